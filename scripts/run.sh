@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds the game, and runs it: in a window when there is a display, headless otherwise.
+# Extra arguments go to the runner.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BENCHMARKS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)" --target runner
+args=()
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  args+=(-headless)
+fi
+exec build/release/runner "${args[@]}" "$@"

@@ -1,0 +1,23 @@
+// The runner's microsecond clock and its sleep.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+void Timing_Init();
+int64_t Timing_GetTime();              // microseconds since Timing_Init
+int64_t Timing_Sleep(int64_t micros);  // the clock reading at which it stopped, 0 when it did not wait
+int64_t Timing_Sleep_Wrapper(int64_t micros);
+
+// Milliseconds of every sleep spent polling instead of waiting on the timer; 10 at start, negative taken as 0.
+void Timing_SetSleepMargin(int32_t ms);
+int32_t Timing_GetSleepMargin();
+
+// The window's message pump, run while a sleep polls; none until the window exists.
+using MessagePumpHook = void (*)();
+void Timing_SetMessagePump(MessagePumpHook hook);
+
+// Calendar fields of now, in local time or UTC as the date built-ins' time-zone setting says.
+void Date_SetUseLocalTime(bool local);
+bool Date_GetUseLocalTime();
+struct tm Date_CurrentTime();

@@ -1,0 +1,46 @@
+// The only way the runner starts a thread of its own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <pthread.h>
+
+class NamedMutex;
+
+class WorkerThread {
+public:
+    using Routine = int32_t (*)(WorkerThread* thread);
+
+    WorkerThread();
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+    ~WorkerThread();
+
+    // Priority code: 0 below normal, 1 normal, 2 time-critical, any other the system default.
+    bool Start(Routine routine, void* argument, const char* name, int32_t priority);
+    void Join();
+    static void Sleep(int32_t milliseconds);
+
+    bool StopRequested() const;
+    void RequestStop();
+    bool Running() const { return m_running; }
+    void* Argument() const { return m_argument; }
+    int32_t LastError() const { return m_lastError; }
+    NamedMutex& TermLock() { return *m_termLock; }
+
+private:
+    static void* Entry(void* self);
+
+    pthread_t m_thread{};
+    bool m_started = false;
+    int32_t m_lastError = 0;
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_running{false};
+    void* m_argument = nullptr;
+    Routine m_routine = nullptr;
+    NamedMutex* m_termLock;
+};
+
+// True on the main thread (the thread-local slot holds 1 there and 0 on every worker).
+bool Thread_IsMain();
+void Thread_MarkMain();

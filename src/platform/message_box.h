@@ -1,0 +1,20 @@
+// Message boxes over SDL. Headless, or with no display, the text goes to stderr and the box answers its default.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Shows text with a caption and one OK button.
+void ShowMessage(const std::string& caption, const std::string& text);
+
+// Shows text with the given buttons; answers the index of the button pressed, or defaultButton when no box can
+// be shown.
+int ShowMessageWithButtons(const std::string& caption, const std::string& text,
+                           const std::vector<std::string>& buttons, int defaultButton);
+
+// True when boxes must not be shown (-headless, or SDL has no display to show them on).
+void SetHeadless(bool headless);
+
+}  // namespace platform
