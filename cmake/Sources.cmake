@@ -22,9 +22,9 @@ function(runner_glob_sources out root)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Test helpers shared by several test programs live in src/<folder>/testing/ and form the test_support library.
+# One test program per folder. Test helpers shared by several programs live in src/<folder>/testing/ and form the
+# test_support library, which also holds the programs' main (it pins time zone, locale and SDL drivers).
 function(runner_add_folder_tests dir)
-  get_filename_component(name ${dir} NAME)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${dir})
   string(REPLACE "/" "_" target ${rel})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -32,10 +32,15 @@ function(runner_add_folder_tests dir)
     return()
   endif()
   add_executable(${target}_tests ${tests})
-  target_link_libraries(${target}_tests PRIVATE test_support game runtime GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target}_tests PRIVATE test_support game runtime GTest::gtest GTest::gmock)
   if(TARGET datafile_writer)
     target_link_libraries(${target}_tests PRIVATE datafile_writer)
   endif()
-  gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  set(properties "")
+  if(target STREQUAL "graphics" OR target STREQUAL "shell")
+    # These programs open an OpenGL context. The software GL driver leaves a few blocks allocated from a library
+    # that is unloaded before the leak check runs, so they cannot be told apart from ours: no leak check here.
+    set(properties PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST ${properties})
 endfunction()

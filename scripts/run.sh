@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds the game, and runs it: in a window when there is a display, headless otherwise.
+# Sets up, builds the runner and the game's data file (build/release/data.win, beside the runner), and runs it:
+# in a window when there is a display, headless otherwise. The game runs until its window is closed or it is
+# interrupted (Ctrl+C).
 # Extra arguments go to the runner.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BENCHMARKS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target runner
+cmake --build build/release -j"$(nproc)" --target runner game_data
 args=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -22,6 +22,17 @@ int64_t Total();  // bytes held in tagged blocks
 // Pools on or off (on after Init). With the pools off every request becomes a tagged block.
 void SetPoolsOn(bool on);
 
+// The registered pool that serves a request of this size, described; false when no pool serves that size.
+struct PoolStats {
+    uint32_t blockSize;
+    int32_t inUse;
+    int32_t freeCount;
+    int32_t pages;  // pages of this pool in the page table
+};
+bool GetPoolStats(uint32_t requestSize, PoolStats* out);
+// CBucket::CheckFreeList of every registered pool (stops the program on a corrupted free list).
+void CheckPools();
+
 // Called with the failure text and a fatal flag when Alloc fails; empty (silent) until start-up installs it.
 using AllocFailHook = void (*)(const char* text, bool fatal);
 void SetOnAllocFail(AllocFailHook hook);
@@ -34,8 +45,11 @@ void MemoryManagerMutex_Create();
 void MemoryManager_Lock();
 void MemoryManager_Unlock();
 
-// Out-of-memory handler of the C++ allocator and of the manager's heap calls: reports and ends the process.
+// Out-of-memory handler of the C++ allocator and of the manager's heap calls: a message box unless headless,
+// "Out of Memory allocating %zu bytes\n" on stdout, exit code 255. The C++ allocator's handler
+// does not learn the size and reports 0.
 [[noreturn]] void Memory_OutOfMemory(size_t size);
+// Runs before every static constructor (an init-priority constructor of memory_manager.cpp); callable again.
 void Memory_InstallNewHandler();
 
 // Runner code allocates through this: the caller's source file and line are passed along.

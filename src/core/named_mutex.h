@@ -10,8 +10,16 @@ public:
     NamedMutex& operator=(const NamedMutex&) = delete;
     ~NamedMutex();
 
-    bool Lock();   // always true; the owning thread may enter again
-    int Unlock();  // always 0
+    // Always true; the owning thread may enter again.
+    bool Lock() {
+        m_section->lock();
+        return true;
+    }
+    // Always 0.
+    int Unlock() {
+        m_section->unlock();
+        return 0;
+    }
 
 private:
     std::recursive_mutex* m_section;

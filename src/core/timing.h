@@ -13,9 +13,16 @@ int64_t Timing_Sleep_Wrapper(int64_t micros);
 void Timing_SetSleepMargin(int32_t ms);
 int32_t Timing_GetSleepMargin();
 
-// The window's message pump, run while a sleep polls; none until the window exists.
+// The window's message pump, run while a sleep polls on the main thread (Thread_IsMain); none until the window
+// exists. Other threads own no window and poll the clock only.
 using MessagePumpHook = void (*)();
 void Timing_SetMessagePump(MessagePumpHook hook);
+
+// Test seam of Timing_Sleep: the clock it reads (microseconds) and the relative timer it waits on (milliseconds).
+// Null restores the real ones (Timing_GetTime and clock_nanosleep on CLOCK_MONOTONIC).
+using SleepClock = int64_t (*)();
+using SleepTimer = void (*)(int64_t milliseconds);
+void Timing_SetSleepSeam(SleepClock clock, SleepTimer timer);
 
 // Calendar fields of now, in local time or UTC as the date built-ins' time-zone setting says.
 void Date_SetUseLocalTime(bool local);

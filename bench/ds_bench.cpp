@@ -1,0 +1,222 @@
+// The script data structures against plain C++ containers doing the same work. Each iteration runs one batch both
+// ways and times each; the counters give nanoseconds per operation and ratio_vs_plain = structure time / plain time.
+//   map:   ds_map_set then ds_map_find_value of 1000 string keys, called as compiled code calls built-ins
+//          (Builtin_CallByIndex), against std::unordered_map<std::string, double> insert and find
+//   list:  ds_list_add then ds_list_find_value of 1000 reals (built-in calls), against std::vector push_back and
+//          indexing
+//   sort:  CDS_List::Sort of 1000 random reals, against std::stable_sort of a std::vector<double>
+//   grid:  on a 256 x 256 grid: set_region, add_region, get_sum and a shifted set_grid_region (CDS_Grid), against
+//          the same loops over a std::vector<double>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/builtin_function.h"
+#include "core/shared_string.h"
+#include "core/tagged_value.h"
+#include "data/ds_builtins.h"
+#include "data/ds_grid.h"
+#include "data/ds_list.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kCount = 1000;
+
+double Nanos(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::nano>(to - from).count();
+}
+
+int32_t Builtin(const char* name) {
+    static const bool registered = [] {
+        DataStructureFunctions_Register();
+        return true;
+    }();
+    (void)registered;
+    int32_t id = -1;
+    Function_Find(name, id);
+    return id;
+}
+
+// Calls a built-in on up to three values, as compiled code does.
+struct Caller {
+    TaggedValue result;
+    Caller() { Value_InitUndefined(&result); }
+    ~Caller() { Value_Release(&result); }
+    void Call(int32_t id, TaggedValue* a = nullptr, TaggedValue* b = nullptr, TaggedValue* c = nullptr) {
+        TaggedValue* args[] = {a, b, c};
+        const int argc = c != nullptr ? 3 : b != nullptr ? 2 : a != nullptr ? 1 : 0;
+        Builtin_CallByIndex(nullptr, nullptr, result, argc, id, args);
+    }
+};
+
+void Report(benchmark::State& state, double structureNs, double plainNs, double operations) {
+    const double total = static_cast<double>(state.iterations()) * operations;
+    state.counters["structure_ns"] = structureNs / total;
+    state.counters["plain_ns"] = plainNs / total;
+    state.counters["ratio_vs_plain"] = plainNs > 0 ? structureNs / plainNs : 0;
+}
+
+void BM_DsMapStringKeys(benchmark::State& state) {
+    const int32_t create = Builtin("ds_map_create");
+    const int32_t set = Builtin("ds_map_set");
+    const int32_t find = Builtin("ds_map_find_value");
+    const int32_t destroy = Builtin("ds_map_destroy");
+    std::vector<std::string> names;
+    std::vector<TaggedValue> keys(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        names.push_back("unit_property_" + std::to_string(i));
+        Value_InitUndefined(&keys[i]);
+        Value_MakeString(&keys[i], names.back().c_str());
+    }
+    Caller caller;
+    TaggedValue value;
+    double structureNs = 0;
+    double plainNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        TaggedValue map;
+        caller.Call(create);
+        Value_InitReal(&map, caller.result.real);
+        for (int i = 0; i < kCount; ++i) {
+            Value_InitReal(&value, i);
+            caller.Call(set, &map, &keys[i], &value);
+        }
+        double sum = 0;
+        for (int i = 0; i < kCount; ++i) {
+            caller.Call(find, &map, &keys[i]);
+            sum += caller.result.real;
+        }
+        caller.Call(destroy, &map);
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        std::unordered_map<std::string, double> plain;
+        for (int i = 0; i < kCount; ++i) plain[names[i]] = i;
+        double plainSum = 0;
+        for (int i = 0; i < kCount; ++i) plainSum += plain.find(names[i])->second;
+        benchmark::DoNotOptimize(plainSum);
+        const auto t2 = Clock::now();
+        structureNs += Nanos(t0, t1);
+        plainNs += Nanos(t1, t2);
+    }
+    Report(state, structureNs, plainNs, 2 * kCount);
+    for (auto& k : keys) Value_Release(&k);
+}
+BENCHMARK(BM_DsMapStringKeys)->MinTime(0.1);
+
+void BM_DsListAddGet(benchmark::State& state) {
+    const int32_t create = Builtin("ds_list_create");
+    const int32_t add = Builtin("ds_list_add");
+    const int32_t findValue = Builtin("ds_list_find_value");
+    const int32_t destroy = Builtin("ds_list_destroy");
+    Caller caller;
+    TaggedValue value;
+    TaggedValue position;
+    double structureNs = 0;
+    double plainNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        TaggedValue list;
+        caller.Call(create);
+        Value_InitReal(&list, caller.result.real);
+        for (int i = 0; i < kCount; ++i) {
+            Value_InitReal(&value, i);
+            caller.Call(add, &list, &value);
+        }
+        double sum = 0;
+        for (int i = 0; i < kCount; ++i) {
+            Value_InitReal(&position, i);
+            caller.Call(findValue, &list, &position);
+            sum += caller.result.real;
+        }
+        caller.Call(destroy, &list);
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        std::vector<double> plain;
+        for (int i = 0; i < kCount; ++i) plain.push_back(i);
+        double plainSum = 0;
+        for (int i = 0; i < kCount; ++i) plainSum += plain[static_cast<size_t>(i)];
+        benchmark::DoNotOptimize(plainSum);
+        const auto t2 = Clock::now();
+        structureNs += Nanos(t0, t1);
+        plainNs += Nanos(t1, t2);
+    }
+    Report(state, structureNs, plainNs, 2 * kCount);
+}
+BENCHMARK(BM_DsListAddGet)->MinTime(0.1);
+
+void BM_DsListSort(benchmark::State& state) {
+    std::mt19937 random(7);
+    std::vector<double> numbers(kCount);
+    for (double& x : numbers) x = static_cast<double>(random() % 100000);
+    CDS_List source;
+    for (double x : numbers) {
+        TaggedValue v;
+        Value_InitReal(&v, x);
+        source.Add(&v);
+    }
+    CDS_List list;
+    double structureNs = 0;
+    double plainNs = 0;
+    for (auto _ : state) {
+        list.Assign(&source);
+        std::vector<double> plain = numbers;
+        const auto t0 = Clock::now();
+        list.Sort(true);
+        const auto t1 = Clock::now();
+        std::stable_sort(plain.begin(), plain.end());
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(list.GetItem(0));
+        benchmark::DoNotOptimize(plain.data());
+        structureNs += Nanos(t0, t1);
+        plainNs += Nanos(t1, t2);
+    }
+    Report(state, structureNs, plainNs, kCount);
+}
+BENCHMARK(BM_DsListSort)->MinTime(0.1);
+
+void BM_DsGridRegions(benchmark::State& state) {
+    constexpr int kSide = 256;
+    CDS_Grid grid(kSide, kSide);
+    std::vector<double> plain(kSide * kSide);
+    TaggedValue one;
+    TaggedValue two;
+    Value_InitReal(&one, 1);
+    Value_InitReal(&two, 2);
+    double structureNs = 0;
+    double plainNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        grid.ApplyRegion(GRID_SET, 0, 0, kSide - 1, kSide - 1, &one);
+        grid.ApplyRegion(GRID_ADD, 16, 16, 239, 239, &two);
+        double sum = grid.GetSum(0, 0, kSide - 1, kSide - 1);
+        grid.ApplyGridRegion(GRID_SET, &grid, 0, 0, 127, 127, 64, 64);
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) plain[x + y * kSide] = 1;
+        for (int y = 16; y <= 239; ++y)
+            for (int x = 16; x <= 239; ++x) plain[x + y * kSide] += 2;
+        double plainSum = 0;
+        for (double cell : plain) plainSum += cell;
+        for (int y = 127; y >= 0; --y)
+            for (int x = 127; x >= 0; --x) plain[(x + 64) + (y + 64) * kSide] = plain[x + y * kSide];
+        benchmark::DoNotOptimize(plainSum);
+        benchmark::DoNotOptimize(plain.data());
+        const auto t2 = Clock::now();
+        structureNs += Nanos(t0, t1);
+        plainNs += Nanos(t1, t2);
+    }
+    Report(state, structureNs, plainNs, 4.0 * kSide * kSide);
+}
+BENCHMARK(BM_DsGridRegions)->MinTime(0.1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+// The memory manager's block pools against malloc/free for the pool sizes 8 to 512 bytes.
+//
+// Each iteration runs the same work once through MemoryManager::Alloc/Free and once through malloc/free and times
+// both; the counters give nanoseconds per allocate-and-free for each and ratio_vs_malloc = pool time / malloc time
+// (below 1: the pools are faster).
+//   batch: allocate 512 blocks, then free them in allocation order.
+//   pair:  allocate one block and free it at once, 512 times.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "core/memory_manager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kBatch = 512;
+
+double Nanos(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::nano>(to - from).count();
+}
+
+void Report(benchmark::State& state, double poolNs, double mallocNs) {
+    const double pairs = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["pool_ns"] = poolNs / pairs;
+    state.counters["malloc_ns"] = mallocNs / pairs;
+    state.counters["ratio_vs_malloc"] = mallocNs > 0 ? poolNs / mallocNs : 0;
+}
+
+void BM_Batch(benchmark::State& state) {
+    const auto size = static_cast<uint32_t>(state.range(0));
+    void* blocks[kBatch];
+    double poolNs = 0;
+    double mallocNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (void*& p : blocks) {
+            p = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+            static_cast<char*>(p)[0] = 1;
+        }
+        for (void* p : blocks) MemoryManager::Free(p);
+        const auto t1 = Clock::now();
+        for (void*& p : blocks) {
+            p = std::malloc(size);
+            benchmark::DoNotOptimize(p);
+            static_cast<char*>(p)[0] = 1;
+        }
+        for (void* p : blocks) std::free(p);
+        const auto t2 = Clock::now();
+        poolNs += Nanos(t0, t1);
+        mallocNs += Nanos(t1, t2);
+        benchmark::ClobberMemory();
+    }
+    Report(state, poolNs, mallocNs);
+}
+
+void BM_Pair(benchmark::State& state) {
+    const auto size = static_cast<uint32_t>(state.range(0));
+    double poolNs = 0;
+    double mallocNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            void* p = MemoryManager::Alloc(size, __FILE__, __LINE__, false);
+            static_cast<char*>(p)[0] = 1;
+            MemoryManager::Free(p);
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            void* p = std::malloc(size);
+            benchmark::DoNotOptimize(p);
+            static_cast<char*>(p)[0] = 1;
+            std::free(p);
+        }
+        const auto t2 = Clock::now();
+        poolNs += Nanos(t0, t1);
+        mallocNs += Nanos(t1, t2);
+        benchmark::ClobberMemory();
+    }
+    Report(state, poolNs, mallocNs);
+}
+
+BENCHMARK(BM_Batch)->RangeMultiplier(2)->Range(8, 512);
+BENCHMARK(BM_Pair)->RangeMultiplier(2)->Range(8, 512);
+
+}  // namespace
+
+BENCHMARK_MAIN();

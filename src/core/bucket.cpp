@@ -1,0 +1,86 @@
+#include "core/bucket.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/memory_manager.h"
+
+namespace {
+
+// The page header: two pointer-sized words (next page, owning pool).
+struct PageHeader {
+    void* next;
+    CBucketBase* owner;
+};
+constexpr uintptr_t kPageHeaderBytes = sizeof(PageHeader);
+
+}  // namespace
+
+uintptr_t CBucketBase::FirstBlock(void* page) const {
+    const uintptr_t after = reinterpret_cast<uintptr_t>(page) + kPageHeaderBytes;
+    return (after + m_blockSize - 1) & ~static_cast<uintptr_t>(m_blockSize - 1);
+}
+
+void CBucketBase::Init() {
+    m_pages = nullptr;
+    m_free = nullptr;
+    m_inUse = 0;
+    m_freeCount = 0;
+    m_pageCount = 0;
+}
+
+void CBucketBase::AddPage() {
+    const size_t pageBytes = static_cast<size_t>(m_payload) + m_blockSize + 8;
+    void* page = std::malloc(pageBytes);  // the run-time heap, never the manager
+    if (page == nullptr) Memory_OutOfMemory(pageBytes);
+    auto* header = static_cast<PageHeader*>(page);
+    std::memset(static_cast<char*>(page) + kPageHeaderBytes, 'x', pageBytes - kPageHeaderBytes);
+    header->next = m_pages;
+    header->owner = m_registered ? this : nullptr;
+    m_pages = page;
+    ++m_pageCount;
+    if (m_registered) {
+        MemoryManager::AddPage(this, page, static_cast<char*>(page) + pageBytes - 1);
+    }
+
+    const uintptr_t first = FirstBlock(page);
+    const uint32_t count = BlocksPerPage();
+    for (uint32_t i = 0; i < count; ++i) {
+        void* block = reinterpret_cast<void*>(first + static_cast<uintptr_t>(i) * m_blockSize);
+        *static_cast<void**>(block) = m_free;
+        m_free = block;
+    }
+    m_freeCount += static_cast<int32_t>(count);
+    RUNNER_POOL_POISON(reinterpret_cast<void*>(first), static_cast<size_t>(count) * m_blockSize);
+}
+
+bool CBucketBase::InOwnPages(const void* p) const {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t span = static_cast<uintptr_t>(BlocksPerPage()) * m_blockSize;
+    for (void* page = m_pages; page != nullptr; page = static_cast<PageHeader*>(page)->next) {
+        const uintptr_t first = FirstBlock(page);
+        if (a >= first && a < first + span) return true;
+    }
+    return false;
+}
+
+bool CBucketBase::FreeIfOwned(void* p) {
+    if (!m_registered && !InOwnPages(p)) return false;
+    Push(p);
+    return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
+#endif
+void CBucketBase::CheckFreeList() {
+    for (void* block = m_free; block != nullptr; block = *static_cast<void**>(block)) {
+        if (!InOwnPages(block)) {
+            std::fprintf(stderr, "CBucket<%u>: free block %p lies outside the pool's pages: the pool is corrupted\n",
+                         m_blockSize, block);
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include "core/builtin_function.h"
+
+#include <cstring>
+
+#include "core/code_link.h"
+#include "core/memory_manager.h"
+#include "core/tagged_value.h"
+#include "services/extension.h"
+#include "world/script.h"
+
+namespace {
+
+constexpr int32_t kTableGrowth = 500;
+// Calls with up to this many arguments copy them into a fixed array, longer ones into a sized stack area.
+constexpr int kFewArguments = 8;
+
+BuiltinFunctionEntry* g_table = nullptr;
+int32_t g_count = 0;
+int32_t g_capacity = 0;
+
+const BuiltinFunctionEntry* g_current = nullptr;
+
+// Ids that are no table index: scripts and extension functions. Anything else (an unresolved -1 cannot reach
+// here once start-up has checked the slots) calls nothing and leaves result undefined.
+[[gnu::noinline]] void CallOutsideTable(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                        int32_t id, TaggedValue** args, TaggedValue* values) {
+    if (id >= kExtensionIdBase) {
+        Extension_Call(id - kExtensionIdBase, argc, values, &result);
+    } else if (id >= kScriptIdBase && id != kScriptExecuteId) {
+        Script_CallByIndex(self, other, result, argc, id - kScriptIdBase, args);
+    }
+}
+
+}  // namespace
+
+void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount) {
+    if (g_count == g_capacity) {
+        g_capacity += kTableGrowth;
+        g_table = static_cast<BuiltinFunctionEntry*>(
+            MemRealloc(g_table, static_cast<uint32_t>(g_capacity) * sizeof(BuiltinFunctionEntry)));
+    }
+    BuiltinFunctionEntry& entry = g_table[g_count++];
+    // Names are at most 63 characters; a longer one is cut rather than written past the field.
+    size_t length = strnlen(name, sizeof(entry.name) - 1);
+    memcpy(entry.name, name, length);
+    entry.name[length] = '\0';
+    entry.routine = routine;
+    entry.argumentCount = argumentCount;
+    entry.reserved = -1;
+}
+
+bool Function_Find(const char* name, int32_t& id) {
+    id = -1;
+    if (name == nullptr || name[0] == '\0') return false;
+    int32_t n = Script_Find(name);
+    if (n >= 0) {
+        id = kScriptIdBase + n;
+        return true;
+    }
+    n = Extension_FindFunction(name);
+    if (n >= 0) {
+        id = kExtensionIdBase + n;
+        return true;
+    }
+    if (!CompiledCodeMode && strcmp(name, "script_execute") == 0) {
+        id = kScriptExecuteId;
+        return true;
+    }
+    for (int32_t i = 0; i < g_count; ++i) {
+        if (strcmp(g_table[i].name, name) == 0) {
+            id = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Function_Get(int32_t index, const char*& name, BuiltinRoutine& routine, int32_t& argumentCount) {
+    if (index < 0 || index >= g_count) return false;
+    name = g_table[index].name;
+    routine = g_table[index].routine;
+    argumentCount = g_table[index].argumentCount;
+    return true;
+}
+
+void Function_Replace(const char* name, BuiltinRoutine routine) {
+    for (int32_t i = 0; i < g_count; ++i) {
+        if (strcmp(g_table[i].name, name) == 0) {
+            g_table[i].routine = routine;
+            return;
+        }
+    }
+}
+
+void Function_FreeTable() {
+    MemoryManager::Free(g_table);
+    g_table = nullptr;
+    g_count = 0;
+    g_capacity = 0;
+}
+
+int32_t Function_Count() { return g_count; }
+
+const BuiltinFunctionEntry* Function_Current() { return g_current; }
+
+TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                                 TaggedValue** args) {
+    // The routine sees the caller's values, copied raw: no reference changes hands.
+    TaggedValue few[kFewArguments];
+    TaggedValue* values = few;
+    if (argc > kFewArguments) {
+        values = static_cast<TaggedValue*>(__builtin_alloca(sizeof(TaggedValue) * static_cast<size_t>(argc)));
+    }
+    for (int i = 0; i < argc; ++i) values[i] = *args[i];
+
+    Value_Release(&result);
+    Value_InitUndefined(&result);
+
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count)) {
+        CallOutsideTable(self, other, result, argc, index, args, values);
+        return result;
+    }
+    const BuiltinFunctionEntry* saved = g_current;
+    g_current = &g_table[index];
+    g_table[index].routine(result, self, other, argc, values);
+    g_current = saved;
+    return result;
+}
+
+TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
+                                TaggedValue** args) {
+    result.real = 0.0;
+    result.kind = VALUE_REAL;
+    const CScript* script = Script_Get(scriptIndex);
+    if (script == nullptr || script->codeIndex < 0) return result;
+    const CompiledFunction* entry = Code_CompiledFunction(script->codeIndex);
+    if (entry != nullptr && entry->script != nullptr) entry->script(self, other, result, argc, args);
+    return result;
+}

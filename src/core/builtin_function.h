@@ -1,0 +1,61 @@
+// The built-in function table: every subsystem registers its group of script-facing routines here at start-up, and
+// compiled game code calls them by index through the dispatcher.
+#pragma once
+
+#include <cstdint>
+
+#include "core/tagged_value.h"
+
+class CInstance;
+
+// A built-in routine: (result, self, other, argument count, argument values). The arguments are the caller's values,
+// copied raw: a routine reads them through the accessors and never releases them.
+using BuiltinRoutine = void (*)(TaggedValue& result, CInstance* self, CInstance* other, int argc, TaggedValue* args);
+
+struct BuiltinFunctionEntry {
+    char name[64];
+    BuiltinRoutine routine;
+    int32_t argumentCount;  // -1: any number
+    int32_t reserved;       // always -1
+};
+
+// Id spaces of Function_Find.
+constexpr int32_t kScriptIdBase = 100000;
+constexpr int32_t kScriptExecuteId = 499999;
+constexpr int32_t kExtensionIdBase = 500000;
+
+void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount);
+bool Function_Find(const char* name, int32_t& id);
+bool Function_Get(int32_t index, const char*& name, BuiltinRoutine& routine, int32_t& argumentCount);
+void Function_Replace(const char* name, BuiltinRoutine routine);
+void Function_FreeTable();
+int32_t Function_Count();
+
+// The entry of the built-in that is running (its name heads argument errors); null outside any built-in call.
+const BuiltinFunctionEntry* Function_Current();
+
+// The dispatcher of compiled code: calls the entry at index (a table index, or a script or extension function id
+// from Function_Find) with copies of the pointed-to arguments. result is released and made undefined first.
+TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                                 TaggedValue** args);
+// Calls script scriptIndex's compiled function. result becomes the real 0 first (its flags word kept, nothing
+// released: callers pass a fresh value); a script without code leaves it so.
+TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
+                                TaggedValue** args);
+
+// Argument accessors: argument n (from 0) converted, or the failure result after raising the accessor's error.
+bool QBGB(TaggedValue* args, int n);
+float QBGF(TaggedValue* args, int n);
+int32_t QBGI32(TaggedValue* args, int n);
+uint32_t QBGU32(TaggedValue* args, int n);
+int64_t Arg_GetInt64(TaggedValue* args, int n);
+int32_t Arg_GetPointer(TaggedValue* args, int n);
+const char* QBGS(TaggedValue* args, int n);
+
+// Most numeric arguments are reals: QBGR reads them inline and leaves every other kind to the full accessor.
+namespace builtin_detail {
+double QBGR_Converted(TaggedValue* args, int n);
+}  // namespace builtin_detail
+inline double QBGR(TaggedValue* args, int n) {
+    return args[n].kind == VALUE_REAL ? args[n].real : builtin_detail::QBGR_Converted(args, n);
+}

@@ -1,0 +1,35 @@
+// The core's groups of built-ins. Each area keeps its table beside its routines; the two registrars add the tables
+// in the runner's order, which scripts see as the order of the built-in table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/builtin_function.h"
+
+struct BuiltinSpec {
+    const char* name;
+    BuiltinRoutine routine;
+    int32_t argumentCount;  // -1: any number
+};
+
+// Adds the group's entries to the built-in table, in order.
+void Function_AddGroup(std::span<const BuiltinSpec> group);
+
+// The "Function_Math" group: kind tests and conversions, arrays, math, random, strings (119 built-ins).
+std::span<const BuiltinSpec> TypeBuiltins();
+std::span<const BuiltinSpec> ArrayBuiltins();
+std::span<const BuiltinSpec> MathBuiltins();
+std::span<const BuiltinSpec> RandomBuiltins();
+std::span<const BuiltinSpec> StringBuiltins();
+void Function_Math_Register();
+
+// Members of the "Function_Misc" group.
+std::span<const BuiltinSpec> ExternalCallBuiltins();  // external_define .. external_call8
+std::span<const BuiltinSpec> DebugOutputBuiltins();   // show_debug_message, show_debug_overlay, debug_event
+std::span<const BuiltinSpec> AlarmBuiltins();
+std::span<const BuiltinSpec> DateBuiltins();
+std::span<const BuiltinSpec> GameSpeedBuiltins();
+std::span<const BuiltinSpec> ExtensionOptionBuiltins();  // extension_get_string
+// Registers the group; the external-call built-ins only when the Steam services are not wanted.
+void Function_Misc_Register(bool steamServicesWanted);

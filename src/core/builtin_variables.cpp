@@ -1,0 +1,63 @@
+#include "core/builtin_variables.h"
+
+#include <cstring>
+
+#include "core/memory_manager.h"
+#include "core/name_map.h"
+#include "core/shared_string.h"
+#include "platform/message_box.h"
+
+namespace {
+
+BuiltinVariableEntry g_entries[kMaxBuiltinVariables];
+int32_t g_count = 0;
+BuiltinVariableMap g_map{};
+
+}  // namespace
+
+void BuiltinVariable_Add(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter) {
+    if (g_count >= kMaxBuiltinVariables) {
+        platform::ShowMessage("", "INTERNAL ERROR: Adding too many variables");
+        return;
+    }
+    BuiltinVariableEntry& entry = g_entries[g_count];
+    MemoryManager::Free(entry.name);
+    entry.name = String_Dup(name);
+    entry.getter = getter;
+    entry.setter = setter;
+    entry.settable = setter != nullptr;
+    BuiltinVariableMap_Insert(&g_map, name, g_count);
+    ++g_count;
+}
+
+int32_t BuiltinVariable_Find(const char* name) {
+    int32_t position = BuiltinVariableMap_Find(&g_map, name);
+    return position >= 0 ? g_map.entries[position].value : -1;
+}
+
+const char* BuiltinVariable_NameOf(int32_t id) {
+    if (id < 0 || id >= g_count) return "<unknown built-in variable>";
+    return g_entries[id].name;
+}
+
+const BuiltinVariableEntry& BuiltinVariable_Get(int32_t id) { return g_entries[id]; }
+
+int32_t BuiltinVariable_Count() { return g_count; }
+
+void BuiltinVariables_Init() {
+    BuiltinVariableMap_Free(&g_map);
+    g_map.capacity = 128;
+    BuiltinVariableMap_Init(&g_map);
+    BuiltinVariables_Free();
+    BuiltinInstanceVariables_Register();
+    BuiltinVariable_FirstGlobalId = g_count;
+    BuiltinVariables_Register();
+}
+
+void BuiltinVariables_Free() {
+    for (BuiltinVariableEntry& entry : g_entries) {
+        MemoryManager::Free(entry.name);
+        entry = BuiltinVariableEntry{};
+    }
+    g_count = 0;
+}

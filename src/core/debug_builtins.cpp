@@ -1,0 +1,137 @@
+// The debug-output built-ins: messages to the release console, the debug overlay switch, and debug events.
+#include "core/debug_builtins.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/builtin_group.h"
+#include "core/console.h"
+#include "core/debug_switches.h"
+#include "core/memory_manager.h"
+#include "core/runner_globals.h"
+#include "core/shared_string.h"
+#include "core/utf8.h"
+#include "data/ds_entry_points.h"
+#include "world/room.h"
+
+namespace {
+
+// The console takes a limited text per output; longer messages go out in pieces of this many characters.
+constexpr size_t kLongMessage = 1024;
+constexpr int kPiece = 1023;
+
+constexpr uint32_t kDebugOverlay = 0x2;
+
+void show_debug_message(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Debug_ShowMessage(&args[0]);
+}
+
+void show_debug_overlay(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    if (QBGB(args, 0)) {
+        runner::DebugMask |= kDebugOverlay;
+    } else {
+        runner::DebugMask &= ~kDebugOverlay;
+    }
+}
+
+int32_t InstanceCount() { return CurrentRoom != nullptr ? CurrentRoom->activeInstances.count : 0; }
+
+// The lines of the resource report, each counting the live entries of its owner's table. A null counter is an
+// area whose table does not exist yet: none are live.
+struct ResourceCount {
+    const char* format;
+    int32_t (*count)();
+};
+constexpr ResourceCount kResourceCounts[] = {
+    {"DS Lists: %d\n", DsLists_CountLive},
+    {"DS Maps: %d\n", DsMaps_CountLive},
+    {"DS Queues: %d\n", DsQueues_CountLive},
+    {"DS Grids: %d\n", DsGrids_CountLive},
+    {"DS Priority: %d\n", DsPriorities_CountLive},
+    {"DS Stacks: %d\n", DsStacks_CountLive},
+    {"MP Grids: %d\n", nullptr},
+    {"Instances: %d\n", InstanceCount},
+    {"Sprites: %d\n", nullptr},
+    {"Surfaces: %d\n", nullptr},
+    {"Paths: %d\n", nullptr},
+    {"Buffers: %d\n", nullptr},
+    {"Fonts: %d\n", nullptr},
+    {"Rooms: %d\n", nullptr},
+    {"Timelines: %d\n", nullptr},
+    {"Audio Emitters: %d\n", nullptr},
+    {"Particle Systems: %d\n", nullptr},
+    {"Particle Types: %d\n", nullptr},
+    {"Particle Emitters: %d\n", nullptr},
+};
+
+void ReportResourceCounts() {
+    debugOutputConsole.Output("Resource Counts\n");
+    for (const ResourceCount& line : kResourceCounts) {
+        debugOutputConsole.Output(line.format, line.count != nullptr ? line.count() : 0);
+    }
+}
+
+void DumpMemory() {
+    const int64_t total = MemoryManager::Total();
+    releaseConsole.Output("Total memory used = %ld(0x%08lx) bytes\n", static_cast<long>(total),
+                          static_cast<unsigned long>(total));
+}
+
+// Each keyword is compared on its own number of leading characters (so "DumpMe" already dumps the memory total);
+// the first match wins.
+struct DebugEvent {
+    const char* keyword;
+    size_t compared;
+    void (*action)();
+};
+constexpr DebugEvent kDebugEvents[] = {
+    {"DumpMemory", 6, DumpMemory},
+    {"VMTraceOn", 9, [] { runner::VMTrace = true; }},
+    {"VMTraceOff", 10, [] { runner::VMTrace = false; }},
+    {"VMBadRefsIgnore", 15, [] { VM_BadRefsFlag = true; }},
+    {"VMBadRefsCrash", 14, [] { VM_BadRefsFlag = false; }},
+    {"MultithreadGCOn", 15, [] { GC_MultithreadOn = true; }},
+    {"MultithreadGCOff", 15, [] { GC_MultithreadOn = false; }},
+    {"OutputDebugOn", 13, [] { Console_SetSystemDebugOutput(true); }},
+    {"OutputDebugOff", 14, [] { Console_SetSystemDebugOutput(false); }},
+    {"BreakOnError", 12, [] { BreakOnErrorFlag = true; }},
+    {"ResourceCounts", 14, ReportResourceCounts},
+};
+
+void debug_event(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    const char* text = QBGS(args, 0);
+    for (const DebugEvent& event : kDebugEvents) {
+        if (std::strncmp(text, event.keyword, event.compared) == 0) {
+            event.action();
+            return;
+        }
+    }
+}
+
+constexpr std::array kDebugOutputBuiltins = {
+    BuiltinSpec{"show_debug_message", show_debug_message, 1},
+    BuiltinSpec{"show_debug_overlay", show_debug_overlay, 1},
+    BuiltinSpec{"debug_event", debug_event, 1},
+};
+
+}  // namespace
+
+std::span<const BuiltinSpec> DebugOutputBuiltins() { return kDebugOutputBuiltins; }
+
+void Debug_ShowMessage(const TaggedValue* value) {
+    char* formatted = nullptr;
+    const char* text = value->kind == VALUE_STRING ? Value_GetStringText(value) : nullptr;
+    if (text == nullptr && value->kind != VALUE_STRING) {
+        formatted = String_Format(value);
+        text = formatted;
+    }
+    if (text == nullptr) text = "";
+    const size_t length = std::strlen(text);
+    if (length > kLongMessage) {
+        const size_t pieces = (length - 1) / kPiece;
+        for (size_t k = 0; k < pieces; ++k) releaseConsole.Output("%.*s", kPiece, text + k * kPiece);
+        text += pieces * kPiece;
+    }
+    releaseConsole.Output("%s\n", text);
+    MemoryManager::Free(formatted);
+}

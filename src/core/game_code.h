@@ -1,0 +1,225 @@
+// What compiled game code is written against: a value with the runtime's operators, built-ins called through
+// slots that are resolved once at load, script calls, variables by slot, and the trace frame that carries the
+// line being run. Everything forwards to the value model and the script interface; a line of game logic reads
+// like the line of script it was compiled from:
+//
+//     void kzl_Object_ObjPlayer_Step_0(CInstance* self, CInstance* other) {
+//         kzl::Scope s(self, other, "kzl_Object_ObjPlayer_Step_0");
+//         s.Line(2); s.Self(kSpeed) = kzl::Value(s.Self(kSpeed)) + 0.5;
+//         s.Line(3); if (s.Self(kSpeed) > 4) show_debug_message(s, "fast");
+//     }
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "core/builtin_function.h"
+#include "core/code_link.h"
+#include "core/gc_barrier.h"
+#include "core/instance.h"
+#include "core/object_base.h"
+#include "core/script_trace.h"
+#include "core/shared_string.h"
+#include "core/value_conversion.h"
+
+namespace kzl {
+
+// A script value that owns what it holds.
+class Value {
+public:
+    Value() { Value_InitUndefined(&m_v); }
+    Value(double x) { Value_InitReal(&m_v, x); }
+    Value(int x) { Value_InitReal(&m_v, x); }
+    Value(bool b) { Value_InitBool(&m_v, b); }
+    Value(const char* text) {
+        Value_InitUndefined(&m_v);
+        Value_MakeString(&m_v, text);
+    }
+    // A copy of a value held elsewhere (a variable, an argument).
+    explicit Value(const TaggedValue* v) { Value_Copy(&m_v, v); }
+    Value(const Value& o) { Value_Copy(&m_v, &o.m_v); }
+    Value(Value&& o) noexcept : m_v(o.m_v) { Value_InitUndefined(&o.m_v); }
+    Value& operator=(const Value& o) {
+        Value_Assign(&m_v, &o.m_v);
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        std::swap(m_v, o.m_v);
+        return *this;
+    }
+    ~Value() { Value_Release(&m_v); }
+
+    TaggedValue* Raw() { return &m_v; }
+    const TaggedValue* Raw() const { return &m_v; }
+    double Real() const { return Value_GetReal(&m_v); }
+    explicit operator bool() const { return Value_GetBool(&m_v); }
+
+    Value& operator+=(const Value& o) {
+        Value_AddAssign(&m_v, &o.m_v);
+        return *this;
+    }
+    Value& operator-=(const Value& o) {
+        Value_SubAssign(&m_v, &o.m_v);
+        return *this;
+    }
+    Value& operator*=(const Value& o) {
+        Value_MulAssign(&m_v, &o.m_v);
+        return *this;
+    }
+    Value& operator/=(const Value& o) {
+        Value_DivAssign(&m_v, &o.m_v);
+        return *this;
+    }
+    Value& operator%=(const Value& o) {
+        Value_ModAssign(&m_v, &o.m_v);
+        return *this;
+    }
+
+    // result = a op b, for the two-operand routines of the value model.
+    using BinaryRoutine = TaggedValue* (*)(TaggedValue*, const TaggedValue*, const TaggedValue*);
+    static Value Binary(BinaryRoutine op, const Value& a, const Value& b) {
+        Value r(Uninitialised{});
+        op(&r.m_v, &a.m_v, &b.m_v);
+        return r;
+    }
+
+private:
+    struct Uninitialised {};
+    explicit Value(Uninitialised) {}  // storage the next routine fills
+
+    TaggedValue m_v;
+};
+
+inline Value operator+(const Value& a, const Value& b) { return Value::Binary(Value_Add, a, b); }
+inline Value operator-(const Value& a, const Value& b) { return Value::Binary(Value_Sub, a, b); }
+inline Value operator*(const Value& a, const Value& b) { return Value::Binary(Value_Mul, a, b); }
+inline Value operator/(const Value& a, const Value& b) { return Value::Binary(Value_Div, a, b); }
+inline Value operator%(const Value& a, const Value& b) { return Value::Binary(Value_Mod, a, b); }
+
+// Comparisons with the run-wide epsilon; a value that is neither below nor equal compares as above.
+inline int32_t Compare(const Value& a, const Value& b) { return Value_Compare(a.Raw(), b.Raw(), Value_Epsilon, true); }
+inline bool operator==(const Value& a, const Value& b) { return Compare(a, b) == 0; }
+inline bool operator!=(const Value& a, const Value& b) { return Compare(a, b) != 0; }
+inline bool operator<(const Value& a, const Value& b) { return Compare(a, b) < 0; }
+inline bool operator<=(const Value& a, const Value& b) { return Compare(a, b) <= 0; }
+inline bool operator>(const Value& a, const Value& b) { return Compare(a, b) > 0; }
+inline bool operator>=(const Value& a, const Value& b) { return Compare(a, b) >= 0; }
+
+// A variable slot of an object: assigning stores into it (with the object as the collector's write target),
+// reading copies it out.
+class Slot {
+public:
+    Slot(ZARaziduRira* owner, int32_t slot) : m_owner(owner), m_value(ZARaziduRira_GetSlot(owner, slot)) {}
+    Slot& operator=(const Value& v) {
+        GC_PushWriteTarget(m_owner);
+        Value_Assign(m_value, v.Raw());
+        GC_PopWriteTarget();
+        return *this;
+    }
+    operator Value() const { return Value(m_value); }
+
+private:
+    ZARaziduRira* m_owner;
+    TaggedValue* m_value;
+};
+
+// The frame of one running compiled function: self and other, and its entry in the stack-trace list (pushed here,
+// popped when the function returns, after its locals are released).
+class Scope {
+public:
+    Scope(CInstance* self_, CInstance* other_, const char* name) : self(self_), other(other_) {
+        m_frame.previous = ScriptTraceHead;
+        m_frame.name = name;
+        m_frame.line = 0;
+        ScriptTraceHead = &m_frame;
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    ~Scope() { ScriptTraceHead = m_frame.previous; }
+
+    // Before each statement: the source line it was compiled from.
+    void Line(int32_t line) { m_frame.line = line; }
+    // Member slot of self; global variable slot.
+    Slot Self(int32_t slot) { return Slot(self, slot); }
+    Slot Global(int32_t slot) { return Slot(GlobalObject, slot); }
+
+    CInstance* const self;
+    CInstance* const other;
+
+private:
+    ScriptTraceFrame m_frame;
+};
+
+// An argument of a call: a value held elsewhere is passed by address, anything else through a temporary.
+class Arg {
+public:
+    Arg(const Value& v) : m_pointer(v.Raw()) {}
+    template <typename T>
+    Arg(const T& x) : m_temporary(x), m_pointer(m_temporary.Raw()) {}
+    Arg(const Arg&) = delete;
+    Arg& operator=(const Arg&) = delete;
+    TaggedValue* Pointer() const { return const_cast<TaggedValue*>(m_pointer); }
+
+private:
+    Value m_temporary;
+    const TaggedValue* m_pointer;
+};
+
+// The slots of every built-in that game code calls, as the compiled-code link hands them over: a list ended by a
+// null pointer.
+BuiltinSlot** BuiltinSlots();
+
+// A built-in called through its slot. Declare one per built-in the game code uses (at namespace scope, so the
+// slot is listed before start-up resolves the slots).
+class Builtin {
+public:
+    explicit Builtin(const char* name);
+    Builtin(const Builtin&) = delete;
+    Builtin& operator=(const Builtin&) = delete;
+
+    template <typename... A>
+    Value operator()(Scope& s, const A&... args) const {
+        Value result;
+        if constexpr (sizeof...(A) == 0) {
+            Builtin_CallByIndex(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);
+        } else {
+            const Arg argv[] = {Arg(args)...};
+            TaggedValue* pointers[sizeof...(A)];
+            for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = argv[i].Pointer();
+            Builtin_CallByIndex(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index,
+                                pointers);
+        }
+        return result;
+    }
+
+    const BuiltinSlot& Slot() const { return m_slot; }
+
+private:
+    BuiltinSlot m_slot;
+};
+
+// A direct call of a compiled script with the caller's self and other; its result starts as the real 0.
+template <typename... A>
+Value CallScript(Scope& s, CompiledScript script, const A&... args) {
+    Value result(0.0);
+    if constexpr (sizeof...(A) == 0) {
+        script(s.self, s.other, *result.Raw(), 0, nullptr);
+    } else {
+        const Arg argv[] = {Arg(args)...};
+        TaggedValue* pointers[sizeof...(A)];
+        for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = argv[i].Pointer();
+        script(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), pointers);
+    }
+    return result;
+}
+
+// Argument n of a compiled script (undefined past the count).
+inline Value Argument(int argc, TaggedValue** args, int n) { return n < argc ? Value(args[n]) : Value(); }
+
+// A script's return: result (the caller's) takes the value.
+inline TaggedValue& Return(TaggedValue& result, const Value& v) {
+    Value_Assign(&result, v.Raw());
+    return result;
+}
+
+}  // namespace kzl

@@ -1,0 +1,163 @@
+#include "core/instance.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/game_data_flags.h"
+#include "core/gc_barrier.h"
+#include "core/instance_pending_lists.h"
+#include "core/memory_manager.h"
+#include "core/object_registry.h"
+#include "core/variable_names.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+// Solid, visible and persistent follow the object's flags.
+void TakeObjectFlags(CInstance* instance, const CObject* object) {
+    constexpr uint32_t kTaken = INSTANCE_SOLID | INSTANCE_VISIBLE | INSTANCE_PERSISTENT;
+    uint32_t taken = 0;
+    if ((object->flags & OBJECT_SOLID) != 0) taken |= INSTANCE_SOLID | INSTANCE_BBOX_STALE;
+    if ((object->flags & OBJECT_VISIBLE) != 0) taken |= INSTANCE_VISIBLE;
+    if ((object->flags & OBJECT_PERSISTENT) != 0) taken |= INSTANCE_PERSISTENT;
+    instance->flags = (instance->flags & ~kTaken) | taken;
+}
+
+}  // namespace
+
+CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
+    : ZARaziduRira(Variable_InstanceCount, VALUE_UNSET), creationStamp(Instance_CreationCounter), id(id), x(x),
+      y(y), xstart(x), ystart(y), xprevious(x), yprevious(y) {
+    for (InstanceLinkNode& node : links) InstanceLink_Init(&node, this);
+    Instance_SetObjectIndex(this, objectIndex, link);
+    const int32_t slot = ObjectRegistry_Add(this);
+    if (RunnerHeader_GCEnabled) {
+        generation = 0;
+        birthStamp = GC_CollectionCount;
+        ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
+    }
+    objectKind = OBJECT_KIND_INSTANCE;
+}
+
+CInstance::~CInstance() {
+    if (Instance_ActivationChangeList.count > 0) {
+        PendingInstanceList_Remove(&Instance_ActivationChangeList, this);
+        if (CurrentRoom != nullptr) CurrentRoom->DetachInstance(this);
+    }
+    PendingInstanceList_Remove(&Instance_DepthChangeList, this);
+    PendingInstanceList_Remove(&Instance_ObjectChangeList, this);
+    MemoryManager::Free(pathState);
+    pathState = nullptr;
+    if (object != nullptr) object->RemoveInstance(this);
+    ObjectRegistry_Remove(this);
+}
+
+void Instance_SetObjectIndex(CInstance* instance, int32_t objectIndex, bool link) {
+    if (instance->object != nullptr) instance->object->RemoveInstance(instance);
+    instance->objectIndex = objectIndex == -1 ? 0 : objectIndex;
+    instance->object = Object_Find(objectIndex);
+    CObject* object = instance->object;
+    if (object == nullptr) return;
+    if (link) object->AddInstance(instance);
+    instance->maskIndex = object->maskIndex;
+    instance->depth = static_cast<float>(object->depth);
+    TakeObjectFlags(instance, object);
+    instance->spriteIndex = object->spriteIndex;
+    instance->flags |= INSTANCE_BBOX_STALE;
+}
+
+void CInstance_SetObjectIndex(CInstance* instance, int32_t objectIndex) {
+    PendingInstanceList_Add(&Instance_ObjectChangeList, instance);
+    if (instance->previousObject == nullptr) instance->previousObject = instance->object;
+    instance->objectIndex = objectIndex;
+    instance->object = Object_Find(objectIndex);
+    const CObject* object = instance->object;
+    if (object == nullptr) return;
+    instance->maskIndex = object->maskIndex;
+    if (!LayerModeEnabled) instance->depth = static_cast<float>(object->depth);
+    TakeObjectFlags(instance, object);
+    instance->spriteIndex = object->spriteIndex;
+    if (!LayerModeEnabled) PendingInstanceList_Add(&Instance_DepthChangeList, instance);
+    instance->flags |= INSTANCE_BBOX_STALE;
+}
+
+void CInstance_InitPathState(InstancePathState* state) {
+    *state = InstancePathState{};
+    state->pathIndex = -1;
+    state->timelineIndex = -1;
+    state->timelineSpeed = 1.0f;
+}
+
+InstancePathState* CInstance_PathState(CInstance* instance) {
+    if (instance->pathState == nullptr) {
+        instance->pathState = static_cast<InstancePathState*>(MemAlloc(sizeof(InstancePathState), false));
+        CInstance_InitPathState(instance->pathState);
+    }
+    return instance->pathState;
+}
+
+void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relink) {
+    if (instance->object != nullptr) {
+        instance->object->RemoveInstance(instance);
+        instance->object = nullptr;
+    }
+    instance->frameCountCache = -1.0f;
+
+    instance->id = source->id;
+    instance->spriteIndex = source->spriteIndex;
+    instance->imageIndex = source->imageIndex;
+    instance->imageSpeed = source->imageSpeed;
+    instance->imageXscale = source->imageXscale;
+    instance->imageYscale = source->imageYscale;
+    instance->imageAngle = source->imageAngle;
+    instance->imageAlpha = source->imageAlpha;
+    instance->imageBlend = source->imageBlend;
+    instance->maskIndex = source->maskIndex;
+    instance->depth = source->depth;
+    instance->x = source->x;
+    instance->y = source->y;
+    instance->xstart = source->xstart;
+    instance->ystart = source->ystart;
+    instance->xprevious = source->xprevious;
+    instance->yprevious = source->yprevious;
+    instance->direction = source->direction;
+    instance->speed = source->speed;
+    instance->friction = source->friction;
+    instance->gravityDirection = source->gravityDirection;
+    instance->gravity = source->gravity;
+    instance->hspeed = source->hspeed;
+    instance->vspeed = source->vspeed;
+
+    instance->bboxLeft = source->bboxLeft;
+    instance->bboxTop = source->bboxTop;
+    instance->bboxRight = source->bboxRight;
+    instance->bboxBottom = source->bboxBottom;
+    instance->objectIndex = source->objectIndex;
+    instance->object = source->object;
+    if (relink && instance->object != nullptr) instance->object->AddInstance(instance);
+
+    std::copy(std::begin(source->alarms), std::end(source->alarms), std::begin(instance->alarms));
+
+    ZARaziduRira_CopyMembers(instance, source);
+    instance->flags = source->flags;
+
+    if (const InstancePathState* from = source->pathState) {
+        InstancePathState* to = CInstance_PathState(instance);
+        to->pathIndex = from->pathIndex;
+        to->pathPosition = std::clamp(from->pathPosition, 0.0f, 1.0f);
+        to->pathSpeed = from->pathSpeed;
+        to->pathScale = from->pathScale;
+        to->pathOrientation = from->pathOrientation;
+        to->pathEndAction = from->pathEndAction;
+        to->pathPositionPrevious = from->pathPositionPrevious;
+        to->timelineIndex = from->timelineIndex;
+        to->timelinePreviousPosition = from->timelinePreviousPosition;
+        to->timelinePosition = from->timelinePosition;
+        to->timelineSpeed = from->timelineSpeed;
+    }
+
+    instance->creationCode = source->creationCode;
+    instance->preCreationCode = source->preCreationCode;
+    instance->layer = source->layer;
+}

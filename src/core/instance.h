@@ -1,0 +1,142 @@
+// CInstance: one instance of an object resource in a room. Its built-in state (position, motion, image, alarms,
+// flags) is a fixed record that the built-in variable table reads and writes; only game-defined instance
+// variables live in its member map.
+#pragma once
+
+#include <cstdint>
+
+#include "core/instance_link.h"
+#include "core/object_base.h"
+
+class CCode;
+class CObject;
+class CPhysicsObject;
+class CSkeletonInstance;
+class IBuffer;
+
+// Instance flags.
+constexpr uint32_t INSTANCE_MARKED = 0x1;  // marked for destruction
+constexpr uint32_t INSTANCE_DEACTIVATED = 0x2;
+constexpr uint32_t INSTANCE_CREATED = 0x4;  // the Create event has run
+constexpr uint32_t INSTANCE_BBOX_STALE = 0x8;
+constexpr uint32_t INSTANCE_VISIBLE = 0x10;
+constexpr uint32_t INSTANCE_SOLID = 0x20;
+constexpr uint32_t INSTANCE_PERSISTENT = 0x40;
+constexpr uint32_t INSTANCE_DESTROY_STARTED = 0x80;
+constexpr uint32_t INSTANCE_CARRIED = 0x100;  // carried into the next room
+constexpr uint32_t INSTANCE_PRECISE_MASK = 0x200;
+constexpr uint32_t INSTANCE_ON_LAYER = 0x400;
+constexpr uint32_t INSTANCE_TIMELINE_RUNNING = 0x800;
+constexpr uint32_t INSTANCE_TIMELINE_LOOP = 0x1000;
+constexpr uint32_t INSTANCE_PLAIN_DRAW = 0x4000;
+constexpr uint32_t INSTANCE_IN_COLLISION_TREE = 0x8000;
+
+constexpr int32_t INSTANCE_ALARM_COUNT = 12;
+
+// The intrusive list nodes of an instance.
+constexpr int32_t INSTANCE_LINK_COLLISION = 0;
+constexpr int32_t INSTANCE_LINK_DIRTY = 1;
+constexpr int32_t INSTANCE_LINK_WITH = 2;
+constexpr int32_t INSTANCE_LINK_COUNT = 3;
+
+// Path and timeline state, made on first use.
+struct InstancePathState {
+    int32_t pathIndex;
+    float pathPosition;  // 0 to 1
+    float pathPositionPrevious;
+    float pathSpeed;
+    float pathScale;
+    float pathOrientation;
+    int32_t pathEndAction;
+    float pathOriginX;
+    float pathOriginY;
+    int32_t timelineIndex;
+    float timelinePreviousPosition;
+    float timelinePosition;
+    float timelineSpeed;
+};
+
+// The pass counter: passes over instances advance it and skip instances made after they began.
+inline int64_t Instance_CreationCounter = 0;
+
+class CInstance final : public ZARaziduRira {
+public:
+    // An instance at (x, y) with the id, bound to its object (and added to the object's instance lists when
+    // link is set), registered in the object registry. Its slot count is the game's instance variable count.
+    CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link);
+    // Takes the instance out of the step's pending lists and its object's lists, frees its path state and
+    // unregisters it.
+    ~CInstance() override;
+
+    int64_t creationStamp;
+    CObject* object = nullptr;
+    CPhysicsObject* physicsBody = nullptr;
+    CSkeletonInstance* skeleton = nullptr;
+    uint32_t flags = 0;
+    int32_t id;
+    int32_t objectIndex = 0;
+    int32_t spriteIndex = -1;
+    float imageIndex = 0.0f;
+    float imageSpeed = 1.0f;
+    float imageXscale = 1.0f;
+    float imageYscale = 1.0f;
+    float imageAngle = 0.0f;
+    float imageAlpha = 1.0f;
+    uint32_t imageBlend = 0xFFFFFF;
+    float x, y;
+    float xstart, ystart;
+    float xprevious, yprevious;
+    float direction = 0.0f;
+    float speed = 0.0f;
+    float friction = 0.0f;
+    float gravityDirection = 270.0f;
+    float gravity = 0.0f;
+    float hspeed = 0.0f;
+    float vspeed = 0.0f;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t alarms[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    InstancePathState* pathState = nullptr;
+    CCode* creationCode = nullptr;
+    CCode* preCreationCode = nullptr;
+    CObject* previousObject = nullptr;
+    int32_t layer = -1;
+    int32_t maskIndex = -1;
+    int16_t mouseOverState = 2;
+    CInstance* next = nullptr;      // the room's depth-ordered list
+    CInstance* previous = nullptr;
+    InstanceLinkNode links[INSTANCE_LINK_COUNT];
+    float depth = 0.0f;
+    float sortDepth = 0.0f;
+    float frameCountCache = -1.0f;
+    int32_t collisionPassStamp = -1;
+};
+
+// An instance is active when it is neither marked for destruction nor deactivated.
+inline bool Instance_IsActive(const CInstance* instance) {
+    return (instance->flags & (INSTANCE_MARKED | INSTANCE_DEACTIVATED)) == 0;
+}
+
+// The binding of construction and of reading a saved instance: object, mask, depth, solid, visible, persistent
+// and sprite from the object table's object of that index (-1 binds index 0 to no object).
+void Instance_SetObjectIndex(CInstance* instance, int32_t objectIndex, bool link);
+// The binding when game code changes an instance's object: the move between the objects' instance lists is
+// left to the pending object-change list.
+void CInstance_SetObjectIndex(CInstance* instance, int32_t objectIndex);
+
+void CInstance_InitPathState(InstancePathState* state);
+// The instance's path and timeline state, made with the defaults on first use.
+InstancePathState* CInstance_PathState(CInstance* instance);
+// Alarm n for 0 to 11, -1 for any other n.
+inline int32_t CInstance_GetAlarm(const CInstance* instance, int32_t n) {
+    return static_cast<uint32_t>(n) < INSTANCE_ALARM_COUNT ? instance->alarms[n] : -1;
+}
+
+// Makes this instance a copy of source (persistent instances between rooms, stored room copies,
+// instance_copy); with relink it joins the source object's instance lists.
+void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relink);
+
+// The saved-instance record of game saves.
+void CInstance_WriteSaved(CInstance* instance, IBuffer* stream);
+// Reads a record written by CInstance_WriteSaved. False when the stream ends early or a count or value in it is
+// impossible; the instance then holds what was read before the fault.
+bool CInstance_ReadSaved(CInstance* instance, IBuffer* stream, bool link);

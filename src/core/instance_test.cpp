@@ -1,0 +1,266 @@
+#include "core/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/game_data_flags.h"
+#include "core/gc_barrier.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/instance_pending_lists.h"
+#include "core/object_registry.h"
+#include "core/testing/instance_world.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+std::vector<float> Depths(const InstanceList& list) {
+    std::vector<float> depths;
+    for (const CInstance* i = list.first; i != nullptr; i = i->next) depths.push_back(i->depth);
+    return depths;
+}
+
+TEST(InstanceTest, NewInstanceDefaults) {
+    InstanceWorld world;
+    CInstance* i = world.Create(world.AddObject(), 0.0f, 12.0f, 34.0f);
+    EXPECT_EQ(i->objectKind, OBJECT_KIND_INSTANCE);
+    EXPECT_EQ(i->slotCount, 4);
+    EXPECT_EQ(i->defaultMemberKind, VALUE_UNSET);
+    EXPECT_EQ(i->imageSpeed, 1.0f);
+    EXPECT_EQ(i->imageXscale, 1.0f);
+    EXPECT_EQ(i->imageYscale, 1.0f);
+    EXPECT_EQ(i->imageAlpha, 1.0f);
+    EXPECT_EQ(i->imageBlend, 0xFFFFFFu);
+    EXPECT_EQ(i->gravityDirection, 270.0f);
+    EXPECT_EQ(i->layer, -1);
+    EXPECT_EQ(i->mouseOverState, 2);
+    EXPECT_EQ(i->frameCountCache, -1.0f);
+    EXPECT_EQ(i->collisionPassStamp, -1);
+    EXPECT_EQ(i->pathState, nullptr);
+    for (float f : {i->x, i->xstart, i->xprevious}) EXPECT_EQ(f, 12.0f);
+    for (float f : {i->y, i->ystart, i->yprevious}) EXPECT_EQ(f, 34.0f);
+    for (int32_t n = 0; n < INSTANCE_ALARM_COUNT; ++n) EXPECT_EQ(CInstance_GetAlarm(i, n), -1);
+    i->alarms[11] = 5;
+    EXPECT_EQ(CInstance_GetAlarm(i, 11), 5);
+    EXPECT_EQ(CInstance_GetAlarm(i, 12), -1);
+    EXPECT_EQ(CInstance_GetAlarm(i, -1), -1);
+    EXPECT_GE(i->registrySlot, 0);
+    EXPECT_EQ(ObjectRegistry_Get().slots[i->registrySlot], i);
+
+    InstancePathState state;
+    CInstance_InitPathState(&state);
+    EXPECT_EQ(state.pathIndex, -1);
+    EXPECT_EQ(state.timelineIndex, -1);
+    EXPECT_EQ(state.timelineSpeed, 1.0f);
+    EXPECT_EQ(state.pathPosition, 0.0f);
+}
+
+TEST(InstanceTest, DepthInsertionKeepsTiesInInsertionOrder) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    CInstance* firstTen = world.Create(object, 10.0f);
+    world.Create(object, 0.0f);
+    CInstance* secondTen = world.Create(object, 10.0f);
+    world.Create(object, -5.0f);
+    const InstanceList& list = world.Room().activeInstances;
+    EXPECT_EQ(Depths(list), (std::vector<float>{-5.0f, 0.0f, 10.0f, 10.0f}));
+    EXPECT_EQ(list.count, 4);
+    EXPECT_EQ(list.last, secondTen);
+    EXPECT_EQ(secondTen->previous, firstTen);
+
+    InstanceList_Remove(&world.Room().activeInstances, firstTen);
+    EXPECT_EQ(firstTen->next, nullptr);
+    EXPECT_EQ(firstTen->previous, nullptr);
+    EXPECT_EQ(Depths(list), (std::vector<float>{-5.0f, 0.0f, 10.0f}));
+    EXPECT_EQ(list.count, 3);
+    InstanceList_InsertByDepth(&world.Room().activeInstances, firstTen);
+    EXPECT_EQ(list.last, firstTen);
+}
+
+TEST(InstanceTest, BindingTakesTheObjectsSettingsAndLinksItsLists) {
+    InstanceWorld world;
+    const int32_t parent = world.AddObject();
+    const int32_t child = world.AddObject(parent);
+    CObject* object = Object_Find(child);
+    object->flags = OBJECT_SOLID | OBJECT_PERSISTENT;
+    object->depth = -20;
+    object->maskIndex = 3;
+    object->spriteIndex = 8;
+
+    CInstance* i = world.Create(child, -20.0f);
+    EXPECT_EQ(i->object, object);
+    EXPECT_EQ(i->objectIndex, child);
+    EXPECT_EQ(i->maskIndex, 3);
+    EXPECT_EQ(i->spriteIndex, 8);
+    EXPECT_EQ(i->flags & (INSTANCE_SOLID | INSTANCE_VISIBLE | INSTANCE_PERSISTENT | INSTANCE_BBOX_STALE),
+              INSTANCE_SOLID | INSTANCE_PERSISTENT | INSTANCE_BBOX_STALE);
+    EXPECT_EQ(object->instances.count, 1);
+    EXPECT_EQ(object->instancesWithDescendants.count, 1);
+    EXPECT_EQ(Object_Find(parent)->instances.count, 0);
+    EXPECT_EQ(Object_Find(parent)->instancesWithDescendants.count, 1);
+
+    CInstance unbound(0.0f, 0.0f, 1, -1, true);
+    EXPECT_EQ(unbound.objectIndex, 0);
+    EXPECT_EQ(unbound.object, nullptr);
+    CInstance missing(0.0f, 0.0f, 2, 77, true);
+    EXPECT_EQ(missing.objectIndex, 77);
+    EXPECT_EQ(missing.object, nullptr);
+}
+
+TEST(InstanceTest, ChangingTheObjectQueuesTheInstance) {
+    InstanceWorld world;
+    const int32_t from = world.AddObject();
+    const int32_t to = world.AddObject();
+    Object_Find(to)->depth = 7;
+    Object_Find(to)->flags = OBJECT_SOLID;
+    CInstance* i = world.Create(from);
+
+    for (bool layers : {false, true}) {
+        LayerModeEnabled = layers;
+        PendingInstanceList_Clear(&Instance_ObjectChangeList);
+        PendingInstanceList_Clear(&Instance_DepthChangeList);
+        i->depth = 1.0f;
+        i->previousObject = nullptr;
+        CInstance_SetObjectIndex(i, to);
+        CInstance_SetObjectIndex(i, to);
+        EXPECT_EQ(Instance_ObjectChangeList.count, 1);
+        EXPECT_EQ(i->previousObject, Object_Find(from));
+        EXPECT_EQ(i->object, Object_Find(to));
+        EXPECT_EQ(i->depth, layers ? 1.0f : 7.0f);
+        EXPECT_EQ(Instance_DepthChangeList.count, layers ? 0 : 1);
+        EXPECT_EQ(i->flags & (INSTANCE_SOLID | INSTANCE_VISIBLE), INSTANCE_SOLID);
+        // The move between the objects' lists waits for the flush of the object-change list.
+        EXPECT_EQ(Object_Find(from)->instances.count, 1);
+        i->object = Object_Find(from);
+    }
+    LayerModeEnabled = false;
+}
+
+TEST(InstanceTest, DestructionLeavesEveryListAndTheRegistry) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    auto* i = new CInstance(0.0f, 0.0f, 5, object, true);
+    InstanceList_InsertByDepth(&world.Room().activeInstances, i);
+    PendingInstanceList_Add(&Instance_ObjectChangeList, i);
+    PendingInstanceList_Add(&Instance_DepthChangeList, i);
+    PendingInstanceList_Add(&Instance_ActivationChangeList, i);
+    CInstance_PathState(i);
+    const int32_t registered = ObjectRegistry_Get().count;
+
+    delete i;
+    EXPECT_EQ(Instance_ObjectChangeList.count, 0);
+    EXPECT_EQ(Instance_DepthChangeList.count, 0);
+    EXPECT_EQ(Instance_ActivationChangeList.count, 0);
+    EXPECT_EQ(world.Room().activeInstances.count, 0);
+    EXPECT_EQ(world.Room().activeInstances.first, nullptr);
+    EXPECT_EQ(Object_Find(object)->instances.count, 0);
+    EXPECT_EQ(ObjectRegistry_Get().count, registered - 1);
+}
+
+TEST(InstanceTest, CopyFromTakesStateMembersAndPathButNotThePathOrigin) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    CInstance* source = world.Create(object, 3.0f, 1.0f, 2.0f);
+    source->speed = 4.0f;
+    source->alarms[2] = 9;
+    source->flags |= INSTANCE_CREATED;
+    source->layer = 12;
+    Value_InitReal(ZARaziduRira_GetOrAddMember(source, 1), 42.0);
+    InstancePathState* path = CInstance_PathState(source);
+    path->pathIndex = 3;
+    path->pathPosition = 1.5f;
+    path->pathOriginX = 99.0f;
+    path->timelineSpeed = 2.0f;
+
+    CInstance copy(0.0f, 0.0f, 1, -1, false);
+    CInstance_CopyFrom(&copy, source, true);
+    EXPECT_EQ(copy.id, source->id);
+    EXPECT_EQ(copy.x, 1.0f);
+    EXPECT_EQ(copy.y, 2.0f);
+    EXPECT_EQ(copy.depth, 3.0f);
+    EXPECT_EQ(copy.speed, 4.0f);
+    EXPECT_EQ(copy.alarms[2], 9);
+    EXPECT_EQ(copy.flags, source->flags);
+    EXPECT_EQ(copy.layer, 12);
+    EXPECT_EQ(copy.frameCountCache, -1.0f);
+    EXPECT_EQ(ZARaziduRira_FindMember(&copy, 1)->real, 42.0);
+    ASSERT_NE(copy.pathState, nullptr);
+    EXPECT_EQ(copy.pathState->pathIndex, 3);
+    EXPECT_EQ(copy.pathState->pathPosition, 1.0f);
+    EXPECT_EQ(copy.pathState->pathOriginX, 0.0f);
+    EXPECT_EQ(copy.pathState->timelineSpeed, 2.0f);
+    EXPECT_EQ(copy.object, Object_Find(object));
+    EXPECT_EQ(Object_Find(object)->instances.count, 2);
+}
+
+TEST(InstanceIdMapTest, FindsRemovesAndFreesEachInstanceOnce) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    CInstance* a = world.Create(object);
+    CInstance* b = world.Create(object);
+    // Ids 512 apart share a bucket.
+    auto* c = new CInstance(0.0f, 0.0f, a->id + INSTANCE_ID_MAP_BUCKETS, object, true);
+    InstanceIdMap_Insert(Instance_IdMap(), c->id, c);
+    EXPECT_EQ(Instance_FindById(a->id), a);
+    EXPECT_EQ(Instance_FindById(b->id), b);
+    EXPECT_EQ(Instance_FindById(c->id), c);
+    EXPECT_EQ(Instance_FindById(-5), nullptr);
+    EXPECT_EQ(Instance_FindById(123), nullptr);
+
+    EXPECT_TRUE(InstanceIdMap_Remove(Instance_IdMap(), a->id));
+    EXPECT_FALSE(InstanceIdMap_Remove(Instance_IdMap(), a->id));
+    EXPECT_EQ(Instance_FindById(a->id), nullptr);
+    EXPECT_EQ(Instance_FindById(c->id), c);
+    InstanceIdMap_Insert(Instance_IdMap(), a->id, a);
+
+    const int32_t registered = ObjectRegistry_Get().count;
+    Instance_FreeAll();  // under AddressSanitizer a second destruction of any of them would stop the test
+    EXPECT_EQ(Instance_IdMap()->count, 0);
+    EXPECT_EQ(ObjectRegistry_Get().count, registered - 3);
+    EXPECT_EQ(Object_Find(object)->instances.count, 0);
+    world.Room().activeInstances = InstanceList{};
+}
+
+// Shut-down: the collector's teardown releases every registered object, then the instances still in the id map
+// are deleted, then the object free list. Each instance must be destroyed once, with the collector on or off.
+TEST(InstanceTest, ShutDownDestroysEveryInstanceOnce) {
+    for (bool collector : {false, true}) {
+        RunnerHeader_GCEnabled = collector;
+        InstanceWorld world;
+        const int32_t object = world.AddObject();
+        std::vector<CInstance*> instances;
+        for (int k = 0; k < 3; ++k) instances.push_back(world.Create(object));
+        ZARaziduRira* plain = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+        ZARaziduRira_SetMemberObject(plain, "owner", instances[0], 0);
+
+        const ObjectRegistry& registry = ObjectRegistry_Get();
+        const int32_t registered = registry.count;
+        ZARaziduRira_Release(plain, false);
+        for (CInstance* i : instances) {
+            ZARaziduRira_Release(i, false);
+            EXPECT_EQ(registry.slots[i->registrySlot], i);
+        }
+        Instance_FreeAll();
+        world.Room().activeInstances = InstanceList{};
+        ZARaziduRira_DeleteFreeList();  // AddressSanitizer stops the test on a second destruction
+        EXPECT_EQ(registry.count, registered - 4) << collector;
+    }
+    RunnerHeader_GCEnabled = false;
+}
+
+TEST(InstanceTest, WithTheCollectorOnNewInstancesWidenGenerationZero) {
+    InstanceWorld world;
+    RunnerHeader_GCEnabled = true;
+    GC_GenerationBounds[0] = RegistrySlotBounds{};
+    CInstance* i = world.Create(world.AddObject());
+    RunnerHeader_GCEnabled = false;
+    EXPECT_EQ(i->generation, 0);
+    EXPECT_EQ(i->birthStamp, GC_CollectionCount);
+    EXPECT_EQ(GC_GenerationBounds[0].lowest, i->registrySlot);
+    EXPECT_EQ(GC_GenerationBounds[0].highest, i->registrySlot);
+    GC_GenerationBounds[0] = RegistrySlotBounds{};
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "core/member_map.h"
+
+#include "core/memory_manager.h"
+
+namespace {
+
+int32_t ThresholdFor(int32_t capacity) { return static_cast<int32_t>(static_cast<float>(capacity) * 0.6f); }
+
+MemberMapEntry* AllocEntries(int32_t capacity) {
+    return static_cast<MemberMapEntry*>(MemAlloc(sizeof(MemberMapEntry) * static_cast<uint32_t>(capacity), true));
+}
+
+}  // namespace
+
+MemberMap* MemberMap_Create(int32_t capacity) {
+    auto* map = static_cast<MemberMap*>(MemAlloc(sizeof(MemberMap), true));
+    map->capacity = capacity;
+    MemberMap_Init(map);
+    return map;
+}
+
+void MemberMap_Delete(MemberMap* map) {
+    MemoryManager::Free(map->entries);
+    MemoryManager::Free(map);
+}
+
+void MemberMap_Init(MemberMap* map) {
+    map->entries = AllocEntries(map->capacity);
+    map->count = 0;
+    map->mask = map->capacity - 1;
+    map->threshold = ThresholdFor(map->capacity);
+}
+
+void MemberMap_Insert(MemberMap* map, int32_t key, TaggedValue* value) {
+    if (map->count > map->threshold) MemberMap_Grow(map);
+    ++map->count;
+    MemberMapEntry carried{value, key, MemberMap_Hash(key)};
+    int32_t i = carried.hash & map->mask;
+    int32_t d = 0;
+    for (;;) {
+        MemberMapEntry& resident = map->entries[i];
+        if (resident.hash == 0) {
+            resident = carried;
+            return;
+        }
+        const int32_t e = MemberMap_ProbeDistance(map, i, resident.hash);
+        if (e < d) {
+            const MemberMapEntry displaced = resident;
+            resident = carried;
+            carried = displaced;
+            d = e;
+        } else if (e == d && resident.hash == carried.hash && resident.key == carried.key) {
+            resident.value = carried.value;
+            --map->count;
+            return;
+        }
+        i = (i + 1) & map->mask;
+        ++d;
+    }
+}
+
+void MemberMap_Grow(MemberMap* map) {
+    MemberMapEntry* old = map->entries;
+    const int32_t oldCapacity = map->capacity;
+    map->capacity = oldCapacity * 2;
+    MemberMap_Init(map);
+    for (int32_t i = 0; i < oldCapacity; ++i) {
+        if (old[i].hash != 0) MemberMap_Insert(map, old[i].key, old[i].value);
+    }
+    MemoryManager::Free(old);
+}
+
+MemberMapEntry* MemberMap_Next(MemberMap* map, int32_t* position) {
+    while (*position < map->capacity) {
+        MemberMapEntry* e = &map->entries[(*position)++];
+        if (e->hash != 0) return e;
+    }
+    return nullptr;
+}
+
+MemberMapEntry* MemberMap_Iterate(MemberMap* map, int32_t* position, int32_t* visited) {
+    if (*visited >= map->count) return nullptr;
+    MemberMapEntry* e = MemberMap_Next(map, position);
+    if (e != nullptr) ++*visited;
+    return e;
+}
+
+MemberMapEntry* MemberMap_TakeNext(MemberMap* map, int32_t* position) {
+    MemberMapEntry* e = MemberMap_Next(map, position);
+    if (e != nullptr) {
+        e->hash = 0;
+        --map->count;
+    }
+    return e;
+}

@@ -1,0 +1,24 @@
+// What the value model asks of the script object runtime: whether an object is a function, and an object's own
+// "toString". Until that runtime exists every object answers as a plain object without properties.
+#pragma once
+
+#include <cstdint>
+
+#include "core/tagged_value.h"
+
+// True for a function object ("method" values).
+bool JS_IsFunctionObject(const ZARaziduRira* object);
+// Looks name up along the prototype chain; out is left unset when the name is absent.
+void JS_GetProperty(ZARaziduRira* object, TaggedValue* out, const char* name);
+// True for a callable function object.
+bool JS_IsCallable(const TaggedValue* v);
+// Calls function with self and the arguments when it is a function object, else does nothing; result (set up by
+// the caller) receives the call's result.
+void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* result, const TaggedValue* function,
+                       int32_t argc, TaggedValue* args);
+
+// The script object runtime's number conversion of a string or object value. A text that is not a whole numeric
+// literal (after white space is trimmed) and an object without a numeric form give the failure not-a-number:
+// every payload bit set except the sign bit.
+TaggedValue JS_ToNumber(const TaggedValue* v);
+constexpr uint64_t kJSConversionNaNBits = 0x7FFFFFFFFFFFFFFFull;

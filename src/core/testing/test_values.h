@@ -1,0 +1,83 @@
+// Values for tests: makers of each kind, a holder that releases, and the text form as a std::string.
+#pragma once
+
+#include <string>
+
+#include "core/memory_manager.h"
+#include "core/shared_string.h"
+#include "core/tagged_value.h"
+#include "core/utf8.h"
+#include "core/value_array.h"
+
+namespace test_values {
+
+inline TaggedValue Real(double x) {
+    TaggedValue v;
+    Value_InitReal(&v, x);
+    return v;
+}
+inline TaggedValue Int32(int32_t n) {
+    TaggedValue v;
+    Value_InitInt32(&v, n);
+    return v;
+}
+inline TaggedValue Int64(int64_t n) {
+    TaggedValue v;
+    Value_InitInt64(&v, n);
+    return v;
+}
+inline TaggedValue Bool(bool b) {
+    TaggedValue v;
+    Value_InitBool(&v, b);
+    return v;
+}
+inline TaggedValue Undefined() {
+    TaggedValue v;
+    Value_InitUndefined(&v);
+    return v;
+}
+inline TaggedValue Kind(uint32_t kind) {
+    TaggedValue v{};
+    v.kind = kind;
+    return v;
+}
+inline TaggedValue Ptr(void* p) {
+    TaggedValue v{};
+    v.ptr = p;
+    v.kind = VALUE_PTR;
+    return v;
+}
+// A new string value (one reference, which the caller releases).
+inline TaggedValue String(const char* text) {
+    TaggedValue v;
+    Value_InitUndefined(&v);
+    Value_SetString(&v, text);
+    return v;
+}
+// A new one-row array of reals.
+inline TaggedValue Row(std::initializer_list<double> cells) {
+    TaggedValue v;
+    Value_InitUndefined(&v);
+    int32_t j = 0;
+    for (double x : cells) Value_InitReal(Array_ElementForWrite(&v, j++), x);
+    return v;
+}
+
+// The text form of a value.
+inline std::string Text(const TaggedValue* v) {
+    char* text = String_Format(v);
+    std::string result = text != nullptr ? text : "";
+    MemoryManager::Free(text);
+    return result;
+}
+
+// Owns one value and releases it at the end of the scope.
+struct Held {
+    TaggedValue v;
+    explicit Held(TaggedValue value) : v(value) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { Value_Release(&v); }
+};
+
+}  // namespace test_values

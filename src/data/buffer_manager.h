@@ -1,0 +1,40 @@
+// The buffer table: scripts and other subsystems hold a buffer's handle, its index in one growable table, never the
+// buffer itself. Slots are reserved under the "Buffer_Alloc" lock (buffers may be made off the main thread, as the
+// audio capture does); lookups, deletion and the buffers themselves take no lock.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ibuffer.h"
+
+// A Buffer_Fast for type 3, a Buffer_Standard for types 0, 1, 2 and 4. Any other type raises "Unknown buffer type,
+// should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, buffer_vbuffer", stores nothing and still
+// answers the (empty) slot's index. Callers check size and alignment.
+int32_t Buffer_Create(int64_t size, int32_t type, int32_t alignment);
+// A fixed buffer over memory (alignment 1) holding size used bytes; owns: the buffer frees the memory
+// (MemoryManager::Free).
+int32_t Buffer_CreateStandard(uint8_t* memory, int64_t size, bool owns);
+// The first empty slot (the table made with 32 slots on first use and doubled when full), marked so that no other
+// caller takes it until Buffer_StoreInSlot fills it (or empties it again with null).
+int32_t Buffer_ReserveSlot();
+void Buffer_StoreInSlot(int32_t handle, IBuffer* buffer);
+
+// The buffer of a handle; null for a handle outside the table, an empty or a reserved slot.
+IBuffer* Buffer_Get(int32_t handle);
+// Deletes the handle's buffer (if any) and empties the slot.
+void Buffer_Free(int32_t handle);
+// Shut-down: deletes every buffer.
+void Buffer_FreeAll();
+// The number of slots holding a buffer.
+int32_t Buffer_CountLive();
+
+// IBuffer::Write on a handle's buffer, or "Illegal Buffer Index %d" and -1 (compiled scripts build texts with it).
+int32_t Buffer_WriteToIndex(int32_t handle, int32_t dataType, const TaggedValue* value);
+// IBuffer::WriteRaw (buffer_u8) on a handle's buffer, or "Illegal Buffer Index %d" and -1.
+int32_t Buffer_WriteRawToIndex(int32_t handle, const uint8_t* bytes, int64_t count);
+
+// buffer_get_address hands scripts a pointer value that names the buffer, not its memory: a number a script
+// makes up can never become a wild write. Code that passes addresses on (extension calls) resolves it at the
+// moment of use: the first usable byte of the live buffer it names, else null.
+intptr_t Buffer_AddressHandle(int32_t handle);
+uint8_t* Buffer_ResolveAddress(intptr_t address);

@@ -1,0 +1,28 @@
+// For tests of the buffer built-ins: calling them by name through the built-in table (the buffer group registered
+// on first use), with the argument and result holders of the data-structure tests.
+#pragma once
+
+#include <initializer_list>
+
+#include "core/builtin_function.h"
+#include "data/buffer_builtins.h"
+#include "data/buffer_manager.h"
+#include "data/testing/ds_calls.h"
+
+namespace buffer_testing {
+
+using ds_testing::Arg;
+using ds_testing::Real;
+using ds_testing::Result;
+using ds_testing::Text;
+
+inline Result BufferCall(const char* name, std::initializer_list<Arg> args = {}) {
+    int32_t id = -1;
+    if (!Function_Find("buffer_create", id)) Buffer_RegisterBuiltins();
+    return ds_testing::Call(name, args);
+}
+
+// The handle or number a built-in answered.
+inline int Number(const Result& r) { return static_cast<int>(Real(r)); }
+
+}  // namespace buffer_testing

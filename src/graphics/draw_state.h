@@ -1,0 +1,27 @@
+// The small drawing state that every 2D writer reads: the draw colour and alpha, the drawing depth, 3D mode, the
+// corner-id switch and the colours of textured-quad corners.
+#pragma once
+
+#include <cstdint>
+
+// The z of every 2D vertex.
+extern float GR_DrawDepth;
+// 3D mode (legacy 3D interface).
+extern bool threeDMode;
+// Switches off culling of sprite draws against the view bounds.
+extern bool spriteCullingOff;
+// shader_enable_corner_id: corner numbers in the low bits of red and blue of quad corner colours.
+extern bool cornerIdEnabled;
+
+// In the new data format or in 3D mode the depth is clamped to -16000..16000; otherwise it is 0.
+void GR_SetDepth(float depth);
+
+void GR_SetDrawColour(uint32_t colour);
+void GR_SetDrawAlpha(float alpha);
+uint32_t GR_GetDrawColour();  // colour with the alpha byte on top
+float GR_GetDrawAlpha();      // alpha byte / 255
+
+// (byte(alpha) << 24) | (colour & 0xFFFFFF), alpha x 255 truncated and clamped to 0..255.
+uint32_t GR_ColourWithAlpha(uint32_t colour, float alpha);
+// The four corner colours of a textured quad (corner-coded while corner ids are on); the white case is cached.
+const uint32_t* GR_QuadColours(uint32_t colour, float alpha);

@@ -1,0 +1,178 @@
+// The frame on the device: the scene opens with the screen target as render target 0, and the present copies the
+// screen target onto the back buffer and swaps, paced by the frame timing method.
+#include <SDL.h>
+
+#include "core/console.h"
+#include "core/timing.h"
+#include "graphics/batcher.h"
+#include "graphics/device.h"
+#include "graphics/display_window.h"
+#include "graphics/render_targets.h"
+#include "graphics/state_manager.h"
+#include "graphics/texture_object.h"
+#include "graphics/view.h"
+
+namespace {
+
+int currentSwapInterval = -1;
+
+void SetSwapInterval(int interval) {
+    if (interval == currentSwapInterval) return;
+    SDL_GL_SetSwapInterval(interval);
+    currentSwapInterval = interval;
+}
+
+void MarkBoundsAfterMatrix(const Matrix4x4& world, const Matrix4x4& viewMatrix, const Matrix4x4& projection) {
+    GR_SetMatrices(&world, &viewMatrix, &projection);
+    GR_MarkViewBoundsDirty();
+}
+
+void UpdateRefreshRate() {
+    if (display.window == nullptr) return;
+    int index = SDL_GetWindowDisplayIndex(display.window->Handle());
+    SDL_DisplayMode mode;
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) {
+        display.dwmRefreshRate = display.refreshRate = static_cast<float>(mode.refresh_rate);
+    }
+    if (index != display.currentMonitor) {
+        display.currentMonitor = index;
+        display.sleepTimingFallback = false;
+    }
+    if (display.refreshRate >= display.dwmRefreshRate) display.refreshRate = display.dwmRefreshRate;
+}
+
+}  // namespace
+
+bool GR_BeginFrame() {
+    if (!GR_DeviceExists()) return false;
+    GR_D3D_BeginScene();
+    return true;
+}
+
+void GR_D3D_BeginScene() {
+    if (display.sceneOpen || !GR_DeviceExists()) return;
+    GR_ResetTextureStages();
+    GR_SetRenderTarget(0, GR_Texture_GetScreenTarget());
+    display.sceneOpen = true;
+}
+
+bool End_Frame(bool present) {
+    if (!GR_DeviceExists()) return false;
+    GR_D3D_EndScene();
+    if (present) {
+        int64_t start = Timing_GetTime();
+        GR_D3D_PresentFrame();
+        display.presentTime = Timing_GetTime() - start - display.vblankWaitTime;
+    } else {
+        GR_D3D_WaitForVBlank();
+        display.presentTime = 0;
+    }
+    return true;
+}
+
+void GR_D3D_EndScene() {
+    if (!display.sceneOpen) return;
+    if (GR_DeviceExists()) {
+        GR_Batch_Flush();
+        GR_Batch_EndFrame();
+        display.sceneOpen = false;
+    }
+}
+
+void GR_D3D_PresentFrame() {
+    GR_Display_ShowWindowOnce();
+    GR_D3D_BlitToBackBuffer();
+    GR_D3D_Present();
+    UpdateRefreshRate();
+}
+
+void GR_D3D_BlitToBackBuffer() {
+    GR_PushTargets();
+    for (int32_t i = 0; i < 4; ++i) GR_SetRenderTarget(i, nullptr);
+    Matrix4x4 world, viewMatrix, projection, identity;
+    GR_GetMatrix(kMatrixWorld, world);
+    GR_GetMatrix(kMatrixView, viewMatrix);
+    GR_GetMatrix(kMatrixProjection, projection);
+    Matrix_Identity(identity);
+    MarkBoundsAfterMatrix(identity, identity, identity);
+    StateManager_SetState(kRS_BlendEnable, 0);
+    StateManager_SaveBlock();
+    StateManager_SetState(kRS_ColourWriteMask, 15);
+    StateManager_SetState(kRS_AlphaTest, 0);
+    StateManager_SetState(kRS_CullMode, 0);
+    StateManager_SetState(kRS_DepthTest, 0);
+    GR_SetViewport(0, 0, display.swapWidth, display.swapHeight);
+    auto* v = static_cast<Vertex_UVColourPos*>(
+        GR_Batch_Alloc(kPrimTriangleStrip, GR_Texture_GetScreenTarget(), kFormatUVColourPos, 4));
+    v[0] = {0.0f, 1.0f, 0xFFFFFFFFu, -1.0f, -1.0f, 0.0f};
+    v[1] = {0.0f, 0.0f, 0xFFFFFFFFu, -1.0f, 1.0f, 0.0f};
+    v[2] = {1.0f, 1.0f, 0xFFFFFFFFu, 1.0f, -1.0f, 0.0f};
+    v[3] = {1.0f, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f};
+    GR_Batch_Flush();
+    MarkBoundsAfterMatrix(world, viewMatrix, projection);
+    StateManager_RestoreBlock();
+    StateManager_SetState(kRS_BlendEnable, 1);
+    GR_SetViewport(0, 0, display.clientWidth, display.clientHeight);
+    GR_PopTargets();
+}
+
+void GR_D3D_Present() {
+    display.vblankWaitTime = 0;
+    if (display.resetCountdown == 1) return;
+    int interval;
+    if (display.timingMethod == 0 || display.sleepTimingFallback) {
+        interval = display.vsync ? 1 : 0;
+    } else {
+        int64_t start = Timing_GetTime();
+        bool skipped = GR_D3D_WaitForVBlank();
+        display.vblankWaitTime = Timing_GetTime() - start;
+        interval = (!skipped || display.vblankCount != 0) ? 1 : 0;
+    }
+    SetSwapInterval(interval);
+    if (display.window != nullptr) SDL_GL_SwapWindow(display.window->Handle());
+}
+
+bool GR_D3D_WaitForVBlank() {
+    display.previousVBlankTime = display.lastVBlankTime;
+    int64_t now = Timing_GetTime();
+    if (display.lastVBlankTime < 0) display.lastVBlankTime = now;
+    float refreshPeriod = 1000000.0f / display.refreshRate;
+    int64_t targetPeriod = static_cast<int64_t>(1000000.0 / display.targetSpeed);
+    bool answer;
+    if (display.resetCountdown == 1) {
+        answer = false;
+    } else if (display.vblankCount <= 0) {
+        answer = true;
+    } else if ((now - display.lastVBlankTime) - display.drift >= targetPeriod) {
+        answer = true;
+    } else {
+        int64_t sleep = targetPeriod - static_cast<int64_t>(0.9f * refreshPeriod);
+        sleep = sleep - (now - display.lastVBlankTime);
+        sleep = sleep + display.drift;
+        if (sleep < 0) sleep = 0;
+        if (sleep > 1000000) sleep = 1000000;
+        Timing_Sleep_Wrapper(sleep);
+        // There is no output to wait on for the vertical blank here: frames fall back to sleep-based timing.
+        debugOutputConsole.Output(
+            "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
+        display.sleepTimingFallback = true;
+        answer = false;
+    }
+    now = Timing_GetTime();
+    display.lastVBlankTime = now;
+    if (display.previousVBlankTime >= 0) {
+        int64_t whole = static_cast<int64_t>(refreshPeriod);
+        display.drift += targetPeriod - (now - display.previousVBlankTime);
+        if (display.drift < -whole) display.drift = -whole;
+        if (display.drift > whole) display.drift = whole;
+    }
+    return answer;
+}
+
+void GR_Display_ShowWindowOnce() {
+    if (!display.firstShowPending || display.window == nullptr) return;
+    display.window->Show();
+    int rounds = (display.startupFlags & kDisplayPumpOnce) ? 1 : 10;
+    for (int i = 0; i < rounds; ++i) display.window->PumpMessages();
+    display.firstShowPending = false;
+}

@@ -1,0 +1,30 @@
+// The four built-in shader pairs with their three vertex layouts, and the draw call that uses them.
+#pragma once
+
+#include <cstdint>
+
+namespace gl {
+
+enum class BuiltinProgram : int { Colour = 0, Textured2D = 1, Unlit3D = 2, Lit3D = 3 };
+
+// Compiles the programs and makes the layouts; false (with the compile log on the debug console) on failure.
+bool Shaders_Create();
+void Shaders_Release();
+bool Shaders_Ready();
+
+// Draws count vertices starting at byteOffset of a vertex buffer laid out as the built-in format of that stride
+// (16, 24 or 36), with the given primitive type (1 point list .. 5 triangle strip).
+void Shaders_Draw(BuiltinProgram program, int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset,
+                  int32_t count);
+
+// Vertex buffers of the batcher's ring and of static geometry.
+uint32_t VertexBuffer_Create(uint32_t bytes, bool dynamic);
+// Maps bytes at an offset for writing: offset 0 starts the buffer afresh, any other offset appends without waiting
+// for draws still reading the buffer. None when the map fails.
+void* VertexBuffer_Map(uint32_t buffer, uint32_t offset, uint32_t bytes);
+void VertexBuffer_Unmap(uint32_t buffer);
+// Copies bytes to the start of a static buffer.
+void VertexBuffer_Update(uint32_t buffer, const void* data, uint32_t bytes);
+void VertexBuffer_Release(uint32_t buffer);
+
+}  // namespace gl

@@ -1,0 +1,23 @@
+// Render-target binding, clearing and the viewport on OpenGL. Render targets are framebuffer attachments of one
+// shared framebuffer; the back buffer is the window's own framebuffer.
+#pragma once
+
+#include <cstdint>
+
+struct TextureDeviceRecord;
+
+namespace gl {
+
+// Binds up to four colour targets (gaps as none) and the depth buffer of depthSource; with no colour target and no
+// depth buffer the back buffer is bound.
+void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDeviceRecord* depthSource);
+bool Targets_BackBufferBound();
+void Targets_SetBackBufferSize(int32_t width, int32_t height);
+// Clears every bound colour target to rgba and, when asked, the depth and stencil buffer; ignores the scissor and
+// every write mask.
+void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float depth, uint32_t stencil);
+// Viewport and scissor rectangle, in pixels from the top left of the bound target.
+void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+void Targets_Release();
+
+}  // namespace gl

@@ -1,0 +1,160 @@
+#include "graphics/gl/gl_texture.h"
+
+#include <epoxy/gl.h>
+
+#include "graphics/texture_object.h"
+
+namespace gl {
+
+namespace {
+
+struct FormatInfo {
+    GLenum internalFormat;
+    GLenum format;
+    GLenum type;
+};
+
+bool Lookup(int32_t format, FormatInfo& info) {
+    switch (format) {
+        case kTextureFormatRGBA8: info = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE}; return true;
+        case kTextureFormatRGB565: info = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}; return true;
+        case kTextureFormatR16F: info = {GL_R16F, GL_RED, GL_HALF_FLOAT}; return true;
+        case kTextureFormatR32F: info = {GL_R32F, GL_RED, GL_FLOAT}; return true;
+        default: return false;
+    }
+}
+
+GLuint readFramebuffer = 0;
+
+}  // namespace
+
+bool Texture_Create(TextureDeviceRecord& record, bool renderTarget, bool depth) {
+    FormatInfo info;
+    if (!Lookup(record.format, info)) return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (int32_t level = 0, w = record.width, h = record.height; level < record.levels; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(info.internalFormat), w, h, 0, info.format, info.type,
+                     nullptr);
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, record.levels - 1);
+    record.texture = texture;
+    if (renderTarget && record.samples > 1) {
+        glGenRenderbuffers(1, &record.twin);
+        glBindRenderbuffer(GL_RENDERBUFFER, record.twin);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, record.samples, info.internalFormat, record.width,
+                                         record.height);
+        record.flags |= kTD_Multisampled;
+    }
+    if (renderTarget && depth) {
+        glGenRenderbuffers(1, &record.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, record.depth);
+        if (record.flags & kTD_Multisampled) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, record.samples, GL_DEPTH24_STENCIL8, record.width,
+                                             record.height);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, record.width, record.height);
+        }
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        Texture_Release(record);
+        return false;
+    }
+    return true;
+}
+
+void Texture_UploadLevel(const TextureDeviceRecord& record, int32_t level, int32_t width, int32_t height,
+                         const uint8_t* pixels) {
+    FormatInfo info;
+    if (!Lookup(record.format, info)) return;
+    glBindTexture(GL_TEXTURE_2D, record.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, info.format, info.type, pixels);
+}
+
+void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+                          const uint8_t* pixels, int32_t rowPitch) {
+    FormatInfo info;
+    if (!Lookup(record.format, info)) return;
+    int32_t bytesPerPixel = GR_BytesPerPixel(record.format);
+    glBindTexture(GL_TEXTURE_2D, record.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPitch / bytesPerPixel);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, info.format, info.type, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void Texture_Resolve(TextureDeviceRecord& record) {
+    if (!(record.flags & kTD_Multisampled)) return;
+    GLint drawBinding = 0, readBinding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    GLuint framebuffers[2];
+    glGenFramebuffers(2, framebuffers);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, record.twin);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, record.texture, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, record.width, record.height, 0, 0, record.width, record.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    glDeleteFramebuffers(2, framebuffers);
+}
+
+void Texture_Release(TextureDeviceRecord& record) {
+    if (record.texture != 0) glDeleteTextures(1, &record.texture);
+    if (record.twin != 0) glDeleteRenderbuffers(1, &record.twin);
+    if (record.depth != 0) glDeleteRenderbuffers(1, &record.depth);
+    record.texture = record.twin = record.depth = 0;
+}
+
+void Texture_Bind(int32_t stage, const TextureDeviceRecord* record) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+    glBindTexture(GL_TEXTURE_2D, record != nullptr ? record->texture : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool Texture_Read(const TextureDeviceRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+                  uint8_t* pixels, int32_t rowPitch) {
+    FormatInfo info;
+    if (!Lookup(record.format, info) || record.format != kTextureFormatRGBA8) return false;
+    GLint readBinding = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    if (readFramebuffer == 0) glGenFramebuffers(1, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, record.texture, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch / 4);
+        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    }
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    return complete;
+}
+
+int32_t Texture_MaxSamples() {
+    GLint samples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    return samples;
+}
+
+void Texture_ReleaseShared() {
+    if (readFramebuffer != 0) glDeleteFramebuffers(1, &readFramebuffer);
+    readFramebuffer = 0;
+}
+
+}  // namespace gl

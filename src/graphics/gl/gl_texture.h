@@ -1,0 +1,47 @@
+// The device half of a texture object on OpenGL: the texture, an optional multisampled twin that a render target
+// is drawn into and resolved from, and an optional depth-stencil buffer.
+#pragma once
+
+#include <cstdint>
+
+enum TextureDeviceFlags : uint32_t {
+    kTD_NeedsResolve = 0x1,
+    kTD_Multisampled = 0x2,
+    kTD_Mippable = 0x4,
+    kTD_HasMips = 0x8,
+};
+
+struct TextureDeviceRecord {
+    uint32_t texture;
+    uint32_t twin;   // multisampled colour buffer of a render target
+    uint32_t depth;  // depth-stencil buffer
+    uint32_t flags;
+    int32_t format;
+    int32_t width;
+    int32_t height;
+    int32_t levels;
+    int32_t samples;
+};
+
+namespace gl {
+
+// Creates the texture (and for a render target its twin and depth buffer); false leaves nothing behind.
+bool Texture_Create(TextureDeviceRecord& record, bool renderTarget, bool depth);
+// Sends one level (tightly packed rows).
+void Texture_UploadLevel(const TextureDeviceRecord& record, int32_t level, int32_t width, int32_t height,
+                         const uint8_t* pixels);
+// Sends a rectangle of level 0 taken from rows rowPitch bytes apart.
+void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+                          const uint8_t* pixels, int32_t rowPitch);
+void Texture_Resolve(TextureDeviceRecord& record);
+void Texture_Release(TextureDeviceRecord& record);
+void Texture_Bind(int32_t stage, const TextureDeviceRecord* record);
+// Reads a rectangle of level 0 into rows rowPitch bytes apart; false when the read failed.
+bool Texture_Read(const TextureDeviceRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+                  uint8_t* pixels, int32_t rowPitch);
+// Sample count usable for multisampled render targets of the colour format, 0 when not.
+int32_t Texture_MaxSamples();
+// Releases the framebuffer that reads go through.
+void Texture_ReleaseShared();
+
+}  // namespace gl

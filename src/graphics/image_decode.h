@@ -1,0 +1,29 @@
+// Decoding PNG, GIF and JPEG data held in memory into 32-bit pixels: four bytes per pixel (red, green, blue,
+// alpha), rows from the top. Every decode has its own reader; the pixel block is the caller's, freed with
+// MemoryManager::Free. Corrupt or truncated data fails cleanly.
+#pragma once
+
+#include <cstdint>
+
+// With scaling allowed and a global texture scale of 2 or more, the image is halved once per factor of two while
+// both sides are at least 2. On failure both sizes are -1.
+uint8_t* PNG_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height,
+                              bool allowScaling);
+// The size a decode would give, from the header alone.
+bool PNG_ReadSize(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height, bool allowScaling);
+uint8_t* GIF_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height);
+uint8_t* JPEG_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height);
+
+// texture_global_scale: a power of two, 1 at start.
+void Image_SetGlobalTextureScale(int32_t scale);
+int32_t Image_GetGlobalTextureScale();
+
+// Halves an image in place (2 x 2 box average in 16.16 fixed-point steps).
+void Image_HalveBox(int32_t targetWidth, int32_t targetHeight, uint8_t* target, int32_t sourceWidth,
+                    int32_t sourceHeight, const uint8_t* source);
+
+// RGBA pixels as a PNG file (8 bits per channel, no interlace); false, with the stage's message on the debug
+// console, when a stage fails. The path is used as given.
+bool write_png_file(const char* path, const uint8_t* pixels, int32_t width, int32_t height);
+// The same into a memory-manager block that the caller frees; none on failure.
+uint8_t* PNG_EncodeToMemory(const uint8_t* pixels, int32_t width, int32_t height, uint32_t& size);

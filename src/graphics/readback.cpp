@@ -1,0 +1,107 @@
+#include "graphics/readback.h"
+
+#include <cstring>
+
+#include "core/memory_manager.h"
+#include "graphics/batcher.h"
+#include "graphics/device.h"
+#include "graphics/gl/gl_texture.h"
+#include "graphics/texture_object.h"
+#include "graphics/texture_slots.h"
+#include "graphics/view.h"
+
+namespace {
+
+// The part of a rectangle inside a texture: skipped columns and rows for a negative corner, the copied size
+// limited by the texture.
+struct Clip {
+    int32_t x, y, skipColumns, skipRows, width, height;
+};
+
+bool ClipToTexture(const TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height, Clip& clip) {
+    clip = {x, y, 0, 0, width, height};
+    if (x < 0) {
+        clip.skipColumns = -x;
+        clip.width += x;
+        clip.x = 0;
+    }
+    if (y < 0) {
+        clip.skipRows = -y;
+        clip.height += y;
+        clip.y = 0;
+    }
+    if (clip.width > texture->width - clip.x) clip.width = texture->width - clip.x;
+    if (clip.height > texture->height - clip.y) clip.height = texture->height - clip.y;
+    return clip.width > 0 && clip.height > 0;
+}
+
+}  // namespace
+
+uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
+    GR_Batch_Flush();
+    Clip clip;
+    if (texture == nullptr || width <= 0 || height <= 0 || !ClipToTexture(texture, x, y, width, height, clip)) {
+        return nullptr;
+    }
+    GR_Texture_EnsureUploaded(texture, true, -1);
+    if (texture->device == nullptr) return nullptr;
+    uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4;
+    if (bytes > 0xFFFFFFF0u) return nullptr;
+    auto* block = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(bytes), true));
+    uint8_t* start = block + (static_cast<size_t>(clip.skipRows) * width + clip.skipColumns) * 4;
+    if (!gl::Texture_Read(*texture->device, clip.x, clip.y, clip.width, clip.height, start, width * 4)) {
+        GR_ReportDeviceFailure("GR_D3D_Context->Map");
+        MemoryManager::Free(block);
+        return nullptr;
+    }
+    return block;
+}
+
+uint8_t* GR_ReadTextureRect(TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return GR_ReadTexture(texture, x, y, width, height);
+}
+
+uint8_t* GR_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height) {
+    GR_Batch_Flush();
+    return GR_ReadTexture(GR_Texture_GetScreenTarget(), x, y, width, height);
+}
+
+uint32_t GR_GetPixel(int32_t x, int32_t y) {
+    uint8_t* block = GR_ReadBackBuffer(x, y, 1, 1);
+    if (block == nullptr) return 0;
+    uint32_t pixel;
+    std::memcpy(&pixel, block, 4);
+    MemoryManager::Free(block);
+    return pixel;
+}
+
+void GR_WriteTexture(const uint8_t* pixels, TextureObject* texture, int32_t x, int32_t y, int32_t width,
+                     int32_t height) {
+    GR_Batch_Flush();
+    Clip clip;
+    if (texture == nullptr || !ClipToTexture(texture, x, y, width, height, clip)) return;
+    GR_Texture_EnsureUploaded(texture, true, -1);
+    if (texture->device == nullptr) return;
+    const uint8_t* start = pixels + (static_cast<size_t>(clip.skipRows) * width + clip.skipColumns) * 4;
+    gl::Texture_UpdateRegion(*texture->device, clip.x, clip.y, clip.width, clip.height, start, width * 4);
+}
+
+void Surface_CopyPart(TextureObject* destination, float x, float y, TextureObject* source, float sourceX,
+                      float sourceY, float width, float height) {
+    if (destination == nullptr || source == nullptr) return;
+    GR_Batch_Flush();
+    Matrix4x4 saved[5];
+    for (int32_t i = 0; i < 5; ++i) GR_GetMatrix(i, saved[i]);
+    GR_SetProjectionOrtho(0.0f, 0.0f, static_cast<float>(destination->width),
+                          static_cast<float>(destination->height), 0.0f);
+    float sw = static_cast<float>(source->width), sh = static_cast<float>(source->height);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    GR_Texture_DrawQuad(source, x, y, x + width, y, x + width, y + height, x, y + height, sourceX / sw, sourceY / sh,
+                        (sourceX + width) / sw, (sourceY + height) / sh, white);
+    GR_Batch_Flush();
+    GR_SetMatrix(kMatrixView, saved[kMatrixView]);
+    GR_SetMatrix(kMatrixProjection, saved[kMatrixProjection]);
+    GR_SetMatrix(kMatrixWorld, saved[kMatrixWorld]);
+    const GR_Viewport& viewport = GR_GetViewport();
+    GR_SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}

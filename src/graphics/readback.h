@@ -1,0 +1,20 @@
+// Pixels between the device and memory: reading a rectangle of a texture or of the frame, writing a rectangle into
+// a texture, and drawing part of one texture onto the current target at pixel scale.
+#pragma once
+
+#include <cstdint>
+
+struct TextureObject;
+
+// A zeroed block of width x height x 4 bytes holding the part of the rectangle that lies inside the texture (rows
+// from the top); none when nothing of it does. The caller frees it with MemoryManager::Free.
+uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+uint8_t* GR_ReadTextureRect(TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height);
+// The same from the screen target the frame is drawn into.
+uint8_t* GR_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height);
+// The pixel at (x, y) of the frame, 0 when it cannot be read.
+uint32_t GR_GetPixel(int32_t x, int32_t y);
+void GR_WriteTexture(const uint8_t* pixels, TextureObject* texture, int32_t x, int32_t y, int32_t width,
+                     int32_t height);
+void Surface_CopyPart(TextureObject* destination, float x, float y, TextureObject* source, float sourceX,
+                      float sourceY, float width, float height);

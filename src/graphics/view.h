@@ -1,0 +1,41 @@
+// The view: a rectangle of the world, optionally rotated, mapped onto the current viewport; its axis-aligned bounds
+// cull what lies outside. Also the drawing size and the viewports that surfaces save and restore.
+#pragma once
+
+#include <cstdint>
+
+struct GR_Viewport {
+    int32_t x, y, width, height;
+};
+
+struct GR_ViewBounds {
+    int32_t left, top, right, bottom;
+};
+
+struct ViewState {
+    int32_t drawWidth = 0, drawHeight = 0;
+    GR_Viewport storedViewport = {0, 0, 0, 0};
+    float regionX = 0.0f, regionY = 0.0f, regionWidth = 0.0f, regionHeight = 0.0f, regionAngle = 0.0f;
+    bool orthographic = true;
+    float zNear = 1.0f, zFar = 32000.0f;
+    GR_ViewBounds bounds = {0, 0, 0, 0};
+    GR_ViewBounds localBounds = {0, 0, 0, 0};
+    bool localBoundsDirty = true;
+};
+
+extern ViewState view;
+
+void GR_SetViewProjection(float x, float y, float width, float height, float angle);
+void GR_SetViewBounds(float x, float y, float width, float height, float angle);
+void GR_ComputeViewBounds();
+void GR_MarkViewBoundsDirty();
+void GR_SetScreenSize(int32_t width, int32_t height);
+void GR_GetScreenSize(int32_t& width, int32_t& height);
+void GR_ViewportRaw(int32_t x, int32_t y, int32_t width, int32_t height);
+// A 2D orthographic view of the rectangle (y down) without touching the stored region or the bounds; sprite culling
+// is switched off.
+void GR_SetProjectionOrtho(float x, float y, float width, float height, float angle);
+
+// The device viewport with its scissor rectangle; the last one set is kept for those that restore it.
+void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
+const GR_Viewport& GR_GetViewport();

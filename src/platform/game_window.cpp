@@ -1,0 +1,206 @@
+#include "platform/game_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+#include "core/console.h"
+#include "core/worker_thread.h"
+#include "graphics/display_window.h"
+
+namespace {
+
+// The caption and the top and bottom frame of a decorated window.
+constexpr int32_t kDecorationHeight = 30;
+
+constexpr int32_t VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12;
+constexpr int32_t VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3, VK_LMENU = 0xA4,
+                  VK_RMENU = 0xA5;
+
+struct KeyEntry {
+    SDL_Keycode key;
+    int32_t virtualKey;
+};
+
+// Keys whose code is not a letter, digit or function key.
+constexpr KeyEntry kKeyTable[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},       {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
+    {SDLK_PAUSE, 0x13},     {SDLK_CAPSLOCK, 0x14},  {SDLK_ESCAPE, 0x1B},   {SDLK_SPACE, 0x20},
+    {SDLK_PAGEUP, 0x21},    {SDLK_PAGEDOWN, 0x22},  {SDLK_END, 0x23},      {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},      {SDLK_UP, 0x26},        {SDLK_RIGHT, 0x27},    {SDLK_DOWN, 0x28},
+    {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},  {SDLK_DELETE, 0x2E},   {SDLK_KP_0, 0x60},
+    {SDLK_KP_1, 0x61},      {SDLK_KP_2, 0x62},      {SDLK_KP_3, 0x63},     {SDLK_KP_4, 0x64},
+    {SDLK_KP_5, 0x65},      {SDLK_KP_6, 0x66},      {SDLK_KP_7, 0x67},     {SDLK_KP_8, 0x68},
+    {SDLK_KP_9, 0x69},      {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B}, {SDLK_KP_MINUS, 0x6D},
+    {SDLK_KP_PERIOD, 0x6E}, {SDLK_KP_DIVIDE, 0x6F}, {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91},
+    {SDLK_LSHIFT, VK_LSHIFT}, {SDLK_RSHIFT, VK_RSHIFT}, {SDLK_LCTRL, VK_LCONTROL}, {SDLK_RCTRL, VK_RCONTROL},
+    {SDLK_LALT, VK_LMENU},  {SDLK_RALT, VK_RMENU},  {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB},
+    {SDLK_COMMA, 0xBC},     {SDLK_MINUS, 0xBD},     {SDLK_PERIOD, 0xBE},   {SDLK_SLASH, 0xBF},
+    {SDLK_BACKQUOTE, 0xC0}, {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},
+};
+
+volatile std::sig_atomic_t g_signalled = 0;
+KeyHandler g_keyHandler = nullptr;
+QuitHandler g_quitHandler = nullptr;
+bool g_quitPosted = false;
+
+void OnSignal(int) { g_signalled = 1; }
+
+class GameWindow final : public DisplayWindow {
+public:
+    explicit GameWindow(SDL_Window* window, bool hidden) : m_window(window), m_hidden(hidden) {}
+    ~GameWindow() override { SDL_DestroyWindow(m_window); }
+    SDL_Window* Handle() const override { return m_window; }
+    void Show() override {
+        if (!m_hidden) SDL_ShowWindow(m_window);
+    }
+    void PumpMessages() override { Win32_ProcessMessages(); }
+    bool IsActive() const override { return windowActive; }
+
+private:
+    SDL_Window* m_window;
+    bool m_hidden;
+};
+
+std::unique_ptr<GameWindow> g_window;
+
+int32_t Modifiers() {
+    const SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) != 0 ? 1 : 0) | ((mod & KMOD_ALT) != 0 ? 2 : 0) | ((mod & KMOD_CTRL) != 0 ? 4 : 0);
+}
+
+// Alt and Control go down and up as the generic key followed by its left or right key; Shift as Shift alone.
+void DeliverKey(const SDL_KeyboardEvent& event, bool down) {
+    if (g_keyHandler == nullptr) return;
+    const int32_t key = Window_VirtualKey(event.keysym.sym);
+    if (key == 0) return;
+    const int32_t modifiers = Modifiers();
+    const bool repeat = down && event.repeat != 0;
+    if (key == VK_LMENU || key == VK_RMENU) {
+        g_keyHandler(VK_MENU, modifiers, down, repeat);
+        g_keyHandler(key, modifiers, down, repeat);
+    } else if (key == VK_LCONTROL || key == VK_RCONTROL) {
+        g_keyHandler(VK_CONTROL, modifiers, down, repeat);
+        g_keyHandler(key, modifiers, down, repeat);
+    } else if (key == VK_LSHIFT || key == VK_RSHIFT) {
+        g_keyHandler(VK_SHIFT, modifiers, down, repeat);
+    } else {
+        g_keyHandler(key, modifiers, down, repeat);
+    }
+}
+
+void Quit() {
+    g_quitPosted = false;
+    g_signalled = 0;
+    if (g_quitHandler != nullptr) g_quitHandler();
+}
+
+}  // namespace
+
+void Window_FitToScreen(int32_t* width, int32_t* height, uint32_t flags, int32_t screenWidth, int32_t screenHeight,
+                        int32_t decorationHeight) {
+    const bool keepAspect = (flags & kWindowKeepAspect) != 0;
+    if (screenWidth > 0 && screenWidth < *width) {
+        if (keepAspect) {
+            *height = static_cast<int32_t>(static_cast<int64_t>(*height) * screenWidth / *width);
+        }
+        *width = screenWidth;
+    }
+    if ((flags & kWindowBorderless) == 0) {
+        const int32_t usable = screenHeight - decorationHeight;
+        if (usable > 0 && usable < *height) {
+            if (keepAspect) *width = static_cast<int32_t>(static_cast<int64_t>(*width) * usable / *height);
+            *height = usable;
+        }
+    }
+}
+
+int32_t Window_VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+    for (const KeyEntry& entry : kKeyTable) {
+        if (entry.key == key) return entry.virtualKey;
+    }
+    return 0;
+}
+
+bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
+                   bool hidden, bool software) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        releaseConsole.Output("Failed to create mainwindow\n");
+        return false;
+    }
+    // The usable bounds already leave out the desktop's panels; the frame and caption are the decoration.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        Window_FitToScreen(&width, &height, flags, usable.w, usable.h, kDecorationHeight);
+    }
+    Uint32 windowFlags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : 0);
+    if ((flags & (kWindowBorderless | kWindowFullscreen)) != 0) windowFlags |= SDL_WINDOW_BORDERLESS;
+    else if ((flags & kWindowResizable) != 0) windowFlags |= SDL_WINDOW_RESIZABLE;
+    DisplayWindow_PrepareAttributes(software);
+    SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(width, 1), std::max(height, 1), windowFlags | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        releaseConsole.Output("Failed to create mainwindow\n");
+        return false;
+    }
+    SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
+    g_window = std::make_unique<GameWindow>(window, hidden);
+    windowActive = !hidden;
+    return true;
+}
+
+DisplayWindow* Window_Get() { return g_window.get(); }
+
+void Window_Destroy() {
+    g_window.reset();
+    windowActive = false;
+}
+
+void Window_SetKeyHandler(KeyHandler handler) { g_keyHandler = handler; }
+void Window_SetQuitHandler(QuitHandler handler) { g_quitHandler = handler; }
+void Window_PostQuit() { g_quitPosted = true; }
+
+void Win32_ProcessMessages() {
+    if (!Thread_IsMain()) return;
+    if (g_quitPosted || g_signalled != 0) {
+        Quit();
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                Quit();
+                return;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowActive = true;
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowActive = false;
+                else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    Quit();
+                    return;
+                }
+                break;
+            case SDL_KEYDOWN:
+                DeliverKey(event.key, true);
+                break;
+            case SDL_KEYUP:
+                DeliverKey(event.key, false);
+                break;
+            case SDL_MOUSEMOTION:
+                lastMouseX = event.motion.x;
+                lastMouseY = event.motion.y;
+                break;
+            default:
+                break;
+        }
+    }
+}

@@ -1,0 +1,52 @@
+// The game window over SDL: creation from the header's size and flags, the message pump, focus, close requests,
+// the cursor, and the translation of SDL key codes to the Windows virtual-key codes the runner's input uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <SDL_keycode.h>
+
+class DisplayWindow;
+
+// Header flags that shape the window.
+constexpr uint32_t kWindowFullscreen = 0x1;
+constexpr uint32_t kWindowKeepAspect = 0x10;
+constexpr uint32_t kWindowShowCursor = 0x20;
+constexpr uint32_t kWindowResizable = 0x40;
+constexpr uint32_t kWindowBorderless = 0x4000;
+
+// 1 while the game window has the focus.
+inline bool windowActive = false;
+// The last mouse position in client pixels.
+inline int32_t lastMouseX = 0;
+inline int32_t lastMouseY = 0;
+
+// Creates the window (hidden when asked: headless runs), fitted to the screen, centred, with the caption. The
+// cursor is shown when showCursor is set. False, with "Failed to create mainwindow\n" printed, when SDL cannot
+// make one.
+bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
+                   bool hidden, bool software);
+// The window the graphics device draws into; none before Window_Create and after Window_Destroy.
+DisplayWindow* Window_Get();
+void Window_Destroy();
+
+// The window's client size fitted to a screen of screenWidth x screenHeight (the caption and frame take
+// decorationHeight unless borderless), keeping the aspect ratio only with kWindowKeepAspect.
+void Window_FitToScreen(int32_t* width, int32_t* height, uint32_t flags, int32_t screenWidth, int32_t screenHeight,
+                        int32_t decorationHeight);
+
+// The Windows virtual-key code of an SDL key; 0 for a key without one.
+int32_t Window_VirtualKey(SDL_Keycode key);
+
+// Receives each key going down or up (virtual-key code, modifiers: bit 0 Shift, bit 1 Alt, bit 2 Control).
+using KeyHandler = void (*)(int32_t virtualKey, int32_t modifiers, bool down, bool repeat);
+void Window_SetKeyHandler(KeyHandler handler);
+// Called when the window is closed or the process is asked to end (SIGINT, SIGTERM).
+using QuitHandler = void (*)();
+void Window_SetQuitHandler(QuitHandler handler);
+// Asks the next pump to quit (window close, signals, Window_PostQuit).
+void Window_PostQuit();
+
+// Runs the pending window messages; only on the main thread.
+void Win32_ProcessMessages();

@@ -1,0 +1,47 @@
+// The order of the built-in groups. Each group is announced on the debug console and registered by the area that
+// owns it; the order fixes the built-in indices. Groups whose area is not built yet keep their place and register
+// nothing.
+#include "core/builtin_group.h"
+#include "core/runner_globals.h"
+#include "data/buffer_builtins.h"
+#include "data/ds_builtins.h"
+#include "data/file_builtins.h"
+#include "data/high_score.h"
+#include "shell/debug_console.h"
+#include "shell/runner_sink.h"
+#include "world/room_builtins.h"
+#include "world/world_builtins.h"
+
+void Builtins_RegisterAll() {
+    tagIConsole& console = DebugConsole();
+    console.Output("HighScore..");
+    HighScore_LoadFile();
+    console.Output("Game..");
+    console.Output("Math..");
+    Function_Math_Register();
+    console.Output("Graphic..");
+    console.Output("Action..");
+    console.Output("File..");
+    Function_File_Register();
+    console.Output("Resource..");
+    Function_AddGroup(ObjectBuiltins());
+    Function_AddGroup(ScriptBuiltins());
+    Function_AddGroup(TimeLineBuiltins());
+    Function_AddGroup(RoomBuiltins());
+    console.Output("Interaction..");
+    console.Output("3D..");
+    console.Output("Particle..");
+    console.Output("Misc..");
+    Function_Misc_Register(runner::SteamRequested);
+    console.Output("DS..");
+    DataStructureFunctions_Register();
+    console.Output("Sound..");
+    console.Output("Physics..");
+    console.Output("Gamepad..");
+    console.Output("Buffers..");
+    Buffer_RegisterBuiltins();
+    console.Output("Networking..");
+    console.Output("Shaders..");
+    console.Output("Quib..");
+    console.Output("Fini\n");
+}

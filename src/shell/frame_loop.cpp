@@ -1,0 +1,144 @@
+#include "shell/frame_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+#include "core/timing.h"
+#include "graphics/device.h"
+#include "shell/game_data.h"
+#include "platform/game_window.h"
+#include "shell/room_transitions.h"
+#include "shell/run_state.h"
+#include "shell/run_step.h"
+#include "world/event_dispatch.h"
+#include "world/game_speed.h"
+#include "world/room.h"
+
+namespace {
+
+constexpr int32_t kDefaultSpeed = 60;
+constexpr int64_t kMaxWait = 1000000;
+
+FrameClock g_clock = nullptr;
+int64_t g_frameStartTime = 0;
+int64_t g_fpsSecondStart = 0;
+int32_t g_framesThisSecond = 0;
+
+int64_t Now() { return g_clock != nullptr ? g_clock() : Timing_GetTime(); }
+
+// The frame's speed, and whether the refresh rate may pace it.
+int32_t FrameSpeed(bool* matchingAllowed) {
+    *matchingAllowed = true;
+    if (gameData.header.newFormat) {
+        const double gameSpeed = GameSpeed_GetFPS();
+        if (gameSpeed > 0) return static_cast<int32_t>(gameSpeed);
+        *matchingAllowed = false;
+        return kDefaultSpeed;
+    }
+    if (CurrentRoom == nullptr) return kDefaultSpeed;
+    // The room speed divides the second: one below 1 is raised, and the room keeps it.
+    if (CurrentRoom->speed < 1) CurrentRoom->speed = 1;
+    return CurrentRoom->speed;
+}
+
+}  // namespace
+
+FramePacing Frame_Pace(int32_t speed, int64_t elapsed, float refreshRate, bool vsync, bool vblankMethod,
+                       bool matchingAllowed) {
+    float wait = 1000000.0f / static_cast<float>(speed) - static_cast<float>(elapsed);
+    if (wait < 0.0f) wait = 0.0f;
+    FramePacing pacing{static_cast<int64_t>(wait), 0};
+    if (pacing.wait > kMaxWait) pacing.wait = kMaxWait;
+    if (!vblankMethod) return pacing;
+    pacing.vblankCount = vsync ? 1 : 0;
+    if (!matchingAllowed) return pacing;
+    const float ratio = refreshRate / static_cast<float>(speed);
+    const float whole = std::floor(ratio);
+    const float nearest = ratio - whole > 0.5f ? whole + 1.0f : whole;
+    if (std::fabs(ratio - nearest) < 0.1f && nearest < 5.0f) {
+        pacing.wait = 0;
+        pacing.vblankCount = std::max(pacing.vblankCount, static_cast<int32_t>(nearest));
+    }
+    return pacing;
+}
+
+void Frame_SetClock(FrameClock clock) { g_clock = clock; }
+
+void Run_MainLoopStart() {
+    const int64_t now = Now();
+    g_frameStartTime = now;
+    fps = 0;
+    g_framesThisSecond = 0;
+    g_fpsSecondStart = now;
+    Win32_ProcessMessages();
+    releaseConsole.Output("**********************************.\n");
+    releaseConsole.Output("Entering main loop.\n");
+    releaseConsole.Output("**********************************.\n");
+    lastStepTime = now;
+}
+
+int32_t Run_Frame() {
+    int64_t now = Now();
+    if (now < g_frameStartTime) g_frameStartTime = now;
+
+    bool matchingAllowed = false;
+    const int32_t speed = FrameSpeed(&matchingAllowed);
+    display.targetSpeed = speed;
+    const int64_t elapsed = now - g_frameStartTime;
+    const bool noWait = gameData.header.newFormat && !matchingAllowed;
+
+    if (frameLimitEnabled) {
+        const bool vblankMethod = display.timingMethod == 1 && !display.sleepTimingFallback;
+        FramePacing pacing = Frame_Pace(speed, elapsed, display.refreshRate, display.vsync, vblankMethod,
+                                        matchingAllowed);
+        if (noWait) pacing.wait = 0;
+        if (vblankMethod) display.vblankCount = pacing.vblankCount;
+        Timing_Sleep(pacing.wait);
+    }
+    if (!run::gameRunning) return kDefaultSpeed;
+
+    now = Now();
+    g_frameStartTime = now;
+    if (now < g_fpsSecondStart) g_fpsSecondStart = now;
+    if (now / 1000000 > g_fpsSecondStart / 1000000) {
+        fps = g_framesThisSecond;
+        g_framesThisSecond = 0;
+        g_fpsSecondStart = now;
+    }
+    ++g_framesThisSecond;
+
+    if (!run::debuggerPaused) {
+        const bool device = GR_DeviceExists();
+        if (device) GR_BeginFrame();
+        Run_Step(now);
+        if (device) End_Frame(pendingRoomCode < 0 && run::drawEnabled);
+        if (!run::gameChangeRequest.file.empty()) pendingRoomCode = -400;
+        switch (pendingRoomCode) {
+            case -1:
+                break;
+            case -100:
+            case -400:
+                run::gameRunning = false;
+                return kDefaultSpeed;
+            case -200:
+                Run_EndGame();
+                Run_GameStart();
+                break;
+            case -300:
+                // Saved games are loaded by the game-state subsystem; until it exists the request is dropped.
+                pendingRoomCode = -1;
+                break;
+            default:
+                Run_RoomSwitch(pendingRoomCode);
+                break;
+        }
+    }
+    bool unused = false;
+    return FrameSpeed(&unused);
+}
+
+void Run_EndGame() {
+    Run_RoomEnd(true);
+    Run_FreeRunningRooms();
+}

@@ -1,0 +1,79 @@
+#include "shell/prepare_game.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "core/code_constants.h"
+#include "core/console.h"
+#include "data/crc32.h"
+#include "platform/message_box.h"
+#include "shell/debug_console.h"
+#include "shell/frame_loop.h"
+#include "shell/game_data.h"
+#include "shell/game_data_reader.h"
+#include "shell/room_transitions.h"
+#include "shell/run_state.h"
+#include "shell/runner_sink.h"
+#include "world/object.h"
+#include "world/room_list.h"
+#include "world/script.h"
+#include "world/timeline.h"
+
+namespace {
+
+struct PrepareStep {
+    const char* marker;
+    bool (*run)();  // none: the area is not built yet and has nothing to prepare
+    const char* failure;
+};
+
+constexpr PrepareStep kPrepareSteps[] = {
+    {"Extension_Prepare() \n", nullptr, "Failed to prepare extension packages."},
+    {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
+    {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
+    {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+    {"Room_Prepare() \n", Room_Prepare, nullptr},
+    {"Sound_Prepare() \n", nullptr, "Failed to prepare the sounds."},
+};
+
+}  // namespace
+
+bool PrepareGame_RunSteps() {
+    tagIConsole& console = DebugConsole();
+    for (const PrepareStep& step : kPrepareSteps) {
+        console.Output("%s", step.marker);
+        if (step.run == nullptr) continue;
+        if (!step.run() && step.failure != nullptr) {
+            platform::ShowMessage("Error", step.failure);
+            return false;
+        }
+    }
+    console.Output("InitGraphics() \n");
+    console.Output("Finished PrepareGame() \n");
+    return true;
+}
+
+bool PrepareGame(RunnerSink& sink) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Crc32_InitTable();
+    if (!LoadGameData(gameData, sink) || sink.Failed()) {
+        debugOutputConsole.Output("Failed to load the game\n");
+        return false;
+    }
+    DebugConsole().Output("PrepareGame()\n");
+    if (!PrepareGame_RunSteps()) return false;
+    DebugConsole().Output("Run_Start\n");
+    Run_Start();
+    return true;
+}
+
+void Run_Start() {
+    if (!run::gameRunning) {
+        run::gameRunning = true;
+        Run_GameStart();
+    }
+    run::gameRunning = true;
+    run::debuggerPaused = false;
+    Run_MainLoopStart();
+}

@@ -1,0 +1,13 @@
+// Game preparation: the second pass over the data file, the prepare steps in their fixed order with one failure
+// text each, and the start of the game.
+#pragma once
+
+class RunnerSink;
+
+// Loads every resource, prepares them and starts the game; false (the game does not start) when the load or a
+// prepare step failed.
+bool PrepareGame(RunnerSink& sink);
+// The prepare steps; false at the first that fails, after showing its text.
+bool PrepareGame_RunSteps();
+// Enters the running state: the first room when the game is not running yet, then the main-loop entry.
+void Run_Start();

@@ -1,0 +1,54 @@
+// The per-pass run state of the runner shell: whether the frame loop runs, the step counter and drawing switch,
+// the rooms of the running game and the pending game-change request. Reset at the start of every pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CInstance;
+class CRoom;
+
+namespace run {
+
+// 1 while the frame loop runs; set by Run_Start, cleared by the end codes and by a quit message.
+inline bool gameRunning = false;
+// Set with gameRunning cleared when the window asked to quit.
+inline bool quitRequested = false;
+// Set by the relaunch step: the restart loop runs another pass.
+inline bool restartRequested = false;
+// While set, frames run no step (the debugger link's pause).
+inline bool debuggerPaused = false;
+// Completed steps since the game started.
+inline int32_t stepCounter = 0;
+// Drawing of the room; also decides whether the frame is presented.
+inline bool drawEnabled = true;
+// Score, lives and health of the game state.
+inline double score = 0;
+inline double lives = -1;
+inline double health = 100.0;
+inline int32_t cursorSprite = -1;
+// The room-transition value read by the room built-ins.
+inline int32_t roomTransition = 0;
+
+// The running copies of the rooms, by room index (null: none), and the current one.
+inline std::vector<CRoom*> runningRooms;
+inline int32_t currentRoomIndex = -1;
+
+// The persistent instances taken out of the last room, with the name of the layer each was on (empty: none).
+struct CarriedInstance {
+    CInstance* instance;
+    std::string layerName;
+    bool hasLayer;
+};
+inline std::vector<CarriedInstance> carriedInstances;
+
+// Written by the game-change built-in: another game file to run, and the one to return to when it ends.
+struct GameChangeRequest {
+    std::string file;
+    std::string exitFile;
+    std::string saveFolder;
+};
+inline GameChangeRequest gameChangeRequest;
+
+}  // namespace run

@@ -1,0 +1,142 @@
+#include "shell/run_step.h"
+
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "core/instance_pending_lists.h"
+#include "core/tagged_value.h"
+#include "data/async_request.h"
+#include "graphics/device.h"
+#include "graphics/render_state.h"
+#include "shell/game_data.h"
+#include "shell/run_state.h"
+#include "world/event_dispatch.h"
+#include "world/instance_lifecycle.h"
+#include "world/layer.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/step_events.h"
+
+namespace {
+
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherAnimationEnd = 7;
+constexpr int32_t kStepNormal = 0;
+constexpr int32_t kStepBegin = 1;
+constexpr int32_t kStepEnd = 2;
+
+// The image count of an instance's sprite. No sprite resources are loaded by this runner yet, so every instance
+// has none.
+int32_t ImageCount(const CInstance*) { return 0; }
+
+// Flush, then tell whether the step must stop because a room change is pending.
+bool FlushAndCheck() {
+    Run_FlushInstanceLists();
+    return pendingRoomCode != -1;
+}
+
+void ApplyObjectChanges() {
+    PendingInstanceList& list = Instance_ObjectChangeList;
+    for (int32_t i = 0; i < list.count; ++i) {
+        CInstance* instance = list.items[i];
+        if (instance->previousObject != nullptr && instance->previousObject != instance->object) {
+            instance->previousObject->RemoveInstance(instance);
+            if (instance->object != nullptr) instance->object->AddInstance(instance);
+        }
+        instance->previousObject = nullptr;
+        if (CurrentRoom != nullptr && (instance->flags & INSTANCE_DEACTIVATED) == 0) {
+            InstanceList_Remove(&CurrentRoom->activeInstances, instance);
+            InstanceList_InsertByDepth(&CurrentRoom->activeInstances, instance);
+        }
+    }
+    PendingInstanceList_Clear(&list);
+}
+
+}  // namespace
+
+void GC_Step() { Value_ReleaseDeferred(); }
+
+void Run_FlushInstanceLists() {
+    if (Instance_ActivationChangeList.count != 0) {
+        if (CurrentRoom != nullptr) Room_ApplyActivationChanges(CurrentRoom);
+        PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    }
+    if (Instance_ObjectChangeList.count != 0) ApplyObjectChanges();
+    if (Instance_DepthChangeList.count != 0) Layer_FlushDepthChanges();
+}
+
+void Run_AnimateInstance(CInstance* instance, int32_t imageCount) {
+    instance->imageIndex += instance->imageSpeed;
+    // Without images there is no cycle to wrap over: wrapping over 0 would fire the event every step.
+    if (imageCount <= 0) return;
+    const float count = static_cast<float>(imageCount);
+    if (instance->imageIndex >= count) {
+        instance->imageIndex -= count;
+        Perform_Event(instance, instance, kEventOther, kOtherAnimationEnd);
+    } else if (instance->imageIndex < 0.0f) {
+        instance->imageIndex += count;
+        Perform_Event(instance, instance, kEventOther, kOtherAnimationEnd);
+    }
+}
+
+bool HandleInstanceMovement() {
+    CRoom* room = CurrentRoom;
+    if (room == nullptr) return false;
+    ++Instance_CreationCounter;
+    for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (instance->hspeed != 0.0f || instance->vspeed != 0.0f) {
+            instance->x += instance->hspeed;
+            instance->y += instance->vspeed;
+            instance->flags |= INSTANCE_BBOX_STALE;
+        }
+        instance = next;
+    }
+    return false;
+}
+
+void Run_Step(int64_t now) {
+    stepTime = now - lastStepTime;
+    lastStepTime = now;
+    GC_Step();
+    if (GR_DeviceExists()) StateManager_ApplyAll();
+
+    CRoom* room = CurrentRoom;
+    bool anyTimeline = false;
+    if (room != nullptr) {
+        for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
+            CInstance* next = instance->next;
+            instance->xprevious = instance->x;
+            instance->yprevious = instance->y;
+            if (instance->pathState != nullptr) {
+                instance->pathState->pathPositionPrevious = instance->pathState->pathPosition;
+            }
+            if ((instance->flags & INSTANCE_TIMELINE_RUNNING) != 0) anyTimeline = true;
+            Run_AnimateInstance(instance, ImageCount(instance));
+            instance = next;
+        }
+        if (gameData.header.newFormat) room->StepLayers();
+    }
+
+    HandleStep(kStepBegin);
+    if (FlushAndCheck()) return;
+    if (anyTimeline) {
+        HandleTimelines();
+        if (FlushAndCheck()) return;
+    }
+    HandleAlarm();
+    if (FlushAndCheck()) return;
+    HandleStep(kStepNormal);
+    if (FlushAndCheck()) return;
+    HandleInstanceMovement();
+    if (FlushAndCheck()) return;
+    AsyncRequests_Deliver();
+    if (FlushAndCheck()) return;
+    HandleStep(kStepEnd);
+    if (FlushAndCheck()) return;
+
+    if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
+    if (run::drawEnabled) Run_FlushInstanceLists();
+    if (CurrentRoom != nullptr) CurrentRoom->ScrollBackgrounds();
+    Run_FlushInstanceLists();
+    ++run::stepCounter;
+}

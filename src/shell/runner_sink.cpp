@@ -1,0 +1,127 @@
+#include "shell/runner_sink.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/builtin_function.h"
+#include "core/code.h"
+#include "core/console.h"
+#include "core/language.h"
+#include "core/object_base.h"
+#include "core/runner_globals.h"
+#include "core/runtime_error.h"
+#include "core/variable_names.h"
+#include "data/ini_file.h"
+#include "graphics/texture_chunks.h"
+#include "shell/command_line.h"
+#include "shell/game_data.h"
+#include "shell/game_data_reader.h"
+#include "world/camera.h"
+#include "world/object.h"
+#include "world/object_chunks.h"
+#include "world/room_list.h"
+#include "world/timeline.h"
+
+RunnerSink::RunnerSink(CompiledLinkSource linkSource) : m_linkSource(linkSource) {}
+
+RunnerSink::~RunnerSink() = default;
+
+void RunnerSink::OptionsFileFound(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    m_options = std::make_unique<IniFile>();
+    m_options->FromText(text.str().c_str());
+    OptionsIni_Read([this](const std::string& section, const std::string& key) -> std::optional<std::string> {
+        const IniKey* entry = m_options->GetKey(section.c_str(), key.c_str());
+        if (entry == nullptr) return std::nullopt;
+        return entry->value;
+    });
+}
+
+// The header was read just before: the save area (where the high scores are read from) is named after the game.
+void RunnerSink::RegisterBuiltins() {
+    runner::GameName = gameData.header.gameName;
+    Builtins_RegisterAll();
+}
+
+void RunnerSink::ResetVariableTables(int32_t globals, int32_t instances, int32_t) {
+    Variable_ResetTables(globals, instances);
+}
+
+int32_t RunnerSink::VariableIdLookup(const char* name, int32_t kind, int32_t id) {
+    return Variable_IdLookup(name, kind, id);
+}
+
+int32_t RunnerSink::VariableIdFromName(const char* name) { return Variable_IdFromName(name); }
+
+int32_t RunnerSink::FunctionFind(const char* name) {
+    int32_t id = -1;
+    return Function_Find(name, id) ? id : -1;
+}
+
+void RunnerSink::FatalLoadError(const std::string& text) {
+    m_failed = true;
+    Error_Show(text.c_str(), true);
+}
+
+void RunnerSink::ResetResourceTables() {
+    Object_Init();
+    TimeLine_Init();
+}
+
+void RunnerSink::PrepareForChunks(const GameHeader& header) {
+    if (header.newFormat) {
+        CameraManager().Reset();
+        Camera_CreateDefault();
+    }
+    m_link = CompiledCodeLink{};
+    m_linkSource(&m_link);
+    Code_SetCompiledLink(&m_link);
+    Code_SetRecordCount(static_cast<int32_t>(gameData.codeRecords.size()), gameData.codeRecordsExist);
+    Variable_OldCodeLayout = header.formatVersion < 15;
+    Code_RegisterLinkVariables(GlobalObject != nullptr);
+}
+
+void RunnerSink::HeaderLoaded(const GameHeader& header) {
+    Room_LoadOrder(header.roomOrder);
+    Room_SetLastInstanceID(static_cast<int32_t>(header.lastInstanceId));
+    Room_SetLastTileID(static_cast<int32_t>(header.lastTileId));
+}
+
+void RunnerSink::LoadFinished() {
+    std::string error;
+    if (!Code_ResolveLink(&error)) FatalLoadError(error);
+}
+
+namespace {
+
+// The texture loaders read the body and the whole image as bytes.
+ChunkLoader TextureLoader(bool (*load)(const uint8_t*, uint32_t, DataImage)) {
+    return [load](ChunkReader& chunk) {
+        GameDataImage& image = chunk.Image();
+        if (!load(image.Data() + chunk.BodyOffset(), chunk.Size(), DataImage{image.Data(), image.Size()})) {
+            chunk.Damaged("the chunk cannot be used");
+        }
+    };
+}
+
+}  // namespace
+
+void RunnerSink_InstallChunkLoaders() {
+    ObjectChunks_Register(gameData);
+    Room_InstallChunkLoader();
+    GameData_SetChunkLoader("LANG", [](ChunkReader& chunk) {
+        if (!Language_Load(chunk)) chunk.Stop();
+    });
+    GameData_SetChunkLoader("TPAG", TextureLoader(TPAG_Load));
+    GameData_SetChunkLoader("TXTR", [](ChunkReader& chunk) {
+        GameDataImage& image = chunk.Image();
+        if (!TXTR_Load(image.Data() + chunk.BodyOffset(), chunk.Size(), DataImage{image.Data(), image.Size()},
+                       gameData.header.newFormat)) {
+            chunk.Damaged("the chunk cannot be used");
+        }
+    });
+    GameData_SetChunkLoader("TGIN", TextureLoader(TGIN_Load));
+    GameData_SetChunkLoader("EMBI", TextureLoader(EMBI_Load));
+}

@@ -1,0 +1,251 @@
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/builtin_function.h"
+#include "core/builtin_variables.h"
+#include "core/code.h"
+#include "core/code_constants.h"
+#include "core/console.h"
+#include "core/instance_id_map.h"
+#include "core/instance_pending_lists.h"
+#include "core/memory_manager.h"
+#include "core/runner_globals.h"
+#include "core/runtime_error.h"
+#include "core/timing.h"
+#include "core/worker_thread.h"
+#include "data/async_request.h"
+#include "data/crc32.h"
+#include "data/ds_entry_points.h"
+#include "data/file_tables.h"
+#include "data/high_score.h"
+#include "graphics/device.h"
+#include "graphics/texture_slots.h"
+#include "platform/file_system.h"
+#include "platform/game_window.h"
+#include "platform/process.h"
+#include "shell/command_line.h"
+#include "shell/debug_console.h"
+#include "shell/frame_loop.h"
+#include "shell/game_data.h"
+#include "shell/game_data_reader.h"
+#include "shell/options_chunk.h"
+#include "shell/prepare_game.h"
+#include "shell/room_transitions.h"
+#include "shell/run_state.h"
+#include "shell/runner_sink.h"
+#include "world/event_dispatch.h"
+#include "world/event_lists.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/room_list.h"
+#include "world/script.h"
+#include "world/step_events.h"
+#include "world/timeline.h"
+
+namespace {
+
+void RaiseAllocFailure(const char* text, bool) { Error_Raise("%s", text); }
+
+void DescribeError(ErrorReportContext* context) {
+    context->objectName = CurrentEvent.eventObject >= 0 ? Object_Name(CurrentEvent.eventObject) : "";
+    context->roomName = run::currentRoomIndex >= 0 ? Room_Name(run::currentRoomIndex) : "";
+    context->eventType = CurrentEvent.eventType;
+    context->eventSubtype = CurrentEvent.eventNumber;
+}
+
+void AbortGame() {
+    pendingRoomCode = -400;
+    Window_PostQuit();
+}
+
+void EndGame() { pendingRoomCode = -100; }
+
+void OnQuit() {
+    run::gameRunning = false;
+    run::quitRequested = true;
+}
+
+void DeliverAsync(int32_t subtype, int32_t) { Async_PerformEvent(subtype); }
+
+bool PlainComponent(const std::string& part) { return !part.empty() && part != "." && part != ".."; }
+
+void MoveAtPathFile(const std::filesystem::path& folder, const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at = name.find('@'); at != std::string::npos; at = name.find('@', start)) {
+        parts.push_back(name.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(name.substr(start));
+    if (parts.size() < 2 || !std::all_of(parts.begin(), parts.end(), PlainComponent)) return;
+    std::error_code error;
+    std::filesystem::path target = folder;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        target /= parts[i];
+        // A link in the way would lead out of the folder: stop there.
+        if (std::filesystem::is_symlink(target, error)) return;
+        std::filesystem::create_directory(target, error);
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(target, error))) return;
+    }
+    target /= parts.back();
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) return;
+    std::filesystem::rename(folder / name, target, error);
+}
+
+}  // namespace
+
+void Win32_MoveAtPathFiles(const std::string& folder) {
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        // Only plain files: links are not followed, folders and hidden files stay.
+        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.' || name.find('@') == std::string::npos) continue;
+        names.push_back(name);
+    }
+    for (const std::string& name : names) MoveAtPathFile(folder, name);
+}
+
+void Runner_InitGameState() {
+    run::gameRunning = false;
+    run::debuggerPaused = false;
+    run::quitRequested = false;
+    run::score = 0;
+    run::lives = -1;
+    run::health = 100.0;
+    run::cursorSprite = -1;
+    pendingRoomCode = -1;
+    run::stepCounter = 0;
+    run::drawEnabled = true;
+}
+
+void Runner_ReleaseGameState() {
+    runner::GameDirectory.clear();
+    runner::SaveDirectory.clear();
+    runner::WorkingDirectory.clear();
+}
+
+bool Runner_EarlyInit() {
+    MemoryManager::SetOnAllocFail(RaiseAllocFailure);
+    Timing_Init();
+    Crc32_InitTable();
+    TempDirectory_Init();
+    Code_Constant_Init();
+    Runner_InitGameState();
+    BuiltinVariables_Init();
+    Error_EndedByError = false;
+    Error_SetHooks(ErrorHooks{DescribeError, nullptr, nullptr, AbortGame, EndGame});
+    PendingInstanceList_Clear(&Instance_ObjectChangeList);
+    PendingInstanceList_Clear(&Instance_DepthChangeList);
+    AsyncRequests_SetEventHandler(DeliverAsync);
+    Window_SetQuitHandler(OnQuit);
+    Timing_SetMessagePump(Win32_ProcessMessages);
+    Process_SetMessagePump(Win32_ProcessMessages);
+    Win32_ProcessMessages();
+    return true;
+}
+
+void Runner_StartUp(RunnerSink& sink) {
+    tagIConsole& console = DebugConsole();
+    console.Output("Create Error Form\n");
+    console.Output("\n***************************************\n*     Quib Games Runner v%d.%d(%d)[r%d]    *\n"
+                   "***************************************\t \n",
+                   1, 0, 999, 32908);
+    MemoryManagerMutex_Create();
+    MemoryManager::SetPoolsOn(true);
+    Thread_MarkMain();
+    if (!RunnerLoadGame(gameData, sink)) {
+        runner::ExitCode = 1;
+        return;
+    }
+    console.Output("Get Resolution\n");
+    RunnerSink_InstallChunkLoaders();
+    if (!Code_Load(gameData, sink)) {
+        debugOutputConsole.Output("Failed to load the game\n");
+        return;
+    }
+    const GameHeader& header = gameData.header;
+    runner::GameName = header.gameName;
+    runner::WorkingDirectory = runner::GameDirectory.empty()
+                                   ? std::filesystem::path(runner::GameFilePath).parent_path().string() + "/"
+                                   : runner::GameDirectory;
+
+    console.Output("Create Window\n");
+    const auto& args = runner::CommandLineArguments;
+    const bool software = std::find(args.begin(), args.end(), "-software") != args.end();
+    const bool showCursor = (header.infoFlags & kWindowShowCursor) != 0 && gameOptions.showCursor;
+    Window_Create(static_cast<int32_t>(header.windowWidth), static_cast<int32_t>(header.windowHeight),
+                  header.infoFlags, header.displayName, showCursor, runner::Headless, software);
+
+    console.Output("Init Graphics\n");
+    console.Output("GR_D3D_Init()\n");
+    if (Window_Get() == nullptr ||
+        !GR_D3D_InitDisplay(Window_Get(), static_cast<int32_t>(header.windowWidth),
+                            static_cast<int32_t>(header.windowHeight), header.infoFlags)) {
+        return;
+    }
+    console.Output("Background_InitTextures()\n");
+    console.Output("Sprite_InitTextures()\n");
+    console.Output("IO Init\n");
+    console.Output("Process Messages\n");
+    Win32_ProcessMessages();
+    console.Output("Splash!\n");
+    console.Output("Start Frame\n");
+    GR_BeginFrame();
+    console.Output("Part Create Textures\n");
+    console.Output("Debug Init Remote Interface\n");
+    console.Output("VM Init\n");
+    console.Output("Create Score Form\n");
+    console.Output("Create Load Form\n");
+    console.Output("Do The Work\n");
+    PrepareGame(sink);
+}
+
+void Runner_Shutdown() {
+    DataStructures_FreeAll();
+    HighScore_SaveIfChanged();
+    Code_Constant_Free();
+    Function_FreeTable();
+    Run_FreeRunningRooms();
+    Room_FreeAll();
+    Instance_FreeAll();
+    Run_FreeCarriedInstances();
+    Object_FreeEventLists();
+    Object_Free();
+    GR_Texture_FreeAll();
+    Script_Free();
+    BuiltinVariables_Free();
+    FileText_CloseAll();
+    TimeLine_Free();
+    Code_Free();
+    if (GR_DeviceExists()) GR_Finalise();
+    Window_Destroy();
+}
+
+void Runner_PrepareRelaunch(std::vector<std::string>* commandLine) {
+    run::GameChangeRequest& request = run::gameChangeRequest;
+    if (!request.file.empty()) {
+        *commandLine = CommandLine_RelaunchTokens(request.file, request.exitFile);
+        if (!request.exitFile.empty()) {
+            std::printf("-game \"%s\" -exit \"%s\"\n", request.file.c_str(), request.exitFile.c_str());
+        }
+        runner::RelaunchedByChange = true;
+        run::restartRequested = true;
+        runner::SaveDirectory = request.saveFolder;
+        request = run::GameChangeRequest{};
+    } else if (!runner::ExitGameFile.empty()) {
+        Error_EndedByError = false;
+        *commandLine = CommandLine_RelaunchTokens(runner::ExitGameFile, "");
+        runner::RelaunchedByChange = false;
+        request.saveFolder.clear();
+        run::restartRequested = true;
+        runner::ExitGameFile.clear();
+        runner::SaveDirectory.clear();
+        runner::GameName.clear();
+    }
+}

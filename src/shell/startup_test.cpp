@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data_file_writer.h"
+#include "header_writer.h"
+#include "room_writer.h"
+#include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include "shell/testing/runner_harness.h"
+
+namespace {
+
+VariableRecord* g_noVariables[] = {nullptr};
+BuiltinSlot* g_noSlots[] = {nullptr};
+
+void EmptyLink(CompiledCodeLink* link) {
+    *link = CompiledCodeLink{nullptr, 0, 0, 0, 0, g_noVariables, g_noSlots, nullptr, nullptr};
+}
+
+std::vector<uint8_t> OneRoomGame() {
+    datafile::DataFileWriter writer;
+    datafile::HeaderInfo header;
+    header.gameName = "harness_game";
+    header.windowWidth = 64;
+    header.windowHeight = 48;
+    header.roomOrder = {0};
+    datafile::WriteHeader(writer, header);
+    datafile::RoomInfo room;
+    room.name = "room0";
+    datafile::WriteRooms(writer, {room});
+    return writer.Build();
+}
+
+TEST(StartUp, MarkersComeInOrderAndTheGameRuns) {
+    RunnerHarness harness(OneRoomGame(), EmptyLink);
+    ASSERT_TRUE(harness.Started());
+    harness.RunFrames(3);
+    const std::string log = harness.ConsoleLog();
+    const char* markers[] = {"Create Error Form\n", "*     Quib Games Runner v1.0(999)[r32908]    *",
+                             "Get Resolution\n", "Create Window\n", "Init Graphics\n", "IO Init\n",
+                             "Process Messages\n", "Splash!\n", "Start Frame\n", "Part Create Textures\n",
+                             "Debug Init Remote Interface\n", "VM Init\n", "Create Score Form\n",
+                             "Create Load Form\n", "Do The Work\n", "Finished PrepareGame() \n", "Run_Start\n"};
+    size_t at = 0;
+    for (const char* marker : markers) {
+        const size_t found = log.find(marker, at);
+        ASSERT_NE(found, std::string::npos) << marker;
+        at = found;
+    }
+    EXPECT_EQ(harness.End(), 0);
+}
+
+TEST(FramePacing, RefreshRateMatchingDecidesSleepAndBlanks) {
+    struct Case {
+        float refresh;
+        int32_t speed;
+        bool vsync;
+        int64_t wait;
+        int32_t blanks;
+    };
+    const Case cases[] = {
+        {60.0f, 60, false, 0, 1},       // a whole multiple: the present paces the frame
+        {120.0f, 60, true, 0, 2},
+        {144.0f, 60, true, 16666, 1},   // 2.4: the frame sleeps, blanks stay at the vsync setting
+        {300.0f, 60, false, 16666, 0},  // n = 5 is not below 5
+    };
+    for (const Case& c : cases) {
+        const FramePacing pacing = Frame_Pace(c.speed, 0, c.refresh, c.vsync, true, true);
+        EXPECT_EQ(pacing.wait, c.wait) << c.refresh;
+        EXPECT_EQ(pacing.vblankCount, c.blanks) << c.refresh;
+    }
+    EXPECT_EQ(Frame_Pace(1, 0, 60.0f, false, false, true).wait, 1000000);
+    EXPECT_EQ(Frame_Pace(60, 50000, 60.0f, false, false, true).wait, 0);
+}
+
+TEST(AtSignFiles, MoveIntoFoldersAndRefuseEscapes) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "at_sign_files_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "z@dir");
+    for (const char* name : {"x@y.dat", "a@b@c.txt", "..@evil.txt", "a@@b.txt", "plain.txt"}) {
+        std::ofstream(folder / name) << "1";
+    }
+    std::filesystem::create_symlink(folder / "plain.txt", folder / "l@link.txt");
+    Win32_MoveAtPathFiles(folder.string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "x" / "y.dat"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "a" / "b" / "c.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "..@evil.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "a@@b.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "z@dir"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "l@link.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "evil.txt"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "shell/testing/runner_harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/runner_globals.h"
+#include "shell/run_state.h"
+#include "shell/runner_main.h"
+
+RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link,
+                             std::vector<std::string> arguments) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    char pattern[] = "/tmp/runner_harness_XXXXXX";
+    m_folder = mkdtemp(pattern);
+    const std::string file = m_folder + "/data.win";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                 static_cast<std::streamsize>(image.size()));
+    runner::ExitCode = 0;
+    m_commandLine = {"runner", "-game", file, "-debugoutput", m_folder + "/console.txt"};
+    m_commandLine.insert(m_commandLine.end(), arguments.begin(), arguments.end());
+    m_started = Runner_BeginPass(m_commandLine, link);
+}
+
+RunnerHarness::~RunnerHarness() {
+    End();
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+}
+
+void RunnerHarness::RunFrames(int count) {
+    for (int i = 0; i < count && run::gameRunning; ++i) Runner_RunFrame();
+}
+
+int RunnerHarness::End() {
+    if (!m_ended) {
+        m_ended = true;
+        Runner_EndPass(&m_commandLine);
+    }
+    return runner::ExitCode;
+}
+
+std::string RunnerHarness::ConsoleLog() const {
+    std::ifstream file(m_folder + "/console.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,31 @@
+// Runs the runner in-process on a data file image (built by the data-file writer): start-up, N frames, the end
+// of the pass. The debug console goes to a file whose text the test can read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/runner_sink.h"
+
+class RunnerHarness {
+public:
+    // Writes the image to a fresh temporary folder and starts a pass on it with the extra arguments.
+    RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link, std::vector<std::string> arguments = {});
+    ~RunnerHarness();
+    RunnerHarness(const RunnerHarness&) = delete;
+    RunnerHarness& operator=(const RunnerHarness&) = delete;
+
+    bool Started() const { return m_started; }
+    void RunFrames(int count);
+    // Ends the pass (game end, shut-down); answers the exit code.
+    int End();
+    // Everything the debug console wrote so far.
+    std::string ConsoleLog() const;
+
+private:
+    std::string m_folder;
+    std::vector<std::string> m_commandLine;
+    bool m_started = false;
+    bool m_ended = false;
+};

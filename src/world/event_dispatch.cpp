@@ -1,0 +1,108 @@
+#include "world/event_dispatch.h"
+
+#include "core/instance.h"
+#include "core/runtime_error.h"
+#include "core/tagged_value.h"
+#include "world/event.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/script.h"
+#include "world/timeline.h"
+
+namespace {
+
+// While a room change is pending only these types run, and only for instances that survive the change.
+bool SurvivesRoomChange(const CInstance* instance, int32_t type) {
+    const bool persistent =
+        (instance->flags & INSTANCE_PERSISTENT) != 0 || (CurrentRoom != nullptr && CurrentRoom->persistent);
+    if (!persistent) return false;
+    return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
+           type == EVENT_PRE_CREATE;
+}
+
+// Keeps the current-event state for the duration of a run.
+class EventStateScope {
+public:
+    EventStateScope(int32_t object, int32_t type, int32_t number) : m_saved(CurrentEvent) {
+        CurrentEvent = {object, type, number};
+    }
+    EventStateScope(const EventStateScope&) = delete;
+    EventStateScope& operator=(const EventStateScope&) = delete;
+    ~EventStateScope() { CurrentEvent = m_saved; }
+
+private:
+    CurrentEventState m_saved;
+};
+
+}  // namespace
+
+bool Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
+    if (self == nullptr) return false;
+    return Perform_Event_Object(self, other, self->objectIndex, type, subtype);
+}
+
+bool Perform_Event_Object(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
+    if (type == EVENT_CLEAN_UP) {
+        if (Event_ErrorThrown) return false;
+    } else if (pendingRoomCode != -1 && !SurvivesRoomChange(self, type)) {
+        return false;
+    }
+    return PerformEvent(self, other, objectIndex, type, subtype);
+}
+
+bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
+    const CObject* object = Object_Find(objectIndex);
+    if (object == nullptr) return false;
+    CEvent* event = object->GetEvent(type, subtype);
+    if (event == nullptr) return false;
+    if (++EventDepth > kMaxEventDepth) {
+        Error_Report("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
+                     true);
+        --EventDepth;
+        return false;
+    }
+    bool ok;
+    {
+        EventStateScope scope(event->owner, type, subtype);
+        ok = event->Execute(self, other);
+    }
+    --EventDepth;
+    return ok;
+}
+
+bool Perform_Event_All(int32_t type, int32_t subtype) {
+    if (pendingRoomCode != -1 || CurrentRoom == nullptr) return false;
+    bool ran = false;
+    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (Instance_IsActive(instance)) {
+            bool eligible = true;
+            if (type == EVENT_CLEAN_UP) {
+                eligible = !Event_ErrorThrown;
+            } else if (pendingRoomCode != -1) {
+                eligible = SurvivesRoomChange(instance, type);
+            }
+            if (eligible) ran = PerformEvent(instance, instance, instance->objectIndex, type, subtype) || ran;
+        }
+        if (CurrentRoom == nullptr) break;
+        instance = next;
+    }
+    return ran;
+}
+
+void Perform_TimeLine_Moment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment) {
+    if (pendingRoomCode != -1) return;
+    CTimeLine* data = TimeLine_Data(timeline);
+    if (data == nullptr) return;
+    const uintptr_t slot = data->GetEvent(moment);
+    if (slot == 0) return;
+    EventStateScope scope(timeline, kEventTypeTimelineMoment, data->GetTime(moment));
+    if (TimeLineSlot_IsScript(slot)) {
+        TaggedValue result;
+        Value_InitUndefined(&result);
+        Script_Perform(TimeLineSlot_Script(slot), self, other, 0, &result, nullptr);
+        Value_Release(&result);
+    } else {
+        TimeLineSlot_Event(slot)->Execute(self, other);
+    }
+}

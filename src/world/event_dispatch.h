@@ -1,0 +1,42 @@
+// Event dispatch: every event of every instance runs through here. Perform_Event runs an event of the instance's
+// own object; the gatekeeper decides whether an event may run while a room change is pending; PerformEvent finds
+// the event in the object's map and runs its code with the current-event state set and nesting limited to 32.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+
+// The state of the running event, read by event_object, event_type, event_number and error reports: the object
+// that supplied the running code (the ancestor for an inherited event, the timeline for a moment), the type
+// (100000 for a timeline moment) and the subtype (the moment's time).
+struct CurrentEventState {
+    int32_t eventObject = 0;
+    int32_t eventType = 0;
+    int32_t eventNumber = 0;
+};
+inline CurrentEventState CurrentEvent;
+
+// Event type of a timeline moment.
+constexpr int32_t kEventTypeTimelineMoment = 100000;
+// Deepest nesting of PerformEvent.
+constexpr int32_t kMaxEventDepth = 32;
+
+// Nesting depth of PerformEvent; 0 between stages.
+inline int32_t EventDepth = 0;
+
+// The pending room change: -1 none, a room index, or -100 end, -200 restart, -300 load, -400 leave the loop.
+inline int32_t pendingRoomCode = -1;
+// Set while a runtime error is being thrown to a script's exception handler: clean-up events do not run.
+inline bool Event_ErrorThrown = false;
+
+// Runs an event of the instance's own object for self and other; nothing for a null instance.
+bool Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+// The gatekeeper, then PerformEvent.
+bool Perform_Event_Object(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// Runs the event (own or inherited) of that object for self and other. False when nothing ran.
+bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// Runs the event for every live instance of the current room, each as its own self and other.
+bool Perform_Event_All(int32_t type, int32_t subtype);
+// Runs moment `moment` of a timeline for self and other.
+void Perform_TimeLine_Moment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment);

@@ -1,0 +1,172 @@
+#include "world/event_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/runner_globals.h"
+#include "core/runtime_error.h"
+#include "world/step_events.h"
+#include "world/testing/event_world.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+int32_t g_depth = 0;
+int32_t g_deepest = 0;
+int32_t g_inner = -1;  // object made by the outer Create event
+
+void Log(CInstance* self, const char* what) {
+    g_log.push_back(std::string(what) + " " + std::to_string(self->id) + " from " +
+                    std::to_string(CurrentEvent.eventObject));
+}
+
+void Step(CInstance* self, CInstance*) { Log(self, "step"); }
+void Create(CInstance* self, CInstance*) { Log(self, "create"); }
+void PreCreate(CInstance* self, CInstance*) { Log(self, "precreate"); }
+void Destroy(CInstance* self, CInstance*) { Log(self, "destroy"); }
+void CleanUp(CInstance* self, CInstance*) { Log(self, "cleanup"); }
+void Alarm(CInstance* self, CInstance*) { Log(self, "alarm"); }
+void OuterCreate(CInstance* self, CInstance*) {
+    Log(self, "outer begins");
+    Command_CreateInstance(g_inner, 0, 0);
+    Log(self, "outer ends");
+}
+void Recurse(CInstance* self, CInstance*) {
+    g_deepest = std::max(g_deepest, ++g_depth);
+    Perform_Event(self, self, EVENT_OTHER, 10);
+    --g_depth;
+}
+
+enum Function { kStep, kCreate, kPreCreate, kDestroy, kCleanUp, kAlarm, kOuterCreate, kRecurse };
+const CompiledFunction kFunctions[] = {
+    {"step", Step, nullptr},         {"create", Create, nullptr},   {"precreate", PreCreate, nullptr},
+    {"destroy", Destroy, nullptr},   {"cleanup", CleanUp, nullptr}, {"alarm", Alarm, nullptr},
+    {"outer", OuterCreate, nullptr}, {"recurse", Recurse, nullptr},
+};
+
+class EventDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    EventWorld world{kFunctions};
+};
+
+TEST_F(EventDispatchTest, AChildRunsItsOwnStepAndItsParentsCreateNamingTheSupplier) {
+    const int32_t parent = world.AddObject();
+    const int32_t child = world.AddObject(parent);
+    world.AddEvent(parent, EVENT_STEP, 0, kStep);
+    world.AddEvent(parent, EVENT_CREATE, 0, kCreate);
+    world.AddEvent(child, EVENT_STEP, 0, kStep);
+    world.Link();
+
+    CInstance* instance = Command_CreateInstance(child, 0, 0);
+    HandleStep(0);
+    const std::string id = std::to_string(instance->id);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"create " + id + " from " + std::to_string(parent),
+                                               "step " + id + " from " + std::to_string(child)}));
+    EXPECT_NE(instance->flags & INSTANCE_CREATED, 0u);
+}
+
+TEST_F(EventDispatchTest, ASelfRecursiveEventRuns32LevelsAndReportsTheDepthFailureOnce) {
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_OTHER, 10, kRecurse);
+    world.Link();
+    CInstance* instance = Room_CreateInstance(CurrentRoom, 0, 0, object);
+
+    static int aborts = 0;
+    aborts = 0;
+    const bool headless = runner::Headless;
+    runner::Headless = true;
+    ErrorHooks hooks;
+    hooks.abortGame = [] { ++aborts; };
+    Error_SetHooks(hooks);
+    g_depth = g_deepest = 0;
+    Perform_Event(instance, instance, EVENT_OTHER, 10);
+    Error_SetHooks(ErrorHooks{});
+    runner::Headless = headless;
+    Error_EndedByError = false;
+    runner::ExitCode = 0;
+
+    EXPECT_EQ(g_deepest, kMaxEventDepth);
+    EXPECT_EQ(aborts, 1);
+    EXPECT_EQ(EventDepth, 0);
+    EXPECT_EQ(g_depth, 0) << "the outer levels complete";
+}
+
+TEST_F(EventDispatchTest, AnInstanceCreatedInACreateEventRunsItsEventsFirstWithTheNextId) {
+    const int32_t outer = world.AddObject();
+    g_inner = world.AddObject();
+    world.AddEvent(outer, EVENT_CREATE, 0, kOuterCreate);
+    world.AddEvent(g_inner, EVENT_PRE_CREATE, 0, kPreCreate);
+    world.AddEvent(g_inner, EVENT_CREATE, 0, kCreate);
+    world.Link();
+
+    CInstance* first = Command_CreateInstance(outer, 0, 0);
+    const std::string o = std::to_string(first->id);
+    const std::string i = std::to_string(first->id + 1);
+    const std::string from = " from ";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"outer begins " + o + from + std::to_string(outer),
+                                               "precreate " + i + from + std::to_string(g_inner),
+                                               "create " + i + from + std::to_string(g_inner),
+                                               "outer ends " + o + from + std::to_string(outer)}));
+    EXPECT_EQ(Command_CreateInstance(outer + 100, 0, 0), nullptr);
+}
+
+TEST_F(EventDispatchTest, DestroyingTwiceRunsDestroyAndCleanUpOnceAndRemovalDeletes) {
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_DESTROY, 0, kDestroy);
+    world.AddEvent(object, EVENT_CLEAN_UP, 0, kCleanUp);
+    world.Link();
+    CInstance* instance = Room_CreateInstance(CurrentRoom, 0, 0, object);
+    const int32_t id = instance->id;
+
+    Instance_Destroy(instance, instance, -1, true);
+    Command_Destroy(instance);
+    EXPECT_EQ(g_log.size(), 2u);
+    EXPECT_EQ(Instance_FindById(id), instance) << "found by id until the removal";
+    Room_RemoveMarkedInstances(CurrentRoom);
+    EXPECT_EQ(Instance_FindById(id), nullptr);
+    EXPECT_EQ(CurrentRoom->activeInstances.count, 0);
+}
+
+TEST_F(EventDispatchTest, AlarmsCountDownOnlyWhereTheObjectHasAHandler) {
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_ALARM, 0, kAlarm);
+    world.Link();
+    CInstance* instance = Room_CreateInstance(CurrentRoom, 0, 0, object);
+    instance->alarms[0] = 1;
+    instance->alarms[1] = 5;
+
+    HandleAlarm();
+    EXPECT_EQ(g_log.size(), 1u) << "an alarm set to 1 fires in the next alarm stage";
+    EXPECT_EQ(instance->alarms[0], 0);
+    HandleAlarm();
+    EXPECT_EQ(g_log.size(), 1u) << "an alarm left at 0 does not fire again";
+    EXPECT_EQ(instance->alarms[0], -1);
+    EXPECT_EQ(instance->alarms[1], 5) << "alarm 1 has no handler";
+}
+
+TEST_F(EventDispatchTest, APendingRoomChangeLetsOnlySurvivingInstancesRunTheirLastingEvents) {
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_STEP, 0, kStep);
+    world.AddEvent(object, EVENT_DESTROY, 0, kDestroy);
+    world.Link();
+    CInstance* instance = Room_CreateInstance(CurrentRoom, 0, 0, object);
+    pendingRoomCode = 3;
+    struct Case {
+        bool persistent;
+        int32_t type;
+        bool runs;
+    };
+    for (const Case& c : {Case{false, EVENT_DESTROY, false}, Case{true, EVENT_DESTROY, true},
+                          Case{true, EVENT_STEP, false}}) {
+        g_log.clear();
+        instance->flags = c.persistent ? instance->flags | INSTANCE_PERSISTENT : instance->flags & ~INSTANCE_PERSISTENT;
+        Perform_Event(instance, instance, c.type, 0);
+        EXPECT_EQ(g_log.size(), c.runs ? 1u : 0u) << c.persistent << " " << c.type;
+    }
+    EXPECT_FALSE(Perform_Event_All(EVENT_DESTROY, 0)) << "nothing at all while a change is pending";
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Instance creation and destruction. Instances are created into a room's running copy with the next id and run
+// their Pre-Create and Create events at once. Destroying runs Destroy and Clean Up at once and only marks the
+// instance; marked instances are deleted between step stages, so that list walks in progress stay valid.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+class CRoom;
+
+// Instances marked since the last removal.
+inline int32_t Instance_PendingDeletionCount = 0;
+// Set when an instance of the active or the deactivated list was marked: the instance snapshots rebuild.
+inline bool Instance_ActiveListChanged = false;
+inline bool Instance_DeactivatedListChanged = false;
+
+// A new instance with the next id at (x, y), filed in the room's active list and the instance-id map. No events.
+CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex);
+// The same, with the instance's depth set to depth.
+CInstance* Room_CreateInstanceDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex);
+// Files an already built instance like a new one.
+void Room_AddInstance(CRoom* room, CInstance* instance);
+// Unfiles the instance (id map, its list) and deletes it.
+void Room_DeleteInstance(CRoom* room, CInstance* instance);
+// Deletes every marked instance of the active list and resets the pending-deletion count.
+void Room_RemoveMarkedInstances(CRoom* room);
+// Moves instances whose deactivated flag changed between the room's two lists.
+void Room_ApplyActivationChanges(CRoom* room);
+// Runs the Clean Up event of every active persistent instance.
+void Room_CleanUpPersistent(CRoom* room);
+
+// instance_create and instance_create_depth: an instance of an existing object in the current room with its
+// Pre-Create and Create events run; null (with "Creating instance for non-existing object: " reported) when the
+// object does not exist, or when there is no current room.
+CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y);
+CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, int32_t depth);
+// instance_change: with perform, Destroy and Clean Up of the old object before, Pre-Create and Create of the
+// new one after.
+void Command_ChangeObject(CInstance* instance, int32_t objectIndex, bool perform);
+// Runs Destroy and Clean Up once and marks the instance; a second call does nothing.
+void Command_Destroy(CInstance* instance);
+// instance_destroy over a target; without runDestroy only Clean Up runs before the mark.
+void Instance_Destroy(CInstance* self, CInstance* other, int32_t target, bool runDestroy);

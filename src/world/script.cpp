@@ -1,0 +1,181 @@
+#include "world/script.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/code.h"
+#include "core/code_link.h"
+#include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "core/runtime_error.h"
+#include "core/shared_string.h"
+#include "core/tagged_value.h"
+#include "shell/game_data.h"
+#include "shell/game_data_image.h"
+
+namespace {
+
+std::vector<CScript*> g_scripts;
+std::vector<char*> g_names;  // owned copies, null where there is no script
+
+constexpr char kUndefinedName[] = "<undefined>";
+
+void DeleteScripts() {
+    for (CScript*& script : g_scripts) {
+        delete script;
+        script = nullptr;
+    }
+}
+
+}  // namespace
+
+CScript::~CScript() {
+    delete code;
+    MemoryManager::Free(sourceText);
+}
+
+bool CScript::Load(ChunkReader& chunk, uint32_t recordOffset) {
+    uint32_t nameOffset = 0;
+    uint32_t data = 0;
+    const char* text = nullptr;
+    if (!chunk.Image().ReadU32(recordOffset, nameOffset) || !chunk.Image().ReadU32(recordOffset + 4, data) ||
+        !chunk.ReadText(nameOffset, text)) {
+        chunk.Damaged("script record at %u lies outside the file", recordOffset);
+        return false;
+    }
+    name = text != nullptr ? text : "";
+    delete code;
+    code = nullptr;
+    compiledEntry = nullptr;
+    if (Code_RecordsExist()) {
+        codeIndex = static_cast<int32_t>(data);
+        return true;
+    }
+    const char* source = nullptr;
+    if (!chunk.ReadText(data, source)) return false;
+    MemoryManager::Free(sourceText);
+    sourceText = String_Dup(source != nullptr ? source : "");
+    return true;
+}
+
+bool Script_Load(ChunkReader& chunk) {
+    std::vector<uint32_t> offsets;
+    if (!chunk.ReadWordList(0, offsets)) return false;
+    DeleteScripts();
+    for (char* name : g_names) MemoryManager::Free(name);
+    g_scripts.assign(offsets.size(), nullptr);
+    g_names.assign(offsets.size(), nullptr);
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] == 0) continue;
+        auto* script = new CScript();
+        g_scripts[i] = script;
+        if (!script->Load(chunk, offsets[i])) return false;
+        g_names[i] = String_Dup(script->name);
+    }
+    return true;
+}
+
+void Script_Clear() {
+    DeleteScripts();
+    for (char* name : g_names) MemoryManager::Free(name);
+    g_scripts.clear();
+    g_names.clear();
+}
+
+void Script_Free() { Script_Clear(); }
+
+CScript* Script_Get(int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(g_scripts.size()) ? g_scripts[index] : nullptr;
+}
+
+bool Script_Exists(int32_t index) { return Script_Get(index) != nullptr; }
+
+int32_t Script_Count() { return static_cast<int32_t>(g_scripts.size()); }
+
+const char* Script_GetName(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(g_names.size()) || g_names[index] == nullptr) {
+        return kUndefinedName;
+    }
+    return g_names[index];
+}
+
+int32_t Script_Find(const char* name) {
+    for (int32_t i = static_cast<int32_t>(g_names.size()) - 1; i >= 0; --i) {
+        if (g_names[i] != nullptr && strcmp(g_names[i], name) == 0) return i;
+    }
+    return -1;
+}
+
+namespace {
+
+// Binds one script to its code; false when there is nothing to bind it to.
+bool Bind(CScript* script) {
+    if (CompiledCodeMode) {
+        script->compiledEntry = Code_CompiledFunction(script->codeIndex);
+        return script->compiledEntry != nullptr && script->compiledEntry->script != nullptr;
+    }
+    if (!Code_RecordsExist() || script->codeIndex < 0) return false;
+    delete script->code;
+    script->code = new CCode(script->codeIndex, 0);
+    return true;
+}
+
+// The global object as the self of initialisation code: compiled code reaches self only through the object
+// base's slots.
+CInstance* GlobalSelf() { return reinterpret_cast<CInstance*>(GlobalObject); }
+
+}  // namespace
+
+bool Script_Prepare() {
+    for (size_t i = 0; i < g_scripts.size(); ++i) {
+        CScript* script = g_scripts[i];
+        if (script == nullptr || Bind(script)) continue;
+        char text[1024];
+        std::snprintf(text, sizeof text, "COMPILATION ERROR in Script: %s\n%s", script->name,
+                      "no code is bound to its code record");
+        Error_Show(text, true);
+        return false;
+    }
+    for (uint32_t index : gameData.globalScriptList) {
+        CCode code(static_cast<int32_t>(index), 0);
+        TaggedValue result;
+        Value_InitUndefined(&result);
+        Code_ExecuteReport(GlobalSelf(), GlobalSelf(), &code, &result, 1);
+        Value_Release(&result);
+    }
+    // Compiled scripts declare their functions when the program is built, so there is nothing to run here to
+    // define them, with or without the collector.
+    return true;
+}
+
+bool Script_Perform(int32_t index, CInstance* self, CInstance* other, int32_t argc, TaggedValue* result,
+                    TaggedValue* arguments) {
+    CScript* script = Script_Get(index);
+    if (script == nullptr) return false;
+    if (script->code != nullptr && script->code->compiledEntry != nullptr) return true;
+    if (script->code == nullptr && script->compiledEntry == nullptr) return true;
+
+    TaggedValue* const savedArguments = Script_CurrentArguments;
+    const int32_t savedCount = Script_CurrentArgumentCount;
+    Script_CurrentArguments = arguments;
+    Script_CurrentArgumentCount = argc;
+
+    bool ok = true;
+    if (script->code != nullptr) {
+        ok = Code_ExecuteToValue(self, other, script->code, result, self != nullptr);
+    } else {
+        TaggedValue** pointers =
+            static_cast<TaggedValue**>(__builtin_alloca(sizeof(TaggedValue*) * static_cast<size_t>(argc + 1)));
+        for (int32_t i = 0; i < argc; ++i) pointers[i] = &arguments[i];
+        script->compiledEntry->script(self, other, *result, argc, pointers);
+    }
+    for (int32_t i = 0; i < argc; ++i) {
+        Value_Release(&arguments[i]);
+        Value_InitUndefined(&arguments[i]);
+    }
+
+    Script_CurrentArguments = savedArguments;
+    Script_CurrentArgumentCount = savedCount;
+    return ok;
+}

@@ -1,0 +1,110 @@
+#include "world/step_events.h"
+
+#include "core/instance.h"
+#include "world/event_dispatch.h"
+#include "world/event_lists.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/timeline.h"
+
+namespace {
+
+// Starts a delivery pass: instances stamped after the answer were created during it.
+int64_t BeginPass() { return Instance_CreationCounter++; }
+
+bool Eligible(const CInstance* instance, int64_t pass) {
+    return Instance_IsActive(instance) && instance->creationStamp <= pass;
+}
+
+// Calls run(instance) for every eligible own instance of every object listed for (type, subtype).
+template <typename Run>
+void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
+    const EventObjectList& list = EventObjectList_Get(type, subtype);
+    for (int32_t i = 0; i < list.count; ++i) {
+        CObject* object = Object_Find(list.items[i]);
+        if (object == nullptr) continue;
+        for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
+            ObjectInstanceNode* next = node->next;
+            if (Eligible(node->instance, pass)) run(node->instance);
+            node = next;
+        }
+    }
+}
+
+// The async subtypes that reach instances.
+bool DeliveredAsync(int32_t subtype) {
+    return (subtype >= 60 && subtype <= 64) || subtype == 66 || subtype == 67 || (subtype >= 69 && subtype <= 75);
+}
+
+void AdvanceTimeline(CInstance* instance) {
+    InstancePathState* state = instance->pathState;
+    if ((instance->flags & INSTANCE_TIMELINE_RUNNING) == 0 || state == nullptr || state->timelineIndex < 0) return;
+    const int32_t id = state->timelineIndex;
+    const CTimeLine* timeline = TimeLine_Data(id);
+    if (timeline == nullptr || timeline->GetCount() == 0) return;
+    const float p = state->timelinePosition;
+    const float s = state->timelineSpeed;
+    const float stepped = p + s;
+    if (s >= 0) {
+        const int32_t first = timeline->FirstMomentAtOrAfter(s == 0 ? state->timelinePreviousPosition : p);
+        const int32_t end = timeline->FirstMomentAtOrAfter(stepped);
+        for (int32_t m = first; m < end; ++m) Perform_TimeLine_Moment(instance, instance, id, m);
+    } else {
+        // Backwards: the moments in (p + s, p], from the latest down.
+        const int32_t bottom = timeline->FirstMomentAtOrAfter(stepped);
+        for (int32_t m = timeline->LastMomentAtOrBefore(p); m > bottom; --m) {
+            Perform_TimeLine_Moment(instance, instance, id, m);
+        }
+    }
+    // A moment may have removed the state or moved the position: game code's position wins.
+    state = CInstance_PathState(instance);
+    if (state->timelinePosition == p) state->timelinePosition = stepped;
+    state->timelinePreviousPosition = p;
+    if ((instance->flags & INSTANCE_TIMELINE_LOOP) != 0) {
+        const CTimeLine* current = TimeLine_Data(id);
+        if (current == nullptr || current->GetCount() == 0) return;
+        const auto last = static_cast<float>(current->GetTime(current->GetCount() - 1));
+        if (s >= 0 && state->timelinePosition > last) {
+            state->timelinePosition = 0;
+        } else if (s < 0 && state->timelinePosition < 0) {
+            state->timelinePosition = last;
+        }
+    }
+}
+
+}  // namespace
+
+void HandleStep(int32_t subtype) {
+    const int64_t pass = BeginPass();
+    WalkListed(EVENT_STEP, subtype, pass,
+               [subtype](CInstance* instance) { Perform_Event(instance, instance, EVENT_STEP, subtype); });
+}
+
+void HandleAlarm() {
+    const int64_t pass = BeginPass();
+    for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
+        WalkListed(EVENT_ALARM, alarm, pass, [alarm](CInstance* instance) {
+            int32_t& count = instance->alarms[alarm];
+            if (count < 0) return;
+            if (--count == 0) Perform_Event(instance, instance, EVENT_ALARM, alarm);
+        });
+    }
+}
+
+void HandleTimelines() {
+    if (CurrentRoom == nullptr) return;
+    const int64_t pass = BeginPass();
+    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (Eligible(instance, pass)) AdvanceTimeline(instance);
+        instance = next;
+    }
+}
+
+void Async_PerformEvent(int32_t subtype) {
+    if (!DeliveredAsync(subtype)) return;
+    const int64_t pass = BeginPass();
+    WalkListed(EVENT_OTHER, subtype, pass, [subtype](CInstance* instance) {
+        PerformEvent(instance, instance, instance->objectIndex, EVENT_OTHER, subtype);
+    });
+}

@@ -1,0 +1,71 @@
+#include "options_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace datafile {
+namespace {
+
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
+    uint32_t word;
+    std::memcpy(&word, &bytes[at], 4);
+    return word;
+}
+
+std::vector<uint8_t> Options(const OptionsInfo& options) {
+    DataFileWriter writer;
+    WriteOptions(writer, options);
+    return writer.Build();
+}
+
+constexpr size_t kBody = 16;
+
+TEST(OptionsWriter, LayoutAKeepsTheOptionsAsFlagBits) {
+    OptionsInfo options;
+    options.useNewAudio = true;
+    options.showCursor = false;
+    options.allowFullscreenSwitch = false;
+    options.freezeWhenInactive = true;
+    options.fileSandboxOff = true;
+    options.windowColour = 0x123456;
+    options.resolutionCode = 3;
+    options.constants = {{"VersionMajor", "2"}};
+    const std::vector<uint8_t> file = Options(options);
+    EXPECT_LT(static_cast<int32_t>(WordAt(file, kBody)), 0);
+    EXPECT_EQ(WordAt(file, kBody + 4), 2u);
+    EXPECT_EQ(WordAt(file, kBody + 8), (1u << 2) | (1u << 15) | (1u << 28));
+    EXPECT_EQ(WordAt(file, kBody + 12), 0u);
+    EXPECT_EQ(WordAt(file, kBody + 20), 0x123456u);
+    EXPECT_EQ(WordAt(file, kBody + 28), 3u);
+    EXPECT_EQ(WordAt(file, kBody + 60), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, kBody + 64)]), "VersionMajor");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, kBody + 68)]), "2");
+}
+
+TEST(OptionsWriter, LayoutBKeepsOneWordPerOption) {
+    OptionsInfo options;
+    options.layout = OptionsInfo::Layout::B;
+    options.useNewAudio = true;
+    options.showCursor = true;
+    options.windowColour = 0xABCDEF;
+    options.setDisplayMode = true;
+    options.frequencyCode = 4;
+    options.allowFullscreenSwitch = true;
+    options.freezeWhenInactive = true;
+    options.errorsShowExtra = true;
+    const std::vector<uint8_t> file = Options(options);
+    EXPECT_GE(static_cast<int32_t>(WordAt(file, kBody)), 0);
+    EXPECT_EQ(WordAt(file, kBody + 8), 1u);
+    EXPECT_EQ(WordAt(file, kBody + 16), 1u);
+    EXPECT_EQ(WordAt(file, kBody + 32), 0xABCDEFu);
+    EXPECT_EQ(WordAt(file, kBody + 36), 1u);
+    EXPECT_EQ(WordAt(file, kBody + 48), 4u);
+    EXPECT_EQ(WordAt(file, kBody + 60), 1u);
+    EXPECT_EQ(WordAt(file, kBody + 88), 1u);
+    EXPECT_EQ(WordAt(file, kBody + 128), 1u);
+    EXPECT_EQ(WordAt(file, kBody + 140), 0u);
+}
+
+}  // namespace
+}  // namespace datafile
