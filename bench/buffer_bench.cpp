@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -16,42 +15,18 @@
 #include "data/buffer_builtins.h"
 #include "data/buffer_manager.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int32_t kBytes = 1 << 20;
 
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
-
-int32_t Builtin(const char* name) {
-    static const bool registered = [] {
-        Buffer_RegisterBuiltins();
-        return true;
-    }();
-    (void)registered;
-    int32_t id = -1;
-    Function_Find(name, id);
-    return id;
-}
-
-// Calls a built-in on up to three values, as compiled code does.
-struct Caller {
-    TaggedValue result;
-    Caller() { Value_InitUndefined(&result); }
-    ~Caller() { Value_Release(&result); }
-    void Call(int32_t id, TaggedValue* a, TaggedValue* b = nullptr, TaggedValue* c = nullptr) {
-        TaggedValue* args[] = {a, b, c};
-        const int argc = c != nullptr ? 3 : b != nullptr ? 2 : 1;
-        Builtin_CallByIndex(nullptr, nullptr, result, argc, id, args);
-    }
-};
-
 void BM_BufferWriteRead(benchmark::State& state, int32_t dataType, int32_t bufferType) {
-    const int32_t write = Builtin("buffer_write");
-    const int32_t read = Builtin("buffer_read");
-    const int32_t seek = Builtin("buffer_seek");
+    const int32_t write = bench::BuiltinIndex(Buffer_RegisterBuiltins, "buffer_write");
+    const int32_t read = bench::BuiltinIndex(Buffer_RegisterBuiltins, "buffer_read");
+    const int32_t seek = bench::BuiltinIndex(Buffer_RegisterBuiltins, "buffer_seek");
     const int32_t handle = Buffer_Create(kBytes, bufferType, 1);
     const int32_t count = kBytes / Buffer_DataTypeSize(dataType);
     TaggedValue buffer, type, value, start, zero;
@@ -60,7 +35,7 @@ void BM_BufferWriteRead(benchmark::State& state, int32_t dataType, int32_t buffe
     Value_InitReal(&start, eBuffer_SeekStart);
     Value_InitReal(&zero, 0);
     std::vector<uint8_t> source(kBytes, 0x5A), copy(kBytes), back(kBytes);
-    Caller caller;
+    bench::Caller caller;
     double bufferNs = 0;
     double plainNs = 0;
     for (auto _ : state) {
@@ -86,10 +61,7 @@ void BM_BufferWriteRead(benchmark::State& state, int32_t dataType, int32_t buffe
         bufferNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    const double total = static_cast<double>(state.iterations()) * kBytes;
-    state.counters["buffer_ns_per_byte"] = bufferNs / total;
-    state.counters["memcpy_ns_per_byte"] = plainNs / total;
-    state.counters["ratio_vs_memcpy"] = plainNs > 0 ? bufferNs / plainNs : 0;
+    bench::ReportRatio(state, kBytes, "buffer", bufferNs, "memcpy", plainNs, "_ns_per_byte");
     Buffer_Free(handle);
 }
 BENCHMARK_CAPTURE(BM_BufferWriteRead, u8_fast, eBuffer_U8, eBuffer_Fast)->Iterations(3);

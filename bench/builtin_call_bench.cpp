@@ -8,19 +8,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "core/builtin_function.h"
 #include "core/tagged_value.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kBatch = 512;
-
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
 
 [[gnu::noinline]] double AddPlain(double a, double b) { return a + b; }
 
@@ -69,10 +67,7 @@ void BM_BuiltinCallByIndex(benchmark::State& state) {
         dispatchedNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    const double calls = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["dispatched_ns"] = dispatchedNs / calls;
-    state.counters["plain_ns"] = plainNs / calls;
-    state.counters["ratio_vs_plain"] = plainNs > 0 ? dispatchedNs / plainNs : 0;
+    bench::ReportRatio(state, kBatch, "dispatched", dispatchedNs, "plain", plainNs);
 }
 BENCHMARK(BM_BuiltinCallByIndex)->MinTime(0.05);
 

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -24,50 +23,19 @@
 #include "data/ds_grid.h"
 #include "data/ds_list.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kCount = 1000;
 
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
-
-int32_t Builtin(const char* name) {
-    static const bool registered = [] {
-        DataStructureFunctions_Register();
-        return true;
-    }();
-    (void)registered;
-    int32_t id = -1;
-    Function_Find(name, id);
-    return id;
-}
-
-// Calls a built-in on up to three values, as compiled code does.
-struct Caller {
-    TaggedValue result;
-    Caller() { Value_InitUndefined(&result); }
-    ~Caller() { Value_Release(&result); }
-    void Call(int32_t id, TaggedValue* a = nullptr, TaggedValue* b = nullptr, TaggedValue* c = nullptr) {
-        TaggedValue* args[] = {a, b, c};
-        const int argc = c != nullptr ? 3 : b != nullptr ? 2 : a != nullptr ? 1 : 0;
-        Builtin_CallByIndex(nullptr, nullptr, result, argc, id, args);
-    }
-};
-
-void Report(benchmark::State& state, double structureNs, double plainNs, double operations) {
-    const double total = static_cast<double>(state.iterations()) * operations;
-    state.counters["structure_ns"] = structureNs / total;
-    state.counters["plain_ns"] = plainNs / total;
-    state.counters["ratio_vs_plain"] = plainNs > 0 ? structureNs / plainNs : 0;
-}
-
 void BM_DsMapStringKeys(benchmark::State& state) {
-    const int32_t create = Builtin("ds_map_create");
-    const int32_t set = Builtin("ds_map_set");
-    const int32_t find = Builtin("ds_map_find_value");
-    const int32_t destroy = Builtin("ds_map_destroy");
+    const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_map_create");
+    const int32_t set = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_map_set");
+    const int32_t find = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_map_find_value");
+    const int32_t destroy = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_map_destroy");
     std::vector<std::string> names;
     std::vector<TaggedValue> keys(kCount);
     for (int i = 0; i < kCount; ++i) {
@@ -75,7 +43,7 @@ void BM_DsMapStringKeys(benchmark::State& state) {
         Value_InitUndefined(&keys[i]);
         Value_MakeString(&keys[i], names.back().c_str());
     }
-    Caller caller;
+    bench::Caller caller;
     TaggedValue value;
     double structureNs = 0;
     double plainNs = 0;
@@ -105,17 +73,17 @@ void BM_DsMapStringKeys(benchmark::State& state) {
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    Report(state, structureNs, plainNs, 2 * kCount);
+    bench::ReportRatio(state, 2 * kCount, "structure", structureNs, "plain", plainNs);
     for (auto& k : keys) Value_Release(&k);
 }
 BENCHMARK(BM_DsMapStringKeys)->MinTime(0.1);
 
 void BM_DsListAddGet(benchmark::State& state) {
-    const int32_t create = Builtin("ds_list_create");
-    const int32_t add = Builtin("ds_list_add");
-    const int32_t findValue = Builtin("ds_list_find_value");
-    const int32_t destroy = Builtin("ds_list_destroy");
-    Caller caller;
+    const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_create");
+    const int32_t add = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_add");
+    const int32_t findValue = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_find_value");
+    const int32_t destroy = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_destroy");
+    bench::Caller caller;
     TaggedValue value;
     TaggedValue position;
     double structureNs = 0;
@@ -147,7 +115,7 @@ void BM_DsListAddGet(benchmark::State& state) {
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    Report(state, structureNs, plainNs, 2 * kCount);
+    bench::ReportRatio(state, 2 * kCount, "structure", structureNs, "plain", plainNs);
 }
 BENCHMARK(BM_DsListAddGet)->MinTime(0.1);
 
@@ -177,7 +145,7 @@ void BM_DsListSort(benchmark::State& state) {
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    Report(state, structureNs, plainNs, kCount);
+    bench::ReportRatio(state, kCount, "structure", structureNs, "plain", plainNs);
 }
 BENCHMARK(BM_DsListSort)->MinTime(0.1);
 
@@ -213,7 +181,7 @@ void BM_DsGridRegions(benchmark::State& state) {
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    Report(state, structureNs, plainNs, 4.0 * kSide * kSide);
+    bench::ReportRatio(state, 4.0 * kSide * kSide, "structure", structureNs, "plain", plainNs);
 }
 BENCHMARK(BM_DsGridRegions)->MinTime(0.1);
 

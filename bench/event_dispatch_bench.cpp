@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -24,9 +23,12 @@
 #include "world/room.h"
 #include "world/step_events.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kInstances = 10000;
 
 double g_counter = 0;
@@ -34,10 +36,6 @@ double g_counter = 0;
 void StepHandler(CInstance*, CInstance*) { g_counter += 1; }
 
 const CompiledFunction kFunctions[] = {{"kzl_Object_Bench_Step_0", StepHandler, nullptr}};
-
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
 
 void BM_StepEventDispatch(benchmark::State& state) {
     CompiledCodeLink link{nullptr, 0, 0, 0, 1, nullptr, nullptr, kFunctions, &ScriptTraceHead};
@@ -69,10 +67,7 @@ void BM_StepEventDispatch(benchmark::State& state) {
         dispatchedNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    const double calls = static_cast<double>(state.iterations()) * kInstances;
-    state.counters["dispatched_ns"] = dispatchedNs / calls;
-    state.counters["plain_ns"] = plainNs / calls;
-    state.counters["ratio_vs_plain"] = dispatchedNs / plainNs;
+    bench::ReportRatio(state, kInstances, "dispatched", dispatchedNs, "plain", plainNs);
 
     room.activeInstances = InstanceList{};
     Instance_FreeAll();

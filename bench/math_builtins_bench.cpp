@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "core/builtin_function.h"
@@ -17,25 +16,13 @@
 #include "core/math_builtins.h"
 #include "core/tagged_value.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kBatch = 512;
-
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
-
-int32_t BuiltinIndex(const char* name) {
-    static const bool registered = [] {
-        Function_Math_Register();
-        return true;
-    }();
-    (void)registered;
-    int32_t id = -1;
-    Function_Find(name, id);
-    return id;
-}
 
 [[gnu::noinline]] float PointDirectionPlain(float x1, float y1, float x2, float y2) {
     const float h = static_cast<float>(std::atan2(static_cast<double>(y2 - y1), static_cast<double>(x2 - x1))) *
@@ -60,7 +47,7 @@ struct Timings {
 };
 
 void BM_PointDirection(benchmark::State& state) {
-    const int32_t index = BuiltinIndex("point_direction");
+    const int32_t index = bench::BuiltinIndex(Function_Math_Register, "point_direction");
     TaggedValue values[4];
     const double coordinates[4] = {10.0, 20.0, 130.0, -45.0};
     for (int k = 0; k < 4; ++k) Value_InitReal(&values[k], coordinates[k]);
@@ -100,7 +87,7 @@ void BM_PointDirection(benchmark::State& state) {
 BENCHMARK(BM_PointDirection)->MinTime(0.05);
 
 void BM_LengthdirX(benchmark::State& state) {
-    const int32_t index = BuiltinIndex("lengthdir_x");
+    const int32_t index = bench::BuiltinIndex(Function_Math_Register, "lengthdir_x");
     TaggedValue length, direction, result;
     Value_InitReal(&length, 12.0);
     Value_InitReal(&direction, 33.0);

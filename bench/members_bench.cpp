@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <unordered_map>
 
 #include "core/instance.h"
@@ -17,15 +16,14 @@
 #include "core/variable_access.h"
 #include "core/variable_names.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kBatch = 512;
 constexpr int kMembers = 32;
-
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
 
 // The plain side: the same pairs through an unordered_map; answers the time of one batch.
 double MapBatch(std::unordered_map<int, double>& map) {
@@ -58,10 +56,7 @@ void Run(benchmark::State& state, Pair pair) {
         memberNs += Nanos(t0, Clock::now());
         mapNs += MapBatch(map);
     }
-    const double pairs = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["member_ns"] = memberNs / pairs;
-    state.counters["map_ns"] = mapNs / pairs;
-    state.counters["ratio_vs_map"] = mapNs > 0 ? memberNs / mapNs : 0;
+    bench::ReportRatio(state, kBatch, "member", memberNs, "map", mapNs);
 }
 
 void BM_MemberById(benchmark::State& state) {

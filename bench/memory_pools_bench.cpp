@@ -8,26 +8,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
 #include "core/memory_manager.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kBatch = 512;
-
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
-
-void Report(benchmark::State& state, double poolNs, double mallocNs) {
-    const double pairs = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["pool_ns"] = poolNs / pairs;
-    state.counters["malloc_ns"] = mallocNs / pairs;
-    state.counters["ratio_vs_malloc"] = mallocNs > 0 ? poolNs / mallocNs : 0;
-}
 
 void BM_Batch(benchmark::State& state) {
     const auto size = static_cast<uint32_t>(state.range(0));
@@ -53,7 +44,7 @@ void BM_Batch(benchmark::State& state) {
         mallocNs += Nanos(t1, t2);
         benchmark::ClobberMemory();
     }
-    Report(state, poolNs, mallocNs);
+    bench::ReportRatio(state, kBatch, "pool", poolNs, "malloc", mallocNs);
 }
 
 void BM_Pair(benchmark::State& state) {
@@ -79,7 +70,7 @@ void BM_Pair(benchmark::State& state) {
         mallocNs += Nanos(t1, t2);
         benchmark::ClobberMemory();
     }
-    Report(state, poolNs, mallocNs);
+    bench::ReportRatio(state, kBatch, "pool", poolNs, "malloc", mallocNs);
 }
 
 BENCHMARK(BM_Batch)->RangeMultiplier(2)->Range(8, 512);

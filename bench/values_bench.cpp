@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,13 @@
 #include "core/tagged_value.h"
 #include "core/value_array.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Nanos;
 constexpr int kBatch = 512;
-
-double Nanos(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::nano>(to - from).count();
-}
 
 // Times valueWork and plainWork (each over the whole batch) once per iteration and reports both and their ratio.
 template <typename ValueWork, typename PlainWork>
@@ -46,10 +44,7 @@ void Compare(benchmark::State& state, ValueWork valueWork, PlainWork plainWork) 
         valueNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
     }
-    const double operations = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["value_ns"] = valueNs / operations;
-    state.counters["plain_ns"] = plainNs / operations;
-    state.counters["ratio_vs_plain"] = plainNs > 0 ? valueNs / plainNs : 0;
+    bench::ReportRatio(state, kBatch, "value", valueNs, "plain", plainNs);
 }
 
 std::string TextOfLength(int64_t n) { return std::string(static_cast<size_t>(n), 'x'); }

@@ -1,31 +1,18 @@
 #include "core/console.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
+#include "core/testing/temp_files.h"
+
+using core_testing::ReadFile;
+using core_testing::TempFile;
 
 namespace {
-
-std::string TempFile(const char* tag) {
-    // Each test runs in a process of its own under ctest, many at once: the process id keeps their files apart.
-    std::string path = ::testing::TempDir() + "runner_console_" + tag + "_" + std::to_string(getpid()) + ".txt";
-    std::remove(path.c_str());
-    return path;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // Every console setting back to its start value around each test.
 class ConsoleTest : public ::testing::Test {
@@ -40,7 +27,7 @@ protected:
 };
 
 TEST_F(ConsoleTest, ReleaseOutputIsAppendedToTheOutputFileAndDebugOutputIsNot) {
-    const std::string path = TempFile("release");
+    const std::string path = TempFile("console", "release");
     runner::ReleaseOutputFile = path;
     ::testing::internal::CaptureStdout();
     releaseConsole.Output("first %d\n", 1);
@@ -53,7 +40,7 @@ TEST_F(ConsoleTest, ReleaseOutputIsAppendedToTheOutputFileAndDebugOutputIsNot) {
 }
 
 TEST_F(ConsoleTest, DebugOutputIsAppendedToTheDebugFileAndReleaseOutputIsNot) {
-    const std::string path = TempFile("debug");
+    const std::string path = TempFile("console", "debug");
     runner::DebugOutputFile = path;
     ::testing::internal::CaptureStdout();
     debugOutputConsole.Output("a=%d ", 7);
@@ -65,7 +52,7 @@ TEST_F(ConsoleTest, DebugOutputIsAppendedToTheDebugFileAndReleaseOutputIsNot) {
 }
 
 TEST_F(ConsoleTest, TheFileIsAppendedToNotReplaced) {
-    const std::string path = TempFile("append");
+    const std::string path = TempFile("console", "append");
     {
         std::ofstream earlier(path);
         earlier << "earlier run\n";
@@ -95,7 +82,7 @@ class ConsoleFoldTest : public ConsoleTest, public ::testing::WithParamInterface
 
 TEST_P(ConsoleFoldTest, StandardOutputIsFoldedOnlyWhenTheFlagIsSet) {
     const FoldCase c = GetParam();
-    const std::string path = TempFile("fold");
+    const std::string path = TempFile("console", "fold");
     runner::ReleaseOutputFile = path;
 
     runner::ConsoleFoldLineEnds = true;
@@ -122,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConsoleTest, ArgumentsAreWalkedTwiceSafely) {
     // Standard output prints the format with the arguments again after the text was made: a va_list used twice
     // without a copy would print garbage here.
-    const std::string path = TempFile("twice");
+    const std::string path = TempFile("console", "twice");
     runner::ReleaseOutputFile = path;
     ::testing::internal::CaptureStdout();
     releaseConsole.Output("%s|%d|%s|%lld|%.1f\n", "one", 2, "three", 4LL, 5.5);
@@ -132,7 +119,7 @@ TEST_F(ConsoleTest, ArgumentsAreWalkedTwiceSafely) {
 }
 
 TEST_F(ConsoleTest, LongTextIsCutForTheFileAndTheFoldedOutput) {
-    const std::string path = TempFile("long");
+    const std::string path = TempFile("console", "long");
     runner::ReleaseOutputFile = path;
     const std::string longText(5000, 'q');
     ::testing::internal::CaptureStdout();
@@ -172,7 +159,7 @@ TEST_F(ConsoleTest, TheDebuggerLinkAndTheSystemDebugOutputGetTheText) {
 }
 
 TEST_F(ConsoleTest, ANullFormatDoesNothing) {
-    const std::string path = TempFile("null");
+    const std::string path = TempFile("console", "null");
     runner::ReleaseOutputFile = path;
     const char* volatile none = nullptr;
     ::testing::internal::CaptureStdout();

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,22 +14,12 @@
 
 #include "core/bucket.h"
 #include "core/runner_globals.h"
+#include "core/testing/temp_files.h"
+
+using core_testing::ReadFile;
+using core_testing::TempFile;
 
 namespace {
-
-// Named by tag only: a death test's child (run anew in another process) must find the same file.
-std::string TempFile(const char* tag) {
-    std::string path = ::testing::TempDir() + "runner_mm_" + tag + "_" + std::to_string(getpid()) + ".txt";
-    std::remove(path.c_str());
-    return path;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // Puts a console file setting back when the test ends.
 class ScopedString {
@@ -257,7 +245,7 @@ TEST_F(MemoryManagerTest, ReallocPointerStoresTheResult) {
 }
 
 TEST_F(MemoryManagerTest, ReallocOfAForeignPointerIsRefused) {
-    const std::string path = TempFile("realloc");
+    const std::string path = TempFile("mm", "realloc");
     ScopedString file(runner::DebugOutputFile, path);
     void* foreign = std::malloc(64);
     ::testing::internal::CaptureStdout();
@@ -307,7 +295,7 @@ TEST_F(MemoryManagerTest, FreeingAForeignPointerReleasesItWithoutTouchingTheTota
 }
 
 TEST_F(MemoryManagerTest, PrintTotalIsBackAfterAFree) {
-    const std::string path = TempFile("total");
+    const std::string path = TempFile("mm", "total");
     ScopedString file(runner::ReleaseOutputFile, path);
     ::testing::internal::CaptureStdout();
     MemoryManager::PrintTotal();
@@ -570,7 +558,7 @@ TEST(CBucketDeathTest, CorruptedFreeListStopsTheProgram) {
 
 TEST(MemoryOutOfMemoryDeathTest, PrintsTheSizeAndExitsWith255) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = TempFile("oom");
+    const std::string path = TempFile("mm", "oom");
     EXPECT_EXIT(
         {
             runner::Headless = true;  // no message box
@@ -584,7 +572,7 @@ TEST(MemoryOutOfMemoryDeathTest, PrintsTheSizeAndExitsWith255) {
 
 TEST(MemoryOutOfMemoryDeathTest, TheCppAllocatorEndsTheProcessToo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path = TempFile("oomnew");
+    const std::string path = TempFile("mm", "oomnew");
     EXPECT_EXIT(
         {
             runner::Headless = true;

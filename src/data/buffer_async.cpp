@@ -234,7 +234,8 @@ void F_BufferAsyncGroupOption(TaggedValue& result, CInstance*, CInstance*, int, 
         g_options.showDialog = QBGB(args, 1);
         Value_InitReal(&result, 1.0);
     } else if (std::strcmp(option, "temprloc") == 0) {
-        StringList_Push(&LoadSave_WriteGrants, QBGS(args, 1), true);
+        // A script may only name a folder inside the save area or the temporary folder as its staging place.
+        LoadSave_GrantTempFolder(QBGS(args, 1));
     } else if (std::strcmp(option, "savepadindex") == 0) {
         g_options.savePadIndex = QBGI32(args, 1);
     } else if (std::strcmp(option, "saveslotsize") == 0) {

@@ -181,4 +181,9 @@ TEST_F(BufferAsyncTest, TheTemporaryLocationOptionGrantsWrites) {
     EXPECT_EQ(LoadSave_WritePath((outside + "x.sav").c_str()), outside + "x.sav");
 }
 
+TEST_F(BufferAsyncTest, TheTemporaryLocationOptionCannotGrantWritesElsewhere) {
+    BufferCall("buffer_async_group_option", {"temprloc", "/etc/"});
+    EXPECT_EQ(LoadSave_WritePath("/etc/x.sav"), "");
+}
+
 }  // namespace

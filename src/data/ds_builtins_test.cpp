@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/builtin_function.h"
+#include "core/testing/builtin_table.h"
 #include "data/ds_builtins.h"
 
 namespace {
@@ -45,18 +45,7 @@ TEST(DsRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
         {"ds_grid_value_disk_y", 5}, {"ds_grid_shuffle", 1}, {"ds_grid_write", 1}, {"ds_grid_read", 2},
         {"ds_grid_sort", 3},
     };
-    Function_FreeTable();
-    DataStructureFunctions_Register();
-    ASSERT_EQ(Function_Count(), static_cast<int32_t>(expected.size()));
-    for (int32_t i = 0; i < Function_Count(); ++i) {
-        const char* name = nullptr;
-        BuiltinRoutine routine = nullptr;
-        int32_t count = 0;
-        ASSERT_TRUE(Function_Get(i, name, routine, count));
-        EXPECT_EQ(name, expected[i].first) << i;
-        EXPECT_EQ(count, expected[i].second) << name;
-        EXPECT_NE(routine, nullptr) << name;
-    }
+    core_testing::ExpectGroupTable(DataStructureFunctions_Register, expected);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/testing/raised_errors.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"
 #include "data/testing/ds_calls.h"
+#include "data/testing/ds_fixture.h"
 
 using ds_testing::Arg;
 using ds_testing::Call;
@@ -19,11 +19,8 @@ using test_values::Int32;
 
 namespace {
 
-class DsListTest : public testing::Test {
+class DsListTest : public ds_testing::DataStructureTest {
 protected:
-    void SetUp() override { DataStructures_FreeAll(); }
-    void TearDown() override { DataStructures_FreeAll(); }
-
     static int List() { return static_cast<int>(Real(Call("ds_list_create"))); }
 
     static std::string Items(int list) {
@@ -36,8 +33,6 @@ protected:
         }
         return text;
     }
-
-    RaisedErrors errors;
 };
 
 TEST_F(DsListTest, FreedHandlesAreReusedFirst) {

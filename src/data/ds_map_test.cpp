@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/testing/raised_errors.h"
 #include "data/crc32.h"
 #include "data/ds_map.h"
 #include "data/testing/ds_calls.h"
+#include "data/testing/ds_fixture.h"
 
 using ds_testing::Arg;
 using ds_testing::Call;
@@ -19,11 +19,8 @@ using test_values::Int32;
 
 namespace {
 
-class DsMapTest : public testing::Test {
+class DsMapTest : public ds_testing::DataStructureTest {
 protected:
-    void SetUp() override { DataStructures_FreeAll(); }
-    void TearDown() override { DataStructures_FreeAll(); }
-
     static int Map() { return static_cast<int>(Real(Call("ds_map_create"))); }
 
     // The keys as a find_first / find_next walk meets them.
@@ -37,8 +34,6 @@ protected:
         }
         return keys;
     }
-
-    RaisedErrors errors;
 };
 
 TEST_F(DsMapTest, KeysAreTheSameWhenTheirHashAndValueAgree) {

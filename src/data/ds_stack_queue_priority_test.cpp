@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/testing/raised_errors.h"
 #include "data/ds_priority.h"
 #include "data/ds_queue.h"
 #include "data/ds_stack.h"
 #include "data/testing/ds_calls.h"
+#include "data/testing/ds_fixture.h"
 
 using ds_testing::Arg;
 using ds_testing::Call;
@@ -18,13 +18,7 @@ using ds_testing::Text;
 
 namespace {
 
-class DsSequenceTest : public testing::Test {
-protected:
-    void SetUp() override { DataStructures_FreeAll(); }
-    void TearDown() override { DataStructures_FreeAll(); }
-
-    RaisedErrors errors;
-};
+class DsSequenceTest : public ds_testing::DataStructureTest {};
 
 TEST_F(DsSequenceTest, StackPopsInReverseOrder) {
     const int stack = static_cast<int>(Real(Call("ds_stack_create")));

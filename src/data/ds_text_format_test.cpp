@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/testing/raised_errors.h"
 #include "data/ds_grid.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"
@@ -12,6 +11,7 @@
 #include "data/ds_text_format.h"
 #include "data/memory_stream.h"
 #include "data/testing/ds_calls.h"
+#include "data/testing/ds_fixture.h"
 
 using ds_testing::Arg;
 using ds_testing::Call;
@@ -21,11 +21,8 @@ using ds_testing::Text;
 
 namespace {
 
-class DsTextTest : public testing::Test {
+class DsTextTest : public ds_testing::DataStructureTest {
 protected:
-    void SetUp() override { DataStructures_FreeAll(); }
-    void TearDown() override { DataStructures_FreeAll(); }
-
     static int Create(const char* kind) {
         if (std::string(kind) == "grid") return static_cast<int>(Real(Call("ds_grid_create", {2, 2})));
         return static_cast<int>(Real(Call((std::string("ds_") + kind + "_create").c_str())));
@@ -33,8 +30,6 @@ protected:
     static std::string Write(const char* kind, int handle) {
         return Text(Call((std::string("ds_") + kind + "_write").c_str(), {handle}));
     }
-
-    RaisedErrors errors;
 };
 
 TEST_F(DsTextTest, EmptyStructuresWriteTheirFixedForms) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/testing/builtin_table.h"
+
 namespace {
 
 TEST(FileRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
@@ -31,18 +33,7 @@ TEST(FileRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
         {"json_encode", 1}, {"json_decode", 1}, {"zip_unzip", 2}, {"load_csv", 1},
     };
     ASSERT_EQ(expected.size(), 75u);
-    Function_FreeTable();
-    Function_File_Register();
-    ASSERT_EQ(Function_Count(), static_cast<int32_t>(expected.size()));
-    for (int32_t i = 0; i < Function_Count(); ++i) {
-        const char* name = nullptr;
-        BuiltinRoutine routine = nullptr;
-        int32_t count = 0;
-        ASSERT_TRUE(Function_Get(i, name, routine, count));
-        EXPECT_EQ(name, expected[static_cast<size_t>(i)].first) << i;
-        EXPECT_EQ(count, expected[static_cast<size_t>(i)].second) << name;
-        EXPECT_NE(routine, nullptr) << name;
-    }
+    core_testing::ExpectGroupTable(Function_File_Register, expected);
 }
 
 }  // namespace

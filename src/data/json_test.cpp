@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/testing/raised_errors.h"
 #include "data/ds_list.h"
 #include "data/ds_map.h"
+#include "data/testing/ds_fixture.h"
 #include "data/testing/file_calls.h"
 
 using file_testing::FileCall;
@@ -21,11 +21,8 @@ TaggedValue Marked(int handle, uint32_t mark) {
     return v;
 }
 
-class JsonTest : public testing::Test {
+class JsonTest : public ds_testing::DataStructureTest {
 protected:
-    void SetUp() override { DataStructures_FreeAll(); }
-    void TearDown() override { DataStructures_FreeAll(); }
-
     static int NewMap() { return static_cast<int>(DsMap_CreateC()); }
     static void Put(int map, const char* key, const TaggedValue& value) {
         TaggedValue k = test_values::String(key);
@@ -43,8 +40,6 @@ protected:
         const char* text = v != nullptr ? Value_GetStringText(v) : nullptr;
         return text != nullptr ? text : "<not text>";
     }
-
-    RaisedErrors errors;
 };
 
 TEST_F(JsonTest, EncodingPrintsTheRunnersOwnForm) {

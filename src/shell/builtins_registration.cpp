@@ -9,6 +9,7 @@
 #include "data/high_score.h"
 #include "shell/debug_console.h"
 #include "shell/runner_sink.h"
+#include "world/game_builtins.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
 
@@ -17,6 +18,7 @@ void Builtins_RegisterAll() {
     console.Output("HighScore..");
     HighScore_LoadFile();
     console.Output("Game..");
+    Function_AddGroup(GameBuiltins());
     console.Output("Math..");
     Function_Math_Register();
     console.Output("Graphic..");

@@ -87,13 +87,15 @@ void MergeCarriedInstances(CRoom* room) {
                 existing->depth = source->depth;
                 Layer_RemoveInstance(room, existing);
             }
-            CInstance_CopyFrom(existing, source, false);
+            // Taking the carried state unlinks the instance from its object: it is linked again, or it would get
+            // no more events.
+            CInstance_CopyFrom(existing, source, true);
             PlaceOnLayer(room, existing, layer);
             existing->flags |= INSTANCE_CARRIED;
         } else {
             auto* instance = new CInstance(source->x, source->y, source->id, source->objectIndex, true);
             if (newFormat) instance->depth = source->depth;
-            CInstance_CopyFrom(instance, source, false);
+            CInstance_CopyFrom(instance, source, true);
             InstanceList_InsertByDepth(&room->activeInstances, instance);
             InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
             PlaceOnLayer(room, instance, layer);
@@ -123,13 +125,11 @@ void RunCreationEvents(CRoom* room) {
     room->createdIds.clear();
 }
 
-// The room's creation code runs for a temporary instance bound to no object, with the event state of room code.
+// The room's creation code runs with the event state of room code (error reports name the room).
 void RunRoomCreationCode(CRoom* room) {
     const CurrentEventState saved = CurrentEvent;
     CurrentEvent = CurrentEventState{-1, -2, -1};
-    auto* holder = new CInstance(0.0f, 0.0f, 0, -1, false);
-    RunCode(holder, room->creationCode);
-    delete holder;
+    Code_ExecuteUnbound(room->creationCode);
     if (runner::Headless) {
         releaseConsole.Output("Room creation code ran under -headless: ending with exit code %d\n",
                               runner::ExitCode);

@@ -39,6 +39,7 @@
 #include "shell/runner_sink.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
+#include "world/game_builtins.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
@@ -62,7 +63,7 @@ void AbortGame() {
     Window_PostQuit();
 }
 
-void EndGame() { pendingRoomCode = -100; }
+void EndGame() { Game_End(0, nullptr); }
 
 void OnQuit() {
     run::gameRunning = false;

@@ -1,12 +1,15 @@
 #include "world/instance_lifecycle.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "core/code.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
 #include "core/runtime_error.h"
+#include "core/tagged_value.h"
 #include "world/event_dispatch.h"
 #include "world/instance_iterator.h"
 #include "world/object.h"
@@ -127,6 +130,13 @@ void Room_CleanUpPersistent(CRoom* room) {
         if ((instance->flags & INSTANCE_PERSISTENT) != 0) Perform_Event(instance, instance, EVENT_CLEAN_UP, 0);
         instance = next;
     }
+}
+
+void Code_ExecuteUnbound(CCode* code) {
+    const auto holder = std::make_unique<CInstance>(0.0f, 0.0f, 0, -1, false);
+    TaggedValue result{};
+    Code_ExecuteReport(holder.get(), holder.get(), code, &result, 0);
+    Value_Release(&result);
 }
 
 CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CCode;
 class CInstance;
 class CRoom;
 
@@ -28,6 +29,11 @@ void Room_RemoveMarkedInstances(CRoom* room);
 void Room_ApplyActivationChanges(CRoom* room);
 // Runs the Clean Up event of every active persistent instance.
 void Room_CleanUpPersistent(CRoom* room);
+
+// Runs code that belongs to no instance (room creation code, game-end code). Its self and other would be the global
+// object, which is not an instance: a temporary instance at (0, 0) with id 0, bound to no object and in no room,
+// stands in for it and is deleted afterwards with whatever the code stored in it.
+void Code_ExecuteUnbound(CCode* code);
 
 // instance_create and instance_create_depth: an instance of an existing object in the current room with its
 // Pre-Create and Create events run; null (with "Creating instance for non-existing object: " reported) when the

@@ -136,8 +136,8 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
     Clear();
     const DataView data{base, size};
     const uint32_t at = recordOffset;
-    uint32_t nameOffset, captionOffset, flags, backgroundList, viewList, instanceList, tileList;
-    int32_t persistentWord, showColour, code;
+    uint32_t nameOffset = 0, captionOffset = 0, flags = 0, backgroundList = 0, viewList = 0, instanceList = 0, tileList = 0;
+    int32_t persistentWord = 0, showColour = 0, code = 0;
     const char* nameText;
     const char* captionText;
     if (!data.U32(at, nameOffset) || !data.Text(nameOffset, nameText) || !data.U32(at + 4, captionOffset) ||
@@ -162,8 +162,8 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
     const auto format = static_cast<int16_t>(flags >> 16);
 
     if (gameData.header.formatVersion >= 6) {
-        int32_t physics;
-        float gx, gy;
+        int32_t physics = 0;
+        float gx = 0, gy = 0;
         if (!data.I32(at + 56, physics) || !data.F32(at + 76, gx) || !data.F32(at + 80, gy) ||
             !data.F32(at + 84, pixelsToMetres))
             return Damaged("physics");
@@ -176,7 +176,7 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
     if (backgroundList != 0) {
         if (!data.List(backgroundList, count) || count > kRoomBackgroundCount) return Damaged("backgrounds");
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t r;
+            uint32_t r = 0;
             data.U32(uint64_t{backgroundList} + 4 + i * 4, r);
             int32_t w[10];
             for (int k = 0; k < 10; ++k) {
@@ -201,7 +201,7 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
     if (viewList != 0) {
         if (!data.List(viewList, count) || count > kRoomViewCount) return Damaged("views");
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t r;
+            uint32_t r = 0;
             data.U32(uint64_t{viewList} + 4 + i * 4, r);
             int32_t w[14];
             for (int k = 0; k < 14; ++k) {
@@ -231,11 +231,11 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
         if (!data.List(instanceList, count)) return Damaged("instances");
         records->reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t r;
+            uint32_t r = 0;
             data.U32(uint64_t{instanceList} + 4 + i * 4, r);
             if (!data.Contains(r, kInstanceRecordSize)) return Damaged("instance record");
             RoomInstanceRecord rec;
-            int32_t creation, preCreate;
+            int32_t creation = 0, preCreate = 0;
             data.I32(r + 0, rec.x);
             data.I32(r + 4, rec.y);
             data.I32(r + 8, rec.objectIndex);
@@ -259,7 +259,7 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
         if (!data.List(tileList, count)) return Damaged("tiles");
         tileRecordList->reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t r;
+            uint32_t r = 0;
             data.U32(uint64_t{tileList} + 4 + i * 4, r);
             if (!data.Contains(r, kTileRecordSize)) return Damaged("tile record");
             RoomTileRecord t;
@@ -280,7 +280,7 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
     }
     tileRecords = std::move(tileRecordList);
     if (format >= 2) {
-        uint32_t layerList;
+        uint32_t layerList = 0;
         if (!data.U32(at + 88, layerList)) return Damaged("layers");
         if (!Room_LoadLayers(this, base, size, layerList)) return Damaged("layer record");
     }

@@ -26,9 +26,9 @@ void SetColour(uint32_t colour, int32_t& blend, float& alpha) {
 }
 
 bool LoadBackground(CRoom* room, CLayer* layer, const DataView& data, uint32_t at) {
-    int32_t visible, foreground, sprite, htiled, vtiled, stretch, speedType;
-    uint32_t colour;
-    float imageIndex, imageSpeed;
+    int32_t visible = 0, foreground = 0, sprite = 0, htiled = 0, vtiled = 0, stretch = 0, speedType = 0;
+    uint32_t colour = 0;
+    float imageIndex = 0, imageSpeed = 0;
     if (!data.I32(at + 0x24, visible) || !data.I32(at + 0x28, foreground) || !data.I32(at + 0x2C, sprite) ||
         !data.I32(at + 0x30, htiled) || !data.I32(at + 0x34, vtiled) || !data.I32(at + 0x38, stretch) ||
         !data.U32(at + 0x3C, colour) || !data.F32(at + 0x40, imageIndex) || !data.F32(at + 0x44, imageSpeed) ||
@@ -53,10 +53,10 @@ bool LoadBackground(CRoom* room, CLayer* layer, const DataView& data, uint32_t a
 }
 
 bool LoadInstances(CRoom* room, CLayer* layer, const DataView& data, uint32_t at) {
-    uint32_t count;
+    uint32_t count = 0;
     if (!data.List(at + 0x24, count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        int32_t id;
+        int32_t id = 0;
         data.I32(uint64_t{at} + 0x28 + uint64_t{i} * 4, id);
         auto* element = NewElement<CLayerInstanceElement>(eLayerElement_Instance);
         element->instanceId = id;
@@ -67,16 +67,16 @@ bool LoadInstances(CRoom* room, CLayer* layer, const DataView& data, uint32_t at
 }
 
 bool LoadAssets(CRoom* room, CLayer* layer, const DataView& data, uint32_t at) {
-    uint32_t tileList, spriteList, count;
+    uint32_t tileList = 0, spriteList = 0, count = 0;
     if (!data.U32(at + 0x24, tileList) || !data.U32(at + 0x28, spriteList)) return false;
     if (tileList != 0) {
         if (!data.List(tileList, count)) return false;
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t r;
+            uint32_t r = 0;
             data.U32(uint64_t{tileList} + 4 + uint64_t{i} * 4, r);
             if (!data.Contains(r, kTileRecordSize)) return false;
-            int32_t x, y;
-            uint32_t colour;
+            int32_t x = 0, y = 0;
+            uint32_t colour = 0;
             auto* e = NewElement<CLayerTileElement>(eLayerElement_Tile);
             data.I32(r + 0, x);
             data.I32(r + 4, y);
@@ -99,11 +99,11 @@ bool LoadAssets(CRoom* room, CLayer* layer, const DataView& data, uint32_t at) {
     if (spriteList != 0) {
         if (!data.List(spriteList, count)) return false;
         for (uint32_t i = 0; i < count; ++i) {
-            uint32_t r, nameOffset, colour;
+            uint32_t r = 0, nameOffset = 0, colour = 0;
             data.U32(uint64_t{spriteList} + 4 + uint64_t{i} * 4, r);
             const char* name;
             if (!data.Contains(r, 44) || !data.U32(r, nameOffset) || !data.Text(nameOffset, name)) return false;
-            int32_t x, y;
+            int32_t x = 0, y = 0;
             auto* e = NewElement<CLayerSpriteElement>(eLayerElement_Sprite);
             data.I32(r + 4, e->sprite);
             data.I32(r + 8, x);
@@ -127,7 +127,7 @@ bool LoadAssets(CRoom* room, CLayer* layer, const DataView& data, uint32_t at) {
 }
 
 bool LoadTiles(CRoom* room, CLayer* layer, const DataView& data, uint32_t at) {
-    int32_t tileSet, width, height;
+    int32_t tileSet = 0, width = 0, height = 0;
     if (!data.I32(at + 0x24, tileSet) || !data.I32(at + 0x28, width) || !data.I32(at + 0x2C, height)) return false;
     if (width < 0 || height < 0) return false;
     const uint64_t cells = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
@@ -261,9 +261,9 @@ bool ReadBackground(CRoom* room, CLayer* layer, IBuffer* buffer) {
 }
 
 bool ReadTilemap(CRoom* room, CLayer* layer, IBuffer* buffer) {
-    int32_t tileSet, width, height;
+    int32_t tileSet = 0, width = 0, height = 0;
     std::string name;
-    float x, y, frame;
+    float x = 0, y = 0, frame = 0;
     if (!Saved_ReadS32(buffer, tileSet) || !Saved_ReadText(buffer, name) || !Saved_ReadF32(buffer, x) ||
         !Saved_ReadF32(buffer, y) || !Saved_ReadS32(buffer, width) || !Saved_ReadS32(buffer, height) ||
         !Saved_ReadF32(buffer, frame))
@@ -314,7 +314,7 @@ bool ReadTile(CRoom* room, CLayer* layer, IBuffer* buffer) {
 // Reads a count of records and then each record; false at the first fault.
 template <typename ReadOne>
 bool ReadRecords(IBuffer* buffer, int32_t minBytes, ReadOne readOne) {
-    int32_t count;
+    int32_t count = 0;
     if (!Saved_ReadCount(buffer, minBytes, count)) return false;
     for (int32_t i = 0; i < count; ++i) {
         if (!readOne()) return false;
@@ -328,14 +328,14 @@ bool Room_LoadLayers(CRoom* room, const uint8_t* base, uint32_t size, uint32_t l
     if (!Layer_PoolsFilled()) Layer_InitPools();
     if (room == nullptr || listOffset == 0) return true;
     const DataView data{base, size};
-    uint32_t count;
+    uint32_t count = 0;
     if (!data.List(listOffset, count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t at, nameOffset;
+        uint32_t at = 0, nameOffset = 0;
         data.U32(uint64_t{listOffset} + 4 + uint64_t{i} * 4, at);
         const char* name;
-        int32_t id, type, depth, visible;
-        float x, y, hspeed, vspeed;
+        int32_t id = 0, type = 0, depth = 0, visible = 0;
+        float x = 0, y = 0, hspeed = 0, vspeed = 0;
         if (!data.U32(at, nameOffset) || !data.Text(nameOffset, name) || !data.I32(at + 4, id) ||
             !data.I32(at + 8, type) || !data.I32(at + 12, depth) || !data.F32(at + 16, x) ||
             !data.F32(at + 20, y) || !data.F32(at + 24, hspeed) || !data.F32(at + 28, vspeed) ||
@@ -524,10 +524,10 @@ void Layer_WriteSaved(const CLayer* layer, IBuffer* buffer) {
 
 bool Layer_ReadSaved(CRoom* room, IBuffer* buffer) {
     if (room == nullptr) return false;
-    int32_t id, depth, beginScript, endScript, shader;
+    int32_t id = 0, depth = 0, beginScript = 0, endScript = 0, shader = 0;
     std::string name;
-    float x, y, hspeed, vspeed;
-    bool visible, dynamic;
+    float x = 0, y = 0, hspeed = 0, vspeed = 0;
+    bool visible = 0, dynamic = 0;
     if (!Saved_ReadS32(buffer, id) || !Saved_ReadText(buffer, name) || !Saved_ReadS32(buffer, depth) ||
         !Saved_ReadF32(buffer, x) || !Saved_ReadF32(buffer, y) || !Saved_ReadF32(buffer, hspeed) ||
         !Saved_ReadF32(buffer, vspeed) || !Saved_ReadBool(buffer, visible) || !Saved_ReadBool(buffer, dynamic) ||

@@ -28,15 +28,19 @@ int32_t AppendSlot(CRoom* room) {
     return id;
 }
 
-}  // namespace
-
-void Room_Init() {
+void FreeRooms() {
     for (RoomSlot& slot : rooms) {
         if (slot.room == nullptr) continue;
         slot.room->Clear();
         delete slot.room;
     }
     rooms.clear();
+}
+
+}  // namespace
+
+void Room_Init() {
+    FreeRooms();
     roomOrder.clear();
 }
 
@@ -47,7 +51,8 @@ bool Room_LoadChunk(ChunkReader& chunk) {
         chunk.Damaged("room count %u does not fit", count);
         return false;
     }
-    Room_Init();
+    // The room order came with the header, which precedes this chunk: only the rooms are replaced.
+    FreeRooms();
     rooms.resize(count);
     GameDataImage& image = chunk.Image();
     for (uint32_t i = 0; i < count; ++i) {

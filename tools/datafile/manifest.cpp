@@ -1,6 +1,8 @@
 #include "manifest.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,6 +37,25 @@ uint32_t Number(const std::string& value) {
     return static_cast<uint32_t>(number);
 }
 
+// A signed word: depths, positions, a parent of -1.
+int32_t Integer(const std::string& value) {
+    if (value.empty()) throw LineError("a number is missing");
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(value.c_str(), &end, 0);
+    if (*end != '\0' || errno != 0 || number < INT32_MIN || number > INT32_MAX) {
+        throw LineError("'" + value + "' is not a number from -2147483648 to 2147483647");
+    }
+    return static_cast<int32_t>(number);
+}
+
+// A size or speed: never negative, and it must fit a signed word.
+int32_t Size(const std::string& value) {
+    const uint32_t number = Number(value);
+    if (number > INT32_MAX) throw LineError("'" + value + "' is not a number from 0 to 2147483647");
+    return static_cast<int32_t>(number);
+}
+
 uint8_t Byte(const std::string& value) {
     uint32_t number = Number(value);
     if (number > 255) throw LineError("'" + value + "' is not a number from 0 to 255");
@@ -62,6 +83,28 @@ std::vector<uint32_t> NumberList(const std::string& value) {
 }
 
 using Setter = std::function<void(const std::string& value)>;
+
+// Resource indices above this are taken for typing errors rather than laid out as empty slots.
+constexpr uint32_t kMaxIndex = 65535;
+
+uint32_t Index(const std::string& value) {
+    const uint32_t index = Number(value);
+    if (index > kMaxIndex) throw LineError("index " + value + " is above 65535");
+    return index;
+}
+
+// "instance = OBJECT X Y"; the id is given once every room is read.
+RoomInstanceInfo PlacedInstance(const std::string& value) {
+    std::istringstream words(value);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) parts.push_back(word);
+    if (parts.size() != 3) throw LineError("an instance needs the object index and the x and y position");
+    RoomInstanceInfo instance;
+    instance.object = static_cast<int32_t>(Index(parts[0]));
+    instance.x = Integer(parts[1]);
+    instance.y = Integer(parts[2]);
+    return instance;
+}
 
 std::map<std::string, Setter> HeaderKeys(HeaderInfo& h) {
     return {
@@ -101,10 +144,108 @@ std::map<std::string, Setter> OptionKeys(OptionsInfo& o) {
     };
 }
 
+std::map<std::string, Setter> ObjectKeys(ObjectDefinition& o) {
+    return {
+        {"name", [&](const std::string& v) { o.name = v; }},
+        {"parent", [&](const std::string& v) { o.parent = Integer(v); }},
+        {"depth", [&](const std::string& v) { o.depth = Integer(v); }},
+        {"visible", [&](const std::string& v) { o.visible = Switch(v); }},
+        {"solid", [&](const std::string& v) { o.solid = Switch(v); }},
+        {"persistent", [&](const std::string& v) { o.persistent = Switch(v); }},
+    };
+}
+
+std::map<std::string, Setter> RoomKeys(RoomInfo& r) {
+    return {
+        {"name", [&](const std::string& v) { r.name = v; }},
+        {"width", [&](const std::string& v) { r.width = Size(v); }},
+        {"height", [&](const std::string& v) { r.height = Size(v); }},
+        {"speed", [&](const std::string& v) { r.speed = Size(v); }},
+        {"colour", [&](const std::string& v) { r.colour = Number(v); }},
+        {"persistent", [&](const std::string& v) { r.persistent = Switch(v); }},
+        {"instance", [&](const std::string& v) { r.instances.push_back(PlacedInstance(v)); }},
+    };
+}
+
+// The resources as the sections gave them, by index; kept in maps while reading so that the setters' references
+// stay valid as later sections arrive.
+struct Resources {
+    std::map<uint32_t, ObjectDefinition> objects;
+    std::map<uint32_t, RoomInfo> rooms;
+};
+
+// Opens an "[object N]" or "[room N]" section and answers its keys.
+std::map<std::string, Setter> OpenResource(Resources& resources, const std::string& kind, const std::string& rest) {
+    std::istringstream words(rest);
+    std::string index, extra;
+    words >> index >> extra;
+    if (index.empty() || !extra.empty()) throw LineError("[" + kind + "] needs one index: [" + kind + " N]");
+    const uint32_t n = Index(index);
+    const std::string twice = "[" + kind + " " + std::to_string(n) + "] stands twice";
+    if (kind == "object") {
+        auto [entry, added] = resources.objects.try_emplace(n);
+        if (!added) throw LineError(twice);
+        return ObjectKeys(entry->second);
+    }
+    auto [entry, added] = resources.rooms.try_emplace(n);
+    if (!added) throw LineError(twice);
+    return RoomKeys(entry->second);
+}
+
+// Checks what the sections say of each other, numbers the placed instances and lays the resources out by index.
+void Finish(Manifest& manifest, Resources& resources, const std::string& name) {
+    auto fail = [&](const std::string& text) { throw std::runtime_error(name + ": " + text); };
+    auto isObject = [&](int32_t index) { return index >= 0 && resources.objects.count(static_cast<uint32_t>(index)); };
+    for (const auto& [index, object] : resources.objects) {
+        const std::string section = "[object " + std::to_string(index) + "]";
+        if (object.name.empty()) fail(section + " has no name");
+        if (object.parent != -1 && !isObject(object.parent)) {
+            fail(section + " names parent " + std::to_string(object.parent) + ", which is not an object");
+        }
+        // A parent chain longer than the object count runs in a circle.
+        int32_t ancestor = object.parent;
+        for (size_t steps = 0; ancestor != -1; ++steps) {
+            if (steps == resources.objects.size()) fail(section + " is its own ancestor");
+            ancestor = resources.objects.at(static_cast<uint32_t>(ancestor)).parent;
+        }
+    }
+    int32_t nextId = kFirstInstanceId;
+    for (auto& [index, room] : resources.rooms) {
+        const std::string section = "[room " + std::to_string(index) + "]";
+        if (room.name.empty()) fail(section + " has no name");
+        for (RoomInstanceInfo& instance : room.instances) {
+            if (!isObject(instance.object)) {
+                fail(section + " places an instance of object " + std::to_string(instance.object) +
+                     ", which is not an object");
+            }
+            instance.id = nextId++;
+        }
+    }
+    if (nextId > kFirstInstanceId) {
+        manifest.header.lastInstanceId =
+            std::max(manifest.header.lastInstanceId, static_cast<uint32_t>(nextId - 1));
+    }
+    for (uint32_t room : manifest.header.roomOrder) {
+        if (!resources.rooms.count(room)) {
+            fail("room_order names room " + std::to_string(room) + ", which is not a room");
+        }
+    }
+
+    if (!resources.objects.empty()) manifest.objects.resize(resources.objects.rbegin()->first + 1);
+    for (auto& [index, object] : resources.objects) manifest.objects[index] = std::move(object);
+    if (!resources.rooms.empty()) {
+        RoomInfo empty;
+        empty.present = false;
+        manifest.rooms.assign(resources.rooms.rbegin()->first + 1, empty);
+    }
+    for (auto& [index, room] : resources.rooms) manifest.rooms[index] = std::move(room);
+}
+
 }  // namespace
 
 Manifest Manifest_Parse(const std::string& text, const std::string& name) {
     Manifest manifest;
+    Resources resources;
     std::map<std::string, Setter> keys;
     std::string section;
     std::istringstream lines(text);
@@ -117,7 +258,10 @@ Manifest Manifest_Parse(const std::string& text, const std::string& name) {
             if (line.front() == '[') {
                 if (line.back() != ']') throw LineError("a section name needs its closing ']'");
                 section = Trim(line.substr(1, line.size() - 2));
-                if (section == "header") {
+                const std::string kind = section.substr(0, section.find_first_of(" \t"));
+                if (kind == "object" || kind == "room") {
+                    keys = OpenResource(resources, kind, section.substr(kind.size()));
+                } else if (section == "header") {
                     keys = HeaderKeys(manifest.header);
                 } else if (section == "options") {
                     manifest.options.emplace();
@@ -143,6 +287,7 @@ Manifest Manifest_Parse(const std::string& text, const std::string& name) {
             throw std::runtime_error(name + ":" + std::to_string(number) + ": " + error.what());
         }
     }
+    Finish(manifest, resources, name);
     return manifest;
 }
 
@@ -159,6 +304,8 @@ std::vector<uint8_t> Manifest_Build(const Manifest& manifest) {
     DataFileWriter writer;
     WriteHeader(writer, manifest.header);
     if (manifest.options) WriteOptions(writer, *manifest.options);
+    if (!manifest.objects.empty()) WriteObjectChunk(writer, manifest.header.formatVersion, manifest.objects);
+    if (!manifest.rooms.empty()) WriteRooms(writer, manifest.rooms);
     return writer.Build();
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/builtin_function.h"
@@ -17,56 +18,85 @@
 
 namespace core_testing {
 
+// How an argument or result holder copies and releases its value. The holders of these tests use the value model's
+// own calls; tests of other groups may hand in theirs (the data structures keep the nesting marks of their values).
+using CopyValue = void (*)(TaggedValue*, const TaggedValue*);
+using ReleaseValue = void (*)(TaggedValue*);
+
 // One argument: a number, a text or a copy of any value.
-struct Arg {
+template <CopyValue Copy, ReleaseValue Release>
+struct ArgHolder {
     TaggedValue v;
-    Arg(double x) { Value_InitReal(&v, x); }
-    Arg(int x) { Value_InitReal(&v, x); }
-    Arg(const char* text) {
+    ArgHolder(double x) { Value_InitReal(&v, x); }
+    ArgHolder(int x) { Value_InitReal(&v, x); }
+    ArgHolder(const char* text) {
         Value_InitUndefined(&v);
         Value_MakeString(&v, text);
     }
-    Arg(const TaggedValue& value) { Value_Copy(&v, &value); }
-    Arg(const Arg& other) { Value_Copy(&v, &other.v); }
-    Arg& operator=(const Arg&) = delete;
-    ~Arg() { Value_Release(&v); }
+    ArgHolder(const TaggedValue& value) { Copy(&v, &value); }
+    ArgHolder(const ArgHolder& other) { Copy(&v, &other.v); }
+    ArgHolder& operator=(const ArgHolder&) = delete;
+    ~ArgHolder() { Release(&v); }
 };
 
-// A built-in's result, released at the end of its scope.
-struct Result {
+// A built-in's result, released at the end of its scope; copies copy the value.
+template <CopyValue Copy, ReleaseValue Release>
+struct ResultHolder {
     TaggedValue v;
-    Result() { Value_InitUndefined(&v); }
-    Result(const Result& other) { Value_Copy(&v, &other.v); }
-    Result& operator=(const Result&) = delete;
-    ~Result() { Value_Release(&v); }
+    ResultHolder() { Value_InitUndefined(&v); }
+    ResultHolder(const ResultHolder& other) { Copy(&v, &other.v); }
+    ResultHolder& operator=(const ResultHolder& other) {
+        if (this != &other) {
+            Release(&v);
+            Copy(&v, &other.v);
+        }
+        return *this;
+    }
+    ~ResultHolder() { Release(&v); }
 };
 
-// Both core groups, registered once per test program (the external calls included).
-inline void EnsureRegistered() {
+using Arg = ArgHolder<Value_Copy, Value_Release>;
+using Result = ResultHolder<Value_Copy, Value_Release>;
+
+// Registers a group of built-ins unless the named member of it is in the table already.
+inline void RegisterOnce(const char* member, void (*registerGroup)()) {
     int32_t id;
-    if (!Function_Find("string_count", id)) Function_Math_Register();
-    if (!Function_Find("date_get_week", id)) Function_Misc_Register(false);
+    if (!Function_Find(member, id)) registerGroup();
 }
 
-inline int32_t Id(const char* name) {
-    EnsureRegistered();
+// Calls the named built-in as compiled code does, with the argument values given; self is the calling instance.
+// A name missing from the table is a failure and leaves the result undefined.
+template <class ResultType>
+ResultType CallByName(const char* name, std::vector<TaggedValue*> args, CInstance* self = nullptr) {
     int32_t id = -1;
     EXPECT_TRUE(Function_Find(name, id)) << name;
-    return id;
-}
-
-// Calls the named built-in with the argument values given; self is the calling instance.
-inline Result CallValues(const char* name, std::vector<TaggedValue*> args, CInstance* self = nullptr) {
-    const int32_t id = Id(name);
-    Result result;
+    ResultType result;
     if (id >= 0) Builtin_CallByIndex(self, self, result.v, static_cast<int>(args.size()), id, args.data());
     return result;
 }
 
-inline Result Call(const char* name, std::initializer_list<Arg> args = {}, CInstance* self = nullptr) {
+// The values the arguments hold, in order, as a built-in takes them.
+template <class ArgType>
+std::vector<TaggedValue*> ValuesOf(std::initializer_list<ArgType> args) {
     std::vector<TaggedValue*> pointers;
-    for (const Arg& a : args) pointers.push_back(const_cast<TaggedValue*>(&a.v));
-    return CallValues(name, pointers, self);
+    for (const ArgType& a : args) pointers.push_back(const_cast<TaggedValue*>(&a.v));
+    return pointers;
+}
+
+// Both core groups, registered once per test program (the external calls included).
+inline void EnsureRegistered() {
+    RegisterOnce("string_count", Function_Math_Register);
+    RegisterOnce("date_get_week", [] { Function_Misc_Register(false); });
+}
+
+// Calls the named built-in of the core groups with the argument values given; self is the calling instance.
+inline Result CallValues(const char* name, std::vector<TaggedValue*> args, CInstance* self = nullptr) {
+    EnsureRegistered();
+    return CallByName<Result>(name, std::move(args), self);
+}
+
+inline Result Call(const char* name, std::initializer_list<Arg> args = {}, CInstance* self = nullptr) {
+    return CallValues(name, ValuesOf(args), self);
 }
 
 // The real a built-in answers (NaN, with a failure, for any other kind).

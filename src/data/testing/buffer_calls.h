@@ -4,7 +4,6 @@
 
 #include <initializer_list>
 
-#include "core/builtin_function.h"
 #include "data/buffer_builtins.h"
 #include "data/buffer_manager.h"
 #include "data/testing/ds_calls.h"
@@ -12,17 +11,13 @@
 namespace buffer_testing {
 
 using ds_testing::Arg;
+using ds_testing::Number;
 using ds_testing::Real;
 using ds_testing::Result;
 using ds_testing::Text;
 
 inline Result BufferCall(const char* name, std::initializer_list<Arg> args = {}) {
-    int32_t id = -1;
-    if (!Function_Find("buffer_create", id)) Buffer_RegisterBuiltins();
-    return ds_testing::Call(name, args);
+    return ds_testing::CallInGroup("buffer_create", Buffer_RegisterBuiltins, name, args);
 }
-
-// The handle or number a built-in answered.
-inline int Number(const Result& r) { return static_cast<int>(Real(r)); }
 
 }  // namespace buffer_testing

@@ -1,16 +1,16 @@
-// For tests of the data structures: calling a built-in by name through the built-in table, with arguments that
-// release what they hold.
+// For tests of the data structures: calling a built-in by name through the built-in table, with arguments and
+// results that release what they hold.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "core/builtin_function.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
+#include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
 #include "data/ds_builtins.h"
 #include "data/ds_common.h"
@@ -18,51 +18,24 @@
 
 namespace ds_testing {
 
-// One argument: a number, a text or a copy of any value.
-struct Arg {
-    TaggedValue v;
-    Arg(double x) { Value_InitReal(&v, x); }
-    Arg(int x) { Value_InitReal(&v, x); }
-    Arg(const char* text) {
-        Value_InitUndefined(&v);
-        Value_MakeString(&v, text);
-    }
-    Arg(const TaggedValue& value) { DsValue_Copy(&v, &value); }
-    Arg(const Arg& other) { DsValue_Copy(&v, &other.v); }
-    Arg& operator=(const Arg&) = delete;
-    ~Arg() { DsValue_Release(&v); }
-};
+// The holders of the core's tests, copying and releasing as the data structures do (nesting marks kept).
+using Arg = core_testing::ArgHolder<DsValue_Copy, DsValue_Release>;
+using Result = core_testing::ResultHolder<DsValue_Copy, DsValue_Release>;
 
-// A built-in's result, released at the end of its scope; copies copy the value.
-struct Result {
-    TaggedValue v;
-    Result() { Value_InitUndefined(&v); }
-    Result(const Result& other) { DsValue_Copy(&v, &other.v); }
-    Result& operator=(const Result& other) {
-        if (this != &other) {
-            DsValue_Release(&v);
-            DsValue_Copy(&v, &other.v);
-        }
-        return *this;
-    }
-    ~Result() { DsValue_Release(&v); }
-};
-
-inline void EnsureRegistered() {
-    int32_t id;
-    if (!Function_Find("ds_exists", id)) DataStructureFunctions_Register();
-}
+inline void EnsureRegistered() { core_testing::RegisterOnce("ds_exists", DataStructureFunctions_Register); }
 
 // Calls the named built-in as compiled code would; the result is the caller's.
 inline Result Call(const char* name, std::initializer_list<Arg> args = {}) {
     EnsureRegistered();
-    int32_t id = -1;
-    EXPECT_TRUE(Function_Find(name, id)) << name;
-    std::vector<TaggedValue*> pointers;
-    for (const Arg& a : args) pointers.push_back(const_cast<TaggedValue*>(&a.v));
-    Result result;
-    Builtin_CallByIndex(nullptr, nullptr, result.v, static_cast<int>(pointers.size()), id, pointers.data());
-    return result;
+    return core_testing::CallByName<Result>(name, core_testing::ValuesOf(args));
+}
+
+// Calls a built-in of another group that works with data structures, registering that group (known by one of its
+// members) on first use.
+inline Result CallInGroup(const char* member, void (*registerGroup)(), const char* name,
+                          std::initializer_list<Arg> args) {
+    core_testing::RegisterOnce(member, registerGroup);
+    return Call(name, args);
 }
 
 inline double Real(const Result& h) {
@@ -74,6 +47,9 @@ inline std::string Text(const Result& h) {
     const char* text = Value_GetStringText(&h.v);
     return text != nullptr ? text : "";
 }
+
+// The handle or number a built-in answered.
+inline int Number(const Result& r) { return static_cast<int>(Real(r)); }
 
 inline bool IsUndefined(const Result& h) { return h.v.kind == VALUE_UNDEFINED; }
 

@@ -18,6 +18,8 @@ RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSour
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                  static_cast<std::streamsize>(image.size()));
     runner::ExitCode = 0;
+    // The switches live for the process (a pass only adds to them); each harness starts as a fresh process would.
+    runner::Headless = false;
     m_commandLine = {"runner", "-game", file, "-debugoutput", m_folder + "/console.txt"};
     m_commandLine.insert(m_commandLine.end(), arguments.begin(), arguments.end());
     m_started = Runner_BeginPass(m_commandLine, link);

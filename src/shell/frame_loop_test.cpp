@@ -1,0 +1,166 @@
+#include "shell/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "core/timing.h"
+#include "graphics/device.h"
+#include "shell/run_state.h"
+#include "shell/testing/runner_harness.h"
+#include "shell/testing/test_game.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+using datafile::ObjectEvent;
+
+// The fake clock: the frame loop reads it as it is; a sleep's timer moves it on by the wait, and each poll of the
+// sleep by 50 microseconds, so that every sleep ends.
+int64_t g_now = 0;
+int64_t FrameClock() { return g_now; }
+int64_t SleepClock() { return g_now += 50; }
+void SleepTimer(int64_t milliseconds) { g_now += milliseconds * 1000; }
+
+void Nothing(CInstance*, CInstance*) {}
+
+kzl::Builtin game_end("game_end");
+kzl::Builtin game_restart("game_restart");
+
+enum class StepAction { kNone, kEnd, kEndWith3, kRestart };
+StepAction g_stepAction = StepAction::kNone;
+
+void Step(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjGame_Step_0");
+    EventLog.push_back("step");
+    switch (std::exchange(g_stepAction, StepAction::kNone)) {
+        case StepAction::kNone:
+            break;
+        case StepAction::kEnd:
+            game_end(s);
+            break;
+        case StepAction::kEndWith3:
+            game_end(s, 3);
+            break;
+        case StepAction::kRestart:
+            game_restart(s);
+            break;
+    }
+}
+
+void GameStart(CInstance*, CInstance*) { EventLog.push_back("game start"); }
+void GameEnd(CInstance*, CInstance*) { EventLog.push_back("game end"); }
+
+constexpr CompiledFunction kFunctions[] = {
+    {"kzl_Object_ObjGame_Create_0", Nothing, nullptr},
+    {"kzl_Object_ObjGame_Step_0", Step, nullptr},
+    {"kzl_Object_ObjGame_Other_2", GameStart, nullptr},
+    {"kzl_Object_ObjGame_Other_3", GameEnd, nullptr},
+};
+
+// One room with one instance of an object that logs its step, game start and game end.
+TestGame OneRoomGame(uint32_t majorVersion, int32_t roomSpeed) {
+    TestGame game;
+    game.header.majorVersion = majorVersion;
+    datafile::ObjectDefinition object;
+    object.name = "ObjGame";
+    object.events = {ObjectEvent{EVENT_CREATE, 0, 0}, ObjectEvent{EVENT_STEP, 0, 1}, ObjectEvent{EVENT_OTHER, 2, 2},
+                     ObjectEvent{EVENT_OTHER, 3, 3}};
+    game.objects = {object};
+    game.rooms = {TestRoom("room0", {0}, 100001)};
+    game.rooms[0].speed = roomSpeed;
+    game.header.roomOrder = {0};
+    return game;
+}
+
+class FrameLoop : public testing::Test {
+protected:
+    void SetUp() override {
+        EventLog.clear();
+        TestGameFunctions = kFunctions;
+        g_stepAction = StepAction::kNone;
+    }
+    void TearDown() override {
+        Frame_SetClock(nullptr);
+        Timing_SetSleepSeam(nullptr, nullptr);
+        run::debuggerPaused = false;
+    }
+};
+
+// The debugger's pause keeps the step and the present out of the frame: what is left is its pacing.
+TEST_F(FrameLoop, PacesTheFrameByTheRefreshRateOrBySleeping) {
+    struct Case {
+        const char* name;
+        uint32_t majorVersion;  // 2: the game speed (60) sets the pace, below: the room speed
+        int32_t roomSpeed;
+        float refreshRate;
+        bool vsync;
+        int32_t speed;
+        int64_t sleep;
+        int32_t blanks;  // the present's swap interval
+    };
+    const Case cases[] = {
+        {"60 Hz at 60", 2, 60, 60.0f, false, 60, 0, 1},
+        {"120 Hz at 60", 2, 60, 120.0f, false, 60, 0, 2},
+        {"144 Hz at 60", 2, 60, 144.0f, true, 60, 16666, 1},
+        {"room speed 0", 1, 0, 60.0f, false, 1, 1000000, 0},
+    };
+    for (const Case& c : cases) {
+        RunnerHarness harness(OneRoomGame(c.majorVersion, c.roomSpeed).Build(), TestGame_Link);
+        ASSERT_TRUE(harness.Started()) << c.name;
+        EventLog.clear();
+        display.timingMethod = 1;
+        display.sleepTimingFallback = false;
+        display.refreshRate = c.refreshRate;
+        display.vsync = c.vsync;
+        run::debuggerPaused = true;
+        g_now = 0;
+        Frame_SetClock(FrameClock);
+        Timing_SetSleepSeam(SleepClock, SleepTimer);
+
+        EXPECT_EQ(Run_Frame(), c.speed) << c.name;
+        if (c.sleep == 0) {
+            EXPECT_EQ(g_now, 0) << c.name;
+        } else {
+            EXPECT_GE(g_now, c.sleep) << c.name;
+            EXPECT_LT(g_now, c.sleep + 1000) << c.name;
+        }
+        EXPECT_EQ(display.vblankCount, c.blanks) << c.name;
+        EXPECT_EQ(CurrentRoom->speed, c.speed == 1 ? 1 : c.roomSpeed) << c.name;
+        EXPECT_TRUE(EventLog.empty()) << c.name;
+
+        Frame_SetClock(nullptr);
+        Timing_SetSleepSeam(nullptr, nullptr);
+        run::debuggerPaused = false;
+    }
+}
+
+TEST_F(FrameLoop, EndCodesEndOrRestartTheGame) {
+    struct Case {
+        StepAction action;
+        bool running;
+        int exitCode;
+        std::vector<std::string> log;  // after the start, through the end of the pass
+    };
+    const Case cases[] = {
+        {StepAction::kEnd, false, 0, {"step", "game end"}},
+        {StepAction::kEndWith3, false, 3, {"step", "game end"}},
+        // The restart ends the game and starts it again in the first room.
+        {StepAction::kRestart, true, 0, {"step", "game end", "game start", "game end"}},
+    };
+    for (const Case& c : cases) {
+        EventLog.clear();
+        RunnerHarness harness(OneRoomGame(2, 60).Build(), TestGame_Link);
+        ASSERT_TRUE(harness.Started());
+        ASSERT_EQ(EventLog, std::vector<std::string>{"game start"});
+        EventLog.clear();
+        g_stepAction = c.action;
+        harness.RunFrames(1);
+        EXPECT_EQ(run::gameRunning, c.running);
+        EXPECT_EQ(harness.End(), c.exitCode);
+        EXPECT_EQ(EventLog, c.log);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The game's own assets manifest, built by the data-file writer and read back by the runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "manifest.h"
+#include "shell/run_state.h"
+#include "shell/testing/runner_harness.h"
+#include "shell/testing/test_game.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/room_list.h"
+
+namespace {
+
+// The assets folder of the source tree: src/shell/../../assets.
+const std::filesystem::path kAssets =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+
+TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
+    const datafile::Manifest manifest = datafile::Manifest_Load(kAssets.string());
+    TestGameFunctions = {};
+    RunnerHarness harness(datafile::Manifest_Build(manifest), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    ASSERT_NE(CurrentRoom, nullptr);
+    EXPECT_STREQ(Room_Name(run::currentRoomIndex), "RoomTitle");
+    const datafile::RoomInfo& title = manifest.rooms[static_cast<size_t>(run::currentRoomIndex)];
+    EXPECT_EQ(CurrentRoom->width, title.width);
+    EXPECT_EQ(CurrentRoom->height, title.height);
+    EXPECT_EQ(CurrentRoom->speed, title.speed);
+    ASSERT_EQ(CurrentRoom->activeInstances.count, static_cast<int32_t>(title.instances.size()));
+    for (const datafile::RoomInstanceInfo& placed : title.instances) {
+        const CInstance* instance = Instance_FindById(placed.id);
+        ASSERT_NE(instance, nullptr) << placed.id;
+        EXPECT_EQ(instance->x, static_cast<float>(placed.x));
+        EXPECT_EQ(instance->y, static_cast<float>(placed.y));
+        EXPECT_STREQ(Object_Name(placed.object), manifest.objects[static_cast<size_t>(placed.object)]->name.c_str());
+    }
+    harness.RunFrames(3);
+    EXPECT_EQ(run::stepCounter, 3);
+    EXPECT_EQ(harness.End(), 0);
+}
+
+}  // namespace

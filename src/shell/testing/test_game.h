@@ -1,0 +1,71 @@
+// A game for the runner's own tests, built in memory by the data-file writer: objects whose events, and rooms
+// whose codes, run compiled handlers (plain C++ functions) bound through a real compiled-code link, and the event
+// log those handlers write to. Code record i runs entry i of TestGameFunctions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/code_link.h"
+#include "core/game_code.h"
+#include "core/script_trace.h"
+#include "data_file_writer.h"
+#include "header_writer.h"
+#include "object_writer.h"
+#include "options_writer.h"
+#include "room_writer.h"
+
+// What the handlers of a test did, in order.
+inline std::vector<std::string> EventLog;
+
+// The compiled-function table of the test game; set before the harness starts.
+inline std::span<const CompiledFunction> TestGameFunctions;
+
+// The link of the test game: its functions, one instance variable, and the built-ins its handlers call.
+inline void TestGame_Link(CompiledCodeLink* link) {
+    static VariableRecord* noVariables[] = {nullptr};
+    *link = CompiledCodeLink{nullptr,     0, 0, 1, static_cast<int32_t>(TestGameFunctions.size()),
+                             noVariables, kzl::BuiltinSlots(), TestGameFunctions.data(), &ScriptTraceHead};
+}
+
+struct TestGame {
+    datafile::HeaderInfo header;
+    std::optional<datafile::OptionsInfo> options;
+    std::vector<std::optional<datafile::ObjectDefinition>> objects;
+    std::vector<datafile::RoomInfo> rooms;
+    std::vector<std::optional<datafile::ScriptDefinition>> scripts;
+
+    TestGame() {
+        header.gameName = "test_game";
+        header.windowWidth = 64;
+        header.windowHeight = 48;
+        header.lastInstanceId = 100100;
+    }
+
+    std::vector<uint8_t> Build() const {
+        datafile::DataFileWriter writer;
+        datafile::WriteHeader(writer, header);
+        if (options) datafile::WriteOptions(writer, *options);
+        if (!objects.empty()) datafile::WriteObjectChunk(writer, header.formatVersion, objects);
+        if (!scripts.empty()) datafile::WriteScriptChunk(writer, scripts);
+        if (!rooms.empty()) datafile::WriteRooms(writer, rooms);
+        return writer.Build();
+    }
+};
+
+// A room of the test game with instances of the given objects, ids from firstId on.
+inline datafile::RoomInfo TestRoom(const std::string& name, const std::vector<int32_t>& objects, int32_t firstId) {
+    datafile::RoomInfo room;
+    room.name = name;
+    room.speed = 60;
+    for (int32_t object : objects) {
+        datafile::RoomInstanceInfo instance;
+        instance.object = object;
+        instance.id = firstId++;
+        room.instances.push_back(instance);
+    }
+    return room;
+}

@@ -1,0 +1,70 @@
+#include "world/game_builtins.h"
+
+#include <string>
+
+#include "core/builtin_function.h"
+#include "core/code.h"
+#include "core/runner_globals.h"
+#include "core/runtime_error.h"
+#include "shell/game_data.h"
+#include "shell/run_state.h"
+#include "world/event_dispatch.h"
+#include "world/instance_lifecycle.h"
+#include "world/room_list.h"
+
+namespace {
+
+// Room-change codes read by the frame loop.
+constexpr int32_t kEndGame = -100;
+constexpr int32_t kRestartGame = -200;
+constexpr int32_t kLeaveLoop = -400;
+
+// Set while the game-end code runs: a game_end inside it does not run that code again.
+bool g_gameEnding = false;
+
+void F_RoomGoto(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { Command_RoomGoto(QBGI32(args, 0)); }
+
+void F_GameEnd(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    if (argc > 0) runner::ExitCode = QBGI32(args, 0);
+    if (!g_gameEnding) Command_GameEnd();
+}
+
+void F_GameRestart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Command_GameRestart(); }
+
+constexpr BuiltinSpec kGameBuiltins[] = {
+    {"room_goto", F_RoomGoto, 1},
+    {"game_end", F_GameEnd, -1},
+    {"game_restart", F_GameRestart, 0},
+};
+
+}  // namespace
+
+std::span<const BuiltinSpec> GameBuiltins() { return kGameBuiltins; }
+
+void Command_RoomGoto(int32_t room) {
+    pendingRoomCode = room;
+    run::roomTransition = 0;
+    if (!Room_Exists(room)) {
+        Error_Report(("Unexisting room number: " + std::to_string(room)).c_str(), true);
+        pendingRoomCode = kLeaveLoop;
+    }
+}
+
+void Command_GameRestart() { pendingRoomCode = kRestartGame; }
+
+void Command_GameEnd() {
+    g_gameEnding = true;
+    // The list runs once per run: it is emptied after it ran.
+    for (uint32_t index : gameData.gameEndScriptList) {
+        CCode code(static_cast<int32_t>(index), 0);
+        Code_ExecuteUnbound(&code);
+    }
+    gameData.gameEndScriptList.clear();
+    g_gameEnding = false;
+    pendingRoomCode = kEndGame;
+}
+
+void Game_End(int argc, TaggedValue** args) {
+    if (argc > 0) runner::ExitCode = QBGI32(args[0], 0);
+    if (!g_gameEnding) Command_GameEnd();
+}
