@@ -167,14 +167,16 @@ bool Error_FormatForm(const char* text, bool allowIgnore) {
     const int copyButton = allowIgnore ? 2 : 1;
     const int defaultButton = allowIgnore ? ignoreButton : abortButton;
 
-    std::string shown = form;
+    // "Clear" empties the text for the rest of this showing: the box then shows one space and "Copy" copies
+    // nothing.
+    bool cleared = false;
     for (;;) {
-        int chosen = platform::ShowMessageWithButtons("Code Error", shown, buttons, defaultButton);
+        int chosen = platform::ShowMessageWithButtons("Code Error", cleared ? " " : form, buttons, defaultButton);
         if (chosen == abortButton) return true;
         if (chosen == copyButton) {
-            CopyToClipboard(form);
+            if (!cleared) CopyToClipboard(form);
         } else if (chosen == copyButton + 1) {
-            shown.clear();
+            cleared = true;
         } else if (chosen == ignoreButton) {
             return false;
         } else {

@@ -98,8 +98,8 @@ TEST_F(RunStep, AnUncaughtErrorInAStepEventEndsAHeadlessRunWithCode1) {
             harness.RunFrames(1);
         },
         testing::ExitedWithCode(1),
-        "FATAL ERROR in\naction number 1\nof .*for object ObjBroken:.*Variable ObjBroken.speed not set before "
-        "reading it.*called from - kzl_Object_ObjBroken_Step_0 \\(line 7\\)");
+        "FATAL ERROR in\naction number 1\nof  Step Event0\nfor object ObjBroken:.*Variable ObjBroken.speed not "
+        "set before reading it.*called from - kzl_Object_ObjBroken_Step_0 \\(line 7\\)");
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "shell/runner_sink.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
+#include "world/event_names.h"
 #include "world/game_builtins.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -56,6 +57,7 @@ void DescribeError(ErrorReportContext* context) {
     context->roomName = run::currentRoomIndex >= 0 ? Room_Name(run::currentRoomIndex) : "";
     context->eventType = CurrentEvent.eventType;
     context->eventSubtype = CurrentEvent.eventNumber;
+    context->eventName = Event_Name(CurrentEvent.eventType, CurrentEvent.eventNumber);
 }
 
 void AbortGame() {

@@ -1,12 +1,55 @@
 #include "world/room_builtins.h"
 
+#include "core/code_constants.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
+#include "core/value_array.h"
 #include "world/camera.h"
+#include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
+#include "world/script.h"
+#include "world/timeline.h"
 
 namespace {
+
+// The asset kinds that can be looked up by name, with their type codes, in search order. Both lookups search these
+// kinds in the same relative order; sprites, sounds, backgrounds, paths, fonts and shaders are not kept here.
+struct AssetKind {
+    int32_t type;
+    int32_t (*find)(const char* name);
+};
+constexpr AssetKind kAssetKinds[] = {{0, Object_FindByName}, {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
+
+// The kind and index of the first asset of exactly that name; false when there is none.
+bool FindAsset(const char* name, int32_t& type, int32_t& index) {
+    if (name == nullptr) return false;
+    for (const AssetKind& kind : kAssetKinds) {
+        index = kind.find(name);
+        if (index >= 0) {
+            type = kind.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+void F_AssetGetIndex(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const char* name = QBGS(args, 0);
+    int32_t type, index;
+    if (FindAsset(name, type, index)) {
+        Value_InitReal(&result, index);
+    } else if (name != nullptr) {
+        Asset_FindByName(name, &result);  // the newest constant of that name, else -1
+    } else {
+        Value_InitReal(&result, -1);
+    }
+}
+
+void F_AssetGetType(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    int32_t type, index;
+    Value_InitReal(&result, FindAsset(QBGS(args, 0), type, index) ? type : -1);
+}
 
 RoomView* ViewOf(TaggedValue* args, int roomArg) {
     CRoom* room = Room_Get(QBGI32(args, roomArg));
@@ -44,8 +87,84 @@ void F_RoomGetCamera(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
     Value_InitReal(&result, view != nullptr ? view->camera : -1);
 }
 
+void F_RoomGetViewport(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const RoomView* view = ViewOf(args, 0);
+    const int32_t fields[] = {view != nullptr && view->visible, view != nullptr ? view->xport : 0,
+                              view != nullptr ? view->yport : 0, view != nullptr ? view->wport : 0,
+                              view != nullptr ? view->hport : 0};
+    Value_Release(&result);
+    result.arr = ValueArray_Create(&result);
+    result.flags = 0;
+    result.kind = VALUE_ARRAY;
+    // The last cell first, so the row is sized once.
+    for (int32_t k = 4; k >= 0; --k) {
+        TaggedValue cell;
+        Value_InitReal(&cell, fields[k]);
+        Array_SetElement(&result, &cell, k);
+    }
+}
+
 void F_RoomSetCamera(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     if (RoomView* view = ViewOf(args, 0); view != nullptr) view->camera = QBGI32(args, 2);
+}
+
+void F_RoomSetViewport(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    if (RoomView* view = ViewOf(args, 0); view != nullptr) {
+        view->visible = QBGB(args, 2);
+        view->xport = QBGI32(args, 3);
+        view->yport = QBGI32(args, 4);
+        view->wport = QBGI32(args, 5);
+        view->hport = QBGI32(args, 6);
+    }
+}
+
+void F_RoomSetView(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    RoomView* view = ViewOf(args, 0);
+    if (view == nullptr) return;
+    view->visible = QBGB(args, 2);
+    view->xview = QBGF(args, 3);
+    view->yview = QBGF(args, 4);
+    view->wview = QBGF(args, 5);
+    view->hview = QBGF(args, 6);
+    view->xport = QBGI32(args, 7);
+    view->yport = QBGI32(args, 8);
+    view->wport = QBGI32(args, 9);
+    view->hport = QBGI32(args, 10);
+    view->hborder = QBGI32(args, 11);
+    view->vborder = QBGI32(args, 12);
+    view->hspeed = QBGI32(args, 13);
+    view->vspeed = QBGI32(args, 14);
+    view->object = QBGI32(args, 15);
+}
+
+void F_RoomSetViewEnabled(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    if (CRoom* room = Room_Get(QBGI32(args, 0)); room != nullptr) room->viewsEnabled = QBGB(args, 1);
+}
+
+void F_RoomSetBackground(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    CRoom* room = Room_Get(QBGI32(args, 0));
+    const int32_t index = QBGI32(args, 1);
+    if (room == nullptr || index < 0 || index >= kRoomBackgroundCount) return;
+    RoomBackground& b = room->backgrounds[index];
+    b.visible = QBGB(args, 2);
+    b.foreground = QBGB(args, 3);
+    b.index = QBGI32(args, 4);
+    b.x = QBGF(args, 5);
+    b.y = QBGF(args, 6);
+    b.htiled = QBGB(args, 7);
+    b.vtiled = QBGB(args, 8);
+    b.hspeed = QBGF(args, 9);
+    b.vspeed = QBGF(args, 10);
+    b.alpha = QBGF(args, 11);
+    b.xscale = 1.0f;
+    b.yscale = 1.0f;
+}
+
+void F_RoomSetBackgroundColour(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    if (CRoom* room = Room_Get(QBGI32(args, 0)); room != nullptr) {
+        room->backgroundColour = QBGI32(args, 1);
+        room->showBackgroundColour = QBGB(args, 2);
+    }
 }
 
 void F_RoomSetWidth(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -82,6 +201,8 @@ void F_RoomTileClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
 }
 
 constexpr BuiltinSpec kRoomBuiltins[] = {
+    {"asset_get_index", F_AssetGetIndex, 1},
+    {"asset_get_type", F_AssetGetType, 1},
     {"room_add", F_RoomAdd, 0},
     {"room_assign", F_RoomAssign, 2},
     {"room_duplicate", F_RoomDuplicate, 1},
@@ -89,11 +210,18 @@ constexpr BuiltinSpec kRoomBuiltins[] = {
     {"room_get_name", F_RoomGetName, 1},
     {"room_name", F_RoomGetName, 1},
     {"room_get_camera", F_RoomGetCamera, 2},
+    {"room_get_viewport", F_RoomGetViewport, 2},
     {"room_set_camera", F_RoomSetCamera, 3},
+    {"room_set_viewport", F_RoomSetViewport, 7},
+    {"room_set_view", F_RoomSetView, 16},
+    {"room_set_view_enabled", F_RoomSetViewEnabled, 2},
+    {"room_set_background", F_RoomSetBackground, 12},
+    {"room_set_background_color", F_RoomSetBackgroundColour, 3},
+    {"room_set_background_colour", F_RoomSetBackgroundColour, 3},
+    {"room_set_caption", F_RoomSetCaption, 2},
     {"room_set_width", F_RoomSetWidth, 2},
     {"room_set_height", F_RoomSetHeight, 2},
     {"room_set_persistent", F_RoomSetPersistent, 2},
-    {"room_set_caption", F_RoomSetCaption, 2},
     {"room_instance_add", F_RoomInstanceAdd, 4},
     {"room_instance_clear", F_RoomInstanceClear, 1},
     {"room_tile_clear", F_RoomTileClear, 1},
