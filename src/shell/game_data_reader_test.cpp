@@ -249,7 +249,10 @@ TEST_F(GameDataReaderTest, TheDefaultSinkFindsNoFunctionAndSaysSo) {
 class RunnerLoadGameTest : public GameDataReaderTest {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() / "runner_load_game_test";
+        // One folder per test: ctest runs the fixture's tests at once, each in a process of its own.
+        m_folder = std::filesystem::temp_directory_path() /
+                   (std::string("runner_load_game_test_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         platform::SetHeadless(true);
