@@ -124,7 +124,7 @@ bool TGIN_Load(const uint8_t* chunk, uint32_t size, DataImage image) {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t record;
         if (!reader.Word(8 + i * 4, record) || !reader.Span(record, 24)) return false;
-        uint32_t offsets[6];
+        uint32_t offsets[6] = {};
         for (uint32_t k = 0; k < 6; ++k) reader.ImageWord(record + k * 4, offsets[k]);
         TextureGroup group{};
         group.name = reader.String(offsets[0]);
