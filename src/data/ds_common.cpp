@@ -39,6 +39,17 @@ bool DsValues_Grow(TaggedValue** items, int64_t capacity) {
     return true;
 }
 
+bool DsValues_CopySlots(TaggedValue** items, int32_t capacity, const TaggedValue* src, int32_t srcCapacity) {
+    if (!DsValues_Grow(items, srcCapacity)) return false;
+    for (int32_t i = srcCapacity; i < capacity; ++i) {
+        DsValue_Release(&(*items)[i]);
+    }
+    for (int32_t i = 0; i < srcCapacity; ++i) {
+        DsValue_Store(&(*items)[i], &src[i]);
+    }
+    return true;
+}
+
 namespace {
 
 template <class T>

@@ -85,3 +85,7 @@ T* Ds_Guard(const DsHandleTable<T>& table, int32_t handle) {
 // Grows a value array (memory-manager memory; the new slots read as the real 0) to capacity slots. False, with
 // nothing changed, when the memory cannot be had.
 bool DsValues_Grow(TaggedValue** items, int64_t capacity);
+
+// Makes *items (capacity slots) a copy of the source's srcCapacity slots: grown to fit, the slots past the source's
+// released, every source slot stored. False, with nothing changed, when the memory cannot be had.
+bool DsValues_CopySlots(TaggedValue** items, int32_t capacity, const TaggedValue* src, int32_t srcCapacity);

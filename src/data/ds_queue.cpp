@@ -37,16 +37,10 @@ void CDS_Queue::Assign(const CDS_Queue* src) {
         Clear();
         return;
     }
-    if (!DsValues_Grow(&m_items, src->m_capacity)) return;
-    for (int32_t i = src->m_capacity; i < m_capacity; ++i) {
-        DsValue_Release(&m_items[i]);
-    }
+    if (!DsValues_CopySlots(&m_items, m_capacity, src->m_items, src->m_capacity)) return;
     m_tail = src->m_tail;
     m_head = src->m_head;
     m_capacity = src->m_capacity;
-    for (int32_t i = 0; i < m_capacity; ++i) {
-        DsValue_Store(&m_items[i], &src->m_items[i]);
-    }
 }
 
 void CDS_Queue::Clear() {

@@ -106,6 +106,25 @@ void ReportUnresolved(ChunkReader& chunk, GameDataSink& sink, const char* what, 
     chunk.Stop();
 }
 
+// One {name, occurrence count, first occurrence} record at `at`: the name resolved by `resolve` and its occurrence
+// chain patched with the id. False when the load must stop.
+template <typename Resolve>
+bool BindReference(ChunkReader& chunk, GameDataSink& sink, uint32_t at, const char* what, Resolve resolve,
+                   int distanceBits) {
+    uint32_t nameOffset = 0, count = 0, first = 0;
+    chunk.ReadU32(at, nameOffset);
+    chunk.ReadU32(at + 4, count);
+    chunk.ReadU32(at + 8, first);
+    const char* name;
+    if (!ReadName(chunk, nameOffset, name)) return false;
+    const int32_t id = resolve(name);
+    if (id < 0) {
+        ReportUnresolved(chunk, sink, what, name);
+        return false;
+    }
+    return PatchChain(chunk, name, count, first, static_cast<uint32_t>(id), distanceBits);
+}
+
 }  // namespace
 
 void CODE_Read(ChunkReader& chunk, GameData& data) {
@@ -192,19 +211,9 @@ void VARI_Load(ChunkReader& chunk, GameData& data, GameDataSink& sink) {
 }
 
 void VARI_LoadOld(ChunkReader& chunk, GameData&, GameDataSink& sink) {
+    auto resolve = [&](const char* name) { return sink.VariableIdFromName(name); };
     for (uint32_t at = 0; chunk.Size() - at >= kOldReferenceSize; at += kOldReferenceSize) {
-        uint32_t nameOffset, count, first;
-        chunk.ReadU32(at, nameOffset);
-        chunk.ReadU32(at + 4, count);
-        chunk.ReadU32(at + 8, first);
-        const char* name;
-        if (!ReadName(chunk, nameOffset, name)) return;
-        int32_t resolved = sink.VariableIdFromName(name);
-        if (resolved < 0) {
-            ReportUnresolved(chunk, sink, "variable", name);
-            return;
-        }
-        if (!PatchChain(chunk, name, count, first, static_cast<uint32_t>(resolved), 29)) return;
+        if (!BindReference(chunk, sink, at, "variable", resolve, 29)) return;
     }
 }
 
@@ -219,39 +228,19 @@ void FUNC_Load(ChunkReader& chunk, GameData& data, GameDataSink& sink) {
         chunk.Damaged("%u function records do not fit in its %u bytes", count, chunk.Size());
         return;
     }
+    auto resolve = [&](const char* name) { return sink.FunctionFind(name); };
     uint32_t at = 4;
     for (uint32_t i = 0; i < count; ++i, at += kOldReferenceSize) {
-        uint32_t nameOffset, occurrences, first;
-        chunk.ReadU32(at, nameOffset);
-        chunk.ReadU32(at + 4, occurrences);
-        chunk.ReadU32(at + 8, first);
-        const char* name;
-        if (!ReadName(chunk, nameOffset, name)) return;
-        int32_t id = sink.FunctionFind(name);
-        if (id < 0) {
-            ReportUnresolved(chunk, sink, "function", name);
-            return;
-        }
-        if (!PatchChain(chunk, name, occurrences, first, static_cast<uint32_t>(id), 32)) return;
+        if (!BindReference(chunk, sink, at, "function", resolve, 32)) return;
     }
     data.codeLocalsOffset = chunk.BodyOffset() + at;
     data.codeLocalsSize = chunk.Size() - at;
 }
 
 void FUNC_LoadOld(ChunkReader& chunk, GameData&, GameDataSink& sink) {
+    auto resolve = [&](const char* name) { return sink.FunctionFind(name); };
     for (uint32_t at = 0; chunk.Size() - at >= kOldReferenceSize; at += kOldReferenceSize) {
-        uint32_t nameOffset, occurrences, first;
-        chunk.ReadU32(at, nameOffset);
-        chunk.ReadU32(at + 4, occurrences);
-        chunk.ReadU32(at + 8, first);
-        const char* name;
-        if (!ReadName(chunk, nameOffset, name)) return;
-        int32_t id = sink.FunctionFind(name);
-        if (id < 0) {
-            ReportUnresolved(chunk, sink, "function", name);
-            return;
-        }
-        if (!PatchChain(chunk, name, occurrences, first, static_cast<uint32_t>(id), 32)) return;
+        if (!BindReference(chunk, sink, at, "function", resolve, 32)) return;
     }
 }
 
