@@ -6,10 +6,10 @@
 
 #include "graphics/batcher.h"
 #include "graphics/device.h"
-#include "graphics/display_window.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
+#include "platform/display_window.h"
 
 namespace {
 

@@ -9,24 +9,27 @@
 #include <cstring>
 #include <vector>
 
+#include "buffers/buffer_builtins.h"
+#include "buffers/buffer_manager.h"
 #include "core/builtin_function.h"
+#include "core/builtin_group.h"
 #include "core/ibuffer.h"
 #include "core/tagged_value.h"
-#include "data/buffer_builtins.h"
-#include "data/buffer_manager.h"
 
 #include "bench_support.h"
 
 namespace {
+
+void RegisterBufferHandles() { Function_AddGroup(BufferHandleBuiltins()); }
 
 using bench::Clock;
 using bench::Nanos;
 constexpr int32_t kBytes = 1 << 20;
 
 void BM_BufferWriteRead(benchmark::State& state, int32_t dataType, int32_t bufferType) {
-    const int32_t write = bench::BuiltinIndex(Buffer_RegisterBuiltins, "buffer_write");
-    const int32_t read = bench::BuiltinIndex(Buffer_RegisterBuiltins, "buffer_read");
-    const int32_t seek = bench::BuiltinIndex(Buffer_RegisterBuiltins, "buffer_seek");
+    const int32_t write = bench::BuiltinIndex(RegisterBufferHandles, "buffer_write");
+    const int32_t read = bench::BuiltinIndex(RegisterBufferHandles, "buffer_read");
+    const int32_t seek = bench::BuiltinIndex(RegisterBufferHandles, "buffer_seek");
     const int32_t handle = Buffer_Create(kBytes, bufferType, 1);
     const int32_t count = kBytes / Buffer_DataTypeSize(dataType);
     TaggedValue buffer, type, value, start, zero;

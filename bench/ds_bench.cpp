@@ -19,9 +19,9 @@
 #include "core/builtin_function.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
-#include "data/ds_builtins.h"
-#include "data/ds_grid.h"
-#include "data/ds_list.h"
+#include "ds/ds_builtins.h"
+#include "ds/ds_grid.h"
+#include "ds/ds_list.h"
 
 #include "bench_support.h"
 

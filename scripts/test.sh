@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds the sanitizer configuration with all cores, and runs every test.
+# Sets up, checks that no area includes one above it, builds the sanitizer configuration with all cores, and runs
+# every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/check_floors.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUNNER_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$jobs"

@@ -5,8 +5,6 @@
 #include "core/code_link.h"
 #include "core/memory_manager.h"
 #include "core/tagged_value.h"
-#include "services/extension.h"
-#include "world/script.h"
 
 namespace {
 
@@ -20,18 +18,27 @@ int32_t g_capacity = 0;
 
 const BuiltinFunctionEntry* g_current = nullptr;
 
+ScriptCallHooks g_scripts{};
+ExtensionCallHooks g_extensions{};
+
 // Ids that are no table index: scripts and extension functions. Anything else (an unresolved -1 cannot reach
 // here once start-up has checked the slots) calls nothing and leaves result undefined.
 [[gnu::noinline]] void CallOutsideTable(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                         int32_t id, TaggedValue** args, TaggedValue* values) {
     if (id >= kExtensionIdBase) {
-        Extension_Call(id - kExtensionIdBase, argc, values, &result);
+        if (g_extensions.call != nullptr) g_extensions.call(id - kExtensionIdBase, argc, values, &result);
     } else if (id >= kScriptIdBase && id != kScriptExecuteId) {
-        Script_CallByIndex(self, other, result, argc, id - kScriptIdBase, args);
+        if (g_scripts.call != nullptr) g_scripts.call(self, other, result, argc, id - kScriptIdBase, args);
     }
 }
 
 }  // namespace
+
+void Function_SetScriptHooks(const ScriptCallHooks& hooks) { g_scripts = hooks; }
+
+int32_t Function_FindScript(const char* name) { return g_scripts.find != nullptr ? g_scripts.find(name) : -1; }
+
+void Function_SetExtensionHooks(const ExtensionCallHooks& hooks) { g_extensions = hooks; }
 
 void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount) {
     if (g_count == g_capacity) {
@@ -52,12 +59,12 @@ void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCoun
 bool Function_Find(const char* name, int32_t& id) {
     id = -1;
     if (name == nullptr || name[0] == '\0') return false;
-    int32_t n = Script_Find(name);
+    int32_t n = Function_FindScript(name);
     if (n >= 0) {
         id = kScriptIdBase + n;
         return true;
     }
-    n = Extension_FindFunction(name);
+    n = g_extensions.find != nullptr ? g_extensions.find(name) : -1;
     if (n >= 0) {
         id = kExtensionIdBase + n;
         return true;
@@ -127,13 +134,3 @@ TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue&
     return result;
 }
 
-TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
-                                TaggedValue** args) {
-    result.real = 0.0;
-    result.kind = VALUE_REAL;
-    const CScript* script = Script_Get(scriptIndex);
-    if (script == nullptr || script->codeIndex < 0) return result;
-    const CompiledFunction* entry = Code_CompiledFunction(script->codeIndex);
-    if (entry != nullptr && entry->script != nullptr) entry->script(self, other, result, argc, args);
-    return result;
-}

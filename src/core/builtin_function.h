@@ -38,10 +38,22 @@ const BuiltinFunctionEntry* Function_Current();
 // from Function_Find) with copies of the pointed-to arguments. result is released and made undefined first.
 TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                  TaggedValue** args);
-// Calls script scriptIndex's compiled function. result becomes the real 0 first (its flags word kept, nothing
-// released: callers pass a fresh value); a script without code leaves it so.
-TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
-                                TaggedValue** args);
+
+// Names outside the table, answered by the areas that own them once they register: scripts (the world) and
+// extension functions (the services). Until an area registers, its names are not found.
+struct ScriptCallHooks {
+    int32_t (*find)(const char* name);  // the script's index, or -1
+    TaggedValue& (*call)(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
+                         TaggedValue** args);
+};
+struct ExtensionCallHooks {
+    int32_t (*find)(const char* name);  // the extension function's index, or -1
+    bool (*call)(int32_t id, int32_t argc, TaggedValue* args, TaggedValue* result);
+};
+void Function_SetScriptHooks(const ScriptCallHooks& hooks);
+// The index of the last script of that name, or -1.
+int32_t Function_FindScript(const char* name);
+void Function_SetExtensionHooks(const ExtensionCallHooks& hooks);
 
 // Argument accessors: argument n (from 0) converted, or the failure result after raising the accessor's error.
 bool QBGB(TaggedValue* args, int n);

@@ -9,13 +9,13 @@
 
 #include "core/code.h"
 #include "core/code_link.h"
-#include "core/script_trace.h"
 #include "core/script_object_services.h"
+#include "core/script_trace.h"
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 #include "core/value_conversion.h"
 #include "data_file_writer.h"
-#include "shell/game_data_image.h"
+#include "datafile/game_data_image.h"
 #include "world/script.h"
 
 using namespace test_values;

@@ -24,12 +24,7 @@ std::span<const BuiltinSpec> RandomBuiltins();
 std::span<const BuiltinSpec> StringBuiltins();
 void Function_Math_Register();
 
-// Members of the "Function_Misc" group.
-std::span<const BuiltinSpec> ExternalCallBuiltins();  // external_define .. external_call8
-std::span<const BuiltinSpec> DebugOutputBuiltins();   // show_debug_message, show_debug_overlay, debug_event
+// The core's members of the "Function_Misc" group (the shell registers the whole group in its order).
+std::span<const BuiltinSpec> DebugOutputBuiltins();  // show_debug_message, show_debug_overlay, debug_event
 std::span<const BuiltinSpec> AlarmBuiltins();
 std::span<const BuiltinSpec> DateBuiltins();
-std::span<const BuiltinSpec> GameSpeedBuiltins();
-std::span<const BuiltinSpec> ExtensionOptionBuiltins();  // extension_get_string
-// Registers the group; the external-call built-ins only when the Steam services are not wanted.
-void Function_Misc_Register(bool steamServicesWanted);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/testing/builtin_calls.h"
+#include "shell/builtins_registration.h"
 
 namespace {
 

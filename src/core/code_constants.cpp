@@ -5,13 +5,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/builtin_function.h"
 #include "core/gc_barrier.h"
 #include "core/memory_manager.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "platform/message_box.h"
-#include "shell/options_chunk.h"
-#include "world/script.h"
 
 namespace {
 
@@ -102,13 +101,6 @@ const TaggedValue* Code_Constant_Find(const char* name) {
     return nullptr;
 }
 
-bool Code_Constant_Prepare() {
-    for (const OptionConstant& constant : gameOptions.optionConstants) {
-        if (!Code_Constant_Define(constant.name.c_str())) return false;
-    }
-    return true;
-}
-
 void Code_Constant_Free() {
     for (int32_t i = 0; i < g_count; ++i) {
         MemoryManager::Free(g_names[i]);
@@ -125,7 +117,7 @@ int32_t Code_Constant_Count() { return g_count; }
 
 bool Asset_FindByName(const char* name, TaggedValue* out) {
     Value_InitReal(out, -1.0);
-    int32_t index = Script_Find(name);
+    int32_t index = Function_FindScript(name);
     if (index >= 0) {
         out->real = index;
         return true;

@@ -17,8 +17,6 @@ bool Code_Constant_IsValidName(const char* text);
 bool Code_Constant_Define(const char* text);
 // The value of the newest entry whose name matches without regard to (ASCII) case, or null.
 const TaggedValue* Code_Constant_Find(const char* name);
-// Defines the game's constants (values are not evaluated: every one is 0); false at the first invalid name.
-bool Code_Constant_Prepare();
 // Registers the built-in constants, then the platform's.
 void Code_Constant_Init();
 void Code_Constant_Free();

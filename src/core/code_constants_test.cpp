@@ -6,7 +6,7 @@
 
 #include "core/game_data_flags.h"
 #include "core/tagged_value.h"
-#include "shell/options_chunk.h"
+#include "datafile/options_chunk.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 #include "core/runner_globals.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
-#include "data/ds_entry_points.h"
-#include "world/room.h"
 
 namespace {
 
@@ -34,40 +32,21 @@ void show_debug_overlay(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* 
     }
 }
 
-int32_t InstanceCount() { return CurrentRoom != nullptr ? CurrentRoom->activeInstances.count : 0; }
-
-// The lines of the resource report, each counting the live entries of its owner's table. A null counter is an
-// area whose table does not exist yet: none are live.
-struct ResourceCount {
-    const char* format;
-    int32_t (*count)();
+// The lines of the resource report, each counting the live entries of its owner's table.
+constexpr const char* kResourceCountFormats[] = {
+    "DS Lists: %d\n",   "DS Maps: %d\n",       "DS Queues: %d\n",        "DS Grids: %d\n",
+    "DS Priority: %d\n", "DS Stacks: %d\n",      "MP Grids: %d\n",         "Instances: %d\n",
+    "Sprites: %d\n",     "Surfaces: %d\n",       "Paths: %d\n",            "Buffers: %d\n",
+    "Fonts: %d\n",       "Rooms: %d\n",          "Timelines: %d\n",        "Audio Emitters: %d\n",
+    "Particle Systems: %d\n", "Particle Types: %d\n", "Particle Emitters: %d\n",
 };
-constexpr ResourceCount kResourceCounts[] = {
-    {"DS Lists: %d\n", DsLists_CountLive},
-    {"DS Maps: %d\n", DsMaps_CountLive},
-    {"DS Queues: %d\n", DsQueues_CountLive},
-    {"DS Grids: %d\n", DsGrids_CountLive},
-    {"DS Priority: %d\n", DsPriorities_CountLive},
-    {"DS Stacks: %d\n", DsStacks_CountLive},
-    {"MP Grids: %d\n", nullptr},
-    {"Instances: %d\n", InstanceCount},
-    {"Sprites: %d\n", nullptr},
-    {"Surfaces: %d\n", nullptr},
-    {"Paths: %d\n", nullptr},
-    {"Buffers: %d\n", nullptr},
-    {"Fonts: %d\n", nullptr},
-    {"Rooms: %d\n", nullptr},
-    {"Timelines: %d\n", nullptr},
-    {"Audio Emitters: %d\n", nullptr},
-    {"Particle Systems: %d\n", nullptr},
-    {"Particle Types: %d\n", nullptr},
-    {"Particle Emitters: %d\n", nullptr},
-};
+constexpr size_t kCountedResources = std::size(kResourceCountFormats);
+std::array<int32_t (*)(), kCountedResources> g_resourceCounters{};
 
 void ReportResourceCounts() {
     debugOutputConsole.Output("Resource Counts\n");
-    for (const ResourceCount& line : kResourceCounts) {
-        debugOutputConsole.Output(line.format, line.count != nullptr ? line.count() : 0);
+    for (size_t k = 0; k < kCountedResources; ++k) {
+        debugOutputConsole.Output(kResourceCountFormats[k], g_resourceCounters[k] != nullptr ? g_resourceCounters[k]() : 0);
     }
 }
 
@@ -134,4 +113,8 @@ void Debug_ShowMessage(const TaggedValue* value) {
     }
     releaseConsole.Output("%s\n", text);
     MemoryManager::Free(formatted);
+}
+
+void Debug_SetResourceCounter(CountedResource table, int32_t (*count)()) {
+    g_resourceCounters[static_cast<size_t>(table)] = count;
 }

@@ -5,26 +5,11 @@
 
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
+#include "core/instance_hooks.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
 #include "core/object_registry.h"
 #include "core/variable_names.h"
-#include "world/object.h"
-#include "world/room.h"
-
-namespace {
-
-// Solid, visible and persistent follow the object's flags.
-void TakeObjectFlags(CInstance* instance, const CObject* object) {
-    constexpr uint32_t kTaken = INSTANCE_SOLID | INSTANCE_VISIBLE | INSTANCE_PERSISTENT;
-    uint32_t taken = 0;
-    if ((object->flags & OBJECT_SOLID) != 0) taken |= INSTANCE_SOLID | INSTANCE_BBOX_STALE;
-    if ((object->flags & OBJECT_VISIBLE) != 0) taken |= INSTANCE_VISIBLE;
-    if ((object->flags & OBJECT_PERSISTENT) != 0) taken |= INSTANCE_PERSISTENT;
-    instance->flags = (instance->flags & ~kTaken) | taken;
-}
-
-}  // namespace
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
     : ZARaziduRira(Variable_InstanceCount, VALUE_UNSET), creationStamp(Instance_CreationCounter), id(id), x(x),
@@ -43,43 +28,33 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
 CInstance::~CInstance() {
     if (Instance_ActivationChangeList.count > 0) {
         PendingInstanceList_Remove(&Instance_ActivationChangeList, this);
-        if (CurrentRoom != nullptr) CurrentRoom->DetachInstance(this);
+        if (InstanceHooks.leaveRoom != nullptr) InstanceHooks.leaveRoom(this);
     }
     PendingInstanceList_Remove(&Instance_DepthChangeList, this);
     PendingInstanceList_Remove(&Instance_ObjectChangeList, this);
     MemoryManager::Free(pathState);
     pathState = nullptr;
-    if (object != nullptr) object->RemoveInstance(this);
+    if (object != nullptr) InstanceHooks.unlinkObject(this);
     ObjectRegistry_Remove(this);
 }
 
 void Instance_SetObjectIndex(CInstance* instance, int32_t objectIndex, bool link) {
-    if (instance->object != nullptr) instance->object->RemoveInstance(instance);
+    if (instance->object != nullptr) InstanceHooks.unlinkObject(instance);
     instance->objectIndex = objectIndex == -1 ? 0 : objectIndex;
-    instance->object = Object_Find(objectIndex);
-    CObject* object = instance->object;
-    if (object == nullptr) return;
-    if (link) object->AddInstance(instance);
-    instance->maskIndex = object->maskIndex;
-    instance->depth = static_cast<float>(object->depth);
-    TakeObjectFlags(instance, object);
-    instance->spriteIndex = object->spriteIndex;
-    instance->flags |= INSTANCE_BBOX_STALE;
+    instance->object = InstanceHooks_FindObject(objectIndex);
+    if (instance->object == nullptr) return;
+    if (link) InstanceHooks.linkObject(instance);
+    InstanceHooks.takeFromObject(instance, true);
 }
 
 void CInstance_SetObjectIndex(CInstance* instance, int32_t objectIndex) {
     PendingInstanceList_Add(&Instance_ObjectChangeList, instance);
     if (instance->previousObject == nullptr) instance->previousObject = instance->object;
     instance->objectIndex = objectIndex;
-    instance->object = Object_Find(objectIndex);
-    const CObject* object = instance->object;
-    if (object == nullptr) return;
-    instance->maskIndex = object->maskIndex;
-    if (!LayerModeEnabled) instance->depth = static_cast<float>(object->depth);
-    TakeObjectFlags(instance, object);
-    instance->spriteIndex = object->spriteIndex;
+    instance->object = InstanceHooks_FindObject(objectIndex);
+    if (instance->object == nullptr) return;
+    InstanceHooks.takeFromObject(instance, !LayerModeEnabled);
     if (!LayerModeEnabled) PendingInstanceList_Add(&Instance_DepthChangeList, instance);
-    instance->flags |= INSTANCE_BBOX_STALE;
 }
 
 void CInstance_InitPathState(InstancePathState* state) {
@@ -99,7 +74,7 @@ InstancePathState* CInstance_PathState(CInstance* instance) {
 
 void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relink) {
     if (instance->object != nullptr) {
-        instance->object->RemoveInstance(instance);
+        InstanceHooks.unlinkObject(instance);
         instance->object = nullptr;
     }
     instance->frameCountCache = -1.0f;
@@ -135,7 +110,7 @@ void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relin
     instance->bboxBottom = source->bboxBottom;
     instance->objectIndex = source->objectIndex;
     instance->object = source->object;
-    if (relink && instance->object != nullptr) instance->object->AddInstance(instance);
+    if (relink && instance->object != nullptr) InstanceHooks.linkObject(instance);
 
     std::copy(std::begin(source->alarms), std::end(source->alarms), std::begin(instance->alarms));
 

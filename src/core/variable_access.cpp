@@ -5,6 +5,7 @@
 #include "core/gc_barrier.h"
 #include "core/ibuffer.h"
 #include "core/instance.h"
+#include "core/instance_hooks.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
@@ -15,8 +16,6 @@
 #include "core/value_binary.h"
 #include "core/value_conversion.h"
 #include "core/variable_names.h"
-#include "world/object.h"
-#include "world/room.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ void WriteVariable(TaggedValue* variable, const TaggedValue* value, int32_t arra
 
 bool IsOfObject(const CInstance* instance, int32_t objectIndex) {
     return instance->objectIndex == objectIndex ||
-           (instance->object != nullptr && instance->object->IsDescendantOf(objectIndex));
+           (instance->object != nullptr && InstanceHooks.isDescendantOf(instance->object, objectIndex));
 }
 
 // Calls visit on the instances a target names, in order, until visit answers false. For an object index: its
@@ -76,8 +75,9 @@ bool IsOfObject(const CInstance* instance, int32_t objectIndex) {
 template <typename Visit>
 void ForEachTargeted(int32_t target, bool descendants, bool activationList, Visit visit) {
     if (target == kTargetAll) {
-        if (CurrentRoom == nullptr) return;
-        for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr;) {
+        const InstanceList* room = InstanceHooks_RoomInstances();
+        if (room == nullptr) return;
+        for (CInstance* i = room->first; i != nullptr;) {
             CInstance* next = i->next;
             if (Instance_IsActive(i) && !visit(i)) return;
             i = next;
@@ -86,8 +86,8 @@ void ForEachTargeted(int32_t target, bool descendants, bool activationList, Visi
         CInstance* i = Instance_FindById(target);
         if (i != nullptr && (i->flags & INSTANCE_MARKED) == 0) visit(i);
     } else if (target >= 0) {
-        if (const CObject* object = Object_Find(target)) {
-            for (const ObjectInstanceNode* n = object->instancesWithDescendants.first; n != nullptr;) {
+        if (const CObject* object = InstanceHooks_FindObject(target)) {
+            for (const ObjectInstanceNode* n = InstanceHooks.objectInstances(object)->first; n != nullptr;) {
                 const ObjectInstanceNode* next = n->next;
                 if (Instance_IsActive(n->instance) && !visit(n->instance)) return;
                 n = next;
@@ -231,9 +231,10 @@ bool Variable_SetTargetValue(int32_t target, int32_t id, int32_t arrayIndex, con
     if (target == kTargetAll || target >= kFirstInstanceId) {
         Error_Raise("Unable to find any instance for object index '%d'", target);
     } else {
-        const CObject* object = Object_Find(target);
+        const CObject* object = InstanceHooks_FindObject(target);
+        const char* name = object != nullptr ? InstanceHooks.objectName(object) : nullptr;
         Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
-                    object != nullptr && object->name != nullptr ? object->name : "(null)");
+                    name != nullptr ? name : "(null)");
     }
     return result;
 }
@@ -247,7 +248,10 @@ void Variable_TargetError(int32_t target, int32_t id, int32_t arrayIndex, Tagged
                     ArrayIndexError.j, ArrayIndexError.rowCount, ArrayIndexError.rowLength, target, id, id,
                     arrayIndex);
     } else if (Variable_NoInstance) {
-        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target, Object_Name(target));
+        const CObject* object = InstanceHooks_FindObject(target);
+        const char* name = object != nullptr ? InstanceHooks.objectName(object) : nullptr;
+        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
+                    name != nullptr ? name : "<undefined>");
     } else {
         Error_Raise("Variable Get %d (%d, %d)", target, id, arrayIndex);
     }

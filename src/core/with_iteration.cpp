@@ -1,11 +1,10 @@
 #include "core/with_iteration.h"
 
 #include "core/instance.h"
+#include "core/instance_hooks.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
-#include "world/object.h"
-#include "world/room.h"
 
 namespace {
 
@@ -44,23 +43,24 @@ int32_t Start(WithIterator* iterator, CInstance** list, int32_t count, CInstance
 }
 
 int32_t BeginRoom(WithIterator* iterator, CInstance** self, CInstance** other) {
-    if (CurrentRoom == nullptr) return 0;
+    const InstanceList* room = InstanceHooks_RoomInstances();
+    if (room == nullptr) return 0;
     int32_t count = 0;
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) count += Instance_IsActive(i);
+    for (CInstance* i = room->first; i != nullptr; i = i->next) count += Instance_IsActive(i);
     if (count == 0) return 0;
     CInstance** list = NewList(count);
     CInstance** at = list;
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
+    for (CInstance* i = room->first; i != nullptr; i = i->next) {
         if (Instance_IsActive(i)) *++at = i;
     }
     return Start(iterator, list, count, self, other);
 }
 
 int32_t BeginObject(WithIterator* iterator, CInstance** self, CInstance** other, int32_t objectIndex) {
-    const CObject* object = Object_Find(objectIndex);
+    const CObject* object = InstanceHooks_FindObject(objectIndex);
     if (object == nullptr) return 0;
     EmptyWithList();
-    for (const ObjectInstanceNode* n = object->instancesWithDescendants.first; n != nullptr; n = n->next) {
+    for (const ObjectInstanceNode* n = InstanceHooks.objectInstances(object)->first; n != nullptr; n = n->next) {
         if (Instance_IsActive(n->instance)) WithList_Add(n->instance);
     }
     AddPendingOfObject(Instance_ObjectChangeList, objectIndex);

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The thread-local slot: 1 on the main thread (once marked at start-up), 0 on every other thread.
-thread_local int t_mainThreadSlot = 0;
-
 // Priority codes become the calling thread's nice value, relative to the one it started with: below normal one
 // step lower, time-critical 15 steps higher. Raising it needs a privilege; when the system refuses, the thread
 // keeps the default priority and runs all the same.
@@ -32,8 +29,6 @@ void ApplyPriority(int32_t priority) {
 
 }  // namespace
 
-bool Thread_IsMain() { return t_mainThreadSlot == 1; }
-void Thread_MarkMain() { t_mainThreadSlot = 1; }
 
 WorkerThread::WorkerThread() : m_termLock(new NamedMutex("TermMutex")) {}
 
@@ -72,7 +67,6 @@ bool WorkerThread::Start(Routine routine, void* argument, const char* name, int3
 
 void* WorkerThread::Entry(void* self) {
     auto* thread = static_cast<WorkerThread*>(self);
-    t_mainThreadSlot = 0;
     ApplyPriority(thread->m_priority);
     const int32_t result = thread->m_routine(thread);
     thread->m_running.store(false);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <pthread.h>
 
+#include "platform/main_thread.h"
+
 class NamedMutex;
 
 class WorkerThread {
@@ -46,7 +48,3 @@ private:
     Routine m_routine = nullptr;
     NamedMutex* m_termLock;
 };
-
-// True on the main thread (the thread-local slot holds 1 there and 0 on every worker).
-bool Thread_IsMain();
-void Thread_MarkMain();

@@ -10,7 +10,6 @@
 #include "core/game_data_flags.h"
 #include "core/runtime_error.h"
 #include "graphics/batcher.h"
-#include "graphics/display_window.h"
 #include "graphics/gl/gl_shaders.h"
 #include "graphics/gl/gl_targets.h"
 #include "graphics/gl/gl_texture.h"
@@ -21,6 +20,7 @@
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
+#include "platform/display_window.h"
 #include "platform/message_box.h"
 
 DisplayState display;

@@ -6,11 +6,11 @@
 #include "core/timing.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
-#include "graphics/display_window.h"
 #include "graphics/render_targets.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
 #include "graphics/view.h"
+#include "platform/display_window.h"
 
 namespace {
 

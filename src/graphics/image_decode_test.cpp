@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "core/memory_manager.h"
+#include "files/whole_file.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_manager.h"
 
 namespace {
 
@@ -23,17 +22,16 @@ bool StatPath(const char* path, struct stat* info) {
     return path != nullptr && *path != '\0' && ::stat(path, info) == 0;
 }
 
-// Opens a path for binary reading; a folder does not count as a file that opens.
-FILE* OpenFileForReading(const char* path) {
-    struct stat info;
-    if (!StatPath(path, &info) || S_ISDIR(info.st_mode)) return nullptr;
-    return std::fopen(path, "rb");
-}
-
 std::string g_tempDirectory;
 bool g_tempDirectoryKept = false;
 
 }  // namespace
+
+FILE* File_OpenForReading(const char* path) {
+    struct stat info;
+    if (!StatPath(path, &info) || S_ISDIR(info.st_mode)) return nullptr;
+    return std::fopen(path, "rb");
+}
 
 std::string Filename_Path(const char* name) {
     if (name == nullptr) return std::string();
@@ -97,34 +95,10 @@ FILE* fopen_utf8(const char* path, const char* mode) {
 }
 
 bool File_CanOpen(const char* path) {
-    FILE* file = OpenFileForReading(path);
+    FILE* file = File_OpenForReading(path);
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
-}
-
-uint8_t* File_ReadWhole(const char* path, int32_t* size) {
-    FILE* file = OpenFileForReading(path);
-    if (file == nullptr) return nullptr;
-    std::setvbuf(file, nullptr, _IOFBF, 32768);
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    // A block holds at most 32 bits of bytes, the terminator included.
-    if (length < 0 || length >= static_cast<long>(std::numeric_limits<int32_t>::max())) {
-        std::fclose(file);
-        return nullptr;
-    }
-    auto* data = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(length) + 1, false));
-    if (data == nullptr) {
-        std::fclose(file);
-        return nullptr;
-    }
-    const size_t got = std::fread(data, 1, static_cast<size_t>(length), file);
-    std::fclose(file);
-    data[got] = 0;
-    if (size != nullptr) *size = static_cast<int32_t>(got);
-    return data;
 }
 
 bool File_Exists(const char* path) {

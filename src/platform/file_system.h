@@ -30,10 +30,8 @@ std::string Path_GetFull(const char* name);
 FILE* fopen_utf8(const char* path, const char* mode);
 // True when the path opens for binary reading.
 bool File_CanOpen(const char* path);
-// The whole file in a memory-manager block of size + 1 bytes (a NUL after the data) that the caller frees; the
-// size goes to *size when given. Null, with *size untouched, when the file does not open or does not fit in a
-// block.
-uint8_t* File_ReadWhole(const char* path, int32_t* size);
+// Opens a path for binary reading; a folder does not count as a file that opens. Null when it does not open.
+FILE* File_OpenForReading(const char* path);
 // True when the path names an existing entry that is neither a folder nor a device.
 bool File_Exists(const char* path);
 // True when the path names an existing folder.

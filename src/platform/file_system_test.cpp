@@ -9,25 +9,11 @@
 
 #include "core/memory_manager.h"
 #include "platform/process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
-// A fresh temporary folder (real path, no trailing "/"), removed at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = TempDirectory_Get() + "/fs_XXXXXX";
-        char* made = ::mkdtemp(pattern.data());
-        char* real = made != nullptr ? ::realpath(made, nullptr) : nullptr;
-        m_path = real != nullptr ? real : "";
-        std::free(real);
-    }
-    ~TempFolder() { Directory_DeleteRecursive(m_path.c_str()); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using platform_testing::TempFolder;
 
 TEST(FileSystem, FullPathsFoldDotsAndSeparators) {
     const std::string cwd = GetWorkingDirectoryUtf8();
@@ -85,20 +71,6 @@ TEST(FileSystem, FoldersAreMadeAndRemovedWhole) {
     EXPECT_EQ(File_Attributes((temp.Path() + "/one").c_str()), kFileAttrFolder);
     EXPECT_TRUE(Directory_DeleteRecursive((temp.Path() + "/one").c_str()));
     EXPECT_FALSE(Directory_Exists((temp.Path() + "/one").c_str()));
-}
-
-TEST(FileSystem, WholeFileReadsEndInANul) {
-    TempFolder temp;
-    const std::string path = temp.Path() + "/data.bin";
-    std::ofstream(path, std::ios::binary) << std::string("ab\0c", 4);
-    int32_t size = 0;
-    uint8_t* bytes = File_ReadWhole(path.c_str(), &size);
-    ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(size, 4);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 5), std::string("ab\0c\0", 5));
-    MemoryManager::Free(bytes);
-    EXPECT_EQ(File_ReadWhole(temp.Path().c_str(), &size), nullptr);
-    EXPECT_FALSE(File_CanOpen(temp.Path().c_str()));
 }
 
 TEST(Process, ArgumentTextsSplitAtBlanksOutsideQuotes) {

@@ -6,9 +6,8 @@
 #include <csignal>
 #include <memory>
 
-#include "core/console.h"
-#include "core/worker_thread.h"
-#include "graphics/display_window.h"
+#include "platform/display_window.h"
+#include "platform/main_thread.h"
 
 namespace {
 
@@ -133,7 +132,6 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        releaseConsole.Output("Failed to create mainwindow\n");
         return false;
     }
     // The usable bounds already leave out the desktop's panels; the frame and caption are the decoration.
@@ -148,7 +146,6 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(width, 1), std::max(height, 1), windowFlags | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
-        releaseConsole.Output("Failed to create mainwindow\n");
         return false;
     }
     SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);

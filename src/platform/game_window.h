@@ -23,8 +23,7 @@ inline int32_t lastMouseX = 0;
 inline int32_t lastMouseY = 0;
 
 // Creates the window (hidden when asked: headless runs), fitted to the screen, centred, with the caption. The
-// cursor is shown when showCursor is set. False, with "Failed to create mainwindow\n" printed, when SDL cannot
-// make one.
+// cursor is shown when showCursor is set. False when SDL cannot make one.
 bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
                    bool hidden, bool software);
 // The window the graphics device draws into; none before Window_Create and after Window_Destroy.

@@ -1,15 +1,21 @@
 // The order of the built-in groups. Each group is announced on the debug console and registered by the area that
 // owns it; the order fixes the built-in indices. Groups whose area is not built yet keep their place and register
 // nothing.
+#include "shell/builtins_registration.h"
+
+#include "buffers/buffer_async.h"
+#include "buffers/buffer_builtins.h"
+#include "buffers/high_score.h"
 #include "core/builtin_group.h"
+#include "core/debug_console.h"
 #include "core/runner_globals.h"
-#include "data/buffer_builtins.h"
-#include "data/ds_builtins.h"
-#include "data/file_builtins.h"
-#include "data/high_score.h"
-#include "shell/debug_console.h"
+#include "ds/ds_builtins.h"
+#include "files/file_builtins.h"
+#include "graphics/buffer_surface_builtins.h"
+#include "services/external_call_builtins.h"
 #include "shell/runner_sink.h"
 #include "world/game_builtins.h"
+#include "world/game_speed.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
 
@@ -41,9 +47,19 @@ void Builtins_RegisterAll() {
     console.Output("Physics..");
     console.Output("Gamepad..");
     console.Output("Buffers..");
-    Buffer_RegisterBuiltins();
+    Function_AddGroup(BufferHandleBuiltins());
+    Function_AddGroup(BufferSurfaceBuiltins());
+    Function_AddGroup(BufferAsyncBuiltins());
     console.Output("Networking..");
     console.Output("Shaders..");
     console.Output("Quib..");
     console.Output("Fini\n");
+}
+
+void Function_Misc_Register(bool steamServicesWanted) {
+    if (!steamServicesWanted) Function_AddGroup(ExternalCallBuiltins());
+    for (std::span<const BuiltinSpec> group :
+         {DebugOutputBuiltins(), AlarmBuiltins(), DateBuiltins(), GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
+        Function_AddGroup(group);
+    }
 }

@@ -5,15 +5,15 @@
 
 #include "core/console.h"
 #include "core/timing.h"
+#include "datafile/game_data.h"
 #include "graphics/device.h"
-#include "shell/game_data.h"
 #include "platform/game_window.h"
 #include "shell/room_transitions.h"
-#include "shell/run_state.h"
 #include "shell/run_step.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
 #include "world/room.h"
+#include "world/run_state.h"
 
 namespace {
 

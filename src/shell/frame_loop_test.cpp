@@ -6,11 +6,11 @@
 
 #include "core/timing.h"
 #include "graphics/device.h"
-#include "shell/run_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/run_state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "manifest.h"
-#include "shell/run_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
+#include "world/run_state.h"
 
 namespace {
 

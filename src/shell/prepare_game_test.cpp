@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/run_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
+#include "world/run_state.h"
 
 namespace {
 

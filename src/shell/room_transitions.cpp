@@ -12,8 +12,7 @@
 #include "core/random.h"
 #include "core/runner_globals.h"
 #include "core/tagged_value.h"
-#include "shell/game_data.h"
-#include "shell/run_state.h"
+#include "datafile/game_data.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
@@ -23,6 +22,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
+#include "world/run_state.h"
 
 namespace {
 

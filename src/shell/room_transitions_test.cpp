@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/object_registry.h"
-#include "shell/run_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
+#include "world/run_state.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/runtime_error.h"
-#include "shell/run_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
+#include "world/run_state.h"
 
 namespace {
 

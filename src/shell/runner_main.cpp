@@ -9,8 +9,8 @@
 #include "platform/paths.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
-#include "shell/run_state.h"
 #include "shell/startup.h"
+#include "world/run_state.h"
 
 namespace {
 

@@ -6,16 +6,17 @@
 #include "core/builtin_function.h"
 #include "core/code.h"
 #include "core/console.h"
-#include "core/language.h"
 #include "core/object_base.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
 #include "core/variable_names.h"
-#include "data/ini_file.h"
-#include "graphics/texture_chunks.h"
+#include "datafile/game_data.h"
+#include "datafile/game_data_reader.h"
+#include "datafile/language.h"
+#include "files/ini_file.h"
+#include "graphics/texture_chunk_loaders.h"
+#include "shell/builtins_registration.h"
 #include "shell/command_line.h"
-#include "shell/game_data.h"
-#include "shell/game_data_reader.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/object_chunks.h"
@@ -94,34 +95,9 @@ void RunnerSink::LoadFinished() {
     if (!Code_ResolveLink(&error)) FatalLoadError(error);
 }
 
-namespace {
-
-// The texture loaders read the body and the whole image as bytes.
-ChunkLoader TextureLoader(bool (*load)(const uint8_t*, uint32_t, DataImage)) {
-    return [load](ChunkReader& chunk) {
-        GameDataImage& image = chunk.Image();
-        if (!load(image.Data() + chunk.BodyOffset(), chunk.Size(), DataImage{image.Data(), image.Size()})) {
-            chunk.Damaged("the chunk cannot be used");
-        }
-    };
-}
-
-}  // namespace
-
 void RunnerSink_InstallChunkLoaders() {
     ObjectChunks_Register(gameData);
     Room_InstallChunkLoader();
-    GameData_SetChunkLoader("LANG", [](ChunkReader& chunk) {
-        if (!Language_Load(chunk)) chunk.Stop();
-    });
-    GameData_SetChunkLoader("TPAG", TextureLoader(TPAG_Load));
-    GameData_SetChunkLoader("TXTR", [](ChunkReader& chunk) {
-        GameDataImage& image = chunk.Image();
-        if (!TXTR_Load(image.Data() + chunk.BodyOffset(), chunk.Size(), DataImage{image.Data(), image.Size()},
-                       gameData.header.newFormat)) {
-            chunk.Damaged("the chunk cannot be used");
-        }
-    });
-    GameData_SetChunkLoader("TGIN", TextureLoader(TGIN_Load));
-    GameData_SetChunkLoader("EMBI", TextureLoader(EMBI_Load));
+    Language_InstallChunkLoader();
+    TextureChunks_InstallLoaders();
 }

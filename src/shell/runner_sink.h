@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/code_link.h"
-#include "shell/game_data_sink.h"
+#include "datafile/game_data_sink.h"
 
 class IniFile;
 
@@ -43,6 +43,4 @@ private:
 // Sets the loaders of the chunks that other subsystems read (objects, scripts, timelines, rooms, languages,
 // texture pages, textures, texture groups, embedded images).
 void RunnerSink_InstallChunkLoaders();
-// Registers every group of built-in functions in the runner's order, each announced by its marker on the debug
-// console; the order fixes the built-in indices.
-void Builtins_RegisterAll();
+

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "buffers/high_score.h"
 #include "core/builtin_function.h"
 #include "core/builtin_variables.h"
 #include "core/code.h"
 #include "core/code_constants.h"
 #include "core/console.h"
+#include "core/debug_console.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
@@ -17,25 +19,22 @@
 #include "core/runtime_error.h"
 #include "core/timing.h"
 #include "core/worker_thread.h"
-#include "data/async_request.h"
-#include "data/crc32.h"
-#include "data/ds_entry_points.h"
-#include "data/file_tables.h"
-#include "data/high_score.h"
+#include "datafile/game_data.h"
+#include "datafile/game_data_reader.h"
+#include "datafile/options_chunk.h"
+#include "ds/crc32.h"
+#include "ds/ds_entry_points.h"
+#include "files/async_request.h"
+#include "files/file_tables.h"
 #include "graphics/device.h"
 #include "graphics/texture_slots.h"
 #include "platform/file_system.h"
 #include "platform/game_window.h"
 #include "platform/process.h"
 #include "shell/command_line.h"
-#include "shell/debug_console.h"
 #include "shell/frame_loop.h"
-#include "shell/game_data.h"
-#include "shell/game_data_reader.h"
-#include "shell/options_chunk.h"
 #include "shell/prepare_game.h"
 #include "shell/room_transitions.h"
-#include "shell/run_state.h"
 #include "shell/runner_sink.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
@@ -44,6 +43,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
+#include "world/run_state.h"
 #include "world/script.h"
 #include "world/step_events.h"
 #include "world/timeline.h"
@@ -182,8 +182,10 @@ void Runner_StartUp(RunnerSink& sink) {
     const auto& args = runner::CommandLineArguments;
     const bool software = std::find(args.begin(), args.end(), "-software") != args.end();
     const bool showCursor = (header.infoFlags & kWindowShowCursor) != 0 && gameOptions.showCursor;
-    Window_Create(static_cast<int32_t>(header.windowWidth), static_cast<int32_t>(header.windowHeight),
-                  header.infoFlags, header.displayName, showCursor, runner::Headless, software);
+    if (!Window_Create(static_cast<int32_t>(header.windowWidth), static_cast<int32_t>(header.windowHeight),
+                       header.infoFlags, header.displayName, showCursor, runner::Headless, software)) {
+        releaseConsole.Output("Failed to create mainwindow\n");
+    }
 
     console.Output("Init Graphics\n");
     console.Output("GR_D3D_Init()\n");

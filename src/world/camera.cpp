@@ -12,6 +12,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/saved_values.h"
+#include "world/script.h"
 
 namespace {
 

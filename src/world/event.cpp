@@ -2,7 +2,7 @@
 
 #include "core/code.h"
 #include "core/tagged_value.h"
-#include "shell/game_data_image.h"
+#include "datafile/game_data_image.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/memory_manager.h"
-#include "shell/game_data.h"
-#include "shell/options_chunk.h"
+#include "datafile/game_data.h"
+#include "datafile/options_chunk.h"
 #include "world/object.h"
 
 namespace {

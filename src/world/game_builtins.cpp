@@ -6,11 +6,11 @@
 #include "core/code.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
-#include "shell/game_data.h"
-#include "shell/run_state.h"
+#include "datafile/game_data.h"
 #include "world/event_dispatch.h"
 #include "world/instance_lifecycle.h"
 #include "world/room_list.h"
+#include "world/run_state.h"
 
 namespace {
 

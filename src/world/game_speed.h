@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "core/builtin_group.h"
 
 struct GameSpeedRecord {
     int64_t total = 0;      // running sum of frame times, microseconds
@@ -20,3 +23,6 @@ inline GameSpeedRecord GameSpeed;
 void GameSpeed_SetFPS(double fps);
 // The set speed when above 0; else 1,000,000 / the last frame time when one was measured; else 30.
 double GameSpeed_GetFPS();
+
+// game_set_speed, game_get_speed: members of the miscellaneous group.
+std::span<const BuiltinSpec> GameSpeedBuiltins();

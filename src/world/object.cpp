@@ -10,9 +10,10 @@
 #include "core/object_registry.h"
 #include "core/shared_string.h"
 #include "core/timing.h"
-#include "shell/game_data_image.h"
+#include "datafile/game_data_image.h"
 #include "world/event.h"
 #include "world/event_lists.h"
+#include "world/instance_object.h"
 
 namespace object_table_detail {
 Bucket g_buckets[kBuckets];
@@ -457,3 +458,10 @@ bool Object_Prepare() {
 void Object_ClearInstanceLists() {
     Object_ForEach([](CObject* object) { object->ClearInstanceLists(); });
 }
+
+namespace {
+
+// Instances reach their objects and the current room through these from the moment the program starts.
+[[maybe_unused]] const bool g_instanceHooksRegistered = (Object_RegisterInstanceHooks(), true);
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/object_instance_list.h"
 #include "world/event_map.h"
 
 class CEvent;
@@ -42,19 +43,6 @@ constexpr int32_t EVENT_CLEAN_UP = 12;
 constexpr int32_t EVENT_GESTURE = 13;
 constexpr int32_t EVENT_PRE_CREATE = 14;
 constexpr int32_t EVENT_TYPE_COUNT = 15;
-
-struct ObjectInstanceNode {
-    ObjectInstanceNode* next;
-    ObjectInstanceNode* previous;
-    CInstance* instance;
-};
-
-// Instances in the order they were linked.
-struct ObjectInstanceList {
-    ObjectInstanceNode* first = nullptr;
-    ObjectInstanceNode* last = nullptr;
-    int32_t count = 0;
-};
 
 struct ShapePoint {
     float x, y;

@@ -1,7 +1,7 @@
 #include "world/object_chunks.h"
 
-#include "shell/game_data.h"
-#include "shell/game_data_reader.h"
+#include "datafile/game_data.h"
+#include "datafile/game_data_reader.h"
 #include "world/object.h"
 #include "world/script.h"
 #include "world/timeline.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "core/code.h"
+#include "datafile/game_data_reader.h"
+#include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
 #include "object_writer.h"
-#include "shell/game_data_reader.h"
-#include "shell/testing/game_data_fixture.h"
 #include "world/event.h"
 #include "world/object.h"
 #include "world/script.h"

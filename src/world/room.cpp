@@ -7,10 +7,10 @@
 #include "core/game_data_flags.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
-#include "shell/game_data.h"
+#include "datafile/game_data.h"
 #include "world/camera.h"
-#include "world/event_dispatch.h"
 #include "world/data_view.h"
+#include "world/event_dispatch.h"
 
 namespace {
 

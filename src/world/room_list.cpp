@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "shell/game_data.h"
-#include "shell/game_data_reader.h"
+#include "datafile/game_data.h"
+#include "datafile/game_data_reader.h"
 #include "world/camera.h"
 #include "world/room.h"
 

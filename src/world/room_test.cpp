@@ -9,9 +9,9 @@
 #include "core/instance_id_map.h"
 #include "core/testing/instance_world.h"
 #include "core/testing/memory_ibuffer.h"
+#include "datafile/game_data.h"
+#include "datafile/testing/game_data_fixture.h"
 #include "room_writer.h"
-#include "shell/game_data.h"
-#include "shell/testing/game_data_fixture.h"
 #include "world/camera.h"
 #include "world/room_list.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/builtin_function.h"
 #include "core/code.h"
 #include "core/code_link.h"
 #include "core/memory_manager.h"
@@ -11,8 +12,8 @@
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
-#include "shell/game_data.h"
-#include "shell/game_data_image.h"
+#include "datafile/game_data.h"
+#include "datafile/game_data_image.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ int32_t Script_Find(const char* name) {
     return -1;
 }
 
+TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
+                                TaggedValue** args) {
+    result.real = 0.0;
+    result.kind = VALUE_REAL;
+    const CScript* script = Script_Get(scriptIndex);
+    if (script == nullptr || script->codeIndex < 0) return result;
+    const CompiledFunction* entry = Code_CompiledFunction(script->codeIndex);
+    if (entry != nullptr && entry->script != nullptr) entry->script(self, other, result, argc, args);
+    return result;
+}
+
 namespace {
 
 // Binds one script to its code; false when there is nothing to bind it to.
@@ -179,3 +191,11 @@ bool Script_Perform(int32_t index, CInstance* self, CInstance* other, int32_t ar
     Script_CurrentArgumentCount = savedCount;
     return ok;
 }
+
+namespace {
+
+// The dispatcher in the core finds and calls scripts through these. They are registered while the program starts,
+// so every program that holds the script table answers script names.
+[[maybe_unused]] const bool g_scriptHooksRegistered = (Function_SetScriptHooks({Script_Find, Script_CallByIndex}), true);
+
+}  // namespace

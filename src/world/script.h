@@ -46,6 +46,10 @@ int32_t Script_Count();
 const char* Script_GetName(int32_t index);
 // Index of the last script with exactly that name, or -1.
 int32_t Script_Find(const char* name);
+// Calls script scriptIndex's compiled function. result becomes the real 0 first (its flags word kept, nothing
+// released: callers pass a fresh value); a script without code leaves it so.
+TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t scriptIndex,
+                                TaggedValue** args);
 
 // The argument list of the running script and its count (what argument_count and the argument variables read).
 inline TaggedValue* Script_CurrentArguments = nullptr;

@@ -5,7 +5,7 @@
 
 #include "core/memory_manager.h"
 #include "core/shared_string.h"
-#include "shell/game_data_image.h"
+#include "datafile/game_data_image.h"
 #include "world/event.h"
 #include "world/event_dispatch.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_data_reader.h"
+#include "datafile/game_data_reader.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "core/value_array.h"
+#include "shell/builtins_registration.h"
 
 namespace core_testing {
 

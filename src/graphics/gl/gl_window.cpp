@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "graphics/display_window.h"
+#include "platform/display_window.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "core/memory_manager.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
-#include "graphics/display_window.h"
 #include "graphics/readback.h"
 #include "graphics/render_state.h"
 #include "graphics/surface.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
+#include "platform/display_window.h"
 
 namespace {
 std::unique_ptr<DisplayWindow> window;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data_file_writer.h"
+#include "datafile/game_data_image.h"
 #include "graphics/texture_chunks.h"
 #include "graphics/texture_slots.h"
-#include "shell/game_data_image.h"
 
 class WrittenTextureChunks {
 public:

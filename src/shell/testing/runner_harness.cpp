@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/runner_globals.h"
-#include "shell/run_state.h"
 #include "shell/runner_main.h"
+#include "world/run_state.h"
 
 RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link,
                              std::vector<std::string> arguments) {

@@ -16,6 +16,8 @@
 #include "core/runner_globals.h"
 #include "core/script_trace.h"
 #include "core/variable_names.h"
+#include "datafile/game_data_image.h"
+#include "object_writer.h"
 #include "world/event.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
@@ -23,8 +25,6 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/script.h"
-#include "object_writer.h"
-#include "shell/game_data_image.h"
 
 class EventWorld {
 public:

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Every area of src/ sits on a floor; an area may include its own floor and those below, never one above.
+# Tests and test helpers are exempt: they may set up whatever they exercise. Prints each violation and fails.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+floor_of() {
+    case "$1" in
+        platform) echo 1 ;;
+        core) echo 2 ;;
+        datafile) echo 3 ;;
+        ds | files | buffers) echo 4 ;;
+        graphics | input | audio) echo 5 ;;
+        world | sprites | text | particles | motion | collision | physics) echo 6 ;;
+        services) echo 7 ;;
+        shell) echo 8 ;;
+        game) echo 9 ;;
+        *) echo "" ;;
+    esac
+}
+
+status=0
+while IFS= read -r file; do
+    area=${file%%/*}
+    own=$(floor_of "$area")
+    if [ -z "$own" ]; then
+        echo "$file: the folder '$area' has no floor (add it to scripts/check_floors.sh and src/README.md)"
+        status=1
+        continue
+    fi
+    while IFS= read -r target; do
+        target_area=${target%%/*}
+        theirs=$(floor_of "$target_area")
+        [ -z "$theirs" ] && continue
+        if [ "$theirs" -gt "$own" ]; then
+            echo "$file: #include \"$target\" reaches up from $area (floor $own) to $target_area (floor $theirs)"
+            status=1
+        fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\/[^"]*\)".*/\1/p' "$file")
+done < <(find . \( -name '*.cpp' -o -name '*.h' \) -not -name '*_test.cpp' -not -path '*/testing/*' | sed 's#^\./##' | sort)
+
+if [ "$status" -ne 0 ]; then
+    echo "Include floors: violations found (an area includes only its own floor and those below)." >&2
+fi
+exit "$status"

@@ -1,0 +1,121 @@
+#include "buffers/buffer_manager.h"
+
+#include <vector>
+
+#include "core/named_mutex.h"
+#include "core/runtime_error.h"
+
+namespace {
+
+struct BufferSlot {
+    IBuffer* buffer = nullptr;
+    bool reserved = false;
+};
+
+std::vector<BufferSlot> g_slots;
+
+NamedMutex& BufferAllocMutex() {
+    static NamedMutex mutex("Buffer_Alloc");
+    return mutex;
+}
+
+// Address handles carry this tag in their high word and the buffer handle in their low word.
+constexpr intptr_t kAddressTag = intptr_t{0x42554600} << 32;
+constexpr intptr_t kAddressTagMask = ~intptr_t{0xFFFFFFFF};
+
+}  // namespace
+
+int32_t Buffer_ReserveSlot() {
+    NamedMutexLock lock(BufferAllocMutex());
+    if (g_slots.empty()) g_slots.resize(32);
+    for (size_t i = 0; i < g_slots.size(); ++i) {
+        if (g_slots[i].buffer == nullptr && !g_slots[i].reserved) {
+            g_slots[i].reserved = true;
+            return static_cast<int32_t>(i);
+        }
+    }
+    const size_t slot = g_slots.size();
+    g_slots.resize(2 * slot);
+    g_slots[slot].reserved = true;
+    return static_cast<int32_t>(slot);
+}
+
+void Buffer_StoreInSlot(int32_t handle, IBuffer* buffer) {
+    if (handle < 0 || static_cast<size_t>(handle) >= g_slots.size()) return;
+    g_slots[handle] = BufferSlot{buffer, false};
+}
+
+int32_t Buffer_Create(int64_t size, int32_t type, int32_t alignment) {
+    const int32_t handle = Buffer_ReserveSlot();
+    IBuffer* buffer = nullptr;
+    if (type == eBuffer_Fast) {
+        buffer = new Buffer_Fast(size, type, alignment);
+    } else if (type >= eBuffer_Fixed && type <= eBuffer_VBuffer) {
+        buffer = new Buffer_Standard(size, type, alignment);
+    } else {
+        Error_Raise("Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
+                    "buffer_vbuffer");
+    }
+    Buffer_StoreInSlot(handle, buffer);
+    return handle;
+}
+
+int32_t Buffer_CreateStandard(uint8_t* memory, int64_t size, bool owns) {
+    auto* buffer = new Buffer_Standard(memory, size, eBuffer_Fixed, 1, owns);
+    buffer->usedSize = buffer->size;
+    const int32_t handle = Buffer_ReserveSlot();
+    Buffer_StoreInSlot(handle, buffer);
+    return handle;
+}
+
+IBuffer* Buffer_Get(int32_t handle) {
+    if (handle < 0 || static_cast<size_t>(handle) >= g_slots.size()) return nullptr;
+    return g_slots[handle].buffer;
+}
+
+void Buffer_Free(int32_t handle) {
+    if (handle < 0 || static_cast<size_t>(handle) >= g_slots.size()) return;
+    delete g_slots[handle].buffer;
+    g_slots[handle] = BufferSlot{};
+}
+
+void Buffer_FreeAll() {
+    for (BufferSlot& slot : g_slots) {
+        delete slot.buffer;
+        slot = BufferSlot{};
+    }
+}
+
+int32_t Buffer_CountLive() {
+    int32_t count = 0;
+    for (const BufferSlot& slot : g_slots) count += slot.buffer != nullptr ? 1 : 0;
+    return count;
+}
+
+int32_t Buffer_WriteToIndex(int32_t handle, int32_t dataType, const TaggedValue* value) {
+    IBuffer* buffer = Buffer_Get(handle);
+    if (buffer == nullptr) {
+        Error_Raise("Illegal Buffer Index %d", handle);
+        return -1;
+    }
+    return buffer->Write(dataType, value);
+}
+
+int32_t Buffer_WriteRawToIndex(int32_t handle, const uint8_t* bytes, int64_t count) {
+    IBuffer* buffer = Buffer_Get(handle);
+    if (buffer == nullptr) {
+        Error_Raise("Illegal Buffer Index %d", handle);
+        return -1;
+    }
+    return buffer->WriteRaw(eBuffer_U8, bytes, count);
+}
+
+intptr_t Buffer_AddressHandle(int32_t handle) {
+    return kAddressTag | static_cast<intptr_t>(static_cast<uint32_t>(handle));
+}
+
+uint8_t* Buffer_ResolveAddress(intptr_t address) {
+    if ((address & kAddressTagMask) != kAddressTag) return nullptr;
+    IBuffer* buffer = Buffer_Get(static_cast<int32_t>(address & 0xFFFFFFFF));
+    return buffer != nullptr ? buffer->data : nullptr;
+}

@@ -1,0 +1,91 @@
+// What every data structure shares: the nesting marks of list and map values, the comparison tolerance, the
+// checked-mode switch, the "DsMutex" lock and the handle error of the built-ins.
+#pragma once
+
+#include <cstdint>
+
+#include "core/named_mutex.h"
+#include "core/tagged_value.h"
+#include "core/value_conversion.h"
+#include "ds/ds_handle_table.h"
+
+// A value held in a list or map may carry one of these marks in the top of its kind word: the value is the handle
+// of a nested list or map that the holder owns (clearing or destroying the holder destroys it).
+constexpr uint32_t DS_MARK_LIST = 0x40000000;
+constexpr uint32_t DS_MARK_MAP = 0x80000000;
+constexpr uint32_t DS_MARKS = DS_MARK_LIST | DS_MARK_MAP;
+
+// The tolerance of every value comparison the data structures make (ds_set_precision).
+inline double DsPrecision = 0.00000001;
+void DsPrecision_Set(double x);
+
+// On from start-up; release mode turns it off, dropping the checks of the grid accessors.
+inline bool DsCheckedMode = true;
+
+// "DsMutex": guards the map table and the maps' contents, nested destruction and ds_exists. Re-entrant.
+NamedMutex& DsMutex();
+void DsMutex_Lock();
+void DsMutex_Unlock();
+
+inline int32_t DsValue_Compare(const TaggedValue* a, const TaggedValue* b) {
+    return Value_Compare(a, b, DsPrecision, false);
+}
+
+void DsValue_CopyMarked(TaggedValue* dst, const TaggedValue* src);
+
+// A copy of src into raw storage, marks included.
+inline void DsValue_Copy(TaggedValue* dst, const TaggedValue* src) {
+    *dst = *src;
+    if (Value_CopyNeedsWork(src->kind)) {
+        value_detail::CopyShared(dst, src);
+    } else if ((src->kind & DS_MARKS) != 0) {
+        DsValue_CopyMarked(dst, src);
+    }
+}
+
+// Releases what the value holds and leaves it undefined.
+inline void DsValue_Release(TaggedValue* v) {
+    v->kind &= VALUE_KIND_MASK;
+    if (Value_NeedsRelease(v)) Value_Free(v);
+    Value_InitUndefined(v);
+}
+
+// Releases the slot and stores a copy of src in it.
+inline void DsValue_Store(TaggedValue* slot, const TaggedValue* src) {
+    if (slot == src) return;
+    if (!Value_NeedsRelease(slot) && !Value_CopyNeedsWork(src->kind) && (src->kind & DS_MARKS) == 0) {
+        *slot = *src;
+        return;
+    }
+    DsValue_Release(slot);
+    DsValue_Copy(slot, src);
+}
+
+// Copies a stored value out with its marks dropped (what the find built-ins hand to scripts).
+inline void DsValue_CopyOut(TaggedValue* dst, const TaggedValue* src) {
+    DsValue_Copy(dst, src);
+    dst->kind &= VALUE_KIND_MASK;
+}
+
+// Destroys the nested list or map that a marked value names, when it exists and is not being cleared already (a
+// cycle of nested structures ends there). Its table slot is emptied first. The caller holds DsMutex.
+void Ds_DestroyNested(const TaggedValue* v);
+
+// "Data structure with index does not exist." as a non-fatal error report.
+void Ds_ReportMissing();
+
+// The structure a built-in's handle names, or the handle error and null.
+template <class T>
+T* Ds_Guard(const DsHandleTable<T>& table, int32_t handle) {
+    T* structure = table.Find(handle);
+    if (structure == nullptr) Ds_ReportMissing();
+    return structure;
+}
+
+// Grows a value array (memory-manager memory; the new slots read as the real 0) to capacity slots. False, with
+// nothing changed, when the memory cannot be had.
+bool DsValues_Grow(TaggedValue** items, int64_t capacity);
+
+// Makes *items (capacity slots) a copy of the source's srcCapacity slots: grown to fit, the slots past the source's
+// released, every source slot stored. False, with nothing changed, when the memory cannot be had.
+bool DsValues_CopySlots(TaggedValue** items, int32_t capacity, const TaggedValue* src, int32_t srcCapacity);

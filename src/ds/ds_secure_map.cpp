@@ -1,0 +1,145 @@
+// ds_map_secure_save, ds_map_secure_load and their buffer forms.
+#include "ds/ds_secure_map.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/builtin_function.h"
+#include "core/memory_manager.h"
+#include "core/tagged_value.h"
+#include "datafile/base64.h"
+#include "ds/ds_builtins.h"
+#include "ds/sha1.h"
+#include "files/json.h"
+#include "files/load_save.h"
+
+namespace {
+
+DsSecureServices g_services;
+
+std::string MachineId() { return g_services.machineId != nullptr ? g_services.machineId() : "NOT SUPPORTED"; }
+
+SHA1 Digest(const std::string& text) {
+    SHA1 context;
+    SHA1_Init(context);
+    SHA1_Update(context, text.data(), text.size());
+    SHA1_Final(context);
+    return context;
+}
+
+int32_t MapFromStored(const std::string& stored) {
+    const std::string json = DsSecure_Decode(stored);
+    return json.empty() ? -1 : DsMap_FromJsonText(json.c_str(), -1);
+}
+
+std::string StoredForm(int32_t map) {
+    std::string json = DsMap_ToJsonText(map);
+    if (json.empty()) json = "{ }";
+    return DsSecure_Encode(json.c_str());
+}
+
+// Whatever happens to the file, the answer is 0.
+void ds_map_secure_save(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, 0.0);
+    const int32_t map = QBGI32(args, 0);
+    const char* name = QBGS(args, 1);
+    if (name == nullptr) return;
+    const std::string stored = StoredForm(map);
+    LoadSave_WriteFile(name, stored.data(), static_cast<int32_t>(stored.size()));
+}
+
+// Read from where the save puts the file.
+void ds_map_secure_load(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, -1.0);
+    const char* name = QBGS(args, 0);
+    if (name == nullptr) return;
+    int32_t size = 0;
+    uint8_t* bytes = LoadSave_ReadSaveFile(name, &size);
+    if (bytes == nullptr) return;
+    const std::string stored(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    MemoryManager::Free(bytes);
+    result.real = MapFromStored(stored);
+}
+
+void ds_map_secure_load_buffer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, -1.0);
+    const int32_t buffer = QBGI32(args, 0);
+    if (g_services.bufferSize == nullptr || g_services.readBufferBytes == nullptr) return;
+    const int32_t size = g_services.bufferSize(buffer);
+    if (size < 0) return;
+    std::string stored = g_services.readBufferBytes(buffer, kDsSecureTagLength);
+    if (!DsSecure_CheckDeviceTag(stored.c_str())) return;
+    stored += g_services.readBufferBytes(buffer, size - (kDsSecureTagLength - 1));
+    result.real = MapFromStored(stored);
+}
+
+void ds_map_secure_save_buffer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, 0.0);
+    const int32_t map = QBGI32(args, 0);
+    const int32_t buffer = QBGI32(args, 1);
+    if (g_services.writeBufferText != nullptr) {
+        result.real = g_services.writeBufferText(buffer, StoredForm(map).c_str());
+    }
+}
+
+constexpr std::array kSecureMapBuiltins = {
+    DsBuiltin{"ds_map_secure_save", ds_map_secure_save, 2},
+    DsBuiltin{"ds_map_secure_load", ds_map_secure_load, 1},
+    DsBuiltin{"ds_map_secure_load_buffer", ds_map_secure_load_buffer, 1},
+    DsBuiltin{"ds_map_secure_save_buffer", ds_map_secure_save_buffer, 2},
+};
+
+}  // namespace
+
+std::span<const DsBuiltin> DsSecureMapBuiltins() { return kSecureMapBuiltins; }
+
+void DsSecure_SetServices(const DsSecureServices& services) { g_services = services; }
+
+std::string DsSecure_DeviceTagFor(const std::string& machineId) {
+    // The two hashed texts: the identifier, and the identifier read backwards.
+    const SHA1 first = Digest(machineId);
+    const SHA1 second = Digest(std::string(machineId.rbegin(), machineId.rend()));
+    std::string tag;
+    char word[9];
+    for (int i = 0; i < 5; ++i) {
+        std::snprintf(word, sizeof word, "%08x", first.state[i]);
+        tag += word;
+        std::snprintf(word, sizeof word, "%08x", second.state[i]);
+        tag += word;
+    }
+    return tag;
+}
+
+char* DsSecure_DeviceTag() {
+    const std::string tag = DsSecure_DeviceTagFor(MachineId());
+    auto* text = static_cast<char*>(MemAlloc(kDsSecureTagLength + 1, true));
+    std::memcpy(text, tag.data(), kDsSecureTagLength);
+    return text;
+}
+
+bool DsSecure_CheckDeviceTag(const char* stored) {
+    const std::string tag = DsSecure_DeviceTagFor(MachineId());
+    for (int32_t run = 0; run < kDsSecureTagLength; run += 8) {
+        if (std::strncmp(stored + run, tag.c_str() + run, 8) != 0) return false;
+    }
+    return true;
+}
+
+std::string DsSecure_Encode(const char* json) {
+    const int32_t length = static_cast<int32_t>(std::strlen(json)) + 1;  // the zero byte travels too
+    std::vector<char> base64(static_cast<size_t>((length + 2) / 3) * 4 + 1);
+    Base64_Encode(reinterpret_cast<const uint8_t*>(json), length, base64.data());
+    return DsSecure_DeviceTagFor(MachineId()) + base64.data();
+}
+
+std::string DsSecure_Decode(const std::string& stored) {
+    if (stored.size() < static_cast<size_t>(kDsSecureTagLength) || !DsSecure_CheckDeviceTag(stored.c_str())) {
+        return {};
+    }
+    const std::string text = stored.substr(kDsSecureTagLength);
+    std::vector<uint8_t> decoded(text.size() * 3 / 4 + 4, 0);
+    Base64_Decode(text.c_str(), static_cast<int32_t>(decoded.size()), decoded.data(), true);
+    return reinterpret_cast<const char*>(decoded.data());
+}

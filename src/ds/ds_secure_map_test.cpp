@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/testing/raised_errors.h"
+#include "ds/ds_secure_map.h"
+#include "ds/testing/ds_calls.h"
+#include "files/testing/temp_sandbox.h"
+
+using ds_testing::Call;
+using ds_testing::Real;
+
+namespace {
+
+// Stand-ins for the machine identifier and one buffer in memory.
+struct FakeServices {
+    static inline std::string machine = "machine-one";
+    static inline std::string buffer;
+    static inline size_t position = 0;
+
+    static DsSecureServices Services() {
+        DsSecureServices s;
+        s.machineId = [] { return machine; };
+        s.writeBufferText = [](int32_t handle, const char* text) {
+            if (handle != 0) return -1;
+            buffer.replace(position, std::string::npos, text);
+            position = buffer.size();
+            return 0;
+        };
+        s.bufferSize = [](int32_t handle) { return handle == 0 ? static_cast<int32_t>(buffer.size()) : -1; };
+        s.readBufferBytes = [](int32_t, int32_t n) {
+            std::string bytes = buffer.substr(position, static_cast<size_t>(n));
+            position += bytes.size();
+            return bytes;
+        };
+        return s;
+    }
+};
+
+class DsSecureMapTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DataStructures_FreeAll();
+        FakeServices::machine = "machine-one";
+        FakeServices::buffer.clear();
+        FakeServices::position = 0;
+        DsSecure_SetServices(FakeServices::Services());
+    }
+    void TearDown() override {
+        DsSecure_SetServices(DsSecureServices{});
+        DataStructures_FreeAll();
+    }
+
+    // A map {"k": 1, "list": [2]} with the list nested.
+    static int SampleMap() {
+        const int map = static_cast<int>(Real(Call("ds_map_create")));
+        const int list = static_cast<int>(Real(Call("ds_list_create")));
+        Call("ds_list_add", {list, 2});
+        Call("ds_map_add", {map, "k", 1});
+        Call("ds_map_add_list", {map, "list", list});
+        return map;
+    }
+
+    static void ExpectSample(int map) {
+        ASSERT_GE(map, 0);
+        EXPECT_EQ(Real(Call("ds_map_find_value", {map, "k"})), 1.0);
+        const int list = static_cast<int>(Real(Call("ds_map_find_value", {map, "list"})));
+        EXPECT_EQ(Real(Call("ds_list_find_value", {list, 0})), 2.0);
+    }
+
+    TempSandbox sandbox;
+    RaisedErrors errors;
+};
+
+TEST_F(DsSecureMapTest, TheDeviceTagDependsOnlyOnTheIdentifier) {
+    const std::string tag = DsSecure_DeviceTagFor("machine-one");
+    EXPECT_EQ(tag.size(), 80u);
+    EXPECT_EQ(tag.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(DsSecure_DeviceTagFor("machine-one"), tag);
+    EXPECT_NE(DsSecure_DeviceTagFor("machine-two"), tag);
+    // Word 0 of the first digest: SHA-1 of the identifier.
+    EXPECT_EQ(DsSecure_DeviceTagFor("abc").substr(0, 8), "a9993e36");
+
+    char* own = DsSecure_DeviceTag();
+    EXPECT_EQ(std::string(own), tag);
+    EXPECT_TRUE(DsSecure_CheckDeviceTag(own));
+    MemoryManager::Free(own);
+    EXPECT_FALSE(DsSecure_CheckDeviceTag(tag.substr(0, 40).c_str()));
+}
+
+TEST_F(DsSecureMapTest, TheStoredFormIsTheTagAndTheBase64OfTheTextWithItsZero) {
+    const std::string stored = DsSecure_Encode("{ }");
+    EXPECT_EQ(stored, DsSecure_DeviceTagFor("machine-one") + "eyB9AA==");
+    EXPECT_EQ(DsSecure_Decode(stored), "{ }");
+
+    std::string changedTag = stored;
+    changedTag[5] = changedTag[5] == '0' ? '1' : '0';
+    EXPECT_EQ(DsSecure_Decode(changedTag), "");
+    EXPECT_EQ(DsSecure_Decode(stored.substr(0, 79)), "");
+    FakeServices::machine = "machine-two";
+    EXPECT_EQ(DsSecure_Decode(stored), "");
+}
+
+TEST_F(DsSecureMapTest, SaveAndLoadThroughAFile) {
+    const int map = SampleMap();
+    EXPECT_EQ(Real(Call("ds_map_secure_save", {map, "save.dat"})), 0.0);
+    const std::string stored = TempSandbox::Read(sandbox.SaveFolder() + "save.dat");
+    EXPECT_EQ(stored.substr(0, 80), DsSecure_DeviceTagFor("machine-one"));
+    const int loaded = static_cast<int>(Real(Call("ds_map_secure_load", {"save.dat"})));
+    EXPECT_NE(loaded, map);
+    ExpectSample(loaded);
+
+    // A handle that names no map stores an empty object, and the answer is still 0.
+    EXPECT_EQ(Real(Call("ds_map_secure_save", {99, "empty.dat"})), 0.0);
+    const int empty = static_cast<int>(Real(Call("ds_map_secure_load", {"empty.dat"})));
+    EXPECT_EQ(Real(Call("ds_map_size", {empty})), 0.0);
+
+    EXPECT_EQ(Real(Call("ds_map_secure_load", {"missing.dat"})), -1.0);
+    sandbox.PutSaveFile("changed.dat", "0" + stored.substr(1));
+    EXPECT_EQ(Real(Call("ds_map_secure_load", {"changed.dat"})), -1.0);
+    sandbox.PutSaveFile("not_json.dat", DsSecure_Encode("not json"));
+    EXPECT_EQ(Real(Call("ds_map_secure_load", {"not_json.dat"})), -1.0);
+    FakeServices::machine = "machine-two";
+    EXPECT_EQ(Real(Call("ds_map_secure_load", {"save.dat"})), -1.0);
+}
+
+TEST_F(DsSecureMapTest, SaveAndLoadThroughABuffer) {
+    const int map = SampleMap();
+    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, 0})), 0.0);
+    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {0})), -1.0);  // not sought back to where the save began
+    FakeServices::position = 0;
+    ExpectSample(static_cast<int>(Real(Call("ds_map_secure_load_buffer", {0}))));
+    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {3})), -1.0);
+    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, 3})), -1.0);
+
+    DsSecure_SetServices(DsSecureServices{});
+    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, 0})), 0.0);
+    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {0})), -1.0);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "files/async_request.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/memory_manager.h"
+#include "core/shared_string.h"
+#include "ds/ds_common.h"
+#include "ds/ds_entry_points.h"
+#include "ds/ds_map.h"
+
+namespace {
+
+HTTP_REQ_CONTEXT* g_head = nullptr;
+int32_t g_nextId = 0;
+AsyncEventHandler g_eventHandler = nullptr;
+
+struct GenericPayload {
+    int32_t mapIndex;
+    int32_t subtype;
+};
+
+// Destroys the map when its slot still holds one.
+void DestroyMap(int32_t index) {
+    NamedMutexLock lock(DsMutex());
+    CDS_Map* map = dsMaps.Find(index);
+    if (map == nullptr) return;
+    dsMaps.slots[index] = nullptr;
+    delete map;
+}
+
+void Unlink(HTTP_REQ_CONTEXT* record) {
+    for (HTTP_REQ_CONTEXT** link = &g_head; *link != nullptr; link = &(*link)->next) {
+        if (*link == record) {
+            *link = record->next;
+            record->next = nullptr;
+            return;
+        }
+    }
+}
+
+int32_t GenericProcess(HTTP_REQ_CONTEXT*, void* payload, int32_t* mapIndex) {
+    const auto* generic = static_cast<const GenericPayload*>(payload);
+    *mapIndex = generic->mapIndex;
+    return generic->subtype;
+}
+
+void GenericCleanup(HTTP_REQ_CONTEXT* record) {
+    auto* generic = static_cast<GenericPayload*>(record->payload);
+    DestroyMap(generic->mapIndex);
+    delete generic;
+}
+
+// The progress map of a record that is receiving its body.
+int32_t HttpRequest_Progress(const HTTP_REQ_CONTEXT* record) {
+    return DsMap_CreateFromKeyValues(5, "id", static_cast<double>(record->id), nullptr, "status", 1.0, nullptr, "url",
+                                     0.0, record->url.c_str(), "contentLength",
+                                     static_cast<double>(record->contentLength), nullptr, "sizeDownloaded",
+                                     static_cast<double>(record->received), nullptr);
+}
+
+void Fire(int32_t subtype, int32_t mapIndex) {
+    if (g_eventHandler != nullptr) g_eventHandler(subtype, mapIndex);
+}
+
+}  // namespace
+
+NamedMutex& HttpMutex() {
+    static NamedMutex mutex("HttpMutex");
+    return mutex;
+}
+
+HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, ProcessRoutine process, CleanupRoutine cleanup,
+                                   void* payload, bool append)
+    : process(process), cleanup(cleanup), payload(payload), url(url != nullptr ? url : "") {
+    NamedMutexLock http(HttpMutex());
+    NamedMutexLock ds(DsMutex());
+    if (dataSize > 0) {
+        data = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(dataSize), false));
+        if (data != nullptr) {
+            std::memset(data, 0xFF, static_cast<size_t>(dataSize));
+            this->dataSize = dataSize;
+        }
+    }
+    headerMap = DsMap_CreateFromKeyValues(0);
+    HTTP_REQ_CONTEXT** link = &g_head;
+    if (append) {
+        while (*link != nullptr) link = &(*link)->next;
+    }
+    next = *link;
+    *link = this;
+    id = g_nextId++;
+}
+
+HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
+    NamedMutexLock http(HttpMutex());
+    MemoryManager::Free(data);
+    if (headerMap >= 0) DestroyMap(headerMap);
+}
+
+void HttpRequest_Unlink(HTTP_REQ_CONTEXT* record) {
+    bool found = false;
+    {
+        NamedMutexLock http(HttpMutex());
+        for (HTTP_REQ_CONTEXT* r = g_head; r != nullptr && !found; r = r->next) found = r == record;
+        if (found) Unlink(record);
+    }
+    // Deleted outside the lock: a worker still running is waited for, and it needs the lock to finish.
+    if (found) delete record;
+}
+
+void AsyncRequest_Create(int32_t mapIndex, int32_t subtype) {
+    auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, GenericProcess, GenericCleanup,
+                                        new GenericPayload{mapIndex, subtype}, true);
+    NamedMutexLock http(HttpMutex());
+    record->status = 7;
+}
+
+void HttpRequest_ParseHeaders(HTTP_REQ_CONTEXT* record, const char* headers) {
+    if (headers == nullptr) return;
+    NamedMutexLock ds(DsMutex());
+    CDS_Map* map = dsMaps.Find(record->headerMap);
+    if (map == nullptr) return;
+    const char* p = headers;
+    while (*p != '\0') {
+        const size_t length = std::strcspn(p, "\r\n");
+        const std::string line(p, length);
+        p += length;
+        while (*p == '\r' || *p == '\n') ++p;
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        TaggedValue key;
+        TaggedValue value;
+        Value_InitUndefined(&key);
+        Value_InitUndefined(&value);
+        Value_MakeString(&key, line.substr(0, colon).c_str());
+        Value_MakeString(&value, line.substr(colon + 2).c_str());
+        map->Add(&key, &value);
+        Value_Release(&key);
+        Value_Release(&value);
+    }
+}
+
+void AsyncRequests_SetEventHandler(AsyncEventHandler handler) { g_eventHandler = handler; }
+
+void AsyncRequests_Deliver() {
+    NamedMutexLock http(HttpMutex());
+    NamedMutexLock ds(DsMutex());
+    HTTP_REQ_CONTEXT* record = g_head;
+    while (record != nullptr) {
+        if (!record->active) {
+            record = record->next;
+            continue;
+        }
+        if (record->poll != nullptr) record->poll(record);
+        if (record->status == 3 && record->process != nullptr) {
+            const int32_t map = HttpRequest_Progress(record);
+            Fire(62, map);
+            DestroyMap(map);
+            record = record->next;
+        } else if (record->status == 7) {
+            Unlink(record);
+            int32_t map = -1;
+            const int32_t subtype = record->process != nullptr ? record->process(record, record->payload, &map) : 0;
+            if (subtype >= 60) Fire(subtype, map);
+            if (map >= 0) DestroyMap(map);
+            if (record->cleanup != nullptr) record->cleanup(record);
+            delete record;
+            record = g_head;
+        } else {
+            record = record->next;
+        }
+    }
+}
+
+void AsyncRequests_Clear() {
+    std::vector<HTTP_REQ_CONTEXT*> records;
+    {
+        NamedMutexLock http(HttpMutex());
+        while (g_head != nullptr) {
+            records.push_back(g_head);
+            g_head = g_head->next;
+        }
+    }
+    // Deleted outside the lock: a record whose worker is still running waits for it, and the worker needs the lock
+    // to finish.
+    for (HTTP_REQ_CONTEXT* record : records) {
+        if (record->cleanup != nullptr) record->cleanup(record);
+        delete record;
+    }
+}

@@ -1,0 +1,222 @@
+// The asynchronous request list and the HTTP built-ins, against a loopback server the tests start themselves.
+#include "files/async_request.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/testing/raised_errors.h"
+#include "ds/ds_common.h"
+#include "ds/ds_map.h"
+#include "files/testing/file_calls.h"
+#include "files/testing/temp_sandbox.h"
+#include "platform/testing/loopback_http_server.h"
+
+using file_testing::FileCall;
+using file_testing::Number;
+using file_testing::TakeLastReport;
+
+namespace {
+
+using TextMap = std::map<std::string, std::string>;
+
+std::string TextOf(const TaggedValue* v) {
+    TaggedValue plain = *v;
+    plain.kind &= VALUE_KIND_MASK;
+    if (const char* text = Value_GetStringText(&plain)) return text;
+    char* text = String_Format(&plain);
+    std::string result = text;
+    MemoryManager::Free(text);
+    return result;
+}
+
+TextMap ReadMap(int32_t index) {
+    TextMap values;
+    NamedMutexLock lock(DsMutex());
+    const CDS_Map* map = dsMaps.Find(index);
+    if (map == nullptr) return values;
+    for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node))
+        values[TextOf(&node->entry->key)] = TextOf(&node->entry->value);
+    return values;
+}
+
+// One delivered event: its subtype, its map, the response-header map it names, and whether the event map still
+// existed afterwards.
+struct Event {
+    int32_t subtype;
+    int32_t map;
+    TextMap values;
+    TextMap headers;
+};
+
+std::vector<Event> g_events;
+
+void Collect(int32_t subtype, int32_t map) {
+    Event event{subtype, map, ReadMap(map), {}};
+    if (event.values.count("response_headers") != 0)
+        event.headers = ReadMap(std::stoi(event.values["response_headers"]));
+    g_events.push_back(event);
+}
+
+class AsyncRequestTest : public testing::Test {
+protected:
+    void SetUp() override {
+        DataStructures_FreeAll();
+        g_events.clear();
+        AsyncRequests_SetEventHandler(Collect);
+    }
+    void TearDown() override {
+        AsyncRequests_Clear();
+        AsyncRequests_SetEventHandler(nullptr);
+        DataStructures_FreeAll();
+    }
+
+    // Runs asynchronous stages until count final results (events with "result") have arrived, at most a few
+    // seconds; the final results in order.
+    static std::vector<Event> DeliverResults(size_t count) {
+        std::vector<Event> results;
+        for (int pass = 0; pass < 2000 && results.size() < count; ++pass) {
+            g_events.clear();
+            AsyncRequests_Deliver();
+            for (const Event& e : g_events) {
+                if (e.values.count("result") != 0) results.push_back(e);
+            }
+            timespec delay{0, 5000000};
+            nanosleep(&delay, nullptr);
+        }
+        return results;
+    }
+
+    TempSandbox sandbox;
+    RaisedErrors errors;
+};
+
+TEST_F(AsyncRequestTest, QueuedMapsAreDeliveredInOrderAndDestroyedAfterTheirEvent) {
+    const int32_t first = DsMap_CreateFromKeyValues(1, "event_type", 0.0, "first");
+    const int32_t second = DsMap_CreateFromKeyValues(1, "event_type", 0.0, "second");
+    AsyncRequest_Create(first, 75);
+    AsyncRequest_Create(second, 70);
+    AsyncRequest_Create(DsMap_CreateFromKeyValues(0), 12);  // below 60: no event
+    g_events.clear();
+    AsyncRequests_Deliver();
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0].subtype, 75);
+    EXPECT_EQ(g_events[0].values["event_type"], "first");
+    EXPECT_EQ(g_events[1].subtype, 70);
+    EXPECT_EQ(g_events[1].values["event_type"], "second");
+    EXPECT_EQ(DsMaps_CountLive(), 0);
+    g_events.clear();
+    AsyncRequests_Deliver();
+    EXPECT_TRUE(g_events.empty());
+
+    // A record taken out of the list before its stage is never delivered.
+    auto* record = new HTTP_REQ_CONTEXT("name", 16, nullptr, nullptr, nullptr, true);
+    EXPECT_EQ(record->data[15], 0xFF);
+    record->status = 7;
+    HttpRequest_Unlink(record);
+    AsyncRequests_Deliver();
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(DsMaps_CountLive(), 0);
+}
+
+TEST_F(AsyncRequestTest, TwoGetsHaveConsecutiveIdsAndDeliverTheirResults) {
+    LoopbackHttpServer server(2, [](const std::string& request) {
+        const std::string body = request.find("GET /one") == 0 ? "first body" : "second body";
+        return LoopbackHttpServer::Response(200, "X-Dup: one\r\nX-Dup: two\r\n", body);
+    });
+    const int one = Number(FileCall("http_get", {server.Url("/one").c_str()}));
+    const int two = Number(FileCall("http_get", {server.Url("/two").c_str()}));
+    EXPECT_EQ(two, one + 1);
+    std::map<int, Event> byId;
+    for (const Event& e : DeliverResults(2)) byId[std::stoi(e.values.at("id"))] = e;
+    ASSERT_EQ(byId.size(), 2u);
+    EXPECT_EQ(byId[one].subtype, 62);
+    EXPECT_EQ(byId[one].values["result"], "first body");
+    EXPECT_EQ(byId[two].values["result"], "second body");
+    EXPECT_EQ(byId[one].values["url"], server.Url("/one"));
+    EXPECT_EQ(byId[one].values["http_status"], "200");
+    EXPECT_EQ(byId[one].values["status"], "0");
+    EXPECT_EQ(byId[one].headers["X-Dup"], "one");
+    EXPECT_EQ(byId[one].headers["Content-Length"], "10");
+    // The event map and the header map are gone once the event has run.
+    EXPECT_EQ(DsMaps_CountLive(), 0);
+}
+
+TEST_F(AsyncRequestTest, RequestsBeyondTheWorkerLimitWaitAndCompleteLater) {
+    constexpr int kRequests = 12;
+    LoopbackHttpServer server(kRequests, [](const std::string& request) {
+        return LoopbackHttpServer::Response(200, "", request.substr(4, request.find(' ', 4) - 4));
+    });
+    std::vector<int> ids;
+    for (int i = 0; i < kRequests; ++i)
+        ids.push_back(Number(FileCall("http_get", {server.Url("/r" + std::to_string(i)).c_str()})));
+    std::map<int, std::string> results;
+    for (const Event& e : DeliverResults(kRequests)) results[std::stoi(e.values.at("id"))] = e.values.at("result");
+    ASSERT_EQ(results.size(), static_cast<size_t>(kRequests));
+    for (int i = 0; i < kRequests; ++i) EXPECT_EQ(results[ids[static_cast<size_t>(i)]], "/r" + std::to_string(i));
+}
+
+TEST_F(AsyncRequestTest, PostsRequestsAndFileDownloads) {
+    LoopbackHttpServer server(3, [](const std::string& request) {
+        return LoopbackHttpServer::Response(request.find("GET /missing") == 0 ? 404 : 200, "", "payload");
+    });
+    FileCall("http_post_string", {server.Url("/post").c_str(), "a=1&b=2"});
+    TaggedValue headerMap;
+    Value_InitReal(&headerMap, DsMap_CreateFromKeyValues(1, "X-Test", 0.0, "yes"));
+    FileCall("http_request", {server.Url("/put").c_str(), "PUT", headerMap, "body text"});
+    FileCall("http_get_file", {server.Url("/file").c_str(), "downloads/got.bin"});
+    const std::vector<Event> results = DeliverResults(3);
+    ASSERT_EQ(results.size(), 3u);
+
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    bool sawPost = false;
+    bool sawPut = false;
+    for (const std::string& r : requests) {
+        if (r.find("POST /post") == 0) sawPost = r.find("\r\n\r\na=1&b=2") != std::string::npos;
+        if (r.find("PUT /put") == 0)
+            sawPut = r.find("X-Test: yes\r\n") != std::string::npos && r.find("body text") != std::string::npos;
+    }
+    EXPECT_TRUE(sawPost);
+    EXPECT_TRUE(sawPut);
+    EXPECT_EQ(TempSandbox::Read(sandbox.SaveFolder() + "downloads/got.bin"), "payload");
+    for (const Event& e : results) {
+        if (e.values.at("url") == server.Url("/file")) {
+            EXPECT_EQ(e.values.at("result"), sandbox.SaveFolder() + "downloads/got.bin");
+        }
+        EXPECT_EQ(e.values.at("status"), "0");
+    }
+}
+
+TEST_F(AsyncRequestTest, RequestsThatCannotStartOrFailAreAnsweredAsSuch) {
+    EXPECT_EQ(Number(FileCall("http_get", {"HTTP://127.0.0.1/"})), -1);
+    EXPECT_EQ(Number(FileCall("http_get", {"ftp://127.0.0.1/"})), -1);
+    EXPECT_EQ(Number(FileCall("http_get_file", {"http://127.0.0.1/", "../outside.bin"})), -1);
+
+    TaggedValue badHeaders;
+    Value_InitReal(&badHeaders, DsMap_CreateFromKeyValues(1, "X-Evil", 0.0, "a\r\nInjected: 1"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Number(FileCall("http_request", {"http://127.0.0.1/", "GET", badHeaders, ""})), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(TakeLastReport().find("must not contain a line break"), std::string::npos);
+
+    int port = 0;
+    {
+        LoopbackHttpServer closed(0, [](const std::string&) { return std::string(); });
+        port = closed.Port();
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    testing::internal::CaptureStdout();
+    FileCall("http_get", {url.c_str()});
+    const std::vector<Event> results = DeliverResults(1);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].values.at("status"), "-1");
+    EXPECT_EQ(results[0].values.at("result"), "");
+    EXPECT_NE(printed.find("HttpError:"), std::string::npos);
+}
+
+}  // namespace

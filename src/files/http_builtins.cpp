@@ -1,0 +1,153 @@
+// The HTTP built-ins of the file group and the event maps their requests deliver (subtype 62).
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/builtin_function.h"
+#include "core/memory_manager.h"
+#include "core/runtime_error.h"
+#include "core/shared_string.h"
+#include "core/utf8.h"
+#include "ds/ds_common.h"
+#include "ds/ds_entry_points.h"
+#include "ds/ds_map.h"
+#include "files/async_request.h"
+#include "files/file_builtins.h"
+#include "files/http_transfer.h"
+#include "files/load_save.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr int32_t kHttpEventSubtype = 62;
+
+// The transfer ended without an error and brought bytes.
+bool Succeeded(const HTTP_REQ_CONTEXT* record) {
+    return static_cast<const HTTP_REQ_CONTEXT_FULL*>(record)->errorText.empty() && record->received > 0;
+}
+
+std::string ReceivedText(const HTTP_REQ_CONTEXT* record) {
+    if (record->data == nullptr || record->received <= 0) return std::string();
+    const auto* bytes = reinterpret_cast<const char*>(record->data);
+    return std::string(bytes, static_cast<size_t>(String_LengthBounded(bytes, record->received)));
+}
+
+int32_t HttpRequest_TextResult(HTTP_REQ_CONTEXT* record, void*, int32_t* mapIndex) {
+    *mapIndex = DsMap_CreateFromKeyValues(
+        6, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", 0.0,
+        ReceivedText(record).c_str(), "http_status", static_cast<double>(record->httpStatus), nullptr,
+        "response_headers", static_cast<double>(record->headerMap), nullptr, "status",
+        Succeeded(record) ? 0.0 : -1.0, nullptr);
+    return kHttpEventSubtype;
+}
+
+int32_t HttpRequest_FileResult(HTTP_REQ_CONTEXT* record, void* payload, int32_t* mapIndex) {
+    const auto* path = static_cast<const std::string*>(payload);
+    const bool written = Succeeded(record) && LoadSave_WriteFile(path->c_str(), record->data, record->received);
+    *mapIndex = DsMap_CreateFromKeyValues(
+        6, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", 0.0,
+        path->c_str(), "http_status", static_cast<double>(record->httpStatus), nullptr, "response_headers",
+        static_cast<double>(record->headerMap), nullptr, "status", written ? 0.0 : -1.0, nullptr);
+    return kHttpEventSubtype;
+}
+
+void FreePath(HTTP_REQ_CONTEXT* record) { delete static_cast<std::string*>(record->payload); }
+
+// The text of a header map entry's key or value, as a string argument reads it.
+std::string EntryText(const TaggedValue* v) {
+    TaggedValue plain = *v;
+    plain.kind &= VALUE_KIND_MASK;
+    if (const char* text = Value_GetStringText(&plain)) return text;
+    char* text = String_Format(&plain);
+    std::string result = text != nullptr ? text : "";
+    MemoryManager::Free(text);
+    return result;
+}
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// The header lines of a header map; "Content-Length" carries the smaller of its own value and the body's length.
+// False, with nothing built, when a name or value holds a line break (it would start a header of its own).
+bool HttpRequest_BuildHeaders(int32_t mapIndex, int32_t* contentLength, std::string* headers) {
+    NamedMutexLock lock(DsMutex());
+    const CDS_Map* map = dsMaps.Find(mapIndex);
+    if (map == nullptr) return true;
+    std::string text;
+    for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
+        const std::string key = EntryText(&node->entry->key);
+        std::string value = EntryText(&node->entry->value);
+        if (HasLineBreak(key) || HasLineBreak(value)) return false;
+        if (key == "Content-Length") {
+            const int32_t n = static_cast<int32_t>(std::atol(value.c_str()));
+            if (*contentLength < 0 || *contentLength > n) *contentLength = n;
+            value = std::to_string(*contentLength);
+        }
+        text += key + ": " + value + "\r\n";
+    }
+    *headers = std::move(text);
+    return true;
+}
+
+void http_post_string(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    HTTP_Used = true;
+    const char* url = QBGS(args, 0);
+    const char* body = QBGS(args, 1);
+    Value_InitReal(&result, HTTP_Post(url, body, HttpRequest_TextResult, nullptr, nullptr));
+}
+
+void http_get(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    HTTP_Used = true;
+    Value_InitReal(&result, HTTP_Get(QBGS(args, 0), HttpRequest_TextResult, nullptr, nullptr));
+}
+
+void http_get_file(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    HTTP_Used = true;
+    Value_InitReal(&result, -1.0);
+    const char* url = QBGS(args, 0);
+    if (!HTTP_IsHttpUrl(url)) return;
+    const std::string path = LoadSave_WritePath(QBGS(args, 1));
+    if (path.empty()) return;  // the sandbox refused the destination
+    File_CreateParentDirectory(path.c_str());
+    result.real = HTTP_Get(url, HttpRequest_FileResult, FreePath, new std::string(path));
+}
+
+void http_request(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    HTTP_Used = true;
+    Value_InitReal(&result, -1.0);
+    const char* url = QBGS(args, 0);
+    const char* method = QBGS(args, 1);
+    if (!HTTP_IsHttpUrl(url)) return;
+    const char* body = Value_GetStringText(&args[3]);
+    const bool textBody = body != nullptr && *body != '\0';
+    int32_t contentLength = -1;
+    std::string headers;
+    if (HasLineBreak(method) || !HttpRequest_BuildHeaders(QBGI32(args, 2), &contentLength, &headers)) {
+        Error_Report("http_request: a method, header name or header value must not contain a line break", false);
+        return;
+    }
+    // Buffer bodies and buffer results come with the buffer table; until then a request without a text body is
+    // sent without one and answers with the text result.
+    const auto* bytes = textBody ? reinterpret_cast<const uint8_t*>(body) : nullptr;
+    const int32_t length = textBody ? static_cast<int32_t>(std::strlen(body)) : 0;
+    result.real = HTTP_Request(url, method, headers, bytes, HttpRequest_TextResult, nullptr, nullptr, length);
+}
+
+void http_get_request_crossorigin(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Value_MakeString(&result, "");
+}
+
+void http_set_request_crossorigin(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {}
+
+constexpr std::array kHttpBuiltins{
+    FileBuiltin{"http_post_string", http_post_string, 2},
+    FileBuiltin{"http_get", http_get, 1},
+    FileBuiltin{"http_get_file", http_get_file, 2},
+    FileBuiltin{"http_request", http_request, 4},
+    FileBuiltin{"http_get_request_crossorigin", http_get_request_crossorigin, 0},
+    FileBuiltin{"http_set_request_crossorigin", http_set_request_crossorigin, 1},
+};
+
+}  // namespace
+
+std::span<const FileBuiltin> HttpBuiltins() { return kHttpBuiltins; }

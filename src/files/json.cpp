@@ -1,0 +1,348 @@
+#include "files/json.h"
+
+#include <json-c/json.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "core/builtin_function.h"
+#include "core/memory_manager.h"
+#include "core/shared_string.h"
+#include "core/utf8.h"
+#include "core/value_array.h"
+#include "ds/ds_common.h"
+#include "ds/ds_list.h"
+#include "ds/ds_map.h"
+#include "files/file_builtins.h"
+
+namespace {
+
+// The containers on the path of the conversion that is running: one met again is a cycle.
+std::set<const void*> g_converting;
+
+class ConvertingGuard {
+public:
+    explicit ConvertingGuard(const void* container) : m_container(container) {
+        m_entered = g_converting.insert(container).second;
+    }
+    ConvertingGuard(const ConvertingGuard&) = delete;
+    ConvertingGuard& operator=(const ConvertingGuard&) = delete;
+    ~ConvertingGuard() {
+        if (m_entered) g_converting.erase(m_container);
+    }
+    bool Entered() const { return m_entered; }
+
+private:
+    const void* m_container;
+    bool m_entered;
+};
+
+// The handle that a marked value holds.
+int32_t MarkedHandle(const TaggedValue* v) {
+    TaggedValue plain = *v;
+    plain.kind &= VALUE_KIND_MASK;
+    return Value_GetInt32(&plain);
+}
+
+// The text form of a value, marks ignored.
+std::string TextOf(const TaggedValue* v) {
+    TaggedValue plain = *v;
+    plain.kind &= VALUE_KIND_MASK;
+    if (const char* text = Value_GetStringText(&plain)) return text;
+    char* text = String_Format(&plain);
+    std::string result = text != nullptr ? text : "";
+    MemoryManager::Free(text);
+    return result;
+}
+
+void PrintEscaped(const char* text, size_t length, std::string& out) {
+    out += '"';
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '/': out += "\\/"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u00%02x", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void PrintValue(const json_object* object, std::string& out) {
+    auto* o = const_cast<json_object*>(object);
+    switch (json_object_get_type(o)) {
+        case json_type_boolean: out += json_object_get_boolean(o) ? "true" : "false"; break;
+        case json_type_double: {
+            const int n = std::snprintf(nullptr, 0, "%lf", json_object_get_double(o));
+            std::string number(static_cast<size_t>(n) + 1, '\0');
+            std::snprintf(number.data(), number.size(), "%lf", json_object_get_double(o));
+            number.pop_back();
+            out += number;
+            break;
+        }
+        case json_type_int: out += std::to_string(json_object_get_int(o)); break;
+        case json_type_string: PrintEscaped(json_object_get_string(o), json_object_get_string_len(o), out); break;
+        case json_type_object: {
+            out += "{";
+            bool first = true;
+            json_object_object_foreach(o, name, member) {
+                if (!first) out += ",";
+                first = false;
+                out += " ";
+                PrintEscaped(name, std::strlen(name), out);
+                out += ": ";
+                PrintValue(member, out);
+            }
+            out += " }";
+            break;
+        }
+        case json_type_array: {
+            out += "[";
+            const size_t count = json_object_array_length(o);
+            for (size_t i = 0; i < count; ++i) {
+                out += i == 0 ? " " : ", ";
+                PrintValue(json_object_array_get_idx(o, i), out);
+            }
+            out += " ]";
+            break;
+        }
+        default: out += "null"; break;
+    }
+}
+
+// A marked value (nested map or list) as a TaggedValue.
+TaggedValue Marked(int32_t handle, uint32_t mark) {
+    TaggedValue v;
+    Value_InitReal(&v, handle);
+    v.kind |= mark;
+    return v;
+}
+
+// The runner value of a JSON value inside a map or list: nested objects and arrays become marked structures.
+TaggedValue NestedValue(json_object* value) {
+    switch (json_object_get_type(value)) {
+        case json_type_object: return Marked(Json_ToDsMap(value), DS_MARK_MAP);
+        case json_type_array: return Marked(Json_ToDsList(value), DS_MARK_LIST);
+        default: {
+            TaggedValue v;
+            Json_ToValue(value, &v);
+            return v;
+        }
+    }
+}
+
+// A new map whose "default" is the text, as the decoder wraps a text that is not one JSON object.
+int32_t TextInDefault(const std::string& text) {
+    NamedMutexLock lock(DsMutex());
+    auto* map = new CDS_Map();
+    map->AddCKeyValue("default", 0.0, text.c_str());
+    return dsMaps.Add(map);
+}
+
+// Parses text that must be one JSON object; null otherwise.
+json_object* ParseObject(const std::string& text) {
+    json_object* parsed = json_tokener_parse(text.c_str());
+    if (parsed != nullptr && !json_object_is_type(parsed, json_type_object)) {
+        json_object_put(parsed);
+        return nullptr;
+    }
+    return parsed;
+}
+
+int32_t JsonDecode(TaggedValue* args) {
+    const char* argument = Value_GetStringText(&args[0]);
+    if (argument == nullptr || *argument == '\0') {
+        char number[512];
+        std::snprintf(number, sizeof number, "%.2f", QBGR(args, 0));
+        return TextInDefault(number);
+    }
+    std::string input = argument;
+    if (input.size() >= 3 && input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
+    const size_t first = input.find_first_not_of(" \t\n\v\f\r");
+    const size_t last = input.find_last_not_of(" \t\n\v\f\r");
+    json_object* parsed = nullptr;
+    if (first != std::string::npos && input[first] == '{' && input[last] == '}') {
+        parsed = ParseObject(input);
+    } else if (first != std::string::npos && input[first] == '[' && input[last] == ']') {
+        parsed = ParseObject("{ \"default\" : " + input + " }");
+    }
+    // Anything else, and a text that does not parse, is kept whole as the text of "default".
+    if (parsed == nullptr) return TextInDefault(input);
+    const int32_t map = Json_ToDsMap(parsed);
+    json_object_put(parsed);
+    return map;
+}
+
+void json_encode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_MakeString(&result, DsMap_ToJsonText(QBGI32(args, 0)).c_str());
+}
+
+void json_decode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, JsonDecode(args));
+}
+
+constexpr std::array kJsonBuiltins{
+    FileBuiltin{"json_encode", json_encode, 1},
+    FileBuiltin{"json_decode", json_decode, 1},
+};
+
+}  // namespace
+
+json_object* Value_ToJsonObject(const TaggedValue* v) {
+    NamedMutexLock lock(DsMutex());
+    if ((v->kind & DS_MARK_MAP) != 0) {
+        const CDS_Map* map = dsMaps.Find(MarkedHandle(v));
+        return map != nullptr ? DsMap_ToJsonObject(map) : nullptr;
+    }
+    if ((v->kind & DS_MARK_LIST) != 0) {
+        const CDS_List* list = dsLists.Find(MarkedHandle(v));
+        return list != nullptr ? DsList_ToJsonArray(list) : nullptr;
+    }
+    switch (v->kind & VALUE_KIND_MASK) {
+        case VALUE_REAL: return json_object_new_double(v->real);
+        case VALUE_STRING: {
+            const char* text = Value_GetStringText(v);
+            return json_object_new_string(text != nullptr ? text : "");
+        }
+        case VALUE_ARRAY: return ValueArray_ToJsonArray(v);
+        case VALUE_PTR: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%p", v->ptr);
+            return json_object_new_string(text);
+        }
+        case VALUE_INT32: return json_object_new_int(v->i32);
+        case VALUE_INT64: return json_object_new_int(static_cast<int32_t>(v->i64));
+        case VALUE_BOOL: return json_object_new_boolean(v->real != 0.0);
+        default: return nullptr;
+    }
+}
+
+json_object* DsMap_ToJsonObject(const CDS_Map* map) {
+    ConvertingGuard guard(map);
+    if (!guard.Entered()) return nullptr;
+    json_object* object = json_object_new_object();
+    for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
+        json_object_object_add(object, TextOf(&node->entry->key).c_str(), Value_ToJsonObject(&node->entry->value));
+    }
+    return object;
+}
+
+json_object* DsList_ToJsonArray(const CDS_List* list) {
+    ConvertingGuard guard(list);
+    if (!guard.Entered()) return nullptr;
+    json_object* array = json_object_new_array();
+    for (int32_t i = 0; i < list->Size(); ++i) json_object_array_add(array, Value_ToJsonObject(list->GetItem(i)));
+    return array;
+}
+
+json_object* ValueArray_ToJsonArray(const TaggedValue* arrayValue) {
+    const ValueArray* source = arrayValue->arr;
+    ConvertingGuard guard(source);
+    if (!guard.Entered()) return nullptr;
+    json_object* array = json_object_new_array();
+    if (source == nullptr) return array;
+    for (int32_t row = 0; row < source->rowCount; ++row) {
+        for (int32_t i = 0; i < source->rows[row].length; ++i)
+            json_object_array_add(array, Value_ToJsonObject(&source->rows[row].cells[i]));
+    }
+    return array;
+}
+
+std::string Json_Print(const json_object* object) {
+    std::string text;
+    PrintValue(object, text);
+    return text;
+}
+
+std::string DsMap_ToJsonText(int32_t mapIndex) {
+    NamedMutexLock lock(DsMutex());
+    const CDS_Map* map = dsMaps.Find(mapIndex);
+    if (map == nullptr) return std::string();
+    json_object* object = DsMap_ToJsonObject(map);
+    std::string text = Json_Print(object);
+    json_object_put(object);
+    return text;
+}
+
+int32_t DsMap_FromJsonText(const char* text, int32_t mapIndex) {
+    json_object* parsed = ParseObject(text != nullptr ? text : "");
+    if (parsed == nullptr) return -1;
+    NamedMutexLock lock(DsMutex());
+    int32_t result = -1;
+    if (mapIndex < 0) {
+        result = Json_ToDsMap(parsed);
+    } else if (CDS_Map* map = dsMaps.Find(mapIndex)) {
+        Json_FillDsMap(parsed, map);
+    }
+    json_object_put(parsed);
+    return result;
+}
+
+int32_t Json_ToDsMap(json_object* object) {
+    NamedMutexLock lock(DsMutex());
+    auto* map = new CDS_Map();
+    Json_FillDsMap(object, map);
+    return dsMaps.Add(map);
+}
+
+void Json_FillDsMap(json_object* object, CDS_Map* map) {
+    NamedMutexLock lock(DsMutex());
+    json_object_object_foreach(object, name, member) {
+        if (member == nullptr) continue;
+        TaggedValue key;
+        Value_InitUndefined(&key);
+        Value_MakeString(&key, name);
+        TaggedValue value = NestedValue(member);
+        // A repeated name keeps its first value; the structure made for the later one is not kept either.
+        if (!map->Add(&key, &value)) Ds_DestroyNested(&value);
+        DsValue_Release(&key);
+        DsValue_Release(&value);
+    }
+}
+
+int32_t Json_ToDsList(json_object* array) {
+    auto* list = new CDS_List();
+    const size_t count = json_object_array_length(array);
+    for (size_t i = 0; i < count; ++i) {
+        json_object* element = json_object_array_get_idx(array, i);
+        TaggedValue value;
+        if (element == nullptr) {
+            Value_InitUndefined(&value);
+        } else {
+            value = NestedValue(element);
+        }
+        list->Add(&value);
+        DsValue_Release(&value);
+    }
+    return dsLists.Add(list);
+}
+
+void Json_ToValue(json_object* value, TaggedValue* out) {
+    switch (json_object_get_type(value)) {
+        case json_type_boolean: Value_InitReal(out, json_object_get_boolean(value) ? 1.0 : 0.0); break;
+        case json_type_double: Value_InitReal(out, json_object_get_double(value)); break;
+        case json_type_int: Value_InitReal(out, json_object_get_int(value)); break;
+        case json_type_string:
+            Value_InitUndefined(out);
+            Value_MakeString(out, json_object_get_string(value));
+            break;
+        default: Value_InitUndefined(out); break;
+    }
+}
+
+std::span<const FileBuiltin> JsonBuiltins() { return kJsonBuiltins; }

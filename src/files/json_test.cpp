@@ -1,0 +1,155 @@
+#include "files/json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ds/ds_list.h"
+#include "ds/ds_map.h"
+#include "ds/testing/ds_fixture.h"
+#include "files/testing/file_calls.h"
+
+using file_testing::FileCall;
+using file_testing::Number;
+using file_testing::Text;
+
+namespace {
+
+TaggedValue Marked(int handle, uint32_t mark) {
+    TaggedValue v = test_values::Real(handle);
+    v.kind |= mark;
+    return v;
+}
+
+class JsonTest : public ds_testing::DataStructureTest {
+protected:
+    static int NewMap() { return static_cast<int>(DsMap_CreateC()); }
+    static void Put(int map, const char* key, const TaggedValue& value) {
+        TaggedValue k = test_values::String(key);
+        dsMaps.Find(map)->Add(&k, &value);
+        Value_Release(&k);
+    }
+    // The value stored under a text key, marks included; null when absent.
+    static const TaggedValue* Get(int map, const char* key) {
+        TaggedValue k = test_values::String(key);
+        const DsMapEntry* entry = dsMaps.Find(map)->Find(&k);
+        Value_Release(&k);
+        return entry != nullptr ? &entry->value : nullptr;
+    }
+    static std::string TextOf(const TaggedValue* v) {
+        const char* text = v != nullptr ? Value_GetStringText(v) : nullptr;
+        return text != nullptr ? text : "<not text>";
+    }
+};
+
+TEST_F(JsonTest, EncodingPrintsTheRunnersOwnForm) {
+    const int map = NewMap();
+    Put(map, "a", test_values::Real(1));
+    EXPECT_EQ(Text(FileCall("json_encode", {map})), "{ \"a\": 1.000000 }");
+    EXPECT_EQ(Text(FileCall("json_encode", {map + 1})), "");
+    EXPECT_EQ(Text(FileCall("json_encode", {NewMap()})), "{ }");
+}
+
+TEST_F(JsonTest, EncodingCoversEveryKindAndNesting) {
+    struct Case {
+        const char* name;
+        TaggedValue value;
+        const char* json;
+    };
+    const int nested = NewMap();
+    Put(nested, "k", test_values::Bool(true));
+    const int list = DsList_CreateC();
+    const TaggedValue two = test_values::Real(2);
+    dsLists.Find(list)->Add(&two);
+    const TaggedValue undefined = test_values::Undefined();
+    dsLists.Find(list)->Add(&undefined);
+    const int emptyList = DsList_CreateC();
+    const Case cases[] = {
+        {"escaped text", test_values::String("a/b\"\\\n\t\x01\xC3\xA9"), "\"a\\/b\\\"\\\\\\n\\t\\u0001\xC3\xA9\""},
+        {"int32", test_values::Int32(-7), "-7"},
+        {"int64 low bits", test_values::Int64(0x100000005LL), "5"},
+        {"bool", test_values::Bool(false), "false"},
+        {"undefined", test_values::Undefined(), "null"},
+        {"nested map", Marked(nested, DS_MARK_MAP), "{ \"k\": true }"},
+        {"nested list", Marked(list, DS_MARK_LIST), "[ 2.000000, null ]"},
+        {"empty list", Marked(emptyList, DS_MARK_LIST), "[ ]"},
+        {"missing list", Marked(99, DS_MARK_LIST), "null"},
+        {"unmarked handle", test_values::Real(3), "3.000000"},
+        {"array", test_values::Row({1, 2}), "[ 1.000000, 2.000000 ]"},
+    };
+    for (const Case& c : cases) {
+        const int map = NewMap();
+        Put(map, "v", c.value);
+        EXPECT_EQ(Text(FileCall("json_encode", {map})), std::string("{ \"v\": ") + c.json + " }") << c.name;
+        dsMaps.Find(map)->Clear();  // the nested structures are shared by the cases, not owned
+        TaggedValue copy = c.value;
+        copy.kind &= VALUE_KIND_MASK;
+        Value_Release(&copy);
+    }
+}
+
+TEST_F(JsonTest, AMapThatHoldsItselfPrintsNullWhereItRecurs) {
+    const int map = NewMap();
+    Put(map, "self", Marked(map, DS_MARK_MAP));
+    EXPECT_EQ(Text(FileCall("json_encode", {map})), "{ \"self\": null }");
+    dsMaps.Find(map)->Clear();
+}
+
+TEST_F(JsonTest, DecodingBuildsMarkedMapsAndLists) {
+    const char* text = "\xEF\xBB\xBF { \"a\": {\"b\": [1, null, \"x\"]}, \"n\": null, \"t\": true } ";
+    const int map = Number(FileCall("json_decode", {text}));
+    ASSERT_GE(map, 0);
+    EXPECT_EQ(Get(map, "n"), nullptr);
+    EXPECT_EQ(Get(map, "t")->real, 1.0);
+    const TaggedValue* a = Get(map, "a");
+    ASSERT_EQ(a->kind, VALUE_REAL | DS_MARK_MAP);
+    const TaggedValue* b = Get(static_cast<int>(a->real), "b");
+    ASSERT_EQ(b->kind, VALUE_REAL | DS_MARK_LIST);
+    const CDS_List* list = dsLists.Find(static_cast<int>(b->real));
+    ASSERT_EQ(list->Size(), 3);
+    EXPECT_EQ(list->GetItem(0)->real, 1.0);
+    EXPECT_EQ(list->GetItem(1)->kind, VALUE_UNDEFINED);
+    EXPECT_EQ(TextOf(list->GetItem(2)), "x");
+
+    const int wrapped = Number(FileCall("json_decode", {"[1,2]"}));
+    const TaggedValue* d = Get(wrapped, "default");
+    ASSERT_EQ(d->kind, VALUE_REAL | DS_MARK_LIST);
+    const CDS_List* pair = dsLists.Find(static_cast<int>(d->real));
+    ASSERT_EQ(pair->Size(), 2);
+    EXPECT_EQ(pair->GetItem(1)->real, 2.0);
+}
+
+TEST_F(JsonTest, TextThatIsNotOneObjectBecomesTheTextOfDefault) {
+    struct Case {
+        ds_testing::Arg input;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"hello", "hello"},
+        {5, "5.00"},
+        // Quotation marks in plain text stay text: they cannot add members of their own.
+        {"x\", \"evil\": \"y", "x\", \"evil\": \"y"},
+        {"back\\slash", "back\\slash"},
+        {"{\"a\": }", "{\"a\": }"},
+        {"[1,", "[1,"},
+    };
+    for (const Case& c : cases) {
+        const int map = Number(FileCall("json_decode", {c.input}));
+        ASSERT_GE(map, 0) << c.text;
+        EXPECT_EQ(dsMaps.Find(map)->Size(), 1) << c.text;
+        EXPECT_EQ(TextOf(Get(map, "default")), c.text);
+    }
+}
+
+TEST_F(JsonTest, MapsConvertToAndFromJsonText) {
+    const int map = DsMap_FromJsonText("{ \"a\": \"b\" }", -1);
+    ASSERT_GE(map, 0);
+    EXPECT_EQ(DsMap_ToJsonText(map), "{ \"a\": \"b\" }");
+    EXPECT_EQ(DsMap_FromJsonText("{ \"a\": \"kept\", \"c\": 1 }", map), -1);
+    EXPECT_EQ(TextOf(Get(map, "a")), "b");
+    EXPECT_EQ(Get(map, "c")->real, 1.0);
+    EXPECT_EQ(DsMap_FromJsonText("not json", -1), -1);
+    EXPECT_EQ(DsMap_ToJsonText(map + 5), "");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "graphics/buffer_surface_builtins.h"
+
+#include "buffers/buffer_manager.h"
+#include "core/buffer_encoding.h"
+#include "core/runtime_error.h"
+#include "graphics/surface.h"
+
+namespace {
+
+// The buffer and the surface of a surface built-in, or null after the error.
+IBuffer* SurfaceArgs(TaggedValue* args, int32_t* surface) {
+    const int32_t handle = BufferArg_Int32(args, 0);
+    IBuffer* buffer = Buffer_Get(handle);
+    if (buffer == nullptr) {
+        Error_Raise("Illegal Buffer Index %d", handle);
+        return nullptr;
+    }
+    *surface = BufferArg_Int32(args, 1);
+    if (!Surface_Exists(*surface)) {
+        Error_Raise("surface does not exist %d", *surface);
+        return nullptr;
+    }
+    return buffer;
+}
+
+void F_BufferGetSurface(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    int32_t surface = -1;
+    if (IBuffer* buffer = SurfaceArgs(args, &surface))
+        buffer->GetSurface(surface, BufferArg_Int32(args, 2), BufferArg_Int32(args, 3), BufferArg_Int32(args, 4));
+}
+
+void F_BufferSetSurface(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    int32_t surface = -1;
+    if (IBuffer* buffer = SurfaceArgs(args, &surface)) buffer->SetSurface(surface, BufferArg_Int32(args, 3), BufferArg_Int32(args, 4));
+}
+
+constexpr BuiltinSpec kSurfaceBuiltins[] = {
+    {"buffer_get_surface", F_BufferGetSurface, 5},
+    {"buffer_set_surface", F_BufferSetSurface, 5},
+};
+
+}  // namespace
+
+std::span<const BuiltinSpec> BufferSurfaceBuiltins() { return kSurfaceBuiltins; }

@@ -1,0 +1,52 @@
+// The instance record's view of objects and rooms: what an instance takes from its object, its object's instance
+// lists, and the current room's instances.
+#include "world/instance_object.h"
+
+#include "core/debug_builtins.h"
+#include "core/instance.h"
+#include "core/instance_hooks.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+// Solid, visible and persistent follow the object's flags.
+void TakeObjectFlags(CInstance* instance, const CObject* object) {
+    constexpr uint32_t kTaken = INSTANCE_SOLID | INSTANCE_VISIBLE | INSTANCE_PERSISTENT;
+    uint32_t taken = 0;
+    if ((object->flags & OBJECT_SOLID) != 0) taken |= INSTANCE_SOLID | INSTANCE_BBOX_STALE;
+    if ((object->flags & OBJECT_VISIBLE) != 0) taken |= INSTANCE_VISIBLE;
+    if ((object->flags & OBJECT_PERSISTENT) != 0) taken |= INSTANCE_PERSISTENT;
+    instance->flags = (instance->flags & ~kTaken) | taken;
+}
+
+void TakeFromObject(CInstance* instance, bool takeDepth) {
+    const CObject* object = instance->object;
+    instance->maskIndex = object->maskIndex;
+    if (takeDepth) instance->depth = static_cast<float>(object->depth);
+    TakeObjectFlags(instance, object);
+    instance->spriteIndex = object->spriteIndex;
+    instance->flags |= INSTANCE_BBOX_STALE;
+}
+
+}  // namespace
+
+void Object_RegisterInstanceHooks() {
+    InstanceHooks = InstanceWorldHooks{
+        .findObject = [](int32_t objectIndex) { return Object_Find(objectIndex); },
+        .takeFromObject = TakeFromObject,
+        .linkObject = [](CInstance* instance) { instance->object->AddInstance(instance); },
+        .unlinkObject = [](CInstance* instance) { instance->object->RemoveInstance(instance); },
+        .leaveRoom =
+            [](CInstance* instance) {
+                if (CurrentRoom != nullptr) CurrentRoom->DetachInstance(instance);
+            },
+        .roomInstances = []() -> InstanceList* { return CurrentRoom != nullptr ? &CurrentRoom->activeInstances : nullptr; },
+        .isDescendantOf = [](const CObject* object, int32_t ancestor) { return object->IsDescendantOf(ancestor); },
+        .objectInstances = [](const CObject* object) { return &object->instancesWithDescendants; },
+        .objectName = [](const CObject* object) -> const char* { return object->name; },
+    };
+    Debug_SetResourceCounter(CountedResource::Instances, [] {
+        return CurrentRoom != nullptr ? CurrentRoom->activeInstances.count : 0;
+    });
+}
