@@ -1,0 +1,28 @@
+#include "game/game_builtins.h"
+
+namespace fn {
+
+kzl::Builtin string("string");
+kzl::Builtin string_count("string_count");
+kzl::Builtin show_debug_message("show_debug_message");
+kzl::Builtin abs("abs");
+kzl::Builtin round("round");
+kzl::Builtin clamp("clamp");
+kzl::Builtin arctan2("arctan2");
+kzl::Builtin sin("sin");
+kzl::Builtin degtorad("degtorad");
+kzl::Builtin math_get_epsilon("math_get_epsilon");
+kzl::Builtin random("random");
+kzl::Builtin random_range("random_range");
+kzl::Builtin irandom("irandom");
+kzl::Builtin irandom_range("irandom_range");
+kzl::Builtin choose("choose");
+kzl::Builtin array_length_1d("array_length_1d");
+kzl::Builtin ds_list_size("ds_list_size");
+kzl::Builtin ds_list_find_value("ds_list_find_value");
+kzl::Builtin file_text_open_append("file_text_open_append");
+kzl::Builtin file_text_write_string("file_text_write_string");
+kzl::Builtin file_text_writeln("file_text_writeln");
+kzl::Builtin file_text_close("file_text_close");
+
+}  // namespace fn

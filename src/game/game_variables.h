@@ -1,0 +1,31 @@
+// The game's variables as its compiled code names them. Globals and instance variables live in slots: place i of
+// the link's variable table is global slot i and instance slot i. The built-in variables the code reads follow,
+// each a record whose id the load resolves by name.
+#pragma once
+
+#include <cstdint>
+
+#include "core/code_link.h"
+
+namespace var {
+
+enum Slot : int32_t {
+    MsgLog,            // lowest log level written
+    LogOnFile,         // 1: log lines also go to the log file
+    RoomHeartBeat,     // step counter printed in each log line
+    CfgStatStartTime,  // current_time at start-up
+    CfgLogFile,        // the log file in the save area
+    HeartBeat,         // global step counter of the semi-random choices
+    kSlotCount,
+};
+
+}  // namespace var
+
+namespace builtin_var {
+
+extern VariableRecord current_time;
+
+}  // namespace builtin_var
+
+// The link's variable table: the slot names in slot order, then the built-in variable records; ended by null.
+VariableRecord** GameVariables();
