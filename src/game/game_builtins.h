@@ -10,9 +10,19 @@ namespace fn {
 extern kzl::Builtin string;
 extern kzl::Builtin string_count;
 extern kzl::Builtin show_debug_message;
+extern kzl::Builtin string_length;
+extern kzl::Builtin string_char_at;
+extern kzl::Builtin string_copy;
+extern kzl::Builtin string_delete;
+extern kzl::Builtin string_pos;
+extern kzl::Builtin string_digits;
+extern kzl::Builtin ord;
+extern kzl::Builtin real;
 // Arithmetic.
 extern kzl::Builtin abs;
 extern kzl::Builtin round;
+extern kzl::Builtin floor;
+extern kzl::Builtin max;
 extern kzl::Builtin clamp;
 extern kzl::Builtin arctan2;
 extern kzl::Builtin sin;
@@ -26,8 +36,17 @@ extern kzl::Builtin irandom_range;
 extern kzl::Builtin choose;
 // Arrays and lists.
 extern kzl::Builtin array_length_1d;
+extern kzl::Builtin ds_exists;
+extern kzl::Builtin ds_list_create;
+extern kzl::Builtin ds_list_destroy;
+extern kzl::Builtin ds_list_clear;
+extern kzl::Builtin ds_list_empty;
 extern kzl::Builtin ds_list_size;
+extern kzl::Builtin ds_list_add;
+extern kzl::Builtin ds_list_set;
 extern kzl::Builtin ds_list_find_value;
+extern kzl::Builtin ds_list_write;
+extern kzl::Builtin ds_list_read;
 // Text files.
 extern kzl::Builtin file_text_open_append;
 extern kzl::Builtin file_text_write_string;

@@ -16,6 +16,8 @@ enum Slot : int32_t {
     CfgStatStartTime,  // current_time at start-up
     CfgLogFile,        // the log file in the save area
     HeartBeat,         // global step counter of the semi-random choices
+    _Tag,              // an instance's unit tag, printed in its log lines
+    tempList,          // the list StrToArray reads through
     kSlotCount,
 };
 
@@ -24,6 +26,14 @@ enum Slot : int32_t {
 namespace builtin_var {
 
 extern VariableRecord current_time;
+extern VariableRecord alarm;
+extern VariableRecord current_hour;
+extern VariableRecord current_minute;
+extern VariableRecord current_second;
+extern VariableRecord current_day;
+extern VariableRecord current_month;
+extern VariableRecord current_year;
+extern VariableRecord os_type;
 
 }  // namespace builtin_var
 

@@ -11,6 +11,8 @@
 #include "game/shell/game_log.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
+#include "game/utility/text_helpers.h"
+#include "game/utility/time_helpers.h"
 
 namespace {
 
@@ -30,6 +32,12 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_IsWithinRange", kzl_Script_IsWithinRange),
     Script("kzl_Script_smooth_direction", kzl_Script_smooth_direction),
     Script("kzl_Script_WrapAround", kzl_Script_WrapAround),
+    // Time and alarm helpers.
+    Script("kzl_Script_AlarmExpired", kzl_Script_AlarmExpired),
+    Script("kzl_Script_AlarmRestartIfExpired", kzl_Script_AlarmRestartIfExpired),
+    Script("kzl_Script_GetTodayString", kzl_Script_GetTodayString),
+    Script("kzl_Script_TimeDelayMsec", kzl_Script_TimeDelayMsec),
+    Script("kzl_Script_TimeToStr", kzl_Script_TimeToStr),
     // Random helpers.
     Script("kzl_Script_ArrayShuffle", kzl_Script_ArrayShuffle),
     Script("kzl_Script_Chance", kzl_Script_Chance),
@@ -40,6 +48,26 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_IR", kzl_Script_IR),
     Script("kzl_Script_IRDEV", kzl_Script_IRDEV),
     Script("kzl_Script_IRSKW", kzl_Script_IRSKW),
+    // Text conversions and string helpers.
+    Script("kzl_Script_ArrayToStr", kzl_Script_ArrayToStr),
+    Script("kzl_Script_BoolToStr", kzl_Script_BoolToStr),
+    Script("kzl_Script_GetFormattedPercent", kzl_Script_GetFormattedPercent),
+    Script("kzl_Script_GetIndexFromString", kzl_Script_GetIndexFromString),
+    Script("kzl_Script_GetStringFromIndex", kzl_Script_GetStringFromIndex),
+    Script("kzl_Script_GetTrimText", kzl_Script_GetTrimText),
+    Script("kzl_Script_IdToStr", kzl_Script_IdToStr),
+    Script("kzl_Script_ListToStr", kzl_Script_ListToStr),
+    Script("kzl_Script_NumToStr", kzl_Script_NumToStr),
+    Script("kzl_Script_OsToStr", kzl_Script_OsToStr),
+    Script("kzl_Script_StrContains", kzl_Script_StrContains),
+    Script("kzl_Script_string_trim_trail", kzl_Script_string_trim_trail),
+    Script("kzl_Script_StringReverse", kzl_Script_StringReverse),
+    Script("kzl_Script_StringSplitToArray", kzl_Script_StringSplitToArray),
+    Script("kzl_Script_StringSplitToList", kzl_Script_StringSplitToList),
+    Script("kzl_Script_StrLimit", kzl_Script_StrLimit),
+    Script("kzl_Script_StrToArray", kzl_Script_StrToArray),
+    Script("kzl_Script_StrToNum", kzl_Script_StrToNum),
+    Script("kzl_Script_VectToStr", kzl_Script_VectToStr),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),

@@ -3,12 +3,15 @@
 // area of its own, the debug console's lines collected, and runtime errors collected rather than shown. Scripts
 // run with the global object as self, as initialisation code does.
 //
-// The built-in variables the game reads that the runner does not have yet are stood in here: current_time reads
-// the fixture's clock.
+// The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
+// alarms and the platform.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "core/code.h"
 #include "core/console.h"
 #include "core/game_code.h"
+#include "core/instance.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "data/ds_builtins.h"
@@ -26,19 +30,70 @@
 
 namespace game_testing {
 
-// What current_time reads while the runner has no such variable.
+// What the stood-in clock variables read: current_time gives Clock and then advances it by ClockStep (a busy
+// wait on it ends), the date and time variables give the local time of Date, os_type gives OsType.
 inline double Clock = 0;
+inline double ClockStep = 0;
+inline time_t Date = 0;
+inline double OsType = 0;
+
+namespace detail {
+
+template <int std::tm::*Field, int Offset>
+bool DatePart(CInstance*, int32_t, TaggedValue* out) {
+    std::tm local{};
+    localtime_r(&Date, &local);
+    Value_InitReal(out, local.*Field + Offset);
+    return true;
+}
+
+// The alarm array of an instance: an index outside 0 to 11 names alarm 0, and a write stores the whole number
+// below the value.
+inline int32_t AlarmIndex(int32_t arrayIndex) {
+    return arrayIndex >= 0 && arrayIndex < INSTANCE_ALARM_COUNT ? arrayIndex : 0;
+}
+
+}  // namespace detail
 
 // Adds the stand-ins of built-in variables the runner lacks (after the table is filled).
 inline void StandInBuiltinVariables() {
-    if (BuiltinVariable_Find("current_time") < 0) {
-        BuiltinVariable_Add(
-            "current_time",
-            [](CInstance*, int32_t, TaggedValue* out) {
-                Value_InitReal(out, Clock);
-                return true;
-            },
-            nullptr);
+    const struct {
+        const char* name;
+        BuiltinVariableGetter getter;
+        BuiltinVariableSetter setter;
+    } standIns[] = {
+        {"current_time",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, Clock);
+             Clock += ClockStep;
+             return true;
+         },
+         nullptr},
+        {"alarm",
+         [](CInstance* self, int32_t i, TaggedValue* out) {
+             Value_InitReal(out, self != nullptr ? self->alarms[detail::AlarmIndex(i)] : -1);
+             return true;
+         },
+         [](CInstance* self, int32_t i, const TaggedValue* value) {
+             if (self == nullptr) return false;
+             self->alarms[detail::AlarmIndex(i)] = static_cast<int32_t>(std::floor(Value_GetReal(value)));
+             return true;
+         }},
+        {"current_hour", detail::DatePart<&std::tm::tm_hour, 0>, nullptr},
+        {"current_minute", detail::DatePart<&std::tm::tm_min, 0>, nullptr},
+        {"current_second", detail::DatePart<&std::tm::tm_sec, 0>, nullptr},
+        {"current_day", detail::DatePart<&std::tm::tm_mday, 0>, nullptr},
+        {"current_month", detail::DatePart<&std::tm::tm_mon, 1>, nullptr},
+        {"current_year", detail::DatePart<&std::tm::tm_year, 1900>, nullptr},
+        {"os_type",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, OsType);
+             return true;
+         },
+         nullptr},
+    };
+    for (const auto& standIn : standIns) {
+        if (BuiltinVariable_Find(standIn.name) < 0) BuiltinVariable_Add(standIn.name, standIn.getter, standIn.setter);
     }
 }
 
@@ -63,6 +118,9 @@ protected:
         Lines().clear();
         Console_SetLinkHook([](const char* text) { Lines().emplace_back(text); });
         Clock = 0;
+        ClockStep = 0;
+        Date = 0;
+        OsType = 0;
         DataStructures_FreeAll();
     }
     void TearDown() override {
@@ -77,10 +135,14 @@ protected:
     // The self of the scripts run here.
     static CInstance* Self() { return reinterpret_cast<CInstance*>(GlobalObject); }
 
-    // Runs a compiled script as game code calls it.
+    // Runs a compiled script as game code calls it, with the global object or an instance as self.
     template <typename... A>
     kzl::Value Run(CompiledScript script, const A&... args) {
-        kzl::Scope s(Self(), Self(), "test");
+        return RunAs(Self(), script, args...);
+    }
+    template <typename... A>
+    kzl::Value RunAs(CInstance* self, CompiledScript script, const A&... args) {
+        kzl::Scope s(self, self, "test");
         return kzl::CallScript(s, script, args...);
     }
 
@@ -103,5 +165,35 @@ private:
 
 // The text of a value (empty for any kind but string).
 inline std::string Text(const kzl::Value& v) { return v.Text() != nullptr ? v.Text() : ""; }
+
+// A new array of the numbers, and the numbers of an array's first row.
+inline kzl::Value Array(const std::vector<double>& numbers) {
+    kzl::Value array;
+    for (size_t i = 0; i < numbers.size(); ++i) kzl::SetElement(array, static_cast<int32_t>(i), numbers[i]);
+    return array;
+}
+inline std::vector<double> Numbers(const kzl::Value& array) {
+    std::vector<double> numbers;
+    const TaggedValue* v = array.Raw();
+    if (v->kind != VALUE_ARRAY || v->arr == nullptr || v->arr->rowCount == 0) return numbers;
+    for (int32_t j = 0; j < v->arr->rows[0].length; ++j) numbers.push_back(Value_GetReal(&v->arr->rows[0].cells[j]));
+    return numbers;
+}
+
+// A new list holding the values, and the items of a list.
+inline kzl::Value List(std::initializer_list<core_testing::Arg> items) {
+    core_testing::Result list = core_testing::Call("ds_list_create");
+    for (const core_testing::Arg& item : items) core_testing::Call("ds_list_add", {core_testing::Arg(list.v), item});
+    return kzl::Value(&list.v);
+}
+inline std::vector<kzl::Value> Items(const kzl::Value& list) {
+    std::vector<kzl::Value> items;
+    const double size = core_testing::Call("ds_list_size", {core_testing::Arg(*list.Raw())}).v.real;
+    for (int i = 0; i < size; ++i) {
+        const core_testing::Result item = core_testing::Call("ds_list_find_value", {core_testing::Arg(*list.Raw()), i});
+        items.emplace_back(&item.v);
+    }
+    return items;
+}
 
 }  // namespace game_testing

@@ -10,6 +10,9 @@
 
 namespace {
 
+using game_testing::Array;
+using game_testing::List;
+using game_testing::Numbers;
 using game_testing::Text;
 using kzl::Value;
 
@@ -30,21 +33,6 @@ protected:
         return messages;
     }
 };
-
-// A new array of the given numbers.
-Value Array(const std::vector<double>& numbers) {
-    Value array;
-    for (size_t i = 0; i < numbers.size(); ++i) kzl::SetElement(array, static_cast<int32_t>(i), numbers[i]);
-    return array;
-}
-
-std::vector<double> Numbers(const Value& array) {
-    std::vector<double> numbers;
-    const TaggedValue* v = array.Raw();
-    if (v->kind != VALUE_ARRAY || v->arr == nullptr || v->arr->rowCount == 0) return numbers;
-    for (int32_t j = 0; j < v->arr->rows[0].length; ++j) numbers.push_back(v->arr->rows[0].cells[j].real);
-    return numbers;
-}
 
 TEST_F(LogicHelpers, IffCopiesTheChosenValueByTheTruthRule) {
     EXPECT_EQ(Run(kzl_Script_Iff, 1, 10, 20).Real(), 10);

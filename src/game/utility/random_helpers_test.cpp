@@ -15,6 +15,9 @@
 
 namespace {
 
+using game_testing::Array;
+using game_testing::List;
+using game_testing::Numbers;
 using kzl::Value;
 
 class RandomHelpers : public game_testing::GameCodeTest {
@@ -41,28 +44,7 @@ protected:
         }
         return -1;
     }
-
-    // A new list holding the numbers.
-    static Value List(const std::vector<double>& items) {
-        core_testing::Result list = core_testing::Call("ds_list_create");
-        for (double item : items) core_testing::Call("ds_list_add", {core_testing::Arg(list.v), item});
-        return Value(&list.v);
-    }
 };
-
-Value Array(const std::vector<double>& numbers) {
-    Value array;
-    for (size_t i = 0; i < numbers.size(); ++i) kzl::SetElement(array, static_cast<int32_t>(i), numbers[i]);
-    return array;
-}
-
-std::vector<double> Numbers(const Value& array) {
-    std::vector<double> numbers;
-    const TaggedValue* v = array.Raw();
-    if (v->kind != VALUE_ARRAY || v->arr == nullptr || v->arr->rowCount == 0) return numbers;
-    for (int32_t j = 0; j < v->arr->rows[0].length; ++j) numbers.push_back(Value_GetReal(&v->arr->rows[0].cells[j]));
-    return numbers;
-}
 
 TEST_F(RandomHelpers, EachScriptTakesItsFixedNumberOfDraws) {
     const Value list = List({1, 2, 3});
