@@ -18,6 +18,7 @@
 #include "core/gc_barrier.h"
 #include "core/instance.h"
 #include "core/object_base.h"
+#include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
@@ -244,8 +245,13 @@ inline void SetElement(Value& array, int32_t index, const Value& v) {
     Variable_WriteElement(array.Raw(), v.Raw(), index);
 }
 
-// Argument n of a compiled script (undefined past the count).
-inline Value Argument(int argc, TaggedValue** args, int n) { return n < argc ? Value(args[n]) : Value(); }
+// Argument n of a compiled script. A script reads past the count only through a caller's mistake: that raises
+// the runtime error and reads undefined.
+inline Value Argument(int argc, TaggedValue** args, int n) {
+    if (n < argc) return Value(args[n]);
+    Error_Raise("referencing argument index out of range %d", n);
+    return Value();
+}
 
 // A script's return: result (the caller's) takes the value.
 inline TaggedValue& Return(TaggedValue& result, const Value& v) {

@@ -16,19 +16,22 @@ VariableRecord current_day{"current_day", -1};
 VariableRecord current_month{"current_month", -1};
 VariableRecord current_year{"current_year", -1};
 VariableRecord os_type{"os_type", -1};
+VariableRecord working_directory{"working_directory", -1};
 
 }  // namespace builtin_var
 
 namespace {
 
 constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
-    "MsgLog", "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag", "tempList",
+    "MsgLog",   "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag",
+    "tempList", "i",         "my_csv",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
-    &builtin_var::current_time,   &builtin_var::alarm,          &builtin_var::current_hour,
-    &builtin_var::current_minute, &builtin_var::current_second, &builtin_var::current_day,
-    &builtin_var::current_month,  &builtin_var::current_year,   &builtin_var::os_type,
+    &builtin_var::current_time,      &builtin_var::alarm,          &builtin_var::current_hour,
+    &builtin_var::current_minute,    &builtin_var::current_second, &builtin_var::current_day,
+    &builtin_var::current_month,     &builtin_var::current_year,   &builtin_var::os_type,
+    &builtin_var::working_directory,
 };
 
 }  // namespace

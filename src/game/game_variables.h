@@ -18,6 +18,8 @@ enum Slot : int32_t {
     HeartBeat,         // global step counter of the semi-random choices
     _Tag,              // an instance's unit tag, printed in its log lines
     tempList,          // the list StrToArray reads through
+    i,                 // the row counter CsvSave leaves with its caller
+    my_csv,            // the table of CsvExample
     kSlotCount,
 };
 
@@ -34,6 +36,7 @@ extern VariableRecord current_day;
 extern VariableRecord current_month;
 extern VariableRecord current_year;
 extern VariableRecord os_type;
+extern VariableRecord working_directory;
 
 }  // namespace builtin_var
 

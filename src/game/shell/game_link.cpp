@@ -9,6 +9,8 @@
 #include "core/script_trace.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
+#include "game/utility/csv_tables.h"
+#include "game/utility/ds_helpers.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
@@ -68,6 +70,22 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_StrToArray", kzl_Script_StrToArray),
     Script("kzl_Script_StrToNum", kzl_Script_StrToNum),
     Script("kzl_Script_VectToStr", kzl_Script_VectToStr),
+    // Data-structure helpers.
+    Script("kzl_Script_array_to_list", kzl_Script_array_to_list),
+    Script("kzl_Script_DeleteListItem", kzl_Script_DeleteListItem),
+    Script("kzl_Script_DisplayDsList", kzl_Script_DisplayDsList),
+    Script("kzl_Script_DisplayDsMap", kzl_Script_DisplayDsMap),
+    Script("kzl_Script_DsGridValidate", kzl_Script_DsGridValidate),
+    Script("kzl_Script_IsInArray", kzl_Script_IsInArray),
+    Script("kzl_Script_IsInList", kzl_Script_IsInList),
+    Script("kzl_Script_IsKeyInMap", kzl_Script_IsKeyInMap),
+    Script("kzl_Script_IsValueInMap", kzl_Script_IsValueInMap),
+    Script("kzl_Script_list_to_array", kzl_Script_list_to_array),
+    // CSV tables.
+    Script("kzl_Script_CsvExample", kzl_Script_CsvExample),
+    Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
+    Script("kzl_Script_CSVPrint", kzl_Script_CSVPrint),
+    Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),

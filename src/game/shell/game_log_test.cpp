@@ -99,8 +99,9 @@ TEST_F(GameLog, OnlyLogOnFileOneAppendsToTheLogFile) {
 }
 
 TEST_F(GameLog, ALogFileThatCannotBeOpenedStillLeavesTheLineOnTheConsole) {
-    sandbox.PutSaveFile("folder/inside.txt", "");
-    Global(var::CfgLogFile) = "folder";
+    // A place outside the game folder and the save area: the sandbox refuses it.
+    const std::string file = sandbox.Root() + "/elsewhere/game.log";
+    Global(var::CfgLogFile) = file.c_str();
     Global(var::LogOnFile) = 1;
     Run(kzl_Script_WLog, "kept");
     Run(kzl_Script_WLog, "again");
@@ -108,6 +109,7 @@ TEST_F(GameLog, ALogFileThatCannotBeOpenedStillLeavesTheLineOnTheConsole) {
     for (const std::string& line : Lines()) lines += line.rfind("!WRN! F:2345 T:5230 - [", 0) == 0 ? 1 : 0;
     EXPECT_EQ(lines, 2);
     EXPECT_TRUE(errors.All().empty());
+    EXPECT_EQ(TempSandbox::Read(file), "<missing>");
 }
 
 // A test game whose object's Create event logs a warning, run headless.
@@ -122,18 +124,6 @@ void LoggerCreate(CInstance* self, CInstance* other) {
 
 constexpr CompiledFunction kLoggerFunctions[] = {{"kzl_Object_ObjLogger_Create_0", LoggerCreate, nullptr}};
 
-// The runner does not make the global object nor have current_time yet: both are stood in here.
-void LoggerLink(CompiledCodeLink* link) {
-    game_testing::StandInBuiltinVariables();
-    if (GlobalObject == nullptr) {
-        Variable_GlobalCount = var::kSlotCount;
-        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
-    }
-    *link = CompiledCodeLink{
-        nullptr,         0, var::kSlotCount, var::kSlotCount, 1, GameVariables(), kzl::BuiltinSlots(), kLoggerFunctions,
-        &ScriptTraceHead};
-}
-
 TEST(GameLogRun, AWarningFromACreateEventReachesTheConsoleLog) {
     TestGame game;
     datafile::ObjectDefinition logger;
@@ -144,15 +134,15 @@ TEST(GameLogRun, AWarningFromACreateEventReachesTheConsoleLog) {
     game.header.roomOrder = {0};
     Clock = 0;
     {
-        RunnerHarness harness(game.Build(), LoggerLink, {"-headless"});
+        game_testing::RunFunctions = kLoggerFunctions;
+        RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
         ASSERT_TRUE(harness.Started());
         harness.RunFrames(1);
         EXPECT_NE(harness.ConsoleLog().find("!WRN! F:7 T:0 - [Created] [id=3] \n"), std::string::npos)
             << harness.ConsoleLog();
         harness.End();
     }
-    ZARaziduRira_Release(GlobalObject, false);
-    GlobalObject = nullptr;
+    game_testing::ReleaseGlobalObject();
 }
 
 }  // namespace

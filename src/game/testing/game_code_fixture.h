@@ -4,7 +4,7 @@
 // run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms and the platform.
+// alarms, the platform and the working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "core/console.h"
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/runner_globals.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/variable_names.h"
 #include "data/ds_builtins.h"
 #include "data/ds_entry_points.h"
 #include "data/file_builtins.h"
@@ -31,7 +34,8 @@
 namespace game_testing {
 
 // What the stood-in clock variables read: current_time gives Clock and then advances it by ClockStep (a busy
-// wait on it ends), the date and time variables give the local time of Date, os_type gives OsType.
+// wait on it ends), the date and time variables give the local time of Date, os_type gives OsType, and
+// working_directory gives the runner's working folder.
 inline double Clock = 0;
 inline double ClockStep = 0;
 inline time_t Date = 0;
@@ -91,10 +95,44 @@ inline void StandInBuiltinVariables() {
              return true;
          },
          nullptr},
+        {"working_directory",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_MakeString(out, runner::WorkingDirectory.c_str());
+             return true;
+         },
+         nullptr},
     };
     for (const auto& standIn : standIns) {
         if (BuiltinVariable_Find(standIn.name) < 0) BuiltinVariable_Add(standIn.name, standIn.getter, standIn.setter);
     }
+}
+
+// The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
+inline std::span<const CompiledFunction> RunFunctions;
+
+// The link of a headless test game: its functions with the game's variables and built-in slots. The runner does
+// not make the global object yet, so it is stood in here with the built-in variables; ReleaseGlobalObject frees
+// it after the run.
+inline void RunLink(CompiledCodeLink* link) {
+    StandInBuiltinVariables();
+    if (GlobalObject == nullptr) {
+        Variable_GlobalCount = var::kSlotCount;
+        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
+    }
+    *link = CompiledCodeLink{nullptr,
+                             0,
+                             var::kSlotCount,
+                             var::kSlotCount,
+                             static_cast<int32_t>(RunFunctions.size()),
+                             GameVariables(),
+                             kzl::BuiltinSlots(),
+                             RunFunctions.data(),
+                             &ScriptTraceHead};
+}
+
+inline void ReleaseGlobalObject() {
+    ZARaziduRira_Release(GlobalObject, false);
+    GlobalObject = nullptr;
 }
 
 class GameCodeTest : public testing::Test {

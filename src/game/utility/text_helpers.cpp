@@ -1,7 +1,6 @@
 #include "game/utility/text_helpers.h"
 
 #include "core/game_code.h"
-#include "core/runtime_error.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 
@@ -230,10 +229,6 @@ TaggedValue& kzl_Script_VectToStr(CInstance* self, CInstance* other, TaggedValue
 TaggedValue& kzl_Script_string_trim_trail(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_string_trim_trail");
-    if (argc < 1) {
-        Error_Raise("referencing argument index out of range %d", 0);
-        return Return(result, 0);
-    }
     const Value text = Argument(argc, args, 0);
     const Value character = argc > 1 ? Argument(argc, args, 1) : Value(" ");
     Value p = fn::string_length(s, text);

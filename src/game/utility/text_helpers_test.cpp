@@ -79,7 +79,8 @@ TEST_F(TextHelpers, Conversions) {
     EXPECT_EQ(Text(Run(kzl_Script_string_trim_trail, "x00", "0")), "x");
     EXPECT_EQ(Text(Run(kzl_Script_string_trim_trail, "ab  ", "  ")), "ab  ");
     Run(kzl_Script_string_trim_trail);
-    EXPECT_EQ(errors.Last(), "referencing argument index out of range 0");
+    ASSERT_FALSE(errors.All().empty());
+    EXPECT_EQ(errors.All().front(), "referencing argument index out of range 0");
 }
 
 TEST_F(TextHelpers, NumbersOutOfTexts) {

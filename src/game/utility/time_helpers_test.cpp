@@ -114,24 +114,6 @@ constexpr CompiledFunction kTickerFunctions[] = {
     {"kzl_Object_ObjTicker_Alarm_0", TickerAlarm, nullptr},
 };
 
-// The runner does not make the global object nor have the alarm variable yet: both are stood in here.
-void TickerLink(CompiledCodeLink* link) {
-    game_testing::StandInBuiltinVariables();
-    if (GlobalObject == nullptr) {
-        Variable_GlobalCount = var::kSlotCount;
-        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
-    }
-    *link = CompiledCodeLink{nullptr,
-                             0,
-                             var::kSlotCount,
-                             var::kSlotCount,
-                             static_cast<int32_t>(std::size(kTickerFunctions)),
-                             GameVariables(),
-                             kzl::BuiltinSlots(),
-                             kTickerFunctions,
-                             &ScriptTraceHead};
-}
-
 std::vector<int> RunTicker(bool withAlarmEvent, int frames) {
     TestGame game;
     datafile::ObjectDefinition ticker;
@@ -144,13 +126,13 @@ std::vector<int> RunTicker(bool withAlarmEvent, int frames) {
     Answers.clear();
     StepNumber = 0;
     {
-        RunnerHarness harness(game.Build(), TickerLink, {"-headless"});
+        game_testing::RunFunctions = kTickerFunctions;
+        RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
         EXPECT_TRUE(harness.Started());
         harness.RunFrames(frames);
         harness.End();
     }
-    ZARaziduRira_Release(GlobalObject, false);
-    GlobalObject = nullptr;
+    game_testing::ReleaseGlobalObject();
     return Answers;
 }
 
