@@ -21,8 +21,6 @@ class GameLog : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
         GameCodeTest::SetUp();
-        Global(var::MsgLog) = 2;
-        Global(var::LogOnFile) = 0;
         Global(var::RoomHeartBeat) = 12345;
         Global(var::CfgStatStartTime) = 1000;
         Global(var::CfgLogFile) = "Thicket_Saga.log";

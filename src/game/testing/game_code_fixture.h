@@ -153,6 +153,12 @@ protected:
         GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
         std::string error;
         ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+        // The game shell's defaults: information and above written, no log file, both counters at 0.
+        Global(var::MsgLog) = 2;
+        Global(var::LogOnFile) = 0;
+        Global(var::RoomHeartBeat) = 0;
+        Global(var::HeartBeat) = 0;
+        Global(var::CfgStatStartTime) = 0;
         Lines().clear();
         Console_SetLinkHook([](const char* text) { Lines().emplace_back(text); });
         Clock = 0;
@@ -191,6 +197,12 @@ protected:
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> lines;
         return lines;
+    }
+    // The messages of the log lines written so far (what follows " - ").
+    static std::vector<std::string> Logged() {
+        std::vector<std::string> messages;
+        for (const std::string& line : Lines()) messages.push_back(line.substr(line.find(" - ") + 3));
+        return messages;
     }
 
     TempSandbox sandbox;

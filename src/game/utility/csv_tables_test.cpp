@@ -19,16 +19,7 @@ using game_testing::Text;
 using kzl::Value;
 using Rows = std::vector<std::vector<std::string>>;
 
-class CsvTables : public game_testing::GameCodeTest {
-protected:
-    void SetUp() override {
-        GameCodeTest::SetUp();
-        Global(var::MsgLog) = 2;
-        Global(var::LogOnFile) = 0;
-        Global(var::RoomHeartBeat) = 0;
-        Global(var::CfgStatStartTime) = 0;
-    }
-};
+class CsvTables : public game_testing::GameCodeTest {};
 
 // The cells of a table, each as text ("<n>" for a number n); no rows for a value that is no array.
 Rows CellsOf(const Value& table) {

@@ -21,26 +21,11 @@ using kzl::Value;
 
 class DsHelpers : public game_testing::GameCodeTest {
 protected:
-    void SetUp() override {
-        GameCodeTest::SetUp();
-        Global(var::MsgLog) = 2;
-        Global(var::LogOnFile) = 0;
-        Global(var::RoomHeartBeat) = 0;
-        Global(var::CfgStatStartTime) = 0;
-    }
-
     // A map of the keys and values, added in order.
     static Value Map(const std::vector<std::pair<const char*, double>>& pairs) {
         core_testing::Result map = Call("ds_map_create");
         for (const auto& [key, value] : pairs) Call("ds_map_add", {Arg(map.v), key, value});
         return Value(&map.v);
-    }
-
-    // The messages of the lines logged so far.
-    std::vector<std::string> Logged() {
-        std::vector<std::string> messages;
-        for (const std::string& line : Lines()) messages.push_back(line.substr(line.find(" - ") + 3));
-        return messages;
     }
 };
 

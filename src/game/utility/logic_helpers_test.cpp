@@ -21,16 +21,6 @@ protected:
     void SetUp() override {
         GameCodeTest::SetUp();
         Global(var::MsgLog) = 1;
-        Global(var::LogOnFile) = 0;
-        Global(var::RoomHeartBeat) = 0;
-        Global(var::CfgStatStartTime) = 0;
-    }
-
-    // The messages of the debug lines logged so far.
-    std::vector<std::string> Logged() {
-        std::vector<std::string> messages;
-        for (const std::string& line : Lines()) messages.push_back(line.substr(line.find(" - ") + 3));
-        return messages;
     }
 };
 

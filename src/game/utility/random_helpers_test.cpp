@@ -22,11 +22,6 @@ using kzl::Value;
 
 class RandomHelpers : public game_testing::GameCodeTest {
 protected:
-    void SetUp() override {
-        GameCodeTest::SetUp();
-        Global(var::MsgLog) = 2;
-        Global(var::HeartBeat) = 0;
-    }
     void TearDown() override {
         Value_Epsilon = 0.00001;
         GameCodeTest::TearDown();

@@ -62,11 +62,7 @@ TEST_F(TextHelpers, Conversions) {
         {kzl_Script_GetTrimText, "  ", ""},
         {kzl_Script_GetTrimText, "", ""},
         {kzl_Script_StringReverse, "abc", "cba"},
-        {kzl_Script_StringReverse,
-         "a\xC3\xA9"
-         "b",
-         "b\xC3\xA9"
-         "a"},
+        {kzl_Script_StringReverse, "a\u00e9b", "b\u00e9a"},
         {kzl_Script_StringReverse, "", ""},
         {kzl_Script_string_trim_trail, "ab  ", "ab"},
         {kzl_Script_string_trim_trail, "   ", ""},
@@ -139,8 +135,7 @@ TEST_F(TextHelpers, StrLimitShortensToTheLimitWithTheSuffix) {
     EXPECT_EQ(Text(Run(kzl_Script_StrLimit, eighteen.c_str(), 18, "...")), eighteen);
     EXPECT_EQ(Text(Run(kzl_Script_StrLimit, (eighteen + "s").c_str(), 18, "...")), "abcdefghijklmno...");
     // Characters, not bytes.
-    EXPECT_EQ(Text(Run(kzl_Script_StrLimit, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, ".")),
-              "\xC3\xA9\xC3\xA9\xC3\xA9.");
+    EXPECT_EQ(Text(Run(kzl_Script_StrLimit, "\u00e9\u00e9\u00e9\u00e9\u00e9", 4, ".")), "\u00e9\u00e9\u00e9.");
     EXPECT_EQ(Text(Run(kzl_Script_StrLimit, "abcdef", 1, "...")), "...");
 }
 

@@ -17,13 +17,7 @@ namespace {
 
 using game_testing::Text;
 
-class TimeHelpers : public game_testing::GameCodeTest {
-protected:
-    void SetUp() override {
-        GameCodeTest::SetUp();
-        Global(var::MsgLog) = 2;
-    }
-};
+class TimeHelpers : public game_testing::GameCodeTest {};
 
 TEST_F(TimeHelpers, AnAlarmIsExpiredOnlyAtMinusOne) {
     InstanceWorld world(var::kSlotCount);
