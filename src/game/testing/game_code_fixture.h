@@ -25,10 +25,10 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "core/variable_names.h"
-#include "data/ds_builtins.h"
-#include "data/ds_entry_points.h"
-#include "data/file_builtins.h"
-#include "data/testing/temp_sandbox.h"
+#include "ds/ds_builtins.h"
+#include "ds/ds_entry_points.h"
+#include "files/file_builtins.h"
+#include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
 
 namespace game_testing {
