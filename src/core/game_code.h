@@ -18,9 +18,12 @@
 #include "core/gc_barrier.h"
 #include "core/instance.h"
 #include "core/object_base.h"
+#include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
+#include "core/value_array.h"
 #include "core/value_conversion.h"
+#include "core/variable_access.h"
 
 namespace kzl {
 
@@ -37,6 +40,12 @@ public:
     }
     // A copy of a value held elsewhere (a variable, an argument).
     explicit Value(const TaggedValue* v) { Value_Copy(&m_v, v); }
+    // A 64-bit integer value (kind int64), as the conversion to a whole number makes it.
+    static Value Int64(int64_t n) {
+        Value r(Uninitialised{});
+        Value_InitInt64(&r.m_v, n);
+        return r;
+    }
     Value(const Value& o) { Value_Copy(&m_v, &o.m_v); }
     Value(Value&& o) noexcept : m_v(o.m_v) { Value_InitUndefined(&o.m_v); }
     Value& operator=(const Value& o) {
@@ -52,6 +61,9 @@ public:
     TaggedValue* Raw() { return &m_v; }
     const TaggedValue* Raw() const { return &m_v; }
     double Real() const { return Value_GetReal(&m_v); }
+    int64_t Int64() const { return Value_GetInt64(&m_v); }
+    // The text of a string value; null for any other kind.
+    const char* Text() const { return Value_GetStringText(&m_v); }
     explicit operator bool() const { return Value_GetBool(&m_v); }
 
     Value& operator+=(const Value& o) {
@@ -142,6 +154,16 @@ public:
     // Member slot of self; global variable slot.
     Slot Self(int32_t slot) { return Slot(self, slot); }
     Slot Global(int32_t slot) { return Slot(GlobalObject, slot); }
+    // A variable reached through the link's variable table (a built-in variable such as current_time or alarm),
+    // read through self; one cell of it with an array index. A variable that cannot be read reads as undefined.
+    Value Var(const VariableRecord& v, int32_t arrayIndex = ARRAY_INDEX_NONE) {
+        Value out;
+        if (!Variable_GetValue(self, v.id, arrayIndex, out.Raw())) out = Value();
+        return out;
+    }
+    void SetVar(const VariableRecord& v, const Value& value, int32_t arrayIndex = ARRAY_INDEX_NONE) {
+        Variable_SetValue(self, v.id, arrayIndex, value.Raw());
+    }
 
     CInstance* const self;
     CInstance* const other;
@@ -213,8 +235,23 @@ Value CallScript(Scope& s, CompiledScript script, const A&... args) {
     return result;
 }
 
-// Argument n of a compiled script (undefined past the count).
-inline Value Argument(int argc, TaggedValue** args, int n) { return n < argc ? Value(args[n]) : Value(); }
+// Cell index of an array value, raising the runtime's index errors (undefined when the cell does not exist).
+inline Value Element(const Value& array, int32_t index) {
+    const TaggedValue* cell = Value_ArrayElement2D(const_cast<TaggedValue*>(array.Raw()), index);
+    return cell != nullptr ? Value(cell) : Value();
+}
+// Stores v into cell index of array, making the array, copying a shared one and growing it as needed.
+inline void SetElement(Value& array, int32_t index, const Value& v) {
+    Variable_WriteElement(array.Raw(), v.Raw(), index);
+}
+
+// Argument n of a compiled script. A script reads past the count only through a caller's mistake: that raises
+// the runtime error and reads undefined.
+inline Value Argument(int argc, TaggedValue** args, int n) {
+    if (n < argc) return Value(args[n]);
+    Error_Raise("referencing argument index out of range %d", n);
+    return Value();
+}
 
 // A script's return: result (the caller's) takes the value.
 inline TaggedValue& Return(TaggedValue& result, const Value& v) {

@@ -1,16 +1,111 @@
 // The compiled game code's link record: the table of compiled functions in code-record order, the variable names
-// and built-in slots the code uses, and the head of the script trace. The game's code joins these tables as it
-// is written; until then the data file's code records have no compiled function to bind.
+// and built-in slots the code uses, and the head of the script trace. The game's code joins the table as it is
+// written, in the data file's code-list order (global scripts, room creation code, object events, then scripts
+// by game area).
+#include <array>
+
 #include "core/code_link.h"
+#include "core/game_code.h"
 #include "core/script_trace.h"
+#include "game/game_variables.h"
+#include "game/shell/game_log.h"
+#include "game/utility/csv_tables.h"
+#include "game/utility/ds_helpers.h"
+#include "game/utility/logic_helpers.h"
+#include "game/utility/random_helpers.h"
+#include "game/utility/text_helpers.h"
+#include "game/utility/time_helpers.h"
 
 namespace {
 
-VariableRecord* g_variables[] = {nullptr};
-BuiltinSlot* g_builtinSlots[] = {nullptr};
+constexpr CompiledFunction Script(const char* name, CompiledScript script) { return {name, nullptr, script}; }
+
+constexpr std::array kCompiledFunctions = {
+    // Logic and arithmetic helpers.
+    Script("kzl_Script_GetAngleBetween2Points", kzl_Script_GetAngleBetween2Points),
+    Script("kzl_Script_GetLineFunctionY", kzl_Script_GetLineFunctionY),
+    Script("kzl_Script_GetMod", kzl_Script_GetMod),
+    Script("kzl_Script_GetPieceLinearY", kzl_Script_GetPieceLinearY),
+    Script("kzl_Script_GetVectorFromAngle", kzl_Script_GetVectorFromAngle),
+    Script("kzl_Script_Iff", kzl_Script_Iff),
+    Script("kzl_Script_IsDecimal", kzl_Script_IsDecimal),
+    Script("kzl_Script_IsEven", kzl_Script_IsEven),
+    Script("kzl_Script_IsOdd", kzl_Script_IsOdd),
+    Script("kzl_Script_IsWithinRange", kzl_Script_IsWithinRange),
+    Script("kzl_Script_smooth_direction", kzl_Script_smooth_direction),
+    Script("kzl_Script_WrapAround", kzl_Script_WrapAround),
+    // Time and alarm helpers.
+    Script("kzl_Script_AlarmExpired", kzl_Script_AlarmExpired),
+    Script("kzl_Script_AlarmRestartIfExpired", kzl_Script_AlarmRestartIfExpired),
+    Script("kzl_Script_GetTodayString", kzl_Script_GetTodayString),
+    Script("kzl_Script_TimeDelayMsec", kzl_Script_TimeDelayMsec),
+    Script("kzl_Script_TimeToStr", kzl_Script_TimeToStr),
+    // Random helpers.
+    Script("kzl_Script_ArrayShuffle", kzl_Script_ArrayShuffle),
+    Script("kzl_Script_Chance", kzl_Script_Chance),
+    Script("kzl_Script_GetDistributedArr", kzl_Script_GetDistributedArr),
+    Script("kzl_Script_GetRandomListItem", kzl_Script_GetRandomListItem),
+    Script("kzl_Script_GetSemiRandomListItem", kzl_Script_GetSemiRandomListItem),
+    Script("kzl_Script_GetSemiRandomNumber", kzl_Script_GetSemiRandomNumber),
+    Script("kzl_Script_IR", kzl_Script_IR),
+    Script("kzl_Script_IRDEV", kzl_Script_IRDEV),
+    Script("kzl_Script_IRSKW", kzl_Script_IRSKW),
+    // Text conversions and string helpers.
+    Script("kzl_Script_ArrayToStr", kzl_Script_ArrayToStr),
+    Script("kzl_Script_BoolToStr", kzl_Script_BoolToStr),
+    Script("kzl_Script_GetFormattedPercent", kzl_Script_GetFormattedPercent),
+    Script("kzl_Script_GetIndexFromString", kzl_Script_GetIndexFromString),
+    Script("kzl_Script_GetStringFromIndex", kzl_Script_GetStringFromIndex),
+    Script("kzl_Script_GetTrimText", kzl_Script_GetTrimText),
+    Script("kzl_Script_IdToStr", kzl_Script_IdToStr),
+    Script("kzl_Script_ListToStr", kzl_Script_ListToStr),
+    Script("kzl_Script_NumToStr", kzl_Script_NumToStr),
+    Script("kzl_Script_OsToStr", kzl_Script_OsToStr),
+    Script("kzl_Script_StrContains", kzl_Script_StrContains),
+    Script("kzl_Script_string_trim_trail", kzl_Script_string_trim_trail),
+    Script("kzl_Script_StringReverse", kzl_Script_StringReverse),
+    Script("kzl_Script_StringSplitToArray", kzl_Script_StringSplitToArray),
+    Script("kzl_Script_StringSplitToList", kzl_Script_StringSplitToList),
+    Script("kzl_Script_StrLimit", kzl_Script_StrLimit),
+    Script("kzl_Script_StrToArray", kzl_Script_StrToArray),
+    Script("kzl_Script_StrToNum", kzl_Script_StrToNum),
+    Script("kzl_Script_VectToStr", kzl_Script_VectToStr),
+    // Data-structure helpers.
+    Script("kzl_Script_array_to_list", kzl_Script_array_to_list),
+    Script("kzl_Script_DeleteListItem", kzl_Script_DeleteListItem),
+    Script("kzl_Script_DisplayDsList", kzl_Script_DisplayDsList),
+    Script("kzl_Script_DisplayDsMap", kzl_Script_DisplayDsMap),
+    Script("kzl_Script_DsGridValidate", kzl_Script_DsGridValidate),
+    Script("kzl_Script_IsInArray", kzl_Script_IsInArray),
+    Script("kzl_Script_IsInList", kzl_Script_IsInList),
+    Script("kzl_Script_IsKeyInMap", kzl_Script_IsKeyInMap),
+    Script("kzl_Script_IsValueInMap", kzl_Script_IsValueInMap),
+    Script("kzl_Script_list_to_array", kzl_Script_list_to_array),
+    // CSV tables.
+    Script("kzl_Script_CsvExample", kzl_Script_CsvExample),
+    Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
+    Script("kzl_Script_CSVPrint", kzl_Script_CSVPrint),
+    Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
+    // Game log.
+    Script("kzl_Script_DLog", kzl_Script_DLog),
+    Script("kzl_Script_ELog", kzl_Script_ELog),
+    Script("kzl_Script_GetFormattedLog", kzl_Script_GetFormattedLog),
+    Script("kzl_Script_ILog", kzl_Script_ILog),
+    Script("kzl_Script_SaveLogOnFile", kzl_Script_SaveLogOnFile),
+    Script("kzl_Script_TLog", kzl_Script_TLog),
+    Script("kzl_Script_WLog", kzl_Script_WLog),
+};
 
 }  // namespace
 
 void Code_GetCompiledLink(CompiledCodeLink* link) {
-    *link = CompiledCodeLink{nullptr, 0, 0, 0, 0, g_variables, g_builtinSlots, nullptr, &ScriptTraceHead};
+    *link = CompiledCodeLink{nullptr,
+                             0,
+                             var::kSlotCount,
+                             var::kSlotCount,
+                             static_cast<int32_t>(kCompiledFunctions.size()),
+                             GameVariables(),
+                             kzl::BuiltinSlots(),
+                             kCompiledFunctions.data(),
+                             &ScriptTraceHead};
 }

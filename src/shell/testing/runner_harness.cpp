@@ -20,7 +20,9 @@ RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSour
     runner::ExitCode = 0;
     // The switches live for the process (a pass only adds to them); each harness starts as a fresh process would.
     runner::Headless = false;
-    m_commandLine = {"runner", "-game", file, "-debugoutput", m_folder + "/console.txt"};
+    // Both consoles write to the one file, so the log holds the game's debug messages among the runner's lines.
+    const std::string console = m_folder + "/console.txt";
+    m_commandLine = {"runner", "-game", file, "-debugoutput", console, "-output", console};
     m_commandLine.insert(m_commandLine.end(), arguments.begin(), arguments.end());
     m_started = Runner_BeginPass(m_commandLine, link);
 }

@@ -1,5 +1,5 @@
 // Runs the runner in-process on a data file image (built by the data-file writer): start-up, N frames, the end
-// of the pass. The debug console goes to a file whose text the test can read.
+// of the pass. The debug and release consoles go to a file whose text the test can read.
 #pragma once
 
 #include <cstdint>

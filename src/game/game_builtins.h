@@ -1,0 +1,73 @@
+// The runner's built-ins the game code calls, one slot each, resolved by name at load: fn::round(s, x) is the
+// script's round(x).
+#pragma once
+
+#include "core/game_code.h"
+
+namespace fn {
+
+// Values and text.
+extern kzl::Builtin string;
+extern kzl::Builtin string_count;
+extern kzl::Builtin show_debug_message;
+extern kzl::Builtin is_undefined;
+extern kzl::Builtin string_length;
+extern kzl::Builtin string_char_at;
+extern kzl::Builtin string_copy;
+extern kzl::Builtin string_delete;
+extern kzl::Builtin string_pos;
+extern kzl::Builtin string_digits;
+extern kzl::Builtin ord;
+extern kzl::Builtin real;
+// Arithmetic.
+extern kzl::Builtin abs;
+extern kzl::Builtin round;
+extern kzl::Builtin floor;
+extern kzl::Builtin max;
+extern kzl::Builtin clamp;
+extern kzl::Builtin arctan2;
+extern kzl::Builtin sin;
+extern kzl::Builtin degtorad;
+extern kzl::Builtin math_get_epsilon;
+// The random generator.
+extern kzl::Builtin random;
+extern kzl::Builtin random_range;
+extern kzl::Builtin irandom;
+extern kzl::Builtin irandom_range;
+extern kzl::Builtin choose;
+// Arrays and lists.
+extern kzl::Builtin array_length_1d;
+extern kzl::Builtin array_height_2d;
+extern kzl::Builtin array_length_2d;
+extern kzl::Builtin ds_exists;
+extern kzl::Builtin ds_list_create;
+extern kzl::Builtin ds_list_destroy;
+extern kzl::Builtin ds_list_clear;
+extern kzl::Builtin ds_list_empty;
+extern kzl::Builtin ds_list_find_index;
+extern kzl::Builtin ds_list_delete;
+extern kzl::Builtin ds_list_size;
+extern kzl::Builtin ds_list_add;
+extern kzl::Builtin ds_list_set;
+extern kzl::Builtin ds_list_find_value;
+extern kzl::Builtin ds_list_write;
+extern kzl::Builtin ds_list_read;
+extern kzl::Builtin ds_map_empty;
+extern kzl::Builtin ds_map_size;
+extern kzl::Builtin ds_map_find_first;
+extern kzl::Builtin ds_map_find_next;
+extern kzl::Builtin ds_map_find_value;
+extern kzl::Builtin ds_grid_width;
+extern kzl::Builtin ds_grid_height;
+// Text files.
+extern kzl::Builtin file_text_open_read;
+extern kzl::Builtin file_text_open_write;
+extern kzl::Builtin file_text_eof;
+extern kzl::Builtin file_text_read_string;
+extern kzl::Builtin file_text_readln;
+extern kzl::Builtin file_text_open_append;
+extern kzl::Builtin file_text_write_string;
+extern kzl::Builtin file_text_writeln;
+extern kzl::Builtin file_text_close;
+
+}  // namespace fn

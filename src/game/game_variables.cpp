@@ -1,0 +1,54 @@
+#include "game/game_variables.h"
+
+#include <array>
+#include <vector>
+
+#include "core/variable_names.h"
+
+namespace builtin_var {
+
+VariableRecord current_time{"current_time", -1};
+VariableRecord alarm{"alarm", -1};
+VariableRecord current_hour{"current_hour", -1};
+VariableRecord current_minute{"current_minute", -1};
+VariableRecord current_second{"current_second", -1};
+VariableRecord current_day{"current_day", -1};
+VariableRecord current_month{"current_month", -1};
+VariableRecord current_year{"current_year", -1};
+VariableRecord os_type{"os_type", -1};
+VariableRecord working_directory{"working_directory", -1};
+
+}  // namespace builtin_var
+
+namespace {
+
+constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
+    "MsgLog",   "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag",
+    "tempList", "i",         "my_csv",
+};
+
+VariableRecord* const kBuiltinVariables[] = {
+    &builtin_var::current_time,      &builtin_var::alarm,          &builtin_var::current_hour,
+    &builtin_var::current_minute,    &builtin_var::current_second, &builtin_var::current_day,
+    &builtin_var::current_month,     &builtin_var::current_year,   &builtin_var::os_type,
+    &builtin_var::working_directory,
+};
+
+}  // namespace
+
+VariableRecord** GameVariables() {
+    static std::vector<VariableRecord> slots = [] {
+        std::vector<VariableRecord> records;
+        for (int32_t i = 0; i < var::kSlotCount; ++i)
+            records.push_back({kSlotNames[static_cast<size_t>(i)], kVariableIdBase + i});
+        return records;
+    }();
+    static std::vector<VariableRecord*> table = [] {
+        std::vector<VariableRecord*> records;
+        for (VariableRecord& record : slots) records.push_back(&record);
+        for (VariableRecord* record : kBuiltinVariables) records.push_back(record);
+        records.push_back(nullptr);
+        return records;
+    }();
+    return table.data();
+}

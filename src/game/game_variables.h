@@ -1,0 +1,44 @@
+// The game's variables as its compiled code names them. Globals and instance variables live in slots: place i of
+// the link's variable table is global slot i and instance slot i. The built-in variables the code reads follow,
+// each a record whose id the load resolves by name.
+#pragma once
+
+#include <cstdint>
+
+#include "core/code_link.h"
+
+namespace var {
+
+enum Slot : int32_t {
+    MsgLog,            // lowest log level written
+    LogOnFile,         // 1: log lines also go to the log file
+    RoomHeartBeat,     // step counter printed in each log line
+    CfgStatStartTime,  // current_time at start-up
+    CfgLogFile,        // the log file in the save area
+    HeartBeat,         // global step counter of the semi-random choices
+    _Tag,              // an instance's unit tag, printed in its log lines
+    tempList,          // the list StrToArray reads through
+    i,                 // the row counter CsvSave leaves with its caller
+    my_csv,            // the table of CsvExample
+    kSlotCount,
+};
+
+}  // namespace var
+
+namespace builtin_var {
+
+extern VariableRecord current_time;
+extern VariableRecord alarm;
+extern VariableRecord current_hour;
+extern VariableRecord current_minute;
+extern VariableRecord current_second;
+extern VariableRecord current_day;
+extern VariableRecord current_month;
+extern VariableRecord current_year;
+extern VariableRecord os_type;
+extern VariableRecord working_directory;
+
+}  // namespace builtin_var
+
+// The link's variable table: the slot names in slot order, then the built-in variable records; ended by null.
+VariableRecord** GameVariables();

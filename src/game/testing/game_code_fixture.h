@@ -1,0 +1,249 @@
+// For tests of game scripts: the runtime as a game load leaves it for compiled code (the built-in groups the
+// game calls, the game's variable table resolved against them, the global object with the game's slots), a save
+// area of its own, the debug console's lines collected, and runtime errors collected rather than shown. Scripts
+// run with the global object as self, as initialisation code does.
+//
+// The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
+// alarms, the platform and the working folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/builtin_variables.h"
+#include "core/code.h"
+#include "core/console.h"
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "core/runner_globals.h"
+#include "core/testing/builtin_calls.h"
+#include "core/testing/raised_errors.h"
+#include "core/variable_names.h"
+#include "ds/ds_builtins.h"
+#include "ds/ds_entry_points.h"
+#include "files/file_builtins.h"
+#include "files/testing/temp_sandbox.h"
+#include "game/game_variables.h"
+
+namespace game_testing {
+
+// What the stood-in clock variables read: current_time gives Clock and then advances it by ClockStep (a busy
+// wait on it ends), the date and time variables give the local time of Date, os_type gives OsType, and
+// working_directory gives the runner's working folder.
+inline double Clock = 0;
+inline double ClockStep = 0;
+inline time_t Date = 0;
+inline double OsType = 0;
+
+namespace detail {
+
+template <int std::tm::*Field, int Offset>
+bool DatePart(CInstance*, int32_t, TaggedValue* out) {
+    std::tm local{};
+    localtime_r(&Date, &local);
+    Value_InitReal(out, local.*Field + Offset);
+    return true;
+}
+
+// The alarm array of an instance: an index outside 0 to 11 names alarm 0, and a write stores the whole number
+// below the value.
+inline int32_t AlarmIndex(int32_t arrayIndex) {
+    return arrayIndex >= 0 && arrayIndex < INSTANCE_ALARM_COUNT ? arrayIndex : 0;
+}
+
+}  // namespace detail
+
+// Adds the stand-ins of built-in variables the runner lacks (after the table is filled).
+inline void StandInBuiltinVariables() {
+    const struct {
+        const char* name;
+        BuiltinVariableGetter getter;
+        BuiltinVariableSetter setter;
+    } standIns[] = {
+        {"current_time",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, Clock);
+             Clock += ClockStep;
+             return true;
+         },
+         nullptr},
+        {"alarm",
+         [](CInstance* self, int32_t i, TaggedValue* out) {
+             Value_InitReal(out, self != nullptr ? self->alarms[detail::AlarmIndex(i)] : -1);
+             return true;
+         },
+         [](CInstance* self, int32_t i, const TaggedValue* value) {
+             if (self == nullptr) return false;
+             self->alarms[detail::AlarmIndex(i)] = static_cast<int32_t>(std::floor(Value_GetReal(value)));
+             return true;
+         }},
+        {"current_hour", detail::DatePart<&std::tm::tm_hour, 0>, nullptr},
+        {"current_minute", detail::DatePart<&std::tm::tm_min, 0>, nullptr},
+        {"current_second", detail::DatePart<&std::tm::tm_sec, 0>, nullptr},
+        {"current_day", detail::DatePart<&std::tm::tm_mday, 0>, nullptr},
+        {"current_month", detail::DatePart<&std::tm::tm_mon, 1>, nullptr},
+        {"current_year", detail::DatePart<&std::tm::tm_year, 1900>, nullptr},
+        {"os_type",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, OsType);
+             return true;
+         },
+         nullptr},
+        {"working_directory",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_MakeString(out, runner::WorkingDirectory.c_str());
+             return true;
+         },
+         nullptr},
+    };
+    for (const auto& standIn : standIns) {
+        if (BuiltinVariable_Find(standIn.name) < 0) BuiltinVariable_Add(standIn.name, standIn.getter, standIn.setter);
+    }
+}
+
+// The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
+inline std::span<const CompiledFunction> RunFunctions;
+
+// The link of a headless test game: its functions with the game's variables and built-in slots. The runner does
+// not make the global object yet, so it is stood in here with the built-in variables; ReleaseGlobalObject frees
+// it after the run.
+inline void RunLink(CompiledCodeLink* link) {
+    StandInBuiltinVariables();
+    if (GlobalObject == nullptr) {
+        Variable_GlobalCount = var::kSlotCount;
+        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
+    }
+    *link = CompiledCodeLink{nullptr,
+                             0,
+                             var::kSlotCount,
+                             var::kSlotCount,
+                             static_cast<int32_t>(RunFunctions.size()),
+                             GameVariables(),
+                             kzl::BuiltinSlots(),
+                             RunFunctions.data(),
+                             &ScriptTraceHead};
+}
+
+inline void ReleaseGlobalObject() {
+    ZARaziduRira_Release(GlobalObject, false);
+    GlobalObject = nullptr;
+}
+
+class GameCodeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("string_count", Function_Math_Register);
+        core_testing::RegisterOnce("date_get_week", [] { Function_Misc_Register(false); });
+        core_testing::RegisterOnce("ds_exists", DataStructureFunctions_Register);
+        core_testing::RegisterOnce("file_text_open_append", Function_File_Register);
+        BuiltinVariables_Init();
+        StandInBuiltinVariables();
+        m_link = CompiledCodeLink{
+            nullptr,         0, var::kSlotCount, var::kSlotCount, 0, GameVariables(), kzl::BuiltinSlots(), nullptr,
+            &ScriptTraceHead};
+        Code_SetCompiledLink(&m_link);
+        Code_RegisterLinkVariables(false);
+        m_savedGlobal = GlobalObject;
+        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
+        std::string error;
+        ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+        // The game shell's defaults: information and above written, no log file, both counters at 0.
+        Global(var::MsgLog) = 2;
+        Global(var::LogOnFile) = 0;
+        Global(var::RoomHeartBeat) = 0;
+        Global(var::HeartBeat) = 0;
+        Global(var::CfgStatStartTime) = 0;
+        Lines().clear();
+        Console_SetLinkHook([](const char* text) { Lines().emplace_back(text); });
+        Clock = 0;
+        ClockStep = 0;
+        Date = 0;
+        OsType = 0;
+        DataStructures_FreeAll();
+    }
+    void TearDown() override {
+        DataStructures_FreeAll();
+        Console_SetLinkHook(nullptr);
+        ZARaziduRira_Release(GlobalObject, false);
+        GlobalObject = m_savedGlobal;
+        Code_Free();
+        BuiltinVariables_Free();
+    }
+
+    // The self of the scripts run here.
+    static CInstance* Self() { return reinterpret_cast<CInstance*>(GlobalObject); }
+
+    // Runs a compiled script as game code calls it, with the global object or an instance as self.
+    template <typename... A>
+    kzl::Value Run(CompiledScript script, const A&... args) {
+        return RunAs(Self(), script, args...);
+    }
+    template <typename... A>
+    kzl::Value RunAs(CInstance* self, CompiledScript script, const A&... args) {
+        kzl::Scope s(self, self, "test");
+        return kzl::CallScript(s, script, args...);
+    }
+
+    // A global variable of the game.
+    kzl::Slot Global(var::Slot slot) { return kzl::Slot(GlobalObject, slot); }
+
+    // Each console output so far, line end included.
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    // The messages of the log lines written so far (what follows " - ").
+    static std::vector<std::string> Logged() {
+        std::vector<std::string> messages;
+        for (const std::string& line : Lines()) messages.push_back(line.substr(line.find(" - ") + 3));
+        return messages;
+    }
+
+    TempSandbox sandbox;
+    RaisedErrors errors;
+
+private:
+    CompiledCodeLink m_link{};
+    ZARaziduRira* m_savedGlobal = nullptr;
+};
+
+// The text of a value (empty for any kind but string).
+inline std::string Text(const kzl::Value& v) { return v.Text() != nullptr ? v.Text() : ""; }
+
+// A new array of the numbers, and the numbers of an array's first row.
+inline kzl::Value Array(const std::vector<double>& numbers) {
+    kzl::Value array;
+    for (size_t i = 0; i < numbers.size(); ++i) kzl::SetElement(array, static_cast<int32_t>(i), numbers[i]);
+    return array;
+}
+inline std::vector<double> Numbers(const kzl::Value& array) {
+    std::vector<double> numbers;
+    const TaggedValue* v = array.Raw();
+    if (v->kind != VALUE_ARRAY || v->arr == nullptr || v->arr->rowCount == 0) return numbers;
+    for (int32_t j = 0; j < v->arr->rows[0].length; ++j) numbers.push_back(Value_GetReal(&v->arr->rows[0].cells[j]));
+    return numbers;
+}
+
+// A new list holding the values, and the items of a list.
+inline kzl::Value List(std::initializer_list<core_testing::Arg> items) {
+    core_testing::Result list = core_testing::Call("ds_list_create");
+    for (const core_testing::Arg& item : items) core_testing::Call("ds_list_add", {core_testing::Arg(list.v), item});
+    return kzl::Value(&list.v);
+}
+inline std::vector<kzl::Value> Items(const kzl::Value& list) {
+    std::vector<kzl::Value> items;
+    const double size = core_testing::Call("ds_list_size", {core_testing::Arg(*list.Raw())}).v.real;
+    for (int i = 0; i < size; ++i) {
+        const core_testing::Result item = core_testing::Call("ds_list_find_value", {core_testing::Arg(*list.Raw()), i});
+        items.emplace_back(&item.v);
+    }
+    return items;
+}
+
+}  // namespace game_testing

@@ -1,0 +1,22 @@
+// The game's random choices. Every draw comes from the runner's one generator, and each script makes a fixed
+// number of draws in a fixed order, so that a seeded run replays exactly. The two semi-random choices come from
+// the step counter HeartBeat instead and answer alike within one step.
+#pragma once
+
+#include "core/code_link.h"
+#include "core/tagged_value.h"
+
+TaggedValue& kzl_Script_ArrayShuffle(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                     TaggedValue** args);
+TaggedValue& kzl_Script_Chance(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
+TaggedValue& kzl_Script_GetDistributedArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args);
+TaggedValue& kzl_Script_GetRandomListItem(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args);
+TaggedValue& kzl_Script_GetSemiRandomListItem(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args);
+TaggedValue& kzl_Script_GetSemiRandomNumber(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                            TaggedValue** args);
+TaggedValue& kzl_Script_IR(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
+TaggedValue& kzl_Script_IRDEV(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
+TaggedValue& kzl_Script_IRSKW(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
