@@ -33,13 +33,16 @@ function(runner_add_folder_tests dir)
   endif()
   add_executable(${target}_tests ${tests})
   target_link_libraries(${target}_tests PRIVATE test_support game runtime GTest::gtest GTest::gmock)
+  # Every test file includes the test framework: parse it once per program.
+  target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
   if(TARGET datafile_writer)
     target_link_libraries(${target}_tests PRIVATE datafile_writer)
   endif()
   set(properties "")
   if(target STREQUAL "graphics" OR target STREQUAL "shell" OR target MATCHES "^game_")
-    # These programs open an OpenGL context (the game's through the headless harness). The software GL driver leaves a few blocks allocated from a library
-    # that is unloaded before the leak check runs, so they cannot be told apart from ours: no leak check here.
+    # These programs open an OpenGL context (the game's through the headless harness). The software GL driver
+    # leaves a few blocks allocated from a library that is unloaded before the leak check runs, so they cannot be
+    # told apart from ours: no leak check here.
     set(properties PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
   gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST ${properties})
