@@ -42,9 +42,12 @@ void Function_SetExtensionHooks(const ExtensionCallHooks& hooks) { g_extensions 
 
 void Function_Add(const char* name, BuiltinRoutine routine, int32_t argumentCount) {
     if (g_count == g_capacity) {
+        const uint32_t bytes = static_cast<uint32_t>(g_capacity + kTableGrowth) * sizeof(BuiltinFunctionEntry);
+        auto* grown = static_cast<BuiltinFunctionEntry*>(MemRealloc(g_table, bytes));
+        // The table is filled at start-up: a runner that cannot hold its built-ins cannot run.
+        if (grown == nullptr) Memory_OutOfMemory(bytes);
+        g_table = grown;
         g_capacity += kTableGrowth;
-        g_table = static_cast<BuiltinFunctionEntry*>(
-            MemRealloc(g_table, static_cast<uint32_t>(g_capacity) * sizeof(BuiltinFunctionEntry)));
     }
     BuiltinFunctionEntry& entry = g_table[g_count++];
     // Names are at most 63 characters; a longer one is cut rather than written past the field.

@@ -109,4 +109,10 @@ bool Code_ExecuteToValue(CInstance* self, CInstance* other, CCode* code, TaggedV
     return Code_Execute(self, other, code, result, passThrough);
 }
 
-void Code_Free() { Code_SetCompiledLink(nullptr); }
+void Code_Free() {
+    // The table owns its records; other holders (events, scripts, rooms) only point at them.
+    for (CCode* code : g_table) delete code;
+    g_table.clear();
+    g_table.shrink_to_fit();
+    Code_SetCompiledLink(nullptr);
+}

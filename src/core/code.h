@@ -41,7 +41,7 @@ void Code_SetRecordCount(int32_t count, bool recordsExist);
 bool Code_RecordsExist();
 
 // Appends a new record for data-file code index (a null entry when there is nothing to bind or index is -1) and
-// answers its position in the code table.
+// answers its position in the code table, which owns the record until Code_Free.
 int32_t Code_Add(int32_t index, int32_t flag);
 // The record at a position of the code table, or null.
 CCode* Code_Get(int32_t position);
@@ -55,5 +55,5 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, TaggedValue* r
 bool Code_ExecuteReport(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
 bool Code_ExecuteToValue(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
 
-// Shut-down: forgets the compiled-code link.
+// Shut-down: deletes every record of the code table and forgets the compiled-code link.
 void Code_Free();

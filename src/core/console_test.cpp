@@ -191,9 +191,9 @@ TEST(TErrStreamConsole, StartsEmptyWithTheInitialCapacityInManagerMemory) {
 
 TEST(TErrStreamConsole, AppendsEveryOutput) {
     TErrStreamConsole console;
-    console.Output("called from - %s (line %d)\n", "gml_Script_a", 12);
+    console.Output("called from - %s (line %d)\n", "kzl_Script_a", 12);
     console.Output("%s", "x");
-    EXPECT_STREQ(console.Text(), "called from - gml_Script_a (line 12)\nx");
+    EXPECT_STREQ(console.Text(), "called from - kzl_Script_a (line 12)\nx");
     EXPECT_EQ(console.Capacity(), 102400);
 }
 

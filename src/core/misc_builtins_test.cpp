@@ -27,4 +27,12 @@ TEST(AlarmBuiltins, GetAndSetTheCallersAlarms) {
     for (int32_t alarm : self->alarms) EXPECT_TRUE(alarm == -1 || alarm == 25);
 }
 
+TEST(AlarmBuiltins, WithNoInstanceGetAnswersMinusOneAndSetDoesNothing) {
+    InstanceWorld world;
+    Result got = Call("alarm_get", {3});
+    EXPECT_EQ(got.v.real, -1.0);
+    Result set = Call("alarm_set", {3, 25});
+    EXPECT_EQ(set.v.kind, VALUE_UNDEFINED);
+}
+
 }  // namespace

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/debug_switches.h"
 #include "core/runner_globals.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
+#include "platform/debugger.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -68,15 +70,17 @@ void CopyToClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str(
 void Error_SetHooks(const ErrorHooks& hooks) { g_hooks = hooks; }
 
 void Error_Raise(const char* format, ...) {
-    if (runner::CatchingErrors) {
-        runner::ErrorRaised = true;
-        return;
-    }
-    char message[1024];
+    char message[kErrorTextSize];
     va_list args;
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    if (runner::CatchingErrors) {
+        // Kept for whoever reports the error once the code that raised it has returned.
+        std::memcpy(Error_PendingText, message, sizeof message);
+        runner::ErrorRaised = true;
+        return;
+    }
     Error_Report(message, true);
     if (runner::Game_Relaunching) {
         if (g_hooks.gameEnd != nullptr) g_hooks.gameEnd();
@@ -157,6 +161,7 @@ bool Error_FormatForm(const char* text, bool allowIgnore) {
         }
     }
     if (g_hooks.handToDebugger != nullptr && g_hooks.handToDebugger(form.c_str())) return false;
+    if (BreakOnErrorFlag) Debugger_Break();
 
     std::vector<std::string> buttons = {"Abort"};
     if (allowIgnore) buttons.push_back("Ignore");
@@ -177,10 +182,9 @@ bool Error_FormatForm(const char* text, bool allowIgnore) {
             if (!cleared) CopyToClipboard(form);
         } else if (chosen == copyButton + 1) {
             cleared = true;
-        } else if (chosen == ignoreButton) {
+        } else if (allowIgnore && chosen == ignoreButton) {
             return false;
-        } else {
-            return defaultButton == abortButton;
         }
+        // Escape and the close box answer nothing: the form stays until "Abort" or "Ignore".
     }
 }

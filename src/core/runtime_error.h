@@ -6,8 +6,13 @@
 
 struct SharedString;
 
+constexpr int kErrorTextSize = 1024;
+// The text of the last error raised while errors were being caught: the pending error that runner::ErrorRaised
+// flags.
+inline char Error_PendingText[kErrorTextSize] = {};
+
 // Raises a runtime error (printf-style, at most 1023 characters). While errors are being caught it only sets
-// runner::ErrorRaised. Otherwise the error is reported as fatal and the process exits with code 1; in a run that
+// runner::ErrorRaised and keeps the text in Error_PendingText. Otherwise the error is reported as fatal and the process exits with code 1; in a run that
 // returns to another game file the game is ended instead and the call returns.
 void Error_Raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Frames text with the running event, the interpreter's position and the call stack, and shows it.

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "core/debug_switches.h"
 #include "core/runner_globals.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
 #include "core/testing/raised_errors.h"
+#include "platform/debugger.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -97,7 +99,7 @@ TEST(RuntimeError, HeaderByRunningCode) {
     bytecode.bytecodeLineText = "x += 1;";
     ErrorReportContext bare = event;
     bare.bytecodeRunning = true;
-    bare.bytecodeCodeName = "gml_Object_ObjMain_Step_0";
+    bare.bytecodeCodeName = "kzl_Object_ObjMain_Step_0";
     const Case cases[] = {
         {"object event", event, false, "ERROR in\naction number 3\nof Step Event\nfor object ObjMain:\n\n\nboom\n"},
         {"fatal object event", event, true,
@@ -114,7 +116,7 @@ TEST(RuntimeError, HeaderByRunningCode) {
          "ERROR in\naction number 14\nof Step Event\nfor object ObjMain:\n\n\nboom\n at kzl_Object_ObjMain_Step_14 "
          "(line 8) - x += 1;\n"},
         {"bytecode without", bare, false,
-         "ERROR in\naction number 3\nof Step Event\nfor object ObjMain:\n\n\nboom\nat gml_Object_ObjMain_Step_0\n"},
+         "ERROR in\naction number 3\nof Step Event\nfor object ObjMain:\n\n\nboom\nat kzl_Object_ObjMain_Step_0\n"},
     };
     for (const Case& c : cases) {
         RaisedErrors errors;
@@ -211,6 +213,11 @@ TEST(RuntimeError, FormWithoutDisplayAnswersItsDefault) {
     platform::SetHeadless(true);
     EXPECT_TRUE(Error_FormatForm("fatal", false));
     EXPECT_FALSE(Error_FormatForm("can be ignored", true));
+    // Breaking on errors with no debugger attached goes straight on to the form.
+    ASSERT_FALSE(Debugger_IsAttached());
+    BreakOnErrorFlag = true;
+    EXPECT_FALSE(Error_FormatForm("can be ignored", true));
+    BreakOnErrorFlag = false;
     platform::SetHeadless(false);
 }
 

@@ -1,5 +1,6 @@
 #include "datafile/game_data_header.h"
 
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "datafile/game_data_image.h"
 
@@ -37,6 +38,8 @@ bool GameHeader_Read(ChunkReader& chunk, GameHeader& header) {
     }
     for (uint32_t i = 0; i < h.gameIdBytes.size(); ++i) chunk.ReadU8(20 + i, h.gameIdBytes[i]);
     h.newFormat = newFormatWord >= 2;
+    // Layers, cameras and the rest of the version-2 behaviour follow this flag from the loading of the rooms on.
+    LayerModeEnabled = h.newFormat;
     const uint8_t version = h.formatVersion;
     if (version >= 8) {
         if (!chunk.ReadU32(60, h.windowWidth) || !chunk.ReadU32(64, h.windowHeight) ||

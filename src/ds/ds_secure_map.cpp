@@ -1,13 +1,16 @@
 // ds_map_secure_save, ds_map_secure_load and their buffer forms.
 #include "ds/ds_secure_map.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "buffers/buffer_manager.h"
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
+#include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "datafile/base64.h"
 #include "ds/ds_builtins.h"
@@ -63,25 +66,28 @@ void ds_map_secure_load(TaggedValue& result, CInstance*, CInstance*, int, Tagged
     result.real = MapFromStored(stored);
 }
 
+// Reads from the buffer's current position: after a save, the caller seeks back to where it began.
 void ds_map_secure_load_buffer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, -1.0);
-    const int32_t buffer = QBGI32(args, 0);
-    if (g_services.bufferSize == nullptr || g_services.readBufferBytes == nullptr) return;
-    const int32_t size = g_services.bufferSize(buffer);
-    if (size < 0) return;
-    std::string stored = g_services.readBufferBytes(buffer, kDsSecureTagLength);
-    if (!DsSecure_CheckDeviceTag(stored.c_str())) return;
-    stored += g_services.readBufferBytes(buffer, size - (kDsSecureTagLength - 1));
-    result.real = MapFromStored(stored);
+    IBuffer* buffer = Buffer_Get(QBGI32(args, 0));
+    if (buffer == nullptr) return;
+    std::string stored(kDsSecureTagLength, '\0');
+    stored.resize(static_cast<size_t>(buffer->ReadBytes(stored.data(), 1, kDsSecureTagLength)));
+    if (stored.size() < static_cast<size_t>(kDsSecureTagLength) || !DsSecure_CheckDeviceTag(stored.c_str())) return;
+    std::string rest(static_cast<size_t>(std::max<int64_t>(buffer->size - (kDsSecureTagLength - 1), 0)), '\0');
+    rest.resize(static_cast<size_t>(buffer->ReadBytes(rest.data(), 1, static_cast<int64_t>(rest.size()))));
+    result.real = MapFromStored(stored + rest);
 }
 
+// A handle that names no buffer is the buffer write's own fatal error.
 void ds_map_secure_save_buffer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, 0.0);
     const int32_t map = QBGI32(args, 0);
     const int32_t buffer = QBGI32(args, 1);
-    if (g_services.writeBufferText != nullptr) {
-        result.real = g_services.writeBufferText(buffer, StoredForm(map).c_str());
-    }
+    TaggedValue text{};
+    Value_MakeString(&text, StoredForm(map).c_str());
+    result.real = Buffer_WriteToIndex(buffer, eBuffer_Text, &text);
+    Value_Release(&text);
 }
 
 constexpr std::array kSecureMapBuiltins = {

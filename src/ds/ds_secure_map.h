@@ -6,18 +6,11 @@
 #include <cstdint>
 #include <string>
 
-// What the save needs from areas that are not built yet: the machine identifier (platform) and the buffers. Their
-// owners install them at start-up; until then the identifier is "NOT SUPPORTED" and the buffer forms store nothing
-// (result 0) and load nothing (-1).
+// What the save needs from the platform layer, which installs it at start-up: the machine identifier. Until it
+// does, the identifier is "NOT SUPPORTED", so every machine shares one tag.
 struct DsSecureServices {
     // The machine identifier; "NOT SUPPORTED" when it cannot be read.
     std::string (*machineId)() = nullptr;
-    // Writes the text (without terminator) at the buffer's position; the write's result code.
-    int32_t (*writeBufferText)(int32_t buffer, const char* text) = nullptr;
-    // The buffer's size in bytes, or -1 when the handle names no buffer.
-    int32_t (*bufferSize)(int32_t buffer) = nullptr;
-    // Reads up to n bytes from the buffer's position, advancing it.
-    std::string (*readBufferBytes)(int32_t buffer, int32_t n) = nullptr;
 };
 void DsSecure_SetServices(const DsSecureServices& services);
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "buffers/buffer_manager.h"
 #include "core/testing/raised_errors.h"
 #include "ds/ds_secure_map.h"
 #include "ds/testing/ds_calls.h"
@@ -13,43 +14,23 @@ using ds_testing::Real;
 
 namespace {
 
-// Stand-ins for the machine identifier and one buffer in memory.
-struct FakeServices {
+// A stand-in for the machine identifier.
+struct FakeMachine {
     static inline std::string machine = "machine-one";
-    static inline std::string buffer;
-    static inline size_t position = 0;
-
-    static DsSecureServices Services() {
-        DsSecureServices s;
-        s.machineId = [] { return machine; };
-        s.writeBufferText = [](int32_t handle, const char* text) {
-            if (handle != 0) return -1;
-            buffer.replace(position, std::string::npos, text);
-            position = buffer.size();
-            return 0;
-        };
-        s.bufferSize = [](int32_t handle) { return handle == 0 ? static_cast<int32_t>(buffer.size()) : -1; };
-        s.readBufferBytes = [](int32_t, int32_t n) {
-            std::string bytes = buffer.substr(position, static_cast<size_t>(n));
-            position += bytes.size();
-            return bytes;
-        };
-        return s;
-    }
+    static std::string Id() { return machine; }
 };
 
 class DsSecureMapTest : public testing::Test {
 protected:
     void SetUp() override {
         DataStructures_FreeAll();
-        FakeServices::machine = "machine-one";
-        FakeServices::buffer.clear();
-        FakeServices::position = 0;
-        DsSecure_SetServices(FakeServices::Services());
+        FakeMachine::machine = "machine-one";
+        DsSecure_SetServices(DsSecureServices{FakeMachine::Id});
     }
     void TearDown() override {
         DsSecure_SetServices(DsSecureServices{});
         DataStructures_FreeAll();
+        Buffer_FreeAll();
     }
 
     // A map {"k": 1, "list": [2]} with the list nested.
@@ -98,7 +79,7 @@ TEST_F(DsSecureMapTest, TheStoredFormIsTheTagAndTheBase64OfTheTextWithItsZero) {
     changedTag[5] = changedTag[5] == '0' ? '1' : '0';
     EXPECT_EQ(DsSecure_Decode(changedTag), "");
     EXPECT_EQ(DsSecure_Decode(stored.substr(0, 79)), "");
-    FakeServices::machine = "machine-two";
+    FakeMachine::machine = "machine-two";
     EXPECT_EQ(DsSecure_Decode(stored), "");
 }
 
@@ -121,22 +102,40 @@ TEST_F(DsSecureMapTest, SaveAndLoadThroughAFile) {
     EXPECT_EQ(Real(Call("ds_map_secure_load", {"changed.dat"})), -1.0);
     sandbox.PutSaveFile("not_json.dat", DsSecure_Encode("not json"));
     EXPECT_EQ(Real(Call("ds_map_secure_load", {"not_json.dat"})), -1.0);
-    FakeServices::machine = "machine-two";
+    FakeMachine::machine = "machine-two";
     EXPECT_EQ(Real(Call("ds_map_secure_load", {"save.dat"})), -1.0);
 }
 
 TEST_F(DsSecureMapTest, SaveAndLoadThroughABuffer) {
     const int map = SampleMap();
-    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, 0})), 0.0);
-    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {0})), -1.0);  // not sought back to where the save began
-    FakeServices::position = 0;
-    ExpectSample(static_cast<int>(Real(Call("ds_map_secure_load_buffer", {0}))));
-    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {3})), -1.0);
-    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, 3})), -1.0);
+    const int32_t handle = Buffer_Create(1, eBuffer_Grow, 1);
+    IBuffer* buffer = Buffer_Get(handle);
+    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, handle})), 0.0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer->data), 80), DsSecure_DeviceTagFor("machine-one"));
+    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {handle})), -1.0);  // not sought back to where the save began
+    buffer->Seek(eBuffer_SeekStart, 0);
+    ExpectSample(static_cast<int>(Real(Call("ds_map_secure_load_buffer", {handle}))));
 
-    DsSecure_SetServices(DsSecureServices{});
-    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, 0})), 0.0);
-    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {0})), -1.0);
+    EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {handle + 1})), -1.0);
+    EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, handle + 1})), -1.0);
+    EXPECT_NE(errors.LastReport().find("Illegal Buffer Index " + std::to_string(handle + 1)), std::string::npos);
+}
+
+TEST_F(DsSecureMapTest, ATruncatedBufferLoadsNothing) {
+    const int map = SampleMap();
+    const int32_t handle = Buffer_Create(1, eBuffer_Grow, 1);
+    Call("ds_map_secure_save_buffer", {map, handle});
+    IBuffer* buffer = Buffer_Get(handle);
+    const int64_t whole = buffer->usedSize;
+    const double mapsBefore = Real(Call("ds_map_create"));
+    for (int64_t kept : {int64_t{40}, int64_t{80}, whole - 6}) {
+        SCOPED_TRACE(kept);
+        ASSERT_TRUE(buffer->Resize(kept));
+        buffer->Seek(eBuffer_SeekStart, 0);
+        EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {handle})), -1.0);
+    }
+    // No map was made on the way: the next one takes the handle after the one made before.
+    EXPECT_EQ(Real(Call("ds_map_create")), mapsBefore + 1);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ bool ReadValue(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
     }
     switch (kind) {
         case VALUE_PTR:
-            target->i64 = s->ReadInt64();
+            // Only the low 32 bits are the pointer (see the writer).
+            target->i64 = static_cast<int64_t>(static_cast<uint32_t>(s->ReadInt64()));
             target->flags = 0;
             target->kind = VALUE_PTR;
             return true;
@@ -223,6 +224,9 @@ void DsWriteValue(CStream* stream, const TaggedValue* v) {
             return;
         }
         case VALUE_PTR:
+            // The slot holds a 32-bit pointer widened as a signed number: 0x80000000 is written as FFFFFFFF80000000.
+            stream->WriteInt64(static_cast<int32_t>(static_cast<uint32_t>(v->i64)));
+            return;
         case VALUE_INT64:
             stream->WriteInt64(v->i64);
             return;

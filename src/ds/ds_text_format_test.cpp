@@ -81,6 +81,30 @@ TEST_F(DsTextTest, ValuesOfEveryKind) {
     }
 }
 
+TEST_F(DsTextTest, APointerIsWrittenAsA32BitNumberSignExtendedAndReadBackAsItsLow32Bits) {
+    struct Case {
+        int64_t payload;
+        const char* text;
+        int64_t readBack;
+    };
+    for (const Case& c : {Case{0x80000000LL, "2E010000010000000300000000000080FFFFFFFF", 0x80000000LL},
+                          Case{0x1234, "2E01000001000000030000003412000000000000", 0x1234},
+                          Case{0x700000001LL, "2E01000001000000030000000100000000000000", 1}}) {
+        TaggedValue pointer{};
+        pointer.kind = VALUE_PTR;
+        pointer.i64 = c.payload;
+        CDS_List list;
+        list.Add(&pointer);
+        char* text = list.Write();
+        EXPECT_STREQ(text, c.text) << c.payload;
+        CDS_List back;
+        EXPECT_TRUE(back.Read(text, false));
+        EXPECT_EQ(back.GetItem(0)->kind, VALUE_PTR);
+        EXPECT_EQ(back.GetItem(0)->i64, c.readBack) << c.payload;
+        MemoryManager::Free(text);
+    }
+}
+
 TEST_F(DsTextTest, UnsupportedKindsComeBackUndefinedAndTheRestStaysAligned) {
     CDS_List list;
     const TaggedValue vec = test_values::Kind(VALUE_VEC3);

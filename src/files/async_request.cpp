@@ -146,10 +146,12 @@ void AsyncRequests_SetEventHandler(AsyncEventHandler handler) { g_eventHandler =
 void AsyncRequests_Deliver() {
     NamedMutexLock http(HttpMutex());
     NamedMutexLock ds(DsMutex());
-    HTTP_REQ_CONTEXT* record = g_head;
-    while (record != nullptr) {
+    // One pass: a finished record leaves the list without sending the walk back to the head, so a record ahead of
+    // it is neither polled nor given progress twice in one stage.
+    for (HTTP_REQ_CONTEXT* record = g_head; record != nullptr;) {
+        HTTP_REQ_CONTEXT* next = record->next;
         if (!record->active) {
-            record = record->next;
+            record = next;
             continue;
         }
         if (record->poll != nullptr) record->poll(record);
@@ -157,7 +159,6 @@ void AsyncRequests_Deliver() {
             const int32_t map = HttpRequest_Progress(record);
             Fire(62, map);
             DestroyMap(map);
-            record = record->next;
         } else if (record->status == 7) {
             Unlink(record);
             int32_t map = -1;
@@ -166,10 +167,8 @@ void AsyncRequests_Deliver() {
             if (map >= 0) DestroyMap(map);
             if (record->cleanup != nullptr) record->cleanup(record);
             delete record;
-            record = g_head;
-        } else {
-            record = record->next;
         }
+        record = next;
     }
 }
 

@@ -122,6 +122,21 @@ TEST_F(AsyncRequestTest, QueuedMapsAreDeliveredInOrderAndDestroyedAfterTheirEven
     EXPECT_EQ(DsMaps_CountLive(), 0);
 }
 
+TEST_F(AsyncRequestTest, OneStageWalksTheListOnceWhateverFinishes) {
+    // A download in progress ahead of two finished requests: one progress event, then the two results.
+    auto* download = new HTTP_REQ_CONTEXT(
+        "http://localhost/file", 16, [](HTTP_REQ_CONTEXT*, void*, int32_t*) { return 0; }, nullptr, nullptr, true);
+    download->status = 3;
+    AsyncRequest_Create(DsMap_CreateFromKeyValues(1, "event_type", 0.0, "first"), 70);
+    AsyncRequest_Create(DsMap_CreateFromKeyValues(1, "event_type", 0.0, "second"), 70);
+    g_events.clear();
+    AsyncRequests_Deliver();
+    std::vector<int32_t> subtypes;
+    for (const Event& e : g_events) subtypes.push_back(e.subtype);
+    EXPECT_EQ(subtypes, (std::vector<int32_t>{62, 70, 70}));
+    HttpRequest_Unlink(download);
+}
+
 TEST_F(AsyncRequestTest, TwoGetsHaveConsecutiveIdsAndDeliverTheirResults) {
     LoopbackHttpServer server(2, [](const std::string& request) {
         const std::string body = request.find("GET /one") == 0 ? "first body" : "second body";

@@ -16,6 +16,9 @@ enum DisplayStartupFlags : uint32_t {
     kDisplayPumpOnce = 0x4000,
 };
 
+// The number of vertical-blank waits the frame timing remembers.
+constexpr int32_t kVBlankWaitRing = 60;
+
 struct DisplayState {
     DisplayWindow* window = nullptr;
     void* context = nullptr;  // the OpenGL context; none: no device
@@ -50,6 +53,10 @@ struct DisplayState {
     int64_t lastVBlankTime = -1;
     int64_t previousVBlankTime = -1;
     int64_t drift = 0;
+    // The last 60 vertical-blank waits (a ring from read to write index) and how many of them were long.
+    int64_t vblankWaits[kVBlankWaitRing] = {};
+    int32_t vblankWaitRead = 0, vblankWaitWrite = 0;
+    int32_t longWaitCount = 0;
     int64_t vblankWaitTime = 0;
     int64_t presentTime = 0;
 };

@@ -41,6 +41,43 @@ void UpdateRefreshRate() {
     if (display.refreshRate >= display.dwmRefreshRate) display.refreshRate = display.dwmRefreshRate;
 }
 
+// The output's next vertical blank, from the display's timing: blanks fall a refresh period apart from the first
+// one this runner waited for. The length of the wait, or -1 when the window is on no display with a known rate.
+int64_t WaitForOutputVBlank() {
+    static int64_t firstBlank = -1;
+    if (display.window == nullptr) return -1;
+    const int index = SDL_GetWindowDisplayIndex(display.window->Handle());
+    SDL_DisplayMode mode;
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) return -1;
+    const int64_t period = 1000000 / mode.refresh_rate;
+    const int64_t start = Timing_GetTime();
+    if (firstBlank < 0) firstBlank = start;
+    Timing_Sleep_Wrapper(period - (start - firstBlank) % period);
+    return Timing_GetTime() - start;
+}
+
+void FallBackToSleeping(const char* why) {
+    debugOutputConsole.Output("%s", why);
+    display.sleepTimingFallback = true;
+    display.longWaitCount = 0;
+    display.vblankWaitRead = display.vblankWaitWrite = 0;
+}
+
+// Keeps the last 60 waits; too many long ones (the blank did not come when due) mean the waits cannot be trusted.
+void NoteVBlankWait(int64_t wait, float refreshPeriod) {
+    const float longWait = 1.1f * refreshPeriod;
+    const int32_t next = (display.vblankWaitWrite + 1) % kVBlankWaitRing;
+    if (next == display.vblankWaitRead) {
+        if (static_cast<float>(display.vblankWaits[display.vblankWaitRead]) > longWait) --display.longWaitCount;
+        display.vblankWaitRead = (display.vblankWaitRead + 1) % kVBlankWaitRing;
+    }
+    display.vblankWaits[display.vblankWaitWrite] = wait;
+    if (static_cast<float>(wait) > longWait) ++display.longWaitCount;
+    display.vblankWaitWrite = next;
+    if (display.longWaitCount >= 10)
+        FallBackToSleeping("Vsync wait times out of bounds - reverting to sleep based timing\n");
+}
+
 }  // namespace
 
 bool GR_BeginFrame() {
@@ -152,10 +189,13 @@ bool GR_D3D_WaitForVBlank() {
         if (sleep < 0) sleep = 0;
         if (sleep > 1000000) sleep = 1000000;
         Timing_Sleep_Wrapper(sleep);
-        // There is no output to wait on for the vertical blank here: frames fall back to sleep-based timing.
-        debugOutputConsole.Output(
-            "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
-        display.sleepTimingFallback = true;
+        const int64_t wait = WaitForOutputVBlank();
+        if (wait < 0) {
+            FallBackToSleeping(
+                "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
+        } else {
+            NoteVBlankWait(wait, refreshPeriod);
+        }
         answer = false;
     }
     now = Timing_GetTime();

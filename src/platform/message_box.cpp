@@ -34,7 +34,7 @@ int ShowMessageWithButtons(const std::string& caption, const std::string& text,
         SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, caption.c_str(), text.c_str(),
                                static_cast<int>(data.size()), data.data(), nullptr};
         int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 0) return pressed;
+        if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed;
     }
     std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);

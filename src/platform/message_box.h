@@ -9,8 +9,8 @@ namespace platform {
 // Shows text with a caption and one OK button.
 void ShowMessage(const std::string& caption, const std::string& text);
 
-// Shows text with the given buttons; answers the index of the button pressed, or defaultButton when no box can
-// be shown.
+// Shows text with the given buttons; answers the index of the button pressed, -1 when the box was closed without
+// one (Escape, the close box), or defaultButton when no box can be shown.
 int ShowMessageWithButtons(const std::string& caption, const std::string& text,
                            const std::vector<std::string>& buttons, int defaultButton);
 

@@ -10,6 +10,7 @@
 #include "platform/game_window.h"
 #include "shell/room_transitions.h"
 #include "shell/run_step.h"
+#include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
 #include "world/room.h"
@@ -27,19 +28,22 @@ int32_t g_framesThisSecond = 0;
 
 int64_t Now() { return g_clock != nullptr ? g_clock() : Timing_GetTime(); }
 
-// The frame's speed, and whether the refresh rate may pace it.
-int32_t FrameSpeed(bool* matchingAllowed) {
-    *matchingAllowed = true;
-    if (gameData.header.newFormat) {
-        const double gameSpeed = GameSpeed_GetFPS();
-        if (gameSpeed > 0) return static_cast<int32_t>(gameSpeed);
-        *matchingAllowed = false;
-        return kDefaultSpeed;
-    }
+// The room speed divides the second: one below 1 is raised, and the room keeps it.
+int32_t RoomSpeed() {
     if (CurrentRoom == nullptr) return kDefaultSpeed;
-    // The room speed divides the second: one below 1 is raised, and the room keeps it.
     if (CurrentRoom->speed < 1) CurrentRoom->speed = 1;
     return CurrentRoom->speed;
+}
+
+// The frame's speed, and whether the refresh rate may pace it. A game with no speed set runs at 60 and is not
+// paced by the refresh rate (nor by a wait, see Run_Frame).
+int32_t FrameSpeed(bool* matchingAllowed) {
+    *matchingAllowed = true;
+    if (!gameData.header.newFormat) return RoomSpeed();
+    GameSpeed_Tick();
+    if (GameSpeed.fps > 0.0) return static_cast<int32_t>(GameSpeed_GetFPS());
+    *matchingAllowed = false;
+    return kDefaultSpeed;
 }
 
 }  // namespace
@@ -112,7 +116,11 @@ int32_t Run_Frame() {
         const bool device = GR_DeviceExists();
         if (device) GR_BeginFrame();
         Run_Step(now);
-        if (device) End_Frame(pendingRoomCode < 0 && run::drawEnabled);
+        if (device) {
+            End_Frame(pendingRoomCode < 0 && run::drawEnabled);
+            // Every ended frame ages the camera cache's use stamps.
+            ++renderedFrameCount;
+        }
         if (!run::gameChangeRequest.file.empty()) pendingRoomCode = -400;
         switch (pendingRoomCode) {
             case -1:
@@ -134,8 +142,7 @@ int32_t Run_Frame() {
                 break;
         }
     }
-    bool unused = false;
-    return FrameSpeed(&unused);
+    return gameData.header.newFormat ? static_cast<int32_t>(GameSpeed_GetFPS()) : RoomSpeed();
 }
 
 void Run_EndGame() {

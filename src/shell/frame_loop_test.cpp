@@ -8,6 +8,7 @@
 #include "graphics/device.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
+#include "world/camera.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/run_state.h"
@@ -60,9 +61,10 @@ constexpr CompiledFunction kFunctions[] = {
 };
 
 // One room with one instance of an object that logs its step, game start and game end.
-TestGame OneRoomGame(uint32_t majorVersion, int32_t roomSpeed) {
+TestGame OneRoomGame(uint32_t majorVersion, int32_t roomSpeed, float gameSpeed = 60.0f) {
     TestGame game;
     game.header.majorVersion = majorVersion;
+    game.header.gameSpeed = gameSpeed;
     datafile::ObjectDefinition object;
     object.name = "ObjGame";
     object.events = {ObjectEvent{EVENT_CREATE, 0, 0}, ObjectEvent{EVENT_STEP, 0, 1}, ObjectEvent{EVENT_OTHER, 2, 2},
@@ -92,8 +94,10 @@ protected:
 TEST_F(FrameLoop, PacesTheFrameByTheRefreshRateOrBySleeping) {
     struct Case {
         const char* name;
-        uint32_t majorVersion;  // 2: the game speed (60) sets the pace, below: the room speed
+        uint32_t majorVersion;  // 2: the game speed sets the pace, below: the room speed
         int32_t roomSpeed;
+        float gameSpeed;
+        int32_t timingMethod;  // 1: the refresh rate may pace the frame, 0: only sleeping does
         float refreshRate;
         bool vsync;
         int32_t speed;
@@ -101,16 +105,21 @@ TEST_F(FrameLoop, PacesTheFrameByTheRefreshRateOrBySleeping) {
         int32_t blanks;  // the present's swap interval
     };
     const Case cases[] = {
-        {"60 Hz at 60", 2, 60, 60.0f, false, 60, 0, 1},
-        {"120 Hz at 60", 2, 60, 120.0f, false, 60, 0, 2},
-        {"144 Hz at 60", 2, 60, 144.0f, true, 60, 16666, 1},
-        {"room speed 0", 1, 0, 60.0f, false, 1, 1000000, 0},
+        {"60 Hz at 60", 2, 60, 60, 1, 60.0f, false, 60, 0, 1},
+        {"120 Hz at 60", 2, 60, 60, 1, 120.0f, false, 60, 0, 2},
+        {"144 Hz at 60", 2, 60, 60, 1, 144.0f, true, 60, 16666, 1},
+        {"room speed 0", 1, 0, 60, 1, 60.0f, false, 1, 1000000, 0},
+        // No game speed: 60 frames a second as fast as they come, never matched to the refresh rate.
+        {"game speed 0", 2, 60, 0, 1, 60.0f, true, 60, 0, 1},
+        {"game speed 30 by sleeping", 2, 60, 30, 0, 60.0f, false, 30, 33333, 0},
+        {"game speed 30 at 60 Hz", 2, 60, 30, 1, 60.0f, false, 30, 0, 2},
     };
     for (const Case& c : cases) {
-        RunnerHarness harness(OneRoomGame(c.majorVersion, c.roomSpeed).Build(), TestGame_Link);
+        RunnerHarness harness(OneRoomGame(c.majorVersion, c.roomSpeed, c.gameSpeed).Build(), TestGame_Link);
         ASSERT_TRUE(harness.Started()) << c.name;
         EventLog.clear();
-        display.timingMethod = 1;
+        display.timingMethod = c.timingMethod;
+        display.vblankCount = 0;
         display.sleepTimingFallback = false;
         display.refreshRate = c.refreshRate;
         display.vsync = c.vsync;
@@ -119,7 +128,12 @@ TEST_F(FrameLoop, PacesTheFrameByTheRefreshRateOrBySleeping) {
         Frame_SetClock(FrameClock);
         Timing_SetSleepSeam(SleepClock, SleepTimer);
 
-        EXPECT_EQ(Run_Frame(), c.speed) << c.name;
+        const int32_t answered = Run_Frame();
+        // With no game speed the answer is the measured rate, not the pace.
+        if (c.gameSpeed > 0) {
+            EXPECT_EQ(answered, c.speed) << c.name;
+        }
+        EXPECT_EQ(display.targetSpeed, c.speed) << c.name;
         if (c.sleep == 0) {
             EXPECT_EQ(g_now, 0) << c.name;
         } else {
@@ -134,6 +148,15 @@ TEST_F(FrameLoop, PacesTheFrameByTheRefreshRateOrBySleeping) {
         Timing_SetSleepSeam(nullptr, nullptr);
         run::debuggerPaused = false;
     }
+}
+
+TEST_F(FrameLoop, EveryEndedFrameAgesTheCameraCache) {
+    RunnerHarness harness(OneRoomGame(2, 60).Build(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    if (!GR_DeviceExists()) GTEST_SKIP() << "no graphics device";
+    const int32_t before = renderedFrameCount;
+    harness.RunFrames(3);
+    EXPECT_EQ(renderedFrameCount, before + 3);
 }
 
 TEST_F(FrameLoop, EndCodesEndOrRestartTheGame) {

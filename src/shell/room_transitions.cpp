@@ -42,7 +42,6 @@ void RunCode(CInstance* self, CCode* code) {
 
 void DestroyRoom(CRoom* room) {
     if (CurrentRoom == room) CurrentRoom = nullptr;
-    room->Clear();
     delete room;
 }
 

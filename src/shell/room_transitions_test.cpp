@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/code.h"
+#include "core/memory_manager.h"
 #include "core/object_registry.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -120,6 +122,75 @@ TEST_F(RoomTransitions, TheRoomCodesTemporaryInstanceIsDeletedAfterwards) {
     ASSERT_TRUE(harness.Started());
     ASSERT_GT(g_registeredDuringRoomCode, 0);
     EXPECT_EQ(g_registeredAtRoomStart, g_registeredDuringRoomCode - 1);
+}
+
+// What the memory manager holds, and the code records alive, after a pass of the restart loop.
+struct HeldCounts {
+    int64_t taggedBytes;
+    int64_t poolBlocksInUse;
+    int32_t codeRecords;
+};
+
+HeldCounts Held() {
+    HeldCounts held{MemoryManager::Total(), 0, Code_ListCount()};
+    uint32_t lastBlockSize = 0;
+    for (uint32_t size = 1; size <= 4096; ++size) {
+        MemoryManager::PoolStats pool{};
+        if (!MemoryManager::GetPoolStats(size, &pool) || pool.blockSize == lastBlockSize) continue;
+        lastBlockSize = pool.blockSize;
+        held.poolBlocksInUse += pool.inUse;
+    }
+    return held;
+}
+
+TEST_F(RoomTransitions, TenPassesOfTheRestartLoopLeaveNothingBehind) {
+    const std::vector<uint8_t> image = LoggedGame().Build();
+    std::vector<HeldCounts> afterPass;
+    for (int pass = 0; pass < 11; ++pass) {
+        RunnerHarness harness(image, TestGame_Link);
+        ASSERT_TRUE(harness.Started());
+        harness.RunFrames(2);
+        EXPECT_EQ(harness.End(), 0);
+        afterPass.push_back(Held());
+    }
+    // The first pass may set up what lives for the whole process; the ten after it add nothing.
+    for (int pass = 1; pass < 11; ++pass) {
+        EXPECT_EQ(afterPass[pass].taggedBytes, afterPass[0].taggedBytes) << pass;
+        EXPECT_EQ(afterPass[pass].poolBlocksInUse, afterPass[0].poolBlocksInUse) << pass;
+    }
+    EXPECT_EQ(afterPass.back().codeRecords, 0);
+}
+
+// A room of instances with a Clean Up event: the log shows each instance's clean-up.
+void CleanUpEvent(CInstance* self, CInstance*) { EventLog.push_back("clean up " + Id(self)); }
+
+constexpr CompiledFunction kCleanUpFunctions[] = {
+    {"kzl_Object_ObjCleaned_CleanUp_0", CleanUpEvent, nullptr},
+    {"kzl_Object_ObjCleaned_Step_0", StepToRoomOne, nullptr},
+};
+
+TestGame CleanedGame() {
+    TestGame game;
+    datafile::ObjectDefinition cleaned;
+    cleaned.name = "ObjCleaned";
+    cleaned.events = {ObjectEvent{EVENT_CLEAN_UP, 0, 0}, ObjectEvent{EVENT_STEP, 0, 1}};
+    game.objects = {cleaned};
+    game.rooms = {TestRoom("room0", {0, 0}, 100001), TestRoom("room1", {0}, 100003)};
+    game.header.roomOrder = {0, 1};
+    return game;
+}
+
+TEST_F(RoomTransitions, LeavingTheRoomAndEndingTheGameEachRunCleanUpOnce) {
+    TestGameFunctions = kCleanUpFunctions;
+    RunnerHarness harness(CleanedGame().Build(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    EXPECT_TRUE(EventLog.empty());
+    harness.RunFrames(1);
+    ASSERT_EQ(run::currentRoomIndex, 1);
+    EXPECT_EQ(EventLog, (std::vector<std::string>{"clean up 100001", "clean up 100002"}));
+    EventLog.clear();
+    EXPECT_EQ(harness.End(), 0);
+    EXPECT_EQ(EventLog, std::vector<std::string>{"clean up 100003"});
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "world/event_lists.h"
 #include "world/event_names.h"
 #include "world/game_builtins.h"
+#include "world/game_speed.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
@@ -136,6 +137,7 @@ void Runner_ReleaseGameState() {
 bool Runner_EarlyInit() {
     MemoryManager::SetOnAllocFail(RaiseAllocFailure);
     Timing_Init();
+    GameSpeed_Reset();
     Crc32_InitTable();
     TempDirectory_Init();
     Code_Constant_Init();

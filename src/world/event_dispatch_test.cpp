@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
+#include "world/room.h"
 #include "world/step_events.h"
 #include "world/testing/event_world.h"
 
@@ -128,6 +130,29 @@ TEST_F(EventDispatchTest, DestroyingTwiceRunsDestroyAndCleanUpOnceAndRemovalDele
     Room_RemoveMarkedInstances(CurrentRoom);
     EXPECT_EQ(Instance_FindById(id), nullptr);
     EXPECT_EQ(CurrentRoom->activeInstances.count, 0);
+}
+
+TEST_F(EventDispatchTest, DeletingARoomRunsCleanUpOnceForItsLiveInstancesAndDeletesThem) {
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_CLEAN_UP, 0, kCleanUp);
+    world.Link();
+    LayerModeEnabled = true;
+    auto* room = new CRoom();
+    CInstance* live = Room_CreateInstance(room, 0, 0, object);
+    CInstance* persistent = Room_CreateInstance(room, 0, 0, object);
+    persistent->flags |= INSTANCE_PERSISTENT;
+    CInstance* destroyed = Room_CreateInstance(room, 0, 0, object);
+    Instance_Destroy(destroyed, destroyed, -1, false);
+    const int32_t ids[] = {live->id, persistent->id, destroyed->id};
+    g_log.clear();
+
+    CRoom* current = CurrentRoom;
+    delete room;
+    LayerModeEnabled = false;
+    EXPECT_EQ(CurrentRoom, current);
+    EXPECT_EQ(g_log, std::vector<std::string>{"cleanup " + std::to_string(ids[0]) + " from " +
+                                              std::to_string(object)});
+    for (int32_t id : ids) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
 }
 
 TEST_F(EventDispatchTest, AlarmsCountDownOnlyWhereTheObjectHasAHandler) {

@@ -2,12 +2,24 @@
 
 #include "core/timing.h"
 
-void GameSpeed_SetFPS(double fps) {
-    GameSpeed.fps = fps;
+void GameSpeed_Reset() {
     GameSpeed.total = 0;
-    GameSpeed.stamp = fps > 0.0 ? Timing_GetTime() : 0;
+    GameSpeed.stamp = GameSpeed.fps > 0.0 ? Timing_GetTime() : 0;
     GameSpeed.frameTime = 0;
     GameSpeed.hold = false;
+}
+
+void GameSpeed_SetFPS(double fps) {
+    GameSpeed.fps = fps;
+    GameSpeed_Reset();
+}
+
+void GameSpeed_Tick() {
+    const int64_t stamp = GameSpeed.fps > 0.0 ? GameSpeed.stamp + static_cast<int64_t>(1000000.0 / GameSpeed.fps)
+                                              : Timing_GetTime();
+    GameSpeed.frameTime = stamp - GameSpeed.stamp;
+    if (!GameSpeed.hold) GameSpeed.total += GameSpeed.frameTime;
+    GameSpeed.stamp = stamp;
 }
 
 double GameSpeed_GetFPS() {

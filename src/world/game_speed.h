@@ -18,9 +18,14 @@ struct GameSpeedRecord {
 // All zero at program start (no speed set).
 inline GameSpeedRecord GameSpeed;
 
-// Stores fps, then resets the counters: total and frame time 0, hold off, the stamp taken from the clock when a
-// speed is set (0 otherwise).
+// Resets the counters: total and frame time 0, hold off, the stamp taken from the clock when a speed is set (0
+// otherwise).
+void GameSpeed_Reset();
+// Stores fps, then resets the counters.
 void GameSpeed_SetFPS(double fps);
+// Once per frame: with a speed set, game time moves on by exactly one nominal frame (whole microseconds);
+// otherwise the stamp is the clock. The frame time is the step between the stamps, added to the total unless held.
+void GameSpeed_Tick();
 // The set speed when above 0; else 1,000,000 / the last frame time when one was measured; else 30.
 double GameSpeed_GetFPS();
 

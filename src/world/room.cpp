@@ -60,11 +60,11 @@ CRoom::~CRoom() {
                 Perform_Event(i, i, kEventCleanUp, 0);
         }
     }
+    // Clean Up has run: the instances go with the room.
     ResetFields();
     Layer_FreeAllLayers(this);
-    // The instances are deleted by Clear; a room destroyed without it only forgets its lists.
-    activeInstances = InstanceList{};
-    deactivatedInstances = InstanceList{};
+    DeleteAllActive();
+    DeleteAllDeactivated();
     CurrentRoom = previous == this ? nullptr : previous;
 }
 
@@ -154,7 +154,7 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
     showBackgroundColour = showColour != 0;
     if (Code_RecordsExist()) {
         creationCodeName.clear();
-        creationCode = code == -1 ? nullptr : new CCode(code, 0);
+        creationCode = code == -1 ? nullptr : Code_Get(Code_Add(code, 0));
     }
     viewsEnabled = (flags & 1) != 0;
     viewClearScreen = (flags & 2) != 0;

@@ -77,8 +77,8 @@ public:
     CRoom();
     CRoom(const CRoom&) = delete;
     CRoom& operator=(const CRoom&) = delete;
-    // Runs the Clean Up events (layer mode) and frees the layers; the instance lists are forgotten, not deleted:
-    // whoever destroys a running copy with its instances calls Clear first.
+    // Runs the Clean Up events (layer mode), then frees the layers and deletes the instances: a running copy is
+    // destroyed by deleting it, never by clearing it first (that would leave no one to clean up).
     ~CRoom();
 
     // Fills the resource from its ROOM record at a file offset of the data image; false (with the reason on the

@@ -1,5 +1,7 @@
 #include "world/room_builtins.h"
 
+#include <string>
+
 #include "core/code_constants.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
@@ -200,6 +202,26 @@ void F_RoomTileClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
     if (CRoom* room = Room_Get(QBGI32(args, 0)); room != nullptr) room->ClearTileRecords();
 }
 
+// Room creation code given as text, and legacy tiles of backgrounds, need areas this runner does not have yet:
+// the built-ins hold their places in the table and say so when called.
+void NotAvailable(TaggedValue& result, const char* name) {
+    Value_InitReal(&result, -1);
+    const std::string text = std::string(name) + ": not available in this runner yet";
+    Error_Report(text.c_str(), false);
+}
+
+void F_RoomSetCode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    NotAvailable(result, "room_set_code");
+}
+
+void F_RoomTileAdd(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    NotAvailable(result, "room_tile_add");
+}
+
+void F_RoomTileAddExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    NotAvailable(result, "room_tile_add_ext");
+}
+
 constexpr BuiltinSpec kRoomBuiltins[] = {
     {"asset_get_index", F_AssetGetIndex, 1},
     {"asset_get_type", F_AssetGetType, 1},
@@ -219,11 +241,14 @@ constexpr BuiltinSpec kRoomBuiltins[] = {
     {"room_set_background_color", F_RoomSetBackgroundColour, 3},
     {"room_set_background_colour", F_RoomSetBackgroundColour, 3},
     {"room_set_caption", F_RoomSetCaption, 2},
+    {"room_set_code", F_RoomSetCode, 2},
     {"room_set_width", F_RoomSetWidth, 2},
     {"room_set_height", F_RoomSetHeight, 2},
     {"room_set_persistent", F_RoomSetPersistent, 2},
     {"room_instance_add", F_RoomInstanceAdd, 4},
     {"room_instance_clear", F_RoomInstanceClear, 1},
+    {"room_tile_add", F_RoomTileAdd, 9},
+    {"room_tile_add_ext", F_RoomTileAddExt, 12},
     {"room_tile_clear", F_RoomTileClear, 1},
 };
 

@@ -60,11 +60,14 @@ TEST(RoomBuiltinsTable, NamesAndArgumentCountsInOrder) {
         {"room_set_background_color", 3},
         {"room_set_background_colour", 3},
         {"room_set_caption", 2},
+        {"room_set_code", 2},
         {"room_set_width", 2},
         {"room_set_height", 2},
         {"room_set_persistent", 2},
         {"room_instance_add", 4},
         {"room_instance_clear", 1},
+        {"room_tile_add", 9},
+        {"room_tile_add_ext", 12},
         {"room_tile_clear", 1},
     };
     const auto table = RoomBuiltins();
@@ -173,6 +176,24 @@ TEST_F(RoomBuiltinsTest, AssigningAMissingRoomReportsAndChangesNothing) {
     Call("room_assign", {room, room + 1});
     EXPECT_NE(errors.LastReport().find("Error assigning a room."), std::string::npos) << errors.LastReport();
     EXPECT_EQ(Resource().width, 320);
+}
+
+TEST_F(RoomBuiltinsTest, BuiltinsNotYetAvailableSaySoAndChangeNothing) {
+    RaisedErrors errors;
+    Resource().caption = "kept";
+    const std::vector<std::vector<Arg>> calls = {
+        {"room_set_code", room, "x = 1"},
+        {"room_tile_add", room, 0, 0, 0, 16, 16, 0, 0, 0},
+        {"room_tile_add_ext", room, 0, 0, 0, 16, 16, 0, 0, 0, 1, 1, 1},
+    };
+    for (const std::vector<Arg>& c : calls) {
+        const std::string name = Value_GetStringText(&c[0].v);
+        std::vector<TaggedValue*> args;
+        for (size_t i = 1; i < c.size(); ++i) args.push_back(const_cast<TaggedValue*>(&c[i].v));
+        EXPECT_EQ(core_testing::CallValues(name.c_str(), args).v.real, -1.0) << name;
+        EXPECT_NE(errors.LastReport().find(name + ": not available"), std::string::npos) << errors.LastReport();
+    }
+    EXPECT_EQ(Resource().caption, "kept");
 }
 
 TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {

@@ -30,8 +30,6 @@ int32_t AppendSlot(CRoom* room) {
 
 void FreeRooms() {
     for (RoomSlot& slot : rooms) {
-        if (slot.room == nullptr) continue;
-        slot.room->Clear();
         delete slot.room;
     }
     rooms.clear();
@@ -150,7 +148,6 @@ bool Room_Assign(int32_t target, int32_t source) {
     auto* room = new CRoom();
     room->CopyFrom(rooms[source].room, false, true);
     room->SetName(rooms[target].name.c_str());
-    rooms[target].room->Clear();
     delete rooms[target].room;
     rooms[target].room = room;
     return true;

@@ -3,8 +3,12 @@
 #include <cstring>
 
 #include "core/builtin_function.h"
+#include "core/instance.h"
+#include "core/runner_globals.h"
 #include "core/runtime_error.h"
+#include "core/script_object_services.h"
 #include "core/shared_string.h"
+#include "datafile/game_data.h"
 #include "world/script.h"
 #include "world/world_builtins.h"
 
@@ -14,7 +18,14 @@ namespace {
 constexpr int kArgumentSlots = 16;
 
 void ScriptExecute(TaggedValue& result, CInstance* self, CInstance* other, int argc, TaggedValue* args) {
-    const int32_t index = QBGI32(args, 0);
+    // A function value passes every argument after it: the 15-argument block below is for script indices.
+    const bool objectValue = argc >= 1 && (args[0].kind & VALUE_KIND_MASK) == VALUE_OBJECT;
+    if (gameData.header.objectCollectorMode && objectValue && JS_IsFunctionObject(args[0].obj)) {
+        JS_CallIfFunction(self, other, &result, &args[0], argc - 1, args + 1);
+        return;
+    }
+    // With no arguments there is no script to name.
+    const int32_t index = argc >= 1 ? QBGI32(args, 0) : -1;
     if (!Script_Exists(index)) {
         Error_Report("Trying to execute non-existing script.", false);
         return;
@@ -30,6 +41,10 @@ void ScriptExecute(TaggedValue& result, CInstance* self, CInstance* other, int a
     Script_CurrentArgumentCount = count;
     Script_Perform(index, self, other, count, &scratch, slots);
     Script_CurrentArgumentCount = savedCount;
+    if (runner::ErrorRaised) {
+        runner::ErrorRaised = false;
+        Error_Report(Error_PendingText, false);
+    }
 
     Value_Release(&result);
     result = scratch;

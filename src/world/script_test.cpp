@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "core/builtin_function.h"
+#include "core/runner_globals.h"
+#include "core/runtime_error.h"
 #include "core/shared_string.h"
+#include "core/testing/raised_errors.h"
 #include "world/testing/event_world.h"
 #include "world/timeline.h"
 #include "world/world_builtins.h"
@@ -25,11 +28,24 @@ TaggedValue& Record(CInstance*, CInstance*, TaggedValue& result, int argc, Tagge
     return result;
 }
 
-const CompiledFunction kFunctions[] = {{"kzl_Script_a", nullptr, Record}, {"kzl_Script_b", nullptr, Record}};
+// Fails the way a script run does when its error is left pending for the caller to report.
+TaggedValue& Fail(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    runner::CatchingErrors = true;
+    Error_Raise("In script %s:\n%s", "scr_fail", "division by zero");
+    runner::CatchingErrors = false;
+    Value_InitReal(&result, 7);
+    return result;
+}
+
+const CompiledFunction kFunctions[] = {{"kzl_Script_a", nullptr, Record},
+                                       {"kzl_Script_b", nullptr, Record},
+                                       {"kzl_Script_fail", nullptr, Fail}};
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override { LoadScripts(image, {{"scr_a", 0}, {"scr_same", 1}, {"scr_x", 1}, {"scr_same", 0}}); }
+    void SetUp() override {
+        LoadScripts(image, {{"scr_a", 0}, {"scr_same", 1}, {"scr_x", 1}, {"scr_same", 0}, {"scr_fail", 2}});
+    }
     void TearDown() override { Script_Free(); }
 
     // Calls script_execute with the script index and `extra` string arguments.
@@ -71,6 +87,21 @@ TEST_F(ScriptTest, ScriptExecuteKeepsFifteenArgumentsAndRestoresTheCount) {
         EXPECT_EQ(result.real, 42);
         EXPECT_EQ(g_firstText, c.extra > 0 ? "arg" : "");
     }
+}
+
+TEST_F(ScriptTest, ScriptExecuteReportsAPendingErrorAfterTheScriptAndNeedsAScript) {
+    RaisedErrors errors;
+    TaggedValue result = Execute(4, 0);
+    EXPECT_FALSE(runner::ErrorRaised);
+    EXPECT_NE(errors.LastReport().find("In script scr_fail:\ndivision by zero"), std::string::npos)
+        << errors.LastReport();
+    EXPECT_EQ(result.real, 7);
+
+    // With no arguments at all there is no script to run, and nothing is read.
+    Value_InitReal(&result, 5);
+    ScriptBuiltins()[0].routine(result, nullptr, nullptr, 0, nullptr);
+    EXPECT_NE(errors.LastReport().find("Trying to execute non-existing script."), std::string::npos);
+    EXPECT_EQ(result.real, 5);
 }
 
 TEST_F(ScriptTest, ATimelineMomentWithAnOddSlotRunsItsScript) {

@@ -1,5 +1,6 @@
 #include "world/timeline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -116,9 +117,11 @@ void CTimeLine::DeleteMoment(int32_t t) {
     const int32_t i = FindMoment(t);
     if (i < 0) return;
     DropSlot(m_slots[static_cast<size_t>(i)]);
-    // Both arrays shrink: a moment left behind would run again at the last time.
-    m_times.erase(m_times.begin() + i);
-    m_slots.erase(m_slots.begin() + i);
+    // Later moments move down one place; the arrays keep their length, so the last place keeps the last time
+    // and holds no code (it runs nothing).
+    std::move(m_times.begin() + i + 1, m_times.end(), m_times.begin() + i);
+    std::move(m_slots.begin() + i + 1, m_slots.end(), m_slots.begin() + i);
+    m_slots.back() = 0;
 }
 
 bool CTimeLine::Compile() {

@@ -44,7 +44,8 @@ public:
     int32_t LastMomentAtOrBefore(double x) const;
     // Inserts a script moment at t in time order; nothing when a moment has that time.
     void AddScriptMoment(int32_t t, int32_t script);
-    // Removes the moment at t (destroying its event); nothing when there is none.
+    // Removes the moment at t (destroying its event), later moments moving down one place; the count stays, the
+    // last place keeping the last time with no code. Nothing when no moment has time t.
     void DeleteMoment(int32_t t);
     // Prepares every moment; always succeeds.
     bool Compile();

@@ -48,13 +48,15 @@ TEST_F(TimeLineTest, MomentSearchesOnFiveTenTwenty) {
     EXPECT_EQ(empty.LastMomentAtOrBefore(3), -1);
 }
 
-TEST_F(TimeLineTest, ClearingAMomentShrinksTheTimelineLeavingNoPhantomTime) {
+TEST_F(TimeLineTest, ClearingAMomentMovesTheLaterOnesDownAndLeavesAnEmptyLastPlace) {
     CTimeLine* timeline = With({5, 10, 20});
     timeline->DeleteMoment(7);
     EXPECT_EQ(timeline->GetCount(), 3);
     timeline->DeleteMoment(10);
-    EXPECT_EQ(Times(timeline), (std::vector<int32_t>{5, 20}));
+    EXPECT_EQ(Times(timeline), (std::vector<int32_t>{5, 20, 20}));
     EXPECT_EQ(TimeLineSlot_Script(timeline->GetEvent(1)), 20);
+    EXPECT_EQ(timeline->GetEvent(2), 0u) << "the last place runs nothing";
+    EXPECT_EQ(timeline->GetCount(), 3);
 }
 
 TEST_F(TimeLineTest, DeletingATimelineEmptiesItsSlotAndKeepsEveryOtherId) {

@@ -25,6 +25,9 @@ public:
         PendingInstanceList_Clear(&Instance_ObjectChangeList);
         PendingInstanceList_Clear(&Instance_DepthChangeList);
         PendingInstanceList_Clear(&Instance_ActivationChangeList);
+        // The id map deletes every instance; the room, which would delete its own, only forgets them.
+        m_room.activeInstances = InstanceList{};
+        m_room.deactivatedInstances = InstanceList{};
         Instance_FreeAll();
         CurrentRoom = nullptr;
         Object_Free();
