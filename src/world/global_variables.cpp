@@ -89,20 +89,15 @@ bool GV_ArgumentCount(CInstance*, int32_t, Value* out) { return Variable_Real(ou
 bool GV_DebugMode(CInstance*, int32_t, Value* out) {
     return Variable_Flag(out, (gameData.header.debugBuildByte & 1) == 0);
 }
-bool GV_PointerInvalid(CInstance*, int32_t, Value* out) {
+bool PointerValue(Value* out, intptr_t address) {
     Value_Release(out);
-    out->ptr = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+    out->ptr = reinterpret_cast<void*>(address);
     out->flags = 0;
     out->kind = VALUE_PTR;
     return true;
 }
-bool GV_PointerNull(CInstance*, int32_t, Value* out) {
-    Value_Release(out);
-    out->ptr = nullptr;
-    out->flags = 0;
-    out->kind = VALUE_PTR;
-    return true;
-}
+bool GV_PointerInvalid(CInstance*, int32_t, Value* out) { return PointerValue(out, -1); }
+bool GV_PointerNull(CInstance*, int32_t, Value* out) { return PointerValue(out, 0); }
 bool GV_Undefined(CInstance*, int32_t, Value* out) {
     Value_Release(out);
     Value_InitUndefined(out);
