@@ -15,6 +15,7 @@
 #include "core/value_conversion.h"
 #include "core/variable_access.h"
 #include "shell/builtins_registration.h"
+#include "world/layer.h"
 #include "world/run_state.h"
 #include "world/script.h"
 #include "world/testing/event_world.h"
@@ -182,6 +183,23 @@ TEST_F(BuiltinVariablesTest, ADepthChangeIsQueuedOnceAndOnlyWhenTheDepthChanges)
     Write(instance, "depth", 7);
     EXPECT_EQ(Instance_DepthChangeList.count, 1);
     EXPECT_EQ(Read(instance, "depth"), 7);
+}
+
+TEST_F(BuiltinVariablesTest, TheLayerRowMovesTheInstanceAndNamesOnlyLayersOfTheRoomData) {
+    const int32_t object = world.AddObject();
+    world.Link();
+    CInstance* instance = Room_CreateInstance(CurrentRoom, 0, 0, object);
+    CLayer* layer = Layer_Create(CurrentRoom, 20, "Things");
+    CLayer* dynamic = Layer_CreateDynamic(CurrentRoom, 40);
+
+    Write(instance, "layer", layer->id);
+    EXPECT_EQ(Read(instance, "layer"), layer->id);
+    Write(instance, "layer", dynamic->id);
+    EXPECT_EQ(Read(instance, "layer"), -1) << "a layer made for a depth";
+    Write(instance, "layer", 9999.7);
+    EXPECT_EQ(Read(instance, "layer"), -1) << "no such layer";
+    EXPECT_EQ(instance->layer, 9999) << "the id is kept, truncated";
+    EXPECT_EQ(instance->flags & INSTANCE_ON_LAYER, 0u);
 }
 
 TEST_F(BuiltinVariablesTest, TheBlendAndAlphaSettersKeepThePlainDrawingFlag) {
