@@ -27,4 +27,6 @@ void Function_Math_Register();
 // The core's members of the "Function_Misc" group (the shell registers the whole group in its order).
 std::span<const BuiltinSpec> DebugOutputBuiltins();  // show_debug_message, show_debug_overlay, debug_event
 std::span<const BuiltinSpec> AlarmBuiltins();
+// variable_global_exists to variable_instance_names_count.
+std::span<const BuiltinSpec> VariableBuiltins();
 std::span<const BuiltinSpec> DateBuiltins();

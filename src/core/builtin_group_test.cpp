@@ -62,6 +62,10 @@ const std::vector<Registered> kMathGroup = {
     {"string_replace_all", 3}, {"string_count", 2}, {"string_hash_to_newline", 1},
 };
 
+const std::vector<Registered> kEventBuiltins = {
+    {"event_inherited", 0}, {"event_perform", 2}, {"event_user", 1}, {"event_perform_object", 3},
+};
+
 const std::vector<Registered> kExternalCalls = {
     {"external_define", -1}, {"external_call", -1}, {"external_free", 1}, {"external_define0", 3},
     {"external_call0", 1}, {"external_define1", 4}, {"external_call1", 2}, {"external_define2", 5},
@@ -73,7 +77,9 @@ const std::vector<Registered> kExternalCalls = {
 
 const std::vector<Registered> kMiscAfterExternalCalls = {
     {"show_debug_message", 1}, {"show_debug_overlay", 1}, {"debug_event", 1}, {"alarm_set", 2},
-    {"alarm_get", 1}, {"date_current_datetime", 0}, {"date_current_date", 0}, {"date_current_time", 0},
+    {"alarm_get", 1}, {"variable_global_exists", 1}, {"variable_global_get", 1}, {"variable_global_set", 2},
+    {"variable_instance_exists", 2}, {"variable_instance_get", 2}, {"variable_instance_set", 3},
+    {"variable_instance_get_names", 1}, {"variable_instance_names_count", 1}, {"date_current_datetime", 0}, {"date_current_date", 0}, {"date_current_time", 0},
     {"date_create_datetime", 6}, {"date_create_date", 3}, {"date_create_time", 3}, {"date_valid_datetime", 6},
     {"date_valid_date", 3}, {"date_valid_time", 3}, {"date_inc_year", 2}, {"date_inc_month", 2},
     {"date_inc_week", 2}, {"date_inc_day", 2}, {"date_inc_hour", 2}, {"date_inc_minute", 2},
@@ -96,11 +102,14 @@ TEST(BuiltinGroups, MathGroupOrderAndArgumentCounts) {
 }
 
 TEST(BuiltinGroups, MiscGroupOrderAndArgumentCounts) {
-    std::vector<Registered> expected = kExternalCalls;
+    std::vector<Registered> expected = kEventBuiltins;
+    expected.insert(expected.end(), kExternalCalls.begin(), kExternalCalls.end());
     expected.insert(expected.end(), kMiscAfterExternalCalls.begin(), kMiscAfterExternalCalls.end());
     EXPECT_EQ(Added([] { Function_Misc_Register(false); }), expected);
     // With the Steam services wanted the external calls are left out.
-    EXPECT_EQ(Added([] { Function_Misc_Register(true); }), kMiscAfterExternalCalls);
+    expected = kEventBuiltins;
+    expected.insert(expected.end(), kMiscAfterExternalCalls.begin(), kMiscAfterExternalCalls.end());
+    EXPECT_EQ(Added([] { Function_Misc_Register(true); }), expected);
 }
 
 TEST(BuiltinGroups, BothSpellingsShareARoutine) {

@@ -12,6 +12,7 @@ namespace {
 BuiltinVariableEntry g_entries[kMaxBuiltinVariables];
 int32_t g_count = 0;
 BuiltinVariableMap g_map{};
+BuiltinVariableGroups g_groups;
 
 }  // namespace
 
@@ -30,6 +31,10 @@ void BuiltinVariable_Add(const char* name, BuiltinVariableGetter getter, Builtin
     ++g_count;
 }
 
+void BuiltinVariable_AddGroup(std::span<const BuiltinVariableSpec> group) {
+    for (const BuiltinVariableSpec& row : group) BuiltinVariable_Add(row.name, row.getter, row.setter);
+}
+
 int32_t BuiltinVariable_Find(const char* name) {
     int32_t position = BuiltinVariableMap_Find(&g_map, name);
     return position >= 0 ? g_map.entries[position].value : -1;
@@ -44,14 +49,16 @@ const BuiltinVariableEntry& BuiltinVariable_Get(int32_t id) { return g_entries[i
 
 int32_t BuiltinVariable_Count() { return g_count; }
 
+void BuiltinVariables_SetGroups(const BuiltinVariableGroups& groups) { g_groups = groups; }
+
 void BuiltinVariables_Init() {
     BuiltinVariableMap_Free(&g_map);
     g_map.capacity = 128;
     BuiltinVariableMap_Init(&g_map);
     BuiltinVariables_Free();
-    BuiltinInstanceVariables_Register();
+    if (g_groups.instanceGroup != nullptr) g_groups.instanceGroup();
     BuiltinVariable_FirstGlobalId = g_count;
-    BuiltinVariables_Register();
+    if (g_groups.globalGroup != nullptr) g_groups.globalGroup();
 }
 
 void BuiltinVariables_Free() {

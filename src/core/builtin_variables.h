@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 struct TaggedValue;
 class CInstance;
@@ -14,6 +15,13 @@ using BuiltinVariableSetter = bool (*)(CInstance* self, int32_t arrayIndex, cons
 
 constexpr int32_t kNoArrayIndex = static_cast<int32_t>(0x80000000u);
 constexpr int32_t kMaxBuiltinVariables = 500;
+
+// One row of a group: the name and its routines (setter null: read-only).
+struct BuiltinVariableSpec {
+    const char* name;
+    BuiltinVariableGetter getter;
+    BuiltinVariableSetter setter;
+};
 
 struct BuiltinVariableEntry {
     char* name;  // the table's own copy
@@ -27,6 +35,8 @@ inline int32_t BuiltinVariable_FirstGlobalId = 0;
 
 // Appends an entry; the 501st is refused with "INTERNAL ERROR: Adding too many variables" in a message box.
 void BuiltinVariable_Add(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter);
+// Appends the group's rows in order.
+void BuiltinVariable_AddGroup(std::span<const BuiltinVariableSpec> group);
 // The id of the variable of that name, or -1.
 int32_t BuiltinVariable_Find(const char* name);
 // The entry's name; "<unknown built-in variable>" outside the table.
@@ -35,13 +45,15 @@ const char* BuiltinVariable_NameOf(int32_t id);
 const BuiltinVariableEntry& BuiltinVariable_Get(int32_t id);
 int32_t BuiltinVariable_Count();
 
-// Fills the table at early start-up: the instance group, then the global group (which ends with the platform
-// group).
+// The registrars of the two groups. The variables read state of the areas above the core, so the shell hands
+// them over while the program starts; until then the table starts empty.
+struct BuiltinVariableGroups {
+    void (*instanceGroup)() = nullptr;
+    void (*globalGroup)() = nullptr;  // ends with the platform group
+};
+void BuiltinVariables_SetGroups(const BuiltinVariableGroups& groups);
+
+// Fills the table at early start-up: the instance group, then the global group.
 void BuiltinVariables_Init();
 // Shut-down of a pass: releases the names and empties the table.
 void BuiltinVariables_Free();
-
-// The groups, each registering its variables in their fixed order. The global group ends with the platform
-// group.
-void BuiltinInstanceVariables_Register();
-void BuiltinVariables_Register();

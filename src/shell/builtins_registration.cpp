@@ -14,8 +14,11 @@
 #include "graphics/buffer_surface_builtins.h"
 #include "services/external_call_builtins.h"
 #include "shell/runner_sink.h"
+#include "world/event_builtins.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
+#include "world/global_variables.h"
+#include "world/instance_variables.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
 
@@ -57,9 +60,23 @@ void Builtins_RegisterAll() {
 }
 
 void Function_Misc_Register(bool steamServicesWanted) {
+    Function_AddGroup(EventBuiltins());
     if (!steamServicesWanted) Function_AddGroup(ExternalCallBuiltins());
-    for (std::span<const BuiltinSpec> group :
-         {DebugOutputBuiltins(), AlarmBuiltins(), DateBuiltins(), GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
+    for (std::span<const BuiltinSpec> group : {DebugOutputBuiltins(), AlarmBuiltins(), VariableBuiltins(), DateBuiltins(),
+                                               GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
         Function_AddGroup(group);
     }
+}
+
+// The physics rows come between the two parts of the instance group once the physics area registers them.
+void BuiltinInstanceVariables_Register() {
+    BuiltinVariable_AddGroup(InstanceVariables());
+    BuiltinVariable_AddGroup(InstanceVariablesAfterPhysics());
+}
+
+// The platform group follows the global group once the platform services register it.
+void BuiltinVariables_Register() { BuiltinVariable_AddGroup(GlobalVariables()); }
+
+void BuiltinVariables_RegisterGroups() {
+    BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, BuiltinVariables_Register});
 }

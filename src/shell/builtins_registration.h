@@ -6,3 +6,10 @@ void Builtins_RegisterAll();
 // The "Function_Misc" group, whose members several areas own; the external-call built-ins come first, and only
 // when the Steam services are not wanted.
 void Function_Misc_Register(bool steamServicesWanted);
+
+// The two groups of the built-in variable table, each in its fixed order: the instance group (whose ids come
+// first) and the global group.
+void BuiltinInstanceVariables_Register();
+void BuiltinVariables_Register();
+// Hands both groups to the table, which registers them at every BuiltinVariables_Init.
+void BuiltinVariables_RegisterGroups();

@@ -72,14 +72,14 @@ void Frame_SetClock(FrameClock clock) { g_clock = clock; }
 void Run_MainLoopStart() {
     const int64_t now = Now();
     g_frameStartTime = now;
-    fps = 0;
+    run::fps = 0;
     g_framesThisSecond = 0;
     g_fpsSecondStart = now;
     Win32_ProcessMessages();
     releaseConsole.Output("**********************************.\n");
     releaseConsole.Output("Entering main loop.\n");
     releaseConsole.Output("**********************************.\n");
-    lastStepTime = now;
+    run::lastStepTime = now;
 }
 
 int32_t Run_Frame() {
@@ -106,7 +106,7 @@ int32_t Run_Frame() {
     g_frameStartTime = now;
     if (now < g_fpsSecondStart) g_fpsSecondStart = now;
     if (now / 1000000 > g_fpsSecondStart / 1000000) {
-        fps = g_framesThisSecond;
+        run::fps = g_framesThisSecond;
         g_framesThisSecond = 0;
         g_fpsSecondStart = now;
     }

@@ -19,8 +19,6 @@ FramePacing Frame_Pace(int32_t speed, int64_t elapsed, float refreshRate, bool v
 
 // When 0, frames neither wait nor match the refresh rate (the debugger link switches it).
 inline bool frameLimitEnabled = true;
-// Frames counted over the last whole second.
-inline int32_t fps = 0;
 
 // The clock the frame loop reads; none restores Timing_GetTime (tests drive a fake clock).
 using FrameClock = int64_t (*)();

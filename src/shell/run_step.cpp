@@ -95,8 +95,8 @@ bool HandleInstanceMovement() {
 }
 
 void Run_Step(int64_t now) {
-    stepTime = now - lastStepTime;
-    lastStepTime = now;
+    run::stepTime = now - run::lastStepTime;
+    run::lastStepTime = now;
     GC_Step();
     if (GR_DeviceExists()) StateManager_ApplyAll();
 

@@ -6,10 +6,6 @@
 
 class CInstance;
 
-// Microseconds between the starts of the last two steps (delta_time), and the start of the last step.
-inline int64_t stepTime = 0;
-inline int64_t lastStepTime = 0;
-
 // One step at time now (microseconds of the frame clock).
 void Run_Step(int64_t now);
 // Applies the pending activation, object and depth changes of the step.

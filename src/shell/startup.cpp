@@ -17,6 +17,7 @@
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
+#include "core/shared_string.h"
 #include "core/timing.h"
 #include "core/worker_thread.h"
 #include "datafile/game_data.h"
@@ -31,6 +32,7 @@
 #include "platform/file_system.h"
 #include "platform/game_window.h"
 #include "platform/process.h"
+#include "shell/builtins_registration.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
 #include "shell/prepare_game.h"
@@ -73,7 +75,13 @@ void OnQuit() {
     run::quitRequested = true;
 }
 
-void DeliverAsync(int32_t subtype, int32_t) { Async_PerformEvent(subtype); }
+// async_load names the event's map while the event runs.
+void DeliverAsync(int32_t subtype, int32_t mapIndex) {
+    const int32_t outer = run::asyncLoad;
+    run::asyncLoad = mapIndex;
+    Async_PerformEvent(subtype);
+    run::asyncLoad = outer;
+}
 
 bool PlainComponent(const std::string& part) { return !part.empty() && part != "." && part != ".."; }
 
@@ -123,12 +131,21 @@ void Runner_InitGameState() {
     run::lives = -1;
     run::health = 100.0;
     run::cursorSprite = -1;
+    run::showScore = true;
+    run::showLives = false;
+    run::showHealth = false;
+    run::viewCurrent = 0;
+    run::roomTransition = 0;
     pendingRoomCode = -1;
     run::stepCounter = 0;
     run::drawEnabled = true;
 }
 
 void Runner_ReleaseGameState() {
+    for (SharedString** caption : {&run::captionScore, &run::captionLives, &run::captionHealth}) {
+        SharedString_Unref(*caption);
+        *caption = nullptr;
+    }
     runner::GameDirectory.clear();
     runner::SaveDirectory.clear();
     runner::WorkingDirectory.clear();
@@ -142,6 +159,7 @@ bool Runner_EarlyInit() {
     TempDirectory_Init();
     Code_Constant_Init();
     Runner_InitGameState();
+    BuiltinVariables_RegisterGroups();
     BuiltinVariables_Init();
     Error_EndedByError = false;
     Error_SetHooks(ErrorHooks{DescribeError, nullptr, nullptr, AbortGame, EndGame});

@@ -8,6 +8,7 @@
 
 class CInstance;
 class CRoom;
+struct SharedString;
 
 namespace run {
 
@@ -30,6 +31,31 @@ inline double health = 100.0;
 inline int32_t cursorSprite = -1;
 // The room-transition value read by the room built-ins.
 inline int32_t roomTransition = 0;
+// What the caption shows: the three flags, the three caption texts (kept references, null: none) and the flag
+// that game saves keep once show_score has been written.
+inline bool showScore = true;
+inline bool showLives = false;
+inline bool showHealth = false;
+inline bool captionSet = false;
+inline SharedString* captionScore = nullptr;
+inline SharedString* captionLives = nullptr;
+inline SharedString* captionHealth = nullptr;
+// The view being drawn.
+inline int32_t viewCurrent = 0;
+// The running action of the current event (its index from 0) and its relative flag.
+inline int32_t actionIndex = 0;
+inline bool actionRelative = false;
+// The map of the asynchronous event being delivered, and of the animation or gesture event; -1 outside them.
+inline int32_t asyncLoad = -1;
+inline int32_t eventData = -1;
+inline int32_t fontTexturePageSize = 1024;
+
+// Frames counted over the last whole second, and the rate measured for the last frame.
+inline int32_t fps = 0;
+inline float fpsReal = 0.0f;
+// Microseconds between the starts of the last two steps (delta_time), and the start of the last step.
+inline int64_t stepTime = 0;
+inline int64_t lastStepTime = 0;
 
 // The running copies of the rooms, by room index (null: none), and the current one.
 inline std::vector<CRoom*> runningRooms;
