@@ -56,13 +56,18 @@ std::vector<std::string> SdlCaptureProvider::DeviceNames() {
 
 std::unique_ptr<CaptureStream> SdlCaptureProvider::Open(int32_t index, int32_t rate, int32_t bufferFrames) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    const char* name = SDL_GetAudioDeviceName(index, 1);
+    if (name == nullptr) {  // no such device: SDL would open its default one instead
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = rate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
     wanted.samples = static_cast<Uint16>(std::min(bufferFrames, kPacketFrames));
     SDL_AudioSpec granted{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(SDL_GetAudioDeviceName(index, 1), 1, &wanted, &granted, 0);
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(name, 1, &wanted, &granted, 0);
     if (device == 0) {
         debugOutputConsole.Output("Could not open the capture device: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
