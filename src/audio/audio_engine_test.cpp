@@ -65,6 +65,7 @@ TEST(AudioSoundsTest, SoundsLoadWithTheirKindFlagsAndEmptySlotsMakeNoSound) {
         EXPECT_FLOAT_EQ(sound->gain, 0.5f);
     }
     EXPECT_EQ(Audio_FindByName("snd_101"), 1);
+    EXPECT_EQ(Audio_FindByName(""), -1);  // the empty slot
     EXPECT_STREQ(Audio_SoundName(1), "snd_101");
     EXPECT_EQ(Audio_GetSound(1)->fileName, "snd_101.wav");
     EXPECT_GT(Audio_GetSound(1)->alBuffer, 0);  // the WAV entry became a library buffer

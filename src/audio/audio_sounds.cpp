@@ -10,6 +10,7 @@
 #include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
+#include "datafile/options_chunk.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void Audio_PrepareSounds() {
 
 void AudioChunks_Register() {
     GameData_SetChunkLoader("SOND", [](ChunkReader& chunk) {
+        Audio_SetEnabled(gameOptions.useNewAudio);  // the options chunk comes first in the file
         if (Audio_Enabled()) Audio_Load(chunk);
     });
     GameData_SetChunkLoader("AUDO", [](ChunkReader& chunk) {
@@ -156,10 +158,11 @@ AudioSound* Audio_GetSound(int32_t id) {
 }
 
 int32_t Audio_FindByName(const char* name) {
-    const std::vector<std::string>& names = AudioEngine().names;
+    const AudioEngineState& engine = AudioEngine();
     int32_t found = -1;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (name != nullptr && names[i] == name) found = static_cast<int32_t>(i);
+    for (size_t i = 0; i < engine.names.size(); ++i) {
+        // An empty slot has no name to match.
+        if (name != nullptr && engine.sounds[i] != nullptr && engine.names[i] == name) found = static_cast<int32_t>(i);
     }
     return found;
 }
