@@ -5,6 +5,7 @@
 #include "datafile/game_data_reader.h"
 #include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
+#include "options_writer.h"
 
 EngineSounds::EngineSounds() {
     runner::NoAudio = false;
@@ -24,6 +25,7 @@ bool EngineSounds::Load(const std::vector<datafile::SoundInfo>& sounds,
     datafile::HeaderInfo header;
     header.gameName = "Thicket_Saga";
     datafile::WriteHeader(writer, header);
+    datafile::WriteOptions(writer, datafile::OptionsInfo{});  // the audio engine is switched on
     datafile::WriteSounds(writer, sounds);
     datafile::WriteAudio(writer, entries);
     UseFile(data, writer);
