@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/sound_hardware.h"
 #include "core/console.h"
 #include "core/timing.h"
 #include "datafile/game_data.h"
@@ -112,6 +113,7 @@ int32_t Run_Frame() {
     }
     ++g_framesThisSecond;
 
+    Sound_Tick();
     if (!run::debuggerPaused) {
         const bool device = GR_DeviceExists();
         if (device) GR_BeginFrame();

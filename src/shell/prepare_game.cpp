@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "audio/sound_hardware.h"
 #include "core/code_constants.h"
 #include "core/console.h"
 #include "core/debug_console.h"
@@ -22,6 +23,11 @@
 
 namespace {
 
+bool PrepareSounds() {
+    Sound_HardwareInit();
+    return Sound_Prepare();
+}
+
 struct PrepareStep {
     const char* marker;
     bool (*run)();  // none: the area is not built yet and has nothing to prepare
@@ -35,7 +41,7 @@ constexpr PrepareStep kPrepareSteps[] = {
     {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
     {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
     {"Room_Prepare() \n", Room_Prepare, nullptr},
-    {"Sound_Prepare() \n", nullptr, "Failed to prepare the sounds."},
+    {"Sound_Prepare() \n", PrepareSounds, "Failed to prepare the sounds."},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "audio/sound_hardware.h"
 #include "core/runner_globals.h"
 #include "platform/game_window.h"
 #include "platform/message_box.h"
@@ -43,6 +44,7 @@ void Runner_RunFrame() {
 
 void Runner_EndPass(std::vector<std::string>* commandLine) {
     Run_EndGame();
+    Sound_HardwareQuit();
     Window_PostQuit();
     Runner_Shutdown();
     g_sink.reset();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/audio_engine.h"
 #include "core/builtin_function.h"
 #include "core/code.h"
 #include "core/console.h"
@@ -100,4 +101,5 @@ void RunnerSink_InstallChunkLoaders() {
     Room_InstallChunkLoader();
     Language_InstallChunkLoader();
     TextureChunks_InstallLoaders();
+    AudioChunks_Register();
 }

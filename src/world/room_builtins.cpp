@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/audio_engine.h"
 #include "core/code_constants.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
@@ -16,12 +17,13 @@
 namespace {
 
 // The asset kinds that can be looked up by name, with their type codes, in search order. Both lookups search these
-// kinds in the same relative order; sprites, sounds, backgrounds, paths, fonts and shaders are not kept here.
+// kinds in the same relative order; sprites, legacy sounds, backgrounds, paths, fonts and shaders are not kept here.
 struct AssetKind {
     int32_t type;
     int32_t (*find)(const char* name);
 };
-constexpr AssetKind kAssetKinds[] = {{0, Object_FindByName}, {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
+constexpr AssetKind kAssetKinds[] = {
+    {0, Object_FindByName}, {2, Audio_FindByName}, {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
 
 // The kind and index of the first asset of exactly that name; false when there is none.
 bool FindAsset(const char* name, int32_t& type, int32_t& index) {

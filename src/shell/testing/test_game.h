@@ -17,6 +17,7 @@
 #include "object_writer.h"
 #include "options_writer.h"
 #include "room_writer.h"
+#include "sound_writer.h"
 
 // What the handlers of a test did, in order.
 inline std::vector<std::string> EventLog;
@@ -37,6 +38,8 @@ struct TestGame {
     std::vector<std::optional<datafile::ObjectDefinition>> objects;
     std::vector<datafile::RoomInfo> rooms;
     std::vector<std::optional<datafile::ScriptDefinition>> scripts;
+    std::vector<datafile::SoundInfo> sounds;
+    std::vector<std::vector<uint8_t>> audio;  // the sounds' data entries
 
     TestGame() {
         header.gameName = "test_game";
@@ -49,9 +52,11 @@ struct TestGame {
         datafile::DataFileWriter writer;
         datafile::WriteHeader(writer, header);
         if (options) datafile::WriteOptions(writer, *options);
+        if (!sounds.empty()) datafile::WriteSounds(writer, sounds);
         if (!objects.empty()) datafile::WriteObjectChunk(writer, header.formatVersion, objects);
         if (!scripts.empty()) datafile::WriteScriptChunk(writer, scripts);
         if (!rooms.empty()) datafile::WriteRooms(writer, rooms);
+        if (!audio.empty()) datafile::WriteAudio(writer, audio);
         return writer.Build();
     }
 };

@@ -1,0 +1,115 @@
+// The audio engine: the game's sounds and the voices that play them on a fixed pool of library sources, with
+// priorities, gain and pitch, fades, silent stops and the per-frame step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ChunkReader;
+
+// Ids at or above this name voices; below it, sounds.
+constexpr int32_t kAudioVoiceIdBase = 400000;
+
+// Kind codes of data-file sound entries.
+constexpr uint32_t kSoundKindStreamedOgg = 100;
+constexpr uint32_t kSoundKindWav = 101;
+constexpr uint32_t kSoundKindOgg = 102;
+constexpr uint32_t kSoundKindDecodeOnLoad = 103;
+
+struct AudioSound {
+    std::string fileName;
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    const uint8_t* data = nullptr;  // the audio-data entry (u32 length, then the bytes); not owned
+    uint32_t dataLength = 0;        // L, checked against the image the entry lies in
+    int32_t entryNumber = 0;
+    int32_t alBuffer = -1;  // 0 none yet, -1 deleted
+    float fadeStartGain = 0.0f;
+    float fadeTargetGain = 0.0f;
+    int64_t fadeStartTime = 0;
+    int64_t fadeEndTime = 0;  // 0: no fade
+    bool streamed = false;
+    bool ogg = false;
+    bool decodeOnLoad = false;
+    const uint8_t* oggData = nullptr;
+    int32_t oggDataLength = 0;
+    float length = 0.0f;
+    int32_t sampleRate = 0;
+    int32_t channels = 1;
+    float startOffset = 0.0f;
+    int32_t group = 0;
+
+    ~AudioSound();
+};
+
+struct AudioVoice {
+    bool loop = false;
+    bool active = false;
+    int32_t stopCounter = 0;
+    bool oggVoice = false;
+    bool stopRequested = false;
+    int32_t sourceIndex = -1;
+    int32_t voiceId = 0;
+    int32_t soundId = 0;
+    float priority = 1.0f;
+    float pitch = 1.0f;
+    float gain = 1.0f;
+    int32_t syncGroup = -1;
+    uint32_t listenerMask = 1;
+    float fadeStartGain = 0.0f;
+    float fadeTargetGain = 0.0f;
+    int64_t fadeStartTime = 0;
+    int64_t fadeEndTime = 0;
+};
+
+// The engine-enabled flag (the options chunk's flag, copied at start-up).
+void Audio_SetEnabled(bool enabled);
+bool Audio_Enabled();
+
+// Loading and preparing the sounds of the data file.
+bool Audio_Load(ChunkReader& chunk);
+// Binds the sounds of group to the entries of an audio-data table (count, then offsets from base). Entries that do
+// not lie whole inside [base, base + baseSize) leave their sound unplayable, with a line on the runner console.
+bool Audio_WAVs(const uint8_t* table, uint32_t size, const uint8_t* base, uint32_t baseSize, int32_t group);
+void Audio_PrepareSounds();
+// Registers the SOND and AUDO loaders; they read the chunks when the engine is enabled.
+void AudioChunks_Register();
+
+void Audio_Init();
+void Audio_Quit();
+void Audio_Tick();
+
+AudioSound* Audio_GetSound(int32_t id);
+int32_t Audio_FindByName(const char* name);
+int32_t Audio_SoundCount();
+const char* Audio_SoundName(int32_t index);
+int32_t Audio_CheckError(const char* label);
+
+// Voices and playback. Plays answer the voice id, or -1 / 0 on failure.
+AudioVoice* Audio_FindVoice(int32_t voiceId);
+int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop);
+int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double referenceDistance,
+                          double maxDistance, double factor, int32_t loop, double priority);
+void Audio_StopVoice(AudioVoice* voice, bool immediate);
+void Audio_StopSound(int32_t id);
+void Audio_StopAll(bool immediate);
+void Audio_PauseVoice(AudioVoice* voice);
+void Audio_ResumeVoice(AudioVoice* voice);
+void Audio_PauseAll();
+void Audio_ResumeAll();
+bool Audio_VoiceIsPlaying(const AudioVoice* voice);
+bool Audio_VoiceIsPaused(const AudioVoice* voice);
+void Audio_SetSoundGain(int32_t id, float gain, int32_t milliseconds);
+void Audio_SetVoiceGain(AudioVoice* voice, float gain, int32_t milliseconds);
+void Audio_SetPitch(int32_t id, float pitch);
+double Audio_GetGain(int32_t id);
+double Audio_GetPitch(int32_t id);
+float Audio_SoundLength(int32_t id);
+void Audio_SetChannelCount(int32_t count);
+
+// Read by tests and the debug page: the voice table and the source pool.
+const std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices();
+int32_t Audio_SourceCount();
+int32_t Audio_SourceOf(const AudioVoice& voice);

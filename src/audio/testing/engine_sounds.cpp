@@ -1,0 +1,46 @@
+#include "audio/testing/engine_sounds.h"
+
+#include "audio/audio_engine.h"
+#include "core/runner_globals.h"
+#include "datafile/game_data_reader.h"
+#include "datafile/testing/game_data_fixture.h"
+#include "header_writer.h"
+#include "options_writer.h"
+
+EngineSounds::EngineSounds() {
+    runner::NoAudio = false;
+    Audio_SetEnabled(true);
+}
+
+EngineSounds::~EngineSounds() {
+    Audio_Quit();
+    Audio_SetEnabled(false);
+    GameData_SetChunkLoader("SOND", {});
+    GameData_SetChunkLoader("AUDO", {});
+}
+
+bool EngineSounds::Load(const std::vector<datafile::SoundInfo>& sounds,
+                        const std::vector<std::vector<uint8_t>>& entries) {
+    datafile::DataFileWriter writer;
+    datafile::HeaderInfo header;
+    header.gameName = "Thicket_Saga";
+    datafile::WriteHeader(writer, header);
+    datafile::WriteOptions(writer, datafile::OptionsInfo{});  // the audio engine is switched on
+    datafile::WriteSounds(writer, sounds);
+    datafile::WriteAudio(writer, entries);
+    UseFile(data, writer);
+    AudioChunks_Register();
+    RecordingSink sink;
+    if (!LoadGameData_Chunks(data, sink)) return false;
+    Audio_Init();
+    Audio_PrepareSounds();
+    return true;
+}
+
+datafile::SoundInfo WavSound(const char* name, int32_t entry) {
+    datafile::SoundInfo sound;
+    sound.name = name;
+    sound.fileName = std::string(name) + ".wav";
+    sound.entry = entry;
+    return sound;
+}

@@ -1,0 +1,64 @@
+#include "sound_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace datafile {
+namespace {
+
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
+    uint32_t word;
+    std::memcpy(&word, &bytes[at], 4);
+    return word;
+}
+
+constexpr size_t kBody = 8 + 8;  // "FORM", its size, then the first chunk's tag and size
+
+TEST(SoundWriter, SoundRecordsAndAnEmptySlot) {
+    DataFileWriter writer;
+    SoundInfo sound;
+    sound.name = "snd_chirp";
+    sound.kind = kSoundDecodeOnLoad;
+    sound.fileName = "chirp.ogg";
+    sound.volume = 0.75f;
+    sound.group = 2;
+    sound.entry = 5;
+    SoundInfo empty;
+    empty.present = false;
+    WriteSounds(writer, {empty, sound});
+    const std::vector<uint8_t> file = writer.Build();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8]), 4), "SOND");
+    EXPECT_EQ(WordAt(file, kBody), 2u);
+    EXPECT_EQ(WordAt(file, kBody + 4), 0u);
+    const uint32_t record = WordAt(file, kBody + 8);
+    EXPECT_EQ(record, kBody + 12);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, record)]), "snd_chirp");
+    EXPECT_EQ(WordAt(file, record + 4), 103u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, record + 12)]), "chirp.ogg");
+    float volume;
+    std::memcpy(&volume, &file[record + 20], 4);
+    EXPECT_EQ(volume, 0.75f);
+    EXPECT_EQ(WordAt(file, record + 28), 2u);
+    EXPECT_EQ(WordAt(file, record + 32), 5u);
+}
+
+TEST(SoundWriter, AudioEntriesAreALengthAndTheBytesAtAlignedOffsets) {
+    DataFileWriter writer;
+    WriteAudio(writer, {{1, 2, 3}, {}, {9, 8, 7, 6, 5}});
+    const std::vector<uint8_t> file = writer.Build();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8]), 4), "AUDO");
+    EXPECT_EQ(WordAt(file, kBody), 3u);
+    EXPECT_EQ(WordAt(file, kBody + 8), 0u);
+    const uint32_t first = WordAt(file, kBody + 4);
+    const uint32_t third = WordAt(file, kBody + 12);
+    EXPECT_EQ(first % 4, 0u);
+    EXPECT_EQ(third % 4, 0u);
+    EXPECT_EQ(WordAt(file, first), 3u);
+    EXPECT_EQ(file[first + 6], 3);
+    EXPECT_EQ(WordAt(file, third), 5u);
+    EXPECT_EQ(file[third + 8], 5);
+}
+
+}  // namespace
+}  // namespace datafile
