@@ -17,6 +17,7 @@
 #include "graphics/texture_chunk_loaders.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
+#include "sprites/sprite_table.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/object_chunks.h"
@@ -67,6 +68,7 @@ void RunnerSink::FatalLoadError(const std::string& text) {
 }
 
 void RunnerSink::ResetResourceTables() {
+    Sprite_ResetTable();
     Object_Init();
     TimeLine_Init();
 }
@@ -100,4 +102,5 @@ void RunnerSink_InstallChunkLoaders() {
     Room_InstallChunkLoader();
     Language_InstallChunkLoader();
     TextureChunks_InstallLoaders();
+    Sprite_InstallChunkLoader();
 }
