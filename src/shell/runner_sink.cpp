@@ -21,6 +21,7 @@
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/object_chunks.h"
+#include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/timeline.h"
 
@@ -78,6 +79,7 @@ void RunnerSink::PrepareForChunks(const GameHeader& header) {
         CameraManager().Reset();
         Camera_CreateDefault();
     }
+    RoomDraw_Reset(static_cast<int32_t>(header.windowWidth), static_cast<int32_t>(header.windowHeight));
     m_link = CompiledCodeLink{};
     m_linkSource(&m_link);
     Code_SetCompiledLink(&m_link);
