@@ -328,14 +328,16 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
     CRoom* room = CurrentRoom;
     bool cleared = false;
     if (room == nullptr) return false;
+    // Rooms pay nothing for draw events no object has, unless a layer script must still see them.
+    const bool anyObject = EventObjectList_Get(type, subtype).count != 0;
     if (room->layers.count == 0) {
+        if (!anyObject) return false;
         for (CInstance* instance = room->activeInstances.last; instance != nullptr; instance = instance->previous) {
             DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
         }
         return cleared;
     }
-    // Rooms pay nothing for draw events no object has, unless a layer script must still see them.
-    if (LayerScriptInstance == nullptr && EventObjectList_Get(type, subtype).count == 0) return false;
+    if (LayerScriptInstance == nullptr && !anyObject) return false;
     for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         Layer_RunScript(layer->id, layer->beginScript, type, subtype);
