@@ -32,7 +32,7 @@ std::vector<SubsystemChunk>& SubsystemChunks() {
         {ChunkTag_Word("PATH"), {}}, {ChunkTag_Word("SCPT"), {}}, {ChunkTag_Word("SHDR"), {}},
         {ChunkTag_Word("FONT"), {}}, {ChunkTag_Word("TMLN"), {}}, {ChunkTag_Word("OBJT"), {}},
         {ChunkTag_Word("ROOM"), {}}, {ChunkTag_Word("TXTR"), {}}, {ChunkTag_Word("TGIN"), {}},
-        {ChunkTag_Word("EMBI"), {}}, {ChunkTag_Word("AUDO"), {}},
+        {ChunkTag_Word("EMBI"), {}}, {ChunkTag_Word("AUDO"), {}}, {ChunkTag_Word("TPAG"), {}},
     };
     return table;
 }
@@ -228,6 +228,7 @@ bool LoadGameData_Chunks(GameData& data, GameDataSink& sink) {
             case ChunkTag_Word("TPAG"):
                 data.texturePageChunk = chunk.BodyOffset();
                 data.texturePageChunkSize = chunk.Size();
+                if (const ChunkLoader& loader = FindSubsystemChunk(chunk.TagWord())->loader) loader(chunk);
                 break;
             case ChunkTag_Word("CODE"):
                 Code_WalkBytecode(chunk, data);

@@ -14,8 +14,8 @@
 using ChunkLoader = std::function<void(ChunkReader& chunk)>;
 
 // Sets the loader of one of the chunks that other subsystems read: LANG, EXTN, SOND, AGRP, SPRT, BGND, PATH, SCPT,
-// SHDR, FONT, TMLN, OBJT, ROOM, TXTR, TGIN, EMBI, AUDO. Until a loader is set, the chunk is passed over; an empty
-// loader clears it. Answers false for any other tag.
+// SHDR, FONT, TMLN, OBJT, ROOM, TXTR, TGIN, EMBI, AUDO and TPAG (whose body's place the reader also keeps). Until a
+// loader is set, the chunk is passed over; an empty loader clears it. Answers false for any other tag.
 bool GameData_SetChunkLoader(const char (&tag)[5], ChunkLoader loader);
 
 // Finds and reads the game file (runner::GameFilePath) into data.image, reports options.ini to the sink and reads

@@ -5,7 +5,7 @@
 
 #include "core/instance.h"
 #include "motion/collision_stand_in.h"
-#include "sprites/instance_sprite_stand_in.h"
+#include "sprites/sprite_instance.h"
 
 namespace {
 

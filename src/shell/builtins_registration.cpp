@@ -14,6 +14,7 @@
 #include "graphics/buffer_surface_builtins.h"
 #include "services/external_call_builtins.h"
 #include "shell/runner_sink.h"
+#include "sprites/sprite_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
@@ -31,6 +32,7 @@ void Builtins_RegisterAll() {
     console.Output("Math..");
     Function_Math_Register();
     console.Output("Graphic..");
+    Function_AddGroup(SpriteDrawBuiltins());
     console.Output("Action..");
     console.Output("File..");
     Function_File_Register();

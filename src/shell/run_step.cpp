@@ -8,11 +8,16 @@
 #include "files/async_request.h"
 #include "graphics/device.h"
 #include "graphics/render_state.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_instance.h"
+#include "sprites/sprite_table.h"
 #include "world/event_dispatch.h"
 #include "world/instance_lifecycle.h"
+#include "world/game_speed.h"
 #include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/room_draw.h"
 #include "world/run_state.h"
 #include "world/step_events.h"
 
@@ -23,10 +28,6 @@ constexpr int32_t kOtherAnimationEnd = 7;
 constexpr int32_t kStepNormal = 0;
 constexpr int32_t kStepBegin = 1;
 constexpr int32_t kStepEnd = 2;
-
-// The image count of an instance's sprite. No sprite resources are loaded by this runner yet, so every instance
-// has none.
-int32_t ImageCount(const CInstance*) { return 0; }
 
 // Flush, then tell whether the step must stop because a room change is pending.
 bool FlushAndCheck() {
@@ -64,11 +65,20 @@ void Run_FlushInstanceLists() {
     if (Instance_DepthChangeList.count != 0) Layer_FlushDepthChanges();
 }
 
-void Run_AnimateInstance(CInstance* instance, int32_t imageCount) {
-    instance->imageIndex += instance->imageSpeed;
+void Run_AnimateInstance(CInstance* instance) {
+    const CSprite* sprite = Sprite_Get(instance->spriteIndex);
+    if (gameData.header.newFormat && sprite != nullptr) {
+        if (sprite->speedType == 1) {
+            instance->imageIndex += sprite->playbackSpeed * instance->imageSpeed;
+        } else if (const double fps = GameSpeed_GetFPS(); fps != 0.0) {
+            instance->imageIndex += static_cast<float>(sprite->playbackSpeed / fps) * instance->imageSpeed;
+        }
+    } else {
+        instance->imageIndex += instance->imageSpeed;
+    }
     // Without images there is no cycle to wrap over: wrapping over 0 would fire the event every step.
-    if (imageCount <= 0) return;
-    const float count = static_cast<float>(imageCount);
+    const float count = CInstance_ImageNumber(instance);
+    if (count <= 0.0f) return;
     if (instance->imageIndex >= count) {
         instance->imageIndex -= count;
         Perform_Event(instance, instance, kEventOther, kOtherAnimationEnd);
@@ -111,7 +121,7 @@ void Run_Step(int64_t now) {
                 instance->pathState->pathPositionPrevious = instance->pathState->pathPosition;
             }
             if ((instance->flags & INSTANCE_TIMELINE_RUNNING) != 0) anyTimeline = true;
-            Run_AnimateInstance(instance, ImageCount(instance));
+            Run_AnimateInstance(instance);
             instance = next;
         }
         if (gameData.header.newFormat) room->StepLayers();
@@ -135,7 +145,10 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
 
     if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
-    if (run::drawEnabled) Run_FlushInstanceLists();
+    if (run::drawEnabled) {
+        DrawRoom();
+        Run_FlushInstanceLists();
+    }
     if (CurrentRoom != nullptr) CurrentRoom->ScrollBackgrounds();
     Run_FlushInstanceLists();
     ++run::stepCounter;

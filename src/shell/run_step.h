@@ -10,9 +10,10 @@ class CInstance;
 void Run_Step(int64_t now);
 // Applies the pending activation, object and depth changes of the step.
 void Run_FlushInstanceLists();
-// Advances the instance's image by its speed and wraps it once over its image count, running the animation-end
-// event when it wraps. An instance with no images (no sprite) does not wrap.
-void Run_AnimateInstance(CInstance* instance, int32_t imageCount);
+// Advances the instance's image by its speed (scaled by its sprite's playback speed in the new format) and wraps it
+// once over its image count, running the animation-end event when it wraps. An instance with no images (no
+// sprite) does not wrap.
+void Run_AnimateInstance(CInstance* instance);
 // The motion stage: each active instance moves by its speed. Answers whether a physics world was stepped.
 bool HandleInstanceMovement();
 // The collector's step: values whose release a worker thread deferred are released.

@@ -18,9 +18,11 @@
 #include "graphics/texture_chunk_loaders.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
+#include "sprites/sprite_table.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/object_chunks.h"
+#include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/timeline.h"
 
@@ -68,6 +70,7 @@ void RunnerSink::FatalLoadError(const std::string& text) {
 }
 
 void RunnerSink::ResetResourceTables() {
+    Sprite_ResetTable();
     Object_Init();
     TimeLine_Init();
 }
@@ -77,6 +80,7 @@ void RunnerSink::PrepareForChunks(const GameHeader& header) {
         CameraManager().Reset();
         Camera_CreateDefault();
     }
+    RoomDraw_Reset(static_cast<int32_t>(header.windowWidth), static_cast<int32_t>(header.windowHeight));
     m_link = CompiledCodeLink{};
     m_linkSource(&m_link);
     Code_SetCompiledLink(&m_link);
@@ -102,4 +106,5 @@ void RunnerSink_InstallChunkLoaders() {
     Language_InstallChunkLoader();
     TextureChunks_InstallLoaders();
     AudioChunks_Register();
+    Sprite_InstallChunkLoader();
 }

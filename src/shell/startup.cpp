@@ -38,6 +38,7 @@
 #include "shell/prepare_game.h"
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
+#include "sprites/sprite_table.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
@@ -238,6 +239,7 @@ void Runner_Shutdown() {
     Function_FreeTable();
     Run_FreeRunningRooms();
     Room_FreeAll();
+    Sprite_FreeAll();
     Instance_FreeAll();
     Run_FreeCarriedInstances();
     Object_FreeEventLists();

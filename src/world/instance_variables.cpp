@@ -14,7 +14,8 @@
 #include "graphics/gl/gl_texture.h"
 #include "motion/collision_stand_in.h"
 #include "motion/instance_motion.h"
-#include "sprites/instance_sprite_stand_in.h"
+#include "sprites/sprite_instance.h"
+#include "sprites/sprite_table.h"
 #include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -189,11 +190,10 @@ bool SV_ImageSingle(Instance* self, int32_t, const Value* v) {
 bool GV_ImageNumber(Instance* self, int32_t, Value* out) { return Variable_Real(out, CInstance_ImageNumber(self)); }
 
 // The sprite's size or origin times a scale, in single precision; 0 without a sprite.
-template <int32_t SpriteSize::*Field, float CInstance::*Scale>
+template <int32_t (*Field)(int32_t), float CInstance::*Scale>
 bool GV_SpriteExtent(Instance* self, int32_t, Value* out) {
-    SpriteSize size{};
-    if (!Sprite_GetSize(self->spriteIndex, &size)) return Variable_Real(out, 0.0);
-    return Variable_Real(out, static_cast<float>(size.*Field) * self->*Scale);
+    if (Sprite_Get(self->spriteIndex) == nullptr) return Variable_Real(out, 0.0);
+    return Variable_Real(out, static_cast<float>(Field(self->spriteIndex)) * self->*Scale);
 }
 
 bool GV_ImageXscale(Instance* self, int32_t, Value* out) { return Variable_Real(out, self->imageXscale); }
@@ -337,10 +337,10 @@ constexpr std::array kInstanceVariables = {
     BuiltinVariableSpec{"image_index", GV_ImageIndex, SV_ImageIndex},
     BuiltinVariableSpec{"image_single", GV_ImageSingle, SV_ImageSingle},
     BuiltinVariableSpec{"image_number", GV_ImageNumber, nullptr},
-    BuiltinVariableSpec{"sprite_width", GV_SpriteExtent<&SpriteSize::width, &CInstance::imageXscale>, nullptr},
-    BuiltinVariableSpec{"sprite_height", GV_SpriteExtent<&SpriteSize::height, &CInstance::imageYscale>, nullptr},
-    BuiltinVariableSpec{"sprite_xoffset", GV_SpriteExtent<&SpriteSize::xorigin, &CInstance::imageXscale>, nullptr},
-    BuiltinVariableSpec{"sprite_yoffset", GV_SpriteExtent<&SpriteSize::yorigin, &CInstance::imageYscale>, nullptr},
+    BuiltinVariableSpec{"sprite_width", GV_SpriteExtent<Sprite_GetWidth, &CInstance::imageXscale>, nullptr},
+    BuiltinVariableSpec{"sprite_height", GV_SpriteExtent<Sprite_GetHeight, &CInstance::imageYscale>, nullptr},
+    BuiltinVariableSpec{"sprite_xoffset", GV_SpriteExtent<Sprite_GetXOffset, &CInstance::imageXscale>, nullptr},
+    BuiltinVariableSpec{"sprite_yoffset", GV_SpriteExtent<Sprite_GetYOffset, &CInstance::imageYscale>, nullptr},
     BuiltinVariableSpec{"image_xscale", GV_ImageXscale, SV_ImageXscale},
     BuiltinVariableSpec{"image_yscale", GV_ImageYscale, SV_ImageYscale},
     BuiltinVariableSpec{"image_angle", GV_ImageAngle, SV_ImageAngle},

@@ -8,9 +8,12 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "datafile/game_data.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
 #include "world/camera.h"
 #include "world/data_view.h"
 #include "world/event_dispatch.h"
+#include "world/game_speed.h"
 
 namespace {
 
@@ -421,11 +424,46 @@ void CRoom::ScrollBackgrounds() {
     }
 }
 
+namespace {
+
+// Advances an element's image by its speed (per game frame, or per second at the game speed) and wraps it once
+// over its sprite's frame count.
+void AnimateElementImage(float& imageIndex, float imageSpeed, int32_t speedType, int32_t spriteIndex, double fps) {
+    if (speedType == 1) {
+        imageIndex += imageSpeed;
+    } else if (fps != 0.0) {
+        imageIndex += static_cast<float>(imageSpeed / fps);
+    }
+    const CSprite* sprite = Sprite_Get(spriteIndex);
+    const float count = sprite == nullptr                          ? 0.0f
+                        : sprite->kind == eSpriteKind_Skeleton ? 1.0f
+                                                               : static_cast<float>(sprite->frameCount);
+    if (imageIndex >= count) {
+        imageIndex -= count;
+    } else if (imageIndex < 0.0f) {
+        imageIndex += count;
+    }
+}
+
+}  // namespace
+
 void CRoom::StepLayers() {
     if (!LayerModeEnabled) return;
     for (CLayer* layer = layers.first; layer != nullptr; layer = layer->next) {
+        const double fps = GameSpeed_GetFPS();
         layer->x += layer->hspeed;
         layer->y += layer->vspeed;
+        for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
+            if (element->kind == eLayerElement_Sprite) {
+                auto* sprite = static_cast<CLayerSpriteElement*>(element);
+                AnimateElementImage(sprite->imageIndex, sprite->imageSpeed, sprite->speedType, sprite->sprite, fps);
+            } else if (element->kind == eLayerElement_Background) {
+                LayerBackgroundData* data = static_cast<CLayerBackgroundElement*>(element)->data;
+                if (data != nullptr) {
+                    AnimateElementImage(data->imageIndex, data->imageSpeed, data->speedType, data->sprite, fps);
+                }
+            }
+        }
     }
 }
 

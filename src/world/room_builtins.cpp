@@ -1,5 +1,6 @@
 #include "world/room_builtins.h"
 
+#include <span>
 #include <string>
 
 #include "audio/audio_engine.h"
@@ -7,6 +8,7 @@
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
+#include "sprites/sprite_table.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -16,19 +18,22 @@
 
 namespace {
 
-// The asset kinds that can be looked up by name, with their type codes, in search order. Both lookups search these
-// kinds in the same relative order; sprites, legacy sounds, backgrounds, paths, fonts and shaders are not kept here.
+// The asset kinds that can be looked up by name, with their type codes. The two lookups search in different
+// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds, backgrounds, paths,
+// fonts and shaders are not kept here.
 struct AssetKind {
     int32_t type;
     int32_t (*find)(const char* name);
 };
-constexpr AssetKind kAssetKinds[] = {
-    {0, Object_FindByName}, {2, Audio_FindByName}, {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
+constexpr AssetKind kIndexOrder[] = {{1, Sprite_FindByName}, {0, Object_FindByName}, {2, Audio_FindByName},
+                                     {8, TimeLine_Find},     {6, Script_Find},       {3, Room_Find}};
+constexpr AssetKind kTypeOrder[] = {{0, Object_FindByName}, {1, Sprite_FindByName}, {2, Audio_FindByName},
+                                    {8, TimeLine_Find},     {6, Script_Find},       {3, Room_Find}};
 
-// The kind and index of the first asset of exactly that name; false when there is none.
-bool FindAsset(const char* name, int32_t& type, int32_t& index) {
+// The kind and index of the first asset of exactly that name in the search order; false when there is none.
+bool FindAsset(std::span<const AssetKind> order, const char* name, int32_t& type, int32_t& index) {
     if (name == nullptr) return false;
-    for (const AssetKind& kind : kAssetKinds) {
+    for (const AssetKind& kind : order) {
         index = kind.find(name);
         if (index >= 0) {
             type = kind.type;
@@ -41,7 +46,7 @@ bool FindAsset(const char* name, int32_t& type, int32_t& index) {
 void F_AssetGetIndex(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const char* name = QBGS(args, 0);
     int32_t type, index;
-    if (FindAsset(name, type, index)) {
+    if (FindAsset(kIndexOrder, name, type, index)) {
         Value_InitReal(&result, index);
     } else if (name != nullptr) {
         Asset_FindByName(name, &result);  // the newest constant of that name, else -1
@@ -52,7 +57,7 @@ void F_AssetGetIndex(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
 
 void F_AssetGetType(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     int32_t type, index;
-    Value_InitReal(&result, FindAsset(QBGS(args, 0), type, index) ? type : -1);
+    Value_InitReal(&result, FindAsset(kTypeOrder, QBGS(args, 0), type, index) ? type : -1);
 }
 
 RoomView* ViewOf(TaggedValue* args, int roomArg) {

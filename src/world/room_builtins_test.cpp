@@ -8,6 +8,7 @@
 #include "core/code_constants.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "sprites/testing/written_sprites.h"
 #include "world/room.h"
 #include "world/room_list.h"
 #include "world/testing/event_world.h"
@@ -202,6 +203,11 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
     LoadScripts(image, {{"scr_jump", 0}});
     const int32_t object = world.AddObject();
     const std::string objectName = Object_Name(object);
+    // Sprite 1 shares the object's name: the index lookup finds the sprite, the type lookup the object.
+    datafile::SpriteInfo sprite, twin;
+    sprite.name = "spr_fox";
+    twin.name = objectName;
+    WrittenSprites sprites({1, 1, {0xFFFFFFFFu}}, {sprite, twin});
     const std::string roomName = Room_Name(room);
     Code_Constant_AddReal("ROOM_TEST_CONSTANT", 42);
     const struct {
@@ -211,7 +217,7 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
     } cases[] = {
         {roomName.c_str(), room, 3},
         {"scr_jump", 0, 6},
-        {objectName.c_str(), object, 0},
+        {"spr_fox", 0, 1},
         {"SCR_JUMP", -1, -1},                // names match exactly
         {"ROOM_TEST_CONSTANT", 42, -1},       // constants answer the index lookup only
         {"no_such_asset", -1, -1},
@@ -220,6 +226,8 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
         EXPECT_EQ(Real("asset_get_index", {c.name}), c.index) << c.name;
         EXPECT_EQ(Real("asset_get_type", {c.name}), c.type) << c.name;
     }
+    EXPECT_EQ(Real("asset_get_index", {objectName.c_str()}), 1);
+    EXPECT_EQ(Real("asset_get_type", {objectName.c_str()}), 0);
     Script_Free();
 }
 

@@ -1,0 +1,133 @@
+// CSprite: the image resource that instances, layer elements and the drawing built-ins draw. A run of frames of one
+// size with an origin, a bounding box, optional collision masks and a playback speed. Bitmap sprites draw from the
+// data file's texture page entries (or from texture slots); vector and skeleton sprites share the record.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ChunkReader;
+class CInstance;
+struct TexturePageEntry;
+
+enum SpriteKind : int32_t {
+    eSpriteKind_Bitmap = 0,
+    eSpriteKind_Vector = 1,
+    eSpriteKind_Skeleton = 2,
+};
+
+enum SpriteBBoxMode : int32_t {
+    eSpriteBBox_Automatic = 0,
+    eSpriteBBox_FullImage = 1,
+    eSpriteBBox_Manual = 2,
+};
+
+// The frame count of a skeleton sprite.
+constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
+
+// Skeleton sprite data. No skeleton runtime is built into this runner yet, so no sprite ever holds one; every
+// skeleton path checks for none.
+class CSkeletonSprite;
+
+// One collision mask: width x height bytes, 1 solid and 0 empty, row-major.
+using SpriteMask = std::vector<uint8_t>;
+
+struct SpriteRect {
+    int32_t left, top, right, bottom;
+};
+
+class CSprite {
+public:
+    CSprite() = default;
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+    ~CSprite();
+
+    // Fills the sprite from its SPRT record at a file offset of the chunk's image. False, with the chunk reported
+    // damaged, when a count, offset or mask of the record does not fit the image.
+    bool LoadFromChunk(ChunkReader& chunk, uint32_t recordOffset, bool version2);
+    // Releases everything the sprite holds and restores the values after construction.
+    void Free();
+    // The bounding radius and, by the bounding-box mode, the bounding box.
+    void ComputeBoundingBox();
+    void ComputeBoundingRadius();
+
+    // The frame reduced into 0..frameCount-1 (remainder plus the count when negative); the count must be above 0.
+    int32_t WrapFrame(int32_t frame) const {
+        const int32_t wrapped = frame % frameCount;
+        return wrapped < 0 ? wrapped + frameCount : wrapped;
+    }
+    bool HasPageEntries() const { return !pageEntries.empty(); }
+    // The frame's page entry (null when the sprite has none or the file gave none), or its texture slot id.
+    TexturePageEntry* FrameEntry(int32_t wrappedFrame) const;
+    int32_t FrameSlot(int32_t wrappedFrame) const;
+    // -1 for a vector sprite or a sprite without frames; else the wrapped frame's page-entry handle when the sprite
+    // has page entries, else its texture slot id.
+    double GetTexture(int32_t frame) const;
+    // {target x, target y, target x + source width, target y + source height} of the frame's entry; all 0 for a
+    // frame out of range or a sprite without entries.
+    SpriteRect GetFrameBounds(int32_t frame) const;
+
+    // Masks (sprite_mask.cpp).
+    void UnpackMasks();
+    void FreeMasks();
+    const SpriteMask* MaskForFrame(int32_t frame) const;
+    void CreateCollisionMask(bool separate, int32_t mode, SpriteRect box, int32_t maskKind, uint32_t tolerance);
+    void SetBBox(SpriteRect box);
+    void SetBBoxMode(int32_t mode);
+    void SetPrecise(bool flag);
+    bool CollideRectangle(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,
+                          float angle, SpriteRect rect);
+    int32_t CollidePoint(int32_t frame, int32_t x, int32_t y, float xscale, float yscale, float angle, int32_t px,
+                         int32_t py);
+    bool CollideLine(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale, float angle,
+                     int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    bool CollideEllipse(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,
+                        float angle, SpriteRect ellipse);
+    bool CollideSprite(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale, float angle,
+                       CSprite* other, int32_t otherFrame, SpriteRect otherBox, int32_t otherX, int32_t otherY,
+                       float otherXscale, float otherYscale, float otherAngle);
+
+    // Drawing (sprite_draw.cpp). Frames are wrapped by the frame count; a sprite without frames draws nothing.
+    void Draw(int32_t frame, float x, float y);
+    void DrawExt(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+    void DrawInstance(CInstance* instance);
+    void DrawInstanceSimple(CInstance* instance);
+    void DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t colour1, uint32_t colour2, uint32_t colour3,
+                     uint32_t colour4, float alpha);
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
+    void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+    void DrawStretched(int32_t frame, float x, float y, float width, float height, uint32_t colour, float alpha);
+    void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
+                   bool tileVertically, float left, float top, float width, float height, uint32_t colour,
+                   float alpha);
+
+    std::vector<SpriteMask> masks;
+    std::vector<int32_t> textureSlots;                // run-time sprites: one slot per frame, -1 once freed
+    std::vector<TexturePageEntry*> pageEntries;       // one per frame (null: the file gave none)
+    CSkeletonSprite* skeleton = nullptr;
+    const uint8_t* packedMasks = nullptr;             // the stored masks inside the data image
+    const char* name = nullptr;                       // shared with the sprite table
+    int32_t bboxMode = eSpriteBBox_Automatic;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t frameCount = 0;
+    int32_t width = 1, height = 1;
+    int32_t xOrigin = 0, yOrigin = 0;
+    int32_t boundingRadius = 0;
+    int32_t index = 0;
+    int32_t storedMaskCount = 0;
+    float playbackSpeed = 30.0f;
+    int32_t speedType = 0;  // 0 frames per second, 1 frames per game frame
+    int32_t kind = eSpriteKind_Bitmap;
+    bool vectorFlag = false;
+    bool precise = true;
+    bool rotatedRectCollision = false;
+    bool masksBuilt = false;
+    bool transparent = true;
+    bool smooth = false;
+    bool preload = true;
+    bool separateMasks = true;
+};

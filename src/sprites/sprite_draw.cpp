@@ -1,0 +1,137 @@
+// Sprite drawing: the frame wrap, the view culling and the hand-over of one frame to the texture-page-entry or
+// texture draws. Vector and skeleton payloads are not drawn by this runner (it reads neither), so those kinds draw
+// nothing.
+#include <algorithm>
+#include <cmath>
+
+#include "core/debug_console.h"
+#include "core/instance.h"
+#include "datafile/game_data.h"
+#include "graphics/draw_state.h"
+#include "graphics/texture_slots.h"
+#include "graphics/view.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_instance.h"
+#include "world/camera.h"
+
+namespace {
+
+// Degrees to radians as angle x pi / 180 in single precision.
+float Radians(float degrees) { return degrees * 3.1415927f / 180.0f; }
+
+// True when a circle of radius r about (x, y) lies wholly outside the view and no rotated camera of version-2 data
+// lets it through.
+bool IsCulled(float r, float x, float y) {
+    GR_ComputeViewBounds();
+    const GR_ViewBounds& b = view.localBounds;
+    if (r >= static_cast<float>(b.top) - y && r >= y - static_cast<float>(b.bottom) &&
+        r >= static_cast<float>(b.left) - x && r >= x - static_cast<float>(b.right)) {
+        return false;
+    }
+    const CCamera* camera = CameraManager().GetActiveCamera();
+    return !(gameData.header.newFormat && camera != nullptr && !camera->IsAxisAligned2D());
+}
+
+void ReportFailure(const CSprite& sprite, bool drawn) {
+    if (!drawn) DebugConsole().Output("Error attempting to draw sprite %s\n", sprite.name != nullptr ? sprite.name : "");
+}
+
+}  // namespace
+
+void CSprite::Draw(int32_t frame, float x, float y) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (!spriteCullingOff && IsCulled(static_cast<float>(boundingRadius), x, y)) return;
+    const int32_t f = WrapFrame(frame);
+    const float left = x - static_cast<float>(xOrigin), top = y - static_cast<float>(yOrigin);
+    ReportFailure(*this, HasPageEntries() ? GR_TPE_Draw(FrameEntry(f), left, top)
+                                          : GR_Texture_DrawSimple(FrameSlot(f), left, top));
+}
+
+void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                      float alpha) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (!threeDMode && !spriteCullingOff) {
+        const float r = static_cast<float>(boundingRadius);
+        if (IsCulled(std::max(std::fabs(r * xscale), std::fabs(r * yscale)), x, y)) return;
+    }
+    const int32_t f = WrapFrame(static_cast<int32_t>(std::floor(frame)));
+    const float radians = Radians(angle);
+    const float ox = static_cast<float>(xOrigin), oy = static_cast<float>(yOrigin);
+    ReportFailure(*this, HasPageEntries()
+                             ? GR_TPE_DrawExt(FrameEntry(f), ox, oy, x, y, xscale, yscale, radians, colour, alpha)
+                             : GR_Texture_DrawExt(FrameSlot(f), ox, oy, x, y, xscale, yscale, radians, colour, alpha));
+}
+
+void CSprite::DrawInstance(CInstance* instance) {
+    // The instance's index truncated toward zero, which DrawExt's floor then keeps.
+    const float frame = std::trunc(CInstance_RescaleImageIndex(instance));
+    DrawExt(frame, instance->x, instance->y, instance->imageXscale, instance->imageYscale, instance->imageAngle,
+            instance->imageBlend, instance->imageAlpha);
+}
+
+void CSprite::DrawInstanceSimple(CInstance* instance) {
+    Draw(static_cast<int32_t>(CInstance_RescaleImageIndex(instance)), instance->x, instance->y);
+}
+
+void CSprite::DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,
+                          float xscale, float yscale, float angle, uint32_t colour1, uint32_t colour2,
+                          uint32_t colour3, uint32_t colour4, float alpha) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    const float radians = Radians(angle);
+    if (!spriteCullingOff) {
+        // The centre follows the signed scale; the radius takes its size, so that a part flipped by two negative
+        // scales is not culled while it is on view.
+        const float s = std::max(xscale, yscale);
+        const float c = std::cos(radians), n = std::sin(radians);
+        const float cx = x + (c * width / 2.0f + n * height / 2.0f) * s;
+        const float cy = y - (n * width / 2.0f - c * height / 2.0f) * s;
+        const float r = std::sqrt(width * width + height * height) * std::fabs(s) * 0.5f;
+        if (IsCulled(r, cx, cy)) return;
+    }
+    const int32_t f = WrapFrame(frame);
+    ReportFailure(*this, HasPageEntries()
+                             ? GR_TPE_DrawGeneral(FrameEntry(f), left, top, width, height, x, y, xscale, yscale,
+                                                  radians, colour1, colour2, colour3, colour4, alpha)
+                             : GR_Texture_DrawGeneral(FrameSlot(f), left, top, width, height, x, y, xscale, yscale,
+                                                      radians, colour1, colour2, colour3, colour4, alpha));
+}
+
+void CSprite::DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y,
+                       float xscale, float yscale, uint32_t colour, float alpha) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    const int32_t f = WrapFrame(frame);
+    ReportFailure(*this, HasPageEntries() ? GR_TPE_DrawPart(FrameEntry(f), left, top, width, height, x, y, xscale,
+                                                            yscale, 0.0f, colour, alpha)
+                                          : GR_Texture_DrawPart(FrameSlot(f), left, top, width, height, x, y, xscale,
+                                                                yscale, 0.0f, colour, alpha));
+}
+
+void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                      uint32_t colour, float alpha) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap || !HasPageEntries()) return;
+    ReportFailure(*this, GR_TPE_DrawPos(FrameEntry(WrapFrame(frame)), x1, y1, x2, y2, x3, y3, x4, y4, colour, alpha));
+}
+
+void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (w <= 0.0f || h <= 0.0f || width <= 0 || height <= 0) return;
+    const int32_t f = WrapFrame(frame);
+    const float xscale = w / static_cast<float>(width), yscale = h / static_cast<float>(height);
+    ReportFailure(*this, HasPageEntries()
+                             ? GR_TPE_DrawExt(FrameEntry(f), 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha)
+                             : GR_Texture_DrawExt(FrameSlot(f), 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour,
+                                                  alpha));
+}
+
+void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
+                        bool tileVertically, float left, float top, float width, float height, uint32_t colour,
+                        float alpha) {
+    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    const int32_t f = WrapFrame(frame);
+    const float ox = static_cast<float>(xOrigin), oy = static_cast<float>(yOrigin);
+    ReportFailure(*this, HasPageEntries()
+                             ? GR_TPE_DrawTiled(FrameEntry(f), ox, oy, x, y, xscale, yscale, tileHorizontally,
+                                                tileVertically, colour, alpha)
+                             : GR_Texture_DrawTiled(FrameSlot(f), ox, oy, x, y, xscale, yscale, tileHorizontally,
+                                                    tileVertically, left, top, width, height, colour, alpha));
+}

@@ -1,0 +1,120 @@
+// Sprite drawing read back from an offscreen frame: frames wrap by the frame count, culling follows the view, and
+// an instance's frame lands where its origin, scale and angle put it, in its blend colour and alpha.
+#include <gtest/gtest.h>
+
+#include "core/testing/instance_world.h"
+#include "graphics/batcher.h"
+#include "graphics/draw_state.h"
+#include "graphics/render_state.h"
+#include "graphics/testing/test_device.h"
+#include "graphics/view.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
+#include "sprites/testing/written_sprites.h"
+
+namespace {
+
+using datafile::SpriteInfo;
+
+constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+SpriteInfo Frames(std::vector<uint32_t> frames, int32_t xOrigin = 0, int32_t yOrigin = 0) {
+    SpriteInfo info;
+    info.name = "s";
+    info.width = info.height = 4;
+    info.xOrigin = xOrigin;
+    info.yOrigin = yOrigin;
+    for (uint32_t f : frames) info.frames.push_back(WrittenSprites::Frame(f));
+    return info;
+}
+
+class SpriteDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        GR_SetTextureInterpolation(false);
+    }
+    void TearDown() override { spriteCullingOff = false; }
+    static uint32_t At(const std::vector<uint32_t>& frame, int32_t x, int32_t y) {
+        return frame[static_cast<size_t>(y) * kTestDeviceWidth + x];
+    }
+
+    const SpriteStrip strip{4, 4, {kRed, kGreen, kBlue, kWhite}};
+};
+
+TEST_F(SpriteDrawTest, FramesWrapByTheFrameCount) {
+    WrittenSprites file(strip, {Frames({0, 1, 2})});
+    ASSERT_TRUE(file.Loaded());
+    CSprite* s = Sprite_Get(0);
+    s->Draw(7, 10, 10);
+    s->Draw(-1, 20, 10);
+    s->DrawExt(4.9f, 30, 10, 1, 1, 0, 0xFFFFFF, 1);
+    s->DrawExt(-0.5f, 40, 10, 1, 1, 0, 0xFFFFFF, 1);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    EXPECT_EQ(At(frame, 11, 11), kGreen);
+    EXPECT_EQ(At(frame, 21, 11), kBlue);
+    EXPECT_EQ(At(frame, 31, 11), kGreen);
+    EXPECT_EQ(At(frame, 41, 11), kBlue);  // floor(-0.5) is -1: the last frame
+}
+
+TEST_F(SpriteDrawTest, ASpriteOutsideTheViewIsCulledUnlessCullingIsOff) {
+    WrittenSprites file(strip, {Frames({0})});
+    CSprite* s = Sprite_Get(0);
+    view.bounds = {200, 200, 300, 300};
+    GR_MarkViewBoundsDirty();
+    s->Draw(0, 10, 10);
+    s->DrawExt(0, 20, 10, 1, 1, 0, 0xFFFFFF, 1);
+    std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    EXPECT_EQ(At(frame, 11, 11), kBlack);
+    EXPECT_EQ(At(frame, 21, 11), kBlack);
+    spriteCullingOff = true;
+    s->Draw(0, 10, 10);
+    frame = TestDevice_ReadFrame();
+    EXPECT_EQ(At(frame, 11, 11), kRed);
+}
+
+TEST_F(SpriteDrawTest, APartFlippedByTwoNegativeScalesIsDrawnNearTheViewEdge) {
+    WrittenSprites file(strip, {Frames({0})});
+    // Both scales -1: the part covers (0, 0) to (4, 4), a circle the view shows.
+    Sprite_Get(0)->DrawGeneral(0, 0, 0, 4, 4, 4, 4, -1, -1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    EXPECT_EQ(At(frame, 1, 1), kRed);
+}
+
+TEST_F(SpriteDrawTest, AnInstanceDrawsAtItsOriginScaleAngleBlendAndAlpha) {
+    WrittenSprites file(strip, {Frames({3}, 2, 2), Frames({3})});
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    CInstance* scaled = world.Create(object, 0, 60, 40);
+    scaled->spriteIndex = 0;
+    scaled->imageXscale = 2;
+    scaled->imageYscale = 3;
+    scaled->imageBlend = 0x00FF00;  // green, as 0xBBGGRR
+    CInstance* turned = world.Create(object, 0, 20, 20);
+    turned->spriteIndex = 1;
+    turned->imageAngle = 90;
+    turned->imageBlend = 0xFF0000;  // blue
+    CInstance* faint = world.Create(object, 0, 100, 60);
+    faint->spriteIndex = 1;
+    faint->imageAlpha = 0.5f;
+    for (CInstance* instance : {scaled, turned, faint}) Sprite_Get(instance->spriteIndex)->DrawInstance(instance);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    // Origin (2, 2) scaled 2 x 3 about (60, 40): x 56 to 63, y 34 to 45.
+    EXPECT_EQ(At(frame, 56, 34), kGreen);
+    EXPECT_EQ(At(frame, 63, 45), kGreen);
+    EXPECT_EQ(At(frame, 64, 40), kBlack);
+    EXPECT_EQ(At(frame, 55, 40), kBlack);
+    EXPECT_EQ(At(frame, 60, 46), kBlack);
+    // Turned 90 degrees counter-clockwise about its origin (0, 0) at (20, 20): x 20 to 23, y 16 to 19.
+    EXPECT_EQ(At(frame, 22, 18), kBlue);
+    EXPECT_EQ(At(frame, 22, 22), kBlack);
+    // Half alpha over black.
+    const uint32_t red = At(frame, 101, 61) & 0xFF;
+    EXPECT_GE(red, 0x7Eu);
+    EXPECT_LE(red, 0x81u);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// Collision masks: the stored masks unpacked on first use, masks made from a box shape, and the pixel tests of
+// instance collisions (sprite against sprite, rectangle, point, line and ellipse).
+#include <algorithm>
+#include <cmath>
+
+#include "sprites/sprite.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kNoAngle = 0.0001f;
+
+enum MaskKind : int32_t { eMask_Precise = 0, eMask_Rectangle = 1, eMask_Ellipse = 2, eMask_Diamond = 3 };
+
+// The mapping of world points into a sprite's mask for one placement.
+struct MaskPlacement {
+    const CSprite& sprite;
+    const SpriteMask& mask;
+    float x, y, xscale, yscale;
+    float sinT, cosT;
+
+    MaskPlacement(const CSprite& s, const SpriteMask& m, float px, float py, float sx, float sy, float angle)
+        : sprite(s), mask(m), x(px), y(py), xscale(sx), yscale(sy) {
+        const float t = -angle * kPi / 180.0f;
+        sinT = std::sin(t);
+        cosT = std::cos(t);
+    }
+
+    // The mask byte under the world point, 0 outside the frame.
+    uint8_t At(float px, float py) const {
+        const float dx = px - x, dy = py - y;
+        const float mx = (dy * sinT + dx * cosT) / xscale + static_cast<float>(sprite.xOrigin);
+        const float my = (dy * cosT - dx * sinT) / yscale + static_cast<float>(sprite.yOrigin);
+        return Byte(mx, my);
+    }
+    uint8_t Byte(float mx, float my) const {
+        if (!(mx >= 0.0f && mx < static_cast<float>(sprite.width) && my >= 0.0f &&
+              my < static_cast<float>(sprite.height))) {
+            return 0;
+        }
+        return mask[static_cast<size_t>(std::floor(my)) * sprite.width + static_cast<size_t>(std::floor(mx))];
+    }
+    // The unscaled, unrotated form: the pixel's own mask cell.
+    uint8_t Direct(int32_t i, int32_t j) const {
+        const int32_t mx = i - static_cast<int32_t>(x) + sprite.xOrigin;
+        const int32_t my = j - static_cast<int32_t>(y) + sprite.yOrigin;
+        if (mx < 0 || my < 0 || mx >= sprite.width || my >= sprite.height) return 0;
+        return mask[static_cast<size_t>(my) * sprite.width + mx];
+    }
+    // Pixel (i, j) by its centre: the direct form when the placement is plain.
+    uint8_t Pixel(int32_t i, int32_t j, bool plain) const {
+        return plain ? Direct(i, j) : At(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f);
+    }
+};
+
+bool IsPlain(float xscale, float yscale, float angle) {
+    return xscale == 1.0f && yscale == 1.0f && std::fabs(angle) < kNoAngle;
+}
+
+SpriteRect Overlap(SpriteRect a, SpriteRect b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+int32_t WrapByCount(int32_t frame, int32_t count) {
+    const int32_t wrapped = frame % count;
+    return wrapped < 0 ? wrapped + count : wrapped;
+}
+
+}  // namespace
+
+void CSprite::UnpackMasks() {
+    if (masksBuilt || packedMasks == nullptr) return;
+    const int32_t rowBytes = (width + 7) / 8;
+    const uint8_t* packed = packedMasks;
+    masks.assign(static_cast<size_t>(storedMaskCount), SpriteMask(static_cast<size_t>(width) * height, 0));
+    for (SpriteMask& mask : masks) {
+        for (int32_t y = 0; y < height; ++y, packed += rowBytes) {
+            for (int32_t x = 0; x < width; ++x) {
+                mask[static_cast<size_t>(y) * width + x] = (packed[x / 8] >> (7 - x % 8)) & 1;
+            }
+        }
+    }
+    separateMasks = storedMaskCount == frameCount;
+    masksBuilt = true;
+}
+
+void CSprite::FreeMasks() {
+    if (!masksBuilt) return;
+    masks.clear();
+    masksBuilt = false;
+}
+
+const SpriteMask* CSprite::MaskForFrame(int32_t frame) const {
+    if (!masksBuilt || masks.empty()) return nullptr;
+    return &masks[static_cast<size_t>(WrapByCount(frame, static_cast<int32_t>(masks.size())))];
+}
+
+void CSprite::CreateCollisionMask(bool separate, int32_t mode, SpriteRect box, int32_t maskKind,
+                                  uint32_t tolerance) {
+    if (kind != eSpriteKind_Bitmap) return;
+    FreeMasks();
+    if (HasPageEntries()) return;  // data-file frames: no pixels to build from
+    separateMasks = separate;
+    masks.assign(static_cast<size_t>(frameCount), SpriteMask(static_cast<size_t>(width) * height, 0));
+    switch (mode) {
+        case eSpriteBBox_Automatic:
+            // The scan of the frames' pixels above the tolerance; this runner's sprites without page entries keep
+            // no pixel copies, so no pixel qualifies.
+            (void)tolerance;
+            box = {0, 0, 0, 0};
+            break;
+        case eSpriteBBox_FullImage:
+            box = {0, 0, width - 1, height - 1};
+            break;
+        case eSpriteBBox_Manual:
+            box.left = std::clamp(box.left, 0, std::max(width - 1, 0));
+            box.right = std::clamp(box.right, 0, std::max(width - 1, 0));
+            box.top = std::clamp(box.top, 0, std::max(height - 1, 0));
+            box.bottom = std::clamp(box.bottom, 0, std::max(height - 1, 0));
+            break;
+        default:
+            box = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+            break;
+    }
+    bboxMode = mode;
+    bboxLeft = box.left;
+    bboxTop = box.top;
+    bboxRight = box.right;
+    bboxBottom = box.bottom;
+    const int32_t cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const float rx = static_cast<float>(cx - box.left) + 0.5f, ry = static_cast<float>(cy - box.top) + 0.5f;
+    for (size_t f = 0; f < masks.size(); ++f) {
+        SpriteMask& mask = masks[f];
+        if (maskKind >= eMask_Rectangle && maskKind <= eMask_Diamond) {
+            for (int32_t y = box.top; y <= box.bottom; ++y) {
+                for (int32_t x = box.left; x <= box.right; ++x) {
+                    const float ex = (static_cast<float>(x - cx)) / rx, ey = (static_cast<float>(y - cy)) / ry;
+                    bool solid = true;
+                    if (maskKind == eMask_Ellipse) solid = ex * ex + ey * ey < 1.0f;
+                    if (maskKind == eMask_Diamond) solid = std::fabs(ey) + std::fabs(ex) < 1.0f;
+                    if (solid) mask[static_cast<size_t>(y) * width + x] = 1;
+                }
+            }
+        }
+        if (!separate && f > 0) {
+            for (size_t k = 0; k < mask.size(); ++k) mask[k] |= masks[0][k];
+        }
+    }
+    masksBuilt = true;
+}
+
+void CSprite::SetBBox(SpriteRect box) {
+    if (bboxMode != eSpriteBBox_Manual) return;
+    bboxLeft = box.left;
+    bboxTop = box.top;
+    bboxRight = box.right;
+    bboxBottom = box.bottom;
+}
+
+void CSprite::SetBBoxMode(int32_t mode) {
+    if (static_cast<uint32_t>(mode) > eSpriteBBox_Manual || mode == bboxMode) return;
+    bboxMode = mode;
+    ComputeBoundingBox();
+}
+
+void CSprite::SetPrecise(bool flag) {
+    if (flag == precise) return;
+    precise = flag;
+    // Precise masks are made from frame pixels, which only run-time sprites hold; the stored masks of data-file
+    // sprites are unpacked again on the next test.
+    if (kind == eSpriteKind_Bitmap) FreeMasks();
+}
+
+bool CSprite::CollideRectangle(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,
+                               float angle, SpriteRect rect) {
+    UnpackMasks();
+    if (frameCount <= 0) return false;
+    const SpriteMask* mask = MaskForFrame(frame);
+    if (mask == nullptr) return true;
+    const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
+    const bool plain = IsPlain(xscale, yscale, angle);
+    const SpriteRect area = Overlap(ownBox, rect);
+    for (int32_t j = area.top; j <= area.bottom; ++j) {
+        for (int32_t i = area.left; i <= area.right; ++i) {
+            if (place.Pixel(i, j, plain) != 0) return true;
+        }
+    }
+    return false;
+}
+
+int32_t CSprite::CollidePoint(int32_t frame, int32_t x, int32_t y, float xscale, float yscale, float angle,
+                              int32_t px, int32_t py) {
+    UnpackMasks();
+    if (frameCount <= 0) return 0;
+    const SpriteMask* mask = MaskForFrame(frame);
+    if (mask == nullptr) return 1;
+    if (std::fabs(angle) < kNoAngle) angle = 0.0f;
+    const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
+    return place.At(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+}
+
+bool CSprite::CollideLine(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,
+                          float angle, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 == x2 || y1 == y2) {
+        return CollideRectangle(frame, ownBox, x, y, xscale, yscale, angle,
+                                {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+    }
+    UnpackMasks();
+    if (frameCount <= 0) return false;
+    const SpriteMask* mask = MaskForFrame(frame);
+    if (mask == nullptr) return true;
+    const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
+    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const float step = static_cast<float>(x2 - x1) / static_cast<float>(y2 - y1);
+        for (int32_t row = std::max(y1, ownBox.top); row <= std::min(y2, ownBox.bottom); ++row) {
+            const float lineX = static_cast<float>(x1) + static_cast<float>(row - y1) * step;
+            if (place.At(lineX + 0.5f, static_cast<float>(row) + 0.5f) != 0) return true;
+        }
+    } else {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const float step = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+        for (int32_t column = std::max(x1, ownBox.left); column <= std::min(x2, ownBox.right); ++column) {
+            const float lineY = static_cast<float>(y1) + static_cast<float>(column - x1) * step;
+            if (place.At(static_cast<float>(column) + 0.5f, lineY + 0.5f) != 0) return true;
+        }
+    }
+    return false;
+}
+
+bool CSprite::CollideEllipse(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,
+                             float angle, SpriteRect ellipse) {
+    UnpackMasks();
+    if (frameCount <= 0) return false;
+    const SpriteMask* mask = MaskForFrame(frame);
+    if (mask == nullptr) return true;
+    const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
+    const bool plain = IsPlain(xscale, yscale, angle);
+    const int32_t cx = (ellipse.left + ellipse.right) / 2, cy = (ellipse.top + ellipse.bottom) / 2;
+    const float rx = static_cast<float>((ellipse.right - ellipse.left) / 2);
+    const float ry = static_cast<float>((ellipse.bottom - ellipse.top) / 2);
+    const SpriteRect area = Overlap(ownBox, ellipse);
+    for (int32_t j = area.top; j <= area.bottom; ++j) {
+        for (int32_t i = area.left; i <= area.right; ++i) {
+            const float ex = static_cast<float>(i - cx) / rx, ey = static_cast<float>(j - cy) / ry;
+            if (ex * ex + ey * ey > 1.0f) continue;
+            if (place.Pixel(i, j, plain) != 0) return true;
+        }
+    }
+    return false;
+}
+
+bool CSprite::CollideSprite(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,
+                            float angle, CSprite* other, int32_t otherFrame, SpriteRect otherBox, int32_t otherX,
+                            int32_t otherY, float otherXscale, float otherYscale, float otherAngle) {
+    if (other == nullptr || frameCount == 0 || other->frameCount == 0) return false;
+    if (xscale == 0.0f || yscale == 0.0f || otherXscale == 0.0f || otherYscale == 0.0f) return false;
+    UnpackMasks();
+    other->UnpackMasks();
+    // A sprite without built masks is solid everywhere inside its frame.
+    const SpriteMask solidA(static_cast<size_t>(width) * height, masksBuilt ? 0 : 1);
+    const SpriteMask solidB(static_cast<size_t>(other->width) * other->height, other->masksBuilt ? 0 : 1);
+    const SpriteMask* maskA = MaskForFrame(frame);
+    const SpriteMask* maskB = other->MaskForFrame(otherFrame);
+    if (maskA == nullptr) maskA = &solidA;
+    if (maskB == nullptr) maskB = &solidB;
+    const SpriteRect area = Overlap(ownBox, otherBox);
+
+    if (xscale == 1.0f && yscale == 1.0f && otherXscale == 1.0f && otherYscale == 1.0f && angle == 0.0f &&
+        otherAngle == 0.0f) {
+        const MaskPlacement a(*this, *maskA, static_cast<float>(x), static_cast<float>(y), 1, 1, 0);
+        const MaskPlacement b(*other, *maskB, static_cast<float>(otherX), static_cast<float>(otherY), 1, 1, 0);
+        for (int32_t i = area.left; i <= area.right; ++i) {
+            for (int32_t j = area.top; j <= area.bottom; ++j) {
+                if (a.Direct(i, j) != 0 && b.Direct(i, j) != 0) return true;
+            }
+        }
+        return false;
+    }
+    // A mirrored sprite moves one pixel back so that its mirrored columns cover the same pixels.
+    const float ax = static_cast<float>(xscale < 0.0f ? x - 1 : x), ay = static_cast<float>(yscale < 0.0f ? y - 1 : y);
+    const float bx = static_cast<float>(otherXscale < 0.0f ? otherX - 1 : otherX);
+    const float by = static_cast<float>(otherYscale < 0.0f ? otherY - 1 : otherY);
+    const MaskPlacement a(*this, *maskA, ax, ay, xscale, yscale, angle);
+    const MaskPlacement b(*other, *maskB, bx, by, otherXscale, otherYscale, otherAngle);
+    const bool rotated = angle != 0.0f || otherAngle != 0.0f;
+    auto unrotated = [](const MaskPlacement& p, int32_t i, int32_t j) {
+        const float mx = (static_cast<float>(i) - p.x) / p.xscale + static_cast<float>(p.sprite.xOrigin);
+        const float my = (static_cast<float>(j) - p.y) / p.yscale + static_cast<float>(p.sprite.yOrigin);
+        return p.Byte(mx, my);
+    };
+    for (int32_t i = area.left; i <= area.right; ++i) {
+        for (int32_t j = area.top; j <= area.bottom; ++j) {
+            const float pi = static_cast<float>(i), pj = static_cast<float>(j);
+            const uint8_t inA = rotated ? a.At(pi, pj) : unrotated(a, i, j);
+            if (inA == 0) continue;
+            const uint8_t inB = rotated ? b.At(pi, pj) : unrotated(b, i, j);
+            if (inB != 0) return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,113 @@
+// Collision masks: the stored masks unpack bit for bit, frames pick their mask, world points map into the mask as
+// the placement says, and masks made from a box shape fill the pixels they should.
+#include <gtest/gtest.h>
+
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
+#include "sprites/testing/written_sprites.h"
+
+namespace {
+
+using datafile::SpriteInfo;
+
+const SpriteStrip kStrip = {1, 1, {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}};
+
+// A sprite of the size with the given frames and stored masks (width x height bytes each).
+SpriteInfo MaskedSprite(int32_t width, int32_t height, uint32_t frames, std::vector<std::vector<uint8_t>> masks) {
+    SpriteInfo info;
+    info.name = "masked";
+    info.width = width;
+    info.height = height;
+    for (uint32_t f = 0; f < frames; ++f) info.frames.push_back(WrittenSprites::Frame(f));
+    info.masks = std::move(masks);
+    return info;
+}
+
+std::vector<uint8_t> MaskWith(int32_t width, int32_t height, std::vector<std::pair<int32_t, int32_t>> solid) {
+    std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
+    for (auto [x, y] : solid) mask[static_cast<size_t>(y) * width + x] = 1;
+    return mask;
+}
+
+TEST(SpriteMask, StoredMasksUnpackBitForBit) {
+    // Nine pixels a row: two bytes per row, pixel 8 in the top bit of the second byte.
+    WrittenSprites file(kStrip, {MaskedSprite(9, 2, 1, {MaskWith(9, 2, {{8, 0}, {0, 1}, {7, 1}})})});
+    ASSERT_TRUE(file.Loaded());
+    CSprite* s = Sprite_Get(0);
+    EXPECT_FALSE(s->masksBuilt);
+    s->UnpackMasks();
+    ASSERT_TRUE(s->masksBuilt);
+    ASSERT_EQ(s->masks.size(), 1u);
+    EXPECT_EQ(s->masks[0], MaskWith(9, 2, {{8, 0}, {0, 1}, {7, 1}}));
+}
+
+TEST(SpriteMask, OneStoredMaskServesEveryFrame) {
+    WrittenSprites file(kStrip, {MaskedSprite(2, 2, 3, {MaskWith(2, 2, {{1, 1}})})});
+    CSprite* s = Sprite_Get(0);
+    s->UnpackMasks();
+    EXPECT_FALSE(s->separateMasks);
+    for (int32_t frame : {0, 1, 2, -1}) {
+        EXPECT_EQ(s->MaskForFrame(frame), &s->masks[0]) << frame;
+        EXPECT_EQ(s->CollidePoint(frame, 0, 0, 1, 1, 0, 1, 1), 1) << frame;
+        EXPECT_EQ(s->CollidePoint(frame, 0, 0, 1, 1, 0, 0, 0), 0) << frame;
+    }
+}
+
+TEST(SpriteMask, AMirroredSpriteMapsTheColumnLeftOfItsPositionToMaskColumnZero) {
+    // Solid only in mask column 0; origin 0, at x 100 with xscale -1.
+    WrittenSprites file(kStrip, {MaskedSprite(4, 1, 1, {MaskWith(4, 1, {{0, 0}})})});
+    CSprite* s = Sprite_Get(0);
+    EXPECT_EQ(s->CollidePoint(0, 100, 0, -1, 1, 0, 99, 0), 1);
+    EXPECT_EQ(s->CollidePoint(0, 100, 0, -1, 1, 0, 98, 0), 0);
+    EXPECT_EQ(s->CollidePoint(0, 100, 0, -1, 1, 0, 100, 0), 0);
+    EXPECT_TRUE(s->CollideRectangle(0, {96, 0, 99, 0}, 100, 0, -1, 1, 0, {99, 0, 99, 0}));
+    EXPECT_FALSE(s->CollideRectangle(0, {96, 0, 99, 0}, 100, 0, -1, 1, 0, {96, 0, 98, 0}));
+    // Sprite against sprite: a plain one-pixel sprite over column 99 touches it.
+    CSprite* other = Sprite_Get(0);
+    EXPECT_TRUE(s->CollideSprite(0, {96, 0, 99, 0}, 100, 0, -1, 1, 0, other, 0, {99, 0, 102, 0}, 99, 0, 1, 1, 0));
+    EXPECT_FALSE(s->CollideSprite(0, {96, 0, 99, 0}, 100, 0, -1, 1, 0, other, 0, {97, 0, 98, 0}, 97, 0, 1, 1, 90));
+}
+
+TEST(SpriteMask, LinesFindTheSamePixelsInEitherDirection) {
+    WrittenSprites file(kStrip, {MaskedSprite(8, 8, 1, {MaskWith(8, 8, {{5, 3}})})});
+    CSprite* s = Sprite_Get(0);
+    const SpriteRect box = {0, 0, 7, 7};
+    EXPECT_TRUE(s->CollideLine(0, box, 0, 0, 1, 1, 0, 0, 3, 7, 3));
+    EXPECT_TRUE(s->CollideLine(0, box, 0, 0, 1, 1, 0, 7, 3, 0, 3));
+    EXPECT_FALSE(s->CollideLine(0, box, 0, 0, 1, 1, 0, 7, 4, 0, 4));
+    // A slanted line through (5, 3) from either end.
+    EXPECT_TRUE(s->CollideLine(0, box, 0, 0, 1, 1, 0, 1, 1, 9, 5));
+    EXPECT_TRUE(s->CollideLine(0, box, 0, 0, 1, 1, 0, 9, 5, 1, 1));
+    EXPECT_TRUE(s->CollideEllipse(0, box, 0, 0, 1, 1, 0, {3, 1, 7, 5}));
+    EXPECT_FALSE(s->CollideEllipse(0, box, 0, 0, 1, 1, 0, {0, 4, 4, 7}));
+}
+
+TEST(SpriteMask, ShapeMasksFillTheirBox) {
+    CSprite s;
+    s.width = s.height = 32;
+    s.frameCount = 1;
+    s.CreateCollisionMask(true, eSpriteBBox_Manual, {-5, -5, 1000, 1000}, 1, 0);
+    EXPECT_EQ((std::vector<int32_t>{s.bboxLeft, s.bboxTop, s.bboxRight, s.bboxBottom}),
+              (std::vector<int32_t>{0, 0, 31, 31}));
+    ASSERT_TRUE(s.masksBuilt);
+    EXPECT_EQ(s.masks[0][31 * 32 + 31], 1);
+
+    CSprite e;
+    e.width = e.height = 5;
+    e.frameCount = 1;
+    e.CreateCollisionMask(true, eSpriteBBox_Manual, {0, 0, 4, 4}, 2, 0);
+    EXPECT_EQ(e.masks[0][0], 0);  // corner (0, 0)
+    EXPECT_EQ(e.masks[0][2], 1);  // (2, 0)
+    e.CreateCollisionMask(true, eSpriteBBox_Manual, {0, 0, 4, 4}, 3, 0);
+    EXPECT_EQ(e.masks[0][1], 0);  // (1, 0) lies on the diamond's edge
+    EXPECT_EQ(e.masks[0][2 * 5 + 2], 1);
+}
+
+TEST(SpriteMask, ASpriteWithoutMasksCollidesByItsBox) {
+    WrittenSprites file(kStrip, {MaskedSprite(4, 4, 1, {})});
+    CSprite* s = Sprite_Get(0);
+    EXPECT_TRUE(s->CollideRectangle(0, {0, 0, 3, 3}, 0, 0, 1, 1, 0, {2, 2, 9, 9}));
+    EXPECT_EQ(s->CollidePoint(0, 0, 0, 1, 1, 0, 3, 3), 1);
+}
+
+}  // namespace

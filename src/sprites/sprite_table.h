@@ -1,0 +1,39 @@
+// The sprite table: every sprite by index, the data file's SPRT sprites first, with a name map beside it. An empty
+// slot holds no sprite and no name; the table never shrinks, so the index of a deleted sprite is not reused.
+#pragma once
+
+#include <cstdint>
+
+class ChunkReader;
+class CSprite;
+
+// Reads the SPRT chunk into the table: a count and one record offset per slot (0 leaves the slot empty). False,
+// with the chunk reported damaged, when the count or a record does not fit the file.
+bool SPRT_Load(ChunkReader& chunk, bool version2);
+// Sets the SPRT loader of the game data reader; it reads version-2 records when the loaded header says so.
+void Sprite_InstallChunkLoader();
+
+// Deletes every sprite and name and empties the table (a new game data load).
+void Sprite_ResetTable();
+// The sprite, or none for an index out of range or an empty slot.
+CSprite* Sprite_Get(int32_t index);
+bool Sprite_Exists(int32_t index);
+// The index of the sprite of that name, -1 when none.
+int32_t Sprite_FindByName(const char* name);
+// The name, or "<undefined>" when the sprite does not exist.
+const char* Sprite_GetName(int32_t index);
+// Slots, empty ones included.
+int32_t Sprite_Count();
+// Slots that hold a sprite.
+int32_t Sprite_CountLoaded();
+// False for a bad index or an empty slot; else the sprite and its name go and the slot stays empty.
+bool Sprite_Delete(int32_t index);
+// At shut-down: every sprite and name, and the table.
+void Sprite_FreeAll();
+
+// The sprite facts that the instance variables read, by sprite index; 0 when the sprite does not exist.
+int32_t Sprite_GetWidth(int32_t index);
+int32_t Sprite_GetHeight(int32_t index);
+int32_t Sprite_GetXOffset(int32_t index);
+int32_t Sprite_GetYOffset(int32_t index);
+int32_t Sprite_GetFrameCount(int32_t index);

@@ -1,0 +1,464 @@
+#include "world/room_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_data_flags.h"
+#include "core/instance.h"
+#include "core/runtime_error.h"
+#include "datafile/options_chunk.h"
+#include "graphics/batcher.h"
+#include "graphics/device.h"
+#include "graphics/draw_state.h"
+#include "graphics/render_state.h"
+#include "graphics/state_manager.h"
+#include "graphics/surface.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
+#include "world/camera.h"
+#include "world/event_dispatch.h"
+#include "world/event_lists.h"
+#include "world/layer.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/script.h"
+
+namespace {
+
+constexpr float kInstanceDepthLimit = 11000.0f;
+constexpr float kBackgroundDepth = 12000.0f;
+constexpr float kForegroundDepth = -12000.0f;
+constexpr float kAboveForegroundDepth = -13000.0f;
+constexpr uint32_t kClearColour = 1, kClearDepthStencil = 2;
+
+int32_t DisplayWidth() { return GR_Display_GetBufferWidth(); }
+int32_t DisplayHeight() { return GR_Display_GetBufferHeight(); }
+GR_ViewBounds DisplayRect() { return {0, 0, DisplayWidth(), DisplayHeight()}; }
+
+// The window colour without its alpha: colour, depth and stencil cleared, alpha 0.
+void ClearToWindowColour() {
+    GR_D3D_ClearTarget(gameOptions.windowColour & 0xFFFFFFu, 1.0f, 0, kClearColour | kClearDepthStencil);
+}
+
+void SetViewBounds(const GR_ViewBounds& rect) {
+    view.bounds = rect;
+    GR_MarkViewBoundsDirty();
+}
+
+bool IsDrawable(const CInstance* instance) {
+    return (instance->flags & INSTANCE_VISIBLE) != 0 && Instance_IsActive(instance);
+}
+
+bool HasDrawEvent(const CInstance* instance, int32_t subtype) {
+    return instance->object != nullptr && instance->object->HasEvent(kEventDraw, subtype);
+}
+
+// Runs the event for the instance when it should get it, clearing first when asked and not yet done.
+void DeliverDrawEvent(CInstance* instance, int32_t type, int32_t subtype, bool& clearPending, bool& cleared) {
+    if (!IsDrawable(instance) || !HasDrawEvent(instance, subtype)) return;
+    if (clearPending) {
+        ClearToWindowColour();
+        clearPending = false;
+        cleared = true;
+    }
+    Perform_Event(instance, instance, type, subtype);
+}
+
+CCamera* DefaultCamera() { return CameraManager().GetCamera(DefaultCameraID); }
+
+// The application surface at the start of the pass: made, resized or freed as the settings ask.
+void PrepareApplicationSurface() {
+    RoomDrawState& s = RoomDraw;
+    if (!s.applicationSurfaceEnabled) {
+        s.applicationSurfaceWidth = DisplayWidth();
+        s.applicationSurfaceHeight = DisplayHeight();
+        if (ApplicationSurfaceId != kNoApplicationSurface && Surface_Exists(ApplicationSurfaceId)) {
+            s.savedWidth = Surface_GetWidth(ApplicationSurfaceId);
+            s.savedHeight = Surface_GetHeight(ApplicationSurfaceId);
+            Surface_Free(ApplicationSurfaceId, true);
+        }
+        ApplicationSurfaceId = kNoApplicationSurface;
+        return;
+    }
+    if (!s.applicationSurfaceActive && s.savedWidth > 0 && s.savedHeight > 0) {
+        s.applicationSurfaceWidth = s.savedWidth;
+        s.applicationSurfaceHeight = s.savedHeight;
+    }
+    if (ApplicationSurfaceId < 0 || !Surface_Exists(ApplicationSurfaceId)) {
+        ApplicationSurfaceId = Surface_Create(s.applicationSurfaceWidth, s.applicationSurfaceHeight, -1);
+    }
+    if (s.resizePending) {
+        s.resizePending = false;
+        if (Surface_Resize(ApplicationSurfaceId, s.newWidth, s.newHeight)) {
+            s.applicationSurfaceWidth = s.newWidth;
+            s.applicationSurfaceHeight = s.newHeight;
+        }
+    }
+}
+
+// The application surface into a rectangle of the back buffer, letterboxed when the aspect is kept.
+void DrawApplicationSurface(int32_t surface, float x, float y, float w, float h, bool keepAspect) {
+    GR_Batch_Flush();
+    const SurfaceRecord* record = Surface_Find(surface);
+    if (record == nullptr || record->textureId < 0) return;
+    const float sw = static_cast<float>(record->width), sh = static_cast<float>(record->height);
+    for (int32_t state : {kRS_CullMode, kRS_DepthTest, kRS_BlendEnable, kRS_AlphaTest}) {
+        StateManager_SetState(state, 0);
+    }
+    float dx = 0.0f, dy = 0.0f, dw = w, dh = h;
+    if (keepAspect) {
+        const float a = sw / sh;
+        if (h > w / a) {
+            dh = sh / sw * w;
+            dy = (h - dh) * 0.5f;
+        } else if (w / a > h) {
+            dw = h * a;
+            dx = (w - dw) * 0.5f;
+        }
+    }
+    Surface_DrawStretched(surface, x + dx, y + dy, dw, dh, 0xFFFFFF, 1.0f);
+    GR_Batch_Flush();
+    StateManager_ApplyAll();
+}
+
+void DrawLayerSprite(const CLayer* layer, const CLayerSpriteElement* element) {
+    CSprite* sprite = Sprite_Get(element->sprite);
+    if (sprite == nullptr) return;
+    sprite->DrawExt(element->imageIndex, element->x + layer->x, element->y + layer->y, element->xscale,
+                    element->yscale, element->angle, static_cast<uint32_t>(element->blend), element->alpha);
+}
+
+// A legacy tile drawn when visible, its sprite exists and its rectangle meets the view (without the layer offset).
+void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible, int32_t spriteIndex, float x,
+                    float y, int32_t left, int32_t top, int32_t width, int32_t height, float xscale, float yscale,
+                    int32_t blend, float alpha) {
+    CSprite* sprite = Sprite_Get(spriteIndex);
+    if (!visible || sprite == nullptr) return;
+    const float x2 = x + static_cast<float>(width) * xscale, y2 = y + static_cast<float>(height) * yscale;
+    if (std::max(x, x2) < static_cast<float>(rect.left) || std::min(x, x2) > static_cast<float>(rect.right) ||
+        std::max(y, y2) < static_cast<float>(rect.top) || std::min(y, y2) > static_cast<float>(rect.bottom)) {
+        return;
+    }
+    sprite->DrawPart(0, static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
+                     static_cast<float>(height), x + layer->x, y + layer->y, xscale, yscale,
+                     static_cast<uint32_t>(blend), alpha);
+}
+
+// The room's layers run in ascending depth: drawing walks them from the deepest, the last one, to the first.
+void DrawLayers(const GR_ViewBounds& rect) {
+    for (CLayer* layer = CurrentRoom->layers.last; layer != nullptr; layer = layer->prev) {
+        if (!layer->visible) continue;
+        GR_SetDepth(static_cast<float>(layer->depth));
+        Layer_RunScript(layer->id, layer->beginScript, kEventDraw, kDrawNormal);
+        for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
+            if (element->kind == eLayerElement_Instance) {
+                CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
+                if (instance == nullptr) continue;
+                // A layer keeps its deactivated instances last.
+                if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
+                DrawLayerInstance(instance);
+            } else if (element->kind == eLayerElement_Sprite) {
+                DrawLayerSprite(layer, static_cast<CLayerSpriteElement*>(element));
+            } else if (element->kind == eLayerElement_Tile) {
+                const auto* t = static_cast<CLayerTileElement*>(element);
+                DrawLegacyTile(rect, layer, t->visible, t->index, t->x, t->y, t->sourceLeft, t->sourceTop, t->width,
+                               t->height, t->xscale, t->yscale, t->blend, t->alpha);
+            } else if (element->kind == eLayerElement_OldTilemap) {
+                const auto* map = static_cast<CLayerOldTilemapElement*>(element);
+                for (const TileBlock* block = map->firstBlock; block != nullptr; block = block->next) {
+                    for (int32_t i = 0; i < block->count; ++i) {
+                        const RuntimeTile& t = block->tiles[i];
+                        DrawLegacyTile(rect, layer, t.visible, t.index, t.x, t.y, t.sourceLeft, t.sourceTop, t.width,
+                                       t.height, t.xscale, t.yscale, t.blend, t.alpha);
+                    }
+                }
+            }
+            // Backgrounds, tile maps and particle systems are drawn by their own areas once those exist.
+        }
+        Layer_RunScript(layer->id, layer->endScript, kEventDraw, kDrawNormal);
+    }
+    GR_Batch_Flush();
+}
+
+// Rooms without layers draw their instances deepest first. The active list runs in ascending depth, so the walks
+// start at its end.
+
+// Instances merged with the legacy tiles (sorted deepest first before the pass); at equal depth the instance goes
+// first. The tiles' images are backgrounds, drawn once backgrounds exist.
+void DrawByDepth() {
+    const std::vector<RuntimeTile>& tiles = CurrentRoom->tiles;
+    size_t tile = 0;
+    CInstance* instance = CurrentRoom->activeInstances.last;
+    while (instance != nullptr || tile < tiles.size()) {
+        if (instance != nullptr && !IsDrawable(instance)) {
+            instance = instance->previous;
+            continue;
+        }
+        if (instance != nullptr && (tile >= tiles.size() || instance->depth >= tiles[tile].depth)) {
+            GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
+            DrawLayerInstance(instance);
+            instance = instance->previous;
+        } else {
+            GR_SetDepth(std::min(tiles[tile].depth, kInstanceDepthLimit));
+            ++tile;
+        }
+    }
+}
+
+void DrawByDepthInstances() {
+    for (CInstance* instance = CurrentRoom->activeInstances.last; instance != nullptr; instance = instance->previous) {
+        if (!IsDrawable(instance)) continue;
+        if (threeDMode) GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
+        DrawLayerInstance(instance);
+    }
+}
+
+// The views of the room, or the whole room when views are off.
+void DrawViews() {
+    CRoom* room = CurrentRoom;
+    RoomDrawState& s = RoomDraw;
+    if (!room->viewsEnabled) {
+        s.viewCurrent = 0;
+        GR_Batch_Flush();
+        GR_ViewportRaw(0, 0, s.applicationSurfaceWidth, s.applicationSurfaceHeight);
+        if (LayerModeEnabled) {
+            Camera_SetViewArea(0.0f, 0.0f, static_cast<float>(room->width), static_cast<float>(room->height), 0.0f,
+                               DefaultCamera());
+            CameraManager().SetActiveCamera(DefaultCameraID);
+        } else {
+            GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(room->width), static_cast<float>(room->height), 0.0f);
+        }
+        DrawTheRoom(view.bounds);
+        return;
+    }
+    if (room->viewClearScreen) ClearToWindowColour();
+    for (int32_t index = 0; index < kRoomViewCount; ++index) {
+        RoomView& v = room->views[index];
+        if (!v.visible) continue;
+        s.viewCurrent = index;
+        const float scaleX = s.portScaleX, scaleY = s.portScaleY;
+        const bool toSurface = v.surfaceId != -1 && Surface_Exists(v.surfaceId);
+        if (toSurface) {
+            GR_Batch_Flush();
+            if (LayerModeEnabled) CameraManager().SetActiveCamera(v.camera);
+            Surface_SetTarget(0, v.surfaceId);
+            GR_ViewportRaw(0, 0, Surface_GetWidth(v.surfaceId), Surface_GetHeight(v.surfaceId));
+        } else {
+            GR_ViewportRaw(static_cast<int32_t>(static_cast<float>(v.xport) * scaleX),
+                           static_cast<int32_t>(static_cast<float>(v.yport) * scaleY),
+                           static_cast<int32_t>(static_cast<float>(v.wport) * scaleX),
+                           static_cast<int32_t>(static_cast<float>(v.hport) * scaleY));
+        }
+        CCamera* camera = nullptr;
+        if (LayerModeEnabled) {
+            camera = CameraManager().SetActiveCamera(v.camera);
+            if (camera != nullptr) {
+                camera->RunBeginScript();
+                camera->Apply();
+            }
+        } else {
+            GR_SetViewProjection(v.xview, v.yview, v.wview, v.hview, v.angle);
+        }
+        DrawTheRoom(view.bounds);
+        if (toSurface) Surface_ResetTarget();
+        s.portScaleX = scaleX;
+        s.portScaleY = scaleY;
+        if (LayerModeEnabled) {
+            if (camera != nullptr) camera->RunEndScript();
+            CameraManager().SetActiveCamera(-1);
+        }
+    }
+    GR_Batch_Flush();
+}
+
+void DrawGUI() {
+    RoomDraw.guiDrawing = true;
+    // The GUI layer spans the display in window pixels.
+    GR_ViewportRaw(0, 0, DisplayWidth(), DisplayHeight());
+    GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(DisplayWidth()), static_cast<float>(DisplayHeight()), 0.0f);
+    const GR_ViewBounds rect = DisplayRect();
+    PerformDrawEvent(rect, kEventDraw, kDrawGUIBegin);
+    PerformDrawEvent(rect, kEventDraw, kDrawGUI);
+    PerformDrawEvent(rect, kEventDraw, kDrawGUIEnd);
+    RoomDraw.guiDrawing = false;
+}
+
+}  // namespace
+
+void RoomDraw_Reset(int32_t defaultWidth, int32_t defaultHeight) {
+    RoomDraw = RoomDrawState{};
+    RoomDraw.applicationSurfaceWidth = defaultWidth;
+    RoomDraw.applicationSurfaceHeight = defaultHeight;
+}
+
+void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t subtype) {
+    if (script == -1) return;
+    const CurrentEventState saved = CurrentEvent;
+    CurrentEvent = CurrentEventState{layerId, type, subtype};
+    Layer_EnsureScriptInstance();
+    CInstance* self = LayerScriptInstance;
+    self->flags |= INSTANCE_ON_LAYER;
+    self->layer = layerId;
+    TaggedValue result;
+    Value_InitReal(&result, 0);
+    Script_CallByIndex(self, self, result, 0, script, nullptr);
+    Value_Release(&result);
+    self->flags &= ~INSTANCE_ON_LAYER;
+    self->layer = -1;
+    CurrentEvent = saved;
+}
+
+void DrawLayerInstance(CInstance* instance) {
+    if (!IsDrawable(instance)) return;
+    if (HasDrawEvent(instance, kDrawNormal)) {
+        Perform_Event(instance, instance, kEventDraw, kDrawNormal);
+        return;
+    }
+    CSprite* sprite = Sprite_Get(instance->spriteIndex);
+    if (sprite == nullptr) return;
+    if ((instance->flags & INSTANCE_PLAIN_DRAW) != 0) {
+        sprite->DrawInstanceSimple(instance);
+    } else {
+        sprite->DrawInstance(instance);
+    }
+}
+
+bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subtype, bool clearFirst) {
+    SetViewBounds(viewRect);
+    CRoom* room = CurrentRoom;
+    bool cleared = false;
+    if (room == nullptr) return false;
+    // Rooms pay nothing for draw events no object has, unless a layer script must still see them.
+    const bool anyObject = EventObjectList_Get(type, subtype).count != 0;
+    if (room->layers.count == 0) {
+        if (!anyObject) return false;
+        for (CInstance* instance = room->activeInstances.last; instance != nullptr; instance = instance->previous) {
+            DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
+        }
+        return cleared;
+    }
+    if (LayerScriptInstance == nullptr && !anyObject) return false;
+    for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
+        if (!layer->visible) continue;
+        Layer_RunScript(layer->id, layer->beginScript, type, subtype);
+        GR_SetDepth(static_cast<float>(layer->depth));
+        for (CLayerElement* element = layer->elements.first;
+             element != nullptr && element->kind == eLayerElement_Instance; element = element->next) {
+            CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
+            if (instance == nullptr) continue;
+            if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
+            DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
+        }
+        Layer_RunScript(layer->id, layer->endScript, type, subtype);
+    }
+    return cleared;
+}
+
+void DrawTheRoom(const GR_ViewBounds& viewRect) {
+    CRoom* room = CurrentRoom;
+    SetViewBounds(viewRect);
+    const bool colourClear = room->showBackgroundColour;
+    const bool depthClear = threeDMode || LayerModeEnabled;
+    if (colourClear || depthClear) {
+        const uint32_t colour = 0xFF000000u | (static_cast<uint32_t>(room->backgroundColour) & 0xFFFFFFu);
+        GR_D3D_ClearTarget(colour, 1.0f, 0, (colourClear ? kClearColour : 0) | kClearDepthStencil);
+    }
+    PerformDrawEvent(viewRect, kEventDraw, kDrawBegin);
+    if (room->layers.count > 0) {
+        DrawLayers(viewRect);
+    } else {
+        GR_SetDepth(kBackgroundDepth);
+        const bool hasTiles = !room->tiles.empty();
+        if (hasTiles || room->activeInstances.first == nullptr) {
+            DrawByDepth();
+        } else {
+            DrawByDepthInstances();
+        }
+        GR_SetDepth(kForegroundDepth);
+        GR_SetDepth(kAboveForegroundDepth);
+    }
+    PerformDrawEvent(viewRect, kEventDraw, kDrawEnd);
+}
+
+void Views_Update() {
+    CRoom* room = CurrentRoom;
+    RoomDrawState& s = RoomDraw;
+    if (!room->viewsEnabled) return;
+    int32_t left = 999999, top = 999999, right = -999999, bottom = -999999;
+    for (int32_t index = 0; index < kRoomViewCount; ++index) {
+        const RoomView& v = room->views[index];
+        if (!v.visible) continue;
+        if (LayerModeEnabled) {
+            if (CCamera* camera = CameraManager().GetCamera(v.camera); camera != nullptr) {
+                s.viewCurrent = index;
+                camera->Update();
+                s.viewCurrent = 0;
+            }
+        }
+        left = std::min(left, v.xport);
+        top = std::min(top, v.yport);
+        right = std::max(right, v.xport + v.wport);
+        bottom = std::max(bottom, v.yport + v.hport);
+    }
+    s.portScaleX = static_cast<float>(s.applicationSurfaceWidth) / static_cast<float>(right - left);
+    s.portScaleY = static_cast<float>(s.applicationSurfaceHeight) / static_cast<float>(bottom - top);
+}
+
+void DrawRoom() {
+    CRoom* room = CurrentRoom;
+    if (room == nullptr) return;
+    RoomDrawState& s = RoomDraw;
+    const bool device = GR_DeviceExists();
+    if (device) PrepareApplicationSurface();
+    s.applicationSurfaceActive = s.applicationSurfaceEnabled && device;
+    const bool saved3D = threeDMode;
+    if (LayerModeEnabled) threeDMode = false;
+
+    GR_ViewportRaw(0, 0, DisplayWidth(), DisplayHeight());
+    if (LayerModeEnabled) {
+        Camera_SetViewArea(0.0f, 0.0f, static_cast<float>(DisplayWidth()), static_cast<float>(DisplayHeight()), 0.0f,
+                           DefaultCamera());
+        CameraManager().SetActiveCamera(DefaultCameraID);
+    } else {
+        GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(DisplayWidth()), static_cast<float>(DisplayHeight()), 0.0f);
+    }
+    s.portScaleX = s.portScaleY = 1.0f;
+
+    const bool clearFirst = room->clearDisplayBuffer && s.applicationSurfaceActive;
+    const bool clearedAtPreDraw = PerformDrawEvent(DisplayRect(), kEventDraw, kDrawPre, clearFirst);
+    const bool clearAtPostDraw = clearFirst && !clearedAtPreDraw;
+    if (LayerModeEnabled) threeDMode = saved3D;
+
+    if (s.applicationSurfaceActive) Surface_SetTarget(0, ApplicationSurfaceId);
+    Views_Update();
+    if (room->layers.count == 0) room->SortTiles();
+    DrawViews();
+    if (s.applicationSurfaceActive) Surface_ResetTarget();
+
+    const bool post3D = threeDMode;
+    threeDMode = false;
+    GR_ViewportRaw(0, 0, DisplayWidth(), DisplayHeight());
+    GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(DisplayWidth()), static_cast<float>(DisplayHeight()), 0.0f);
+    const float scaleX = s.portScaleX, scaleY = s.portScaleY;
+    s.portScaleX = s.portScaleY = 1.0f;
+    if (clearAtPostDraw) ClearToWindowColour();
+    PerformDrawEvent(DisplayRect(), kEventDraw, kDrawPost);
+
+    if (Surface_StackDepth() != 0) {
+        Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);
+        threeDMode = post3D;
+        return;
+    }
+    s.portScaleX = scaleX;
+    s.portScaleY = scaleY;
+    if (LayerModeEnabled) GR_SetDepth(0.0f);
+    if (s.applicationSurfaceDrawEnabled && s.applicationSurfaceActive) {
+        DrawApplicationSurface(ApplicationSurfaceId, 0.0f, 0.0f, static_cast<float>(DisplayWidth()),
+                               static_cast<float>(DisplayHeight()), display.keepAspectRatio);
+    }
+    threeDMode = false;
+    if (!LayerModeEnabled) GR_SetDepth(0.0f);
+    DrawGUI();
+    threeDMode = post3D;
+    s.viewCurrent = 0;
+}

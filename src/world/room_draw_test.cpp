@@ -1,0 +1,115 @@
+// The room drawing pass on the event log of one frame: the draw events in their fixed order, instances by layer
+// and depth, and layer scripts with the draw event's type and number.
+#include "world/room_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_data_flags.h"
+#include "graphics/draw_state.h"
+#include "world/camera.h"
+#include "world/instance_lifecycle.h"
+#include "world/layer.h"
+#include "world/testing/event_world.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+float g_drawDepth = 0.0f;
+
+std::string Name(int32_t subtype) {
+    switch (subtype) {
+        case kDrawPre: return "pre";
+        case kDrawBegin: return "begin";
+        case kDrawNormal: return "draw";
+        case kDrawEnd: return "end";
+        case kDrawPost: return "post";
+        case kDrawGUIBegin: return "guibegin";
+        case kDrawGUI: return "gui";
+        case kDrawGUIEnd: return "guiend";
+        default: return "?";
+    }
+}
+
+void LogDraw(CInstance* self, CInstance*) {
+    g_log.push_back(Name(CurrentEvent.eventNumber) + " " + std::to_string(self->id));
+    if (CurrentEvent.eventNumber == kDrawNormal) g_drawDepth = GR_DrawDepth;
+}
+TaggedValue& LayerScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    g_log.push_back("layer " + std::to_string(CurrentEvent.eventObject) + " type " +
+                    std::to_string(CurrentEvent.eventType) + " number " + std::to_string(CurrentEvent.eventNumber));
+    return result;
+}
+enum Function { kLogDraw, kLayerScript };
+const CompiledFunction kFunctions[] = {{"log_draw", LogDraw, nullptr}, {"layer_script", nullptr, LayerScript}};
+
+constexpr int32_t kAllDrawEvents[] = {kDrawPre,  kDrawBegin,    kDrawNormal, kDrawEnd,
+                                      kDrawPost, kDrawGUIBegin, kDrawGUI,    kDrawGUIEnd};
+
+class RoomDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        RoomDraw_Reset(64, 48);
+        object = world.AddObject();
+        for (int32_t subtype : kAllDrawEvents) world.AddEvent(object, kEventDraw, subtype, kLogDraw);
+        world.Link();
+    }
+    void TearDown() override { LayerModeEnabled = false; }
+    CInstance* Create(float depth) {
+        CInstance* instance = Room_CreateInstanceDepth(&world.Room(), 0, 0, static_cast<int32_t>(depth), object);
+        instance->flags |= INSTANCE_VISIBLE;
+        return instance;
+    }
+
+    EventWorld world{kFunctions};
+    int32_t object = -1;
+};
+
+TEST_F(RoomDrawTest, OneFrameDeliversTheDrawEventsInOrderDeepestFirst) {
+    const int32_t front = Create(5)->id;
+    const int32_t back = Create(10)->id;
+    g_log.clear();
+    DrawRoom();
+    std::vector<std::string> expected;
+    for (int32_t subtype : kAllDrawEvents) {
+        for (int32_t id : {back, front}) expected.push_back(Name(subtype) + " " + std::to_string(id));
+    }
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST_F(RoomDrawTest, InARoomWithoutLayersInstancesDeeperThanTheBackgroundsDrawAt11000) {
+    LayerModeEnabled = true;  // depths are kept
+    Create(15000);
+    world.Room().tiles.push_back(RuntimeTile{});  // legacy tiles merge by depth, setting it for each instance
+    DrawRoom();
+    EXPECT_EQ(g_drawDepth, 11000.0f);
+}
+
+TEST_F(RoomDrawTest, LayersDrawInTheirOrderAndTheirScriptsSeeTheDrawEvent) {
+    const int32_t nearId = Create(0)->id;
+    const int32_t farId = Create(0)->id;
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_layer", kLayerScript}});
+    CRoom& room = world.Room();
+    CLayer* far = Layer_Create(&room, 100, "far");
+    CLayer* near = Layer_Create(&room, 50, "near");
+    far->beginScript = 0;
+    Layer_AddInstance(&room, near, Instance_FindById(nearId));
+    Layer_AddInstance(&room, far, Instance_FindById(farId));
+    g_log.clear();
+    DrawTheRoom(view.bounds);
+    const std::string script = "layer " + std::to_string(far->id) + " type 8 number ";
+    EXPECT_EQ(g_log, (std::vector<std::string>{script + "72", "begin " + std::to_string(farId),
+                                               "begin " + std::to_string(nearId), script + "0",
+                                               "draw " + std::to_string(farId), "draw " + std::to_string(nearId),
+                                               script + "73", "end " + std::to_string(farId),
+                                               "end " + std::to_string(nearId)}));
+    Layer_FreeAllLayers(&room);
+    Script_Free();
+}
+
+}  // namespace
