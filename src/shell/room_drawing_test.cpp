@@ -48,6 +48,12 @@ std::vector<uint8_t> SpriteGame() {
     room.colour = 0x0000FF;  // red, as 0xBBGGRR
     room.instances[0].x = 10, room.instances[0].y = 10;
     room.instances[1].x = 40, room.instances[1].y = 20;
+    // New-format rooms hold their instances on layers.
+    datafile::RoomLayerInfo layer;
+    layer.name = "Instances";
+    layer.id = 1;
+    layer.instanceIds = {100001, 100002};
+    room.layers.push_back(layer);
 
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, header);

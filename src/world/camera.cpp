@@ -133,7 +133,9 @@ void CCamera::BuildOrthographic(float cx, float cy) {
     const float at[3] = {cx, cy, 0.0f};
     Matrix4x4 view, projection;
     Matrix_LookAt(view, eye, at, up);
-    Matrix_Ortho(projection, ViewWidth, ViewHeight, 0.0f, 32000.0f);
+    // A negative height turns the y axis down, as the room's coordinates run (the perspective form's negative
+    // height does the same).
+    Matrix_Ortho(projection, ViewWidth, -ViewHeight, 0.0f, 32000.0f);
     SetViewMat(view);
     SetProjMat(projection);
     ViewDirty = false;

@@ -136,7 +136,12 @@ TEST(GameLogRun, AWarningFromACreateEventReachesTheConsoleLog) {
         RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
         ASSERT_TRUE(harness.Started());
         harness.RunFrames(1);
-        EXPECT_NE(harness.ConsoleLog().find("!WRN! F:7 T:0 - [Created] [id=3] \n"), std::string::npos)
+        // The time is the runner's clock since start-up: any number of milliseconds.
+        const std::string& log = harness.ConsoleLog();
+        const size_t head = log.find("!WRN! F:7 T:");
+        const size_t tail = head == std::string::npos ? head : log.find_first_not_of("0123456789", head + 12);
+        EXPECT_TRUE(tail != std::string::npos && tail > head + 12 &&
+                    log.compare(tail, 21, " - [Created] [id=3] \n") == 0)
             << harness.ConsoleLog();
         harness.End();
     }
