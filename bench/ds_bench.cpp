@@ -4,6 +4,7 @@
 //          (Builtin_CallByIndex), against std::unordered_map<std::string, double> insert and find
 //   list:  ds_list_add then ds_list_find_value of 1000 reals (built-in calls), against std::vector push_back and
 //          indexing
+//   list_direct: the same through the list entries of the compiled game code (DsList_AddFast, DsList_GetFast)
 //   sort:  CDS_List::Sort of 1000 random reals, against std::stable_sort of a std::vector<double>
 //   grid:  on a 256 x 256 grid: set_region, add_region, get_sum and a shifted set_grid_region (CDS_Grid), against
 //          the same loops over a std::vector<double>
@@ -20,6 +21,7 @@
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "ds/ds_builtins.h"
+#include "ds/ds_entry_points.h"
 #include "ds/ds_grid.h"
 #include "ds/ds_list.h"
 
@@ -118,6 +120,38 @@ void BM_DsListAddGet(benchmark::State& state) {
     bench::ReportRatio(state, 2 * kCount, "structure", structureNs, "plain", plainNs);
 }
 BENCHMARK(BM_DsListAddGet)->MinTime(0.1);
+
+void BM_DsListDirect(benchmark::State& state) {
+    const int32_t list = DsList_CreateC();
+    TaggedValue value;
+    TaggedValue item;
+    Value_InitUndefined(&item);
+    double structureNs = 0;
+    double plainNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        DsList_ClearC(list);
+        for (int i = 0; i < kCount; ++i) {
+            Value_InitReal(&value, i);
+            DsList_AddFast(list, value);
+        }
+        double sum = 0;
+        for (int i = 0; i < kCount; ++i) sum += DsList_GetFast(item, list, i).real;
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        std::vector<double> plain;
+        for (int i = 0; i < kCount; ++i) plain.push_back(i);
+        double plainSum = 0;
+        for (int i = 0; i < kCount; ++i) plainSum += plain[static_cast<size_t>(i)];
+        benchmark::DoNotOptimize(plainSum);
+        const auto t2 = Clock::now();
+        structureNs += Nanos(t0, t1);
+        plainNs += Nanos(t1, t2);
+    }
+    bench::ReportRatio(state, 2 * kCount, "structure", structureNs, "plain", plainNs);
+    Value_Release(&item);
+}
+BENCHMARK(BM_DsListDirect)->MinTime(0.1);
 
 void BM_DsListSort(benchmark::State& state) {
     std::mt19937 random(7);

@@ -76,7 +76,7 @@ void BM_StepEventDispatch(benchmark::State& state) {
     Object_Free();
     Code_SetCompiledLink(nullptr);
 }
-BENCHMARK(BM_StepEventDispatch)->Iterations(50);
+BENCHMARK(BM_StepEventDispatch)->Iterations(500);
 
 }  // namespace
 

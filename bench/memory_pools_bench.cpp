@@ -2,7 +2,7 @@
 //
 // Each iteration runs the same work once through MemoryManager::Alloc/Free and once through malloc/free and times
 // both; the counters give nanoseconds per allocate-and-free for each and ratio_vs_malloc = pool time / malloc time
-// (below 1: the pools are faster).
+// (below 1: the pools are faster). The benchmarks run on the thread marked as the main one, as game code does.
 //   batch: allocate 512 blocks, then free them in allocation order.
 //   pair:  allocate one block and free it at once, 512 times.
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "core/memory_manager.h"
+#include "platform/main_thread.h"
 
 #include "bench_support.h"
 
@@ -21,6 +22,7 @@ using bench::Nanos;
 constexpr int kBatch = 512;
 
 void BM_Batch(benchmark::State& state) {
+    Thread_MarkMain();
     const auto size = static_cast<uint32_t>(state.range(0));
     void* blocks[kBatch];
     double poolNs = 0;
@@ -48,6 +50,7 @@ void BM_Batch(benchmark::State& state) {
 }
 
 void BM_Pair(benchmark::State& state) {
+    Thread_MarkMain();
     const auto size = static_cast<uint32_t>(state.range(0));
     double poolNs = 0;
     double mallocNs = 0;

@@ -25,9 +25,32 @@ uintptr_t CBucketBase::FirstBlock(void* page) const {
 void CBucketBase::Init() {
     m_pages = nullptr;
     m_free = nullptr;
-    m_inUse = 0;
     m_freeCount = 0;
     m_pageCount = 0;
+    m_mainFree = nullptr;
+    m_mainFreeCount = 0;
+}
+
+void CBucketBase::RefillMain() {
+    if (m_free == nullptr) AddPage();
+    m_mainFree = m_free;
+    m_mainFreeCount += m_freeCount;
+    m_free = nullptr;
+    m_freeCount = 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
+#endif
+void CBucketBase::ReturnMain() {
+    if (m_mainFree == nullptr) return;
+    void* tail = m_mainFree;
+    while (*static_cast<void**>(tail) != nullptr) tail = *static_cast<void**>(tail);
+    *static_cast<void**>(tail) = m_free;
+    m_free = m_mainFree;
+    m_freeCount += m_mainFreeCount;
+    m_mainFree = nullptr;
+    m_mainFreeCount = 0;
 }
 
 void CBucketBase::AddPage() {
@@ -75,7 +98,15 @@ bool CBucketBase::FreeIfOwned(void* p) {
 __attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
 #endif
 void CBucketBase::CheckFreeList() {
-    for (void* block = m_free; block != nullptr; block = *static_cast<void**>(block)) {
+    CheckList(m_free);
+    CheckList(m_mainFree);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize("address")))
+#endif
+void CBucketBase::CheckList(void* head) const {
+    for (void* block = head; block != nullptr; block = *static_cast<void**>(block)) {
         if (!InOwnPages(block)) {
             std::fprintf(stderr, "CBucket<%u>: free block %p lies outside the pool's pages: the pool is corrupted\n",
                          m_blockSize, block);

@@ -8,7 +8,8 @@
 //
 // Registered pools enter their pages into the memory manager's page table, which finds a block's pool from its
 // address. Unregistered pools (member values, call frames) are used directly by their owners, who also provide the
-// locking; the manager takes its own lock around every registered pool.
+// locking. The manager takes its own lock around a registered pool's shared free list; the main thread keeps a
+// second free list of its own that it serves and fills without the lock, and that only it touches.
 #pragma once
 
 #include <cstddef>
@@ -52,24 +53,46 @@ public:
         RUNNER_POOL_UNPOISON(block, m_blockSize);
         m_free = *static_cast<void**>(block);
         --m_freeCount;
-        ++m_inUse;
-        if (clear) {
-            std::memset(block, 0, m_blockSize);
-        } else {
-            *static_cast<uint64_t*>(block) = 0x7878787878787878ull;
-        }
+        Prepare(block, clear);
         return block;
     }
 
     // FreeIfOwned of a registered pool without the virtual call (the memory manager's hot path).
     void FreeRegistered(void* p) { Push(p); }
 
+    // The main thread's own free list. AllocMain pops it (it is not empty; see RefillMain) as Alloc pops the
+    // shared one; FreeMain pushes a block on it and answers true when it has grown past two pages' worth of
+    // blocks, which should then go back to the shared list (ReturnMain) where other threads can have them.
+    bool MainEmpty() const { return m_mainFree == nullptr; }
+    void* AllocMain(bool clear) {
+        void* block = m_mainFree;
+        RUNNER_POOL_UNPOISON(block, m_blockSize);
+        m_mainFree = *static_cast<void**>(block);
+        --m_mainFreeCount;
+        Prepare(block, clear);
+        return block;
+    }
+    bool FreeMain(void* block) {
+        *static_cast<void**>(block) = m_mainFree;
+        RUNNER_POOL_POISON(block, m_blockSize);
+        m_mainFree = block;
+        ++m_mainFreeCount;
+        return m_mainFreeCount > m_mainLimit;
+    }
+    // Under the manager's lock, on the main thread: the main list takes the whole shared list, after a new page
+    // when that is empty too.
+    void RefillMain();
+    // Under the manager's lock, on the main thread: the main list's blocks join the shared list.
+    void ReturnMain();
+
     // Pushes every block of a new page on the free list (rising address order, so the page's highest block is
     // handed out first).
     void AddPage();
 
-    int32_t InUse() const { return m_inUse; }
-    int32_t FreeCount() const { return m_freeCount; }
+    // Both free lists together; read on the main thread (or by a pool's owner for an unregistered pool). A block
+    // not on a free list is in use.
+    int32_t InUse() const { return m_pageCount * static_cast<int32_t>(BlocksPerPage()) - FreeCount(); }
+    int32_t FreeCount() const { return m_freeCount + m_mainFreeCount; }
     int32_t PageCount() const { return m_pageCount; }
     uint32_t PagePayload() const { return m_payload; }
     bool Registered() const { return m_registered; }
@@ -78,7 +101,10 @@ public:
 
 protected:
     constexpr CBucketBase(uint32_t blockSize, uint32_t payload, bool registered)
-        : m_blockSize(blockSize), m_payload(payload), m_registered(registered) {}
+        : m_blockSize(blockSize),
+          m_payload(payload),
+          m_mainLimit(2 * static_cast<int32_t>(payload / blockSize - 1)),
+          m_registered(registered) {}
     ~CBucketBase() = default;
 
     void Push(void* block) {
@@ -86,21 +112,33 @@ protected:
         RUNNER_POOL_POISON(block, m_blockSize);  // under AddressSanitizer a free block may not be touched
         m_free = block;
         ++m_freeCount;
-        --m_inUse;
     }
 
 private:
+    // A popped block: zeroed whole with clear set, else its link word reads 'x' again.
+    void Prepare(void* block, bool clear) const {
+        if (clear) {
+            std::memset(block, 0, m_blockSize);
+        } else {
+            *static_cast<uint64_t*>(block) = 0x7878787878787878ull;
+        }
+    }
+    // Stops the program when a block of the free list starting at head lies outside the pool's pages.
+    void CheckList(void* head) const;
+
     // Address of the first block of a page.
     uintptr_t FirstBlock(void* page) const;
     bool InOwnPages(const void* p) const;
 
     void* m_pages = nullptr;  // newest first
     void* m_free = nullptr;
-    int32_t m_inUse = 0;
     int32_t m_freeCount = 0;
     int32_t m_pageCount = 0;
+    void* m_mainFree = nullptr;  // the main thread's own list
+    int32_t m_mainFreeCount = 0;
     uint32_t m_blockSize;
     uint32_t m_payload;
+    int32_t m_mainLimit;  // two pages' worth of blocks
     bool m_registered;
 };
 

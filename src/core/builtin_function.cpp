@@ -32,6 +32,15 @@ ExtensionCallHooks g_extensions{};
     }
 }
 
+// The table entry at index runs on the values; it is the current built-in meanwhile.
+inline void CallInTable(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                        TaggedValue* values) {
+    const BuiltinFunctionEntry* saved = g_current;
+    g_current = &g_table[index];
+    g_table[index].routine(result, self, other, argc, values);
+    g_current = saved;
+}
+
 }  // namespace
 
 void Function_SetScriptHooks(const ScriptCallHooks& hooks) { g_scripts = hooks; }
@@ -130,10 +139,22 @@ TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue&
         CallOutsideTable(self, other, result, argc, index, args, values);
         return result;
     }
-    const BuiltinFunctionEntry* saved = g_current;
-    g_current = &g_table[index];
-    g_table[index].routine(result, self, other, argc, values);
-    g_current = saved;
+    CallInTable(self, other, result, argc, index, values);
+    return result;
+}
+
+TaggedValue& Builtin_CallWithValues(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                                    TaggedValue* values) {
+    Value_Release(&result);
+    Value_InitUndefined(&result);
+
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count)) {
+        auto** args = static_cast<TaggedValue**>(__builtin_alloca(sizeof(TaggedValue*) * static_cast<size_t>(argc)));
+        for (int i = 0; i < argc; ++i) args[i] = &values[i];
+        CallOutsideTable(self, other, result, argc, index, args, values);
+        return result;
+    }
+    CallInTable(self, other, result, argc, index, values);
     return result;
 }
 

@@ -38,6 +38,9 @@ const BuiltinFunctionEntry* Function_Current();
 // from Function_Find) with copies of the pointed-to arguments. result is released and made undefined first.
 TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                  TaggedValue** args);
+// The same with the argument values already in place (raw copies the caller owns): nothing is copied again.
+TaggedValue& Builtin_CallWithValues(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                                    TaggedValue* values);
 
 // Names outside the table, answered by the areas that own them once they register: scripts (the world) and
 // extension functions (the services). Until an area registers, its names are not found.

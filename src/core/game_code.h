@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
+#include <type_traits>
 
 #include "core/builtin_function.h"
 #include "core/code_link.h"
@@ -47,13 +47,16 @@ public:
         return r;
     }
     Value(const Value& o) { Value_Copy(&m_v, &o.m_v); }
-    Value(Value&& o) noexcept : m_v(o.m_v) { Value_InitUndefined(&o.m_v); }
+    Value(Value&& o) noexcept { Take(o.m_v); }
     Value& operator=(const Value& o) {
         Value_Assign(&m_v, &o.m_v);
         return *this;
     }
     Value& operator=(Value&& o) noexcept {
-        std::swap(m_v, o.m_v);
+        if (this != &o) {
+            Value_Release(&m_v);
+            Take(o.m_v);
+        }
         return *this;
     }
     ~Value() { Value_Release(&m_v); }
@@ -98,6 +101,15 @@ public:
 private:
     struct Uninitialised {};
     explicit Value(Uninitialised) {}  // storage the next routine fills
+
+    // Moves from's contents here field by field and leaves from undefined. The routines that fill a value write
+    // its fields one by one; reading them back as one 16-byte block would wait for those stores to retire.
+    void Take(TaggedValue& from) {
+        m_v.i64 = from.i64;
+        m_v.flags = from.flags;
+        m_v.kind = from.kind;
+        Value_InitUndefined(&from);
+    }
 
     TaggedValue m_v;
 };
@@ -187,6 +199,25 @@ private:
     const TaggedValue* m_pointer;
 };
 
+// Arguments a call can hand over as raw values, with nothing to build or release: numbers, booleans and values
+// held by the caller (copied bit for bit, no reference taken; the caller's value outlives the call).
+template <typename T>
+concept RawArgument = std::is_arithmetic_v<T> || std::is_same_v<T, Value>;
+
+inline void PutRaw(TaggedValue& slot, bool b) { Value_InitBool(&slot, b); }
+inline void PutRaw(TaggedValue& slot, double x) { Value_InitReal(&slot, x); }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+inline void PutRaw(TaggedValue& slot, T x) {
+    Value_InitReal(&slot, static_cast<double>(x));
+}
+inline void PutRaw(TaggedValue& slot, const Value& v) {
+    const TaggedValue* raw = v.Raw();
+    slot.i64 = raw->i64;
+    slot.flags = raw->flags;
+    slot.kind = raw->kind;
+}
+
 // The slots of every built-in that game code calls, as the compiled-code link hands them over: a list ended by a
 // null pointer.
 BuiltinSlot** BuiltinSlots();
@@ -204,6 +235,13 @@ public:
         Value result;
         if constexpr (sizeof...(A) == 0) {
             Builtin_CallByIndex(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);
+        } else if constexpr ((RawArgument<A> && ...)) {
+            // The typed entry: literals and held values go straight into the routine's argument array.
+            TaggedValue values[sizeof...(A)];
+            size_t i = 0;
+            (PutRaw(values[i++], args), ...);
+            Builtin_CallWithValues(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index,
+                                   values);
         } else {
             const Arg argv[] = {Arg(args)...};
             TaggedValue* pointers[sizeof...(A)];

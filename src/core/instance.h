@@ -13,6 +13,7 @@ class CObject;
 class CPhysicsObject;
 class CSkeletonInstance;
 class IBuffer;
+struct ObjectInstanceNode;
 
 // Instance flags.
 constexpr uint32_t INSTANCE_MARKED = 0x1;  // marked for destruction
@@ -104,6 +105,7 @@ public:
     int16_t mouseOverState = 2;
     CInstance* next = nullptr;      // the room's depth-ordered list
     CInstance* previous = nullptr;
+    ObjectInstanceNode* objectNodes = nullptr;  // its nodes in its object's and ancestors' instance lists
     InstanceLinkNode links[INSTANCE_LINK_COUNT];
     float depth = 0.0f;
     float sortDepth = 0.0f;

@@ -242,15 +242,16 @@ void Choose(TaggedValue* result, int32_t count, ArgAt argAt) {
     Value_Release(result);
     Value_InitReal(result, 0.0);
     if (count <= 0) return;
-    Value_Assign(result, argAt(0));
+    int32_t chosen = 0;
     double best = QBGR(argAt(0), 0);
     for (int32_t i = 1; i < count; ++i) {
         const double v = QBGR(argAt(i), 0);
         if (Smaller ? v < best : v > best) {
-            Value_Assign(result, argAt(i));
+            chosen = i;
             best = v;
         }
     }
+    Value_Assign(result, argAt(chosen));
 }
 
 void max_(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {

@@ -17,6 +17,7 @@
 #include "core/console.h"
 #include "core/named_mutex.h"
 #include "core/runner_globals.h"
+#include "platform/main_thread.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -50,16 +51,32 @@ constexpr int kPoolCount = 8;
 CBucketBase* const g_pools[kPoolCount] = {&g_pool8,   &g_pool16,  &g_pool32,  &g_pool64,
                                           &g_pool128, &g_pool256, &g_pool512, &g_pool16384};
 
-// The page table: {first byte, last byte} of every page of a registered pool, sorted by first byte.
+// The page table: {first byte, last byte} of every page of a registered pool, sorted by first byte. It changes
+// under the manager's lock only, but the main thread searches it without the lock: a change makes the version odd
+// while it lasts, and a search that saw the version change looks again. A table that grows is copied; the old one
+// stays readable for a search still in it.
 struct PageRange {
     uintptr_t first;
     uintptr_t last;
 };
-constinit PageRange* g_pageTable = nullptr;
-constinit int32_t g_pageCount = 0;
+constinit std::atomic<PageRange*> g_pageTable{nullptr};
+constinit std::atomic<int32_t> g_pageCount{0};
 constinit int32_t g_pageCapacity = 0;
+constinit std::atomic<uint32_t> g_pageTableVersion{0};
+// Tables left behind by growth on other threads (the main thread may still be searching them); growth by half
+// each time keeps them below the size of the table in use, and 64 growths are far more pages than memory holds.
+constexpr int32_t kRetiredCapacity = 64;
+constinit PageRange* g_retiredTables[kRetiredCapacity] = {};
+constinit int32_t g_retiredCount = 0;
 
-constinit bool g_poolsOn = false;     // the pools-on flag
+inline uintptr_t LoadWord(const uintptr_t& word) {
+    return std::atomic_ref<const uintptr_t>(word).load(std::memory_order_relaxed);
+}
+inline void StoreWord(uintptr_t& word, uintptr_t value) {
+    std::atomic_ref<uintptr_t>(word).store(value, std::memory_order_relaxed);
+}
+
+constinit std::atomic<bool> g_poolsOn{false};  // the pools-on flag
 constinit bool g_poolsReady = false;  // page table made and pools emptied (the first use)
 constinit std::atomic<int64_t> g_total{0};
 constinit std::atomic<MemoryManager::AllocFailHook> g_onAllocFail{nullptr};
@@ -86,37 +103,99 @@ inline int PoolIndex(uint32_t size) {
     return -1;
 }
 
-// Caller holds the manager lock and the table is not empty.
-CBucketBase* FindPoolLocked(const void* p) {
+// The page a thread found last: pages are never returned, so it stays right, and most frees land in it.
+struct FoundPage {
+    uintptr_t first = 0;
+    uintptr_t last = 0;
+    CBucketBase* owner = nullptr;
+};
+constinit thread_local FoundPage t_foundPage;
+
+// The registered pool whose page holds p, or null; from any thread, with or without the manager's lock.
+CBucketBase* FindPool(const void* p) {
     const auto a = reinterpret_cast<uintptr_t>(p);
-    // The first pair whose last byte is not below a (branch-free lower bound); a is inside that page when it lies
-    // above the page's first byte (a pointer equal to a page's first byte is not inside: blocks never start there).
-    const PageRange* base = g_pageTable;
-    int32_t n = g_pageCount;
-    while (n > 1) {
-        const int32_t half = n / 2;
-        base = base[half - 1].last < a ? base + half : base;
-        n -= half;
+    FoundPage& found = t_foundPage;
+    if (a > found.first && a <= found.last) return found.owner;
+    for (;;) {
+        const uint32_t version = g_pageTableVersion.load(std::memory_order_acquire);
+        if ((version & 1) != 0) continue;  // a change is being made
+        const PageRange* table = g_pageTable.load(std::memory_order_acquire);
+        const int32_t count = g_pageCount.load(std::memory_order_relaxed);
+        // The first pair whose last byte is not below a (branch-free lower bound); a is inside that page when it
+        // lies above the page's first byte (a pointer equal to a page's first byte is not inside: blocks never
+        // start there).
+        uintptr_t page = 0;
+        uintptr_t pageLast = 0;
+        if (count > 0) {
+            const PageRange* base = table;
+            int32_t n = count;
+            while (n > 1) {
+                const int32_t half = n / 2;
+                base = LoadWord(base[half - 1].last) < a ? base + half : base;
+                n -= half;
+            }
+            if (LoadWord(base->last) < a) ++base;
+                const uintptr_t first = base < table + count ? LoadWord(base->first) : 0;
+            if (first < a) {
+                page = first;
+                pageLast = LoadWord(base->last);
+            }
+        }
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (g_pageTableVersion.load(std::memory_order_relaxed) != version) continue;
+        if (page == 0) return nullptr;
+        // Only a page the unchanged table named is read: the page's owner word.
+        found = {page, pageLast, reinterpret_cast<CBucketBase* const*>(page)[1]};
+        return found.owner;
     }
-    if (base->last < a) ++base;
-    if (base < g_pageTable + g_pageCount && base->first < a) {
-        return reinterpret_cast<CBucketBase* const*>(base->first)[1];  // the page's owner word
-    }
-    return nullptr;
 }
 
-// Caller holds the manager lock.
-void* PoolAllocLocked(int index, bool clear) {
-    if (!g_poolsOn) return nullptr;  // every request made while the pools are off is a tagged block
+// Caller holds the manager lock. False while the pools are off (every request is then a tagged block); the page
+// table is made and the pools emptied on first use.
+bool PoolsReadyLocked() {
+    if (!g_poolsOn.load(std::memory_order_relaxed)) return false;
     if (!g_poolsReady) {
         g_pageCapacity = 16;
-        g_pageCount = 0;
-        g_pageTable = static_cast<PageRange*>(std::malloc(sizeof(PageRange) * g_pageCapacity));
-        if (g_pageTable == nullptr) Memory_OutOfMemory(sizeof(PageRange) * g_pageCapacity);
+        g_pageCount.store(0, std::memory_order_relaxed);
+        auto* table = static_cast<PageRange*>(std::malloc(sizeof(PageRange) * g_pageCapacity));
+        if (table == nullptr) Memory_OutOfMemory(sizeof(PageRange) * g_pageCapacity);
+        g_pageTable.store(table, std::memory_order_release);
         for (CBucketBase* pool : g_pools) pool->Init();
         g_poolsReady = true;
     }
-    return g_pools[index]->Alloc(clear);
+    return true;
+}
+
+// MemoryManager::PoolAlloc after the size class is chosen. The main thread serves itself from its own free list
+// without the lock and takes the lock only to refill it.
+void* PoolAlloc(int index, bool clear) {
+    CBucketBase* pool = g_pools[index];
+    if (Thread_IsMain()) {
+        if (!g_poolsOn.load(std::memory_order_relaxed)) return nullptr;
+        if (pool->MainEmpty()) {
+            NamedMutexLock hold(ManagerLock());
+            if (!PoolsReadyLocked()) return nullptr;
+            pool->RefillMain();
+        }
+        return pool->AllocMain(clear);
+    }
+    NamedMutexLock hold(ManagerLock());
+    if (!PoolsReadyLocked()) return nullptr;
+    return pool->Alloc(clear);
+}
+
+// Gives a pool block back to its pool: the main thread to its own list, other threads to the shared one.
+void PoolFree(CBucketBase* pool, void* p) {
+    if (Thread_IsMain()) {
+        if (pool->FreeMain(p)) {
+            NamedMutexLock hold(ManagerLock());
+            pool->ReturnMain();
+        }
+        return;
+    }
+    NamedMutexLock hold(ManagerLock());
+    // CBucket::FreeIfOwned of a registered pool: it trusts the page table and always takes the block.
+    pool->FreeRegistered(p);
 }
 
 size_t SystemPageSize() {
@@ -197,31 +276,48 @@ namespace MemoryManager {
 
 void Init() {
     NamedMutexLock hold(ManagerLock());
-    g_poolsOn = true;
+    g_poolsOn.store(true, std::memory_order_relaxed);
 }
 
 void SetPoolsOn(bool on) {
     NamedMutexLock hold(ManagerLock());
-    g_poolsOn = on;
+    g_poolsOn.store(on, std::memory_order_relaxed);
 }
 
 void SetOnAllocFail(AllocFailHook hook) { g_onAllocFail.store(hook, std::memory_order_release); }
 
 void AddPage(CBucketBase* owner, void* first, void* last) {
     (void)owner;  // the owner is in the page's own header word
-    if (g_pageCount + 1 >= g_pageCapacity) {
+    const int32_t count = g_pageCount.load(std::memory_order_relaxed);
+    PageRange* table = g_pageTable.load(std::memory_order_relaxed);
+    const uint32_t version = g_pageTableVersion.load(std::memory_order_relaxed);
+    g_pageTableVersion.store(version + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    if (count + 1 >= g_pageCapacity) {
         const int32_t capacity = g_pageCapacity * 3 / 2;
-        auto* grown = static_cast<PageRange*>(std::realloc(g_pageTable, sizeof(PageRange) * capacity));
+        auto* grown = static_cast<PageRange*>(std::malloc(sizeof(PageRange) * capacity));
         if (grown == nullptr) Memory_OutOfMemory(sizeof(PageRange) * capacity);
-        g_pageTable = grown;
+        std::memcpy(grown, table, sizeof(PageRange) * count);
+        g_pageTable.store(grown, std::memory_order_release);
+        if (Thread_IsMain() || g_retiredCount == kRetiredCapacity) {
+            std::free(table);  // no search can be in it: only the main thread searches without the lock
+        } else {
+            g_retiredTables[g_retiredCount++] = table;
+        }
+        table = grown;
         g_pageCapacity = capacity;
     }
     const PageRange entry{reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(last)};
     int32_t at = 0;
-    while (at < g_pageCount && g_pageTable[at].first <= entry.first) ++at;
-    std::memmove(&g_pageTable[at + 1], &g_pageTable[at], sizeof(PageRange) * (g_pageCount - at));
-    g_pageTable[at] = entry;
-    ++g_pageCount;
+    while (at < count && table[at].first <= entry.first) ++at;
+    for (int32_t i = count; i > at; --i) {
+        StoreWord(table[i].first, table[i - 1].first);
+        StoreWord(table[i].last, table[i - 1].last);
+    }
+    StoreWord(table[at].first, entry.first);
+    StoreWord(table[at].last, entry.last);
+    g_pageCount.store(count + 1, std::memory_order_relaxed);
+    g_pageTableVersion.store(version + 2, std::memory_order_release);
 }
 
 }  // namespace MemoryManager
@@ -232,8 +328,7 @@ namespace {
 void* AllocRawImpl(uint32_t size, bool clear, bool* fromPool) {
     const int index = PoolIndex(size);
     if (index >= 0) {
-        NamedMutexLock hold(ManagerLock());
-        if (void* block = PoolAllocLocked(index, clear)) {
+        if (void* block = PoolAlloc(index, clear)) {
             *fromPool = true;
             return block;
         }
@@ -283,15 +378,9 @@ void* Alloc(uint32_t size, const char* file, int32_t line, bool clear) {
 
 void Free(void* p) {
     if (p == nullptr) return;
-    {
-        NamedMutexLock hold(ManagerLock());
-        if (g_pageCount > 0) {
-            if (CBucketBase* pool = FindPoolLocked(p)) {
-                // CBucket::FreeIfOwned of a registered pool: it trusts the page table and always takes the block.
-                pool->FreeRegistered(p);
-                return;
-            }
-        }
+    if (CBucketBase* pool = FindPool(p)) {
+        PoolFree(pool, p);
+        return;
     }
     if (IsTaggedBlock(p)) {
         ReleaseTagged(p);
@@ -306,14 +395,9 @@ void* Realloc(void* p, uint32_t size, const char* file, int32_t line) {
     if (p == nullptr) return Alloc(size, file, line, true);
     uint32_t oldSize = 0;
     bool known = false;
-    {
-        NamedMutexLock hold(ManagerLock());
-        if (g_pageCount > 0) {
-            if (CBucketBase* pool = FindPoolLocked(p)) {
-                oldSize = pool->GetSize();
-                known = true;
-            }
-        }
+    if (const CBucketBase* pool = FindPool(p)) {
+        oldSize = pool->GetSize();
+        known = true;
     }
     if (!known) {
         if (IsTaggedBlock(p)) {
@@ -368,10 +452,7 @@ void* AllocAligned(uint32_t size, uint32_t alignment, const char* file, int32_t 
 
 bool IsManaged(const void* p) {
     if (p == nullptr) return false;
-    {
-        NamedMutexLock hold(ManagerLock());
-        if (g_pageCount > 0 && FindPoolLocked(p) != nullptr) return false;
-    }
+    if (FindPool(p) != nullptr) return false;
     return IsTaggedBlock(p) || AlignedStart(p) != nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "core/bucket.h"
 #include "core/runner_globals.h"
 #include "core/testing/temp_files.h"
+#include "platform/main_thread.h"
 
 using core_testing::ReadFile;
 using core_testing::TempFile;
@@ -502,6 +503,57 @@ TEST_F(MemoryManagerTest, ManyThreadsAllocateAndFree) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(errors.load(), 0);
     EXPECT_EQ(MemoryManager::Total(), totalBefore);
+}
+
+// The main thread serves itself from a free list of its own; blocks still cross threads both ways, and the ones the
+// main thread gathers beyond two pages' worth go back where other threads find them.
+TEST_F(MemoryManagerTest, PoolBlocksCrossBetweenTheMainThreadAndWorkers) {
+    Thread_MarkMain();
+    struct Case {
+        uint32_t size;
+        int count;  // more than two pages' worth of the 16384-byte pool (2 x 15 blocks)
+    };
+    const Case cases[] = {{8, 3000}, {24, 3000}, {100, 3000}, {256, 3000}, {16384, 40}};
+    for (const Case& c : cases) {
+        const int32_t inUseBefore = Stats(c.size).inUse;
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < c.count; ++i) {
+            auto* p = static_cast<unsigned char*>(MemoryManager::Alloc(c.size, "test", __LINE__, false));
+            std::memset(p, i & 0xFF, c.size);
+            blocks.push_back(p);
+        }
+        EXPECT_EQ(Stats(c.size).inUse, inUseBefore + c.count) << c.size;
+        int damaged = 0;
+        std::thread freer([&] {
+            for (int i = 0; i < c.count; ++i) {
+                damaged += blocks[i][c.size - 1] != (i & 0xFF);
+                MemoryManager::Free(blocks[i]);
+            }
+        });
+        freer.join();
+        EXPECT_EQ(damaged, 0) << c.size;
+        EXPECT_EQ(Stats(c.size).inUse, inUseBefore) << c.size;
+
+        // The other way: a worker's blocks freed here, then a worker takes them again without a new page.
+        std::thread taker([&] {
+            for (int i = 0; i < c.count; ++i) {
+                blocks[i] = static_cast<unsigned char*>(MemoryManager::Alloc(c.size, "test", __LINE__, true));
+            }
+        });
+        taker.join();
+        for (unsigned char* p : blocks) MemoryManager::Free(p);
+        EXPECT_EQ(Stats(c.size).inUse, inUseBefore) << c.size;
+        if (c.size == 16384) {
+            const int32_t pagesBefore = Stats(c.size).pages;
+            std::thread again([&] {
+                for (int i = 0; i < 30; ++i) blocks[i] = static_cast<unsigned char*>(
+                    MemoryManager::Alloc(c.size, "test", __LINE__, false));
+            });
+            again.join();
+            EXPECT_EQ(Stats(c.size).pages, pagesBefore);
+            for (int i = 0; i < 30; ++i) MemoryManager::Free(blocks[i]);
+        }
+    }
 }
 
 // An unregistered pool (like the member-value pool) serves its owner directly and knows its own pages.

@@ -1,14 +1,19 @@
 // An object's list of its instances, kept by the world's objects and walked by with-iteration and variable access.
+// Each instance also chains the nodes that hold it (one per list it is in), so that it leaves its lists without a
+// search.
 #pragma once
 
 #include <cstdint>
 
 class CInstance;
+struct ObjectInstanceList;
 
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;
     ObjectInstanceNode* previous;
     CInstance* instance;
+    ObjectInstanceList* list;              // the list the node is in
+    ObjectInstanceNode* nextOfInstance;    // the instance's node in another list, or null
 };
 
 // Instances in the order they were linked.
@@ -17,3 +22,12 @@ struct ObjectInstanceList {
     ObjectInstanceNode* last = nullptr;
     int32_t count = 0;
 };
+
+// Links the instance at the end of the list with a new node.
+void ObjectInstanceList_Append(ObjectInstanceList* list, CInstance* instance);
+// Unlinks the node from its list and from its instance's chain and frees it.
+void ObjectInstanceList_Remove(ObjectInstanceNode* node);
+// Takes the instance out of every list it is in.
+void ObjectInstanceList_RemoveInstance(CInstance* instance);
+// Frees every node of the list; the instances no longer chain them.
+void ObjectInstanceList_Clear(ObjectInstanceList* list);

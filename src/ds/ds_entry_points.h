@@ -20,6 +20,10 @@ int32_t DsGrid_Create(int32_t width, int32_t height);
 TaggedValue& DsGrid_GetFast(TaggedValue& result, int32_t grid, int32_t x, int32_t y);
 void DsGrid_SetFast(int32_t grid, int32_t x, int32_t y, const TaggedValue& value);
 bool DsMap_AddFast(int32_t map, const TaggedValue& key, const TaggedValue& value);
+// ds_list_add of one value and ds_list_find_value: the handle error for a bad handle; past the end result is
+// undefined.
+void DsList_AddFast(int32_t list, const TaggedValue& value);
+TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos);
 int32_t DsStack_Create();
 // args[0] is the stack handle, args[1 .. count-1] the values pushed in order.
 void DsStack_Push(int32_t count, TaggedValue** args);

@@ -12,16 +12,30 @@ void CDS_Priority::Add(const TaggedValue* v, const TaggedValue* priority) {
     }
     DsValue_Store(&m_values[m_count], v);
     DsValue_Store(&m_priorities[m_count], priority);
+    m_highest.Push(m_priorities, m_count);
+    m_lowest.Push(m_priorities, m_count);
     ++m_count;
 }
 
 int32_t CDS_Priority::Best(int32_t sign) const {
     if (m_count == 0) return -1;
-    int32_t best = 0;
-    for (int32_t i = 1; i < m_count; ++i) {
-        if (DsValue_Compare(&m_priorities[i], &m_priorities[best]) * sign > 0) best = i;
-    }
-    return best;
+    return (sign > 0 ? m_highest : m_lowest).Top(m_priorities, m_count);
+}
+
+void CDS_Priority::Unorder(int32_t position) {
+    m_highest.Remove(m_priorities, position);
+    m_lowest.Remove(m_priorities, position);
+}
+
+void CDS_Priority::Reorder(int32_t last, int32_t position) {
+    if (last == position) return;
+    m_highest.Move(m_priorities, last, position);
+    m_lowest.Move(m_priorities, last, position);
+}
+
+void CDS_Priority::ResetOrder() {
+    m_highest.Reset();
+    m_lowest.Reset();
 }
 
 const TaggedValue* CDS_Priority::FindMax() const {
@@ -37,6 +51,7 @@ const TaggedValue* CDS_Priority::FindMin() const {
 void CDS_Priority::DeleteAt(int32_t position, TaggedValue* out) {
     Value_InitReal(out, 0.0);
     if (position < 0) return;
+    Unorder(position);
     DsValue_Copy(out, &m_values[position]);
     DsValue_Release(&m_values[position]);
     DsValue_Release(&m_priorities[position]);
@@ -48,6 +63,7 @@ void CDS_Priority::DeleteAt(int32_t position, TaggedValue* out) {
         Value_InitReal(&m_values[last], 0.0);
         Value_InitReal(&m_priorities[last], 0.0);
     }
+    Reorder(last, position);
     m_count = last;
 }
 
@@ -69,16 +85,21 @@ const TaggedValue* CDS_Priority::FindPriority(const TaggedValue* v) const {
 
 void CDS_Priority::ChangePriority(const TaggedValue* v, const TaggedValue* priority) {
     const int32_t i = FindValue(v);
-    if (i >= 0) DsValue_Store(&m_priorities[i], priority);
+    if (i < 0) return;
+    DsValue_Store(&m_priorities[i], priority);
+    m_highest.Update(m_priorities, i);
+    m_lowest.Update(m_priorities, i);
 }
 
 void CDS_Priority::DeleteValue(const TaggedValue* v) {
     const int32_t i = FindValue(v);
     if (i < 0) return;
     const int32_t last = m_count - 1;
+    Unorder(i);
     // The last entry's slots keep their copies until overwritten or cleared.
     DsValue_Store(&m_values[i], &m_values[last]);
     DsValue_Store(&m_priorities[i], &m_priorities[last]);
+    Reorder(last, i);
     m_count = last;
 }
 
@@ -104,6 +125,7 @@ void CDS_Priority::Assign(const CDS_Priority* src) {
     for (int32_t i = 0; i < m_priorityCapacity; ++i) {
         DsValue_Store(&m_priorities[i], &src->m_priorities[i]);
     }
+    ResetOrder();
 }
 
 void CDS_Priority::Clear() {
@@ -115,6 +137,7 @@ void CDS_Priority::Clear() {
     MemoryManager::Free(m_priorities);
     m_values = m_priorities = nullptr;
     m_count = m_valueCapacity = m_priorityCapacity = 0;
+    ResetOrder();
 }
 
 // Every value and priority slot up to the capacities.

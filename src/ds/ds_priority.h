@@ -1,12 +1,14 @@
-// CDS_Priority: the script priority queue. Entries (value, priority) stay in two parallel arrays in insertion order
-// and every search is linear; of equal highest (lowest) priorities the first in storage order wins. Deleting moves
-// the last entry into the freed position, so later ties are decided on the new order.
+// CDS_Priority: the script priority queue. Entries (value, priority) stay in two parallel arrays in insertion order;
+// of equal highest (lowest) priorities the first in storage order wins. Deleting moves the last entry into the
+// freed position, so later ties are decided on the new order. Heaps of positions find the highest and the lowest
+// without a search; finding an entry by its value is a search from the first.
 #pragma once
 
 #include <cstdint>
 
 #include "core/tagged_value.h"
 #include "ds/ds_handle_table.h"
+#include "ds/ds_priority_heap.h"
 
 class CDS_Priority {
 public:
@@ -37,12 +39,20 @@ private:
     int32_t Best(int32_t sign) const;
     int32_t FindValue(const TaggedValue* v) const;
     void DeleteAt(int32_t position, TaggedValue* out);
+    // Drops the entry at position from the heaps before the last entry moves into it (the caller moves it).
+    void Unorder(int32_t position);
+    // The last entry has moved into position: the heaps follow it.
+    void Reorder(int32_t last, int32_t position);
+    // The entries were replaced: the heaps are built again when next asked.
+    void ResetOrder();
 
     int32_t m_count = 0;
     int32_t m_valueCapacity = 0;
     TaggedValue* m_values = nullptr;
     int32_t m_priorityCapacity = 0;
     TaggedValue* m_priorities = nullptr;
+    mutable DsPriorityHeap m_highest{1};
+    mutable DsPriorityHeap m_lowest{-1};
 };
 
 inline DsHandleTable<CDS_Priority> dsPriorities;

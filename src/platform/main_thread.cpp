@@ -1,12 +1,7 @@
 #include "platform/main_thread.h"
 
-namespace {
+namespace main_thread_detail {
+constinit thread_local int mainThreadSlot = 0;
+}  // namespace main_thread_detail
 
-// 1 on the main thread once marked; every other thread starts with 0.
-thread_local int t_mainThreadSlot = 0;
-
-}  // namespace
-
-bool Thread_IsMain() { return t_mainThreadSlot == 1; }
-
-void Thread_MarkMain() { t_mainThreadSlot = 1; }
+void Thread_MarkMain() { main_thread_detail::mainThreadSlot = 1; }

@@ -34,6 +34,24 @@ private:
     CurrentEventState m_saved;
 };
 
+// The gatekeeper: a clean-up runs unless an error is being thrown; while a room change is pending only the
+// survivors' creation, destruction, alarm and other events run.
+bool MayRun(const CInstance* self, int32_t type) {
+    if (type == EVENT_CLEAN_UP) return !Event_ErrorThrown;
+    return pendingRoomCode == -1 || SurvivesRoomChange(self, type);
+}
+
+// One level deeper, or the depth failure (reported once, the level not entered) past the limit.
+bool EnterEvent() {
+    if (++EventDepth > kMaxEventDepth) {
+        Error_Report("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
+                     true);
+        --EventDepth;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
@@ -42,11 +60,7 @@ bool Perform_Event(CInstance* self, CInstance* other, int32_t type, int32_t subt
 }
 
 bool Perform_Event_Object(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
-    if (type == EVENT_CLEAN_UP) {
-        if (Event_ErrorThrown) return false;
-    } else if (pendingRoomCode != -1 && !SurvivesRoomChange(self, type)) {
-        return false;
-    }
+    if (!MayRun(self, type)) return false;
     return PerformEvent(self, other, objectIndex, type, subtype);
 }
 
@@ -54,18 +68,36 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     const CObject* object = Object_Find(objectIndex);
     if (object == nullptr) return false;
     CEvent* event = object->GetEvent(type, subtype);
-    if (event == nullptr) return false;
-    if (++EventDepth > kMaxEventDepth) {
-        Error_Report("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
-                     true);
-        --EventDepth;
-        return false;
-    }
+    if (event == nullptr || !EnterEvent()) return false;
     bool ok;
     {
         EventStateScope scope(event->owner, type, subtype);
         ok = event->Execute(self, other);
     }
+    --EventDepth;
+    return ok;
+}
+
+EventStage::EventStage(const CObject* object, int32_t type, int32_t subtype)
+    : m_event(object->GetEvent(type, subtype)),
+      m_objectIndex(object->objectIndex),
+      m_type(type),
+      m_subtype(subtype),
+      m_saved(CurrentEvent),
+      m_direct(EventDepth == 0) {
+    if (m_direct && m_event != nullptr) CurrentEvent = {m_event->owner, type, subtype};
+}
+
+EventStage::~EventStage() { CurrentEvent = m_saved; }
+
+bool EventStage::Perform(CInstance* instance) {
+    if (!m_direct || instance->objectIndex != m_objectIndex) {
+        // Inside another event, or the instance changed its object during the stage: the full path.
+        return Perform_Event(instance, instance, m_type, m_subtype);
+    }
+    if (m_event == nullptr || !MayRun(instance, m_type)) return false;
+    ++EventDepth;
+    const bool ok = m_event->Execute(instance, instance);
     --EventDepth;
     return ok;
 }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+class CEvent;
 class CInstance;
+class CObject;
 
 // The state of the running event, read by event_object, event_type, event_number and error reports: the object
 // that supplied the running code (the ancestor for an inherited event, the timeline for a moment), the type
@@ -38,5 +40,26 @@ bool Perform_Event_Object(CInstance* self, CInstance* other, int32_t objectIndex
 bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // Runs the event for every live instance of the current room, each as its own self and other.
 bool Perform_Event_All(int32_t type, int32_t subtype);
+// One event of one object delivered to its instances in turn by a stage (a step stage walking the object's own
+// instances): the event is looked up and the current-event state set once for all of them, and restored when
+// the stage ends. Perform(instance) is Perform_Event (instance, instance, type, subtype).
+class EventStage {
+public:
+    EventStage(const CObject* object, int32_t type, int32_t subtype);
+    EventStage(const EventStage&) = delete;
+    EventStage& operator=(const EventStage&) = delete;
+    ~EventStage();
+
+    bool Perform(CInstance* instance);
+
+private:
+    CEvent* m_event;
+    int32_t m_objectIndex;
+    int32_t m_type;
+    int32_t m_subtype;
+    CurrentEventState m_saved;
+    bool m_direct;  // the stage runs outside any event, so no event can reach the depth limit
+};
+
 // Runs moment `moment` of a timeline for self and other.
 void Perform_TimeLine_Moment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment);

@@ -48,36 +48,6 @@ CObject* Table_Remove(int32_t key) {
     return nullptr;
 }
 
-void Append(ObjectInstanceList* list, CInstance* instance) {
-    auto* node = static_cast<ObjectInstanceNode*>(MemAlloc(sizeof(ObjectInstanceNode), true));
-    node->instance = instance;
-    node->next = nullptr;
-    node->previous = list->last;
-    (list->last != nullptr ? list->last->next : list->first) = node;
-    list->last = node;
-    ++list->count;
-}
-
-void RemoveFirst(ObjectInstanceList* list, CInstance* instance) {
-    for (ObjectInstanceNode* node = list->first; node != nullptr; node = node->next) {
-        if (node->instance != instance) continue;
-        (node->previous != nullptr ? node->previous->next : list->first) = node->next;
-        (node->next != nullptr ? node->next->previous : list->last) = node->previous;
-        MemoryManager::Free(node);
-        --list->count;
-        return;
-    }
-}
-
-void FreeNodes(ObjectInstanceList* list) {
-    for (ObjectInstanceNode* node = list->first; node != nullptr;) {
-        ObjectInstanceNode* next = node->next;
-        MemoryManager::Free(node);
-        node = next;
-    }
-    *list = ObjectInstanceList{};
-}
-
 // True when an instance anywhere (a room, a stored room, a pending object change) is bound to the object.
 bool HasBoundInstance(const CObject* object) {
     const ObjectRegistry& registry = ObjectRegistry_Get();
@@ -268,18 +238,17 @@ bool CObject::IsDescendantOf(int32_t ancestor) const {
 }
 
 void CObject::AddInstance(CInstance* instance) {
-    Append(&instances, instance);
-    for (CObject* o = this; o != nullptr; o = o->parent) Append(&o->instancesWithDescendants, instance);
+    ObjectInstanceList_Append(&instances, instance);
+    for (CObject* o = this; o != nullptr; o = o->parent) {
+        ObjectInstanceList_Append(&o->instancesWithDescendants, instance);
+    }
 }
 
-void CObject::RemoveInstance(CInstance* instance) {
-    RemoveFirst(&instances, instance);
-    for (CObject* o = this; o != nullptr; o = o->parent) RemoveFirst(&o->instancesWithDescendants, instance);
-}
+void CObject::RemoveInstance(CInstance* instance) { ObjectInstanceList_RemoveInstance(instance); }
 
 void CObject::ClearInstanceLists() {
-    FreeNodes(&instances);
-    FreeNodes(&instancesWithDescendants);
+    ObjectInstanceList_Clear(&instances);
+    ObjectInstanceList_Clear(&instancesWithDescendants);
 }
 
 void CObject::InheritEvents() {

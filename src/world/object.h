@@ -76,7 +76,7 @@ public:
     // Appends the instance to the own list, then to the with-descendants list of this object and of every
     // ancestor.
     void AddInstance(CInstance* instance);
-    // Removes the first node that holds the instance from the same lists.
+    // Takes the instance out of the same lists through the nodes it keeps (no search).
     void RemoveInstance(CInstance* instance);
     // Frees both lists' nodes.
     void ClearInstanceLists();

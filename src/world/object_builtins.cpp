@@ -2,7 +2,7 @@
 // the resource only; instances keep what they copied from it at creation.
 #include "core/builtin_function.h"
 #include "core/console.h"
-#include "core/memory_manager.h"
+#include "core/instance.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "world/event_lists.h"
@@ -13,19 +13,21 @@ namespace {
 
 void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 
+// True when list is the with-descendants list of one of the object's ancestors.
+bool IsAncestorList(const CObject* object, const ObjectInstanceList* list) {
+    for (const CObject* above = object->parent; above != nullptr; above = above->parent) {
+        if (list == &above->instancesWithDescendants) return true;
+    }
+    return false;
+}
+
 // Moves the instances of object and its descendants out of the with-descendants lists of its ancestors.
 void UnlinkFromAncestors(CObject* object) {
     for (ObjectInstanceNode* node = object->instancesWithDescendants.first; node != nullptr; node = node->next) {
-        for (CObject* above = object->parent; above != nullptr; above = above->parent) {
-            ObjectInstanceList& list = above->instancesWithDescendants;
-            for (ObjectInstanceNode* n = list.first; n != nullptr; n = n->next) {
-                if (n->instance != node->instance) continue;
-                (n->previous != nullptr ? n->previous->next : list.first) = n->next;
-                (n->next != nullptr ? n->next->previous : list.last) = n->previous;
-                MemoryManager::Free(n);
-                --list.count;
-                break;
-            }
+        for (ObjectInstanceNode* held = node->instance->objectNodes; held != nullptr;) {
+            ObjectInstanceNode* nextHeld = held->nextOfInstance;
+            if (IsAncestorList(object, held->list)) ObjectInstanceList_Remove(held);
+            held = nextHeld;
         }
     }
     if (object->parent != nullptr) {
@@ -42,12 +44,7 @@ void LinkToAncestors(CObject* object) {
     object->parent->children.Insert(object->objectIndex, object);
     for (ObjectInstanceNode* node = object->instancesWithDescendants.first; node != nullptr; node = node->next) {
         for (CObject* above = object->parent; above != nullptr; above = above->parent) {
-            auto* n = static_cast<ObjectInstanceNode*>(MemAlloc(sizeof(ObjectInstanceNode), true));
-            n->instance = node->instance;
-            n->previous = above->instancesWithDescendants.last;
-            (n->previous != nullptr ? n->previous->next : above->instancesWithDescendants.first) = n;
-            above->instancesWithDescendants.last = n;
-            ++above->instancesWithDescendants.count;
+            ObjectInstanceList_Append(&above->instancesWithDescendants, node->instance);
         }
     }
 }

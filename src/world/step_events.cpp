@@ -16,16 +16,18 @@ bool Eligible(const CInstance* instance, int64_t pass) {
     return Instance_IsActive(instance) && instance->creationStamp <= pass;
 }
 
-// Calls run(instance) for every eligible own instance of every object listed for (type, subtype).
+// Calls run(stage, instance) for every eligible own instance of every object listed for (type, subtype), with
+// the stage of that object's event.
 template <typename Run>
 void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
     const EventObjectList& list = EventObjectList_Get(type, subtype);
     for (int32_t i = 0; i < list.count; ++i) {
         CObject* object = Object_Find(list.items[i]);
         if (object == nullptr) continue;
+        EventStage stage(object, type, subtype);
         for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
             ObjectInstanceNode* next = node->next;
-            if (Eligible(node->instance, pass)) run(node->instance);
+            if (Eligible(node->instance, pass)) run(stage, node->instance);
             node = next;
         }
     }
@@ -75,18 +77,18 @@ void AdvanceTimeline(CInstance* instance) {
 }  // namespace
 
 void HandleStep(int32_t subtype) {
-    const int64_t pass = BeginPass();
-    WalkListed(EVENT_STEP, subtype, pass,
-               [subtype](CInstance* instance) { Perform_Event(instance, instance, EVENT_STEP, subtype); });
+    WalkListed(EVENT_STEP, subtype, BeginPass(), [](EventStage& stage, CInstance* instance) {
+        stage.Perform(instance);
+    });
 }
 
 void HandleAlarm() {
     const int64_t pass = BeginPass();
     for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
-        WalkListed(EVENT_ALARM, alarm, pass, [alarm](CInstance* instance) {
+        WalkListed(EVENT_ALARM, alarm, pass, [alarm](EventStage& stage, CInstance* instance) {
             int32_t& count = instance->alarms[alarm];
             if (count < 0) return;
-            if (--count == 0) Perform_Event(instance, instance, EVENT_ALARM, alarm);
+            if (--count == 0) stage.Perform(instance);
         });
     }
 }
@@ -104,7 +106,7 @@ void HandleTimelines() {
 void Async_PerformEvent(int32_t subtype) {
     if (!DeliveredAsync(subtype)) return;
     const int64_t pass = BeginPass();
-    WalkListed(EVENT_OTHER, subtype, pass, [subtype](CInstance* instance) {
+    WalkListed(EVENT_OTHER, subtype, pass, [subtype](EventStage&, CInstance* instance) {
         PerformEvent(instance, instance, instance->objectIndex, EVENT_OTHER, subtype);
     });
 }

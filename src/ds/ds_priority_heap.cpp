@@ -1,0 +1,90 @@
+#include "ds/ds_priority_heap.h"
+
+#include "ds/ds_common.h"
+
+bool DsPriorityHeap::Before(const TaggedValue* priorities, int32_t a, int32_t b) const {
+    const int32_t order = DsValue_Compare(&priorities[a], &priorities[b]) * m_sign;
+    return order > 0 || (order == 0 && a < b);
+}
+
+void DsPriorityHeap::Place(int32_t slot, int32_t position) {
+    m_slots[static_cast<size_t>(slot)] = position;
+    m_at[static_cast<size_t>(position)] = slot;
+}
+
+void DsPriorityHeap::SiftUp(const TaggedValue* priorities, int32_t slot) {
+    const int32_t position = m_slots[static_cast<size_t>(slot)];
+    while (slot > 0) {
+        const int32_t parent = (slot - 1) / 2;
+        const int32_t above = m_slots[static_cast<size_t>(parent)];
+        if (!Before(priorities, position, above)) break;
+        Place(slot, above);
+        slot = parent;
+    }
+    Place(slot, position);
+}
+
+void DsPriorityHeap::SiftDown(const TaggedValue* priorities, int32_t slot) {
+    const auto size = static_cast<int32_t>(m_slots.size());
+    const int32_t position = m_slots[static_cast<size_t>(slot)];
+    for (;;) {
+        int32_t child = 2 * slot + 1;
+        if (child >= size) break;
+        if (child + 1 < size &&
+            Before(priorities, m_slots[static_cast<size_t>(child + 1)], m_slots[static_cast<size_t>(child)])) {
+            ++child;
+        }
+        const int32_t below = m_slots[static_cast<size_t>(child)];
+        if (!Before(priorities, below, position)) break;
+        Place(slot, below);
+        slot = child;
+    }
+    Place(slot, position);
+}
+
+void DsPriorityHeap::Reset() {
+    m_built = false;
+    m_slots.clear();
+    m_at.clear();
+}
+
+int32_t DsPriorityHeap::Top(const TaggedValue* priorities, int32_t count) {
+    if (!m_built) {
+        m_slots.resize(static_cast<size_t>(count));
+        m_at.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) Place(i, i);
+        for (int32_t slot = count / 2 - 1; slot >= 0; --slot) SiftDown(priorities, slot);
+        m_built = true;
+    }
+    return m_slots[0];
+}
+
+void DsPriorityHeap::Push(const TaggedValue* priorities, int32_t position) {
+    if (!m_built) return;
+    if (m_at.size() <= static_cast<size_t>(position)) m_at.resize(static_cast<size_t>(position) + 1);
+    m_slots.push_back(position);
+    SiftUp(priorities, static_cast<int32_t>(m_slots.size()) - 1);
+}
+
+void DsPriorityHeap::Remove(const TaggedValue* priorities, int32_t position) {
+    if (!m_built) return;
+    const int32_t slot = m_at[static_cast<size_t>(position)];
+    const int32_t last = m_slots.back();
+    m_slots.pop_back();
+    if (slot == static_cast<int32_t>(m_slots.size())) return;
+    Place(slot, last);
+    SiftUp(priorities, slot);
+    SiftDown(priorities, m_at[static_cast<size_t>(last)]);
+}
+
+void DsPriorityHeap::Move(const TaggedValue* priorities, int32_t from, int32_t to) {
+    if (!m_built) return;
+    Place(m_at[static_cast<size_t>(from)], to);
+    SiftUp(priorities, m_at[static_cast<size_t>(to)]);
+}
+
+void DsPriorityHeap::Update(const TaggedValue* priorities, int32_t position) {
+    if (!m_built) return;
+    SiftUp(priorities, m_at[static_cast<size_t>(position)]);
+    SiftDown(priorities, m_at[static_cast<size_t>(position)]);
+}

@@ -1,0 +1,37 @@
+// The order of a priority queue's entries by priority, kept as a binary heap of their storage positions: the entry
+// on top has the highest (sign 1) or lowest (sign -1) priority, and of equal priorities the lowest position, which
+// is what a search from the first entry finds. Every operation is given the queue's priority array. The heap is
+// built on the first Top and kept from then on, so a queue only ever asked for its lowest keeps one heap only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/tagged_value.h"
+
+class DsPriorityHeap {
+public:
+    explicit DsPriorityHeap(int32_t sign) : m_sign(sign) {}
+
+    // Forgets the order: the next Top builds it again.
+    void Reset();
+    // The position on top of count entries (count > 0).
+    int32_t Top(const TaggedValue* priorities, int32_t count);
+    void Push(const TaggedValue* priorities, int32_t position);
+    void Remove(const TaggedValue* priorities, int32_t position);
+    // The entry at `from` has moved to the lower position `to` (whose own entry is no longer in the heap).
+    void Move(const TaggedValue* priorities, int32_t from, int32_t to);
+    // The priority at position has changed.
+    void Update(const TaggedValue* priorities, int32_t position);
+
+private:
+    bool Before(const TaggedValue* priorities, int32_t a, int32_t b) const;
+    void Place(int32_t slot, int32_t position);
+    void SiftUp(const TaggedValue* priorities, int32_t slot);
+    void SiftDown(const TaggedValue* priorities, int32_t slot);
+
+    int32_t m_sign;
+    bool m_built = false;          // the operations below keep the order only once it is built
+    std::vector<int32_t> m_slots;  // heap order: positions
+    std::vector<int32_t> m_at;     // by position: its heap slot
+};
