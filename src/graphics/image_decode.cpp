@@ -13,6 +13,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "graphics/texture_object.h"
 
 namespace {
 
@@ -143,6 +144,9 @@ int GIF_MemoryRead(GifFileType* gif, GifByteType* out, int count) {
 
 // ---- JPEG ----
 
+// What the JPEG decoder may hold beside the pixels (coefficient arrays of a progressive image of the largest size).
+constexpr long kMaxJpegDecoderBytes = 0x20000000;
+
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -155,21 +159,13 @@ void JPEG_OutputMessage(j_common_ptr) {}
 void JPEG_InitSource(j_decompress_ptr) {}
 void JPEG_TermSource(j_decompress_ptr) {}
 
-// Out of data: an end-of-image marker is supplied, so a truncated stream ends instead of waiting for more.
-boolean JPEG_FillInputBuffer(j_decompress_ptr info) {
-    static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
-    WARNMS(info, JWRN_JPEG_EOF);
-    info->src->next_input_byte = kEndOfImage;
-    info->src->bytes_in_buffer = 2;
-    return TRUE;
-}
+// The whole image is in memory, so running out of data means a truncated stream: the decode fails rather than
+// making up an end (which once let a few hundred bytes stand for a picture of millions of pixels).
+[[noreturn]] boolean JPEG_FillInputBuffer(j_decompress_ptr info) { ERREXIT(info, JERR_INPUT_EOF); }
 
 void JPEG_SkipInputData(j_decompress_ptr info, long count) {
     if (count <= 0) return;
-    while (static_cast<size_t>(count) > info->src->bytes_in_buffer) {
-        count -= static_cast<long>(info->src->bytes_in_buffer);
-        JPEG_FillInputBuffer(info);
-    }
+    if (static_cast<size_t>(count) > info->src->bytes_in_buffer) JPEG_FillInputBuffer(info);
     info->src->next_input_byte += count;
     info->src->bytes_in_buffer -= static_cast<size_t>(count);
 }
@@ -198,6 +194,13 @@ bool RunJpeg(JpegDecode& d, const uint8_t* data, uint32_t size, int32_t& width, 
         header = jpeg_read_header(&d.info, FALSE);
     } while (header == JPEG_HEADER_TABLES_ONLY && d.source.bytes_in_buffer > 2);
     if (header != JPEG_HEADER_OK) return false;
+    // The size is checked before the decoder allocates for it (a progressive image gets whole-image arrays at the
+    // start), and the decoder's own memory is bounded.
+    const auto limit = static_cast<uint32_t>(GR_Texture_GetMaxSize());
+    if (d.info.image_width == 0 || d.info.image_height == 0 || d.info.image_width > limit ||
+        d.info.image_height > limit)
+        return false;
+    d.info.mem->max_memory_to_use = kMaxJpegDecoderBytes;
     jpeg_start_decompress(&d.info);
     uint32_t w = d.info.output_width, h = d.info.output_height, components = d.info.output_components;
     if (w == 0 || h == 0 || uint64_t{w} * h * 4 > kMaxImageBytes || components < 1 || components > 4) return false;

@@ -202,10 +202,19 @@ TEST(ImageDecodeTest, JpegsDecodeOrFailWithoutEndingTheProgram) {
     MemoryManager::Free(pixels);
 
     std::vector<uint8_t> colour = MakeJpeg(32, 32, false);
-    for (uint32_t cut : {2u, 20u, static_cast<uint32_t>(colour.size() / 2)}) {
-        uint8_t* truncated = JPEG_DecodeFromMemory(colour.data(), cut, w, h);
-        MemoryManager::Free(truncated);
+    // A stream whose data runs out fails: no end is made up for it.
+    for (uint32_t cut : {2u, 20u, static_cast<uint32_t>(colour.size() / 2), static_cast<uint32_t>(colour.size() - 2)}) {
+        EXPECT_EQ(JPEG_DecodeFromMemory(colour.data(), cut, w, h), nullptr) << cut;
     }
+    // A header declaring a side beyond the largest texture fails before anything is decoded.
+    std::vector<uint8_t> tall = colour;
+    for (size_t i = 0; i + 8 < tall.size(); ++i) {
+        if (tall[i] == 0xFF && tall[i + 1] == 0xC0) {
+            tall[i + 5] = 0xFF;  // height 65,312
+            break;
+        }
+    }
+    EXPECT_EQ(JPEG_DecodeFromMemory(tall.data(), static_cast<uint32_t>(tall.size()), w, h), nullptr);
     std::vector<uint8_t> corrupt = colour;
     for (size_t i = 2; i < corrupt.size(); i += 3) corrupt[i] = static_cast<uint8_t>(i * 31);
     MemoryManager::Free(JPEG_DecodeFromMemory(corrupt.data(), static_cast<uint32_t>(corrupt.size()), w, h));
