@@ -161,7 +161,10 @@ void JPEG_TermSource(j_decompress_ptr) {}
 
 // The whole image is in memory, so running out of data means a truncated stream: the decode fails rather than
 // making up an end (which once let a few hundred bytes stand for a picture of millions of pixels).
-[[noreturn]] boolean JPEG_FillInputBuffer(j_decompress_ptr info) { ERREXIT(info, JERR_INPUT_EOF); }
+[[noreturn]] boolean JPEG_FillInputBuffer(j_decompress_ptr info) {
+    info->err->msg_code = JERR_INPUT_EOF;
+    JPEG_ErrorExit(reinterpret_cast<j_common_ptr>(info));
+}
 
 void JPEG_SkipInputData(j_decompress_ptr info, long count) {
     if (count <= 0) return;

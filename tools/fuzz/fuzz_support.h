@@ -12,6 +12,7 @@
 
 #include "core/builtin_function.h"
 #include "core/runner_globals.h"
+#include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "files/testing/temp_sandbox.h"
 #include "shell/builtins_registration.h"
