@@ -292,8 +292,10 @@ uint8_t* GIF_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width
     int error = 0;
     GifFileType* gif = DGifOpen(&cursor, GIF_MemoryRead, &error);
     if (gif == nullptr) return nullptr;
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
-        uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight) * 4 > kMaxImageBytes) {
+    // The screen size is checked before the images are read: no texture holds a side beyond the largest.
+    const int32_t limit = GR_Texture_GetMaxSize();
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > limit || gif->SHeight > limit ||
+        DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
         DGifCloseFile(gif, &error);
         return nullptr;
     }

@@ -241,4 +241,14 @@ TEST(ImageDecodeTest, AGifsFirstImageSitsInItsPlaceOnTheScreen) {
     }
 }
 
+// A logical screen wider than the largest texture is refused before anything is read or allocated for it (a
+// 16,000-pixel square once took a gigabyte and the time to clear it).
+TEST(ImageDecodeTest, AGifScreenBeyondTheLargestTextureFails) {
+    std::vector<uint8_t> gif = MakeGif(false);
+    gif[6] = 0xA0;  // screen width 4000
+    gif[7] = 0x0F;
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(GIF_DecodeFromMemory(gif.data(), static_cast<uint32_t>(gif.size()), w, h), nullptr);
+}
+
 }  // namespace

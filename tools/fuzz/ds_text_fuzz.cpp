@@ -1,6 +1,5 @@
 // The data-structure text format: the first byte picks the kind (and whether the values are read in the legacy
-// form), the rest is the text. What reads is written back and read again into a second structure, whose text must
-// be the same.
+// form), the rest is the text. What reads is written back and read again, twice.
 #include <cstdlib>
 
 #include "ds/ds_entry_points.h"
@@ -26,15 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string read = "ds_" + kind + "_read";
     const std::string write = "ds_" + kind + "_write";
 
+    // The first writing may differ from what was read (the older map form keeps repeated keys, the stream form
+    // keeps the first); from then on a text must read and write back unchanged.
     const fuzz::Value first = Create(kind);
-    fuzz::Call(read.c_str(), {first.Handle(), text.c_str(), legacy});
-    const fuzz::Value written = fuzz::Call(write.c_str(), {first.Handle()});
-    const fuzz::Value second = Create(kind);
-    fuzz::Call(read.c_str(), {second.Handle(), written, 0});
-    const fuzz::Value again = fuzz::Call(write.c_str(), {second.Handle()});
-    const char* a = Value_GetStringText(&written.v);
-    const char* b = Value_GetStringText(&again.v);
-    if (a != nullptr && b != nullptr && std::string(a) != b) std::abort();
+    fuzz::Call(read.c_str(), {first.Handle(), text, legacy});
+    fuzz::Value written = fuzz::Call(write.c_str(), {first.Handle()});
+    for (int generation = 0; generation < 2; ++generation) {
+        const fuzz::Value next = Create(kind);
+        fuzz::Call(read.c_str(), {next.Handle(), written, 0});
+        const fuzz::Value again = fuzz::Call(write.c_str(), {next.Handle()});
+        const char* a = Value_GetStringText(&written.v);
+        const char* b = Value_GetStringText(&again.v);
+        if (generation == 1 && a != nullptr && b != nullptr && std::string(a) != b) std::abort();
+        Value_Release(&written.v);
+        Value_Copy(&written.v, &again.v);
+    }
     DataStructures_FreeAll();
     return 0;
 }

@@ -24,7 +24,8 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     -DRUNNER_SANITIZE=ON -DRUNNER_WERROR=OFF -DRUNNER_BENCHMARKS=OFF \
     -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 fi
-cmake --build "$build" --target "$target" fuzz_seeds -j "${FUZZ_JOBS:-4}"
+# Two runs started together must not build in the same folder at once.
+flock "$build/.build-lock" cmake --build "$build" --target "$target" fuzz_seeds -j "${FUZZ_JOBS:-4}" >/dev/null
 
 corpus=$build/corpus/$target
 findings=$build/findings/$target
