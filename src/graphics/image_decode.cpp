@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // libjpeg's header needs FILE and size_t declared first.
 #include <jerror.h>
@@ -140,6 +141,55 @@ int GIF_MemoryRead(GifFileType* gif, GifByteType* out, int count) {
     std::memcpy(out, cursor->data + cursor->position, n);
     cursor->position += n;
     return static_cast<int>(n);
+}
+
+// The first image of a GIF: its pixel indices (rows from the top, interlacing undone) and the transparent index
+// of the graphics control extension before it (-1 for none).
+struct GifFirstImage {
+    std::vector<GifByteType> raster;
+    int transparent = -1;
+};
+
+// Reads records up to the first image, whose size is checked against the largest texture before its raster is
+// allocated (the library's whole-file read would allocate whatever the image descriptor declares). False for a
+// damaged or truncated file or one without an image.
+bool ReadFirstImage(GifFileType* gif, int32_t limit, GifFirstImage& image) {
+    GifRecordType type;
+    do {
+        if (DGifGetRecordType(gif, &type) != GIF_OK) return false;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+            // A block is its length byte and then its bytes: flags first, the transparent index fourth.
+            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4 && (block[1] & 1) != 0) {
+                image.transparent = block[4];
+            }
+            while (block != nullptr) {
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+            }
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) != GIF_OK) return false;
+            const GifImageDesc& desc = gif->Image;
+            if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > limit || desc.Height > limit) return false;
+            image.raster.resize(static_cast<size_t>(desc.Width) * static_cast<size_t>(desc.Height));
+            // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd
+            // from 1.
+            static constexpr int kStart[] = {0, 4, 2, 1};
+            static constexpr int kStep[] = {8, 8, 4, 2};
+            const int passes = desc.Interlace ? 4 : 1;
+            for (int pass = 0; pass < passes; ++pass) {
+                const int first = desc.Interlace ? kStart[pass] : 0;
+                const int step = desc.Interlace ? kStep[pass] : 1;
+                for (int y = first; y < desc.Height; y += step) {
+                    if (DGifGetLine(gif, &image.raster[static_cast<size_t>(y) * desc.Width], desc.Width) != GIF_OK)
+                        return false;
+                }
+            }
+            return true;
+        }
+    } while (type != TERMINATE_RECORD_TYPE);
+    return false;
 }
 
 // ---- JPEG ----
@@ -292,41 +342,34 @@ uint8_t* GIF_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width
     int error = 0;
     GifFileType* gif = DGifOpen(&cursor, GIF_MemoryRead, &error);
     if (gif == nullptr) return nullptr;
-    // The screen size is checked before the images are read: no texture holds a side beyond the largest.
+    // The screen size is checked before anything is read for it: no texture holds a side beyond the largest.
     const int32_t limit = GR_Texture_GetMaxSize();
+    GifFirstImage image;
     if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > limit || gif->SHeight > limit ||
-        DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+        !ReadFirstImage(gif, limit, image)) {
         DGifCloseFile(gif, &error);
         return nullptr;
-    }
-    const SavedImage& image = gif->SavedImages[0];
-    int transparent = -1;
-    for (int i = 0; i < image.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& block = image.ExtensionBlocks[i];
-        if (block.Function == GRAPHICS_EXT_FUNC_CODE && block.ByteCount == 4 && (block.Bytes[0] & 1) != 0) {
-            transparent = block.Bytes[3];
-        }
     }
     width = gif->SWidth;
     height = gif->SHeight;
     size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     auto* pixels = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(bytes), true));
-    const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    if (map != nullptr && image.RasterBits != nullptr) {
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    if (map != nullptr) {
         // The first image sits at its own place on the logical screen; what it does not cover stays clear.
-        const GifImageDesc& desc = image.ImageDesc;
         for (int y = 0; y < desc.Height; ++y) {
             int sy = desc.Top + y;
             if (sy < 0 || sy >= height) continue;
             for (int x = 0; x < desc.Width; ++x) {
                 int sx = desc.Left + x;
                 if (sx < 0 || sx >= width) continue;
-                int index = image.RasterBits[static_cast<size_t>(y) * desc.Width + x];
+                int index = image.raster[static_cast<size_t>(y) * desc.Width + x];
                 uint8_t* out = pixels + (static_cast<size_t>(sy) * width + sx) * 4;
                 if (index >= map->ColorCount) continue;
                 const GifColorType& c = map->Colors[index];
                 out[0] = c.Red, out[1] = c.Green, out[2] = c.Blue;
-                out[3] = index == transparent ? 0 : 255;
+                out[3] = index == image.transparent ? 0 : 255;
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -241,14 +242,21 @@ TEST(ImageDecodeTest, AGifsFirstImageSitsInItsPlaceOnTheScreen) {
     }
 }
 
-// A logical screen wider than the largest texture is refused before anything is read or allocated for it (a
-// 16,000-pixel square once took a gigabyte and the time to clear it).
-TEST(ImageDecodeTest, AGifScreenBeyondTheLargestTextureFails) {
-    std::vector<uint8_t> gif = MakeGif(false);
-    gif[6] = 0xA0;  // screen width 4000
-    gif[7] = 0x0F;
+// A screen or an image wider than the largest texture is refused before anything is allocated for it (an image
+// descriptor of 37,265 x 37,265 in a 67-byte file once took over a gigabyte and the time to clear it).
+TEST(ImageDecodeTest, AGifSizeBeyondTheLargestTextureFails) {
     int32_t w = 0, h = 0;
-    EXPECT_EQ(GIF_DecodeFromMemory(gif.data(), static_cast<uint32_t>(gif.size()), w, h), nullptr);
+    std::vector<uint8_t> wideScreen = MakeGif(false);
+    wideScreen[6] = 0xA0;  // screen width 4000
+    wideScreen[7] = 0x0F;
+    EXPECT_EQ(GIF_DecodeFromMemory(wideScreen.data(), static_cast<uint32_t>(wideScreen.size()), w, h), nullptr);
+
+    std::vector<uint8_t> hugeImage = MakeGif(false);
+    // The image descriptor: ',' then left, top, width and height as 16-bit words.
+    const size_t desc = std::find(hugeImage.begin() + 13 + 12, hugeImage.end(), ',') - hugeImage.begin();
+    ASSERT_LT(desc + 9, hugeImage.size());
+    for (size_t i = desc + 5; i < desc + 9; ++i) hugeImage[i] = 0x91;
+    EXPECT_EQ(GIF_DecodeFromMemory(hugeImage.data(), static_cast<uint32_t>(hugeImage.size()), w, h), nullptr);
 }
 
 }  // namespace
