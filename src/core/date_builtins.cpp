@@ -199,7 +199,17 @@ double IsToday(const tm& f) {
 // ---------------------------------------------------------------------------------------------------------------
 // Spans and comparisons.
 
-template <double Factor>
+// Spans in each unit: days times the factor. The factor is passed by reference, a form every compiler takes for
+// a floating-point template argument.
+constexpr double kYearsPerDay = 0.0027378507871321013;
+constexpr double kMonthsPerDay = 0.03285420944558522;
+constexpr double kWeeksPerDay = 0.14285714285714285;
+constexpr double kDaysPerDay = 1.0;
+constexpr double kHoursPerDay = 24.0;
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+template <const double& Factor>
 void DateSpan(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const double a = QBGR(args, 0);
     SetReal(result, std::fabs(QBGR(args, 1) - a) * Factor);
@@ -291,13 +301,13 @@ constexpr std::array kDateBuiltins = {
     BuiltinSpec{"date_get_hour_of_year", DateGet<HourOfYear, 0>, 1},
     BuiltinSpec{"date_get_minute_of_year", DateGet<MinuteOfYear, 0>, 1},
     BuiltinSpec{"date_get_second_of_year", DateGet<SecondOfYear, 0>, 1},
-    BuiltinSpec{"date_year_span", DateSpan<0.0027378507871321013>, 2},
-    BuiltinSpec{"date_month_span", DateSpan<0.03285420944558522>, 2},
-    BuiltinSpec{"date_week_span", DateSpan<0.14285714285714285>, 2},
-    BuiltinSpec{"date_day_span", DateSpan<1.0>, 2},
-    BuiltinSpec{"date_hour_span", DateSpan<24.0>, 2},
-    BuiltinSpec{"date_minute_span", DateSpan<1440.0>, 2},
-    BuiltinSpec{"date_second_span", DateSpan<86400.0>, 2},
+    BuiltinSpec{"date_year_span", DateSpan<kYearsPerDay>, 2},
+    BuiltinSpec{"date_month_span", DateSpan<kMonthsPerDay>, 2},
+    BuiltinSpec{"date_week_span", DateSpan<kWeeksPerDay>, 2},
+    BuiltinSpec{"date_day_span", DateSpan<kDaysPerDay>, 2},
+    BuiltinSpec{"date_hour_span", DateSpan<kHoursPerDay>, 2},
+    BuiltinSpec{"date_minute_span", DateSpan<kMinutesPerDay>, 2},
+    BuiltinSpec{"date_second_span", DateSpan<kSecondsPerDay>, 2},
     BuiltinSpec{"date_compare_datetime", DateCompare<Whole>, 2},
     BuiltinSpec{"date_compare_date", DateCompare<WholeDays>, 2},
     BuiltinSpec{"date_compare_time", DateCompare<TimeOfDay>, 2},

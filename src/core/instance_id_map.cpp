@@ -19,21 +19,25 @@ InstanceIdMap* Instance_IdMap() {
     return &map;
 }
 
-void InstanceIdMap_Insert(InstanceIdMap* map, int32_t id, CInstance* instance) {
+bool InstanceIdMap_Insert(InstanceIdMap* map, int32_t id, CInstance* instance) {
+    InstanceIdMapBucket& bucket = map->buckets[id & map->mask];
+    for (const InstanceIdMapEntry* e = bucket.first; e != nullptr; e = e->next) {
+        if (e->key == id) return false;
+    }
     auto* entry = static_cast<InstanceIdMapEntry*>(MemAlloc(sizeof(InstanceIdMapEntry), true));
     entry->key = id;
     entry->value = instance;
-    InstanceIdMapBucket& bucket = map->buckets[id & map->mask];
     entry->previous = bucket.last;
     (bucket.last != nullptr ? bucket.last->next : bucket.first) = entry;
     bucket.last = entry;
     ++map->count;
+    return true;
 }
 
-bool InstanceIdMap_Remove(InstanceIdMap* map, int32_t id) {
-    InstanceIdMapBucket& bucket = map->buckets[id & map->mask];
+bool InstanceIdMap_Remove(InstanceIdMap* map, const CInstance* instance) {
+    InstanceIdMapBucket& bucket = map->buckets[instance->id & map->mask];
     for (InstanceIdMapEntry* entry = bucket.first; entry != nullptr; entry = entry->next) {
-        if (entry->key != id) continue;
+        if (entry->value != instance) continue;
         Unlink(&bucket, entry);
         MemoryManager::Free(entry);
         --map->count;

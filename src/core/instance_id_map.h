@@ -1,5 +1,5 @@
 // The instance-id map: instance id to instance, a bucket hash of 512 buckets (bucket = id AND 511). New entries
-// go at their bucket's end; ids are not checked for duplicates.
+// go at their bucket's end; each id is filed at most once.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,10 @@ constexpr int32_t INSTANCE_ID_MAP_BUCKETS = 512;
 // The runtime's map, with 512 empty buckets from the start.
 InstanceIdMap* Instance_IdMap();
 
-void InstanceIdMap_Insert(InstanceIdMap* map, int32_t id, CInstance* instance);
-// Removes the first entry of the id; false when there is none.
-bool InstanceIdMap_Remove(InstanceIdMap* map, int32_t id);
+// Files the instance under the id; false, filing nothing, when the id is already filed.
+bool InstanceIdMap_Insert(InstanceIdMap* map, int32_t id, CInstance* instance);
+// Removes the entry of this very instance (whatever its id, negative ones too); false when it is not filed.
+bool InstanceIdMap_Remove(InstanceIdMap* map, const CInstance* instance);
 // Removes every entry, last bucket first; with deleteInstances each entry's instance is deleted as well.
 void IdMap_Clear(InstanceIdMap* map, bool deleteInstances);
 

@@ -209,11 +209,21 @@ TEST(InstanceIdMapTest, FindsRemovesAndFreesEachInstanceOnce) {
     EXPECT_EQ(Instance_FindById(-5), nullptr);
     EXPECT_EQ(Instance_FindById(123), nullptr);
 
-    EXPECT_TRUE(InstanceIdMap_Remove(Instance_IdMap(), a->id));
-    EXPECT_FALSE(InstanceIdMap_Remove(Instance_IdMap(), a->id));
+    EXPECT_TRUE(InstanceIdMap_Remove(Instance_IdMap(), a));
+    EXPECT_FALSE(InstanceIdMap_Remove(Instance_IdMap(), a));
     EXPECT_EQ(Instance_FindById(a->id), nullptr);
     EXPECT_EQ(Instance_FindById(c->id), c);
-    InstanceIdMap_Insert(Instance_IdMap(), a->id, a);
+    EXPECT_TRUE(InstanceIdMap_Insert(Instance_IdMap(), a->id, a));
+
+    // An id already filed is refused, and removal goes by identity: the twin that was never filed removes nothing,
+    // and an instance filed under a negative id is found for removal.
+    CInstance twin(0.0f, 0.0f, b->id, object, false);
+    EXPECT_FALSE(InstanceIdMap_Insert(Instance_IdMap(), b->id, &twin));
+    EXPECT_FALSE(InstanceIdMap_Remove(Instance_IdMap(), &twin));
+    EXPECT_EQ(Instance_FindById(b->id), b);
+    CInstance negative(0.0f, 0.0f, -7, object, false);
+    EXPECT_TRUE(InstanceIdMap_Insert(Instance_IdMap(), -7, &negative));
+    EXPECT_TRUE(InstanceIdMap_Remove(Instance_IdMap(), &negative));
 
     const int32_t registered = ObjectRegistry_Get().count;
     Instance_FreeAll();  // under AddressSanitizer a second destruction of any of them would stop the test

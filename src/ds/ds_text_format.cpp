@@ -32,6 +32,25 @@ int64_t BytesLeft(const CStream* s) {
     return left > 0 ? left : 0;
 }
 
+// Checked reads: a text that ends inside a word or a value is damaged, where the stream alone would read 0.
+bool TakeInt32(CStream* s, int32_t* out) {
+    if (BytesLeft(s) < 4) return false;
+    *out = s->ReadInt32();
+    return true;
+}
+
+bool TakeInt64(CStream* s, int64_t* out) {
+    if (BytesLeft(s) < 8) return false;
+    *out = s->ReadInt64();
+    return true;
+}
+
+bool TakeDouble(CStream* s, double* out) {
+    if (BytesLeft(s) < 8) return false;
+    *out = s->ReadDouble();
+    return true;
+}
+
 // The fewest bytes one value takes in the mode: its kind code, and in legacy mode always a real and a length.
 int64_t MinValueBytes(DsReadMode mode) { return mode == DS_READ_LEGACY ? 16 : 4; }
 
@@ -43,8 +62,8 @@ bool CountFits(const CStream* s, int64_t count, int64_t itemBytes) {
 
 // Reads a 4-byte length and that many bytes into target as a string (the empty string for length 0).
 bool ReadText(TaggedValue* target, CStream* s) {
-    const int32_t length = s->ReadInt32();
-    if (!CountFits(s, length, 1)) return false;
+    int32_t length;
+    if (!TakeInt32(s, &length) || !CountFits(s, length, 1)) return false;
     if (length == 0) {
         Value_MakeString(target, "");
         return true;
@@ -63,8 +82,8 @@ bool ReadArray(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
     target->flags = 0;
     target->kind = VALUE_ARRAY;
     target->arr = ValueArray_Create(target);
-    const int32_t rows = s->ReadInt32();
-    if (depth >= kMaxArrayDepth || !CountFits(s, rows, 4)) return false;
+    int32_t rows;
+    if (depth >= kMaxArrayDepth || !TakeInt32(s, &rows) || !CountFits(s, rows, 4)) return false;
     ValueArray* array = target->arr;
     if (rows > 0) {
         array->rows = static_cast<ValueArrayRow*>(MemAlloc(static_cast<uint32_t>(rows) * sizeof(ValueArrayRow), true));
@@ -72,8 +91,8 @@ bool ReadArray(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
         array->rowCount = rows;
     }
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t items = s->ReadInt32();
-        if (!CountFits(s, items, MinValueBytes(mode))) return false;
+        int32_t items;
+        if (!TakeInt32(s, &items) || !CountFits(s, items, MinValueBytes(mode))) return false;
         if (items == 0) continue;
         ValueArrayRow& row = array->rows[r];
         row.cells = static_cast<TaggedValue*>(MemAlloc(static_cast<uint32_t>(items) * sizeof(TaggedValue), true));
@@ -88,9 +107,12 @@ bool ReadArray(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
 
 bool ReadValue(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) {
     DsValue_Release(target);
-    const uint32_t kind = static_cast<uint32_t>(s->ReadInt32());
+    int32_t word;
+    if (!TakeInt32(s, &word)) return false;
+    const auto kind = static_cast<uint32_t>(word);
     if (mode == DS_READ_LEGACY) {
-        const double real = s->ReadDouble();
+        double real;
+        if (!TakeDouble(s, &real)) return false;
         if (kind == VALUE_STRING) return ReadText(target, s);
         TaggedValue text;
         Value_InitUndefined(&text);
@@ -100,9 +122,12 @@ bool ReadValue(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
         return ok;
     }
     switch (kind) {
-        case VALUE_REAL:
-            Value_InitReal(target, s->ReadDouble());
+        case VALUE_REAL: {
+            double real;
+            if (!TakeDouble(s, &real)) return false;
+            Value_InitReal(target, real);
             return true;
+        }
         case VALUE_STRING:
             return ReadText(target, s);
         case VALUE_ARRAY:
@@ -121,25 +146,37 @@ bool ReadValue(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
         return true;
     }
     switch (kind) {
-        case VALUE_PTR:
+        case VALUE_PTR: {
             // Only the low 32 bits are the pointer (see the writer).
-            target->i64 = static_cast<int64_t>(static_cast<uint32_t>(s->ReadInt64()));
+            int64_t bits;
+            if (!TakeInt64(s, &bits)) return false;
+            target->i64 = static_cast<int64_t>(static_cast<uint32_t>(bits));
             target->flags = 0;
             target->kind = VALUE_PTR;
             return true;
+        }
         case VALUE_UNDEFINED:
             return true;
-        case VALUE_INT32:
-            Value_InitInt32(target, s->ReadInt32());
+        case VALUE_INT32: {
+            int32_t n;
+            if (!TakeInt32(s, &n)) return false;
+            Value_InitInt32(target, n);
             return true;
-        case VALUE_INT64:
-            Value_InitInt64(target, s->ReadInt64());
+        }
+        case VALUE_INT64: {
+            int64_t n;
+            if (!TakeInt64(s, &n)) return false;
+            Value_InitInt64(target, n);
             return true;
-        case VALUE_BOOL:
-            target->real = s->ReadDouble();
+        }
+        case VALUE_BOOL: {
+            double real;
+            if (!TakeDouble(s, &real)) return false;
+            target->real = real;
             target->flags = 0;
             target->kind = VALUE_BOOL;
             return true;
+        }
         default:
             debugOutputConsole.Output("Attempting to ReadValue for unsupported type %d\n", static_cast<int32_t>(kind));
             return true;
@@ -187,8 +224,8 @@ private:
 // Decodes the text and reads its type id; the mode for its values, or false when the id is not the kind's.
 bool OpenText(CStream* s, const char* text, int32_t id, bool legacy, DsReadMode* mode) {
     s->LoadFromHexText(text);
-    const int32_t read = s->ReadInt32();
-    if (read != id && read != id - 1) return false;
+    int32_t read;
+    if (!TakeInt32(s, &read) || (read != id && read != id - 1)) return false;
     *mode = legacy ? DS_READ_LEGACY : read == id - 1 ? DS_READ_VERSION1 : DS_READ_CURRENT;
     return true;
 }
@@ -258,8 +295,8 @@ bool CDS_Stack::Read(const char* text, bool legacy) {
     CStream s(0);
     DsReadMode mode;
     if (!OpenText(&s, text, kStackId, legacy, &mode)) return false;
-    const int32_t n = s.ReadInt32();
-    if (!CountFits(&s, n, MinValueBytes(mode))) return false;
+    int32_t n;
+    if (!TakeInt32(&s, &n) || !CountFits(&s, n, MinValueBytes(mode))) return false;
     ValueBlock values(n);
     if (!values.Allocated() || !values.ReadAll(&s, mode, 0, n)) return false;
     Clear();
@@ -287,9 +324,8 @@ bool CDS_Queue::Read(const char* text, bool legacy) {
     CStream s(0);
     DsReadMode mode;
     if (!OpenText(&s, text, kQueueId, legacy, &mode)) return false;
-    const int32_t tail = s.ReadInt32();
-    const int32_t head = s.ReadInt32();
-    const int32_t slots = s.ReadInt32();
+    int32_t tail, head, slots;
+    if (!TakeInt32(&s, &tail) || !TakeInt32(&s, &head) || !TakeInt32(&s, &slots)) return false;
     if (!CountFits(&s, slots, MinValueBytes(mode)) || head < 0 || head > tail || tail > slots) return false;
     ValueBlock values(slots);
     if (!values.Allocated() || !values.ReadAll(&s, mode, 0, slots)) return false;
@@ -319,8 +355,8 @@ bool CDS_List::Read(const char* text, bool legacy) {
     CStream s(0);
     DsReadMode mode;
     if (!OpenText(&s, text, kListId, legacy, &mode)) return false;
-    const int32_t n = s.ReadInt32();
-    if (!CountFits(&s, n, MinValueBytes(mode))) return false;
+    int32_t n;
+    if (!TakeInt32(&s, &n) || !CountFits(&s, n, MinValueBytes(mode))) return false;
     ValueBlock values(n);
     if (!values.Allocated() || !values.ReadAll(&s, mode, 0, n)) return false;
     Clear();
@@ -350,8 +386,8 @@ bool CDS_Priority::Read(const char* text, bool legacy) {
     CStream s(0);
     DsReadMode mode;
     if (!OpenText(&s, text, kPriorityId, legacy, &mode)) return false;
-    const int32_t n = s.ReadInt32();
-    if (!CountFits(&s, n, 2 * MinValueBytes(mode))) return false;
+    int32_t n;
+    if (!TakeInt32(&s, &n) || !CountFits(&s, n, 2 * MinValueBytes(mode))) return false;
     ValueBlock priorities(n);
     ValueBlock values(n);
     if (!priorities.Allocated() || !values.Allocated() || !priorities.ReadAll(&s, mode, 0, n) ||
@@ -385,9 +421,10 @@ bool CDS_Grid::Read(const char* text, bool legacy) {
     CStream s(0);
     DsReadMode mode;
     if (!OpenText(&s, text, kGridId, legacy, &mode)) return false;
-    const int32_t w = s.ReadInt32();
-    const int32_t h = s.ReadInt32();
-    if (w < 0 || h < 0) return false;
+    int32_t w, h;
+    if (!TakeInt32(&s, &w) || !TakeInt32(&s, &h) || w < 0 || h < 0) return false;
+    // A grid is empty both ways or neither: a w x 0 grid would send later loops w times over nothing.
+    if ((w == 0) != (h == 0)) return false;
     const int64_t cells = int64_t{w} * h;
     if (cells > kMaxCells || !CountFits(&s, cells, MinValueBytes(mode))) return false;
     ValueBlock values(cells);
@@ -483,13 +520,13 @@ bool CDS_Map::Read(const char* text, bool /*legacy: the stream form is always re
     }
     CStream s(0);
     s.LoadFromHexText(text);
-    const int32_t id = text != nullptr && std::strlen(text) >= 2 ? s.ReadInt32() : 0;
-    if (id != kMapId && id != kMapId - 1) {
+    int32_t id = 0;
+    if (!TakeInt32(&s, &id) || (id != kMapId && id != kMapId - 1)) {
         Clear();  // a text of another kind leaves the map empty
         return false;
     }
-    const int32_t n = s.ReadInt32();
-    if (!CountFits(&s, n, 8)) return false;
+    int32_t n;
+    if (!TakeInt32(&s, &n) || !CountFits(&s, n, 8)) return false;
     TaggedValue key;
     TaggedValue value;
     Value_InitUndefined(&key);

@@ -214,6 +214,16 @@ TEST_F(DsTextTest, BadTextsLeaveTheStructureAsItWas) {
         {"a negative width", "grid", "5A020000FFFFFFFF01000000"},
         {"width times height beyond the text", "grid", "5A020000FFFF0000FFFF0000"},
         {"a priority count beyond the text", "priority", "F601000002000000050000000500000000"},
+        // A text that ends inside a word or a value is damaged; the stream alone would read the missing part as 0.
+        {"a count cut short", "stack", "660000000100"},
+        {"a real cut short", "stack", "660000000100000000000000000000"},
+        {"an array's rows cut short", "stack", "66000000010000000200000001"},
+        {"a queue header cut short", "queue", "CA000000000000000000"},
+        {"a grid cut after the width", "grid", "5A02000003000000"},
+        {"a grid cut inside the height", "grid", "5A020000030000000100"},
+        // Empty one way and not the other: later loops would run over nothing.
+        {"a grid with no rows", "grid", "5A0200000300000000000000"},
+        {"a grid with no columns", "grid", "5A0200000000000003000000"},
     };
     for (const Case& c : cases) {
         const int handle = Create(c.kind);
@@ -229,8 +239,11 @@ TEST_F(DsTextTest, BadTextsLeaveTheStructureAsItWas) {
     const int map = Create("map");
     Call("ds_map_add", {map, "k", 1});
     const std::string mapBefore = Write("map", map);
-    Call("ds_map_read", {map, "92010000FFFFFF7F"});
-    EXPECT_EQ(Write("map", map), mapBefore);
+    for (const char* damaged : {"92010000FFFFFF7F", "920100000100",
+             "920100000100000000000000000000000000F03F00000000000000"}) {
+        Call("ds_map_read", {map, damaged});
+        EXPECT_EQ(Write("map", map), mapBefore) << damaged;
+    }
     Call("ds_map_read", {map, listText.c_str()});
     EXPECT_EQ(Real(Call("ds_map_size", {map})), 0.0);
 

@@ -93,4 +93,23 @@ TEST_F(CsvZipTest, AnArchiveIsExtractedIntoTheSaveAreaAndNeverOutsideTheDestinat
     EXPECT_NE(testing::internal::GetCapturedStdout().find("for decompression\n"), std::string::npos);
 }
 
+// An entry's declared size is the archive's word: one declaring 128 MiB for a few hundred bytes of data is read
+// in bounded chunks, fails when its data runs out, and the other entries are still extracted.
+TEST_F(CsvZipTest, AnEntryDeclaringMoreThanItsDataIsNotExtracted) {
+    const std::string path = sandbox.GameFolder() + "liar.zip";
+    MakeZip(path, {{"big.txt", std::string(300, 'x')}, {"small.txt", "S"}});
+    std::string archive = TempSandbox::Read(path);
+    // The first local header and the first central entry hold big.txt's uncompressed size.
+    const auto declare = [&archive](size_t at) { archive.replace(at, 4, std::string("\0\0\0\x08", 4)); };
+    declare(archive.find("PK\3\4") + 22);
+    declare(archive.find("PK\1\2") + 24);
+    sandbox.PutGameFile("liar.zip", archive);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Number(FileCall("zip_unzip", {"liar.zip", "out"})), 2);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("read underflow detected"), std::string::npos);
+    const std::string out = sandbox.SaveFolder() + "out/";
+    EXPECT_EQ(TempSandbox::Read(out + "big.txt"), "<missing>");
+    EXPECT_EQ(TempSandbox::Read(out + "small.txt"), "S");
+}
+
 }  // namespace

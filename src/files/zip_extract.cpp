@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -38,6 +39,30 @@ void zip_unzip(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* ar
     result.real = Zip_ExtractAll(archivePath.c_str(), folder.c_str());
 }
 
+// What one archive may write in all: the declared sizes are the archive's word, and a few hundred bytes can
+// declare gigabytes.
+constexpr zip_uint64_t kExtractedTotalLimit = zip_uint64_t{256} << 20;
+constexpr size_t kReadChunk = size_t{64} << 10;
+
+// Reads the entry in bounded chunks, so memory follows the bytes actually produced rather than the declared size.
+// False when the data runs out before the declared size or the entry would pass the room left.
+bool ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declared, zip_uint64_t roomLeft,
+               std::vector<uint8_t>& bytes) {
+    if (declared > roomLeft) return false;
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) return false;
+    while (bytes.size() < declared) {
+        const size_t chunk = static_cast<size_t>(std::min<zip_uint64_t>(kReadChunk, declared - bytes.size()));
+        const size_t at = bytes.size();
+        bytes.resize(at + chunk);
+        const zip_int64_t got = zip_fread(file, bytes.data() + at, chunk);
+        bytes.resize(at + static_cast<size_t>(std::max<zip_int64_t>(got, 0)));
+        if (got <= 0) break;
+    }
+    zip_fclose(file);
+    return bytes.size() == declared;
+}
+
 constexpr std::array kZipBuiltins{FileBuiltin{"zip_unzip", zip_unzip, 2}};
 
 }  // namespace
@@ -51,6 +76,7 @@ int32_t Zip_ExtractAll(const char* archivePath, const char* destination) {
     }
     const std::string root = Path_GetFull(destination);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_uint64_t extracted = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t entry;
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &entry) != 0 || entry.size == 0) continue;
@@ -64,14 +90,12 @@ int32_t Zip_ExtractAll(const char* archivePath, const char* destination) {
             debugOutputConsole.Output("%s\n", "UNZIP: Failed to write compressed file entry :o");
             continue;
         }
-        std::vector<uint8_t> bytes(static_cast<size_t>(entry.size));
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        const zip_int64_t got = file != nullptr ? zip_fread(file, bytes.data(), entry.size) : -1;
-        if (file != nullptr) zip_fclose(file);
-        if (got < static_cast<zip_int64_t>(entry.size)) {
+        std::vector<uint8_t> bytes;
+        if (!ReadEntry(archive, static_cast<zip_uint64_t>(i), entry.size, kExtractedTotalLimit - extracted, bytes)) {
             debugOutputConsole.Output("%s\n", "read underflow detected");
             continue;
         }
+        extracted += bytes.size();
         if (!LoadSave_WriteFile(target.c_str(), bytes.data(), static_cast<int32_t>(bytes.size())))
             debugOutputConsole.Output("%s\n", "UNZIP: Failed to write compressed file entry :o");
     }

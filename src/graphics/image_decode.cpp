@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // libjpeg's header needs FILE and size_t declared first.
 #include <jerror.h>
@@ -13,6 +14,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "graphics/texture_object.h"
 
 namespace {
 
@@ -141,7 +143,59 @@ int GIF_MemoryRead(GifFileType* gif, GifByteType* out, int count) {
     return static_cast<int>(n);
 }
 
+// The first image of a GIF: its pixel indices (rows from the top, interlacing undone) and the transparent index
+// of the graphics control extension before it (-1 for none).
+struct GifFirstImage {
+    std::vector<GifByteType> raster;
+    int transparent = -1;
+};
+
+// Reads records up to the first image, whose size is checked against the largest texture before its raster is
+// allocated (the library's whole-file read would allocate whatever the image descriptor declares). False for a
+// damaged or truncated file or one without an image.
+bool ReadFirstImage(GifFileType* gif, int32_t limit, GifFirstImage& image) {
+    GifRecordType type;
+    do {
+        if (DGifGetRecordType(gif, &type) != GIF_OK) return false;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+            // A block is its length byte and then its bytes: flags first, the transparent index fourth.
+            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] == 4 && (block[1] & 1) != 0) {
+                image.transparent = block[4];
+            }
+            while (block != nullptr) {
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+            }
+        } else if (type == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) != GIF_OK) return false;
+            const GifImageDesc& desc = gif->Image;
+            if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > limit || desc.Height > limit) return false;
+            image.raster.resize(static_cast<size_t>(desc.Width) * static_cast<size_t>(desc.Height));
+            // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd
+            // from 1.
+            static constexpr int kStart[] = {0, 4, 2, 1};
+            static constexpr int kStep[] = {8, 8, 4, 2};
+            const int passes = desc.Interlace ? 4 : 1;
+            for (int pass = 0; pass < passes; ++pass) {
+                const int first = desc.Interlace ? kStart[pass] : 0;
+                const int step = desc.Interlace ? kStep[pass] : 1;
+                for (int y = first; y < desc.Height; y += step) {
+                    if (DGifGetLine(gif, &image.raster[static_cast<size_t>(y) * desc.Width], desc.Width) != GIF_OK)
+                        return false;
+                }
+            }
+            return true;
+        }
+    } while (type != TERMINATE_RECORD_TYPE);
+    return false;
+}
+
 // ---- JPEG ----
+
+// What the JPEG decoder may hold beside the pixels (coefficient arrays of a progressive image of the largest size).
+constexpr long kMaxJpegDecoderBytes = 0x20000000;
 
 struct JpegError {
     jpeg_error_mgr manager;
@@ -155,21 +209,16 @@ void JPEG_OutputMessage(j_common_ptr) {}
 void JPEG_InitSource(j_decompress_ptr) {}
 void JPEG_TermSource(j_decompress_ptr) {}
 
-// Out of data: an end-of-image marker is supplied, so a truncated stream ends instead of waiting for more.
-boolean JPEG_FillInputBuffer(j_decompress_ptr info) {
-    static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
-    WARNMS(info, JWRN_JPEG_EOF);
-    info->src->next_input_byte = kEndOfImage;
-    info->src->bytes_in_buffer = 2;
-    return TRUE;
+// The whole image is in memory, so running out of data means a truncated stream: the decode fails rather than
+// making up an end (which once let a few hundred bytes stand for a picture of millions of pixels).
+[[noreturn]] boolean JPEG_FillInputBuffer(j_decompress_ptr info) {
+    info->err->msg_code = JERR_INPUT_EOF;
+    JPEG_ErrorExit(reinterpret_cast<j_common_ptr>(info));
 }
 
 void JPEG_SkipInputData(j_decompress_ptr info, long count) {
     if (count <= 0) return;
-    while (static_cast<size_t>(count) > info->src->bytes_in_buffer) {
-        count -= static_cast<long>(info->src->bytes_in_buffer);
-        JPEG_FillInputBuffer(info);
-    }
+    if (static_cast<size_t>(count) > info->src->bytes_in_buffer) JPEG_FillInputBuffer(info);
     info->src->next_input_byte += count;
     info->src->bytes_in_buffer -= static_cast<size_t>(count);
 }
@@ -198,6 +247,13 @@ bool RunJpeg(JpegDecode& d, const uint8_t* data, uint32_t size, int32_t& width, 
         header = jpeg_read_header(&d.info, FALSE);
     } while (header == JPEG_HEADER_TABLES_ONLY && d.source.bytes_in_buffer > 2);
     if (header != JPEG_HEADER_OK) return false;
+    // The size is checked before the decoder allocates for it (a progressive image gets whole-image arrays at the
+    // start), and the decoder's own memory is bounded.
+    const auto limit = static_cast<uint32_t>(GR_Texture_GetMaxSize());
+    if (d.info.image_width == 0 || d.info.image_height == 0 || d.info.image_width > limit ||
+        d.info.image_height > limit)
+        return false;
+    d.info.mem->max_memory_to_use = kMaxJpegDecoderBytes;
     jpeg_start_decompress(&d.info);
     uint32_t w = d.info.output_width, h = d.info.output_height, components = d.info.output_components;
     if (w == 0 || h == 0 || uint64_t{w} * h * 4 > kMaxImageBytes || components < 1 || components > 4) return false;
@@ -286,39 +342,34 @@ uint8_t* GIF_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width
     int error = 0;
     GifFileType* gif = DGifOpen(&cursor, GIF_MemoryRead, &error);
     if (gif == nullptr) return nullptr;
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
-        uint64_t{static_cast<uint32_t>(gif->SWidth)} * static_cast<uint32_t>(gif->SHeight) * 4 > kMaxImageBytes) {
+    // The screen size is checked before anything is read for it: no texture holds a side beyond the largest.
+    const int32_t limit = GR_Texture_GetMaxSize();
+    GifFirstImage image;
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > limit || gif->SHeight > limit ||
+        !ReadFirstImage(gif, limit, image)) {
         DGifCloseFile(gif, &error);
         return nullptr;
-    }
-    const SavedImage& image = gif->SavedImages[0];
-    int transparent = -1;
-    for (int i = 0; i < image.ExtensionBlockCount; ++i) {
-        const ExtensionBlock& block = image.ExtensionBlocks[i];
-        if (block.Function == GRAPHICS_EXT_FUNC_CODE && block.ByteCount == 4 && (block.Bytes[0] & 1) != 0) {
-            transparent = block.Bytes[3];
-        }
     }
     width = gif->SWidth;
     height = gif->SHeight;
     size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     auto* pixels = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(bytes), true));
-    const ColorMapObject* map = image.ImageDesc.ColorMap != nullptr ? image.ImageDesc.ColorMap : gif->SColorMap;
-    if (map != nullptr && image.RasterBits != nullptr) {
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    if (map != nullptr) {
         // The first image sits at its own place on the logical screen; what it does not cover stays clear.
-        const GifImageDesc& desc = image.ImageDesc;
         for (int y = 0; y < desc.Height; ++y) {
             int sy = desc.Top + y;
             if (sy < 0 || sy >= height) continue;
             for (int x = 0; x < desc.Width; ++x) {
                 int sx = desc.Left + x;
                 if (sx < 0 || sx >= width) continue;
-                int index = image.RasterBits[static_cast<size_t>(y) * desc.Width + x];
+                int index = image.raster[static_cast<size_t>(y) * desc.Width + x];
                 uint8_t* out = pixels + (static_cast<size_t>(sy) * width + sx) * 4;
                 if (index >= map->ColorCount) continue;
                 const GifColorType& c = map->Colors[index];
                 out[0] = c.Red, out[1] = c.Green, out[2] = c.Blue;
-                out[3] = index == transparent ? 0 : 255;
+                out[3] = index == image.transparent ? 0 : 255;
             }
         }
     }

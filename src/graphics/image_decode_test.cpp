@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -202,10 +203,19 @@ TEST(ImageDecodeTest, JpegsDecodeOrFailWithoutEndingTheProgram) {
     MemoryManager::Free(pixels);
 
     std::vector<uint8_t> colour = MakeJpeg(32, 32, false);
-    for (uint32_t cut : {2u, 20u, static_cast<uint32_t>(colour.size() / 2)}) {
-        uint8_t* truncated = JPEG_DecodeFromMemory(colour.data(), cut, w, h);
-        MemoryManager::Free(truncated);
+    // A stream whose data runs out fails: no end is made up for it.
+    for (uint32_t cut : {2u, 20u, static_cast<uint32_t>(colour.size() / 2), static_cast<uint32_t>(colour.size() - 2)}) {
+        EXPECT_EQ(JPEG_DecodeFromMemory(colour.data(), cut, w, h), nullptr) << cut;
     }
+    // A header declaring a side beyond the largest texture fails before anything is decoded.
+    std::vector<uint8_t> tall = colour;
+    for (size_t i = 0; i + 8 < tall.size(); ++i) {
+        if (tall[i] == 0xFF && tall[i + 1] == 0xC0) {
+            tall[i + 5] = 0xFF;  // height 65,312
+            break;
+        }
+    }
+    EXPECT_EQ(JPEG_DecodeFromMemory(tall.data(), static_cast<uint32_t>(tall.size()), w, h), nullptr);
     std::vector<uint8_t> corrupt = colour;
     for (size_t i = 2; i < corrupt.size(); i += 3) corrupt[i] = static_cast<uint8_t>(i * 31);
     MemoryManager::Free(JPEG_DecodeFromMemory(corrupt.data(), static_cast<uint32_t>(corrupt.size()), w, h));
@@ -230,6 +240,23 @@ TEST(ImageDecodeTest, AGifsFirstImageSitsInItsPlaceOnTheScreen) {
         MemoryManager::Free(pixels);
         EXPECT_EQ(GIF_DecodeFromMemory(gif.data(), static_cast<uint32_t>(gif.size() / 2), w, h), nullptr);
     }
+}
+
+// A screen or an image wider than the largest texture is refused before anything is allocated for it (an image
+// descriptor of 37,265 x 37,265 in a 67-byte file once took over a gigabyte and the time to clear it).
+TEST(ImageDecodeTest, AGifSizeBeyondTheLargestTextureFails) {
+    int32_t w = 0, h = 0;
+    std::vector<uint8_t> wideScreen = MakeGif(false);
+    wideScreen[6] = 0xA0;  // screen width 4000
+    wideScreen[7] = 0x0F;
+    EXPECT_EQ(GIF_DecodeFromMemory(wideScreen.data(), static_cast<uint32_t>(wideScreen.size()), w, h), nullptr);
+
+    std::vector<uint8_t> hugeImage = MakeGif(false);
+    // The image descriptor: ',' then left, top, width and height as 16-bit words.
+    const size_t desc = std::find(hugeImage.begin() + 13 + 12, hugeImage.end(), ',') - hugeImage.begin();
+    ASSERT_LT(desc + 9, hugeImage.size());
+    for (size_t i = desc + 5; i < desc + 9; ++i) hugeImage[i] = 0x91;
+    EXPECT_EQ(GIF_DecodeFromMemory(hugeImage.data(), static_cast<uint32_t>(hugeImage.size()), w, h), nullptr);
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ void Run_RoomEnd(bool gameEnding) {
             const int32_t layerId = instance->layer;
             Layer_RemoveInstance(room, instance);
             instance->layer = layerId;
-            InstanceIdMap_Remove(Instance_IdMap(), instance->id);
+            InstanceIdMap_Remove(Instance_IdMap(), instance);
         }
         CurrentRoom = nullptr;
     } else {

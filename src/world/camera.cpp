@@ -316,7 +316,7 @@ void CCameraManager::InsertAt(CCamera* camera, int32_t index) {
     }
     const int32_t capacity = GetCapacity();
     if (index >= capacity) {
-        const int32_t grown = capacity * 2 > index ? capacity * 2 : index + 16;
+        const int64_t grown = std::max(int64_t{capacity} * 2, int64_t{index} + 16);
         Cameras.resize(static_cast<size_t>(grown), nullptr);
     }
     if (Cameras[index] != nullptr) FreeEntry(index);
@@ -461,7 +461,8 @@ bool CCameraManager::Deserialise(IBuffer* buffer) {
         if (!Saved_ReadS32(buffer, present)) return false;
         if (present == 0) continue;
         auto* camera = new CCamera();
-        if (!camera->Deserialise(buffer) || camera->Id < 0) {
+        // The saved table held count entries: an id beyond them is damage, not a slot to grow the table to.
+        if (!camera->Deserialise(buffer) || camera->Id < 0 || camera->Id >= count) {
             delete camera;
             return false;
         }

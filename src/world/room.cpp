@@ -30,7 +30,7 @@ bool Holds(const InstanceList& list, const CInstance* instance) {
 void DeleteAll(InstanceList& list) {
     while (CInstance* instance = list.first) {
         InstanceList_Remove(&list, instance);
-        if (Instance_FindById(instance->id) == instance) InstanceIdMap_Remove(Instance_IdMap(), instance->id);
+        InstanceIdMap_Remove(Instance_IdMap(), instance);
         delete instance;
     }
 }
@@ -39,6 +39,8 @@ void ApplyColour(CInstance* instance, uint32_t colour) {
     instance->imageBlend = colour & 0xFFFFFF;
     instance->imageAlpha = static_cast<float>(colour >> 24) / 255.0f;
 }
+
+bool FitsInt32(float f) { return f > -2147483904.0f && f < 2147483648.0f; }
 
 bool Damaged(const char* what) {
     debugOutputConsole.Output("Damaged room record: %s\n", what);
@@ -170,6 +172,8 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
         if (!data.I32(at + 56, physics) || !data.F32(at + 76, gx) || !data.F32(at + 80, gy) ||
             !data.F32(at + 84, pixelsToMetres))
             return Damaged("physics");
+        // The gravity is kept as whole numbers: a value no int32 holds (NaN, an infinity, a huge number) is damage.
+        if (!FitsInt32(gx) || !FitsInt32(gy)) return Damaged("gravity");
         physicsWorldEnabled = physics != 0;
         gravityX = static_cast<int32_t>(std::trunc(gx));
         gravityY = static_cast<int32_t>(std::trunc(gy));

@@ -1,4 +1,7 @@
 // A running room in a saved game: its settings, backgrounds, views, legacy tiles, layers and instances.
+#include <unordered_set>
+#include <vector>
+
 #include "core/console.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -17,6 +20,13 @@ int32_t Count(const InstanceList& list) {
     int32_t n = 0;
     for (const CInstance* i = list.first; i != nullptr; i = i->next) ++n;
     return n;
+}
+
+// A saved instance's id is damaged when it is negative, repeats one earlier in the save or, for the running room,
+// is already filed in the id map.
+bool SavedInstanceIdUsable(int32_t id, std::unordered_set<int32_t>& seen, bool isCurrentRoom) {
+    if (id < 0 || !seen.insert(id).second) return false;
+    return !isCurrentRoom || Instance_FindById(id) == nullptr;
 }
 
 }  // namespace
@@ -132,28 +142,41 @@ bool CRoom::ReadSaved(IBuffer* buffer, bool isCurrentRoom) {
     for (int32_t i = 0; i < count; ++i) {
         if (!Layer_ReadSaved(this, buffer)) return false;
     }
+    // Every instance is read before any is filed: a damaged one leaves the room's lists and the id map as they
+    // were.
+    std::vector<CInstance*> read[2];
+    const auto discard = [&read] {
+        for (std::vector<CInstance*>& list : read) {
+            for (CInstance* instance : list) delete instance;
+        }
+        return false;
+    };
+    std::unordered_set<int32_t> ids;
     for (bool active : {true, false}) {
-        if (!Saved_ReadCount(buffer, kSavedInstanceBytes, count)) return false;
+        if (!Saved_ReadCount(buffer, kSavedInstanceBytes, count)) return discard();
         for (int32_t i = 0; i < count; ++i) {
             auto* instance = new CInstance(0.0f, 0.0f, 0, -1, false);
-            if (!CInstance_ReadSaved(instance, buffer, active && isCurrentRoom)) {
-                delete instance;
-                return false;
-            }
-            if (active) {
-                InstanceList_InsertByDepth(&activeInstances, instance);
-                if (isCurrentRoom) {
-                    InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
-                    Layer_AddInstanceToRoom(this, instance);
-                }
-            } else {
-                instance->previous = deactivatedInstances.last;
-                (deactivatedInstances.last != nullptr ? deactivatedInstances.last->next : deactivatedInstances.first) =
-                    instance;
-                deactivatedInstances.last = instance;
-                ++deactivatedInstances.count;
+            read[active ? 0 : 1].push_back(instance);
+            if (!CInstance_ReadSaved(instance, buffer, active && isCurrentRoom)) return discard();
+            if (!SavedInstanceIdUsable(instance->id, ids, isCurrentRoom)) {
+                debugOutputConsole.Output("Damaged saved room: instance id %d\n", instance->id);
+                return discard();
             }
         }
+    }
+    for (CInstance* instance : read[0]) {
+        InstanceList_InsertByDepth(&activeInstances, instance);
+        if (isCurrentRoom) {
+            InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
+            Layer_AddInstanceToRoom(this, instance);
+        }
+    }
+    for (CInstance* instance : read[1]) {
+        instance->previous = deactivatedInstances.last;
+        (deactivatedInstances.last != nullptr ? deactivatedInstances.last->next : deactivatedInstances.first) =
+            instance;
+        deactivatedInstances.last = instance;
+        ++deactivatedInstances.count;
     }
     return true;
 }

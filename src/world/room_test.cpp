@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/game_data_flags.h"
@@ -14,6 +15,7 @@
 #include "room_writer.h"
 #include "world/camera.h"
 #include "world/room_list.h"
+#include "world/saved_values.h"
 
 namespace {
 
@@ -131,6 +133,24 @@ TEST(RoomChunk, MoreThanEightViewsIsDamage) {
     room.name = "rm_views";
     room.views.resize(9);
     EXPECT_FALSE(LoadRooms({room}));
+    Room_FreeAll();
+}
+
+TEST(RoomChunk, AGravityNoWholeNumberHoldsIsDamage) {
+    for (float gravity : {std::nanf(""), INFINITY, -INFINITY, 3e9f, -3e9f}) {
+        datafile::RoomInfo room;
+        room.name = "rm_gravity";
+        room.gravityY = gravity;
+        EXPECT_FALSE(LoadRooms({room})) << gravity;
+        Room_FreeAll();
+    }
+    datafile::RoomInfo room;
+    room.name = "rm_gravity";
+    room.gravityX = -2147483520.0f;
+    room.gravityY = 2.75f;
+    ASSERT_TRUE(LoadRooms({room}));
+    EXPECT_EQ(Room_Get(0)->gravityX, -2147483520);
+    EXPECT_EQ(Room_Get(0)->gravityY, 2);
     Room_FreeAll();
 }
 
@@ -413,6 +433,60 @@ TEST(SavedRoom, RoundTripsTilesLayersAndViews) {
         buffer.Rewind();
         CRoom damaged;
         EXPECT_FALSE(damaged.ReadSaved(&buffer, false)) << cut;
+    }
+}
+
+// A saved instance whose id is negative, repeats one earlier in the save or is already filed damages the save:
+// the read fails and leaves the id map and the room's lists as they were (under the sanitizers a stray entry would
+// be freed twice when the world is cleared).
+TEST(SavedRoom, ADamagedInstanceIdFailsTheReadAndFilesNothing) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    const CInstance* filed = world.Create(object);
+    const std::vector<int32_t> cases[] = {{100050, -3}, {100050, 100051, 100050}, {100050, filed->id}};
+    for (const std::vector<int32_t>& ids : cases) {
+        MemoryIBuffer buffer;
+        {
+            CRoom source;
+            for (int32_t id : ids) {
+                InstanceList_InsertByDepth(&source.activeInstances, new CInstance(0.0f, 0.0f, id, object, false));
+            }
+            source.WriteSaved(&buffer);
+        }
+        const int32_t count = Instance_IdMap()->count;
+        CRoom loaded;
+        buffer.Rewind();
+        EXPECT_FALSE(loaded.ReadSaved(&buffer, true)) << ids.back();
+        EXPECT_EQ(Instance_IdMap()->count, count);
+        EXPECT_EQ(loaded.activeInstances.first, nullptr);
+        EXPECT_EQ(Instance_FindById(100050), nullptr);
+    }
+    // Good ids are read and filed.
+    MemoryIBuffer buffer;
+    {
+        CRoom source;
+        InstanceList_InsertByDepth(&source.activeInstances, new CInstance(0.0f, 0.0f, 100050, object, false));
+        source.WriteSaved(&buffer);
+    }
+    CRoom loaded;
+    buffer.Rewind();
+    ASSERT_TRUE(loaded.ReadSaved(&buffer, true));
+    EXPECT_EQ(Instance_FindById(100050), loaded.activeInstances.first);
+}
+
+// A saved camera id beyond the saved table is damage, not a slot to grow the table to (it once asked for gigabytes).
+TEST(CameraManager, ASavedCameraIdBeyondTheTableFailsTheRead) {
+    LayerMode layers;
+    for (int32_t id : {1, 0x7FFFFFF0}) {
+        MemoryIBuffer buffer;
+        Saved_WriteS32(&buffer, 1);
+        Saved_WriteS32(&buffer, 1);
+        CCamera camera;
+        camera.Id = id;
+        camera.Serialise(&buffer);
+        buffer.Rewind();
+        EXPECT_FALSE(CameraManager().Deserialise(&buffer)) << id;
+        EXPECT_LE(CameraManager().GetCapacity(), 64);
     }
 }
 

@@ -1,0 +1,321 @@
+// fuzz_seeds TARGET FOLDER: writes the seeds of one fuzz target into the folder, each made by the writer of its
+// format (the data-file writer, the data structures' and buffers' own writers, the saved-state writers, the PNG and
+// JPEG encoders, libzip), plus a few hand-made texts where the format is text.
+#include <zip.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "buffers/buffer_manager.h"
+#include "buffers/high_score.h"
+#include "core/instance.h"
+#include "core/memory_manager.h"
+#include "core/value_binary.h"
+#include "core/variable_access.h"
+#include "datafile/base64.h"
+#include "ds/ds_entry_points.h"
+#include "ds/ds_secure_map.h"
+#include "files/ini_file.h"
+#include "fuzz_support.h"
+#include "graphics/image_decode.h"
+#include "manifest.h"
+#include "world/camera.h"
+#include "world/room.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Seeds = std::vector<Bytes>;
+
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Prefixed(uint8_t first, const Bytes& rest) {
+    Bytes out{first};
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+// The used bytes of a runtime buffer, which is then freed.
+Bytes TakeBuffer(int32_t handle) {
+    uint8_t* data = nullptr;
+    int64_t length = 0;
+    Buffer_Get(handle)->GetBytes(&data, &length, 0, -1);
+    Bytes out(data, data + length);
+    MemoryManager::Free(data);
+    Buffer_Free(handle);
+    return out;
+}
+
+int32_t GrowBuffer() { return Buffer_Create(64, 1, 1); }
+
+Seeds GameDataSeeds() { return {datafile::Manifest_Build(datafile::Manifest_Load(ASSETS_FOLDER))}; }
+
+Seeds DsTextSeeds() {
+    fuzz::Prepare();
+    const fuzz::Value list = fuzz::Call("ds_list_create");
+    fuzz::Call("ds_list_add", {list.Handle(), 1.5, "two", -3});
+    const fuzz::Value map = fuzz::Call("ds_map_create");
+    fuzz::Call("ds_map_add", {map.Handle(), "key", 7});
+    fuzz::Call("ds_map_add", {map.Handle(), 2, "value"});
+    const fuzz::Value grid = fuzz::Call("ds_grid_create", {2, 3});
+    fuzz::Call("ds_grid_set", {grid.Handle(), 1, 2, "cell"});
+    const fuzz::Value queue = fuzz::Call("ds_queue_create");
+    fuzz::Call("ds_queue_enqueue", {queue.Handle(), 4, "five"});
+    const fuzz::Value stack = fuzz::Call("ds_stack_create");
+    fuzz::Call("ds_stack_push", {stack.Handle(), "six", 6});
+    const fuzz::Value priority = fuzz::Call("ds_priority_create");
+    fuzz::Call("ds_priority_add", {priority.Handle(), "low", 1});
+    fuzz::Call("ds_priority_add", {priority.Handle(), "high", 9});
+    const struct {
+        uint8_t kind;
+        const char* name;
+        int handle;
+    } kinds[] = {{0, "list", list.Handle()},   {1, "map", map.Handle()},     {2, "grid", grid.Handle()},
+                 {3, "queue", queue.Handle()}, {4, "stack", stack.Handle()}, {5, "priority", priority.Handle()}};
+    Seeds seeds;
+    for (const auto& k : kinds) {
+        const fuzz::Value text = fuzz::Call(("ds_" + std::string(k.name) + "_write").c_str(), {k.handle});
+        seeds.push_back(Prefixed(k.kind, Of(Value_GetStringText(&text.v))));
+    }
+    // The legacy value form and the older map form.
+    seeds.push_back(Prefixed(0x80, Of("2E01000002000000000000000000000000001440000000000100000000000000000000000"
+                                      "20000006869")));
+    seeds.push_back(Prefixed(1, Of("1:61:3FF0000000000000,3:62:6364,0:4000:4008")));
+    DataStructures_FreeAll();
+    return seeds;
+}
+
+Seeds JsonSeeds() {
+    return {Of(R"({"name":"fox","hunger":0.5,"prey":["vole","hare",{"nested":true}],"none":null})"),
+            Of(R"([1,2.5e3,-0,"text \u00e9\n",[[]],{}])"), Of("\"just a text\"")};
+}
+
+Seeds DsSecureSeeds() {
+    Seeds seeds;
+    for (const Bytes& json : JsonSeeds()) {
+        seeds.push_back(Of(DsSecure_Encode(std::string(json.begin(), json.end()).c_str())));
+    }
+    return seeds;
+}
+
+Seeds IniSeeds() {
+    IniFile ini;
+    ini.WriteString("General", "name", "Thicket");
+    ini.WriteString("General", "quoted", "say \"hi\"");
+    ini.WriteString("Windows", "fullscreen", "0");
+    return {Of(ini.Serialize()),
+            Of("[DEFAULT]\r\nDebug=1\r\n; a comment\r\n[Windows]\r\nSwitchResolution = 1\r\nGpuMemory='2'\r\n")};
+}
+
+Seeds Base64Seeds() {
+    Seeds seeds;
+    for (const std::string& text : {std::string("f"), std::string("fo"), std::string("food web"),
+                                    std::string("\x00\xff\x10 binary", 10)}) {
+        std::vector<char> out(text.size() / 3 * 4 + 8);
+        Base64_Encode(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()), out.data());
+        seeds.push_back(Of(out.data()));
+    }
+    return seeds;
+}
+
+Seeds ValueBinarySeeds() {
+    fuzz::Prepare();
+    const int32_t buffer = GrowBuffer();
+    const fuzz::Value values[] = {fuzz::Value(2.5), fuzz::Value("text"), fuzz::Value()};
+    for (const fuzz::Value& v : values) Value_Serialise(&v.v, Buffer_Get(buffer));
+    TaggedValue number;
+    Value_InitInt64(&number, -1234567890123);
+    Value_Serialise(&number, Buffer_Get(buffer));
+    const fuzz::Value array = fuzz::Call("array_create", {3, "x"});
+    Value_Serialise(&array.v, Buffer_Get(buffer));
+    return {TakeBuffer(buffer)};
+}
+
+// As buffer_fuzz reads its input: a script of this many bytes, then the buffer's bytes.
+constexpr size_t kBufferScriptBytes = 24;
+
+Seeds BufferSeeds() {
+    fuzz::Prepare();
+    // Reads of ten types, a peek and a seek back to the start, over values of every type.
+    Bytes typed;
+    for (int type = 1; type <= 10; ++type) typed.insert(typed.end(), {0, static_cast<uint8_t>(type - 1)});
+    typed.insert(typed.end(), {1, 8, 2, 16});
+    const int32_t plain = GrowBuffer();
+    for (int type = 1; type <= 12; ++type) {
+        const fuzz::Value value = type == 11 ? fuzz::Value("text") : fuzz::Value(type * 3);
+        fuzz::Call("buffer_write", {plain, type, value});
+    }
+    const Bytes content = TakeBuffer(plain);
+    typed.insert(typed.end(), content.begin(), content.end());
+    // Decompressions of a compressed block.
+    const int32_t source = GrowBuffer();
+    fuzz::Call("buffer_write", {source, 11, "a text to compress, a text to compress"});
+    const fuzz::Value compressed = fuzz::Call("buffer_compress", {source, 0, 40});
+    Buffer_Free(source);
+    Bytes packed(kBufferScriptBytes, 3);
+    const Bytes block = TakeBuffer(compressed.Handle());
+    packed.insert(packed.end(), block.begin(), block.end());
+    return {typed, packed};
+}
+
+Seeds SavedStateSeeds() {
+    fuzz::Prepare();
+    Seeds seeds;
+    {
+        CRoom room;
+        room.caption = "Saved";
+        RuntimeTile tile;
+        room.AddTile(tile);
+        InstanceList_InsertByDepth(&room.activeInstances, new CInstance(16.0f, 32.0f, 100001, -1, false));
+        InstanceList_InsertByDepth(&room.deactivatedInstances, new CInstance(0.0f, 0.0f, 100002, -1, false));
+        const int32_t buffer = GrowBuffer();
+        room.WriteSaved(Buffer_Get(buffer));
+        const Bytes saved = TakeBuffer(buffer);
+        seeds.push_back(Prefixed(0, saved));
+        seeds.push_back(Prefixed(1, saved));
+    }
+    {
+        CInstance instance(1.0f, 2.0f, 100003, -1, false);
+        const int32_t buffer = GrowBuffer();
+        CInstance_WriteSaved(&instance, Buffer_Get(buffer));
+        seeds.push_back(Prefixed(2, TakeBuffer(buffer)));
+    }
+    {
+        const int32_t buffer = GrowBuffer();
+        Variable_GlobalsSerialise(Buffer_Get(buffer));
+        seeds.push_back(Prefixed(3, TakeBuffer(buffer)));
+    }
+    {
+        CameraManager().Reset();
+        CameraManager().CreateCamera();
+        CameraManager().CreateCamera()->ViewX = 40.0f;
+        const int32_t buffer = GrowBuffer();
+        CameraManager().Serialise(Buffer_Get(buffer));
+        CameraManager().Reset();
+        seeds.push_back(Prefixed(4, TakeBuffer(buffer)));
+    }
+    return seeds;
+}
+
+Seeds HighScoreSeeds() {
+    const std::string path = fuzz::Sandbox().SaveFolder() + "seed_scores.dat";
+    HighScore_Reset();
+    HighScore_Add("Fox", 120);
+    HighScore_Add("Owl", 80);
+    HighScore_Save(path.c_str());
+    HighScore_Reset();
+    std::ifstream in(path, std::ios::binary);
+    return {Bytes(std::istreambuf_iterator<char>(in), {})};
+}
+
+Seeds CsvSeeds() {
+    return {Of("name,\"a, b\",x\r\n\r\n\"say \"\"hi\"\"\",2\nlast,3,4,extra\n"), Of("one\n"), Of("a,b\r\nc,d")};
+}
+
+Seeds ZipSeeds() {
+    const std::string path = fuzz::Sandbox().SaveFolder() + "seed.zip";
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    static const std::string kContents[] = {"meadow", std::string(200, 'g'), "deep"};
+    const char* names[] = {"a.txt", "grass/long.txt", "grass/roots/deep.txt"};
+    for (int i = 0; i < 3; ++i) {
+        zip_source_t* source = zip_source_buffer(archive, kContents[i].data(), kContents[i].size(), 0);
+        zip_file_add(archive, names[i], source, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(archive);
+    std::ifstream in(path, std::ios::binary);
+    return {Bytes(std::istreambuf_iterator<char>(in), {})};
+}
+
+Seeds CommandLineSeeds() {
+    return {Of("runner -game \"data.win\" -debugoutput log.txt -noaudio"), Of("-game\ndata.win\n-exit\ndone.txt"),
+            Of("\"quoted path\" -scale 2 -output \"a b\"")};
+}
+
+Bytes JpegOf(int width, int height, bool progressive) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &memory, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<uint8_t>(x * 7 + y * 13);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(memory, memory + size);
+    std::free(memory);
+    return out;
+}
+
+Seeds ImageSeeds() {
+    std::vector<uint8_t> pixels(8 * 4 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 5);
+    uint32_t size = 0;
+    uint8_t* png = PNG_EncodeToMemory(pixels.data(), 8, 4, size);
+    Bytes pngBytes(png, png + size);
+    MemoryManager::Free(png);
+    // A one-pixel GIF: the project writes none, so its bytes are spelled out.
+    static const uint8_t kGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                                   '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    return {pngBytes, Bytes(std::begin(kGif), std::end(kGif)), JpegOf(16, 8, false), JpegOf(24, 16, true)};
+}
+
+Seeds FilesSeeds() {
+    return {Of("first line\r\n12.5 word\nsecond\n\n-3e2\n"), Of("no line end"), Of(std::string("\0\x01\xff\r", 4))};
+}
+
+Seeds HttpHeaderSeeds() {
+    return {Of("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 12\r\nSet-Cookie: a=b\r\n\r\n"),
+            Of("Name: value\nName: second\nbroken line\r\n: empty name\r\n")};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s TARGET FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::map<std::string, std::function<Seeds()>> writers = {
+        {"game_data_fuzz", GameDataSeeds},       {"ds_text_fuzz", DsTextSeeds},
+        {"ds_secure_map_fuzz", DsSecureSeeds},   {"json_fuzz", JsonSeeds},
+        {"ini_fuzz", IniSeeds},                  {"base64_fuzz", Base64Seeds},
+        {"value_binary_fuzz", ValueBinarySeeds}, {"buffer_fuzz", BufferSeeds},
+        {"saved_state_fuzz", SavedStateSeeds},   {"high_score_fuzz", HighScoreSeeds},
+        {"csv_fuzz", CsvSeeds},                  {"zip_fuzz", ZipSeeds},
+        {"command_line_fuzz", CommandLineSeeds}, {"image_decode_fuzz", ImageSeeds},
+        {"files_fuzz", FilesSeeds},              {"http_headers_fuzz", HttpHeaderSeeds},
+    };
+    const auto writer = writers.find(argv[1]);
+    if (writer == writers.end()) {
+        std::fprintf(stderr, "fuzz_seeds: no seeds for %s\n", argv[1]);
+        return 2;
+    }
+    const Seeds seeds = writer->second();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const std::string path = std::string(argv[2]) + "/seed-" + std::to_string(i);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+    }
+    return 0;
+}
