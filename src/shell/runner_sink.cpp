@@ -1,5 +1,6 @@
 #include "shell/runner_sink.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,10 @@ void RunnerSink::PrepareForChunks(const GameHeader& header) {
     Code_SetRecordCount(static_cast<int32_t>(gameData.codeRecords.size()), gameData.codeRecordsExist);
     Variable_OldCodeLayout = header.formatVersion < 15;
     Code_RegisterLinkVariables(GlobalObject != nullptr);
+    // The game's global variables are the slots of one plain object that lives for the whole pass.
+    if (GlobalObject == nullptr) {
+        GlobalObject = ZARaziduRira_Alloc(std::max(Variable_GlobalCount, Variable_InstanceCount), VALUE_UNDEFINED, true);
+    }
 }
 
 void RunnerSink::HeaderLoaded(const GameHeader& header) {

@@ -15,6 +15,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
+#include "core/object_base.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
@@ -242,6 +243,10 @@ void Runner_Shutdown() {
     Sprite_FreeAll();
     Instance_FreeAll();
     Run_FreeCarriedInstances();
+    if (GlobalObject != nullptr) {
+        ZARaziduRira_Release(GlobalObject, false);
+        GlobalObject = nullptr;
+    }
     Object_FreeEventLists();
     Object_Free();
     GR_Texture_FreeAll();

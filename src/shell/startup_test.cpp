@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/object_base.h"
 #include "data_file_writer.h"
 #include "header_writer.h"
 #include "room_writer.h"
@@ -50,6 +51,22 @@ TEST(StartUp, MarkersComeInOrderAndTheGameRuns) {
         at = found;
     }
     EXPECT_EQ(harness.End(), 0);
+}
+
+void ThreeGlobalsLink(CompiledCodeLink* link) {
+    *link = CompiledCodeLink{nullptr, 0, 3, 2, 0, g_noVariables, g_noSlots, nullptr, nullptr};
+}
+
+TEST(StartUp, TheGlobalObjectHoldsTheGameGlobalsForThePass) {
+    {
+        RunnerHarness harness(OneRoomGame(), ThreeGlobalsLink);
+        ASSERT_TRUE(harness.Started());
+        ASSERT_NE(GlobalObject, nullptr);
+        EXPECT_EQ(GlobalObject->objectKind, OBJECT_KIND_PLAIN);
+        EXPECT_GE(GlobalObject->slotCount, 3);
+        EXPECT_EQ(harness.End(), 0);
+    }
+    EXPECT_EQ(GlobalObject, nullptr);
 }
 
 TEST(FramePacing, RefreshRateMatchingDecidesSleepAndBlanks) {

@@ -145,7 +145,6 @@ TEST(GameLogRun, AWarningFromACreateEventReachesTheConsoleLog) {
             << harness.ConsoleLog();
         harness.End();
     }
-    game_testing::ReleaseGlobalObject();
 }
 
 }  // namespace

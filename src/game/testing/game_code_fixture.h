@@ -110,15 +110,9 @@ inline void StandInBuiltinVariables() {
 // The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
 inline std::span<const CompiledFunction> RunFunctions;
 
-// The link of a headless test game: its functions with the game's variables and built-in slots. The runner does
-// not make the global object yet, so it is stood in here with the built-in variables; ReleaseGlobalObject frees
-// it after the run.
+// The link of a headless test game: its functions with the game's variables and built-in slots.
 inline void RunLink(CompiledCodeLink* link) {
     StandInBuiltinVariables();
-    if (GlobalObject == nullptr) {
-        Variable_GlobalCount = var::kSlotCount;
-        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
-    }
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
@@ -128,11 +122,6 @@ inline void RunLink(CompiledCodeLink* link) {
                              kzl::BuiltinSlots(),
                              RunFunctions.data(),
                              &ScriptTraceHead};
-}
-
-inline void ReleaseGlobalObject() {
-    ZARaziduRira_Release(GlobalObject, false);
-    GlobalObject = nullptr;
 }
 
 class GameCodeTest : public testing::Test {

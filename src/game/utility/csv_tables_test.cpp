@@ -162,7 +162,6 @@ TEST(CsvRun, ACreateEventSavesTestingInTheSaveArea) {
         harness.RunFrames(1);
         harness.End();
     }
-    game_testing::ReleaseGlobalObject();
     EXPECT_EQ(TempSandbox::Read(home + "/test_game/testing.csv"), "a,b\r\nc\r\n");
     if (oldHome != nullptr) {
         setenv("XDG_DATA_HOME", savedHome.c_str(), 1);

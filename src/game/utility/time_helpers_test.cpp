@@ -126,7 +126,6 @@ std::vector<int> RunTicker(bool withAlarmEvent, int frames) {
         harness.RunFrames(frames);
         harness.End();
     }
-    game_testing::ReleaseGlobalObject();
     return Answers;
 }
 
