@@ -33,6 +33,15 @@ using bench::Clock;
 using bench::Nanos;
 constexpr int kCount = 1000;
 
+// The plain C++ baseline of the list rows: kCount adds to a vector, then kCount reads.
+void PlainAddGet() {
+    std::vector<double> plain;
+    for (int i = 0; i < kCount; ++i) plain.push_back(i);
+    double plainSum = 0;
+    for (int i = 0; i < kCount; ++i) plainSum += plain[static_cast<size_t>(i)];
+    benchmark::DoNotOptimize(plainSum);
+}
+
 void BM_DsMapStringKeys(benchmark::State& state) {
     const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_map_create");
     const int32_t set = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_map_set");
@@ -108,11 +117,7 @@ void BM_DsListAddGet(benchmark::State& state) {
         caller.Call(destroy, &list);
         benchmark::DoNotOptimize(sum);
         const auto t1 = Clock::now();
-        std::vector<double> plain;
-        for (int i = 0; i < kCount; ++i) plain.push_back(i);
-        double plainSum = 0;
-        for (int i = 0; i < kCount; ++i) plainSum += plain[static_cast<size_t>(i)];
-        benchmark::DoNotOptimize(plainSum);
+        PlainAddGet();
         const auto t2 = Clock::now();
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
@@ -139,11 +144,7 @@ void BM_DsListDirect(benchmark::State& state) {
         for (int i = 0; i < kCount; ++i) sum += DsList_GetFast(item, list, i).real;
         benchmark::DoNotOptimize(sum);
         const auto t1 = Clock::now();
-        std::vector<double> plain;
-        for (int i = 0; i < kCount; ++i) plain.push_back(i);
-        double plainSum = 0;
-        for (int i = 0; i < kCount; ++i) plainSum += plain[static_cast<size_t>(i)];
-        benchmark::DoNotOptimize(plainSum);
+        PlainAddGet();
         const auto t2 = Clock::now();
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);

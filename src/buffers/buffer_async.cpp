@@ -157,11 +157,8 @@ void F_BufferSaveAsync(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
         return;
     }
     const int32_t handle = QBGI32(args, 0);
-    IBuffer* buffer = Buffer_Get(handle);
-    if (buffer == nullptr) {
-        Error_Raise("Illegal Buffer Index %d", handle);
-        return;
-    }
+    IBuffer* buffer = Buffer_GetOrRaise(handle);
+    if (buffer == nullptr) return;
     // The range is cut to the block (a negative size: to its end).
     const int64_t offset = std::clamp<int64_t>(QBGI32(args, 2), 0, buffer->size);
     int64_t count = QBGI32(args, 3);
@@ -179,11 +176,8 @@ void F_BufferLoadAsync(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
         return;
     }
     const int32_t handle = QBGI32(args, 0);
-    IBuffer* buffer = Buffer_Get(handle);
-    if (buffer == nullptr) {
-        Error_Raise("Illegal Buffer Index %d", handle);
-        return;
-    }
+    IBuffer* buffer = Buffer_GetOrRaise(handle);
+    if (buffer == nullptr) return;
     ++buffer->refCount;
     g_pendingLoads.insert(g_pendingLoads.begin(), BufferAsyncEntry{handle, QBGS(args, 1), {}, QBGI32(args, 3),
                                                                    QBGI32(args, 2)});

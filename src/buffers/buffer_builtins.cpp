@@ -12,12 +12,7 @@
 namespace {
 
 // The buffer of argument n, or null after the handle error.
-IBuffer* BufferArg(TaggedValue* args, int n) {
-    const int32_t handle = BufferArg_Int32(args, n);
-    IBuffer* buffer = Buffer_Get(handle);
-    if (buffer == nullptr) Error_Raise("Illegal Buffer Index %d", handle);
-    return buffer;
-}
+IBuffer* BufferArg(TaggedValue* args, int n) { return Buffer_GetOrRaise(BufferArg_Int32(args, n)); }
 
 // The silent built-ins take a handle only from a number-like argument, and report nothing.
 IBuffer* SilentBufferArg(TaggedValue* args) {
@@ -119,10 +114,7 @@ void F_BufferGetAddress(TaggedValue& result, CInstance*, CInstance*, int, Tagged
     result.flags = 0;
     result.kind = VALUE_PTR;
     const int32_t handle = BufferArg_Int32(args, 0);
-    if (Buffer_Get(handle) == nullptr) {
-        Error_Raise("Illegal Buffer Index %d", handle);
-        return;
-    }
+    if (Buffer_GetOrRaise(handle) == nullptr) return;
     result.ptr = reinterpret_cast<void*>(Buffer_AddressHandle(handle));
 }
 

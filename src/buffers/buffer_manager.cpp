@@ -92,22 +92,20 @@ int32_t Buffer_CountLive() {
     return count;
 }
 
-int32_t Buffer_WriteToIndex(int32_t handle, int32_t dataType, const TaggedValue* value) {
+IBuffer* Buffer_GetOrRaise(int32_t handle) {
     IBuffer* buffer = Buffer_Get(handle);
-    if (buffer == nullptr) {
-        Error_Raise("Illegal Buffer Index %d", handle);
-        return -1;
-    }
-    return buffer->Write(dataType, value);
+    if (buffer == nullptr) Error_Raise("Illegal Buffer Index %d", handle);
+    return buffer;
+}
+
+int32_t Buffer_WriteToIndex(int32_t handle, int32_t dataType, const TaggedValue* value) {
+    IBuffer* buffer = Buffer_GetOrRaise(handle);
+    return buffer != nullptr ? buffer->Write(dataType, value) : -1;
 }
 
 int32_t Buffer_WriteRawToIndex(int32_t handle, const uint8_t* bytes, int64_t count) {
-    IBuffer* buffer = Buffer_Get(handle);
-    if (buffer == nullptr) {
-        Error_Raise("Illegal Buffer Index %d", handle);
-        return -1;
-    }
-    return buffer->WriteRaw(eBuffer_U8, bytes, count);
+    IBuffer* buffer = Buffer_GetOrRaise(handle);
+    return buffer != nullptr ? buffer->WriteRaw(eBuffer_U8, bytes, count) : -1;
 }
 
 intptr_t Buffer_AddressHandle(int32_t handle) {

@@ -9,12 +9,8 @@ namespace {
 
 // The buffer and the surface of a surface built-in, or null after the error.
 IBuffer* SurfaceArgs(TaggedValue* args, int32_t* surface) {
-    const int32_t handle = BufferArg_Int32(args, 0);
-    IBuffer* buffer = Buffer_Get(handle);
-    if (buffer == nullptr) {
-        Error_Raise("Illegal Buffer Index %d", handle);
-        return nullptr;
-    }
+    IBuffer* buffer = Buffer_GetOrRaise(BufferArg_Int32(args, 0));
+    if (buffer == nullptr) return nullptr;
     *surface = BufferArg_Int32(args, 1);
     if (!Surface_Exists(*surface)) {
         Error_Raise("surface does not exist %d", *surface);
