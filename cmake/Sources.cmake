@@ -22,6 +22,14 @@ function(runner_glob_sources out root)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Test files are mostly test-framework macros: compiling them is most of the build. They are compiled a few to a
+# unit, parse the framework once per program and are not optimised (the code under test still is).
+function(runner_speed_up_test_build target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # One test program per folder. Test helpers shared by several programs live in src/<folder>/testing/ and form the
 # test_support library, which also holds the programs' main (it pins time zone, locale and SDL drivers).
 function(runner_add_folder_tests dir)
@@ -33,8 +41,7 @@ function(runner_add_folder_tests dir)
   endif()
   add_executable(${target}_tests ${tests})
   target_link_libraries(${target}_tests PRIVATE test_support game runtime GTest::gtest GTest::gmock)
-  # Every test file includes the test framework: parse it once per program.
-  target_precompile_headers(${target}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  runner_speed_up_test_build(${target}_tests)
   if(TARGET datafile_writer)
     target_link_libraries(${target}_tests PRIVATE datafile_writer)
   endif()

@@ -11,7 +11,7 @@
 #include "audio/alc.h"
 #include "audio/testing/driven_audio.h"
 
-namespace {
+namespace al_calls_test {
 
 class AlCallsTest : public ::testing::Test {
 protected:
@@ -339,4 +339,4 @@ TEST_F(AlCallsTest, WavImagesBecomeBuffersOrZero) {
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
-}  // namespace
+}  // namespace al_calls_test

@@ -11,7 +11,7 @@
 #include "audio/testing/tone.h"
 #include "core/runner_globals.h"
 
-namespace {
+namespace audio_engine_test {
 
 int32_t SourceState(const AudioVoice& voice) {
     int32_t state = 0;
@@ -115,9 +115,9 @@ TEST_F(AudioEngineTest, InitCreates128SourcesAndVoiceIdsCountOnAcrossARestart) {
     EXPECT_EQ(Audio_PlaySimpleSound(0, 1.0, 0), first + 2);
 }
 
-}  // namespace
+}  // namespace audio_engine_test
 
-namespace {
+namespace audio_engine_test {
 
 TEST_F(AudioEngineTest, AFullPoolRefusesAnEqualPriorityAndStealsTheFirstLowestForAHigherOne) {
     std::vector<int32_t> ids;
@@ -234,4 +234,4 @@ TEST(AudioEngineOffTest, WithoutTheEngineOrWithNoAudioEveryPlayFails) {
     Audio_SetEnabled(true);
 }
 
-}  // namespace
+}  // namespace audio_engine_test

@@ -13,7 +13,7 @@
 #include "audio/capture_device.h"
 #include "audio/testing/fake_capture.h"
 
-namespace {
+namespace capture_test {
 
 float Signal(int64_t frame, int32_t channel) {
     return static_cast<float>((frame % 1000) * (channel + 1)) * 0.0005f - 0.4f;
@@ -139,4 +139,4 @@ TEST(CaptureTest, TheCaptureCallsRecordFromTheNamedDevice) {
     EXPECT_TRUE(alcCaptureCloseDevice(device));
 }
 
-}  // namespace
+}  // namespace capture_test

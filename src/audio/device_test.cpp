@@ -8,7 +8,7 @@
 #include "audio/alc.h"
 #include "audio/testing/driven_audio.h"
 
-namespace {
+namespace device_test {
 
 TEST(OutputDeviceTest, DefaultsReadBackAndTheNullDeviceMixesWholeUpdatesByTheClock) {
     DrivenAudio audio;
@@ -113,4 +113,4 @@ TEST(OutputDeviceTest, ShutdownEndsTheLibraryAndItStartsAgain) {
     EXPECT_NE(alcGetCurrentContext(), nullptr);
 }
 
-}  // namespace
+}  // namespace device_test

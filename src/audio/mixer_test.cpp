@@ -10,7 +10,7 @@
 #include "audio/alc.h"
 #include "audio/testing/driven_audio.h"
 
-namespace {
+namespace mixer_test {
 
 // Left channel of an interleaved stereo mix.
 std::vector<int16_t> Left(const std::vector<int16_t>& mix) {
@@ -220,4 +220,4 @@ TEST(MixerTest, APositionBeyondTheBufferEndsOrWrapsWithoutReadingPastIt) {
     EXPECT_EQ(audio.Source(once).state, AL_STOPPED);
 }
 
-}  // namespace
+}  // namespace mixer_test

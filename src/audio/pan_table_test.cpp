@@ -8,7 +8,7 @@
 #include "audio/al.h"
 #include "audio/device.h"
 
-namespace {
+namespace pan_table_test {
 
 TEST(PanTableTest, StereoGainsAheadRightAndBehind) {
     ALCdevice_struct device;
@@ -84,4 +84,4 @@ TEST(PanTableTest, LayoutOverrideMovesNamedSpeakersAndSorts) {
     EXPECT_EQ(speakers[0], kFrontLeft);
 }
 
-}  // namespace
+}  // namespace pan_table_test

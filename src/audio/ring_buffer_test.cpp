@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-namespace {
+namespace ring_buffer_test {
 
 std::vector<uint8_t> Counting(size_t n, uint8_t from) {
     std::vector<uint8_t> bytes(n);
@@ -44,4 +44,4 @@ TEST(RingBufferTest, ReadsReturnTheBytesInOrderAcrossTheWrap) {
     EXPECT_EQ(ring.Read(out.data(), 4), 0);
 }
 
-}  // namespace
+}  // namespace ring_buffer_test

@@ -7,7 +7,7 @@
 #include "audio/al_objects.h"
 #include "audio/pan_table.h"
 
-namespace {
+namespace source_params_test {
 
 class SourceParamsTest : public ::testing::Test {
 protected:
@@ -126,4 +126,4 @@ TEST_F(SourceParamsTest, ConeAndDoppler) {
     EXPECT_FLOAT_EQ(At(0.0f, 0.0f, -4.0f).pitchFactor, 1.0f);
 }
 
-}  // namespace
+}  // namespace source_params_test

@@ -17,7 +17,7 @@
 using buffer_testing::BufferCall;
 using buffer_testing::Number;
 
-namespace {
+namespace buffer_async_test {
 
 struct Event {
     int32_t subtype;
@@ -186,4 +186,4 @@ TEST_F(BufferAsyncTest, TheTemporaryLocationOptionCannotGrantWritesElsewhere) {
     EXPECT_EQ(LoadSave_WritePath("/etc/x.sav"), "");
 }
 
-}  // namespace
+}  // namespace buffer_async_test

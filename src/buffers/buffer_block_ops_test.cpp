@@ -12,7 +12,7 @@
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
 
-namespace {
+namespace buffer_block_ops_test {
 
 std::vector<uint8_t> Bytes(const IBuffer& b) { return std::vector<uint8_t>(b.data, b.data + b.size); }
 
@@ -275,4 +275,4 @@ TEST_F(BufferSurfaceTest, PixelsRoundTripAndRowsMustFitTheBlock) {
     EXPECT_EQ(tight.usedSize, 0);
 }
 
-}  // namespace
+}  // namespace buffer_block_ops_test

@@ -14,7 +14,7 @@ using buffer_testing::Number;
 using buffer_testing::Real;
 using buffer_testing::Text;
 
-namespace {
+namespace buffer_builtins_test {
 
 // An integer result (peeks and reads give int32 values).
 int32_t Integer(const ds_testing::Result& r) {
@@ -172,4 +172,4 @@ TEST_F(BufferBuiltinsTest, FilesGoThroughTheSaveArea) {
     EXPECT_EQ(Integer(BufferCall("buffer_peek", {b, 10, eBuffer_U16})), 'c' | ('o' << 8));
 }
 
-}  // namespace
+}  // namespace buffer_builtins_test

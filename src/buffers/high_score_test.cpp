@@ -8,7 +8,7 @@
 
 #include "files/testing/temp_sandbox.h"
 
-namespace {
+namespace high_score_test {
 
 std::string Word(uint32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
 
@@ -134,4 +134,4 @@ TEST_F(HighScoreTest, DamagedFilesAreReadOnlyAsFarAsTheyAreSound) {
     }
 }
 
-}  // namespace
+}  // namespace high_score_test

@@ -10,10 +10,11 @@
 #include "core/testing/test_values.h"
 #include "core/value_conversion.h"
 
-using namespace core_testing;
 namespace tv = test_values;
 
-namespace {
+namespace array_builtins_test {
+
+using namespace core_testing;
 
 // A one-row array of reals held by the test, released at the end of the scope.
 struct Row {
@@ -211,4 +212,4 @@ TEST(ArrayBuiltins, CompiledCodeFastPaths) {
     Value_Release(&out);
 }
 
-}  // namespace
+}  // namespace array_builtins_test

@@ -18,9 +18,9 @@
 #include "datafile/game_data_image.h"
 #include "world/script.h"
 
-using namespace test_values;
+namespace builtin_function_test {
 
-namespace {
+using namespace test_values;
 
 // Loads an SCPT chunk naming the given scripts, script i bound to code record codeIndexes[i].
 class LoadedScripts {
@@ -60,8 +60,6 @@ int32_t Add(const char* name, BuiltinRoutine routine, int32_t argc = -1) {
 TaggedValue& Call(int32_t id, TaggedValue& result, std::vector<TaggedValue*> args) {
     return Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), id, args.data());
 }
-
-}  // namespace
 
 TEST(FunctionFindTest, IdSpacesAndShadowing) {
     auto nothing = [](TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {};
@@ -207,8 +205,6 @@ TEST(BuiltinCallTest, ScriptAndExtensionIdsDoNotIndexTheTable) {
     Code_SetCompiledLink(nullptr);
 }
 
-namespace {
-
 std::function<void(TaggedValue*)> g_probe;
 
 // Runs fn on one argument inside a built-in named "test_accessor"; collects the raised texts.
@@ -231,8 +227,6 @@ R InBuiltin(const TaggedValue& arg, R (*fn)(TaggedValue*), std::vector<std::stri
     *errors = raised.All();
     return answer;
 }
-
-}  // namespace
 
 TEST(ArgumentAccessorTest, QBGI32) {
     Held twelve(String("12"));
@@ -368,3 +362,5 @@ TEST(ArgumentAccessorTest, NestedCallsKeepTheOuterName) {
     EXPECT_EQ(Function_Current(), nullptr);
     Code_SetCompiledLink(nullptr);
 }
+
+}  // namespace builtin_function_test

@@ -8,7 +8,7 @@
 #include "core/testing/builtin_calls.h"
 #include "shell/builtins_registration.h"
 
-namespace {
+namespace builtin_group_test {
 
 struct Registered {
     std::string name;
@@ -128,4 +128,4 @@ TEST(BuiltinGroups, BothSpellingsShareARoutine) {
     EXPECT_EQ(routine("max"), routine("max3"));
 }
 
-}  // namespace
+}  // namespace builtin_group_test

@@ -8,7 +8,7 @@
 #include "core/tagged_value.h"
 #include "datafile/options_chunk.h"
 
-namespace {
+namespace code_constants_test {
 
 class ConstantTableTest : public ::testing::Test {
 protected:
@@ -24,8 +24,6 @@ protected:
         return v != nullptr ? v->real : -12345.0;
     }
 };
-
-}  // namespace
 
 TEST_F(ConstantTableTest, Values) {
     struct Case {
@@ -96,3 +94,5 @@ TEST_F(ConstantTableTest, DefineTrimsAndChecksNames) {
     EXPECT_EQ(Code_Constant_Find("GAME_B"), nullptr);
     gameOptions.optionConstants.clear();
 }
+
+}  // namespace code_constants_test

@@ -15,10 +15,10 @@
 #include "core/value_array.h"
 #include "core/variable_names.h"
 
-using namespace test_values;
-
 // Two small pieces of game code as the compiler writes them: a step event that calls a built-in and a script.
-namespace {
+namespace code_test {
+
+using namespace test_values;
 
 constexpr int32_t kTotal = 0;  // global variable slots
 constexpr int32_t kLabel = 1;
@@ -226,4 +226,4 @@ TEST_F(CodeTest, CodeTableMakesRecordsOnlyForRealIndexes) {
     EXPECT_EQ(Code_Get(-1), nullptr);
 }
 
-}  // namespace
+}  // namespace code_test

@@ -12,7 +12,7 @@
 using core_testing::ReadFile;
 using core_testing::TempFile;
 
-namespace {
+namespace console_test {
 
 // Every console setting back to its start value around each test.
 class ConsoleTest : public ::testing::Test {
@@ -234,4 +234,4 @@ TEST(TErrStreamConsole, DeletedThroughTheInterface) {
     EXPECT_EQ(MemoryManager::Total(), totalBefore);
 }
 
-}  // namespace
+}  // namespace console_test

@@ -8,9 +8,9 @@
 #include "core/testing/raised_errors.h"
 #include "core/timing.h"
 
-using namespace core_testing;
+namespace date_builtins_test {
 
-namespace {
+using namespace core_testing;
 
 // Dates follow the time zone and the locale: pinned here as on the test machines.
 const bool kZonePinned = [] {
@@ -208,4 +208,4 @@ TEST_F(DateBuiltins, TextsNowAndTheZoneSetting) {
     EXPECT_EQ(Real("date_get_timezone"), 1.0);
 }
 
-}  // namespace
+}  // namespace date_builtins_test

@@ -11,10 +11,11 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
 
-using namespace core_testing;
 namespace tv = test_values;
 
-namespace {
+namespace debug_builtins_test {
+
+using namespace core_testing;
 
 // Collects each console output separately (both consoles reach the link hook).
 class DebugOutput : public ::testing::Test {
@@ -140,4 +141,4 @@ TEST_F(DebugOutput, SystemDebugOutputSwitch) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr too\n");
 }
 
-}  // namespace
+}  // namespace debug_builtins_test

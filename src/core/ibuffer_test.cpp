@@ -16,7 +16,7 @@
 #include "core/value_binary.h"
 #include "core/variable_access.h"
 
-namespace {
+namespace ibuffer_test {
 
 int32_t WriteNumber(IBuffer& b, int32_t type, double x) {
     TaggedValue v;
@@ -436,4 +436,4 @@ TEST(BufferRecordTest, SavedValuesAndRecordsRoundTripThroughAGrowBuffer) {
     Value_Release(&array);
 }
 
-}  // namespace
+}  // namespace ibuffer_test

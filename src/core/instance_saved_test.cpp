@@ -9,7 +9,7 @@
 #include "core/testing/memory_ibuffer.h"
 #include "world/object.h"
 
-namespace {
+namespace instance_saved_test {
 
 class InstanceSavedTest : public ::testing::Test {
 protected:
@@ -177,4 +177,4 @@ TEST_F(InstanceSavedTest, DamagedRecordsAnswerFalse) {
     ::testing::internal::GetCapturedStdout();
 }
 
-}  // namespace
+}  // namespace instance_saved_test

@@ -14,7 +14,7 @@
 #include "world/object.h"
 #include "world/room.h"
 
-namespace {
+namespace instance_test {
 
 std::vector<float> Depths(const InstanceList& list) {
     std::vector<float> depths;
@@ -273,4 +273,4 @@ TEST(InstanceTest, WithTheCollectorOnNewInstancesWidenGenerationZero) {
     GC_GenerationBounds[0] = RegistrySlotBounds{};
 }
 
-}  // namespace
+}  // namespace instance_test

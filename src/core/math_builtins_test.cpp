@@ -10,10 +10,11 @@
 #include "core/testing/test_values.h"
 #include "core/value_conversion.h"
 
-using namespace core_testing;
 namespace tv = test_values;
 
-namespace {
+namespace math_builtins_test {
+
+using namespace core_testing;
 
 const double kNaN = std::nan("");
 
@@ -174,4 +175,4 @@ TEST(MathBuiltins, CompiledCodeFastPaths) {
     EXPECT_EQ(Math_Sign(-0.0), 0.0);
 }
 
-}  // namespace
+}  // namespace math_builtins_test

@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace {
+namespace member_map_test {
 
 class MemberMapTest : public ::testing::Test {
 protected:
@@ -75,4 +75,4 @@ TEST(HashInt, MatchesBothFormsOfTheMultiplier) {
     EXPECT_EQ(MemberMap_Hash(0), 1);
 }
 
-}  // namespace
+}  // namespace member_map_test

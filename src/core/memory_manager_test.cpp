@@ -20,7 +20,7 @@
 using core_testing::ReadFile;
 using core_testing::TempFile;
 
-namespace {
+namespace memory_manager_test {
 
 // Puts a console file setting back when the test ends.
 class ScopedString {
@@ -638,4 +638,4 @@ TEST(MemoryOutOfMemoryDeathTest, TheCppAllocatorEndsTheProcessToo) {
     std::remove(path.c_str());
 }
 
-}  // namespace
+}  // namespace memory_manager_test

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-
 #include "core/instance.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
 
-using namespace core_testing;
+namespace misc_builtins_test {
 
-namespace {
+using namespace core_testing;
 
 TEST(AlarmBuiltins, GetAndSetTheCallersAlarms) {
     InstanceWorld world;
@@ -35,4 +34,4 @@ TEST(AlarmBuiltins, WithNoInstanceGetAnswersMinusOneAndSetDoesNothing) {
     EXPECT_EQ(set.v.kind, VALUE_UNDEFINED);
 }
 
-}  // namespace
+}  // namespace misc_builtins_test

@@ -13,7 +13,7 @@
 #include "core/testing/instance_world.h"
 #include "core/variable_names.h"
 
-namespace {
+namespace object_base_test {
 
 // Releases what a test made and empties the object free list.
 class ObjectBaseTest : public ::testing::Test {
@@ -242,4 +242,4 @@ TEST_F(NamedMemberTest, SettersDoNothingWhenTheObjectCannotAddMembers) {
     o->objectFlags |= OBJECT_FLAG_CAN_ADD_MEMBERS;
 }
 
-}  // namespace
+}  // namespace object_base_test

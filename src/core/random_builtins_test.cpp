@@ -9,10 +9,11 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
 
-using namespace core_testing;
 namespace tv = test_values;
 
-namespace {
+namespace random_builtins_test {
+
+using namespace core_testing;
 
 // The generator's next word after seeding and skipping n draws.
 uint32_t WordAfter(int32_t seed, int n) {
@@ -138,4 +139,4 @@ TEST(RandomBuiltins, RandomizeSeedsFromTheClock) {
     EXPECT_EQ(Real("random_get_seed"), again);
 }
 
-}  // namespace
+}  // namespace random_builtins_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace random_test {
 
 // The first twenty words after seeding with 0, worked out apart from this implementation (a separate script
 // following the seeding and the WELL512 step word by word).
@@ -25,8 +25,6 @@ std::vector<uint32_t> Draw(int32_t seed, size_t n) {
     for (uint32_t& w : words) w = Random_Next();
     return words;
 }
-
-}  // namespace
 
 TEST(RandomTest, SequencesMatchTheReference) {
     EXPECT_EQ(Draw(0, 20), std::vector<uint32_t>(std::begin(kSeedZero), std::end(kSeedZero)));
@@ -51,3 +49,5 @@ TEST(RandomTest, DerivedDraws) {
     }
     Random_SetSeed(0);
 }
+
+}  // namespace random_test

@@ -12,7 +12,7 @@
 #include "platform/debugger.h"
 #include "platform/message_box.h"
 
-namespace {
+namespace runtime_error_test {
 
 const std::string kHashes(92, '#');
 const std::string kDashes(92, '-');
@@ -221,4 +221,4 @@ TEST(RuntimeError, FormWithoutDisplayAnswersItsDefault) {
     platform::SetHeadless(false);
 }
 
-}  // namespace
+}  // namespace runtime_error_test

@@ -12,7 +12,7 @@
 #include "core/value_conversion.h"
 #include "world/game_speed.h"
 
-namespace {
+namespace startup_defaults_test {
 
 bool TablesAreInTheirStartState() {
     bool ok = true;
@@ -39,4 +39,4 @@ TEST(StartupDefaultsDeathTest, TablesStartEmptyAndTheGeneratorSeededWithZero) {
     EXPECT_EXIT(std::_Exit(TablesAreInTheirStartState() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace startup_defaults_test

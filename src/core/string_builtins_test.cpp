@@ -7,9 +7,9 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 
-using namespace core_testing;
+namespace string_builtins_test {
 
-namespace {
+using namespace core_testing;
 
 // Case mapping follows the user's locale: pinned here as on the test machines.
 const bool kLocalePinned = setenv("LC_ALL", "C.UTF-8", 1) == 0;
@@ -144,4 +144,4 @@ TEST(StringBuiltins, CaseMapping) {
     });
 }
 
-}  // namespace
+}  // namespace string_builtins_test

@@ -8,7 +8,7 @@
 #include "core/shared_string.h"
 #include "core/value_array.h"
 
-namespace {
+namespace tagged_value_test {
 
 TEST(TaggedValue, IsSixteenBytesAndZeroReadsAsRealZero) {
     static_assert(sizeof(TaggedValue) == 16);
@@ -169,4 +169,4 @@ TEST(TaggedValue, ReleasesOnAMarkedThreadWaitForTheMainThread) {
     Value_Release(&main);
 }
 
-}  // namespace
+}  // namespace tagged_value_test

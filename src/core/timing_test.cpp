@@ -8,7 +8,7 @@
 
 #include "core/worker_thread.h"
 
-namespace {
+namespace timing_test {
 
 // A fake clock for Timing_Sleep: each reading advances it by a small step, the timer advances it by its wait.
 struct FakeClock {
@@ -177,4 +177,4 @@ TEST(DateCurrentTime, LocalOrUtcAsSet) {
     EXPECT_EQ(local.tm_year, fields.tm_year);
 }
 
-}  // namespace
+}  // namespace timing_test

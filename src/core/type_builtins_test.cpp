@@ -8,10 +8,11 @@
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 
-using namespace core_testing;
 namespace tv = test_values;
 
-namespace {
+namespace type_builtins_test {
+
+using namespace core_testing;
 
 // Each kind test against a value of every kind: true for exactly its own kind, and always a real.
 TEST(TypeBuiltins, KindTestsMatchTheWholeKindWord) {
@@ -92,4 +93,4 @@ TEST(TypeBuiltins, RealOfATextThatIsNoNumberRaisesTheConversionError) {
     EXPECT_NE(errors.Last().find("unable to convert string \"abc\""), std::string::npos) << errors.Last();
 }
 
-}  // namespace
+}  // namespace type_builtins_test

@@ -10,7 +10,7 @@
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 
-namespace {
+namespace utf8_test {
 
 // Owns a memory-manager text.
 struct OwnedText {
@@ -215,4 +215,4 @@ TEST(SharedString, ValuesAndRecords) {
     SharedString_Unref(nullptr);
 }
 
-}  // namespace
+}  // namespace utf8_test

@@ -5,7 +5,7 @@
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 
-namespace {
+namespace value_array_test {
 
 using namespace test_values;
 
@@ -173,4 +173,4 @@ TEST(ValueArray, ElementAddressRaisesOnlyForUnset) {
     EXPECT_EQ(errors.All().size(), 1u);
 }
 
-}  // namespace
+}  // namespace value_array_test

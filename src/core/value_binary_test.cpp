@@ -10,7 +10,7 @@
 #include "core/testing/test_values.h"
 #include "core/value_conversion.h"
 
-namespace {
+namespace value_binary_test {
 
 using namespace test_values;
 
@@ -187,4 +187,4 @@ TEST(ValueBinary, NestingBeyondTheLimitIsRefused) {
     EXPECT_FALSE(Value_Deserialise(&out, &buffer));
 }
 
-}  // namespace
+}  // namespace value_binary_test

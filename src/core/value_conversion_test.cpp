@@ -10,7 +10,7 @@
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 
-namespace {
+namespace value_conversion_test {
 
 using namespace test_values;
 
@@ -313,4 +313,4 @@ TEST(RealHelpers, SortOrderAndClasses) {
     EXPECT_FALSE(Real_IsInfinite(1e308));
 }
 
-}  // namespace
+}  // namespace value_conversion_test

@@ -8,7 +8,7 @@
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 
-namespace {
+namespace value_operators_test {
 
 using namespace test_values;
 
@@ -254,4 +254,4 @@ TEST(ValueOperators, TwoOperandFormsLeaveTheirOperandsAlone) {
     EXPECT_TRUE(errors.All().empty());
 }
 
-}  // namespace
+}  // namespace value_operators_test

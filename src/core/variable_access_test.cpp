@@ -17,7 +17,7 @@
 #include "core/value_binary.h"
 #include "core/variable_names.h"
 
-namespace {
+namespace variable_access_test {
 
 constexpr int32_t kNone = ARRAY_INDEX_NONE;
 
@@ -340,4 +340,4 @@ TEST_F(VariableAccessTest, AnotherGlobalCountOrADamagedSaveLeavesTheGameUntouche
     }
 }
 
-}  // namespace
+}  // namespace variable_access_test

@@ -12,7 +12,7 @@
 #include "core/runner_utility.h"
 #include "core/tagged_value.h"
 
-namespace {
+namespace variable_names_test {
 
 // Two names whose hashes agree in their low 31 bits (found by search).
 constexpr char kCollidingA[] = "v26295";
@@ -33,8 +33,6 @@ protected:
     void TearDown() override { BuiltinVariableMap_Free(&m_map); }
     BuiltinVariableMap m_map{};
 };
-
-}  // namespace
 
 TEST(HashTest, MurmurOfNames) {
     EXPECT_EQ(Hash_String(""), 0u);
@@ -197,3 +195,5 @@ TEST(VariableNamesTest, FindIdAddsToTheListOfItsObject) {
     ZARaziduRira_Release(global, false);
     ZARaziduRira_Release(plain, false);
 }
+
+}  // namespace variable_names_test

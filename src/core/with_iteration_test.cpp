@@ -7,7 +7,7 @@
 #include "core/instance_pending_lists.h"
 #include "core/testing/instance_world.h"
 
-namespace {
+namespace with_iteration_test {
 
 struct Visit {
     int32_t count;
@@ -119,4 +119,4 @@ TEST_F(WithIterationTest, NestedWithRestoresTheOuterRound) {
     EXPECT_EQ(other, c);
 }
 
-}  // namespace
+}  // namespace with_iteration_test

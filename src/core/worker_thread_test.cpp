@@ -12,7 +12,7 @@
 #include "core/named_mutex.h"
 #include "core/timing.h"
 
-namespace {
+namespace worker_thread_test {
 
 struct Shared {
     std::atomic<bool> ran{false};
@@ -193,4 +193,4 @@ TEST(NamedMutex, GuardsACounterAcrossThreads) {
     EXPECT_EQ(counter, 80000);
 }
 
-}  // namespace
+}  // namespace worker_thread_test

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace base64_test {
 
 std::string Encode(const std::string& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '?');
@@ -103,4 +103,4 @@ TEST(Base64, AgreesWithTheSystemBase64OnRandomData) {
     }
 }
 
-}  // namespace
+}  // namespace base64_test

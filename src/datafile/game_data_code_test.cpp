@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "code_writer.h"
+#include "core/testing/captured_stdout.h"
 #include "datafile/game_data_reader.h"
 #include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
 
-namespace {
+namespace game_data_code_test {
 
 using datafile::CodeEntry;
 using datafile::DataFileWriter;
@@ -44,12 +45,6 @@ void WriteHeaderChunk(DataFileWriter& writer, uint8_t version, uint32_t flags = 
 // The operand word of the instruction at position of code record entry.
 uint32_t OperandOf(const GameData& data, size_t entry, uint32_t position) {
     return Word(data.image.Data() + data.codeRecords[entry].bytecodeOffset + position + 4);
-}
-
-std::string Captured(const std::function<void()>& run) {
-    testing::internal::CaptureStdout();
-    run();
-    return testing::internal::GetCapturedStdout();
 }
 
 // A file of a version-17 header and one VARI chunk of exactly the given body.
@@ -105,7 +100,7 @@ TEST(GameDataCode, APatchOverATextsTerminatorStillLeavesTheTextEnded) {
     GameData data;
     data.image = GameDataImage(std::move(file));
     RecordingSink sink;
-    const std::string output = Captured([&] { EXPECT_FALSE(Code_Load(data, sink)); });
+    const std::string output = CapturedStdout([&] { EXPECT_FALSE(Code_Load(data, sink)); });
     EXPECT_NE(output.find("Damaged chunk VARI: occurrence 1 of sp\x0D\x0C\x0B\x0A at file offset"), std::string::npos)
         << output;
 }
@@ -388,7 +383,7 @@ TEST(GameDataCode, ReportsReferencesOutsideTheFile) {
         sink.functions = {{"show_debug_message", 1}};
         bool first = true;
         bool second = true;
-        const std::string output = Captured([&] {
+        const std::string output = CapturedStdout([&] {
             first = Code_Load(data, sink);
             if (first) second = LoadGameData_Chunks(data, sink);
         });
@@ -398,4 +393,4 @@ TEST(GameDataCode, ReportsReferencesOutsideTheFile) {
     }
 }
 
-}  // namespace
+}  // namespace game_data_code_test

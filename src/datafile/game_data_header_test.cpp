@@ -6,7 +6,7 @@
 #include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
 
-namespace {
+namespace game_data_header_test {
 
 struct ReadBack {
     bool read = false;
@@ -197,4 +197,4 @@ TEST_F(GameHeaderTest, ReportsATextOffsetOutsideTheFile) {
               std::string::npos);
 }
 
-}  // namespace
+}  // namespace game_data_header_test

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "code_writer.h"
+#include "core/testing/captured_stdout.h"
 #include "core/runner_globals.h"
 #include "datafile/options_chunk.h"
 #include "datafile/testing/game_data_fixture.h"
@@ -16,15 +17,9 @@
 #include "options_writer.h"
 #include "platform/message_box.h"
 
-namespace {
+namespace game_data_reader_test {
 
 using datafile::DataFileWriter;
-
-std::string Captured(const std::function<void()>& run) {
-    testing::internal::CaptureStdout();
-    run();
-    return testing::internal::GetCapturedStdout();
-}
 
 void WriteHeaderChunk(DataFileWriter& writer) {
     datafile::HeaderInfo header;
@@ -57,7 +52,7 @@ TEST_F(GameDataReaderTest, ReadsNoChunkWhenTheSizeWordDoesNotMatchTheFile) {
         RecordingSink sink;
         bool first = true;
         bool second = true;
-        const std::string output = Captured([&] {
+        const std::string output = CapturedStdout([&] {
             first = Code_Load(data, sink);
             second = LoadGameData(data, sink);
         });
@@ -76,7 +71,7 @@ TEST_F(GameDataReaderTest, AFileTooShortForItsHeaderFailsBothPasses) {
         GameData data;
         data.image = GameDataImage(std::vector<uint8_t>(size, 0));
         RecordingSink sink;
-        Captured([&] {
+        CapturedStdout([&] {
             EXPECT_FALSE(Code_Load(data, sink));
             EXPECT_FALSE(LoadGameData_Chunks(data, sink));
         });
@@ -93,7 +88,7 @@ TEST_F(GameDataReaderTest, ReportsAChunkThatRunsPastTheEndOfTheFile) {
     data.image.ReadU32(at + 4, size);
     data.image.WriteU32(at + 8 + size + 4, 1000);  // the SPRT body size
     RecordingSink sink;
-    const std::string output = Captured([&] { EXPECT_FALSE(Code_Load(data, sink)); });
+    const std::string output = CapturedStdout([&] { EXPECT_FALSE(Code_Load(data, sink)); });
     EXPECT_NE(output.find("Damaged chunk SPRT: its 1000 bytes run past the end of the file"), std::string::npos)
         << output;
 }
@@ -133,7 +128,7 @@ TEST_F(GameDataReaderTest, AnUnknownChunkFailsTheSecondPassAfterEveryChunkWasRea
     UseFile(data, writer);
     RecordingSink sink;
     bool loaded = true;
-    const std::string output = Captured([&] {
+    const std::string output = CapturedStdout([&] {
         EXPECT_TRUE(Code_Load(data, sink)) << "the first pass passes unknown chunks over";
         loaded = LoadGameData_Chunks(data, sink);
     });
@@ -198,7 +193,7 @@ TEST_F(GameDataReaderTest, AByteReversedMagicIsStillAnnouncedAndItsChunksAreUnkn
     runner::DebugOutputFile = (folder / "debug.txt").string();
     GameData data;
     RecordingSink sink;
-    const std::string output = Captured([&] {
+    const std::string output = CapturedStdout([&] {
         ASSERT_TRUE(RunnerLoadGame(data, sink));
         EXPECT_FALSE(LoadGameData_Chunks(data, sink));
     });
@@ -215,13 +210,13 @@ TEST_F(GameDataReaderTest, PrintsTheMarkersOfBothPassesOnTheDebugConsole) {
     GameData data;
     UseFile(data, writer);
     RecordingSink sink;
-    EXPECT_EQ(Captured([&] { Code_Load(data, sink); }), "") << "silent without -debugoutput";
+    EXPECT_EQ(CapturedStdout([&] { Code_Load(data, sink); }), "") << "silent without -debugoutput";
     runner::DebugOutputFile = (std::filesystem::temp_directory_path() / "reader_test_debug.txt").string();
-    const std::string first = Captured([&] { Code_Load(data, sink); });
+    const std::string first = CapturedStdout([&] { Code_Load(data, sink); });
     EXPECT_EQ(first,
               "Get Header Information\nInitKZLFunctions\nCode_Load()\nVARI_Load()\n"
               "got 0 global variables\ngot 2 instance variables\ngot 0 local variables\nID_STRG\n");
-    const std::string second = Captured([&] { LoadGameData(data, sink); });
+    const std::string second = CapturedStdout([&] { LoadGameData(data, sink); });
     EXPECT_EQ(second.rfind("LoadGameData()\ninitialise everything!\nProcess Chunk: GEN8   ", 0), 0u) << second;
     EXPECT_NE(second.find("Process Chunk: CODE   4\nProcess Chunk: VARI   32\nProcess Chunk: STRG   "),
               std::string::npos)
@@ -239,7 +234,7 @@ TEST_F(GameDataReaderTest, TheDefaultSinkFindsNoFunctionAndSaysSo) {
     GameData data;
     UseFile(data, writer);
     GameDataSink sink;
-    const std::string output = Captured([&] {
+    const std::string output = CapturedStdout([&] {
         ASSERT_TRUE(Code_Load(data, sink));
         EXPECT_FALSE(LoadGameData_Chunks(data, sink));
     });
@@ -317,7 +312,7 @@ TEST_F(RunnerLoadGameTest, AMissingGameFileIsReported) {
     GameData data;
     RecordingSink sink;
     testing::internal::CaptureStderr();
-    const std::string output = Captured([&] { EXPECT_FALSE(RunnerLoadGame(data, sink)); });
+    const std::string output = CapturedStdout([&] { EXPECT_FALSE(RunnerLoadGame(data, sink)); });
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(output.find("FAILED to load File " + runner::GameFilePath), std::string::npos) << output;
     EXPECT_NE(errors.find("Unable to find game!!: " + runner::GameFilePath), std::string::npos) << errors;
@@ -349,4 +344,4 @@ TEST(DebugInfoLoad, KeepsNothingOfADamagedFile) {
     EXPECT_EQ(info.dbgi, 0u);
 }
 
-}  // namespace
+}  // namespace game_data_reader_test

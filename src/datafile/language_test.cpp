@@ -8,7 +8,7 @@
 #include "data_file_writer.h"
 #include "datafile/game_data_image.h"
 
-namespace {
+namespace language_test {
 
 // Builds a LANG chunk from words, each either a number or a text, and loads it.
 struct Word {
@@ -33,8 +33,6 @@ bool LoadLanguages(const std::vector<Word>& words, GameDataImage& image) {
     });
     return loaded;
 }
-
-}  // namespace
 
 TEST(LanguageTest, KeepsNamesRegionsAndTexts) {
     GameDataImage image;
@@ -68,3 +66,5 @@ TEST(LanguageTest, EmptyOrDamagedChunksKeepNothing) {
     EXPECT_FALSE(LoadLanguages({{0, nullptr}, {0x7FFFFFFF, nullptr}, {0x7FFFFFFF, nullptr}}, image));
     EXPECT_EQ(Language_Get().current, -1);
 }
+
+}  // namespace language_test

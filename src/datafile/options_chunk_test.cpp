@@ -7,7 +7,7 @@
 #include "datafile/testing/game_data_fixture.h"
 #include "options_writer.h"
 
-namespace {
+namespace options_chunk_test {
 
 using datafile::OptionsInfo;
 
@@ -184,4 +184,4 @@ TEST_F(OptionsChunkTest, MapsTheDisplayModeCodes) {
     }
 }
 
-}  // namespace
+}  // namespace options_chunk_test

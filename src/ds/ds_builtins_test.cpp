@@ -7,7 +7,7 @@
 #include "core/testing/builtin_table.h"
 #include "ds/ds_builtins.h"
 
-namespace {
+namespace ds_builtins_test {
 
 TEST(DsRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
     const std::vector<std::pair<std::string, int32_t>> expected = {
@@ -48,4 +48,4 @@ TEST(DsRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
     core_testing::ExpectGroupTable(DataStructureFunctions_Register, expected);
 }
 
-}  // namespace
+}  // namespace ds_builtins_test

@@ -15,7 +15,7 @@ using ds_testing::ReportedMissing;
 using ds_testing::Text;
 using test_values::Int32;
 
-namespace {
+namespace ds_grid_test {
 
 class DsGridTest : public testing::Test {
 protected:
@@ -273,4 +273,4 @@ TEST_F(DsGridTest, SizesBeyondReasonAreRefused) {
     EXPECT_TRUE(IsUndefined(Call("ds_grid_get_max", {grid, 0, 0, 10, 10})));
 }
 
-}  // namespace
+}  // namespace ds_grid_test

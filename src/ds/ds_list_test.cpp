@@ -17,7 +17,7 @@ using ds_testing::TakeLastReport;
 using ds_testing::Text;
 using test_values::Int32;
 
-namespace {
+namespace ds_list_test {
 
 class DsListTest : public ds_testing::DataStructureTest {
 protected:
@@ -263,4 +263,4 @@ TEST_F(DsListTest, CEntriesFillAList) {
     EXPECT_EQ(DsList_FromIndex(list + 1), nullptr);
 }
 
-}  // namespace
+}  // namespace ds_list_test

@@ -17,7 +17,7 @@ using ds_testing::TakeLastReport;
 using ds_testing::Text;
 using test_values::Int32;
 
-namespace {
+namespace ds_map_test {
 
 class DsMapTest : public ds_testing::DataStructureTest {
 protected:
@@ -266,4 +266,4 @@ TEST_F(DsMapTest, EntriesForOtherSubsystems) {
     EXPECT_EQ(errors.Last(), "Data structure with index " + std::to_string(c) + ", does not exist");
 }
 
-}  // namespace
+}  // namespace ds_map_test

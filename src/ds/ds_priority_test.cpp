@@ -7,7 +7,7 @@
 #include "ds/ds_priority.h"
 #include "ds/testing/ds_fixture.h"
 
-namespace {
+namespace ds_priority_test {
 
 // The queue's documented order, kept the plain way: entries in storage order, every answer a search from the first
 // entry, a deletion moving the last entry into the freed position.
@@ -134,4 +134,4 @@ TEST_F(DsPriorityOrderTest, HeapAnswersMatchTheSearchFromTheFirstEntry) {
     }
 }
 
-}  // namespace
+}  // namespace ds_priority_test

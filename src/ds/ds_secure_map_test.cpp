@@ -12,7 +12,7 @@
 using ds_testing::Call;
 using ds_testing::Real;
 
-namespace {
+namespace ds_secure_map_test {
 
 // A stand-in for the machine identifier.
 struct FakeMachine {
@@ -138,4 +138,4 @@ TEST_F(DsSecureMapTest, ATruncatedBufferLoadsNothing) {
     EXPECT_EQ(Real(Call("ds_map_create")), mapsBefore + 1);
 }
 
-}  // namespace
+}  // namespace ds_secure_map_test

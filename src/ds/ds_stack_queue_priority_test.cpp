@@ -16,7 +16,7 @@ using ds_testing::ReportedMissing;
 using ds_testing::TakeLastReport;
 using ds_testing::Text;
 
-namespace {
+namespace ds_stack_queue_priority_test {
 
 class DsSequenceTest : public ds_testing::DataStructureTest {};
 
@@ -160,4 +160,4 @@ TEST_F(DsSequenceTest, TheCollectorSeesEveryValueThatMayHoldAnObject) {
     EXPECT_EQ(count(priority), 32);  // every value and priority slot
 }
 
-}  // namespace
+}  // namespace ds_stack_queue_priority_test

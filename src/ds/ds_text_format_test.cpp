@@ -19,7 +19,7 @@ using ds_testing::IsUndefined;
 using ds_testing::Real;
 using ds_testing::Text;
 
-namespace {
+namespace ds_text_format_test {
 
 class DsTextTest : public ds_testing::DataStructureTest {
 protected:
@@ -296,4 +296,4 @@ TEST_F(DsTextTest, MarksDoNotSurviveTheText) {
     EXPECT_EQ(dsLists.Find(back)->GetItem(0)->kind, VALUE_REAL);
 }
 
-}  // namespace
+}  // namespace ds_text_format_test

@@ -10,7 +10,7 @@
 #include "ds/md5.h"
 #include "ds/sha1.h"
 
-namespace {
+namespace hash_test {
 
 std::string Md5Hex(const MD5& context) {
     std::string text;
@@ -64,8 +64,6 @@ std::string ToolDigest(const std::string& tool, const std::string& path) {
     std::string text = line;
     return text.substr(0, text.find(' '));
 }
-
-}  // namespace
 
 TEST(Crc32, IsTheStandardValueWithoutFinalInversion) {
     const char digits[] = "123456789";
@@ -141,3 +139,5 @@ TEST(Sha1, FinalTwiceKeepsTheDigestAndUpdateAfterwardsCorrupts) {
     SHA1_Update(context, "x", 1);
     EXPECT_FALSE(SHA1_Final(context));
 }
+
+}  // namespace hash_test

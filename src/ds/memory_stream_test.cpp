@@ -9,7 +9,7 @@
 #include "ds/memory_stream.h"
 #include "files/testing/temp_sandbox.h"
 
-namespace {
+namespace memory_stream_test {
 
 std::string HexOf(const CStream& stream) {
     char* text = stream.ToHexText();
@@ -17,8 +17,6 @@ std::string HexOf(const CStream& stream) {
     MemoryManager::Free(text);
     return result;
 }
-
-}  // namespace
 
 TEST(MemoryStream, WritesLittleEndianAndGrowsByTheRule) {
     CStream empty(0);
@@ -195,3 +193,5 @@ TEST(MemoryStream, LoadFromFileLooksInTheSaveAreaFirst) {
     EXPECT_EQ(stream.GetSize(), 0);
     EXPECT_EQ(stream.GetBuffer(), nullptr);
 }
+
+}  // namespace memory_stream_test

@@ -19,7 +19,7 @@ using file_testing::FileCall;
 using file_testing::Number;
 using file_testing::TakeLastReport;
 
-namespace {
+namespace async_request_test {
 
 using TextMap = std::map<std::string, std::string>;
 
@@ -234,4 +234,4 @@ TEST_F(AsyncRequestTest, RequestsThatCannotStartOrFailAreAnsweredAsSuch) {
     EXPECT_NE(printed.find("HttpError:"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace async_request_test

@@ -16,7 +16,7 @@ using file_testing::FileCall;
 using file_testing::Number;
 using file_testing::TakeLastReport;
 
-namespace {
+namespace csv_zip_test {
 
 class CsvZipTest : public testing::Test {
 protected:
@@ -112,4 +112,4 @@ TEST_F(CsvZipTest, AnEntryDeclaringMoreThanItsDataIsNotExtracted) {
     EXPECT_EQ(TempSandbox::Read(out + "small.txt"), "S");
 }
 
-}  // namespace
+}  // namespace csv_zip_test

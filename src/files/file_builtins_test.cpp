@@ -8,7 +8,7 @@
 
 #include "core/testing/builtin_table.h"
 
-namespace {
+namespace file_builtins_test {
 
 TEST(FileRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
     const std::vector<std::pair<std::string, int32_t>> expected = {
@@ -36,4 +36,4 @@ TEST(FileRegistration, AllBuiltinsInOrderWithTheirArgumentCounts) {
     core_testing::ExpectGroupTable(Function_File_Register, expected);
 }
 
-}  // namespace
+}  // namespace file_builtins_test

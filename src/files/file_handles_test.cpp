@@ -16,7 +16,7 @@ using file_testing::Real;
 using file_testing::TakeLastReport;
 using file_testing::Text;
 
-namespace {
+namespace file_handles_test {
 
 class FileHandlesTest : public testing::Test {
 protected:
@@ -237,4 +237,4 @@ TEST_F(FileHandlesTest, AFileInMemoryReadsSeeksAndWritesBack) {
     EXPECT_EQ(LoadSaveFile_Open((sandbox.SaveFolder() + "none.bin").c_str(), "rb"), nullptr);
 }
 
-}  // namespace
+}  // namespace file_handles_test

@@ -15,7 +15,7 @@ using file_testing::Number;
 using file_testing::Real;
 using file_testing::Text;
 
-namespace {
+namespace file_system_builtins_test {
 
 class FileSystemBuiltinsTest : public testing::Test {
 protected:
@@ -156,4 +156,4 @@ TEST_F(FileSystemBuiltinsTest, EnvironmentAndParameters) {
     runner::CommandLineArguments = saved;
 }
 
-}  // namespace
+}  // namespace file_system_builtins_test

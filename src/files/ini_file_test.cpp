@@ -15,7 +15,7 @@ using file_testing::Real;
 using file_testing::TakeLastReport;
 using file_testing::Text;
 
-namespace {
+namespace ini_file_test {
 
 class IniTest : public testing::Test {
 protected:
@@ -169,4 +169,4 @@ TEST_F(IniTest, ReadingBuiltinsAnswerFromTheOpenFile) {
     EXPECT_EQ(Ini_ReadReal("r", "v", 0), 0.25);
 }
 
-}  // namespace
+}  // namespace ini_file_test

@@ -13,7 +13,7 @@ using file_testing::FileCall;
 using file_testing::Number;
 using file_testing::Text;
 
-namespace {
+namespace json_test {
 
 TaggedValue Marked(int handle, uint32_t mark) {
     TaggedValue v = test_values::Real(handle);
@@ -152,4 +152,4 @@ TEST_F(JsonTest, MapsConvertToAndFromJsonText) {
     EXPECT_EQ(DsMap_ToJsonText(map + 5), "");
 }
 
-}  // namespace
+}  // namespace json_test

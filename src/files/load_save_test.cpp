@@ -10,7 +10,7 @@
 #include "files/testing/temp_sandbox.h"
 #include "platform/file_system.h"
 
-namespace {
+namespace load_save_test {
 
 std::string Refusal(const std::string& path) {
     return "Error! not allowing file operation with filename '" + path + "'.\n";
@@ -210,4 +210,4 @@ TEST_F(LoadSaveTest, WholeFileReadsAndWrites) {
     testing::internal::GetCapturedStdout();
 }
 
-}  // namespace
+}  // namespace load_save_test

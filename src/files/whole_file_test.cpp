@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace whole_file_test {
 
 using platform_testing::TempFolder;
 
@@ -27,4 +27,4 @@ TEST(FileSystem, WholeFileReadsEndInANul) {
     EXPECT_FALSE(File_CanOpen(temp.Path().c_str()));
 }
 
-}  // namespace
+}  // namespace whole_file_test

@@ -7,7 +7,7 @@
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 
-namespace {
+namespace batcher_test {
 
 class BatcherTest : public ::testing::Test {
 protected:
@@ -105,4 +105,4 @@ TEST_F(BatcherTest, MatrixSlotsDeriveWorldViewAndProjection) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(derived.m[i], expectedAll.m[i]);
 }
 
-}  // namespace
+}  // namespace batcher_test

@@ -7,7 +7,7 @@
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
 
-namespace {
+namespace frame_test {
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -85,4 +85,4 @@ TEST_F(FrameTest, ViewBoundsTruncateTowardZero) {
     EXPECT_EQ(view.bounds.bottom, 560);
 }
 
-}  // namespace
+}  // namespace frame_test

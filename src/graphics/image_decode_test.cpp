@@ -18,7 +18,7 @@
 #include "files/whole_file.h"
 #include "platform/file_system.h"
 
-namespace {
+namespace image_decode_test {
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -259,4 +259,4 @@ TEST(ImageDecodeTest, AGifSizeBeyondTheLargestTextureFails) {
     EXPECT_EQ(GIF_DecodeFromMemory(hugeImage.data(), static_cast<uint32_t>(hugeImage.size()), w, h), nullptr);
 }
 
-}  // namespace
+}  // namespace image_decode_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace matrix_test {
 
 void Transform(const Matrix4x4& m, const float in[4], float out[4]) {
     for (int c = 0; c < 4; ++c) out[c] = in[0] * m(0, c) + in[1] * m(1, c) + in[2] * m(2, c) + in[3] * m(3, c);
@@ -63,4 +63,4 @@ TEST(MatrixTest, ProductAppliesTheLeftMatrixFirstAndInverseUndoesIt) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(singular.m[i], copy.m[i]);
 }
 
-}  // namespace
+}  // namespace matrix_test

@@ -6,7 +6,7 @@
 
 #include "graphics/state_manager.h"
 
-namespace {
+namespace render_state_test {
 
 class RenderStateTest : public ::testing::Test {
 protected:
@@ -87,4 +87,4 @@ TEST_F(RenderStateTest, FogColourChangeDirtiesOnlyThePixelMaterial) {
     EXPECT_EQ(stateManager.flags, static_cast<uint32_t>(kSM_PixelMaterial));
 }
 
-}  // namespace
+}  // namespace render_state_test

@@ -11,7 +11,7 @@
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_slots.h"
 
-namespace {
+namespace surface_test {
 
 class SurfaceTest : public ::testing::Test {
 protected:
@@ -114,4 +114,4 @@ TEST_F(SurfaceTest, FreeingTheCurrentTargetPopsTheStackFirst) {
     made.clear();
 }
 
-}  // namespace
+}  // namespace surface_test

@@ -10,7 +10,7 @@
 #include "graphics/texture_slots.h"
 #include "texture_writer.h"
 
-namespace {
+namespace texture_chunks_test {
 
 // A 2 x 2 "RAW " block of 32-bit white pixels.
 std::vector<uint8_t> RawWhitePage() {
@@ -101,4 +101,4 @@ TEST(TexturePageEntryTest, DrawnSizeZeroIsKeptAsOneAndTrimmedAwayPartsDrawNothin
     GR_Texture_Free(slot);
 }
 
-}  // namespace
+}  // namespace texture_chunks_test

@@ -10,7 +10,7 @@
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_slots.h"
 
-namespace {
+namespace texture_object_test {
 
 uint32_t CpuPixel(const TextureObject* object, int32_t x, int32_t y) {
     uint32_t p;
@@ -86,4 +86,4 @@ TEST(TextureSlotTest, FreedSlotsAreReusedFirst) {
     for (int32_t id : ids) GR_Texture_Free(id);
 }
 
-}  // namespace
+}  // namespace texture_object_test

@@ -12,7 +12,7 @@
 #include "graphics/texture_slots.h"
 #include "texture_writer.h"
 
-namespace {
+namespace texture_writer_roundtrip_test {
 
 std::vector<int16_t> Fields(const TexturePageEntry& e) {
     return {e.sourceX,     e.sourceY,     e.sourceWidth,    e.sourceHeight,    e.targetX, e.targetY,
@@ -157,4 +157,4 @@ TEST(TextureWriterRoundTrip, EmbeddedImagesNameTheirPageEntries) {
     }
 }
 
-}  // namespace
+}  // namespace texture_writer_roundtrip_test

@@ -11,7 +11,7 @@
 #include "platform/process.h"
 #include "platform/testing/temp_folder.h"
 
-namespace {
+namespace file_system_test {
 
 using platform_testing::TempFolder;
 
@@ -95,4 +95,4 @@ TEST(Process, AProgramRunsInTheGivenFolderAndIsWaitedFor) {
     EXPECT_FALSE(Program_Execute("no-such-program-here", "", nullptr, true));
 }
 
-}  // namespace
+}  // namespace file_system_test

@@ -14,9 +14,9 @@
 #include "platform/paths.h"
 #include "services/options_file.h"
 
-using namespace core_testing;
+namespace external_call_builtins_test {
 
-namespace {
+using namespace core_testing;
 
 // The file of a system library already loaded into the test program.
 std::string LoadedLibraryFile(const char* soname) {
@@ -166,4 +166,4 @@ TEST(ExtensionOptions, ReadFromTheOptionsFile) {
     EXPECT_EQ(Text("extension_get_string", {"MyExtension", "key"}), "");
 }
 
-}  // namespace
+}  // namespace external_call_builtins_test

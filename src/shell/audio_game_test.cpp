@@ -12,7 +12,7 @@
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
-namespace {
+namespace audio_game_test {
 
 int32_t g_voice = 0;
 
@@ -85,4 +85,4 @@ TEST_F(AudioGame, WithNoAudioNothingOpensAndPlaysFail) {
     harness.End();
 }
 
-}  // namespace
+}  // namespace audio_game_test

@@ -11,7 +11,7 @@
 #include "world/object.h"
 #include "world/run_state.h"
 
-namespace {
+namespace builtin_variables_run_test {
 
 using datafile::ObjectEvent;
 
@@ -81,4 +81,4 @@ TEST(BuiltinVariablesRun, AnAlarmSetInCreateRingsInTheThirdStepWhileStepsMoveThe
     harness.End();
 }
 
-}  // namespace
+}  // namespace builtin_variables_run_test

@@ -7,7 +7,7 @@
 #include "core/runner_globals.h"
 #include "core/timing.h"
 
-namespace {
+namespace command_line_test {
 
 using Tokens = std::vector<std::string>;
 
@@ -184,4 +184,4 @@ TEST_F(CommandLineTest, OptionsIniOrientationKeysTakeTrueFalseOrNumbers) {
     EXPECT_FALSE(runner::OrientLandscapeFlipped) << "keys that are missing change nothing";
 }
 
-}  // namespace
+}  // namespace command_line_test

@@ -13,7 +13,7 @@
 #include "world/room.h"
 #include "world/run_state.h"
 
-namespace {
+namespace frame_loop_test {
 
 using datafile::ObjectEvent;
 
@@ -186,4 +186,4 @@ TEST_F(FrameLoop, EndCodesEndOrRestartTheGame) {
     }
 }
 
-}  // namespace
+}  // namespace frame_loop_test

@@ -13,7 +13,7 @@
 #include "world/room_list.h"
 #include "world/run_state.h"
 
-namespace {
+namespace game_manifest_test {
 
 // The assets folder of the source tree: src/shell/../../assets.
 const std::filesystem::path kAssets =
@@ -43,4 +43,4 @@ TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     EXPECT_EQ(harness.End(), 0);
 }
 
-}  // namespace
+}  // namespace game_manifest_test

@@ -6,7 +6,7 @@
 #include "shell/testing/test_game.h"
 #include "world/run_state.h"
 
-namespace {
+namespace prepare_game_test {
 
 void Nothing(CInstance*, CInstance*) {}
 
@@ -52,4 +52,4 @@ TEST(PrepareGame, AFailingStepShowsItsTextAndTheGameDoesNotStart) {
     }
 }
 
-}  // namespace
+}  // namespace prepare_game_test

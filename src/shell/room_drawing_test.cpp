@@ -18,7 +18,7 @@
 #include "world/room.h"
 #include "world/room_draw.h"
 
-namespace {
+namespace room_drawing_test {
 
 constexpr uint32_t kBlue = 0xFFFF0000u;  // RGBA bytes in memory
 constexpr uint32_t kRed = 0xFF0000FFu;
@@ -127,4 +127,4 @@ TEST(RoomDrawing, ATargetLeftOpenIsReportedEveryFrameAndNoGUIEventRuns) {
     harness.End();
 }
 
-}  // namespace
+}  // namespace room_drawing_test

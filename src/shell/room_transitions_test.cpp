@@ -10,7 +10,7 @@
 #include "world/object.h"
 #include "world/run_state.h"
 
-namespace {
+namespace room_transitions_test {
 
 using datafile::ObjectEvent;
 
@@ -193,4 +193,4 @@ TEST_F(RoomTransitions, LeavingTheRoomAndEndingTheGameEachRunCleanUpOnce) {
     EXPECT_EQ(EventLog, std::vector<std::string>{"clean up 100003"});
 }
 
-}  // namespace
+}  // namespace room_transitions_test

@@ -11,7 +11,7 @@
 #include "world/object.h"
 #include "world/run_state.h"
 
-namespace {
+namespace run_step_test {
 
 using datafile::ObjectEvent;
 
@@ -102,4 +102,4 @@ TEST_F(RunStep, AnUncaughtErrorInAStepEventEndsAHeadlessRunWithCode1) {
         "set before reading it.*called from - kzl_Object_ObjBroken_Step_0 \\(line 7\\)");
 }
 
-}  // namespace
+}  // namespace run_step_test

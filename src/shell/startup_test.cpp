@@ -11,7 +11,7 @@
 #include "shell/startup.h"
 #include "shell/testing/runner_harness.h"
 
-namespace {
+namespace startup_test {
 
 VariableRecord* g_noVariables[] = {nullptr};
 BuiltinSlot* g_noSlots[] = {nullptr};
@@ -111,4 +111,4 @@ TEST(AtSignFiles, MoveIntoFoldersAndRefuseEscapes) {
     std::filesystem::remove_all(folder);
 }
 
-}  // namespace
+}  // namespace startup_test

@@ -10,7 +10,7 @@
 #include "sprites/sprite_table.h"
 #include "sprites/testing/written_sprites.h"
 
-namespace {
+namespace graphics_helpers_test {
 
 using core_testing::Arg;
 using core_testing::Result;
@@ -99,4 +99,4 @@ TEST(GraphicsHelpers, ChannelsAndDirectColours) {
     EXPECT_EQ((std::vector<uint8_t>(pixels, pixels + 8)), (std::vector<uint8_t>{3, 2, 1, 255, 7, 6, 5, 255}));
 }
 
-}  // namespace
+}  // namespace graphics_helpers_test

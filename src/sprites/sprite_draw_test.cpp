@@ -12,7 +12,7 @@
 #include "sprites/sprite_table.h"
 #include "sprites/testing/written_sprites.h"
 
-namespace {
+namespace sprite_draw_test {
 
 using datafile::SpriteInfo;
 
@@ -117,4 +117,4 @@ TEST_F(SpriteDrawTest, AnInstanceDrawsAtItsOriginScaleAngleBlendAndAlpha) {
     EXPECT_LE(red, 0x81u);
 }
 
-}  // namespace
+}  // namespace sprite_draw_test

@@ -6,7 +6,7 @@
 #include "sprites/sprite_table.h"
 #include "sprites/testing/written_sprites.h"
 
-namespace {
+namespace sprite_mask_test {
 
 using datafile::SpriteInfo;
 
@@ -110,4 +110,4 @@ TEST(SpriteMask, ASpriteWithoutMasksCollidesByItsBox) {
     EXPECT_EQ(s->CollidePoint(0, 0, 0, 1, 1, 0, 3, 3), 1);
 }
 
-}  // namespace
+}  // namespace sprite_mask_test

@@ -9,7 +9,7 @@
 #include "sprites/sprite_table.h"
 #include "sprites/testing/written_sprites.h"
 
-namespace {
+namespace sprite_table_test {
 
 using datafile::SpriteInfo;
 
@@ -176,4 +176,4 @@ TEST(SpriteTable, ASkeletonPayloadOfAnUnknownVersionKeepsTheSpriteWithoutASkelet
     EXPECT_NE(output.find("Spine Error Detected: spr_spine"), std::string::npos) << output;
 }
 
-}  // namespace
+}  // namespace sprite_table_test

@@ -20,7 +20,7 @@
 #include "world/script.h"
 #include "world/testing/event_world.h"
 
-namespace {
+namespace builtin_variables_test {
 
 using core_testing::Arg;
 using core_testing::Call;
@@ -392,4 +392,4 @@ TEST_F(BuiltinVariablesTest, VariableBuiltinsByName) {
     EXPECT_TRUE(Truth(Call("variable_instance_exists", {object, "x"})));
 }
 
-}  // namespace
+}  // namespace builtin_variables_test

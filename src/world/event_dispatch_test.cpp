@@ -12,7 +12,7 @@
 #include "world/step_events.h"
 #include "world/testing/event_world.h"
 
-namespace {
+namespace event_dispatch_test {
 
 std::vector<std::string> g_log;
 int32_t g_depth = 0;
@@ -194,4 +194,4 @@ TEST_F(EventDispatchTest, APendingRoomChangeLetsOnlySurvivingInstancesRunTheirLa
     EXPECT_FALSE(Perform_Event_All(EVENT_DESTROY, 0)) << "nothing at all while a change is pending";
 }
 
-}  // namespace
+}  // namespace event_dispatch_test

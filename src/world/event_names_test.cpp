@@ -7,7 +7,7 @@
 #include "world/object.h"
 #include "world/testing/event_world.h"
 
-namespace {
+namespace event_names_test {
 
 struct NameCase {
     int32_t code;
@@ -113,4 +113,4 @@ TEST(EventNames, ACollisionEventIsNamedAfterTheOtherObjectWithoutASeparator) {
     EXPECT_STREQ(Event_Name(EVENT_COLLISION, wall), " Step EventObjWall");
 }
 
-}  // namespace
+}  // namespace event_names_test

@@ -6,9 +6,9 @@
 #include "core/testing/raised_errors.h"
 #include "world/game_speed.h"
 
-using namespace core_testing;
+namespace game_speed_builtins_test {
 
-namespace {
+using namespace core_testing;
 
 class GameSpeedBuiltins : public ::testing::Test {
 protected:
@@ -57,4 +57,4 @@ TEST_F(GameSpeedBuiltins, HolderAnswersTheMeasuredSpeedWhileNoneIsSet) {
     EXPECT_EQ(GameSpeed.stamp, 0);
 }
 
-}  // namespace
+}  // namespace game_speed_builtins_test

@@ -14,7 +14,7 @@
 #include "world/script.h"
 #include "world/timeline.h"
 
-namespace {
+namespace object_chunks_test {
 
 using datafile::DataFileWriter;
 
@@ -140,4 +140,4 @@ TEST_F(ObjectChunksTest, EventListsThatRunPastTheFileAreDamage) {
     EXPECT_FALSE(LoadGameData_Chunks(data, sink));
 }
 
-}  // namespace
+}  // namespace object_chunks_test

@@ -6,7 +6,7 @@
 
 #include "world/testing/event_world.h"
 
-namespace {
+namespace object_test {
 
 void Nothing(CInstance*, CInstance*) {}
 
@@ -117,4 +117,4 @@ TEST(Objects, DeleteIsRefusedWhileInstancesOrChildrenWouldPointAtTheFreedObject)
     EXPECT_EQ(Object_Add(), 2) << "indexes are never reused";
 }
 
-}  // namespace
+}  // namespace object_test

@@ -13,7 +13,7 @@
 #include "world/room_list.h"
 #include "world/testing/event_world.h"
 
-namespace {
+namespace room_builtins_test {
 
 using core_testing::Arg;
 using core_testing::Call;
@@ -231,4 +231,4 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
     Script_Free();
 }
 
-}  // namespace
+}  // namespace room_builtins_test

@@ -14,7 +14,7 @@
 #include "world/layer.h"
 #include "world/testing/event_world.h"
 
-namespace {
+namespace room_draw_test {
 
 std::vector<std::string> g_log;
 float g_drawDepth = 0.0f;
@@ -112,4 +112,4 @@ TEST_F(RoomDrawTest, LayersDrawInTheirOrderAndTheirScriptsSeeTheDrawEvent) {
     Script_Free();
 }
 
-}  // namespace
+}  // namespace room_draw_test

@@ -17,7 +17,7 @@
 #include "world/room_list.h"
 #include "world/saved_values.h"
 
-namespace {
+namespace room_test {
 
 // Layer mode on for the test, and a clean camera table.
 class LayerMode {
@@ -515,4 +515,4 @@ TEST(RoomTiles, DeletingFindingAndSorting) {
     EXPECT_EQ(room.tiles.capacity(), 0u);
 }
 
-}  // namespace
+}  // namespace room_test

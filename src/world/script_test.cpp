@@ -14,7 +14,7 @@
 #include "world/timeline.h"
 #include "world/world_builtins.h"
 
-namespace {
+namespace script_test {
 
 int g_argc = -1;
 int32_t g_currentCount = -1;
@@ -114,4 +114,4 @@ TEST_F(ScriptTest, ATimelineMomentWithAnOddSlotRunsItsScript) {
     TimeLine_Free();
 }
 
-}  // namespace
+}  // namespace script_test

@@ -11,7 +11,7 @@
 #include "world/testing/event_world.h"
 #include "world/world_builtins.h"
 
-namespace {
+namespace timeline_test {
 
 class TimeLineTest : public ::testing::Test {
 protected:
@@ -115,4 +115,4 @@ TEST_F(TimeLineTest, ARunningTimelineFiresThePassedMomentsAndLoops) {
     Script_Free();
 }
 
-}  // namespace
+}  // namespace timeline_test

@@ -5,14 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace datafile {
-namespace {
+#include "testing/written_words.h"
 
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, &bytes[at], 4);
-    return word;
-}
+namespace datafile {
+namespace code_writer_test {
 
 // Bytecode of n instructions that each carry a 4-byte operand (bit 30 set, operand type 2).
 std::vector<uint8_t> Instructions(int n, uint32_t operand) {
@@ -169,5 +165,5 @@ TEST(CodeWriter, WritesWordLists) {
     EXPECT_EQ(WordAt(file, 24), 5u);
 }
 
-}  // namespace
+}  // namespace code_writer_test
 }  // namespace datafile

@@ -6,14 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-namespace datafile {
-namespace {
+#include "testing/written_words.h"
 
-uint32_t WordAt(const std::vector<uint8_t>& file, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, &file[at], 4);
-    return word;
-}
+namespace datafile {
+namespace data_file_writer_test {
 
 std::string TagAt(const std::vector<uint8_t>& file, size_t at) {
     return std::string(reinterpret_cast<const char*>(&file[at]), 4);
@@ -104,5 +100,5 @@ TEST(DataFileWriter, RefusesADistanceThatDoesNotFitItsBits) {
     EXPECT_THROW(writer.Build(), std::runtime_error);
 }
 
-}  // namespace
+}  // namespace data_file_writer_test
 }  // namespace datafile

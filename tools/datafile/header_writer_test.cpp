@@ -5,8 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "testing/written_words.h"
+
 namespace datafile {
-namespace {
+namespace header_writer_test {
 
 // The header body of a file built with one header chunk and its texts.
 std::vector<uint8_t> HeaderBody(const HeaderInfo& header) {
@@ -16,12 +18,6 @@ std::vector<uint8_t> HeaderBody(const HeaderInfo& header) {
     uint32_t size;
     std::memcpy(&size, &file[12], 4);
     return std::vector<uint8_t>(file.begin() + 16, file.begin() + 16 + size);
-}
-
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, &bytes[at], 4);
-    return word;
 }
 
 TEST(HeaderWriter, PutsTheRoomOrderWhereEachVersionKeepsIt) {
@@ -99,5 +95,5 @@ TEST(HeaderWriter, WritesTheFixedFieldsAtTheirOffsets) {
     EXPECT_EQ(WordAt(body, 120), 99u);
 }
 
-}  // namespace
+}  // namespace header_writer_test
 }  // namespace datafile

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 namespace datafile {
-namespace {
+namespace manifest_test {
 
 TEST(Manifest, ReadsTheHeaderAndOptions) {
     const Manifest manifest = Manifest_Parse(
@@ -163,5 +163,5 @@ TEST(Manifest, TheGameManifestBuilds) {
     EXPECT_GT(Manifest_Build(manifest).size(), 8u);
 }
 
-}  // namespace
+}  // namespace manifest_test
 }  // namespace datafile

@@ -2,24 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "testing/written_words.h"
 
 namespace datafile {
-namespace {
-
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, &bytes[at], 4);
-    return word;
-}
+namespace options_writer_test {
 
 std::vector<uint8_t> Options(const OptionsInfo& options) {
     DataFileWriter writer;
     WriteOptions(writer, options);
     return writer.Build();
 }
-
-constexpr size_t kBody = 16;
 
 TEST(OptionsWriter, LayoutAKeepsTheOptionsAsFlagBits) {
     OptionsInfo options;
@@ -32,15 +24,15 @@ TEST(OptionsWriter, LayoutAKeepsTheOptionsAsFlagBits) {
     options.resolutionCode = 3;
     options.constants = {{"VersionMajor", "2"}};
     const std::vector<uint8_t> file = Options(options);
-    EXPECT_LT(static_cast<int32_t>(WordAt(file, kBody)), 0);
-    EXPECT_EQ(WordAt(file, kBody + 4), 2u);
-    EXPECT_EQ(WordAt(file, kBody + 8), (1u << 2) | (1u << 15) | (1u << 28));
-    EXPECT_EQ(WordAt(file, kBody + 12), 0u);
-    EXPECT_EQ(WordAt(file, kBody + 20), 0x123456u);
-    EXPECT_EQ(WordAt(file, kBody + 28), 3u);
-    EXPECT_EQ(WordAt(file, kBody + 60), 1u);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, kBody + 64)]), "VersionMajor");
-    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, kBody + 68)]), "2");
+    EXPECT_LT(static_cast<int32_t>(WordAt(file, kFirstChunkBody)), 0);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 4), 2u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 8), (1u << 2) | (1u << 15) | (1u << 28));
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 12), 0u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 20), 0x123456u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 28), 3u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 60), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, kFirstChunkBody + 64)]), "VersionMajor");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, kFirstChunkBody + 68)]), "2");
 }
 
 TEST(OptionsWriter, LayoutBKeepsOneWordPerOption) {
@@ -55,17 +47,17 @@ TEST(OptionsWriter, LayoutBKeepsOneWordPerOption) {
     options.freezeWhenInactive = true;
     options.errorsShowExtra = true;
     const std::vector<uint8_t> file = Options(options);
-    EXPECT_GE(static_cast<int32_t>(WordAt(file, kBody)), 0);
-    EXPECT_EQ(WordAt(file, kBody + 8), 1u);
-    EXPECT_EQ(WordAt(file, kBody + 16), 1u);
-    EXPECT_EQ(WordAt(file, kBody + 32), 0xABCDEFu);
-    EXPECT_EQ(WordAt(file, kBody + 36), 1u);
-    EXPECT_EQ(WordAt(file, kBody + 48), 4u);
-    EXPECT_EQ(WordAt(file, kBody + 60), 1u);
-    EXPECT_EQ(WordAt(file, kBody + 88), 1u);
-    EXPECT_EQ(WordAt(file, kBody + 128), 1u);
-    EXPECT_EQ(WordAt(file, kBody + 140), 0u);
+    EXPECT_GE(static_cast<int32_t>(WordAt(file, kFirstChunkBody)), 0);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 8), 1u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 16), 1u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 32), 0xABCDEFu);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 36), 1u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 48), 4u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 60), 1u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 88), 1u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 128), 1u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 140), 0u);
 }
 
-}  // namespace
+}  // namespace options_writer_test
 }  // namespace datafile

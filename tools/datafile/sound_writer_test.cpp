@@ -4,16 +4,10 @@
 
 #include <cstring>
 
+#include "testing/written_words.h"
+
 namespace datafile {
-namespace {
-
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    uint32_t word;
-    std::memcpy(&word, &bytes[at], 4);
-    return word;
-}
-
-constexpr size_t kBody = 8 + 8;  // "FORM", its size, then the first chunk's tag and size
+namespace sound_writer_test {
 
 TEST(SoundWriter, SoundRecordsAndAnEmptySlot) {
     DataFileWriter writer;
@@ -29,10 +23,10 @@ TEST(SoundWriter, SoundRecordsAndAnEmptySlot) {
     WriteSounds(writer, {empty, sound});
     const std::vector<uint8_t> file = writer.Build();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8]), 4), "SOND");
-    EXPECT_EQ(WordAt(file, kBody), 2u);
-    EXPECT_EQ(WordAt(file, kBody + 4), 0u);
-    const uint32_t record = WordAt(file, kBody + 8);
-    EXPECT_EQ(record, kBody + 12);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody), 2u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 4), 0u);
+    const uint32_t record = WordAt(file, kFirstChunkBody + 8);
+    EXPECT_EQ(record, kFirstChunkBody + 12);
     EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, record)]), "snd_chirp");
     EXPECT_EQ(WordAt(file, record + 4), 103u);
     EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, record + 12)]), "chirp.ogg");
@@ -48,10 +42,10 @@ TEST(SoundWriter, AudioEntriesAreALengthAndTheBytesAtAlignedOffsets) {
     WriteAudio(writer, {{1, 2, 3}, {}, {9, 8, 7, 6, 5}});
     const std::vector<uint8_t> file = writer.Build();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8]), 4), "AUDO");
-    EXPECT_EQ(WordAt(file, kBody), 3u);
-    EXPECT_EQ(WordAt(file, kBody + 8), 0u);
-    const uint32_t first = WordAt(file, kBody + 4);
-    const uint32_t third = WordAt(file, kBody + 12);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody), 3u);
+    EXPECT_EQ(WordAt(file, kFirstChunkBody + 8), 0u);
+    const uint32_t first = WordAt(file, kFirstChunkBody + 4);
+    const uint32_t third = WordAt(file, kFirstChunkBody + 12);
     EXPECT_EQ(first % 4, 0u);
     EXPECT_EQ(third % 4, 0u);
     EXPECT_EQ(WordAt(file, first), 3u);
@@ -60,5 +54,5 @@ TEST(SoundWriter, AudioEntriesAreALengthAndTheBytesAtAlignedOffsets) {
     EXPECT_EQ(file[third + 8], 5);
 }
 
-}  // namespace
+}  // namespace sound_writer_test
 }  // namespace datafile

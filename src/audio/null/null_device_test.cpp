@@ -6,7 +6,7 @@
 #include "audio/testing/driven_audio.h"
 #include "audio/testing/tone.h"
 
-namespace {
+namespace null_device_test {
 
 TEST(NullDeviceTest, TheMixHoldsAPlayedToneAtItsFrequencyAndLevel) {
     DrivenAudio audio;
@@ -35,4 +35,4 @@ TEST(NullDeviceTest, TheMixHoldsAPlayedToneAtItsFrequencyAndLevel) {
     EXPECT_EQ(state, AL_STOPPED);
 }
 
-}  // namespace
+}  // namespace null_device_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace sdl_capture_provider_test {
 
 TEST(SdlCaptureProviderTest, ListsDevicesAndOpensMonoFloatStreams) {
     SdlCaptureProvider provider;
@@ -23,4 +23,4 @@ TEST(SdlCaptureProviderTest, ListsDevicesAndOpensMonoFloatStreams) {
     EXPECT_LE(stream->NextPacketSize(), 1024);
 }
 
-}  // namespace
+}  // namespace sdl_capture_provider_test

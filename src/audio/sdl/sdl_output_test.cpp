@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,7 +12,13 @@
 #include "audio/sdl/sdl_output_device.h"
 #include "audio/testing/tone.h"
 
-namespace {
+namespace sdl_output_test {
+
+// The recorded mix from the first sound on.
+std::vector<int16_t> ToneFrom(const std::vector<int16_t>& mix) {
+    const auto first = std::find_if(mix.begin(), mix.end(), [](int16_t sample) { return sample != 0; });
+    return {first, mix.end()};
+}
 
 TEST(SdlOutputTest, OpensMixesAToneAndStopsWithoutError) {
     ASSERT_TRUE(QBOpenAL_Init(nullptr, nullptr));
@@ -28,19 +35,21 @@ TEST(SdlOutputTest, OpensMixesAToneAndStopsWithoutError) {
     alSourcei(source, AL_LOOPING, 1);
     alSourcef(source, AL_GAIN, 0.5f);
     alSourcePlay(source);
-    // The device's thread mixes in its own time; wait (bounded) until it has mixed a little of the tone.
-    for (int i = 0; i < 10000 && recorder.Left().size() < 4800; ++i) {
+    // The device's thread mixes in its own time, silence until the play reaches it (on a busy machine that can be
+    // many blocks); wait (bounded) until it has mixed a little of the tone.
+    std::vector<int16_t> left;
+    for (int i = 0; i < 10000 && left.size() < 4800; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        left = ToneFrom(recorder.Left());
     }
     alSourceStop(source);
     EXPECT_TRUE(QBOpenAL_Shutdown());
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 
-    const std::vector<int16_t> left = recorder.Left();
     ASSERT_GE(left.size(), 4800u);
     EXPECT_GT(MixRecorder::ZeroCrossings(left), 0);
     EXPECT_LE(MixRecorder::Peak(left), 16000 * 0.5 * 0.70710678 + 2);
     EXPECT_GT(MixRecorder::Peak(left), 16000 * 0.5 * 0.70710678 - 100);
 }
 
-}  // namespace
+}  // namespace sdl_output_test

@@ -12,7 +12,7 @@
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
-namespace {
+namespace game_log_test {
 
 using game_testing::Clock;
 using game_testing::Text;
@@ -147,4 +147,4 @@ TEST(GameLogRun, AWarningFromACreateEventReachesTheConsoleLog) {
     }
 }
 
-}  // namespace
+}  // namespace game_log_test

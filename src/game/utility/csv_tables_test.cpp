@@ -13,7 +13,7 @@
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
-namespace {
+namespace csv_tables_test {
 
 using game_testing::Text;
 using kzl::Value;
@@ -172,4 +172,4 @@ TEST(CsvRun, ACreateEventSavesTestingInTheSaveArea) {
     std::filesystem::remove_all(home, error);
 }
 
-}  // namespace
+}  // namespace csv_tables_test

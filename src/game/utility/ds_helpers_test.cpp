@@ -8,7 +8,7 @@
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 
-namespace {
+namespace ds_helpers_test {
 
 using core_testing::Arg;
 using core_testing::Call;
@@ -132,4 +132,4 @@ TEST_F(DsHelpers, CopiesBetweenListsAndArrays) {
     EXPECT_EQ(Numbers(Run(kzl_Script_list_to_array, copy)), (std::vector<double>{1, 2}));
 }
 
-}  // namespace
+}  // namespace ds_helpers_test

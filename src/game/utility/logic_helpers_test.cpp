@@ -8,7 +8,7 @@
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 
-namespace {
+namespace logic_helpers_test {
 
 using game_testing::Array;
 using game_testing::List;
@@ -137,4 +137,4 @@ TEST_F(LogicHelpers, SmoothDirectionTurnsByTheSineOfTheDifference) {
     EXPECT_NEAR(Run(kzl_Script_smooth_direction, 0, 270, 5).Real(), -5, 1e-6);
 }
 
-}  // namespace
+}  // namespace logic_helpers_test

@@ -13,7 +13,7 @@
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 
-namespace {
+namespace random_helpers_test {
 
 using game_testing::Array;
 using game_testing::List;
@@ -167,4 +167,4 @@ TEST_F(RandomHelpers, ListItems) {
     EXPECT_EQ(Run(kzl_Script_GetSemiRandomNumber, 1000).Real(), 345);
 }
 
-}  // namespace
+}  // namespace random_helpers_test

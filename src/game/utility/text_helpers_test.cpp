@@ -9,7 +9,7 @@
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 
-namespace {
+namespace text_helpers_test {
 
 using game_testing::Array;
 using game_testing::Items;
@@ -150,4 +150,4 @@ TEST_F(TextHelpers, ListsAndTags) {
     EXPECT_EQ(Text(RunAs(fox, kzl_Script_IdToStr, 5)), " Fox id:5 ");
 }
 
-}  // namespace
+}  // namespace text_helpers_test

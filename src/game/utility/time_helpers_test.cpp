@@ -13,7 +13,7 @@
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
-namespace {
+namespace time_helpers_test {
 
 using game_testing::Text;
 
@@ -134,4 +134,4 @@ TEST(AlarmRun, AlarmRestartIfExpiredAnswersEveryPeriodPlusOneSteps) {
     EXPECT_EQ(RunTicker(false, 70), (std::vector<int>{1}));
 }
 
-}  // namespace
+}  // namespace time_helpers_test
