@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/console.h"
+#include "core/debug_builtins.h"
 #include "core/random.h"
 #include "core/runtime_error.h"
 #include "particles/effect.h"
@@ -22,6 +23,16 @@ std::vector<std::unique_ptr<ParticleSystem>>& Systems() {
 }
 
 int32_t emittersInUse = 0;
+
+int32_t CountEmittersInUse() { return emittersInUse; }
+
+// The debug statistics count the live systems, types and emitters.
+[[maybe_unused]] const bool countersRegistered = [] {
+    Debug_SetResourceCounter(CountedResource::ParticleSystems, ParticleSystem_CountExisting);
+    Debug_SetResourceCounter(CountedResource::ParticleTypes, ParticleType_CountExisting);
+    Debug_SetResourceCounter(CountedResource::ParticleEmitters, CountEmittersInUse);
+    return true;
+}();
 
 double Random1() { return Random_Real(1.0); }
 
@@ -392,7 +403,7 @@ void ParticleSystem_Emit(int32_t system, int32_t emitter, int32_t type, int32_t 
     if (e != nullptr) EmitInto(*ParticleSystem_Get(system), *e, type, number);
 }
 
-int32_t ParticleEmitter_CountInUse() { return emittersInUse; }
+int32_t ParticleEmitter_CountInUse() { return CountEmittersInUse(); }
 
 void Particles_FreeAll() {
     Systems().clear();

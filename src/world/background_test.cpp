@@ -16,6 +16,7 @@
 #include "graphics/image_decode.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
+#include "sprites/testing/written_sprites.h"
 #include "sprites/graphics_helpers.h"
 #include "world/background_builtins.h"
 
@@ -191,10 +192,21 @@ TEST_F(BackgroundTest, MissingBackgroundsAreReportedByTheirBuiltins) {
 
 TEST_F(BackgroundTest, VersionTwoDrawsTakeASpriteIndexAndReportAMissingOne) {
     gameData.header.newFormat = true;
-    Background_Create();  // a background 3 does not make a sprite 3
+    for (int i = 0; i < 4; ++i) Background_Create();  // backgrounds do not make sprites
+    {
+        RaisedErrors errors;
+        Call("draw_background", {3, 10, 20});
+        EXPECT_NE(errors.LastReport().find("Trying to draw non-existing background."), std::string::npos);
+    }
+    datafile::SpriteInfo sprite;
+    sprite.name = "spr";
+    sprite.frames = {WrittenSprites::Frame(0)};
+    WrittenSprites sprites({1, 1, {0xFF0000FFu}}, {std::nullopt, std::nullopt, std::nullopt, sprite});
+    ASSERT_TRUE(sprites.Loaded());
     RaisedErrors errors;
     Call("draw_background", {3, 10, 20});
-    EXPECT_NE(errors.LastReport().find("Trying to draw non-existing background."), std::string::npos);
+    Call("draw_background_ext", {3, 10, 20, 1, 1, 0, 0xFFFFFF, 1});
+    EXPECT_EQ(errors.LastReport(), "");
 }
 
 TEST_F(BackgroundTest, FlushMultiNamesEachBadEntryAndAnswersZero) {
