@@ -30,12 +30,6 @@ constexpr const char* kShapeNames[kParticleShapeCount] = {
 TextureObject* builtinShapes[kParticleShapeCount] = {};
 TexturePageEntry* embeddedShapes[kParticleShapeCount] = {};
 
-float Wiggle(int32_t k, int32_t p) {
-    float t = 4.0f * static_cast<float>(((k % p) + p) % p) / static_cast<float>(p);
-    if (t > 2.0f) t = 4.0f - t;
-    return t - 1.0f;
-}
-
 // One 64 x 64 quad centred on the position truncated to integers, turned about its centre.
 void DrawShapeQuad(TextureObject* texture, float x, float y, float xscale, float yscale, float degrees,
                    uint32_t colour, float alpha) {
@@ -64,8 +58,8 @@ void DrawShapeQuad(TextureObject* texture, float x, float y, float xscale, float
 // Draws one particle; false when the pass must end (an unknown shape, a sprite without frames).
 bool DrawParticle(const Particle& p, const ParticleType& t, float sx, float sy) {
     const float orientation = p.angle + (t.angleRelative ? p.direction : 0.0f) +
-                              t.angleWiggle * Wiggle(p.age + 2 * p.seed, 16);
-    const float s = p.size + t.sizeWiggle * Wiggle(p.age + p.seed, 16);
+                              t.angleWiggle * Particle_Wiggle(p.age + 2 * p.seed, 16);
+    const float s = p.size + t.sizeWiggle * Particle_Wiggle(p.age + p.seed, 16);
     const float x = p.x + sx, y = p.y + sy;
     const auto colour = static_cast<uint32_t>(p.colour);
     if (CSprite* sprite = Sprite_Get(t.sprite)) {

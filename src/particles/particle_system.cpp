@@ -94,13 +94,6 @@ void CreateInto(ParticleSystem& system, float x, float y, int32_t type, int32_t 
     }
 }
 
-// The triangle wave between -1 and 1 over p steps.
-float Wiggle(int32_t k, int32_t p) {
-    float t = 4.0f * static_cast<float>(((k % p) + p) % p) / static_cast<float>(p);
-    if (t > 2.0f) t = 4.0f - t;
-    return t - 1.0f;
-}
-
 // A sample of the standard normal distribution cut to [-3, 3).
 double NormalSample() {
     for (;;) {
@@ -195,8 +188,8 @@ void Move(Particle& p, const ParticleType& t) {
             p.direction = direction;
         }
     }
-    const float drawn = p.direction + t.directionWiggle * Wiggle(p.age + 3 * p.seed, 24);
-    const float distance = p.speed + t.speedWiggle * Wiggle(p.age + 4 * p.seed, 20);
+    const float drawn = p.direction + t.directionWiggle * Particle_Wiggle(p.age + 3 * p.seed, 24);
+    const float distance = p.speed + t.speedWiggle * Particle_Wiggle(p.age + 4 * p.seed, 20);
     p.x += std::cos(drawn * kDegreesToRadians) * distance;
     p.y -= std::sin(drawn * kDegreesToRadians) * distance;
 }
@@ -217,6 +210,12 @@ void Animate(Particle& p, const ParticleType& t) {
 }
 
 }  // namespace
+
+float Particle_Wiggle(int32_t k, int32_t p) {
+    float t = 4.0f * static_cast<float>(((k % p) + p) % p) / static_cast<float>(p);
+    if (t > 2.0f) t = 4.0f - t;
+    return t - 1.0f;
+}
 
 ParticleSystem* ParticleSystem_Get(int32_t index) {
     auto& systems = Systems();

@@ -43,6 +43,10 @@ struct ParticleSystem {
     std::string layerName;  // the named layer that held it when the last room ended
 };
 
+// The triangle wave between -1 and 1 over p steps that phases the wiggles: t = 4 (k mod p) / p, folded back above
+// 2, less 1.
+float Particle_Wiggle(int32_t k, int32_t p);
+
 // The depth that NextDepthBelow answers when no system is left.
 constexpr float kNoParticleDepth = -1e9f;
 

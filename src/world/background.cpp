@@ -246,6 +246,12 @@ bool CBackground::LoadFromData(const char* name, const uint8_t* data, uint32_t s
     } else if (size >= 4 && std::memcmp(data, "GIF8", 4) == 0) {
         pixels = GIF_DecodeFromMemory(data, size, w, h);
     } else if (size >= 4 && data[0] == 0x89 && std::memcmp(data + 1, "PNG", 3) == 0) {
+        // An image larger than any texture is never decoded: it becomes the one-colour image at the limit.
+        const int32_t limit = GR_Texture_GetMaxSize();
+        if (PNG_ReadSize(data, size, w, h, false) && (w > limit || h > limit)) {
+            CreateFromPixels(nullptr, w, h, removeBackground, smoothFlag, preloadFlag, keepAlpha);
+            return true;
+        }
         pixels = PNG_DecodeFromMemory(data, size, w, h, false);
     }
     if (pixels == nullptr || w <= 0 || h <= 0) {

@@ -36,7 +36,7 @@ public:
     void CreateColour(int32_t w, int32_t h, uint32_t colour, bool preload);
     void CreateGradient(int32_t w, int32_t h, uint32_t colour1, uint32_t colour2, int32_t kind, bool preload);
     // From 32-bit RGBA pixels. An image wider or higher than the largest texture becomes an opaque red image of
-    // the clamped size, with the message on the debug console.
+    // the clamped size, with the message on the debug console (its pixels are not read and may be none).
     void CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bool removeBackground, bool smooth,
                           bool preload, bool keepAlpha);
     // Reads the file from the save area, else the game folder, and decodes it; false when nothing was read or

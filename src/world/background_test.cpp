@@ -99,6 +99,23 @@ TEST_F(BackgroundTest, AnImageOverTheTextureLimitBecomesOneColourAtTheLimit) {
     for (uint32_t p : b.bitmap->pixels) ASSERT_EQ(p, 0xFF0000FFu);
 }
 
+TEST_F(BackgroundTest, AnOversizedPngIsNeverDecoded) {
+    const int32_t saved = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(4096);
+    const std::vector<uint32_t> pixels(5000 * 10, 0xFF00FF00u);
+    uint32_t size = 0;
+    uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 5000, 10, size);
+    CBackground b;
+    DebugLines lines;
+    EXPECT_TRUE(b.LoadFromData("wide.png", png, size, false, false, false, true));
+    MemoryManager::Free(png);
+    GR_Texture_SetMaxSize(saved);
+    EXPECT_NE(lines.Take().find("maximum texture size of 4096\n"), std::string::npos);
+    EXPECT_EQ(b.width, 4096);
+    EXPECT_EQ(b.height, 10);
+    EXPECT_EQ(b.bitmap->pixels[0], 0xFF0000FFu);
+}
+
 TEST_F(BackgroundTest, ColourBackgroundsDrawThroughAnOwnedEntryOverTheirPixels) {
     const int32_t index = static_cast<int32_t>(Real("background_create_colour", {4, 3, 0x00FF00}));
     const CBackground* b = Background_Get(index);
