@@ -13,11 +13,13 @@ namespace {
 // Systems whose depth changed since the last flush, each once.
 std::vector<int32_t> pendingDepth;
 
-// A new particle-system element for the system; the room's layer takes it, or it is freed.
+// A new particle-system element for the system on the layer, or (none given) on a layer of the room at the depth,
+// made as a dynamic layer when the room has none there; when no layer takes it, it is freed.
 int32_t AddElement(CRoom* room, CLayer* layer, int32_t index, int32_t depth) {
     if (room == nullptr) return -1;
     auto* element = static_cast<CLayerParticleElement*>(ElementPool_Alloc(eLayerElement_Particle));
     element->system = index;
+    if (layer == nullptr) layer = Layer_FindAtDepth(room, depth, false);
     const int32_t id = layer != nullptr ? Layer_AddElement(room, layer, element, true)
                                         : Layer_AddElementAtDepth(room, depth, element, true, true);
     if (id < 0) ElementPool_Free(element);
