@@ -109,12 +109,15 @@ void EnsureSystems() {
     make(effects.above, -15000.0f, -100000.0f);
 }
 
+// The types are made on first use; one that game code destroyed since is made again.
 void EnsureTypes() {
-    if (effects.typesMade) return;
+    const auto ensure = [](int32_t& type) {
+        if (!effects.typesMade || !ParticleType_Exists(type)) type = ParticleType_Create();
+    };
     for (auto& kind : effects.types) {
-        for (int32_t& type : kind) type = ParticleType_Create();
+        for (int32_t& type : kind) ensure(type);
     }
-    for (int32_t& type : effects.centre) type = ParticleType_Create();
+    for (int32_t& type : effects.centre) ensure(type);
     effects.typesMade = true;
 }
 

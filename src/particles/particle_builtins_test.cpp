@@ -189,6 +189,10 @@ TEST_F(ParticleBuiltinsTest, UnknownKindsMakeNothingButTheSystemsExistAndComeBac
     ASSERT_TRUE(ParticleSystem_Exists(Effect_System(true)));
     EXPECT_EQ(Particles_Count(Effect_System(true)), 1);
     EXPECT_FLOAT_EQ(ParticleSystem_Get(Effect_System(true))->particles[0].size, 0.4f);
+    // A type destroyed by game code is made again.
+    Call("part_type_destroy", {ParticleSystem_Get(Effect_System(true))->particles[0].type});
+    Call("effect_create_below", {6, 0, 0, 0, 0});
+    EXPECT_EQ(Particles_Count(Effect_System(true)), 2);
 }
 
 TEST_F(ParticleBuiltinsTest, RainFallsFromAboveTheRoomAcrossItsWidth) {
