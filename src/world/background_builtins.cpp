@@ -132,6 +132,8 @@ void F_BackgroundCreateFromSurface(TaggedValue& result, CInstance*, CInstance*, 
     const int32_t x = QBGI32(args, 1), y = QBGI32(args, 2), w = QBGI32(args, 3), h = QBGI32(args, 4);
     if (!Surface_Exists(surface) || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Surface_GetWidth(surface) ||
         y + h > Surface_GetHeight(surface)) {
+        DebugConsole().Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x,
+                              y, w, h);
         return;
     }
     TextureObject* texture = GR_Texture_GetObject(Surface_GetTexture(surface));
