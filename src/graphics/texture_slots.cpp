@@ -203,6 +203,13 @@ double TPE_ToHandle(const TexturePageEntry* entry) {
     return kHandleBase + static_cast<double>(index);
 }
 
+void TPE_ForgetHandle(const TexturePageEntry* entry) {
+    auto found = handleIndex.find(entry);
+    if (found == handleIndex.end()) return;
+    handleEntries[found->second] = nullptr;
+    handleIndex.erase(found);
+}
+
 const TexturePageEntry* TPE_FromHandle(double handle) {
     if (!(handle >= kHandleBase)) return nullptr;
     double index = handle - kHandleBase;

@@ -54,6 +54,8 @@ void GR_Texture_SetSurfaceDepth(bool allowed);
 // coming back is only turned into an entry through the table.
 double TPE_ToHandle(const TexturePageEntry* entry);
 const TexturePageEntry* TPE_FromHandle(double handle);
+// An entry that is about to be freed: its handle answers none from now on.
+void TPE_ForgetHandle(const TexturePageEntry* entry);
 
 // Quad writers: six triangle-list vertices of the textured 2D format into the batch; false when nothing was drawn
 // because the slot or entry is unknown. Angles in radians, turning counter-clockwise on screen.

@@ -9,12 +9,15 @@
 #include "core/builtin_group.h"
 #include "core/debug_console.h"
 #include "core/runner_globals.h"
+#include "datafile/game_data.h"
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
+#include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
 #include "shell/runner_sink.h"
 #include "sprites/sprite_builtins.h"
+#include "world/background_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
@@ -33,6 +36,8 @@ void Builtins_RegisterAll() {
     Function_Math_Register();
     console.Output("Graphic..");
     Function_AddGroup(SpriteDrawBuiltins());
+    Function_AddGroup(BackgroundBuiltins(gameData.header.generation));
+    Function_AddGroup(TileBuiltins());
     console.Output("Action..");
     console.Output("File..");
     Function_File_Register();
@@ -44,6 +49,7 @@ void Builtins_RegisterAll() {
     console.Output("Interaction..");
     console.Output("3D..");
     console.Output("Particle..");
+    Function_AddGroup(ParticleBuiltins());
     console.Output("Misc..");
     Function_Misc_Register(runner::SteamRequested);
     console.Output("DS..");

@@ -20,6 +20,7 @@
 #include "world/instance_lifecycle.h"
 #include "world/layer.h"
 #include "world/object.h"
+#include "particles/particle_system.h"
 #include "world/room.h"
 #include "world/room_list.h"
 #include "world/run_state.h"
@@ -213,6 +214,7 @@ void Run_RoomEnd(bool gameEnding) {
     Room_RemoveMarkedInstances(room);
     Instance_ActiveListChanged = true;
 
+    ParticleSystem_RoomEnd();
     Layer_ClearRoomRuntime(room);
     if (room->persistent) {
         for (CInstance* instance = room->activeInstances.first; instance != nullptr; instance = instance->next) {
@@ -257,6 +259,7 @@ void Run_RoomStart(int32_t index, bool firstRoom) {
         }
     }
     Layer_BindRoom(room);
+    ParticleSystem_RoomStart();
     CameraManager().RefreshSlots();
 
     MergeCarriedInstances(room);

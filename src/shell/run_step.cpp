@@ -8,6 +8,7 @@
 #include "files/async_request.h"
 #include "graphics/device.h"
 #include "graphics/render_state.h"
+#include "particles/particle_system.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
 #include "sprites/sprite_table.h"
@@ -63,6 +64,7 @@ void Run_FlushInstanceLists() {
     }
     if (Instance_ObjectChangeList.count != 0) ApplyObjectChanges();
     if (Instance_DepthChangeList.count != 0) Layer_FlushDepthChanges();
+    ParticleSystem_FlushDepthChanges();
 }
 
 void Run_AnimateInstance(CInstance* instance) {
@@ -143,6 +145,7 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
     HandleStep(kStepEnd);
     if (FlushAndCheck()) return;
+    ParticleSystem_UpdateAll();
 
     if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
     if (run::drawEnabled) {

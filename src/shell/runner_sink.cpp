@@ -19,7 +19,9 @@
 #include "graphics/texture_chunk_loaders.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
+#include "particles/particle_shapes.h"
 #include "sprites/sprite_table.h"
+#include "world/background.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/object_chunks.h"
@@ -72,6 +74,7 @@ void RunnerSink::FatalLoadError(const std::string& text) {
 
 void RunnerSink::ResetResourceTables() {
     Sprite_ResetTable();
+    Background_Free();
     Object_Init();
     TimeLine_Init();
 }
@@ -101,6 +104,7 @@ void RunnerSink::HeaderLoaded(const GameHeader& header) {
 }
 
 void RunnerSink::LoadFinished() {
+    ParticleShapes_Init();
     std::string error;
     if (!Code_ResolveLink(&error)) FatalLoadError(error);
 }
@@ -112,4 +116,5 @@ void RunnerSink_InstallChunkLoaders() {
     TextureChunks_InstallLoaders();
     AudioChunks_Register();
     Sprite_InstallChunkLoader();
+    Background_InstallChunkLoader();
 }

@@ -39,7 +39,10 @@
 #include "shell/prepare_game.h"
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
+#include "particles/particle_shapes.h"
+#include "particles/particle_system.h"
 #include "sprites/sprite_table.h"
+#include "world/background.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
@@ -158,6 +161,7 @@ bool Runner_EarlyInit() {
     Timing_Init();
     GameSpeed_Reset();
     Crc32_InitTable();
+    Particles_FreeAll();
     TempDirectory_Init();
     Code_Constant_Init();
     Runner_InitGameState();
@@ -217,6 +221,7 @@ void Runner_StartUp(RunnerSink& sink) {
         return;
     }
     console.Output("Background_InitTextures()\n");
+    Background_InitTextures();
     console.Output("Sprite_InitTextures()\n");
     console.Output("IO Init\n");
     console.Output("Process Messages\n");
@@ -225,6 +230,7 @@ void Runner_StartUp(RunnerSink& sink) {
     console.Output("Start Frame\n");
     GR_BeginFrame();
     console.Output("Part Create Textures\n");
+    ParticleShapes_CreateBuiltin();
     console.Output("Debug Init Remote Interface\n");
     console.Output("VM Init\n");
     console.Output("Create Score Form\n");
@@ -241,6 +247,9 @@ void Runner_Shutdown() {
     Run_FreeRunningRooms();
     Room_FreeAll();
     Sprite_FreeAll();
+    Background_Free();
+    Particles_FreeAll();
+    ParticleShapes_Free();
     Instance_FreeAll();
     Run_FreeCarriedInstances();
     if (GlobalObject != nullptr) {

@@ -25,7 +25,7 @@
 #include "input/input_state_stand_in.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "world/background_resource_stand_in.h"
+#include "world/background.h"
 #include "world/event_dispatch.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"

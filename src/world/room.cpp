@@ -10,6 +10,7 @@
 #include "datafile/game_data.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
+#include "world/background.h"
 #include "world/camera.h"
 #include "world/data_view.h"
 #include "world/event_dispatch.h"
@@ -199,8 +200,13 @@ bool CRoom::LoadFromChunk(const uint8_t* base, uint32_t size, uint32_t recordOff
             b.vtiled = w[6] != 0;
             b.hspeed = static_cast<float>(w[7]);
             b.vspeed = static_cast<float>(w[8]);
-            // Stretching needs the background's size, which the background table answers; without one the
-            // scales stay as they are.
+            int32_t backgroundWidth = 0, backgroundHeight = 0;
+            if (w[9] != 0 && Background_GetSize(b.index, &backgroundWidth, &backgroundHeight)) {
+                if (backgroundWidth > 0) b.xscale = static_cast<float>(width) / static_cast<float>(backgroundWidth);
+                if (backgroundHeight > 0) {
+                    b.yscale = static_cast<float>(height) / static_cast<float>(backgroundHeight);
+                }
+            }
             b.blend = 0xFFFFFF;
             b.alpha = 1.0f;
         }

@@ -1,5 +1,6 @@
 #include "world/room_builtins.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/shared_string.h"
 #include "core/value_array.h"
 #include "sprites/sprite_table.h"
+#include "world/background.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -19,16 +21,18 @@
 namespace {
 
 // The asset kinds that can be looked up by name, with their type codes. The two lookups search in different
-// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds, backgrounds, paths,
-// fonts and shaders are not kept here.
+// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds, paths, fonts and
+// shaders are not kept here.
 struct AssetKind {
     int32_t type;
     int32_t (*find)(const char* name);
 };
-constexpr AssetKind kIndexOrder[] = {{1, Sprite_FindByName}, {0, Object_FindByName}, {2, Audio_FindByName},
-                                     {8, TimeLine_Find},     {6, Script_Find},       {3, Room_Find}};
-constexpr AssetKind kTypeOrder[] = {{0, Object_FindByName}, {1, Sprite_FindByName}, {2, Audio_FindByName},
-                                    {8, TimeLine_Find},     {6, Script_Find},       {3, Room_Find}};
+constexpr AssetKind kIndexOrder[] = {{1, Sprite_FindByName}, {0, Object_FindByName},     {2, Audio_FindByName},
+                                     {4, Background_FindByName}, {8, TimeLine_Find}, {6, Script_Find},
+                                     {3, Room_Find}};
+constexpr AssetKind kTypeOrder[] = {{0, Object_FindByName},     {1, Sprite_FindByName}, {2, Audio_FindByName},
+                                    {4, Background_FindByName}, {8, TimeLine_Find},     {6, Script_Find},
+                                    {3, Room_Find}};
 
 // The kind and index of the first asset of exactly that name in the search order; false when there is none.
 bool FindAsset(std::span<const AssetKind> order, const char* name, int32_t& type, int32_t& index) {
@@ -209,24 +213,35 @@ void F_RoomTileClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
     if (CRoom* room = Room_Get(QBGI32(args, 0)); room != nullptr) room->ClearTileRecords();
 }
 
-// Room creation code given as text, and legacy tiles of backgrounds, need areas this runner does not have yet:
-// the built-ins hold their places in the table and say so when called.
-void NotAvailable(TaggedValue& result, const char* name) {
-    Value_InitReal(&result, -1);
-    const std::string text = std::string(name) + ": not available in this runner yet";
-    Error_Report(text.c_str(), false);
-}
-
+// Room creation code given as text needs an area this runner does not have yet: the built-in holds its place in
+// the table and says so when called.
 void F_RoomSetCode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    NotAvailable(result, "room_set_code");
+    Value_InitReal(&result, -1);
+    Error_Report("room_set_code: not available in this runner yet", false);
 }
 
-void F_RoomTileAdd(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    NotAvailable(result, "room_tile_add");
+// A legacy tile record added to a room resource: its id, or -1 for a missing background or room.
+void AddTileRecord(TaggedValue& result, TaggedValue* args, float xscale, float yscale, uint32_t colour) {
+    Value_InitReal(&result, -1);
+    if (!Background_Exists(QBGI32(args, 1))) {
+        Error_Report("Background does not exist.", false);
+        return;
+    }
+    CRoom* room = Room_Get(QBGI32(args, 0));
+    if (room == nullptr) return;
+    Value_InitReal(&result, room->AddTileRecord(QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4),
+                                                QBGI32(args, 5), QBGI32(args, 6), QBGI32(args, 7), QBGI32(args, 8),
+                                                xscale, yscale, colour));
 }
 
-void F_RoomTileAddExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    NotAvailable(result, "room_tile_add_ext");
+void F_RoomTileAdd(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    AddTileRecord(result, args, 1.0f, 1.0f, 0xFFFFFFFFu);
+}
+
+void F_RoomTileAddExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const float alpha = std::clamp(QBGF(args, 11), 0.0f, 1.0f);
+    const auto alphaByte = static_cast<uint32_t>(alpha * 255.0f);
+    AddTileRecord(result, args, QBGF(args, 9), QBGF(args, 10), (alphaByte << 24) | 0xFFFFFFu);
 }
 
 constexpr BuiltinSpec kRoomBuiltins[] = {

@@ -9,6 +9,7 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "sprites/testing/written_sprites.h"
+#include "world/background.h"
 #include "world/room.h"
 #include "world/room_list.h"
 #include "world/testing/event_world.h"
@@ -179,22 +180,34 @@ TEST_F(RoomBuiltinsTest, AssigningAMissingRoomReportsAndChangesNothing) {
     EXPECT_EQ(Resource().width, 320);
 }
 
-TEST_F(RoomBuiltinsTest, BuiltinsNotYetAvailableSaySoAndChangeNothing) {
+TEST_F(RoomBuiltinsTest, RoomSetCodeIsNotAvailableYetAndChangesNothing) {
     RaisedErrors errors;
     Resource().caption = "kept";
-    const std::vector<std::vector<Arg>> calls = {
-        {"room_set_code", room, "x = 1"},
-        {"room_tile_add", room, 0, 0, 0, 16, 16, 0, 0, 0},
-        {"room_tile_add_ext", room, 0, 0, 0, 16, 16, 0, 0, 0, 1, 1, 1},
-    };
-    for (const std::vector<Arg>& c : calls) {
-        const std::string name = Value_GetStringText(&c[0].v);
-        std::vector<TaggedValue*> args;
-        for (size_t i = 1; i < c.size(); ++i) args.push_back(const_cast<TaggedValue*>(&c[i].v));
-        EXPECT_EQ(core_testing::CallValues(name.c_str(), args).v.real, -1.0) << name;
-        EXPECT_NE(errors.LastReport().find(name + ": not available"), std::string::npos) << errors.LastReport();
-    }
+    EXPECT_EQ(Real("room_set_code", {room, "x = 1"}), -1.0);
+    EXPECT_NE(errors.LastReport().find("room_set_code: not available"), std::string::npos) << errors.LastReport();
     EXPECT_EQ(Resource().caption, "kept");
+}
+
+TEST_F(RoomBuiltinsTest, TileRecordsNeedABackgroundAndTakeTheirAlphaClamped) {
+    RaisedErrors errors;
+    Background_Free();
+    EXPECT_EQ(Real("room_tile_add", {room, 0, 0, 0, 16, 16, 0, 0, 0}), -1.0);
+    EXPECT_NE(errors.LastReport().find("Background does not exist."), std::string::npos) << errors.LastReport();
+    Background_Create();
+    const int32_t before = Room_LastTileId;
+    EXPECT_EQ(Real("room_tile_add", {room, 0, 1, 2, 16, 8, 5, 6, 7}), before + 1);
+    EXPECT_EQ(Real("room_tile_add_ext", {room, 0, 0, 0, 16, 16, 0, 0, 0, 2, 3, 2}), before + 2);
+    EXPECT_EQ(Real("room_tile_add_ext", {room, 0, 0, 0, 16, 16, 0, 0, 0, 1, 1, -1}), before + 3);
+    EXPECT_EQ(Real("room_tile_add", {room + 1, 0, 0, 0, 16, 16, 0, 0, 0}), -1.0);
+    const RoomTileRecords& records = *Resource().tileRecords;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(records[0].sourceLeft, 1);
+    EXPECT_EQ(records[0].depth, 7);
+    EXPECT_EQ(records[1].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(records[1].xscale, 2.0f);
+    EXPECT_EQ(records[2].colour, 0x00FFFFFFu);
+    Background_Free();
 }
 
 TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/game_data_flags.h"
 #include "core/instance.h"
@@ -13,14 +14,17 @@
 #include "graphics/render_state.h"
 #include "graphics/state_manager.h"
 #include "graphics/surface.h"
+#include "particles/particle_system.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
+#include "world/background.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
 #include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/tilemap_draw.h"
 #include "world/script.h"
 
 namespace {
@@ -121,6 +125,52 @@ void DrawApplicationSurface(int32_t surface, float x, float y, float w, float h,
     StateManager_ApplyAll();
 }
 
+// The whole target in the element's colour: a strip over clip space with identity matrices.
+void FillTarget(int32_t blend, float alpha) {
+    Matrix4x4 saved[3], identity;
+    for (int32_t slot : {kMatrixView, kMatrixProjection, kMatrixWorld}) GR_GetMatrix(slot, saved[slot]);
+    Matrix_Identity(identity);
+    GR_SetMatrices(&identity, &identity, &identity);
+    StateManager_PushState();
+    StateManager_SetState(kRS_CullMode, 0);
+    const uint32_t colour = GR_ColourWithAlpha(static_cast<uint32_t>(blend), alpha);
+    auto* v = static_cast<Vertex_PosColour*>(GR_Batch_Alloc(kPrimTriangleStrip, nullptr, kFormatPosColour, 4));
+    if (v != nullptr) {
+        v[0] = {-1.0f, -1.0f, 1.0f, colour};
+        v[1] = {-1.0f, 1.0f, 1.0f, colour};
+        v[2] = {1.0f, -1.0f, 1.0f, colour};
+        v[3] = {1.0f, 1.0f, 1.0f, colour};
+    }
+    GR_Batch_Flush();
+    GR_SetMatrices(&saved[kMatrixWorld], &saved[kMatrixView], &saved[kMatrixProjection]);
+    StateManager_PopState();
+}
+
+// A background element: its sprite tiled over the view from the layer's corner, or, without a sprite, its colour
+// over the whole target.
+void DrawLayerBackground(const GR_ViewBounds& rect, const CLayer* layer, const CLayerBackgroundElement* element) {
+    const LayerBackgroundData* d = element->data;
+    if (d == nullptr || !d->visible) return;
+    CSprite* sprite = Sprite_Get(d->sprite);
+    if (sprite == nullptr) {
+        FillTarget(d->blend, d->alpha);
+        return;
+    }
+    float xscale = d->xscale, yscale = d->yscale;
+    if (d->stretch && CurrentRoom != nullptr && sprite->width > 0 && sprite->height > 0) {
+        xscale = static_cast<float>(CurrentRoom->width) / static_cast<float>(sprite->width);
+        yscale = static_cast<float>(CurrentRoom->height) / static_cast<float>(sprite->height);
+    }
+    const int32_t xOrigin = sprite->xOrigin, yOrigin = sprite->yOrigin;
+    sprite->xOrigin = sprite->yOrigin = 0;
+    sprite->DrawTiled(static_cast<int32_t>(d->imageIndex), layer->x, layer->y, xscale, yscale, d->htiled, d->vtiled,
+                      static_cast<float>(rect.left), static_cast<float>(rect.top),
+                      static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
+                      static_cast<uint32_t>(d->blend), d->alpha);
+    sprite->xOrigin = xOrigin;
+    sprite->yOrigin = yOrigin;
+}
+
 void DrawLayerSprite(const CLayer* layer, const CLayerSpriteElement* element) {
     CSprite* sprite = Sprite_Get(element->sprite);
     if (sprite == nullptr) return;
@@ -157,6 +207,8 @@ void DrawLayers(const GR_ViewBounds& rect) {
                 // A layer keeps its deactivated instances last.
                 if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
                 DrawLayerInstance(instance);
+            } else if (element->kind == eLayerElement_Background) {
+                DrawLayerBackground(rect, layer, static_cast<CLayerBackgroundElement*>(element));
             } else if (element->kind == eLayerElement_Sprite) {
                 DrawLayerSprite(layer, static_cast<CLayerSpriteElement*>(element));
             } else if (element->kind == eLayerElement_Tile) {
@@ -172,8 +224,11 @@ void DrawLayers(const GR_ViewBounds& rect) {
                                        t.height, t.xscale, t.yscale, t.blend, t.alpha);
                     }
                 }
+            } else if (element->kind == eLayerElement_Tilemap) {
+                DrawLayerTilemap(rect, layer, static_cast<CLayerTilemapElement*>(element));
+            } else if (element->kind == eLayerElement_Particle) {
+                ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->system);
             }
-            // Backgrounds, tile maps and particle systems are drawn by their own areas once those exist.
         }
         Layer_RunScript(layer->id, layer->endScript, kEventDraw, kDrawNormal);
     }
@@ -183,23 +238,46 @@ void DrawLayers(const GR_ViewBounds& rect) {
 // Rooms without layers draw their instances deepest first. The active list runs in ascending depth, so the walks
 // start at its end.
 
-// Instances merged with the legacy tiles (sorted deepest first before the pass); at equal depth the instance goes
-// first. The tiles' images are backgrounds, drawn once backgrounds exist.
-void DrawByDepth() {
+// A legacy tile of a room without layers: drawn when visible, its background exists and it meets the view.
+void DrawRoomTile(const GR_ViewBounds& rect, const RuntimeTile& t) {
+    CBackground* background = Background_Get(t.index);
+    if (!t.visible || background == nullptr) return;
+    const float x2 = t.x + static_cast<float>(t.width) * t.xscale, y2 = t.y + static_cast<float>(t.height) * t.yscale;
+    if (std::max(t.x, x2) < static_cast<float>(rect.left) || std::min(t.x, x2) > static_cast<float>(rect.right) ||
+        std::max(t.y, y2) < static_cast<float>(rect.top) || std::min(t.y, y2) > static_cast<float>(rect.bottom)) {
+        return;
+    }
+    background->DrawPart(static_cast<float>(t.sourceLeft), static_cast<float>(t.sourceTop),
+                         static_cast<float>(t.width), static_cast<float>(t.height), t.x, t.y, t.xscale, t.yscale,
+                         static_cast<uint32_t>(t.blend), t.alpha);
+}
+
+// Instances, particle systems and legacy tiles (sorted deepest first before the pass) merged by depth; at equal
+// depth the instance goes first, then the particle systems, then the tile. Only the full merge sets the draw depth
+// outside 3D mode.
+void DrawByDepth(const GR_ViewBounds& rect, bool withTiles) {
     const std::vector<RuntimeTile>& tiles = CurrentRoom->tiles;
+    const size_t tileCount = withTiles ? tiles.size() : 0;
+    const bool setDepth = withTiles || threeDMode;
     size_t tile = 0;
+    float particles = ParticleSystem_MaxDepth();
     CInstance* instance = CurrentRoom->activeInstances.last;
-    while (instance != nullptr || tile < tiles.size()) {
-        if (instance != nullptr && !IsDrawable(instance)) {
-            instance = instance->previous;
-            continue;
-        }
-        if (instance != nullptr && (tile >= tiles.size() || instance->depth >= tiles[tile].depth)) {
-            GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
+    for (;;) {
+        while (instance != nullptr && !IsDrawable(instance)) instance = instance->previous;
+        const bool particlesLeft = particles > -1e8f;
+        if (instance == nullptr && tile >= tileCount && !particlesLeft) break;
+        if (particlesLeft && (instance == nullptr || particles > instance->depth) &&
+            (tile >= tileCount || particles >= tiles[tile].depth)) {
+            if (setDepth) GR_SetDepth(std::min(particles, kInstanceDepthLimit));
+            ParticleSystem_DrawAtDepth(particles);
+            particles = ParticleSystem_NextDepthBelow(particles);
+        } else if (instance != nullptr && (tile >= tileCount || instance->depth >= tiles[tile].depth)) {
+            if (setDepth) GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
             DrawLayerInstance(instance);
             instance = instance->previous;
         } else {
             GR_SetDepth(std::min(tiles[tile].depth, kInstanceDepthLimit));
+            DrawRoomTile(rect, tiles[tile]);
             ++tile;
         }
     }
@@ -210,6 +288,18 @@ void DrawByDepthInstances() {
         if (!IsDrawable(instance)) continue;
         if (threeDMode) GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
         DrawLayerInstance(instance);
+    }
+}
+
+// The room's legacy backgrounds of one kind (behind or in front of the instances), tiled over the view.
+void DrawRoomBackgrounds(const GR_ViewBounds& rect, bool foreground) {
+    for (const RoomBackground& b : CurrentRoom->backgrounds) {
+        if (!b.visible || b.foreground != foreground) continue;
+        CBackground* background = Background_Get(b.index);
+        if (background == nullptr) continue;
+        background->DrawTiled(b.x, b.y, b.xscale, b.yscale, b.htiled, b.vtiled, static_cast<float>(rect.left),
+                              static_cast<float>(rect.top), static_cast<float>(rect.right - rect.left),
+                              static_cast<float>(rect.bottom - rect.top), static_cast<uint32_t>(b.blend), b.alpha);
     }
 }
 
@@ -368,13 +458,17 @@ void DrawTheRoom(const GR_ViewBounds& viewRect) {
         DrawLayers(viewRect);
     } else {
         GR_SetDepth(kBackgroundDepth);
+        DrawRoomBackgrounds(viewRect, false);
         const bool hasTiles = !room->tiles.empty();
         if (hasTiles || room->activeInstances.first == nullptr) {
-            DrawByDepth();
+            DrawByDepth(viewRect, true);
+        } else if (ParticleSystem_MaxDepth() > kNoParticleDepth) {
+            DrawByDepth(viewRect, false);
         } else {
             DrawByDepthInstances();
         }
         GR_SetDepth(kForegroundDepth);
+        DrawRoomBackgrounds(viewRect, true);
         GR_SetDepth(kAboveForegroundDepth);
     }
     PerformDrawEvent(viewRect, kEventDraw, kDrawEnd);

@@ -26,7 +26,15 @@ void WriteLayer(ChunkBuilder& chunk, const RoomLayerInfo& layer) {
     chunk.F32(layer.hspeed);
     chunk.F32(layer.vspeed);
     chunk.U32(layer.visible);
-    if (layer.type == 2) {
+    if (layer.type == 1) {
+        for (bool flag : {layer.backgroundVisible, layer.foreground}) chunk.U32(flag ? 1 : 0);
+        chunk.I32(layer.sprite);
+        for (bool flag : {layer.htiled, layer.vtiled, layer.stretch}) chunk.U32(flag ? 1 : 0);
+        chunk.U32(layer.colour);
+        chunk.F32(layer.imageIndex);
+        chunk.F32(layer.imageSpeed);
+        chunk.I32(layer.speedType);
+    } else if (layer.type == 2) {
         chunk.U32(static_cast<uint32_t>(layer.instanceIds.size()));
         for (int32_t id : layer.instanceIds) chunk.I32(id);
     } else if (layer.type == 4) {

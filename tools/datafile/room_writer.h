@@ -36,7 +36,7 @@ struct RoomTileInfo {
     uint32_t colour = 0xFFFFFFFF;
 };
 
-// A layer of type 2 (instances) or 4 (tiles); the other types are not written yet.
+// A layer of type 1 (a background), 2 (instances) or 4 (tiles); the other types are not written yet.
 struct RoomLayerInfo {
     std::string name;
     int32_t id = 0;
@@ -44,6 +44,12 @@ struct RoomLayerInfo {
     int32_t depth = 0;
     float x = 0, y = 0, hspeed = 0, vspeed = 0;
     bool visible = true;
+    bool backgroundVisible = true, foreground = false;  // type 1
+    int32_t sprite = -1;
+    bool htiled = false, vtiled = false, stretch = false;
+    uint32_t colour = 0xFFFFFFFF;  // blend in the low 24 bits, alpha on top
+    float imageIndex = 0, imageSpeed = 1;
+    int32_t speedType = 0;
     std::vector<int32_t> instanceIds;  // type 2
     int32_t tileSet = -1;              // type 4
     int32_t tilesWide = 0, tilesHigh = 0;

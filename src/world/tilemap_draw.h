@@ -1,0 +1,13 @@
+// Tile-map drawing: the cells of a tile-map element drawn from their tile set (a background with tile fields).
+// Tile sets whose image is a whole texture or an untrimmed page entry write the visible cells straight into the
+// batcher; others draw every cell on its own.
+#pragma once
+
+#include "graphics/view.h"
+
+struct CLayer;
+struct CLayerTilemapElement;
+
+// The element's cells at its position plus the layer's offset (no layer: the position alone), at the current draw
+// depth. Cell words are masked by the element's and the global mask; mirror, flip and rotate bits are honoured.
+void DrawLayerTilemap(const GR_ViewBounds& rect, const CLayer* layer, const CLayerTilemapElement* map);
