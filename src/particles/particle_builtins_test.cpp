@@ -14,7 +14,7 @@
 #include "world/room.h"
 #include "world/run_state.h"
 
-namespace {
+namespace particle_builtins_test {
 
 using core_testing::Call;
 using core_testing::Real;
@@ -208,4 +208,4 @@ TEST_F(ParticleBuiltinsTest, RainFallsFromAboveTheRoomAcrossItsWidth) {
     }
 }
 
-}  // namespace
+}  // namespace particle_builtins_test

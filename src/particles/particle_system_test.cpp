@@ -14,7 +14,7 @@
 #include "world/layer.h"
 #include "world/room.h"
 
-namespace {
+namespace particle_system_test {
 
 class ParticleTest : public ::testing::Test {
 protected:
@@ -213,4 +213,4 @@ TEST_F(ParticleLayerTest, SystemsThatDoNotPersistEndWithTheirRoom) {
     EXPECT_EQ(again->name, "Effects");
 }
 
-}  // namespace
+}  // namespace particle_system_test

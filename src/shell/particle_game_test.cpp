@@ -21,7 +21,7 @@
 #include "world/object.h"
 #include "world/room.h"
 
-namespace {
+namespace particle_game_test {
 
 constexpr uint32_t kGreen = 0xFF00FF00u;  // RGBA bytes in memory
 constexpr uint32_t kRed = 0xFF0000FFu;
@@ -123,4 +123,4 @@ TEST(ParticleGame, ABurstShowsOverTheBackdropUntilItsParticlesDie) {
     EXPECT_EQ(harness.End(), 0);
 }
 
-}  // namespace
+}  // namespace particle_game_test

@@ -13,7 +13,7 @@
 #include "texture_writer.h"
 #include "world/background.h"
 
-namespace {
+namespace background_chunk_test {
 
 struct LoadedFile {
     GameDataImage image;
@@ -115,4 +115,4 @@ TEST(BackgroundChunk, ATileTableBeyondTheFileIsRefused) {
     Background_Free();
 }
 
-}  // namespace
+}  // namespace background_chunk_test

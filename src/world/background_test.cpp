@@ -20,7 +20,7 @@
 #include "sprites/graphics_helpers.h"
 #include "world/background_builtins.h"
 
-namespace {
+namespace background_test {
 
 using core_testing::Call;
 using core_testing::Real;
@@ -261,4 +261,4 @@ TEST(BackgroundBuiltinsTable, DataVersionsChooseMembersAndCounts) {
     EXPECT_EQ(count(newer, "draw_background_general"), 15);
 }
 
-}  // namespace
+}  // namespace background_test

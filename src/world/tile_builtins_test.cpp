@@ -8,7 +8,7 @@
 #include "world/background_builtins.h"
 #include "world/room.h"
 
-namespace {
+namespace tile_builtins_test {
 
 using core_testing::Call;
 using core_testing::Cell;
@@ -113,4 +113,4 @@ TEST_F(TileBuiltinsTest, MissingTilesAndBackgroundsAreReported) {
     EXPECT_EQ(Real("tile_get_alpha", {id}), 0.5);
 }
 
-}  // namespace
+}  // namespace tile_builtins_test

@@ -10,7 +10,7 @@
 #include "world/background.h"
 #include "world/layer.h"
 
-namespace {
+namespace tilemap_draw_test {
 
 constexpr uint32_t kMirror = 1u << 28;
 constexpr uint32_t kFlip = 1u << 29;
@@ -89,4 +89,4 @@ TEST_F(TilemapDrawTest, TheMasksHideIndexBits) {
     EXPECT_EQ(Draw({1}).size(), 6u);
 }
 
-}  // namespace
+}  // namespace tilemap_draw_test
