@@ -10,6 +10,7 @@
 #include "core/debug_console.h"
 #include "core/runner_globals.h"
 #include "ds/ds_builtins.h"
+#include "motion/path_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
 #include "services/external_call_builtins.h"
@@ -40,6 +41,7 @@ void Builtins_RegisterAll() {
     Function_AddGroup(ObjectBuiltins());
     Function_AddGroup(ScriptBuiltins());
     Function_AddGroup(TimeLineBuiltins());
+    Function_AddGroup(PathBuiltins());
     Function_AddGroup(RoomBuiltins());
     console.Output("Interaction..");
     console.Output("3D..");

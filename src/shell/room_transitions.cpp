@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "collision/collision_tree.h"
 #include "core/code.h"
 #include "core/console.h"
 #include "core/instance.h"
@@ -231,6 +232,7 @@ void Run_RoomEnd(bool gameEnding) {
         }
     }
     PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    CollisionTree_Reset();
 }
 
 void Run_RoomStart(int32_t index, bool firstRoom) {
@@ -260,6 +262,7 @@ void Run_RoomStart(int32_t index, bool firstRoom) {
     CameraManager().RefreshSlots();
 
     MergeCarriedInstances(room);
+    CollisionTree_Rebuild(true);
     if (fresh) RunCreationEvents(room);
     Room_RemoveMarkedInstances(room);
 

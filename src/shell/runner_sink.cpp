@@ -17,6 +17,7 @@
 #include "datafile/language.h"
 #include "files/ini_file.h"
 #include "graphics/texture_chunk_loaders.h"
+#include "motion/path_table.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
 #include "sprites/sprite_table.h"
@@ -74,6 +75,7 @@ void RunnerSink::ResetResourceTables() {
     Sprite_ResetTable();
     Object_Init();
     TimeLine_Init();
+    Path_FreeAll();
 }
 
 void RunnerSink::PrepareForChunks(const GameHeader& header) {
@@ -112,4 +114,5 @@ void RunnerSink_InstallChunkLoaders() {
     TextureChunks_InstallLoaders();
     AudioChunks_Register();
     Sprite_InstallChunkLoader();
+    Path_InstallChunkLoader();
 }

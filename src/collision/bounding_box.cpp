@@ -1,0 +1,94 @@
+#include "collision/bounding_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collision/collision_tree.h"
+#include "core/instance.h"
+#include "core/value_conversion.h"
+#include "datafile/options_chunk.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+// The box of a mask of frame box (l, t, r, b) and origin (ox, oy), unrotated.
+void PlainBox(CInstance* instance, const CSprite& mask) {
+    const auto w = static_cast<float>(mask.bboxRight - mask.bboxLeft + 1);
+    const auto h = static_cast<float>(mask.bboxBottom - mask.bboxTop + 1);
+    int32_t left = Collision_Coordinate(static_cast<float>(mask.bboxLeft - mask.xOrigin) * instance->imageXscale +
+                                        instance->x);
+    int32_t right = Collision_Coordinate(w * instance->imageXscale + static_cast<float>(left));
+    if (left > right) std::swap(left, right);
+    int32_t top = Collision_Coordinate(static_cast<float>(mask.bboxTop - mask.yOrigin) * instance->imageYscale +
+                                       instance->y);
+    int32_t bottom = Collision_Coordinate(h * instance->imageYscale + static_cast<float>(top));
+    if (top > bottom) std::swap(top, bottom);
+    instance->bboxLeft = left;
+    instance->bboxRight = right - 1;
+    instance->bboxTop = top;
+    instance->bboxBottom = bottom - 1;
+}
+
+void RotatedBox(CInstance* instance, const CSprite& mask) {
+    const float x0 = static_cast<float>(std::min(mask.bboxLeft, mask.bboxRight) - mask.xOrigin) * instance->imageXscale;
+    const float x1 =
+        static_cast<float>(std::max(mask.bboxLeft, mask.bboxRight) - mask.xOrigin + 1) * instance->imageXscale;
+    const float y0 = static_cast<float>(std::min(mask.bboxTop, mask.bboxBottom) - mask.yOrigin) * instance->imageYscale;
+    const float y1 =
+        static_cast<float>(std::max(mask.bboxTop, mask.bboxBottom) - mask.yOrigin + 1) * instance->imageYscale;
+    const float a = instance->imageAngle * kPi / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    const float x = instance->x, y = instance->y;
+    instance->bboxLeft = Collision_Coordinate(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1));
+    instance->bboxRight = Collision_Coordinate(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1)) - 1;
+    instance->bboxTop = Collision_Coordinate(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1));
+    instance->bboxBottom = Collision_Coordinate(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1)) - 1;
+}
+
+}  // namespace
+
+CSprite* Instance_MaskSprite(const CInstance* instance) {
+    return Sprite_Get(instance->maskIndex >= 0 ? instance->maskIndex : instance->spriteIndex);
+}
+
+int32_t Sprite_CollisionKind(const CSprite* sprite) {
+    if (sprite->rotatedRectCollision) return MASK_KIND_ROTATED_RECTANGLE;
+    return sprite->precise ? MASK_KIND_PRECISE : MASK_KIND_RECTANGLE;
+}
+
+int32_t Collision_Round(float v) {
+    const float r = std::nearbyint(v);
+    return (r >= -2147483648.0f && r < 2147483648.0f) ? static_cast<int32_t>(r) : INT32_MIN;
+}
+
+int32_t Collision_Coordinate(float v) {
+    if (CollisionTree_InUse() && !gameOptions.preciseBoundingBoxes) return Real_TruncateInt32(v);
+    return Collision_Round(v);
+}
+
+void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
+    const InstanceBox before = {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
+    const CSprite* mask = Instance_MaskSprite(instance);
+    if (mask == nullptr) {
+        instance->bboxLeft = instance->bboxRight = Real_TruncateInt32(instance->x);
+        instance->bboxTop = instance->bboxBottom = Real_TruncateInt32(instance->y);
+    } else if (instance->imageAngle == 0.0f) {
+        PlainBox(instance, *mask);
+    } else {
+        RotatedBox(instance, *mask);
+    }
+    if (mask != nullptr && Sprite_CollisionKind(mask) == MASK_KIND_PRECISE) {
+        instance->flags |= INSTANCE_PRECISE_MASK;
+    } else {
+        instance->flags &= ~INSTANCE_PRECISE_MASK;
+    }
+    instance->flags &= ~INSTANCE_BBOX_STALE;
+    if (updateIndex) CollisionTree_Update(instance, before);
+}
+
+void CInstance_FreshBox(CInstance* instance) {
+    if ((instance->flags & INSTANCE_BBOX_STALE) != 0) CInstance_ComputeBoundingBox(instance, true);
+}
