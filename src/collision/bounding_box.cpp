@@ -14,41 +14,49 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// The box of a mask of frame box (l, t, r, b) and origin (ox, oy), unrotated.
+// The pixel before a side. A coordinate beyond the 32-bit range arrives as the lowest value, and the step back
+// wraps round as the processor's arithmetic does.
+int32_t PixelBefore(int32_t side) { return static_cast<int32_t>(static_cast<uint32_t>(side) - 1u); }
+
+// b - a (+ 1 when across a whole box) as a float; a sprite of a damaged file may hold any 32-bit values.
+float Span(int32_t a, int32_t b, int32_t extra = 0) { return static_cast<float>(int64_t{b} - a + extra); }
+
+// The box of the mask unrotated.
 void PlainBox(CInstance* instance, const CSprite& mask) {
-    const auto w = static_cast<float>(mask.bboxRight - mask.bboxLeft + 1);
-    const auto h = static_cast<float>(mask.bboxBottom - mask.bboxTop + 1);
-    int32_t left = Collision_Coordinate(static_cast<float>(mask.bboxLeft - mask.xOrigin) * instance->imageXscale +
-                                        instance->x);
+    const float w = Span(mask.bboxLeft, mask.bboxRight, 1);
+    const float h = Span(mask.bboxTop, mask.bboxBottom, 1);
+    int32_t left = Collision_Coordinate(Span(mask.xOrigin, mask.bboxLeft) * instance->imageXscale + instance->x);
     int32_t right = Collision_Coordinate(w * instance->imageXscale + static_cast<float>(left));
     if (left > right) std::swap(left, right);
-    int32_t top = Collision_Coordinate(static_cast<float>(mask.bboxTop - mask.yOrigin) * instance->imageYscale +
-                                       instance->y);
+    int32_t top = Collision_Coordinate(Span(mask.yOrigin, mask.bboxTop) * instance->imageYscale + instance->y);
     int32_t bottom = Collision_Coordinate(h * instance->imageYscale + static_cast<float>(top));
     if (top > bottom) std::swap(top, bottom);
     instance->bboxLeft = left;
-    instance->bboxRight = right - 1;
+    instance->bboxRight = PixelBefore(right);
     instance->bboxTop = top;
-    instance->bboxBottom = bottom - 1;
+    instance->bboxBottom = PixelBefore(bottom);
 }
 
 void RotatedBox(CInstance* instance, const CSprite& mask) {
-    const float x0 = static_cast<float>(std::min(mask.bboxLeft, mask.bboxRight) - mask.xOrigin) * instance->imageXscale;
-    const float x1 =
-        static_cast<float>(std::max(mask.bboxLeft, mask.bboxRight) - mask.xOrigin + 1) * instance->imageXscale;
-    const float y0 = static_cast<float>(std::min(mask.bboxTop, mask.bboxBottom) - mask.yOrigin) * instance->imageYscale;
-    const float y1 =
-        static_cast<float>(std::max(mask.bboxTop, mask.bboxBottom) - mask.yOrigin + 1) * instance->imageYscale;
+    const auto [x0, x1, y0, y1] = Instance_MaskExtent(instance, mask);
     const float a = instance->imageAngle * kPi / 180.0f;
     const float c = std::cos(a), s = std::sin(a);
     const float x = instance->x, y = instance->y;
     instance->bboxLeft = Collision_Coordinate(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1));
-    instance->bboxRight = Collision_Coordinate(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1)) - 1;
+    instance->bboxRight = PixelBefore(Collision_Coordinate(x + std::max(c * x0, c * x1) + std::max(s * y0, s * y1)));
     instance->bboxTop = Collision_Coordinate(y + std::min(c * y0, c * y1) - std::max(s * x0, s * x1));
-    instance->bboxBottom = Collision_Coordinate(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1)) - 1;
+    instance->bboxBottom = PixelBefore(Collision_Coordinate(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1)));
 }
 
 }  // namespace
+
+MaskExtent Instance_MaskExtent(const CInstance* instance, const CSprite& mask) {
+    const float sx = instance->imageXscale, sy = instance->imageYscale;
+    return {Span(mask.xOrigin, std::min(mask.bboxLeft, mask.bboxRight)) * sx,
+            Span(mask.xOrigin, std::max(mask.bboxLeft, mask.bboxRight), 1) * sx,
+            Span(mask.yOrigin, std::min(mask.bboxTop, mask.bboxBottom)) * sy,
+            Span(mask.yOrigin, std::max(mask.bboxTop, mask.bboxBottom), 1) * sy};
+}
 
 CSprite* Instance_MaskSprite(const CInstance* instance) {
     return Sprite_Get(instance->maskIndex >= 0 ? instance->maskIndex : instance->spriteIndex);

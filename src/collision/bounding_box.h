@@ -22,6 +22,13 @@ constexpr int32_t MASK_KIND_ROTATED_RECTANGLE = 2;
 CSprite* Instance_MaskSprite(const CInstance* instance);
 int32_t Sprite_CollisionKind(const CSprite* sprite);
 
+// The mask box relative to the origin, scaled, before any rotation: x0..x1 across (the far side one pixel past
+// the box's last column) and y0..y1 down.
+struct MaskExtent {
+    float x0, x1, y0, y1;
+};
+MaskExtent Instance_MaskExtent(const CInstance* instance, const CSprite& mask);
+
 // Rounding mode R of box coordinates and of the positions handed to the two-mask test: truncation toward zero when
 // the spatial index is in use and the game did not ask for rounded collision coordinates, else round to nearest
 // (ties to even).

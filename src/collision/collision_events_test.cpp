@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,20 @@ TEST(CollisionIndex, InstancesAreFiledWhileTheyCanCollide) {
     Command_Destroy(b);
     Room_RemoveMarkedInstances(&world.World().Room());
     EXPECT_EQ(count({500, 500, 500, 500}), 0) << "destroyed instances leave the index";
+}
+
+TEST(CollisionIndex, PositionsBeyondTheCoordinateRangeAreFiledWithoutFault) {
+    CollisionWorld world{kFunctions, true};
+    const int32_t rock = world.AddObject(kBox32, true);
+    world.World().AddEvent(rock, EVENT_COLLISION, rock, 0);
+    world.World().Link();
+    for (int i = 0; i < 10; ++i) Command_CreateInstance(rock, static_cast<float>(i * 40), 0);
+    CInstance* far = Command_CreateInstance(rock, 0, 0);
+    for (float x : {1e12f, -1e12f, std::nanf(""), 2147483520.0f}) {
+        CInstance_SetPosition(far, x, x);
+        CollisionEvents_Run();
+    }
+    EXPECT_NE(far->flags & INSTANCE_IN_COLLISION_TREE, 0u);
 }
 
 TEST(CollisionIndex, ManyDeletionsRebuildTheIndex) {

@@ -122,10 +122,12 @@ bool CInstance_CollideEllipse(CInstance* instance, float x1, float y1, float x2,
     const bool outsideY = cy < static_cast<float>(instance->bboxTop) || cy > static_cast<float>(instance->bboxBottom);
     if (outsideX && outsideY) {
         // The centre lies off a corner of the box: some corner of the box must lie inside the ellipse.
-        const int32_t ecx = (ellipse.left + ellipse.right) / 2, erx = (ellipse.right - ellipse.left) / 2;
-        const int32_t ecy = (ellipse.top + ellipse.bottom) / 2, ery = (ellipse.bottom - ellipse.top) / 2;
-        const auto inside = [&](int32_t px, int32_t py) {
-            const double ex = static_cast<double>(px - ecx) / erx, ey = static_cast<double>(py - ecy) / ery;
+        // In 64 bits: the rounded corners may lie anywhere in the 32-bit range.
+        const int64_t ecx = (int64_t{ellipse.left} + ellipse.right) / 2, erx = (int64_t{ellipse.right} - ellipse.left) / 2;
+        const int64_t ecy = (int64_t{ellipse.top} + ellipse.bottom) / 2, ery = (int64_t{ellipse.bottom} - ellipse.top) / 2;
+        const auto inside = [&](int64_t px, int64_t py) {
+            const double ex = static_cast<double>(px - ecx) / static_cast<double>(erx);
+            const double ey = static_cast<double>(py - ecy) / static_cast<double>(ery);
             return ex * ex + ey * ey <= 1.0;
         };
         if (!inside(instance->bboxLeft, instance->bboxTop) && !inside(instance->bboxLeft, instance->bboxBottom) &&

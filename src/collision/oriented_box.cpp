@@ -55,11 +55,7 @@ OrientedBox Instance_GetOrientedBox(const CInstance* instance) {
     OrientedBox box{};
     const CSprite* mask = Instance_MaskSprite(instance);
     if (mask == nullptr) return box;
-    const float sx = instance->imageXscale, sy = instance->imageYscale;
-    const float x0 = static_cast<float>(std::min(mask->bboxLeft, mask->bboxRight) - mask->xOrigin) * sx;
-    const float x1 = static_cast<float>(std::max(mask->bboxLeft, mask->bboxRight) - mask->xOrigin + 1) * sx;
-    const float y0 = static_cast<float>(std::min(mask->bboxTop, mask->bboxBottom) - mask->yOrigin) * sy;
-    const float y1 = static_cast<float>(std::max(mask->bboxTop, mask->bboxBottom) - mask->yOrigin + 1) * sy;
+    const auto [x0, x1, y0, y1] = Instance_MaskExtent(instance, *mask);
     const double a = -instance->imageAngle * kPi / 180.0f;
     const double c = std::cos(a), s = std::sin(a);
     const double bx = instance->x - 0.5, by = instance->y - 0.5;

@@ -10,8 +10,10 @@ RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
     return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
 }
 
+// Differences are taken in 64 bits: boxes of instances far outside the room span the whole 32-bit range.
 float Area(const RTreeRect& r) {
-    return static_cast<float>(r.maxX - r.minX) * static_cast<float>(r.maxY - r.minY);
+    return static_cast<float>(static_cast<int64_t>(r.maxX) - r.minX) *
+           static_cast<float>(static_cast<int64_t>(r.maxY) - r.minY);
 }
 
 RTreeRect Cover(const RTree::Node* node) {
