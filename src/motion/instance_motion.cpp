@@ -37,6 +37,11 @@ bool SetGeometry(CInstance* instance, T& field, T value) {
     return true;
 }
 
+// A path offset (dx, dy) scaled and turned by the path's orientation q.
+PathPoint Orient(float scale, float dx, float dy, float cosQ, float sinQ) {
+    return {scale * (dx * cosQ + dy * sinQ), scale * (dy * cosQ - dx * sinQ), 0.0f};
+}
+
 // The end action of a path that reached position 0 running backwards (atStart) or 1 running forwards.
 void ApplyEndAction(InstancePathState* state, const CPath& path, float cosQ, float sinQ) {
     const float position = state->pathPosition;
@@ -53,12 +58,10 @@ void ApplyEndAction(InstancePathState* state, const CPath& path, float cosQ, flo
             break;
         case PATH_END_CONTINUE: {
             const PathPoint first = path.GetPosition(0.0f), last = path.GetPosition(1.0f);
-            const float dx = last.x - first.x, dy = last.y - first.y;
-            const float shiftX = state->pathScale * (dx * cosQ + dy * sinQ);
-            const float shiftY = state->pathScale * (dy * cosQ - dx * sinQ);
+            const PathPoint shift = Orient(state->pathScale, last.x - first.x, last.y - first.y, cosQ, sinQ);
             const float sign = atEnd ? 1.0f : -1.0f;
-            state->pathOriginX += sign * shiftX;
-            state->pathOriginY += sign * shiftY;
+            state->pathOriginX += sign * shift.x;
+            state->pathOriginY += sign * shift.y;
             state->pathPosition = atEnd ? position - 1.0f : position + 1.0f;
             break;
         }
@@ -212,9 +215,9 @@ bool CInstance_AdvancePath(CInstance* instance) {
     }
     const PathPoint at = path->GetPosition(state->pathPosition);
     const PathPoint first = path->GetPosition(0.0f);
-    const float dx = at.x - first.x, dy = at.y - first.y;
-    const float targetX = state->pathOriginX + state->pathScale * (dx * cosQ + dy * sinQ);
-    const float targetY = state->pathOriginY + state->pathScale * (dy * cosQ - dx * sinQ);
+    const PathPoint offset = Orient(state->pathScale, at.x - first.x, at.y - first.y, cosQ, sinQ);
+    const float targetX = state->pathOriginX + offset.x;
+    const float targetY = state->pathOriginY + offset.y;
     if (instance->hspeed != targetX - instance->x) {
         instance->hspeed = targetX - instance->x;
         CInstance_UpdateDirectionSpeed(instance);
