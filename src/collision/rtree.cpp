@@ -148,15 +148,15 @@ bool RTree::RootCover(RTreeRect& cover) const {
     return true;
 }
 
-void RTree::Insert(const RTreeRect& rect, CInstance* instance) { InsertAtLevel({rect, nullptr, instance}, 0); }
+void RTree::Insert(const RTreeRect& rect, CInstance* instance) { InsertAtLevel(Branch::Leaf(rect, instance), 0); }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
     Node* newNode = nullptr;
     if (!InsertRec(branch, m_root, &newNode, level)) return;
     Node* newRoot = AllocNode();
     newRoot->level = m_root->level + 1;
-    AddBranch({Cover(m_root), m_root, nullptr}, newRoot, nullptr);
-    AddBranch({Cover(newNode), newNode, nullptr}, newRoot, nullptr);
+    AddBranch(Branch::Inner(Cover(m_root), m_root), newRoot, nullptr);
+    AddBranch(Branch::Inner(Cover(newNode), newNode), newRoot, nullptr);
     m_root = newRoot;
 }
 
@@ -171,7 +171,7 @@ bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t 
         return false;
     }
     below.rect = Cover(below.child);
-    return AddBranch({Cover(otherNode), otherNode, nullptr}, node, newNode);
+    return AddBranch(Branch::Inner(Cover(otherNode), otherNode), node, newNode);
 }
 
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** newNode) {

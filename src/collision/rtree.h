@@ -24,11 +24,23 @@ public:
     static constexpr int32_t kMinBranches = 2;
 
     struct Node;
-    // A rectangle and either the child node (inner nodes) or the instance (leaves).
+    // A rectangle and either the child node (inner nodes) or the instance (leaves); the node's level tells which.
     struct Branch {
         RTreeRect rect;
-        Node* child;
-        CInstance* instance;
+        union {
+            Node* child;
+            CInstance* instance;
+        };
+        static Branch Inner(const RTreeRect& rect, Node* child) {
+            Branch b{rect, {}};
+            b.child = child;
+            return b;
+        }
+        static Branch Leaf(const RTreeRect& rect, CInstance* instance) {
+            Branch b{rect, {}};
+            b.instance = instance;
+            return b;
+        }
     };
     struct Node {
         int32_t count;
