@@ -96,6 +96,7 @@ void RunIndexMode() {
     if (RTree* tree = CollisionTree_Get()) FindPairs(*tree);
     ++g_passNumber;
     InstanceLinkRing* list = CollisionTree_CollisionList();
+    while (!InstanceLinkRing_Empty(list)) InstanceLink_Unlink(list->head.next);
     while (!InstanceLinkRing_Empty(&g_holding)) {
         InstanceLinkNode* node = g_holding.head.next;
         InstanceLink_Unlink(node);
