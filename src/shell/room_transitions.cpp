@@ -91,7 +91,7 @@ void MergeCarriedInstances(CRoom* room) {
             // no more events.
             CInstance_CopyFrom(existing, source, true);
             PlaceOnLayer(room, existing, layer);
-            existing->flags |= INSTANCE_CARRIED;
+            existing->flags = (existing->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_CARRIED;
         } else {
             auto* instance = new CInstance(source->x, source->y, source->id, source->objectIndex, true);
             if (newFormat) instance->depth = source->depth;
@@ -99,7 +99,7 @@ void MergeCarriedInstances(CRoom* room) {
             InstanceList_InsertByDepth(&room->activeInstances, instance);
             InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
             PlaceOnLayer(room, instance, layer);
-            instance->flags |= INSTANCE_CARRIED;
+            instance->flags = (instance->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_CARRIED;
         }
         delete source;
     }
