@@ -234,8 +234,6 @@ bool CInstance_AdvancePath(CInstance* instance) {
     return ended;
 }
 
-void CInstance_SetPathIndex(CInstance* instance, int32_t value) { CInstance_PathState(instance)->pathIndex = value; }
-
 void CInstance_SetPathPosition(CInstance* instance, float value) {
     CInstance_PathState(instance)->pathPosition = std::clamp(value, 0.0f, 1.0f);
 }
@@ -255,10 +253,6 @@ void CInstance_SetPathOrientation(CInstance* instance, float value) {
 void CInstance_SetPathEndAction(CInstance* instance, int32_t value) {
     CInstance_PathState(instance)->pathEndAction = value;
 }
-
-void CInstance_SetPathOriginX(CInstance* instance, float value) { CInstance_PathState(instance)->pathOriginX = value; }
-
-void CInstance_SetPathOriginY(CInstance* instance, float value) { CInstance_PathState(instance)->pathOriginY = value; }
 
 void CInstance_SetImageXScale(CInstance* instance, float value) {
     if (SetGeometry(instance, instance->imageXscale, value)) CInstance_UpdatePlainDrawing(instance);

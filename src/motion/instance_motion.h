@@ -44,15 +44,12 @@ void CInstance_StartPath(CInstance* instance, int32_t index, float speed, float 
 bool CInstance_AdvancePath(CInstance* instance);
 
 // Path setters: each makes the path state first when the instance has none. Positions are clamped to 0..1.
-void CInstance_SetPathIndex(CInstance* instance, int32_t value);
 void CInstance_SetPathPosition(CInstance* instance, float value);
 void CInstance_SetPathPositionPrevious(CInstance* instance, float value);
 void CInstance_SetPathSpeed(CInstance* instance, float value);
 void CInstance_SetPathScale(CInstance* instance, float value);
 void CInstance_SetPathOrientation(CInstance* instance, float value);
 void CInstance_SetPathEndAction(CInstance* instance, int32_t value);
-void CInstance_SetPathOriginX(CInstance* instance, float value);
-void CInstance_SetPathOriginY(CInstance* instance, float value);
 
 // Geometry setters.
 void CInstance_SetImageXScale(CInstance* instance, float value);
