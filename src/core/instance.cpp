@@ -32,6 +32,7 @@ CInstance::~CInstance() {
     }
     PendingInstanceList_Remove(&Instance_DepthChangeList, this);
     PendingInstanceList_Remove(&Instance_ObjectChangeList, this);
+    if (InstanceHooks.leaveCollisionIndex != nullptr) InstanceHooks.leaveCollisionIndex(this);
     MemoryManager::Free(pathState);
     pathState = nullptr;
     if (object != nullptr) InstanceHooks.unlinkObject(this);

@@ -29,6 +29,7 @@ constexpr uint32_t INSTANCE_PRECISE_MASK = 0x200;
 constexpr uint32_t INSTANCE_ON_LAYER = 0x400;
 constexpr uint32_t INSTANCE_TIMELINE_RUNNING = 0x800;
 constexpr uint32_t INSTANCE_TIMELINE_LOOP = 0x1000;
+constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
 constexpr uint32_t INSTANCE_PLAIN_DRAW = 0x4000;
 constexpr uint32_t INSTANCE_IN_COLLISION_TREE = 0x8000;
 

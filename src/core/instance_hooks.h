@@ -20,6 +20,8 @@ struct InstanceWorldHooks {
     void (*unlinkObject)(CInstance* instance);
     // Takes the instance out of the current room's lists.
     void (*leaveRoom)(CInstance* instance);
+    // Takes the instance out of the spatial index and its waiting lists.
+    void (*leaveCollisionIndex)(CInstance* instance);
     // The current room's active instances; null while there is no room.
     InstanceList* (*roomInstances)();
     bool (*isDescendantOf)(const CObject* object, int32_t ancestor);

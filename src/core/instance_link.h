@@ -41,3 +41,11 @@ inline void InstanceLinkRing_Append(InstanceLinkRing* ring, InstanceLinkNode* no
     ring->head.previous = node;
     node->list = ring;
 }
+
+inline void InstanceLinkRing_Prepend(InstanceLinkRing* ring, InstanceLinkNode* node) {
+    node->next = ring->head.next;
+    node->previous = &ring->head;
+    ring->head.next->previous = node;
+    ring->head.next = node;
+    node->list = ring;
+}

@@ -21,9 +21,34 @@ void Instance_UpdateHVSpeed(CInstance* instance);
 // direction and speed from hspeed and vspeed, snapped likewise.
 void CInstance_UpdateDirectionSpeed(CInstance* instance);
 
+// Adds a velocity of amount along direction (degrees) to hspeed and vspeed, then direction and speed follow.
+void CInstance_AddMotion(CInstance* instance, float direction, float amount);
+// One step of friction (which never turns the motion round), then gravity.
+void CInstance_ApplyFrictionGravity(CInstance* instance);
+
+// End actions of a path.
+constexpr int32_t PATH_END_STOP = 0;
+constexpr int32_t PATH_END_RESTART = 1;
+constexpr int32_t PATH_END_CONTINUE = 2;
+constexpr int32_t PATH_END_REVERSE = 3;
+
+// Starts following path index at speed (pixels per step; negative runs from the end), scale and orientation
+// (degrees). Relative: the path's start is placed where the instance stands. Absolute: the instance is moved to
+// the path's first point (its last when running backwards). A negative index, a missing path, a path of length 0
+// or a negative scale ends following instead.
+void CInstance_StartPath(CInstance* instance, int32_t index, float speed, float scale, float orientation,
+                         bool relative, int32_t endAction);
+// Moves the instance one step along its path: it is placed on the path and its speeds end at 0 with its direction
+// along the step. Answers true when the path reached an end this step (the end action has then been applied). A
+// scale of 0 draws the whole path at its origin: the position does not move along it.
+bool CInstance_AdvancePath(CInstance* instance);
+
 // Path setters: each makes the path state first when the instance has none. Positions are clamped to 0..1.
 void CInstance_SetPathPosition(CInstance* instance, float value);
 void CInstance_SetPathPositionPrevious(CInstance* instance, float value);
+void CInstance_SetPathSpeed(CInstance* instance, float value);
+void CInstance_SetPathScale(CInstance* instance, float value);
+void CInstance_SetPathOrientation(CInstance* instance, float value);
 void CInstance_SetPathEndAction(CInstance* instance, int32_t value);
 
 // Geometry setters.

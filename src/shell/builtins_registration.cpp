@@ -11,6 +11,7 @@
 #include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "ds/ds_builtins.h"
+#include "motion/path_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
 #include "particles/particle_builtins.h"
@@ -45,6 +46,7 @@ void Builtins_RegisterAll() {
     Function_AddGroup(ObjectBuiltins());
     Function_AddGroup(ScriptBuiltins());
     Function_AddGroup(TimeLineBuiltins());
+    Function_AddGroup(PathBuiltins());
     Function_AddGroup(RoomBuiltins());
     console.Output("Interaction..");
     console.Output("3D..");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/sound_hardware.h"
+#include "collision/collision_tree.h"
 #include "core/console.h"
 #include "core/timing.h"
 #include "datafile/game_data.h"
@@ -150,4 +151,5 @@ int32_t Run_Frame() {
 void Run_EndGame() {
     Run_RoomEnd(true);
     Run_FreeRunningRooms();
+    CollisionTree_Reset();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "collision/collision_tree.h"
 #include "core/code.h"
 #include "core/console.h"
 #include "core/instance.h"
@@ -91,7 +92,7 @@ void MergeCarriedInstances(CRoom* room) {
             // no more events.
             CInstance_CopyFrom(existing, source, true);
             PlaceOnLayer(room, existing, layer);
-            existing->flags |= INSTANCE_CARRIED;
+            existing->flags = (existing->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_CARRIED;
         } else {
             auto* instance = new CInstance(source->x, source->y, source->id, source->objectIndex, true);
             if (newFormat) instance->depth = source->depth;
@@ -99,7 +100,7 @@ void MergeCarriedInstances(CRoom* room) {
             InstanceList_InsertByDepth(&room->activeInstances, instance);
             InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
             PlaceOnLayer(room, instance, layer);
-            instance->flags |= INSTANCE_CARRIED;
+            instance->flags = (instance->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_CARRIED;
         }
         delete source;
     }
@@ -233,6 +234,7 @@ void Run_RoomEnd(bool gameEnding) {
         }
     }
     PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    CollisionTree_Reset();
 }
 
 void Run_RoomStart(int32_t index, bool firstRoom) {
@@ -263,6 +265,7 @@ void Run_RoomStart(int32_t index, bool firstRoom) {
     CameraManager().RefreshSlots();
 
     MergeCarriedInstances(room);
+    CollisionTree_Rebuild(true);
     if (fresh) RunCreationEvents(room);
     Room_RemoveMarkedInstances(room);
 

@@ -1,5 +1,6 @@
 #include "shell/run_step.h"
 
+#include "collision/collision_events.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
@@ -8,6 +9,7 @@
 #include "files/async_request.h"
 #include "graphics/device.h"
 #include "graphics/render_state.h"
+#include "motion/instance_motion.h"
 #include "particles/particle_system.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr int32_t kEventOther = 7;
 constexpr int32_t kOtherAnimationEnd = 7;
+constexpr int32_t kOtherPathEnd = 8;
 constexpr int32_t kStepNormal = 0;
 constexpr int32_t kStepBegin = 1;
 constexpr int32_t kStepEnd = 2;
@@ -93,14 +96,14 @@ void Run_AnimateInstance(CInstance* instance) {
 bool HandleInstanceMovement() {
     CRoom* room = CurrentRoom;
     if (room == nullptr) return false;
-    ++Instance_CreationCounter;
+    const int64_t pass = Instance_CreationCounter++;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
         CInstance* next = instance->next;
-        if (instance->hspeed != 0.0f || instance->vspeed != 0.0f) {
-            instance->x += instance->hspeed;
-            instance->y += instance->vspeed;
-            instance->flags |= INSTANCE_BBOX_STALE;
+        CInstance_ApplyFrictionGravity(instance);
+        if (CInstance_AdvancePath(instance) && instance->creationStamp <= pass) {
+            Perform_Event(instance, instance, kEventOther, kOtherPathEnd);
         }
+        CInstance_SetPosition(instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
         instance = next;
     }
     return false;
@@ -141,7 +144,11 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
     HandleInstanceMovement();
     if (FlushAndCheck()) return;
+    HandleOther();
+    if (FlushAndCheck()) return;
     AsyncRequests_Deliver();
+    if (FlushAndCheck()) return;
+    CollisionEvents_Run();
     if (FlushAndCheck()) return;
     HandleStep(kStepEnd);
     if (FlushAndCheck()) return;

@@ -17,9 +17,10 @@
 #include "datafile/language.h"
 #include "files/ini_file.h"
 #include "graphics/texture_chunk_loaders.h"
+#include "motion/path_table.h"
+#include "particles/particle_shapes.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
-#include "particles/particle_shapes.h"
 #include "sprites/sprite_table.h"
 #include "world/background.h"
 #include "world/camera.h"
@@ -77,6 +78,7 @@ void RunnerSink::ResetResourceTables() {
     Background_Free();
     Object_Init();
     TimeLine_Init();
+    Path_FreeAll();
 }
 
 void RunnerSink::PrepareForChunks(const GameHeader& header) {
@@ -117,4 +119,5 @@ void RunnerSink_InstallChunkLoaders() {
     AudioChunks_Register();
     Sprite_InstallChunkLoader();
     Background_InstallChunkLoader();
+    Path_InstallChunkLoader();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "collision/collision_tree.h"
 #include "core/code.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -16,6 +17,8 @@
 #include "world/room.h"
 
 namespace {
+
+constexpr int32_t kDeletionsToRebuildIndex = 250;
 
 void ReportMissingObject(const char* text, int32_t objectIndex) {
     char message[128];
@@ -74,6 +77,7 @@ void Room_AddInstance(CRoom* room, CInstance* instance) {
     InstanceList_InsertByDepth(&room->activeInstances, instance);
     InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
     InheritIndexFiling(instance->object);
+    CollisionTree_Insert(instance);
 }
 
 void Room_DeleteInstance(CRoom* room, CInstance* instance) {
@@ -85,6 +89,9 @@ void Room_DeleteInstance(CRoom* room, CInstance* instance) {
 }
 
 void Room_RemoveMarkedInstances(CRoom* room) {
+    // Many deletions at once: dropping the index and filing the survivors again is cheaper than unfiling each.
+    const bool dropIndex = CollisionTree_InUse() && Instance_PendingDeletionCount > kDeletionsToRebuildIndex;
+    if (dropIndex) CollisionTree_Drop();
     if (Instance_PendingDeletionCount > 0) {
         for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
             CInstance* next = instance->next;
@@ -95,6 +102,7 @@ void Room_RemoveMarkedInstances(CRoom* room) {
             instance = next;
         }
     }
+    if (dropIndex) CollisionTree_Rebuild(false);
     Instance_PendingDeletionCount = 0;
 }
 

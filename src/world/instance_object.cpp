@@ -2,6 +2,7 @@
 // lists, and the current room's instances.
 #include "world/instance_object.h"
 
+#include "collision/collision_tree.h"
 #include "core/debug_builtins.h"
 #include "core/instance.h"
 #include "core/instance_hooks.h"
@@ -20,11 +21,22 @@ void TakeObjectFlags(CInstance* instance, const CObject* object) {
     instance->flags = (instance->flags & ~kTaken) | taken;
 }
 
+// A solid instance is filed for the solid restore; another leaves the index unless its object is filed anyway.
+void TakeIndexMembership(CInstance* instance, const CObject* object) {
+    if ((instance->flags & INSTANCE_SOLID) != 0) {
+        CollisionTree_MarkDirty(instance);
+    } else if (!CollisionTree_IndexesAllObjects() &&
+               (object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) == 0) {
+        CollisionTree_Remove(instance);
+    }
+}
+
 void TakeFromObject(CInstance* instance, bool takeDepth) {
     const CObject* object = instance->object;
     instance->maskIndex = object->maskIndex;
     if (takeDepth) instance->depth = static_cast<float>(object->depth);
     TakeObjectFlags(instance, object);
+    TakeIndexMembership(instance, object);
     instance->spriteIndex = object->spriteIndex;
     instance->flags |= INSTANCE_BBOX_STALE;
 }
@@ -41,6 +53,7 @@ void Object_RegisterInstanceHooks() {
             [](CInstance* instance) {
                 if (CurrentRoom != nullptr) CurrentRoom->DetachInstance(instance);
             },
+        .leaveCollisionIndex = CollisionTree_Remove,
         .roomInstances = []() -> InstanceList* { return CurrentRoom != nullptr ? &CurrentRoom->activeInstances : nullptr; },
         .isDescendantOf = [](const CObject* object, int32_t ancestor) { return object->IsDescendantOf(ancestor); },
         .objectInstances = [](const CObject* object) { return &object->instancesWithDescendants; },

@@ -6,13 +6,14 @@
 
 #include <array>
 
+#include "collision/bounding_box.h"
+#include "collision/collision_tree.h"
 #include "core/builtin_function.h"
 #include "core/builtin_variable_rules.h"
 #include "core/instance.h"
 #include "core/instance_pending_lists.h"
 #include "graphics/device.h"
 #include "graphics/gl/gl_texture.h"
-#include "motion/collision_stand_in.h"
 #include "motion/instance_motion.h"
 #include "sprites/sprite_instance.h"
 #include "sprites/sprite_table.h"
@@ -155,7 +156,7 @@ bool SV_Depth(Instance* self, int32_t, const Value* v) {
 
 // The box is recomputed first when something it depends on changed.
 const Instance* FreshBox(Instance* self) {
-    if ((self->flags & INSTANCE_BBOX_STALE) != 0) CInstance_ComputeBoundingBox(self, true);
+    CInstance_FreshBox(self);
     return self;
 }
 bool GV_BboxLeft(Instance* self, int32_t, Value* out) { return Variable_Real(out, FreshBox(self)->bboxLeft); }
@@ -245,12 +246,10 @@ bool SV_PathFloat(Instance* self, int32_t, const Value* v) {
     CInstance_PathState(self)->*Field = Variable_Float(v);
     return true;
 }
-bool SV_PathPosition(Instance* self, int32_t, const Value* v) {
-    CInstance_SetPathPosition(self, Variable_Float(v));
-    return true;
-}
-bool SV_PathPositionprevious(Instance* self, int32_t, const Value* v) {
-    CInstance_SetPathPositionPrevious(self, Variable_Float(v));
+// The path rows go through the motion setters.
+template <void (*Set)(CInstance*, float)>
+bool SV_PathSetter(Instance* self, int32_t, const Value* v) {
+    Set(self, Variable_Float(v));
     return true;
 }
 bool SV_PathEndaction(Instance* self, int32_t, const Value* v) {
@@ -349,13 +348,14 @@ constexpr std::array kInstanceVariables = {
     BuiltinVariableSpec{"image_speed", GV_ImageSpeed, SV_ImageSpeed},
     BuiltinVariableSpec{"mask_index", GV_MaskIndex, SV_MaskIndex},
     BuiltinVariableSpec{"path_index", GV_PathField<int32_t, &Path::pathIndex, -1>, nullptr},
-    BuiltinVariableSpec{"path_position", GV_PathField<float, &Path::pathPosition, 0>, SV_PathPosition},
+    BuiltinVariableSpec{"path_position", GV_PathField<float, &Path::pathPosition, 0>,
+                        SV_PathSetter<CInstance_SetPathPosition>},
     BuiltinVariableSpec{"path_positionprevious", GV_PathField<float, &Path::pathPositionPrevious, 0>,
-                        SV_PathPositionprevious},
-    BuiltinVariableSpec{"path_speed", GV_PathField<float, &Path::pathSpeed, 0>, SV_PathFloat<&Path::pathSpeed>},
-    BuiltinVariableSpec{"path_scale", GV_PathField<float, &Path::pathScale, 0>, SV_PathFloat<&Path::pathScale>},
+                        SV_PathSetter<CInstance_SetPathPositionPrevious>},
+    BuiltinVariableSpec{"path_speed", GV_PathField<float, &Path::pathSpeed, 0>, SV_PathSetter<CInstance_SetPathSpeed>},
+    BuiltinVariableSpec{"path_scale", GV_PathField<float, &Path::pathScale, 0>, SV_PathSetter<CInstance_SetPathScale>},
     BuiltinVariableSpec{"path_orientation", GV_PathField<float, &Path::pathOrientation, 0>,
-                        SV_PathFloat<&Path::pathOrientation>},
+                        SV_PathSetter<CInstance_SetPathOrientation>},
     BuiltinVariableSpec{"path_endaction", GV_PathField<int32_t, &Path::pathEndAction, 0>, SV_PathEndaction},
     BuiltinVariableSpec{"timeline_index", GV_PathField<int32_t, &Path::timelineIndex, -1>, SV_TimelineIndex},
     BuiltinVariableSpec{"timeline_position", GV_PathField<float, &Path::timelinePosition, -1>,

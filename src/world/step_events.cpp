@@ -1,6 +1,8 @@
 #include "world/step_events.h"
 
+#include "collision/bounding_box.h"
 #include "core/instance.h"
+#include "sprites/sprite_table.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
 #include "world/object.h"
@@ -31,6 +33,27 @@ void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
             node = next;
         }
     }
+}
+
+constexpr int32_t kOtherOutsideRoom = 0;
+constexpr int32_t kOtherBoundary = 1;
+
+// An instance with a sprite or mask is placed by its box, another by its position.
+bool HasShape(const CInstance* instance) {
+    return Sprite_Exists(instance->spriteIndex) || Sprite_Exists(instance->maskIndex);
+}
+
+// Whether the instance lies inside the room of that size (inside: false) or crosses its edge (inside: true).
+bool Beyond(CInstance* instance, float width, float height, bool crossing) {
+    if (!HasShape(instance)) {
+        const float x = instance->x, y = instance->y;
+        return x < 0.0f || x > width || y < 0.0f || y > height;
+    }
+    CInstance_FreshBox(instance);
+    const auto left = static_cast<float>(instance->bboxLeft), right = static_cast<float>(instance->bboxRight);
+    const auto top = static_cast<float>(instance->bboxTop), bottom = static_cast<float>(instance->bboxBottom);
+    if (crossing) return left < 0.0f || right > width || top < 0.0f || bottom > height;
+    return right < 0.0f || left > width || bottom < 0.0f || top > height;
 }
 
 // The async subtypes that reach instances.
@@ -101,6 +124,22 @@ void HandleTimelines() {
         if (Eligible(instance, pass)) AdvanceTimeline(instance);
         instance = next;
     }
+}
+
+void HandleOther() {
+    if (CurrentRoom == nullptr) return;
+    const auto width = static_cast<float>(CurrentRoom->width), height = static_cast<float>(CurrentRoom->height);
+    WalkListed(EVENT_OTHER, kOtherOutsideRoom, BeginPass(), [&](EventStage& stage, CInstance* instance) {
+        if (!Beyond(instance, width, height, false)) {
+            instance->flags &= ~INSTANCE_OUTSIDE_ROOM;
+            return;
+        }
+        if ((instance->flags & INSTANCE_OUTSIDE_ROOM) == 0) stage.Perform(instance);
+        instance->flags |= INSTANCE_OUTSIDE_ROOM;
+    });
+    WalkListed(EVENT_OTHER, kOtherBoundary, BeginPass(), [&](EventStage& stage, CInstance* instance) {
+        if (Beyond(instance, width, height, true)) stage.Perform(instance);
+    });
 }
 
 void Async_PerformEvent(int32_t subtype) {

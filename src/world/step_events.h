@@ -11,5 +11,8 @@ void HandleStep(int32_t subtype);
 void HandleAlarm();
 // Advances every running timeline and runs the moments passed.
 void HandleTimelines();
+// The outside-room event, once each time an instance leaves the room, and the boundary event, every step while it
+// crosses the room's edge.
+void HandleOther();
 // Runs an asynchronous other-event subtype for every eligible instance of the objects that have it.
 void Async_PerformEvent(int32_t subtype);

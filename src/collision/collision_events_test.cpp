@@ -1,0 +1,189 @@
+// The collision-event pass in both modes: which pairs get their events, how often, in what order, and how solid
+// instances are put back.
+#include "collision/collision_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "collision/testing/collision_world.h"
+#include "core/instance.h"
+#include "motion/instance_motion.h"
+#include "world/instance_lifecycle.h"
+
+namespace collision_events_test {
+
+std::vector<std::string> g_log;
+bool g_bounce = false;
+
+std::string Name(const CInstance* instance) { return std::to_string(instance->id - 100000); }
+
+void Collide(CInstance* self, CInstance* other) {
+    g_log.push_back(Name(self) + " hits " + Name(other) + " at " + std::to_string(static_cast<int>(self->x)));
+    if (g_bounce) CInstance_SetHspeed(self, -self->hspeed);
+}
+
+const CompiledFunction kFunctions[] = {{"collide", Collide, nullptr}};
+
+// One step's worth of motion and then the pass: the previous positions are noted and every instance moves by its
+// speeds.
+void Step() {
+    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+    }
+    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
+        CInstance_SetPosition(i, i->x + i->hspeed, i->y + i->vspeed);
+    }
+    CollisionEvents_Run();
+}
+
+class CollisionEvents : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        g_bounce = false;
+    }
+    bool IndexMode() const { return GetParam(); }
+
+    CollisionWorld world{kFunctions, GetParam()};
+};
+
+TEST_P(CollisionEvents, SolidMoversArePutBackBeforeTheEventsAndAgainWhenStillOverlapping) {
+    const int32_t ball = world.AddObject(kBox32, true);
+    world.World().AddEvent(ball, EVENT_COLLISION, ball, 0);
+    world.World().Link();
+    CInstance* a = Command_CreateInstance(ball, 0, 0);
+    CInstance* b = Command_CreateInstance(ball, 50, 0);
+    CInstance_SetHspeed(a, 10);
+    CInstance_SetHspeed(b, -10);
+    Step();
+    // Both events see the positions before the step, and the pair, still overlapping after moving on, ends there.
+    // The index searches for the latest mover first.
+    const std::vector<std::string> listOrder = {"1 hits 2 at 0", "2 hits 1 at 50"};
+    const std::vector<std::string> indexOrder = {"2 hits 1 at 50", "1 hits 2 at 0"};
+    EXPECT_EQ(g_log, IndexMode() ? indexOrder : listOrder);
+    EXPECT_EQ(a->x, 0.0f);
+    EXPECT_EQ(b->x, 50.0f);
+}
+
+TEST_P(CollisionEvents, SolidMoversThatTurnRoundMoveOnAfterTheEvents) {
+    const int32_t ball = world.AddObject(kBox32, true);
+    world.World().AddEvent(ball, EVENT_COLLISION, ball, 0);
+    world.World().Link();
+    CInstance* a = Command_CreateInstance(ball, 0, 0);
+    CInstance* b = Command_CreateInstance(ball, 50, 0);
+    CInstance_SetHspeed(a, 10);
+    CInstance_SetHspeed(b, -10);
+    g_bounce = true;
+    Step();
+    EXPECT_EQ(a->x, -10.0f);
+    EXPECT_EQ(b->x, 60.0f);
+}
+
+TEST_P(CollisionEvents, SameObjectPairsGetOneEventEachWithTheIndexAndTwoWithout) {
+    const int32_t bug = world.AddObject(kBox32, false);
+    world.World().AddEvent(bug, EVENT_COLLISION, bug, 0);
+    world.World().Link();
+    CInstance* a = Command_CreateInstance(bug, 0, 0);
+    CInstance* b = Command_CreateInstance(bug, 10, 0);
+    CInstance_SetHspeed(a, 1);
+    CInstance_SetHspeed(b, 1);
+    Step();
+    const std::vector<std::string> once = {"2 hits 1 at 11", "1 hits 2 at 1"};
+    const std::vector<std::string> twice = {"1 hits 2 at 1", "2 hits 1 at 11", "2 hits 1 at 11", "1 hits 2 at 1"};
+    EXPECT_EQ(g_log, IndexMode() ? once : twice);
+}
+
+TEST_P(CollisionEvents, AnInstanceStandingStillIsFoundByTheMover) {
+    const int32_t mover = world.AddObject(kBox32, false);
+    const int32_t post = world.AddObject(kBox32, false);
+    world.World().AddEvent(post, EVENT_COLLISION, mover, 0);
+    world.World().Link();
+    Command_CreateInstance(post, 40, 0);
+    CInstance* m = Command_CreateInstance(mover, 0, 0);
+    Step();  // both just entered the room
+    g_log.clear();
+    CInstance_SetHspeed(m, 10);
+    Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1 hits 2 at 40"}));
+}
+
+TEST_P(CollisionEvents, DeactivatedAndMarkedInstancesTakeNoPart) {
+    const int32_t bug = world.AddObject(kBox32, false);
+    world.World().AddEvent(bug, EVENT_COLLISION, bug, 0);
+    world.World().Link();
+    CInstance* a = Command_CreateInstance(bug, 0, 0);
+    CInstance* b = Command_CreateInstance(bug, 10, 0);
+    CInstance* c = Command_CreateInstance(bug, 20, 0);
+    b->flags |= INSTANCE_DEACTIVATED;
+    c->flags |= INSTANCE_MARKED;
+    CInstance_SetHspeed(a, 1);
+    Step();
+    EXPECT_TRUE(g_log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CollisionEvents, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Index" : "List"; });
+
+// Index mode only: the index's membership follows creation, movement and destruction.
+TEST(CollisionIndex, InstancesAreFiledWhileTheyCanCollide) {
+    CollisionWorld world{kFunctions, true};
+    const int32_t bug = world.AddObject(kBox32, false);
+    const int32_t rock = world.AddObject(kBox32, true);
+    const int32_t cloud = world.AddObject(kBox32, false);
+    world.World().AddEvent(bug, EVENT_COLLISION, rock, 0);
+    world.World().Link();
+    CInstance* b = Command_CreateInstance(bug, 0, 0);
+    CInstance* r = Command_CreateInstance(rock, 100, 0);
+    CInstance* c = Command_CreateInstance(cloud, 200, 0);
+    EXPECT_NE(b->flags & INSTANCE_IN_COLLISION_TREE, 0u);
+    EXPECT_NE(r->flags & INSTANCE_IN_COLLISION_TREE, 0u) << "solid";
+    EXPECT_EQ(c->flags & INSTANCE_IN_COLLISION_TREE, 0u) << "neither solid nor in a collision event";
+
+    int32_t hits = 0;
+    const auto count = [&](RTreeRect rect) {
+        hits = 0;
+        CollisionTree_FlushDirty();
+        CollisionTree_Get()->Search(rect, hits, [](CInstance*) { return true; });
+        return hits;
+    };
+    CInstance_SetPosition(b, 500, 500);
+    EXPECT_EQ(count({0, 0, 31, 31}), 0) << "re-filed under its new box";
+    EXPECT_EQ(count({500, 500, 500, 500}), 1);
+    Command_Destroy(b);
+    Room_RemoveMarkedInstances(&world.World().Room());
+    EXPECT_EQ(count({500, 500, 500, 500}), 0) << "destroyed instances leave the index";
+}
+
+TEST(CollisionIndex, PositionsBeyondTheCoordinateRangeAreFiledWithoutFault) {
+    CollisionWorld world{kFunctions, true};
+    const int32_t rock = world.AddObject(kBox32, true);
+    world.World().AddEvent(rock, EVENT_COLLISION, rock, 0);
+    world.World().Link();
+    for (int i = 0; i < 10; ++i) Command_CreateInstance(rock, static_cast<float>(i * 40), 0);
+    CInstance* far = Command_CreateInstance(rock, 0, 0);
+    for (float x : {1e12f, -1e12f, std::nanf(""), 2147483520.0f}) {
+        CInstance_SetPosition(far, x, x);
+        CollisionEvents_Run();
+    }
+    EXPECT_NE(far->flags & INSTANCE_IN_COLLISION_TREE, 0u);
+}
+
+TEST(CollisionIndex, ManyDeletionsRebuildTheIndex) {
+    CollisionWorld world{kFunctions, true};
+    const int32_t rock = world.AddObject(kBox32, true);
+    world.World().Link();
+    std::vector<CInstance*> rocks;
+    for (int i = 0; i < 300; ++i) rocks.push_back(Command_CreateInstance(rock, static_cast<float>(i * 40), 0));
+    for (int i = 0; i < 260; ++i) Command_Destroy(rocks[static_cast<size_t>(i)]);
+    Room_RemoveMarkedInstances(&world.World().Room());
+    int32_t hits = 0;
+    CollisionTree_Get()->Search({-100000, -100000, 100000, 100000}, hits, [](CInstance*) { return true; });
+    EXPECT_EQ(hits, 40);
+    EXPECT_NE(rocks.back()->flags & INSTANCE_IN_COLLISION_TREE, 0u);
+}
+
+}  // namespace collision_events_test

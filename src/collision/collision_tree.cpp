@@ -1,0 +1,155 @@
+#include "collision/collision_tree.h"
+
+#include <algorithm>
+
+#include "core/instance.h"
+#include "datafile/options_chunk.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+// A plain pointer: instances left at exit may still leave the index after static destruction.
+RTree* g_tree = nullptr;
+InstanceLinkRing g_dirty = {{&g_dirty.head, &g_dirty.head, nullptr, nullptr}};
+InstanceLinkRing g_collision = {{&g_collision.head, &g_collision.head, nullptr, nullptr}};
+bool g_allObjectsIndexed = false;
+
+RTree& Tree() {
+    if (g_tree == nullptr) g_tree = new RTree();
+    return *g_tree;
+}
+
+void NewTree() {
+    delete g_tree;
+    g_tree = new RTree();
+}
+
+RTreeRect Normalised(const InstanceBox& b) {
+    return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right), std::max(b.top, b.bottom)};
+}
+
+InstanceBox BoxOf(const CInstance* instance) {
+    return {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
+}
+
+bool Filed(const CInstance* instance) { return (instance->flags & INSTANCE_IN_COLLISION_TREE) != 0; }
+
+bool HasCollisionEvents(const CInstance* instance) {
+    return instance->object != nullptr && (instance->object->flags & OBJECT_IN_COLLISION_EVENTS) != 0;
+}
+
+void MoveToFront(InstanceLinkRing* ring, CInstance* instance, int32_t link) {
+    InstanceLinkNode* node = &instance->links[link];
+    if (node->list != nullptr) InstanceLink_Unlink(node);
+    InstanceLinkRing_Prepend(ring, node);
+}
+
+void Empty(InstanceLinkRing* ring) {
+    while (!InstanceLinkRing_Empty(ring)) InstanceLink_Unlink(ring->head.next);
+}
+
+// Unfiles under rect, else under the cover of the whole tree (the box it was filed under is not known).
+void Unfile(CInstance* instance, const RTreeRect& rect) {
+    RTreeRect cover;
+    if (g_tree->Remove(rect, instance) && g_tree->RootCover(cover)) g_tree->Remove(cover, instance);
+}
+
+}  // namespace
+
+bool CollisionTree_InUse() { return gameOptions.CollisionIndexEnabled; }
+
+bool CollisionTree_IndexesAllObjects() { return g_allObjectsIndexed; }
+
+RTree* CollisionTree_Get() { return g_tree; }
+
+RTreeRect CollisionTree_RectOf(const CInstance* instance) { return Normalised(BoxOf(instance)); }
+
+InstanceLinkRing* CollisionTree_CollisionList() { return &g_collision; }
+
+void CollisionTree_AddToCollisionList(CInstance* instance) {
+    MoveToFront(&g_collision, instance, INSTANCE_LINK_COLLISION);
+}
+
+void CollisionTree_Reset() {
+    NewTree();
+    Empty(&g_dirty);
+    Empty(&g_collision);
+}
+
+void CollisionTree_Drop() {
+    delete g_tree;
+    g_tree = nullptr;
+}
+
+void CollisionTree_Rebuild(bool clearQueryFlags) {
+    NewTree();
+    if (clearQueryFlags) Object_ForEach([](CObject* object) { object->flags &= ~OBJECT_INDEXED_ON_DEMAND; });
+    if (CurrentRoom == nullptr) return;
+    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr; instance = instance->next) {
+        instance->flags = (instance->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_BBOX_STALE;
+        CollisionTree_MarkDirty(instance);
+        if (Instance_IsActive(instance) && instance->object != nullptr &&
+            (instance->object->flags & OBJECT_COLLISIONS_ENABLED) != 0) {
+            CInstance_ComputeBoundingBox(instance, true);
+        }
+    }
+    for (CInstance* instance = CurrentRoom->deactivatedInstances.first; instance != nullptr;
+         instance = instance->next) {
+        instance->flags &= ~INSTANCE_IN_COLLISION_TREE;
+    }
+}
+
+void CollisionTree_Insert(CInstance* instance) {
+    if (!CollisionTree_InUse()) return;
+    Tree();
+    CInstance_ComputeBoundingBox(instance, true);
+    if (HasCollisionEvents(instance)) CollisionTree_AddToCollisionList(instance);
+}
+
+void CollisionTree_Remove(CInstance* instance) {
+    if (g_tree != nullptr && Filed(instance)) {
+        Unfile(instance, CollisionTree_RectOf(instance));
+        instance->flags &= ~INSTANCE_IN_COLLISION_TREE;
+    }
+    if (!CollisionTree_InUse()) return;
+    for (InstanceLinkNode& node : instance->links) {
+        if (node.list == &g_dirty || node.list == &g_collision) InstanceLink_Unlink(&node);
+    }
+}
+
+void CollisionTree_MarkDirty(CInstance* instance) {
+    if (!CollisionTree_InUse() || instance->object == nullptr) return;
+    const bool filed = (instance->object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) != 0 ||
+                       (instance->flags & INSTANCE_SOLID) != 0;
+    if (!filed) return;
+    MoveToFront(&g_dirty, instance, INSTANCE_LINK_DIRTY);
+    if (HasCollisionEvents(instance)) CollisionTree_AddToCollisionList(instance);
+}
+
+void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
+    if (!CollisionTree_InUse()) return;
+    if (!Filed(instance) && !Instance_IsActive(instance)) return;
+    const CObject* object = instance->object;
+    if (object == nullptr || (object->flags & OBJECT_COLLISIONS_ENABLED) == 0) return;
+    if (!g_allObjectsIndexed && (object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) == 0 &&
+        (instance->flags & INSTANCE_SOLID) == 0) {
+        return;
+    }
+    RTree& tree = Tree();
+    const RTreeRect old = Normalised(before), now = CollisionTree_RectOf(instance);
+    const bool same = old.minX == now.minX && old.minY == now.minY && old.maxX == now.maxX && old.maxY == now.maxY;
+    if (same && Filed(instance)) return;
+    if (Filed(instance)) Unfile(instance, old);
+    tree.Insert(now, instance);
+    instance->flags |= INSTANCE_IN_COLLISION_TREE;
+}
+
+void CollisionTree_FlushDirty() {
+    while (!InstanceLinkRing_Empty(&g_dirty)) {
+        InstanceLinkNode* node = g_dirty.head.next;
+        InstanceLink_Unlink(node);
+        CInstance* instance = node->owner;
+        if (Instance_IsActive(instance)) CInstance_ComputeBoundingBox(instance, true);
+    }
+}

@@ -1,0 +1,169 @@
+#include "collision/instance_collision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "collision/bounding_box.h"
+#include "collision/oriented_box.h"
+#include "core/instance.h"
+#include "core/value_conversion.h"
+#include "sprites/sprite.h"
+
+namespace {
+
+bool Marked(const CInstance* instance) { return (instance->flags & INSTANCE_MARKED) != 0; }
+
+SpriteRect BoxRect(const CInstance* instance) {
+    return {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
+}
+
+int32_t Frame(const CInstance* instance) { return Real_TruncateInt32(instance->imageIndex); }
+
+// Whether the float spans [x1, x2] and [y1, y2] (each ordered) meet the box.
+bool SpanMeetsBox(const CInstance* instance, float x1, float x2, float y1, float y2) {
+    return x1 < static_cast<float>(instance->bboxRight) + 1.0f && x2 >= static_cast<float>(instance->bboxLeft) &&
+           y1 < static_cast<float>(instance->bboxBottom) + 1.0f && y2 >= static_cast<float>(instance->bboxTop);
+}
+
+// What the shape tests share: the box must meet the shape's span and the instance must have a mask with frames;
+// a rotated-rectangle mask must pass its oriented test. Answers the mask sprite to compare pixels with when the
+// precise test decides, else null with the answer in hit.
+template <typename Oriented>
+CSprite* Opening(CInstance* instance, float x1, float x2, float y1, float y2, bool precise, bool& hit,
+                 Oriented oriented) {
+    hit = false;
+    CInstance_FreshBox(instance);
+    if (!SpanMeetsBox(instance, x1, x2, y1, y2) || Marked(instance)) return nullptr;
+    CSprite* mask = Instance_MaskSprite(instance);
+    if (mask == nullptr || mask->frameCount <= 0) return nullptr;
+    if (Sprite_CollisionKind(mask) == MASK_KIND_ROTATED_RECTANGLE && !oriented()) return nullptr;
+    if (!precise || (instance->flags & INSTANCE_PRECISE_MASK) == 0) {
+        hit = true;
+        return nullptr;
+    }
+    return mask;
+}
+
+}  // namespace
+
+bool CInstance_CollidePoint(CInstance* instance, float x, float y, bool precise) {
+    CInstance_FreshBox(instance);
+    if (!SpanMeetsBox(instance, x, x, y, y) || Marked(instance)) return false;
+    CSprite* mask = Instance_MaskSprite(instance);
+    if (mask == nullptr || mask->frameCount <= 0) return false;
+    const int32_t kind = Sprite_CollisionKind(mask);
+    if (kind == MASK_KIND_ROTATED_RECTANGLE && !Instance_OrientedBoxContainsPoint(instance, x, y)) return false;
+    if (!precise || kind != MASK_KIND_PRECISE) return true;
+    return mask->CollidePoint(Frame(instance), Collision_Round(instance->x), Collision_Round(instance->y),
+                              instance->imageXscale, instance->imageYscale, instance->imageAngle, Collision_Round(x),
+                              Collision_Round(y)) != 0;
+}
+
+bool CInstance_CollideRectangle(CInstance* instance, float x1, float y1, float x2, float y2, bool precise) {
+    const float left = std::min(x1, x2), right = std::max(x1, x2);
+    const float top = std::min(y1, y2), bottom = std::max(y1, y2);
+    bool hit;
+    CSprite* mask = Opening(instance, left, right, top, bottom, precise, hit, [&] {
+        return Instance_OrientedBoxCollideRect(instance, x1, y1, x2, y2);
+    });
+    if (mask == nullptr) return hit;
+    return mask->CollideRectangle(Frame(instance), BoxRect(instance), Collision_Round(instance->x),
+                                  Collision_Round(instance->y), instance->imageXscale, instance->imageYscale,
+                                  instance->imageAngle,
+                                  {Collision_Round(left), Collision_Round(top), Collision_Round(right),
+                                   Collision_Round(bottom)});
+}
+
+bool CInstance_CollideLine(CInstance* instance, float x1, float y1, float x2, float y2, bool precise) {
+    CInstance_FreshBox(instance);
+    if (!SpanMeetsBox(instance, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)) ||
+        Marked(instance)) {
+        return false;
+    }
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    // Clipped to the box in x; the slope carries +1 in both its parts.
+    const auto left = static_cast<float>(instance->bboxLeft), right = static_cast<float>(instance->bboxRight) + 1.0f;
+    if (x1 < left) {
+        y1 += (y2 - y1 + 1.0f) / (x2 - x1 + 1.0f) * (left - x1);
+        x1 = left;
+    }
+    if (x2 > right) {
+        y2 += (y2 - y1 + 1.0f) / (x2 - x1 + 1.0f) * (right - x2);
+        x2 = right;
+    }
+    const auto top = static_cast<float>(instance->bboxTop), bottom = static_cast<float>(instance->bboxBottom) + 1.0f;
+    if ((y1 < top && y2 < top) || (y1 >= bottom && y2 >= bottom)) return false;
+    bool hit;
+    CSprite* mask = Opening(instance, x1, x2, std::min(y1, y2), std::max(y1, y2), precise, hit, [&] {
+        return Instance_OrientedBoxCollideLine(instance, x1, y1, x2, y2);
+    });
+    if (mask == nullptr) return hit;
+    return mask->CollideLine(Frame(instance), BoxRect(instance), Collision_Round(instance->x),
+                             Collision_Round(instance->y), instance->imageXscale, instance->imageYscale,
+                             instance->imageAngle, Collision_Round(x1), Collision_Round(y1), Collision_Round(x2),
+                             Collision_Round(y2));
+}
+
+bool CInstance_CollideEllipse(CInstance* instance, float x1, float y1, float x2, float y2, bool precise) {
+    if (Collision_Round(x1) == Collision_Round(x2) || Collision_Round(y1) == Collision_Round(y2)) {
+        return CInstance_CollideRectangle(instance, x1, y1, x2, y2, precise);
+    }
+    const float left = std::min(x1, x2), right = std::max(x1, x2);
+    const float top = std::min(y1, y2), bottom = std::max(y1, y2);
+    CInstance_FreshBox(instance);
+    if (!SpanMeetsBox(instance, left, right, top, bottom) || Marked(instance)) return false;
+    const SpriteRect ellipse = {Collision_Round(left), Collision_Round(top), Collision_Round(right),
+                                Collision_Round(bottom)};
+    const float cx = (x1 + x2) * 0.5f, cy = (y1 + y2) * 0.5f;
+    const bool outsideX = cx < static_cast<float>(instance->bboxLeft) || cx > static_cast<float>(instance->bboxRight);
+    const bool outsideY = cy < static_cast<float>(instance->bboxTop) || cy > static_cast<float>(instance->bboxBottom);
+    if (outsideX && outsideY) {
+        // The centre lies off a corner of the box: some corner of the box must lie inside the ellipse.
+        // In 64 bits: the rounded corners may lie anywhere in the 32-bit range.
+        const int64_t ecx = (int64_t{ellipse.left} + ellipse.right) / 2, erx = (int64_t{ellipse.right} - ellipse.left) / 2;
+        const int64_t ecy = (int64_t{ellipse.top} + ellipse.bottom) / 2, ery = (int64_t{ellipse.bottom} - ellipse.top) / 2;
+        const auto inside = [&](int64_t px, int64_t py) {
+            const double ex = static_cast<double>(px - ecx) / static_cast<double>(erx);
+            const double ey = static_cast<double>(py - ecy) / static_cast<double>(ery);
+            return ex * ex + ey * ey <= 1.0;
+        };
+        if (!inside(instance->bboxLeft, instance->bboxTop) && !inside(instance->bboxLeft, instance->bboxBottom) &&
+            !inside(instance->bboxRight, instance->bboxTop) && !inside(instance->bboxRight, instance->bboxBottom)) {
+            return false;
+        }
+    }
+    bool hit;
+    CSprite* mask = Opening(instance, left, right, top, bottom, precise, hit, [&] {
+        return Instance_OrientedBoxCollideEllipse(instance, x1, y1, x2, y2);
+    });
+    if (mask == nullptr) return hit;
+    return mask->CollideEllipse(Frame(instance), BoxRect(instance), Collision_Round(instance->x),
+                                Collision_Round(instance->y), instance->imageXscale, instance->imageYscale,
+                                instance->imageAngle, ellipse);
+}
+
+bool CInstance_CollideInstance(CInstance* self, CInstance* other, bool precise) {
+    if (self == other || Marked(self) || Marked(other)) return false;
+    CInstance_FreshBox(other);
+    CInstance_FreshBox(self);
+    if (other->bboxLeft > self->bboxRight || other->bboxRight < self->bboxLeft || other->bboxTop > self->bboxBottom ||
+        other->bboxBottom < self->bboxTop) {
+        return false;
+    }
+    CSprite* maskA = Instance_MaskSprite(self);
+    CSprite* maskB = Instance_MaskSprite(other);
+    if (maskA == nullptr || maskB == nullptr || maskA->frameCount <= 0 || maskB->frameCount <= 0) return false;
+    const int32_t kindA = Sprite_CollisionKind(maskA), kindB = Sprite_CollisionKind(maskB);
+    const bool anyPrecise = kindA == MASK_KIND_PRECISE || kindB == MASK_KIND_PRECISE;
+    const bool anyRotated = kindA == MASK_KIND_ROTATED_RECTANGLE || kindB == MASK_KIND_ROTATED_RECTANGLE;
+    if ((anyRotated || (precise && anyPrecise)) && !Instance_OrientedBoxCollideInstance(self, other)) return false;
+    if (!precise || !anyPrecise) return true;
+    return maskA->CollideSprite(Frame(self), BoxRect(self), Collision_Coordinate(self->x),
+                                Collision_Coordinate(self->y), self->imageXscale, self->imageYscale, self->imageAngle,
+                                maskB, Frame(other), BoxRect(other), Collision_Coordinate(other->x),
+                                Collision_Coordinate(other->y), other->imageXscale, other->imageYscale,
+                                other->imageAngle);
+}

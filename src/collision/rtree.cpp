@@ -1,0 +1,245 @@
+#include "collision/rtree.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kSplitTotal = RTree::kMaxBranches + 1;
+
+RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
+    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+}
+
+// Differences are taken in 64 bits: boxes of instances far outside the room span the whole 32-bit range.
+float Area(const RTreeRect& r) {
+    return static_cast<float>(static_cast<int64_t>(r.maxX) - r.minX) *
+           static_cast<float>(static_cast<int64_t>(r.maxY) - r.minY);
+}
+
+RTreeRect Cover(const RTree::Node* node) {
+    RTreeRect cover = node->branches[0].rect;
+    for (int32_t i = 1; i < node->count; ++i) cover = Combine(cover, node->branches[i].rect);
+    return cover;
+}
+
+// The branch whose rectangle grows least to cover rect; ties go to the smaller area, then the first.
+int32_t PickBranch(const RTreeRect& rect, const RTree::Node* node) {
+    int32_t best = 0;
+    float bestGrowth = 0.0f, bestArea = 0.0f;
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTreeRect& current = node->branches[i].rect;
+        const float area = Area(current);
+        const float growth = Area(Combine(rect, current)) - area;
+        if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
+            best = i;
+            bestGrowth = growth;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// The quadratic split's working state over the 7 branches of a full node and the one added.
+struct Partition {
+    RTree::Branch branches[kSplitTotal];
+    int32_t group[kSplitTotal];
+    int32_t count[2] = {0, 0};
+    RTreeRect cover[2] = {};
+    float area[2] = {0.0f, 0.0f};
+    float coverArea = 0.0f;
+
+    void Classify(int32_t i, int32_t g) {
+        group[i] = g;
+        cover[g] = count[g] == 0 ? branches[i].rect : Combine(branches[i].rect, cover[g]);
+        area[g] = Area(cover[g]);
+        ++count[g];
+    }
+
+    // The pair that would waste the most area together seeds the two groups.
+    void PickSeeds() {
+        float area[kSplitTotal];
+        for (int32_t i = 0; i < kSplitTotal; ++i) area[i] = Area(branches[i].rect);
+        float worst = -coverArea - 1.0f;
+        int32_t seed0 = 0, seed1 = 1;
+        for (int32_t a = 0; a < kSplitTotal - 1; ++a) {
+            for (int32_t b = a + 1; b < kSplitTotal; ++b) {
+                const float waste = Area(Combine(branches[a].rect, branches[b].rect)) - area[a] - area[b];
+                if (waste > worst) {
+                    worst = waste;
+                    seed0 = a;
+                    seed1 = b;
+                }
+            }
+        }
+        Classify(seed0, 0);
+        Classify(seed1, 1);
+    }
+
+    void Choose() {
+        std::fill(std::begin(group), std::end(group), -1);
+        PickSeeds();
+        constexpr int32_t kGroupLimit = kSplitTotal - RTree::kMinBranches;
+        while (count[0] + count[1] < kSplitTotal && count[0] < kGroupLimit && count[1] < kGroupLimit) {
+            float biggest = -1.0f;
+            int32_t chosen = 0, better = 0;
+            for (int32_t i = 0; i < kSplitTotal; ++i) {
+                if (group[i] != -1) continue;
+                const float growth0 = Area(Combine(branches[i].rect, cover[0])) - area[0];
+                const float growth1 = Area(Combine(branches[i].rect, cover[1])) - area[1];
+                float diff = growth1 - growth0;
+                int32_t preferred = 0;
+                if (diff < 0.0f) {
+                    preferred = 1;
+                    diff = -diff;
+                }
+                if (diff > biggest) {
+                    biggest = diff;
+                    chosen = i;
+                    better = preferred;
+                } else if (diff == biggest && count[preferred] < count[better]) {
+                    chosen = i;
+                    better = preferred;
+                }
+            }
+            Classify(chosen, better);
+        }
+        if (count[0] + count[1] < kSplitTotal) {
+            const int32_t rest = count[0] >= kGroupLimit ? 1 : 0;
+            for (int32_t i = 0; i < kSplitTotal; ++i) {
+                if (group[i] == -1) Classify(i, rest);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+RTree::RTree(int32_t blockSize) : m_blockSize(blockSize), m_usedInBlock(blockSize) {
+    m_root = AllocNode();
+    m_root->level = 0;
+}
+
+RTree::~RTree() {
+    for (Node* block : m_blocks) delete[] block;
+}
+
+RTree::Node* RTree::AllocNode() {
+    Node* node;
+    if (!m_free.empty()) {
+        node = m_free.back();
+        m_free.pop_back();
+    } else {
+        if (m_usedInBlock == m_blockSize) {
+            m_blocks.push_back(new Node[static_cast<size_t>(m_blockSize)]);
+            m_usedInBlock = 0;
+        }
+        node = &m_blocks.back()[m_usedInBlock++];
+    }
+    node->count = 0;
+    node->level = -1;
+    return node;
+}
+
+void RTree::FreeNode(Node* node) { m_free.push_back(node); }
+
+bool RTree::RootCover(RTreeRect& cover) const {
+    if (m_root->count == 0) return false;
+    cover = Cover(m_root);
+    return true;
+}
+
+void RTree::Insert(const RTreeRect& rect, CInstance* instance) { InsertAtLevel(Branch::Leaf(rect, instance), 0); }
+
+void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
+    Node* newNode = nullptr;
+    if (!InsertRec(branch, m_root, &newNode, level)) return;
+    Node* newRoot = AllocNode();
+    newRoot->level = m_root->level + 1;
+    AddBranch(Branch::Inner(Cover(m_root), m_root), newRoot, nullptr);
+    AddBranch(Branch::Inner(Cover(newNode), newNode), newRoot, nullptr);
+    m_root = newRoot;
+}
+
+// Answers true when node was split, the second half in newNode.
+bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level) {
+    if (node->level == level) return AddBranch(branch, node, newNode);
+    const int32_t index = PickBranch(branch.rect, node);
+    Branch& below = node->branches[index];
+    Node* otherNode = nullptr;
+    if (!InsertRec(branch, below.child, &otherNode, level)) {
+        below.rect = Combine(branch.rect, below.rect);
+        return false;
+    }
+    below.rect = Cover(below.child);
+    return AddBranch(Branch::Inner(Cover(otherNode), otherNode), node, newNode);
+}
+
+bool RTree::AddBranch(const Branch& branch, Node* node, Node** newNode) {
+    if (node->count < kMaxBranches) {
+        node->branches[node->count++] = branch;
+        return false;
+    }
+    SplitNode(node, branch, newNode);
+    return true;
+}
+
+void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
+    Partition partition;
+    std::copy(node->branches, node->branches + kMaxBranches, partition.branches);
+    partition.branches[kMaxBranches] = branch;
+    RTreeRect cover = partition.branches[0].rect;
+    for (const Branch& b : partition.branches) cover = Combine(cover, b.rect);
+    partition.coverArea = Area(cover);
+    partition.Choose();
+
+    const int32_t level = node->level;
+    node->count = 0;
+    *newNode = AllocNode();
+    (*newNode)->level = level;
+    for (int32_t i = 0; i < kSplitTotal; ++i) {
+        AddBranch(partition.branches[i], partition.group[i] == 0 ? node : *newNode, nullptr);
+    }
+}
+
+bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
+    std::vector<Node*> reinsert;
+    if (RemoveRec(rect, instance, m_root, reinsert)) return true;
+    // The nodes left under-full were pushed in the order met on the way up; the last one pushed is filed first.
+    for (auto it = reinsert.rbegin(); it != reinsert.rend(); ++it) {
+        Node* node = *it;
+        for (int32_t i = 0; i < node->count; ++i) InsertAtLevel(node->branches[i], node->level);
+        FreeNode(node);
+    }
+    if (m_root->count == 1 && m_root->level > 0) {
+        Node* child = m_root->branches[0].child;
+        FreeNode(m_root);
+        m_root = child;
+    }
+    return false;
+}
+
+// Answers true when the instance was not found under node.
+bool RTree::RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert) {
+    const auto disconnect = [node](int32_t i) { node->branches[i] = node->branches[--node->count]; };
+    if (node->level == 0) {
+        for (int32_t i = 0; i < node->count; ++i) {
+            if (node->branches[i].instance == instance) {
+                disconnect(i);
+                return false;
+            }
+        }
+        return true;
+    }
+    for (int32_t i = 0; i < node->count; ++i) {
+        Branch& b = node->branches[i];
+        if (!RTreeRect_Overlap(rect, b.rect) || RemoveRec(rect, instance, b.child, reinsert)) continue;
+        if (b.child->count >= kMinBranches) {
+            b.rect = Cover(b.child);
+        } else {
+            reinsert.push_back(b.child);
+            disconnect(i);
+        }
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,106 @@
+// RTree: the spatial index of instances, an R-tree of their bounding boxes with at most 6 and at least 2 branches a
+// node and Guttman's quadratic split. The order in which searches visit instances follows from the exact insert,
+// split and removal rules, and the collision events run in that order, so those rules are not to be tuned.
+// Nodes come from a pool of blocks that reuses released nodes: filing and unfiling do not allocate per node.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+
+// Inclusive on all four sides.
+struct RTreeRect {
+    int32_t minX, minY, maxX, maxY;
+};
+
+inline bool RTreeRect_Overlap(const RTreeRect& a, const RTreeRect& b) {
+    return a.maxX >= b.minX && b.maxX >= a.minX && a.maxY >= b.minY && b.maxY >= a.minY;
+}
+
+class RTree {
+public:
+    static constexpr int32_t kMaxBranches = 6;
+    static constexpr int32_t kMinBranches = 2;
+
+    struct Node;
+    // A rectangle and either the child node (inner nodes) or the instance (leaves); the node's level tells which.
+    struct Branch {
+        RTreeRect rect;
+        union {
+            Node* child;
+            CInstance* instance;
+        };
+        static Branch Inner(const RTreeRect& rect, Node* child) {
+            Branch b{rect, {}};
+            b.child = child;
+            return b;
+        }
+        static Branch Leaf(const RTreeRect& rect, CInstance* instance) {
+            Branch b{rect, {}};
+            b.instance = instance;
+            return b;
+        }
+    };
+    struct Node {
+        int32_t count;
+        int32_t level;  // 0 for a leaf
+        Branch branches[kMaxBranches];
+    };
+
+    // Nodes are allocated blockSize at a time.
+    explicit RTree(int32_t blockSize = 1024);
+    RTree(const RTree&) = delete;
+    RTree& operator=(const RTree&) = delete;
+    ~RTree();
+
+    void Insert(const RTreeRect& rect, CInstance* instance);
+    // Unfiles the instance from a leaf reached through branches that overlap rect. Answers true when it was not
+    // found (nothing changed).
+    bool Remove(const RTreeRect& rect, CInstance* instance);
+    // Calls visit(instance) for every filed instance whose rectangle overlaps rect, counting each in hits; visit
+    // stops the search by answering false, and Search then answers false.
+    template <typename Visit>
+    bool Search(const RTreeRect& rect, int32_t& hits, Visit&& visit) const {
+        return SearchNode(m_root, rect, hits, visit);
+    }
+    // The cover of the root's branches; false for an empty tree.
+    bool RootCover(RTreeRect& cover) const;
+    const Node* Root() const { return m_root; }
+
+private:
+    template <typename Visit>
+    static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
+
+    Node* AllocNode();
+    void FreeNode(Node* node);
+    bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
+    void InsertAtLevel(const Branch& branch, int32_t level);
+    bool AddBranch(const Branch& branch, Node* node, Node** newNode);
+    void SplitNode(Node* node, const Branch& branch, Node** newNode);
+    bool RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert);
+
+    int32_t m_blockSize;
+    std::vector<Node*> m_blocks;
+    int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
+    std::vector<Node*> m_free;
+    Node* m_root;
+};
+
+template <typename Visit>
+bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit) {
+    if (node->level > 0) {
+        for (int32_t i = 0; i < node->count; ++i) {
+            const Branch& b = node->branches[i];
+            if (RTreeRect_Overlap(b.rect, rect) && !SearchNode(b.child, rect, hits, visit)) return false;
+        }
+        return true;
+    }
+    for (int32_t i = 0; i < node->count; ++i) {
+        const Branch& b = node->branches[i];
+        if (!RTreeRect_Overlap(b.rect, rect)) continue;
+        ++hits;
+        if (!visit(b.instance)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,110 @@
+// The R-tree: its split and removal shapes, and searches that agree with a plain scan through many inserts, moves
+// and removals.
+#include "collision/rtree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <set>
+
+namespace rtree_test {
+
+// Stand-ins for instances: the tree only keeps and compares the pointers.
+int g_slots[512];
+CInstance* Item(int i) { return reinterpret_cast<CInstance*>(&g_slots[i]); }
+
+std::set<CInstance*> Found(const RTree& tree, const RTreeRect& rect) {
+    std::set<CInstance*> found;
+    int32_t hits = 0;
+    tree.Search(rect, hits, [&](CInstance* instance) {
+        found.insert(instance);
+        return true;
+    });
+    EXPECT_EQ(hits, static_cast<int32_t>(found.size()));
+    return found;
+}
+
+RTreeRect Square(int32_t x, int32_t y, int32_t size) { return {x, y, x + size - 1, y + size - 1}; }
+
+TEST(RTree, SevenInsertsSplitTheRootIntoTwoLeaves) {
+    RTree tree;
+    for (int i = 0; i < 6; ++i) tree.Insert(Square(i * 40, 0, 10), Item(i));
+    EXPECT_EQ(tree.Root()->level, 0);
+    EXPECT_EQ(tree.Root()->count, 6);
+    tree.Insert(Square(6 * 40, 0, 10), Item(6));
+    const RTree::Node* root = tree.Root();
+    ASSERT_EQ(root->level, 1);
+    ASSERT_EQ(root->count, 2);
+    int32_t total = 0;
+    for (int i = 0; i < 2; ++i) {
+        const RTree::Node* leaf = root->branches[i].child;
+        EXPECT_EQ(leaf->level, 0);
+        EXPECT_GE(leaf->count, RTree::kMinBranches);
+        total += leaf->count;
+    }
+    EXPECT_EQ(total, 7);
+    // The seeds are the two rectangles farthest apart: the first and the last go to different leaves.
+    const auto holds = [](const RTree::Node* leaf, CInstance* item) {
+        return std::any_of(leaf->branches, leaf->branches + leaf->count,
+                           [item](const RTree::Branch& b) { return b.instance == item; });
+    };
+    EXPECT_TRUE(holds(root->branches[0].child, Item(0)));
+    EXPECT_TRUE(holds(root->branches[1].child, Item(6)));
+}
+
+TEST(RTree, AnUnderfullLeafIsDissolvedAndItsBranchFiledAgain) {
+    RTree tree;
+    for (int i = 0; i < 7; ++i) tree.Insert(Square(i * 40, 0, 10), Item(i));
+    ASSERT_EQ(tree.Root()->level, 1);
+    const RTree::Node* first = tree.Root()->branches[0].child;
+    std::vector<CInstance*> inFirst;
+    for (int32_t i = 0; i < first->count; ++i) inFirst.push_back(first->branches[i].instance);
+    // Empty the first leaf down to one branch.
+    for (size_t i = 0; i + 1 < inFirst.size(); ++i) {
+        const int index = static_cast<int>(reinterpret_cast<int*>(inFirst[i]) - g_slots);
+        EXPECT_FALSE(tree.Remove(Square(index * 40, 0, 10), inFirst[i]));
+    }
+    // The survivor joined the other leaf, which is the whole tree again.
+    EXPECT_EQ(tree.Root()->level, 0);
+    EXPECT_EQ(tree.Root()->count, 7 - static_cast<int32_t>(inFirst.size()) + 1);
+    EXPECT_EQ(Found(tree, {-1000, -1000, 1000, 1000}).count(inFirst.back()), 1u);
+    EXPECT_TRUE(tree.Remove(Square(0, 0, 10), Item(99))) << "an instance never filed is not found";
+}
+
+TEST(RTree, SearchesAgreeWithAScan) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int32_t> place(0, 2000), size(1, 60), pick(0, 399);
+    RTree tree(16);  // small blocks: the pool grows and reuses released nodes
+    std::vector<std::optional<RTreeRect>> filed(400);
+    for (int round = 0; round < 6000; ++round) {
+        const int i = pick(random);
+        if (filed[i]) {
+            ASSERT_FALSE(tree.Remove(*filed[i], Item(i))) << "round " << round;
+            filed[i].reset();
+        }
+        if (round % 3 != 0) {
+            filed[i] = Square(place(random), place(random), size(random));
+            tree.Insert(*filed[i], Item(i));
+        }
+        if (round % 100 == 0) {
+            const RTreeRect query = Square(place(random), place(random), 300);
+            std::set<CInstance*> expected;
+            for (int j = 0; j < 400; ++j) {
+                if (filed[j] && RTreeRect_Overlap(*filed[j], query)) expected.insert(Item(j));
+            }
+            ASSERT_EQ(Found(tree, query), expected) << "round " << round;
+        }
+    }
+}
+
+TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {
+    RTree tree;
+    for (int i = 0; i < 20; ++i) tree.Insert(Square(i, i, 5), Item(i));
+    int32_t hits = 0, visits = 0;
+    EXPECT_FALSE(tree.Search({0, 0, 100, 100}, hits, [&](CInstance*) { return ++visits < 3; }));
+    EXPECT_EQ(visits, 3);
+}
+
+}  // namespace rtree_test
