@@ -15,6 +15,8 @@
 #include "services/external_call_builtins.h"
 #include "shell/runner_sink.h"
 #include "sprites/sprite_builtins.h"
+#include "text/font_builtins.h"
+#include "text/text_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
@@ -33,11 +35,14 @@ void Builtins_RegisterAll() {
     Function_Math_Register();
     console.Output("Graphic..");
     Function_AddGroup(SpriteDrawBuiltins());
+    Function_AddGroup(FontTextureBuiltins());
+    Function_AddGroup(TextBuiltins());
     console.Output("Action..");
     console.Output("File..");
     Function_File_Register();
     console.Output("Resource..");
     Function_AddGroup(ObjectBuiltins());
+    Function_AddGroup(FontResourceBuiltins());
     Function_AddGroup(ScriptBuiltins());
     Function_AddGroup(TimeLineBuiltins());
     Function_AddGroup(RoomBuiltins());

@@ -11,6 +11,7 @@
 #include "platform/game_window.h"
 #include "shell/room_transitions.h"
 #include "shell/run_step.h"
+#include "text/text.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
@@ -150,4 +151,5 @@ int32_t Run_Frame() {
 void Run_EndGame() {
     Run_RoomEnd(true);
     Run_FreeRunningRooms();
+    Text_ResetState();
 }

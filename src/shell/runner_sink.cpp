@@ -20,6 +20,7 @@
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
 #include "sprites/sprite_table.h"
+#include "text/font_table.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/object_chunks.h"
@@ -72,6 +73,7 @@ void RunnerSink::FatalLoadError(const std::string& text) {
 
 void RunnerSink::ResetResourceTables() {
     Sprite_ResetTable();
+    Font_ResetTable();
     Object_Init();
     TimeLine_Init();
 }
@@ -112,4 +114,5 @@ void RunnerSink_InstallChunkLoaders() {
     TextureChunks_InstallLoaders();
     AudioChunks_Register();
     Sprite_InstallChunkLoader();
+    Font_InstallChunkLoader();
 }

@@ -40,6 +40,8 @@
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
 #include "sprites/sprite_table.h"
+#include "text/font_table.h"
+#include "text/text.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
@@ -249,6 +251,8 @@ void Runner_Shutdown() {
     }
     Object_FreeEventLists();
     Object_Free();
+    Font_ReleaseTextures();
+    Text_Shutdown();
     GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariables_Free();

@@ -9,6 +9,7 @@
 #include "core/shared_string.h"
 #include "core/value_array.h"
 #include "sprites/sprite_table.h"
+#include "text/font_table.h"
 #include "world/camera.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -19,16 +20,18 @@
 namespace {
 
 // The asset kinds that can be looked up by name, with their type codes. The two lookups search in different
-// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds, backgrounds, paths,
-// fonts and shaders are not kept here.
+// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds, backgrounds, paths
+// and shaders are not kept here.
 struct AssetKind {
     int32_t type;
     int32_t (*find)(const char* name);
 };
 constexpr AssetKind kIndexOrder[] = {{1, Sprite_FindByName}, {0, Object_FindByName}, {2, Audio_FindByName},
-                                     {8, TimeLine_Find},     {6, Script_Find},       {3, Room_Find}};
+                                     {7, Font_FindByName},   {8, TimeLine_Find},     {6, Script_Find},
+                                     {3, Room_Find}};
 constexpr AssetKind kTypeOrder[] = {{0, Object_FindByName}, {1, Sprite_FindByName}, {2, Audio_FindByName},
-                                    {8, TimeLine_Find},     {6, Script_Find},       {3, Room_Find}};
+                                    {7, Font_FindByName},   {8, TimeLine_Find},     {6, Script_Find},
+                                    {3, Room_Find}};
 
 // The kind and index of the first asset of exactly that name in the search order; false when there is none.
 bool FindAsset(std::span<const AssetKind> order, const char* name, int32_t& type, int32_t& index) {
