@@ -1,5 +1,6 @@
 // The built-in font of newer data files, rendered at build time from a bold monospaced TrueType font at size 11:
-// its glyph records (characters 32 to 127, no kerning pairs) and the PNG image they sit on.
+// its glyph records (characters 32 to 126 and the substitute U+25AF for missing ones, no kerning pairs) and the PNG
+// image they sit on.
 #pragma once
 
 #include <cstdint>

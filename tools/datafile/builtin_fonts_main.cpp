@@ -2,10 +2,11 @@
 //   builtin_fonts PROPORTIONAL_TTF MONOSPACED_BOLD_TTF OUTPUT_CPP
 // The debug font image: each character of the debug font table drawn into its rectangle of the 256 x 128 image
 // (characters 127 to 136, which no font draws, as hollow boxes). The default font of newer data files: characters
-// 32 to 127 of the monospaced font at size 11, as glyph records and a PNG page.
+// 32 to 126 and the substitute U+25AF of the monospaced font at size 11, as glyph records and a PNG page.
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,12 @@ int main(int argc, char** argv) {
     }
     try {
         const std::vector<uint8_t> debugImage = DebugFontImage(argv[1]);
-        const datafile::RenderedFont mono = datafile::RenderTrueTypeFont(argv[2], 11.0f, 32, 127);
+        // Character 127 has no glyph; the substitute for missing characters takes its place among the 96.
+        std::vector<uint32_t> characters;
+        for (uint32_t c = 32; c < 127; ++c) characters.push_back(c);
+        characters.push_back(0x25AF);
+        const datafile::RenderedFont mono = datafile::RenderTrueTypeFont(argv[2], 11.0f, characters);
+        if (mono.glyphs.size() != 96) throw std::runtime_error("the monospaced font lacks some of its 96 characters");
         const std::vector<uint8_t> png = Png(mono.width, mono.height, mono.alpha);
         if (png.empty()) throw std::runtime_error("cannot encode the font page");
         std::ofstream out(argv[3], std::ios::trunc);

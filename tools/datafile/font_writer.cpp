@@ -117,6 +117,13 @@ void WriteFonts(DataFileWriter& writer, uint8_t formatVersion, const std::vector
 }
 
 RenderedFont RenderTrueTypeFont(const std::string& path, float size, uint32_t first, uint32_t last, bool antialias) {
+    std::vector<uint32_t> characters;
+    for (uint32_t c = first; c <= last && c < 0x10000; ++c) characters.push_back(c);
+    return RenderTrueTypeFont(path, size, characters, antialias);
+}
+
+RenderedFont RenderTrueTypeFont(const std::string& path, float size, const std::vector<uint32_t>& characters,
+                                bool antialias) {
     Face font(path);
     FT_Face face = font.face;
     if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * 64.0f), 96, 96) != 0) {
@@ -131,7 +138,8 @@ RenderedFont RenderTrueTypeFont(const std::string& path, float size, uint32_t fi
         std::vector<uint8_t> ink;  // width x line height
     };
     std::vector<Rendered> rendered;
-    for (uint32_t c = first; c <= last && c < 0x10000; ++c) {
+    for (uint32_t c : characters) {
+        if (c >= 0x10000) continue;
         const FT_UInt index = FT_Get_Char_Index(face, c);
         if (index == 0 && c != ' ') continue;
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||

@@ -52,6 +52,9 @@ struct RenderedFont {
 // fonts). Throws std::runtime_error when FreeType cannot open the file or set the size.
 RenderedFont RenderTrueTypeFont(const std::string& path, float size, uint32_t first, uint32_t last,
                                 bool antialias = true);
+// The same for the given characters, in ascending order.
+RenderedFont RenderTrueTypeFont(const std::string& path, float size, const std::vector<uint32_t>& characters,
+                                bool antialias = true);
 
 // A "RAW " texture page of white pixels with the given coverage as alpha.
 std::vector<uint8_t> RawImageFromAlpha(int32_t width, int32_t height, const std::vector<uint8_t>& alpha);
