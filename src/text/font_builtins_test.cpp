@@ -11,6 +11,7 @@
 #include "text/font_builtins.h"
 #include "text/font_table.h"
 #include "text/text_builtins.h"
+#include "world/room_builtins.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ protected:
             Function_AddGroup(FontTextureBuiltins());
             Function_AddGroup(TextBuiltins());
         });
+        core_testing::RegisterOnce("asset_get_index", [] { Function_AddGroup(RoomBuiltins()); });
         Font_ResetTable();
     }
     void TearDown() override { FreeFontsAndTextures(); }
@@ -104,6 +106,34 @@ TEST_F(FontBuiltins, TrueTypeSettingsAndAnAddedFontsWholeTextureUVs) {
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->real, i < 2 ? 0.0 : 1.0) << i;
     }
+}
+
+TEST_F(FontBuiltins, FontsAreFoundByNameAfterSpritesAndObjects) {
+    Font_AddFromSprite(0, 'a', false, 0);
+    Font_AddFromSprite(0, 'a', false, 0);
+    EXPECT_EQ(Real("asset_get_index", {"__newfont1"}), 1);
+    EXPECT_EQ(Real("asset_get_type", {"__newfont1"}), 7);
+    EXPECT_EQ(Real("asset_get_index", {"spr_glyphs"}), 0);
+    EXPECT_EQ(Real("asset_get_type", {"spr_glyphs"}), 1);
+    Font_Delete(1);
+    EXPECT_EQ(Real("asset_get_type", {"__newfont1"}), -1);
+}
+
+TEST_F(FontBuiltins, StringsAreMeasuredInTheCurrentFontWithNumbersAsTheirText) {
+    const double font = Real("font_add_sprite", {0, '1', 0, 0});  // '1' and '2', 4 wide and 6 high
+    Call("draw_set_font", {font});
+    EXPECT_EQ(Real("draw_get_font"), font);
+    EXPECT_EQ(Real("string_width", {12}), 8);
+    EXPECT_EQ(Real("string_height", {"12"}), 6);
+    // 9 pixels hold two characters but not three: the words go on lines of their own.
+    EXPECT_EQ(Real("string_width_ext", {"12 21", 0, 9}), 8);
+    EXPECT_EQ(Real("string_height_ext", {"12 21", 10, 9}), 6 + 10);
+    Call("draw_set_halign", {2});
+    EXPECT_EQ(Real("draw_get_halign"), 2);
+    Call("draw_set_valign", {3});
+    EXPECT_EQ(Real("draw_get_valign"), 0);
+    Call("draw_set_font", {99});
+    EXPECT_EQ(Real("draw_get_font"), -1);
 }
 
 }  // namespace
