@@ -61,7 +61,8 @@ std::vector<uint8_t> HelloGame() {
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, header);
     const auto w = static_cast<int16_t>(rendered.width), h = static_cast<int16_t>(rendered.height);
-    const std::vector<datafile::Mark> entries = datafile::WriteTexturePageEntries(writer, {{0, 0, w, h, 0, 0, w, h, w, h, 0}});
+    const std::vector<datafile::Mark> entries =
+        datafile::WriteTexturePageEntries(writer, {{0, 0, w, h, 0, 0, w, h, w, h, 0}});
     datafile::WriteTexturePages(writer, true, {{false, 0, datafile::RawImageFromAlpha(w, h, rendered.alpha)}});
     datafile::FontInfo font;
     font.name = "fnt_hello";

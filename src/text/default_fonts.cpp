@@ -47,8 +47,8 @@ std::unique_ptr<CFontZK> DebugImageFont() {
     font->first = kDebugFontFirst;
     font->last = kDebugFontFirst + kDebugFontGlyphCount - 1;
     font->texelInset = 0.5f;
-    TakeWholeTexture(*font, GR_Texture_AddFromObject(GR_Texture_CreateFromBuiltin(15), kDebugFontImageWidth,
-                                                     kDebugFontImageHeight));
+    TakeWholeTexture(
+        *font, GR_Texture_AddFromObject(GR_Texture_CreateFromBuiltin(15), kDebugFontImageWidth, kDebugFontImageHeight));
     std::vector<FontGlyph> glyphs;
     for (int32_t i = 0; i < kDebugFontGlyphCount; ++i) {
         const DebugFontGlyph& g = kDebugFontGlyphs[i];
@@ -60,6 +60,4 @@ std::unique_ptr<CFontZK> DebugImageFont() {
 
 }  // namespace
 
-std::unique_ptr<CFontZK> DefaultFont_Create() {
-    return gameData.header.newFormat ? NewFormatFont() : DebugImageFont();
-}
+std::unique_ptr<CFontZK> DefaultFont_Create() { return gameData.header.newFormat ? NewFormatFont() : DebugImageFont(); }

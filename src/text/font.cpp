@@ -33,7 +33,7 @@ public:
     }
     // The record at a file offset of size bytes, checked against the image.
     template <typename T>
-    bool Place(uint32_t offset, uint64_t size, const char* what, T*& out) {
+    bool Place(uint64_t offset, uint64_t size, const char* what, T*& out) {
         if (!m_chunk.Image().Contains(offset, size)) {
             m_chunk.Damaged("the font record at %u names a %s outside the file", m_record, what);
             return false;
@@ -118,7 +118,7 @@ bool CFontZK::LoadFromChunk(ChunkReader& chunk, uint32_t recordOffset, bool with
     }
     if (!record.Word(listAt, glyphCount)) return false;
     uint8_t* list;
-    if (!record.Place(recordOffset + listAt + 4, uint64_t{glyphCount} * 4, "glyph list", list)) return false;
+    if (!record.Place(uint64_t{recordOffset} + listAt + 4, uint64_t{glyphCount} * 4, "glyph list", list)) return false;
     glyphs.reserve(glyphCount);
     for (uint32_t i = 0; i < glyphCount; ++i) {
         uint32_t glyphOffset;
@@ -218,7 +218,8 @@ int32_t CFontZK::TextWidth(const uint32_t* characters) {
     int32_t width = 0;
     if (characters == nullptr) return 0;
     for (; *characters != 0; ++characters) {
-        width = static_cast<int32_t>(static_cast<float>(width) + static_cast<float>(GlyphAdvance(*characters)) * scaleX);
+        width =
+            static_cast<int32_t>(static_cast<float>(width) + static_cast<float>(GlyphAdvance(*characters)) * scaleX);
     }
     return width;
 }

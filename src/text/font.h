@@ -15,9 +15,9 @@ class GlyphCache;
 // fonts use the records in place inside the loaded image; other fonts own theirs.
 struct __attribute__((packed)) FontGlyph {
     uint16_t character;
-    int16_t x;       // in the page entry's source rectangle or the cache texture; x = y = -1: not in the glyph cache
+    int16_t x;  // in the page entry's source rectangle or the cache texture; x = y = -1: not in the glyph cache
     int16_t y;
-    int16_t width;   // a sprite font's frame index
+    int16_t width;  // a sprite font's frame index
     int16_t height;
     int16_t advance;  // pen movement after the glyph, unscaled
     int16_t offset;   // pen to the image's left edge
@@ -44,8 +44,7 @@ public:
     // record, its texts, page entry or glyphs do not fit the image.
     bool LoadFromChunk(class ChunkReader& chunk, uint32_t recordOffset, bool withAscender);
     // A font whose glyphs are the frames of a sprite, for the given characters (decoded from UTF-8, one per frame).
-    void CreateFromSprite(int32_t spriteIndex, const std::u32string& characters, bool proportional,
-                          int32_t separation);
+    void CreateFromSprite(int32_t spriteIndex, const std::u32string& characters, bool proportional, int32_t separation);
     // A TrueType font (font_truetype.cpp); without a usable file the font has no glyphs.
     void CreateFromFile(const char* fileName, float pointSize, bool isBold, bool isItalic, int32_t firstChar,
                         int32_t lastChar);

@@ -14,8 +14,8 @@ namespace {
 
 void F_FontAdd(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const char* name = QBGS(args, 0);
-    Value_InitReal(&result, Font_AddFromFile(name, QBGF(args, 1), QBGB(args, 2), QBGB(args, 3), QBGI32(args, 4),
-                                             QBGI32(args, 5)));
+    Value_InitReal(
+        &result, Font_AddFromFile(name, QBGF(args, 1), QBGB(args, 2), QBGB(args, 3), QBGI32(args, 4), QBGI32(args, 5)));
 }
 
 void F_FontAddEnableAA(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -57,8 +57,8 @@ bool CanReplace(int32_t font, int32_t sprite) {
 
 void F_FontReplaceSprite(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const int32_t font = QBGI32(args, 0), sprite = QBGI32(args, 1);
-    const bool replaced =
-        CanReplace(font, sprite) && Font_ReplaceWithSprite(font, sprite, QBGI32(args, 2), QBGB(args, 3), QBGI32(args, 4));
+    const bool replaced = CanReplace(font, sprite) &&
+                          Font_ReplaceWithSprite(font, sprite, QBGI32(args, 2), QBGB(args, 3), QBGI32(args, 4));
     Value_InitReal(&result, replaced ? 1 : 0);
 }
 

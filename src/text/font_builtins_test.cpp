@@ -1,5 +1,7 @@
 // The font built-ins as game code calls them: misuse is answered with the documented values and reported as a
 // non-fatal error, never thrown past the built-in.
+#include "text/font_builtins.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +9,8 @@
 #include "core/builtin_function.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
-#include "text/testing/letter_fonts.h"
-#include "text/font_builtins.h"
 #include "text/font_table.h"
+#include "text/testing/letter_fonts.h"
 #include "text/text_builtins.h"
 #include "world/room_builtins.h"
 

@@ -31,6 +31,9 @@ GlyphSource SourceOf(const CFontZK& font) {
     return source;
 }
 
+// False for a font whose texture is gone or was never made: it draws nothing.
+bool Drawable(const GlyphSource& source) { return source.slot != nullptr && source.slot->texture != nullptr; }
+
 // The glyph's texture rectangle grown by one texel and the inset on every side.
 void GlyphUV(const GlyphSource& source, const FontGlyph& g, float inset, float& u0, float& v0, float& u1, float& v1) {
     u0 = (source.sourceX + g.x - 1.0f - inset) * source.slot->uScale;
@@ -55,7 +58,7 @@ void CFontZK::DrawString(float x, float y, const uint32_t* text, uint32_t colour
     y -= static_cast<float>(ascenderOffset) * sy;
     CSprite* glyphSprite = Sprite_Get(sprite);
     const GlyphSource source = glyphSprite == nullptr ? SourceOf(*this) : GlyphSource{};
-    if (glyphSprite == nullptr && source.slot == nullptr) return;
+    if (glyphSprite == nullptr && !Drawable(source)) return;
     const uint32_t* colours = GR_QuadColours(colour, alpha);
     for (; *text != 0; ++text) {
         const FontGlyph* g = GetGlyph(*text);
@@ -68,8 +71,8 @@ void CFontZK::DrawString(float x, float y, const uint32_t* text, uint32_t colour
             const float left = x + g->offset * sx - 1.0f - inset, top = y - 1.0f - inset;
             const float right = left + sx * (g->width + 2.0f) + 2.0f * inset;
             const float bottom = top + sy * (g->height + 2.0f) + 2.0f * inset;
-            GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0, u1, v1,
-                                colours);
+            GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0, u1,
+                                v1, colours);
         }
         x += g->advance * sx;
     }
@@ -83,7 +86,7 @@ void CFontZK::DrawStringTransformed(float x, float y, const uint32_t* text, floa
     y -= cs * sy * static_cast<float>(ascenderOffset);
     CSprite* glyphSprite = Sprite_Get(sprite);
     const GlyphSource source = glyphSprite == nullptr ? SourceOf(*this) : GlyphSource{};
-    if (glyphSprite == nullptr && source.slot == nullptr) return;
+    if (glyphSprite == nullptr && !Drawable(source)) return;
     const uint32_t* colours = GR_QuadColours(colour, alpha);
     const bool level = std::fabs(angle) < 0.001f;
     for (; *text != 0; ++text) {
@@ -101,8 +104,8 @@ void CFontZK::DrawStringTransformed(float x, float y, const uint32_t* text, floa
             if (level) {
                 const float left = x + (g->offset - 1.0f) * sx - inset, top = y - sy - inset;
                 const float right = left + w + 2.0f * inset, bottom = top + h + 2.0f * inset;
-                GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0, u1,
-                                    v1, colours);
+                GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0,
+                                    u1, v1, colours);
             } else {
                 // Along the baseline r = (cos a, -sin a), down the glyph d = (sin a, cos a).
                 const float x0 = x + g->offset * sx * cs - 1.0f, y0 = y - g->offset * sx * sn + 1.0f;
@@ -134,6 +137,7 @@ void CFontZK::DrawStringTransformedColour(float x, float y, const uint32_t* text
     // Without a page entry the glyph texture is drawn unscaled.
     const float qx = pageEntry != nullptr || glyphSprite != nullptr ? sx : 1.0f;
     const float qy = pageEntry != nullptr || glyphSprite != nullptr ? sy : 1.0f;
+    if (glyphSprite == nullptr && !Drawable(SourceOf(*this))) return;
     const float lineWidth = static_cast<float>(TextWidth(text));
     float pen = 0.0f;
     for (; *text != 0; ++text) {

@@ -1,6 +1,8 @@
 // The font table and the FONT chunk: records written with the data-file writer load back field for field in both
 // record layouts, damaged records fail the load with a message naming the chunk, sprite fonts get their glyphs
 // from the sprite's frames, and emptied slots are never reused.
+#include "text/font_table.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,9 +13,8 @@
 #include "datafile/game_data_image.h"
 #include "font_writer.h"
 #include "graphics/texture_slots.h"
-#include "text/testing/letter_fonts.h"
 #include "text/font.h"
-#include "text/font_table.h"
+#include "text/testing/letter_fonts.h"
 #include "texture_writer.h"
 
 namespace {
@@ -146,7 +147,8 @@ TEST(FontTable, ADamagedRecordFailsTheLoadNamingTheChunk) {
     };
     for (const auto& damage : damages) {
         bool loaded = true;
-        const std::string output = Captured([&] { loaded = LoadedFonts(WithRecordWord(damage.at, damage.value), true).Loaded(); });
+        const std::string output =
+            Captured([&] { loaded = LoadedFonts(WithRecordWord(damage.at, damage.value), true).Loaded(); });
         EXPECT_FALSE(loaded) << damage.at;
         EXPECT_NE(output.find("FONT"), std::string::npos) << output;
     }

@@ -89,8 +89,9 @@ void CFontZK::CreateFromFile(const char* fileName, float pointSize, bool isBold,
     }
     FreeType_Init();
     FT_Face face = nullptr;
-    FT_Error error = library != nullptr ? FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face)
-                                        : FT_Err_Invalid_Library_Handle;
+    FT_Error error = library != nullptr
+                         ? FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face)
+                         : FT_Err_Invalid_Library_Handle;
     if (error != 0) {
         debugOutputConsole.Output("FreeType :: error = %08x(%d) :: Unable to open font file %s\n", error, error, name);
         return;
@@ -150,14 +151,15 @@ void CFontZK::CreateFromFile(const char* fileName, float pointSize, bool isBold,
     lineHeight = Ceil26(metrics.height);
     int32_t wanted = GlyphCount();
     if (last - first + 1 > 0 && last - first + 1 < wanted) wanted = last - first + 1;
-    const int32_t side = GlyphCache_TextureSize(dynamicTextureSize, Ceil26(metrics.max_advance),
-                                                Ceil26(metrics.height), wanted);
+    const int32_t side =
+        GlyphCache_TextureSize(dynamicTextureSize, Ceil26(metrics.max_advance), Ceil26(metrics.height), wanted);
     texture = made->Init(side, wanted, GlyphCount());
     texelInset = 0.0f;
     cache = std::move(made);
 }
 
-GlyphCache::GlyphCache(FT_Face face, std::vector<uint8_t> fileBytes) : m_face(face), m_fileBytes(std::move(fileBytes)) {}
+GlyphCache::GlyphCache(FT_Face face, std::vector<uint8_t> fileBytes)
+    : m_face(face), m_fileBytes(std::move(fileBytes)) {}
 
 GlyphCache::~GlyphCache() { FT_Done_Face(m_face); }
 

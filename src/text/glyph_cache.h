@@ -2,10 +2,10 @@
 // enter the cache when first looked up; the least recently filled cell is reused for the next one.
 #pragma once
 
+#include <ft2build.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 class CFontZK;

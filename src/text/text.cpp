@@ -126,8 +126,8 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t m
     });
 }
 
-void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth, uint32_t c1,
-                     uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth, uint32_t c1, uint32_t c2,
+                     uint32_t c3, uint32_t c4, float alpha) {
     DrawLines(x, y, text, separation, maxWidth, [&](CFontZK& font, float lx, float ly, const uint32_t* line) {
         font.DrawStringColour(lx, ly, line, c1, c2, c3, c4, alpha);
     });
@@ -144,13 +144,13 @@ void Text_DrawTransformed(float x, float y, const char* text, int32_t separation
                          });
 }
 
-void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth,
-                                float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
-                                uint32_t c4, float alpha) {
+void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth, float xscale,
+                                float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                                float alpha) {
     DrawLinesTransformed(x, y, text, separation, maxWidth, xscale, yscale, angle,
                          [&](CFontZK& font, float lx, float ly, const uint32_t* line, float radians) {
-                             font.DrawStringTransformedColour(lx, ly, line, xscale * font.scaleX,
-                                                              yscale * font.scaleY, radians, c1, c2, c3, c4, alpha);
+                             font.DrawStringTransformedColour(lx, ly, line, xscale * font.scaleX, yscale * font.scaleY,
+                                                              radians, c1, c2, c3, c4, alpha);
                          });
 }
 

@@ -30,13 +30,13 @@ CFontZK* Text_DrawingFont();
 // Separation and maximum width below 0 mean the font's line height and no wrapping; angles are degrees, colours
 // 0xBBGGRR, alpha 0 to 1. A null text draws nothing.
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t maxWidth);
-void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth, uint32_t c1,
-                     uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth, uint32_t c1, uint32_t c2,
+                     uint32_t c3, uint32_t c4, float alpha);
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t maxWidth, float xscale,
                           float yscale, float angle);
-void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth,
-                                float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
-                                uint32_t c4, float alpha);
+void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t maxWidth, float xscale,
+                                float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                                float alpha);
 // The top of the first of k lines drawn at y with separation s by the untransformed forms, for the vertical
 // alignment: middle raises the block by (k x s) / 2 in whole pixels, bottom by k x s.
 float Text_FirstLineY(float y, int32_t k, int32_t s);

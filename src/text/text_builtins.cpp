@@ -34,8 +34,8 @@ void F_DrawTextExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args)
 
 void F_DrawTextColour(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const TextArgument text(args, 2);
-    Text_DrawColour(QBGF(args, 0), QBGF(args, 1), text.Get(), -1, -1, Colour(args, 3), Colour(args, 4),
-                    Colour(args, 5), Colour(args, 6), QBGF(args, 7));
+    Text_DrawColour(QBGF(args, 0), QBGF(args, 1), text.Get(), -1, -1, Colour(args, 3), Colour(args, 4), Colour(args, 5),
+                    Colour(args, 6), QBGF(args, 7));
 }
 
 void F_DrawTextExtColour(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -46,8 +46,7 @@ void F_DrawTextExtColour(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*
 
 void F_DrawTextTransformed(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const TextArgument text(args, 2);
-    Text_DrawTransformed(QBGF(args, 0), QBGF(args, 1), text.Get(), -1, -1, QBGF(args, 3), QBGF(args, 4),
-                         QBGF(args, 5));
+    Text_DrawTransformed(QBGF(args, 0), QBGF(args, 1), text.Get(), -1, -1, QBGF(args, 3), QBGF(args, 4), QBGF(args, 5));
 }
 
 void F_DrawTextExtTransformed(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {

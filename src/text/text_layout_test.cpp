@@ -41,7 +41,7 @@ TEST(TextLayout, LineEndsPairsAndWordWrapping) {
         {"aaa  bbb", 65, {U"aaa", U" bbb"}},
         {"abcdefgh ij", 35, {U"abcdefgh", U"ij"}},  // a word longer than the line overflows on its own
         {"ab\ncd", 100, {U"ab", U"cd"}},
-        {"abc", 5, {}},  // not even the first character fits
+        {"abc", 5, {}},            // not even the first character fits
         {"a\rb", 100, {U"a\rb"}},  // carriage returns mean nothing when wrapping
     };
     for (const SplitCase& c : cases) EXPECT_EQ(Split(c.text, c.maxWidth, letters.Font()), c.lines) << c.text;

@@ -10,7 +10,8 @@ constexpr int32_t kNoWrapping = 10000000;
 
 class Splitter {
 public:
-    Splitter(TextLines& out, CFontZK* font, int32_t width) : m_out(out), m_c(out.characters), m_font(font), m_width(width) {}
+    Splitter(TextLines& out, CFontZK* font, int32_t width)
+        : m_out(out), m_c(out.characters), m_font(font), m_width(width) {}
 
     void Run() {
         const auto n = static_cast<uint32_t>(m_c.size() - 1);

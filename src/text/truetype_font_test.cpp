@@ -41,13 +41,15 @@ protected:
         const GlyphCache& cache = *font.cache;
         const auto* pixels = reinterpret_cast<const uint32_t*>(cache.Pixels());
         const FT_Size_Metrics& m = cache.Face()->size->metrics;
-        const int32_t cw = static_cast<int32_t>((m.max_advance + 63) >> 6), ch = static_cast<int32_t>((m.height + 63) >> 6);
+        const int32_t cw = static_cast<int32_t>((m.max_advance + 63) >> 6),
+                      ch = static_cast<int32_t>((m.height + 63) >> 6);
         std::vector<bool> inCell(static_cast<size_t>(cache.TextureWidth()) * cache.TextureHeight(), false);
         for (int32_t i = 0; i < font.GlyphCount(); ++i) {
             const FontGlyph* g = font.Glyph(i);
             if (g->x <= 0 && g->y <= 0) continue;
             for (int32_t y = g->y; y < g->y + ch; ++y) {
-                for (int32_t x = g->x; x < g->x + cw; ++x) inCell[static_cast<size_t>(y) * cache.TextureWidth() + x] = true;
+                for (int32_t x = g->x; x < g->x + cw; ++x)
+                    inCell[static_cast<size_t>(y) * cache.TextureWidth() + x] = true;
             }
         }
         for (size_t p = 0; p < inCell.size(); ++p) {
@@ -65,10 +67,8 @@ TEST(GlyphCacheSize, HalvesWhileTheTextureHoldsFourTimesTheCells) {
         int32_t dynamicSize, maxAdvance, height, wanted, side;
     } cases[] = {
         {1024, 12, 14, 96, 256},  // 3640 and 910 cells are more than 384; 227 are not
-        {256, 12, 14, 96, 256},
-        {1024, 12, 14, 100000, 1024},
-        {1024, 40, 60, 1, 64},     // never below one cell
-        {0, 12, 14, 96, 32},       // a size of 0 still holds a cell
+        {256, 12, 14, 96, 256},     {1024, 12, 14, 100000, 1024}, {1024, 40, 60, 1, 64},  // never below one cell
+        {0, 12, 14, 96, 32},  // a size of 0 still holds a cell
         {1 << 30, 12, 14, 96, 256},
     };
     for (const auto& c : cases) {
@@ -122,7 +122,8 @@ TEST_F(TrueTypeFonts, WithoutAntialiasingEveryAlphaIsZeroOrFull) {
     auto alphas = [](const CFontZK& font) {
         std::set<uint32_t> seen;
         const auto* pixels = reinterpret_cast<const uint32_t*>(font.cache->Pixels());
-        for (int32_t p = 0; p < font.cache->TextureWidth() * font.cache->TextureHeight(); ++p) seen.insert(pixels[p] >> 24);
+        for (int32_t p = 0; p < font.cache->TextureWidth() * font.cache->TextureHeight(); ++p)
+            seen.insert(pixels[p] >> 24);
         return seen;
     };
     EXPECT_EQ(alphas(*hard), (std::set<uint32_t>{0, 255}));

@@ -3,14 +3,14 @@
 // The debug font image: each character of the debug font table drawn into its rectangle of the 256 x 128 image
 // (characters 127 to 136, which no font draws, as hollow boxes). The default font of newer data files: characters
 // 32 to 126 and the substitute U+25AF of the monospaced font at size 11, as glyph records and a PNG page.
+#include <png.h>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 #include "font_writer.h"
 #include "graphics/debug_font.h"

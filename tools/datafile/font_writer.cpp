@@ -1,13 +1,13 @@
 #include "font_writer.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace datafile {

@@ -32,7 +32,7 @@ struct FontInfo {
     uint32_t last = 127;
     std::optional<Mark> entry;  // a page entry written by WriteTexturePageEntries
     float scaleX = 1.0f, scaleY = 1.0f;
-    int32_t ascenderOffset = 0;  // bytecode 17 on
+    int32_t ascenderOffset = 0;         // bytecode 17 on
     std::vector<FontGlyphInfo> glyphs;  // ascending character
 };
 
@@ -70,8 +70,8 @@ public:
     GlyphPainter& operator=(const GlyphPainter&) = delete;
     ~GlyphPainter();
 
-    bool Paint(uint32_t c, std::vector<uint8_t>& image, int32_t imageWidth, int32_t x, int32_t y, int32_t w,
-               int32_t h, int32_t baseline);
+    bool Paint(uint32_t c, std::vector<uint8_t>& image, int32_t imageWidth, int32_t x, int32_t y, int32_t w, int32_t h,
+               int32_t baseline);
     int32_t Ascender() const;
 
 private:

@@ -1,11 +1,11 @@
 // Rendering a font's glyph page from a TrueType file: every glyph gets its own rectangle on the page, a full line
 // high, with its ink inside it; unknown characters are left out; an unreadable file is an error.
+#include "font_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
-
-#include "font_writer.h"
 
 namespace {
 
@@ -37,11 +37,13 @@ TEST(FontWriter, GlyphsGetSeparateRectanglesHoldingTheirInk) {
             EXPECT_NE(owner[p], 0) << p;
         }
     }
-    const auto a = std::find_if(font.glyphs.begin(), font.glyphs.end(), [](const auto& g) { return g.character == 'A'; });
+    const auto a =
+        std::find_if(font.glyphs.begin(), font.glyphs.end(), [](const auto& g) { return g.character == 'A'; });
     ASSERT_NE(a, font.glyphs.end());
     int32_t ink = 0;
     for (int32_t y = a->y; y < a->y + a->height; ++y) {
-        for (int32_t x = a->x; x < a->x + a->width; ++x) ink += font.alpha[static_cast<size_t>(y) * font.width + x] > 128;
+        for (int32_t x = a->x; x < a->x + a->width; ++x)
+            ink += font.alpha[static_cast<size_t>(y) * font.width + x] > 128;
     }
     EXPECT_GT(ink, 10);
 }
@@ -57,8 +59,8 @@ TEST(FontWriter, AntialiasingOffGivesHardEdgesAndMissingCharactersAreLeftOut) {
 
 TEST(FontWriter, RawPagesHoldWhitePixelsWithTheCoverageAsAlpha) {
     const std::vector<uint8_t> raw = datafile::RawImageFromAlpha(2, 1, {0, 200});
-    const std::vector<uint8_t> expected = {'R', 'A', 'W', ' ', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-                                           255, 255, 255, 0, 255, 255, 255, 200};
+    const std::vector<uint8_t> expected = {'R', 'A', 'W', ' ', 2,   0,   0,   0, 1,   0,   0,   0,
+                                           0,   0,   0,   0,   255, 255, 255, 0, 255, 255, 255, 200};
     EXPECT_EQ(raw, expected);
 }
 

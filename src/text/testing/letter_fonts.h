@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sprites/testing/written_sprites.h"
 #include "graphics/texture_slots.h"
+#include "sprites/testing/written_sprites.h"
 #include "text/font_table.h"
 #include "text/text.h"
 
