@@ -82,7 +82,7 @@ bool FONT_Load(ChunkReader& chunk, bool withAscender) {
 
 void Font_InstallChunkLoader() {
     GameData_SetChunkLoader("FONT", [](ChunkReader& chunk) { FONT_Load(chunk, gameData.header.formatVersion >= 17); });
-    Debug_SetResourceCounter(CountedResource::Fonts, Font_Count);
+    Debug_SetResourceCounter(CountedResource::Fonts, Font_CountLoaded);
 }
 
 void Font_ResetTable() {
@@ -125,6 +125,12 @@ const char* Font_GetName(int32_t index) {
 }
 
 int32_t Font_Count() { return static_cast<int32_t>(Table().fonts.size()); }
+
+int32_t Font_CountLoaded() {
+    int32_t count = 0;
+    for (const auto& font : Table().fonts) count += font != nullptr ? 1 : 0;
+    return count;
+}
 
 int32_t Font_AddFromFile(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last) {
     auto font = std::make_unique<CFontZK>();

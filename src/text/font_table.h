@@ -26,6 +26,8 @@ int32_t Font_FindByName(const char* name);
 const char* Font_GetName(int32_t index);
 // Slots, empty ones included.
 int32_t Font_Count();
+// Slots that hold a font (the resource report's count).
+int32_t Font_CountLoaded();
 
 // Appends a font and answers its index; it is named "__newfont" and the index.
 int32_t Font_AddFromFile(const char* fileName, float size, bool bold, bool italic, int32_t first, int32_t last);

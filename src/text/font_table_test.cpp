@@ -165,6 +165,7 @@ TEST(FontTable, DeletedSlotsAreNeverReused) {
     EXPECT_FALSE(Font_Exists(3));
     EXPECT_STREQ(Font_GetName(3), "<undefined>");
     EXPECT_EQ(Font_Count(), 6);
+    EXPECT_EQ(Font_CountLoaded(), 5);
     // Replacing fills the emptied slot; an index outside the table is refused.
     EXPECT_TRUE(Font_ReplaceWithSprite(3, 0, 'x', false, 0));
     EXPECT_TRUE(Font_Exists(3));
