@@ -11,22 +11,22 @@ constexpr int32_t kNoWrapping = 10000000;
 class Splitter {
 public:
     Splitter(TextLines& out, CFontZK* font, int32_t width)
-        : m_out(out), m_c(out.characters), m_font(font), m_width(width) {}
+        : m_out(out), m_chars(out.characters), m_font(font), m_width(width) {}
 
     void Run() {
-        const auto n = static_cast<uint32_t>(m_c.size() - 1);
+        const auto n = static_cast<uint32_t>(m_chars.size() - 1);
         uint32_t start = 0, i = 0;
-        uint32_t saved = m_c[0];
+        uint32_t saved = m_chars[0];
         while (start < n) {
             if (m_width == kNoWrapping) {
                 const uint32_t from = i;
-                while (m_c[i] != kCR && m_c[i] != kLF && i < n) ++i;
-                if (i > from) saved = m_c[i];
-                if ((saved == kLF && m_c[i] == kCR) || (saved == kCR && m_c[i] == kLF)) {
+                while (m_chars[i] != kCR && m_chars[i] != kLF && i < n) ++i;
+                if (i > from) saved = m_chars[i];
+                if ((saved == kLF && m_chars[i] == kCR) || (saved == kCR && m_chars[i] == kLF)) {
                     start = i = i + 1;  // the second half of a CR LF or LF CR pair
                     continue;
                 }
-                saved = m_c[i];
+                saved = m_chars[i];
                 Append(start, i);
             } else if (!WrapOne(start, i, n)) {
                 return;
@@ -37,39 +37,39 @@ public:
 
 private:
     void Append(uint32_t start, uint32_t end) {
-        m_c[end] = 0;
+        m_chars[end] = 0;
         m_out.starts.push_back(start);
     }
 
     // One wrapped line from start; false when not even one character fits and splitting ends.
     bool WrapOne(uint32_t start, uint32_t& i, uint32_t n) {
-        while (m_c[i] == kSpace) ++i;  // leading spaces stay in the line but are not measured
+        while (m_chars[i] == kSpace) ++i;  // leading spaces stay in the line but are not measured
         int32_t width = 0;
-        while (width < m_width && m_c[i] != kLF && i < n) width += m_font->GlyphAdvance(m_c[i++]);
+        while (width < m_width && m_chars[i] != kLF && i < n) width += m_font->GlyphAdvance(m_chars[i++]);
         if (width > m_width) --i;
-        if (m_c[i] == kLF) {
+        if (m_chars[i] == kLF) {
             Append(start, i);
             return true;
         }
         if (i == start) return false;
         uint32_t at = i;
-        if (i != n && m_c[i] != kSpace) {
-            while (at > start && m_c[at] != kSpace) --at;
+        if (i != n && m_chars[i] != kSpace) {
+            while (at > start && m_chars[at] != kSpace) --at;
         }
         if (at > start) {
             i = at;
-            while (i > start && m_c[i - 1] == kSpace) --i;
+            while (i > start && m_chars[i - 1] == kSpace) --i;
             if (i > start) Append(start, i);
             return true;
         }
         // A single word longer than the line: the whole word makes one overlong line.
-        while (i < n && m_c[i] != kSpace) ++i;
+        while (i < n && m_chars[i] != kSpace) ++i;
         if (i != start) Append(start, i);
         return true;
     }
 
     TextLines& m_out;
-    std::vector<uint32_t>& m_c;
+    std::vector<uint32_t>& m_chars;
     CFontZK* m_font;
     int32_t m_width;
 };
