@@ -20,7 +20,7 @@ int32_t dynamicTextureSize = 1024;
 
 constexpr uint32_t kClearPixel = 0x00FFFFFFu;
 constexpr int32_t kPadding = 2;
-constexpr int32_t kLargestTexture = 16384;
+constexpr int32_t kLargestTexture = 8192;
 
 // 26.6 fixed point rounded up to whole pixels.
 int32_t Ceil26(FT_Pos v) { return static_cast<int32_t>((v + 63) >> 6); }
@@ -171,14 +171,17 @@ int32_t GlyphCache::Init(int32_t side, int32_t wanted, int32_t glyphCount) {
     m_cellHeight = Ceil26(metrics.height);
     const int32_t id = GR_Texture_Create(side, side, false, false, 0);
     m_texture = GR_Texture_GetObject(id);
-    m_textureWidth = m_texture->width;
-    m_textureHeight = m_texture->height;
-    auto* pixels = reinterpret_cast<uint32_t*>(m_texture->cpuCopy);
-    std::fill(pixels, pixels + static_cast<size_t>(m_textureWidth) * m_textureHeight, kClearPixel);
-
-    const int32_t rows = (side - 4) / (m_cellHeight + kPadding), columns = (side - 4) / (m_cellWidth + kPadding);
-    // A texture too small for one cell gets no cells: its glyphs stay uncached and draw nothing.
-    const int32_t count = rows * columns > 0 ? std::max(1, std::min(wanted, rows * columns)) : 0;
+    // A texture without pixels (its memory refused) or too small for one cell gets no cells: its glyphs stay
+    // uncached and draw nothing.
+    int32_t cells = 0;
+    if (m_texture != nullptr && m_texture->cpuCopy != nullptr) {
+        m_textureWidth = m_texture->width;
+        m_textureHeight = m_texture->height;
+        auto* pixels = reinterpret_cast<uint32_t*>(m_texture->cpuCopy);
+        std::fill(pixels, pixels + static_cast<size_t>(m_textureWidth) * m_textureHeight, kClearPixel);
+        cells = ((side - 4) / (m_cellHeight + kPadding)) * ((side - 4) / (m_cellWidth + kPadding));
+    }
+    const int32_t count = cells > 0 ? std::max(1, std::min(wanted, cells)) : 0;
     m_slots.resize(static_cast<size_t>(count));
     int32_t x = kPadding, y = kPadding;
     for (int32_t i = 0; i < count; ++i) {

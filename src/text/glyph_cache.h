@@ -22,7 +22,8 @@ void FreeType_Init();
 void FreeType_Done();
 
 // The side of a cache texture: halved from the dynamic size while it holds more than four times the wanted cells
-// of (max advance + 4) x (height + 4). Kept between one cell and 16384 so that cells and positions fit.
+// of (max advance + 4) x (height + 4). Kept between one cell and 8192, so that cells and positions fit and the
+// pixels stay within reason.
 int32_t GlyphCache_TextureSize(int32_t dynamicSize, int32_t maxAdvance, int32_t height, int32_t wanted);
 
 class GlyphCache {
