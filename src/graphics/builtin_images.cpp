@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/memory_manager.h"
+#include "graphics/debug_font.h"
 #include "graphics/image_decode.h"
 #include "graphics/texture_object.h"
 
@@ -123,7 +124,9 @@ void BuiltinImages_SetTable(const uint8_t* newTable) {
 void BuiltinImages_Init() {
     std::vector<std::vector<uint8_t>> images(kBuiltinImageCount);
     for (int32_t i = 0; i < 15; ++i) AppendRaw(images[static_cast<size_t>(i)], 64, 64, Shape(i));
-    AppendRaw(images[15], 256, 128, std::vector<uint32_t>(256 * 128, 0));
+    std::vector<uint32_t> font(kDebugFontImageWidth * kDebugFontImageHeight);
+    for (size_t i = 0; i < font.size(); ++i) font[i] = 0x00FFFFFFu | (static_cast<uint32_t>(kDebugFontAlpha[i]) << 24);
+    AppendRaw(images[15], kDebugFontImageWidth, kDebugFontImageHeight, font);
     for (int32_t i = 16; i < 18; ++i) {
         int32_t w = i == 16 ? 1024 : 1920, h = i == 16 ? 1024 : 1080;
         std::vector<uint32_t> pixels = Picture(w, h, i == 16);

@@ -84,3 +84,15 @@ const uint32_t* GR_QuadColours(uint32_t colour, float alpha) {
     }
     return cornerIdEnabled ? block->cornerCoded : block->equal;
 }
+
+uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount) {
+    uint32_t merged = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const auto a = static_cast<float>((colour1 >> shift) & 0xFF), b = static_cast<float>((colour2 >> shift) & 0xFF);
+        const float value = std::nearbyint(a * (1.0f - amount) + b * amount);
+        // Only the low bits count; a value beyond any integer (or not a number) keeps none.
+        const int64_t channel = std::fabs(value) < 1.0e18f ? static_cast<int64_t>(value) : 0;
+        merged |= (static_cast<uint32_t>(channel) & 0xFFu) << shift;
+    }
+    return merged;
+}

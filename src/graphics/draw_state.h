@@ -23,5 +23,8 @@ float GR_GetDrawAlpha();      // alpha byte / 255
 
 // (byte(alpha) << 24) | (colour & 0xFFFFFF), alpha x 255 truncated and clamped to 0..255.
 uint32_t GR_ColourWithAlpha(uint32_t colour, float alpha);
+// Per channel the nearest integer (ties to even) of c1 x (1 - amount) + c2 x amount in single precision, the low
+// 8 bits kept; the amount is not clamped.
+uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount);
 // The four corner colours of a textured quad (corner-coded while corner ids are on); the white case is cached.
 const uint32_t* GR_QuadColours(uint32_t colour, float alpha);

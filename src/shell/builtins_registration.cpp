@@ -11,13 +11,15 @@
 #include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "ds/ds_builtins.h"
-#include "motion/path_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
+#include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
 #include "shell/runner_sink.h"
 #include "sprites/sprite_builtins.h"
+#include "text/font_builtins.h"
+#include "text/text_builtins.h"
 #include "world/background_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
@@ -39,11 +41,14 @@ void Builtins_RegisterAll() {
     Function_AddGroup(SpriteDrawBuiltins());
     Function_AddGroup(BackgroundBuiltins(gameData.header.generation));
     Function_AddGroup(TileBuiltins());
+    Function_AddGroup(FontTextureBuiltins());
+    Function_AddGroup(TextBuiltins());
     console.Output("Action..");
     console.Output("File..");
     Function_File_Register();
     console.Output("Resource..");
     Function_AddGroup(ObjectBuiltins());
+    Function_AddGroup(FontResourceBuiltins());
     Function_AddGroup(ScriptBuiltins());
     Function_AddGroup(TimeLineBuiltins());
     Function_AddGroup(PathBuiltins());

@@ -12,6 +12,7 @@
 #include "platform/game_window.h"
 #include "shell/room_transitions.h"
 #include "shell/run_step.h"
+#include "text/text.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
@@ -152,4 +153,5 @@ void Run_EndGame() {
     Run_RoomEnd(true);
     Run_FreeRunningRooms();
     CollisionTree_Reset();
+    Text_ResetState();
 }

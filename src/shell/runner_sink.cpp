@@ -22,6 +22,7 @@
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
 #include "sprites/sprite_table.h"
+#include "text/font_table.h"
 #include "world/background.h"
 #include "world/camera.h"
 #include "world/object.h"
@@ -76,6 +77,7 @@ void RunnerSink::FatalLoadError(const std::string& text) {
 void RunnerSink::ResetResourceTables() {
     Sprite_ResetTable();
     Background_Free();
+    Font_ResetTable();
     Object_Init();
     TimeLine_Init();
     Path_FreeAll();
@@ -120,4 +122,5 @@ void RunnerSink_InstallChunkLoaders() {
     Sprite_InstallChunkLoader();
     Background_InstallChunkLoader();
     Path_InstallChunkLoader();
+    Font_InstallChunkLoader();
 }

@@ -30,6 +30,8 @@
 #include "files/file_tables.h"
 #include "graphics/device.h"
 #include "graphics/texture_slots.h"
+#include "particles/particle_shapes.h"
+#include "particles/particle_system.h"
 #include "platform/file_system.h"
 #include "platform/game_window.h"
 #include "platform/process.h"
@@ -39,9 +41,9 @@
 #include "shell/prepare_game.h"
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
-#include "particles/particle_shapes.h"
-#include "particles/particle_system.h"
 #include "sprites/sprite_table.h"
+#include "text/font_table.h"
+#include "text/text.h"
 #include "world/background.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
@@ -258,6 +260,8 @@ void Runner_Shutdown() {
     }
     Object_FreeEventLists();
     Object_Free();
+    Font_ReleaseTextures();
+    Text_Shutdown();
     GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariables_Free();

@@ -11,6 +11,7 @@
 #include "core/value_array.h"
 #include "motion/path_table.h"
 #include "sprites/sprite_table.h"
+#include "text/font_table.h"
 #include "world/background.h"
 #include "world/camera.h"
 #include "world/object.h"
@@ -22,18 +23,18 @@
 namespace {
 
 // The asset kinds that can be looked up by name, with their type codes. The two lookups search in different
-// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds, fonts and shaders are
-// not kept here.
+// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds and shaders are not
+// kept here.
 struct AssetKind {
     int32_t type;
     int32_t (*find)(const char* name);
 };
 constexpr AssetKind kIndexOrder[] = {{1, Sprite_FindByName}, {0, Object_FindByName}, {2, Audio_FindByName},
-                                     {4, Background_FindByName}, {5, Path_Find}, {8, TimeLine_Find},
-                                     {6, Script_Find}, {3, Room_Find}};
+                                     {4, Background_FindByName}, {5, Path_Find}, {7, Font_FindByName},
+                                     {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
 constexpr AssetKind kTypeOrder[] = {{0, Object_FindByName}, {1, Sprite_FindByName}, {2, Audio_FindByName},
-                                    {4, Background_FindByName}, {5, Path_Find}, {8, TimeLine_Find}, {6, Script_Find},
-                                    {3, Room_Find}};
+                                    {4, Background_FindByName}, {5, Path_Find}, {7, Font_FindByName},
+                                    {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
 
 // The kind and index of the first asset of exactly that name in the search order; false when there is none.
 bool FindAsset(std::span<const AssetKind> order, const char* name, int32_t& type, int32_t& index) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "texture_writer.h"
+
 namespace datafile {
 
 namespace {
@@ -167,14 +169,28 @@ std::map<std::string, Setter> RoomKeys(RoomInfo& r) {
     };
 }
 
+std::map<std::string, Setter> FontKeys(ManifestFont& f) {
+    return {
+        {"name", [&](const std::string& v) { f.info.name = v; }},
+        {"file", [&](const std::string& v) { f.file = v; }},
+        {"size", [&](const std::string& v) { f.info.size = Real(v); }},
+        {"bold", [&](const std::string& v) { f.info.bold = Switch(v); }},
+        {"italic", [&](const std::string& v) { f.info.italic = Switch(v); }},
+        {"first", [&](const std::string& v) { f.info.first = static_cast<uint16_t>(Index(v)); }},
+        {"last", [&](const std::string& v) { f.info.last = Index(v); }},
+        {"antialias", [&](const std::string& v) { f.antialias = Switch(v); }},
+    };
+}
+
 // The resources as the sections gave them, by index; kept in maps while reading so that the setters' references
 // stay valid as later sections arrive.
 struct Resources {
     std::map<uint32_t, ObjectDefinition> objects;
     std::map<uint32_t, RoomInfo> rooms;
+    std::map<uint32_t, ManifestFont> fonts;
 };
 
-// Opens an "[object N]" or "[room N]" section and answers its keys.
+// Opens an "[object N]", "[room N]" or "[font N]" section and answers its keys.
 std::map<std::string, Setter> OpenResource(Resources& resources, const std::string& kind, const std::string& rest) {
     std::istringstream words(rest);
     std::string index, extra;
@@ -186,6 +202,11 @@ std::map<std::string, Setter> OpenResource(Resources& resources, const std::stri
         auto [entry, added] = resources.objects.try_emplace(n);
         if (!added) throw LineError(twice);
         return ObjectKeys(entry->second);
+    }
+    if (kind == "font") {
+        auto [entry, added] = resources.fonts.try_emplace(n);
+        if (!added) throw LineError(twice);
+        return FontKeys(entry->second);
     }
     auto [entry, added] = resources.rooms.try_emplace(n);
     if (!added) throw LineError(twice);
@@ -239,6 +260,40 @@ void Finish(Manifest& manifest, Resources& resources, const std::string& name) {
         manifest.rooms.assign(resources.rooms.rbegin()->first + 1, empty);
     }
     for (auto& [index, room] : resources.rooms) manifest.rooms[index] = std::move(room);
+    for (const auto& [index, font] : resources.fonts) {
+        const std::string section = "[font " + std::to_string(index) + "]";
+        if (font.info.name.empty()) fail(section + " has no name");
+        if (font.file.empty()) fail(section + " names no file");
+    }
+    if (!resources.fonts.empty()) manifest.fonts.resize(resources.fonts.rbegin()->first + 1);
+    for (auto& [index, font] : resources.fonts) manifest.fonts[index] = std::move(font);
+}
+
+// Each font's glyphs rendered from its file onto a page of its own, one page entry per font.
+void WriteManifestFonts(DataFileWriter& writer, const Manifest& manifest) {
+    std::vector<TexturePageEntryInfo> entries;
+    std::vector<TexturePageInfo> pages;
+    std::vector<std::optional<FontInfo>> fonts(manifest.fonts.size());
+    for (size_t i = 0; i < manifest.fonts.size(); ++i) {
+        if (!manifest.fonts[i]) continue;
+        const ManifestFont& font = *manifest.fonts[i];
+        const RenderedFont rendered =
+            RenderTrueTypeFont(font.file, font.info.size, font.info.first, font.info.last, font.antialias);
+        const auto w = static_cast<int16_t>(rendered.width), h = static_cast<int16_t>(rendered.height);
+        const auto page = static_cast<int16_t>(pages.size());
+        entries.push_back({0, 0, w, h, 0, 0, w, h, w, h, page});
+        pages.push_back({false, 0, RawImageFromAlpha(w, h, rendered.alpha)});
+        fonts[i] = font.info;
+        fonts[i]->antialias = font.antialias ? 2 : 1;  // the level plus one
+        fonts[i]->glyphs = rendered.glyphs;
+    }
+    const std::vector<Mark> marks = WriteTexturePageEntries(writer, entries);
+    WriteTexturePages(writer, manifest.header.majorVersion >= 2, pages);
+    size_t next = 0;
+    for (auto& font : fonts) {
+        if (font) font->entry = marks[next++];
+    }
+    WriteFonts(writer, manifest.header.formatVersion, fonts);
 }
 
 }  // namespace
@@ -259,7 +314,7 @@ Manifest Manifest_Parse(const std::string& text, const std::string& name) {
                 if (line.back() != ']') throw LineError("a section name needs its closing ']'");
                 section = Trim(line.substr(1, line.size() - 2));
                 const std::string kind = section.substr(0, section.find_first_of(" \t"));
-                if (kind == "object" || kind == "room") {
+                if (kind == "object" || kind == "room" || kind == "font") {
                     keys = OpenResource(resources, kind, section.substr(kind.size()));
                 } else if (section == "header") {
                     keys = HeaderKeys(manifest.header);
@@ -306,6 +361,7 @@ std::vector<uint8_t> Manifest_Build(const Manifest& manifest) {
     if (manifest.options) WriteOptions(writer, *manifest.options);
     if (!manifest.objects.empty()) WriteObjectChunk(writer, manifest.header.formatVersion, manifest.objects);
     if (!manifest.rooms.empty()) WriteRooms(writer, manifest.rooms);
+    if (!manifest.fonts.empty()) WriteManifestFonts(writer, manifest);
     return writer.Build();
 }
 

@@ -11,6 +11,8 @@
 //   [object N]  the object at index N: name, parent (an object index, -1: none), depth, visible, solid, persistent
 //   [room N]    the room at index N: name, width, height, speed, colour (0xBBGGRR), persistent, and one line
 //               "instance = OBJECT X Y" per placed instance, in creation order
+//   [font N]    the font at index N: name, file (a TrueType file, rendered when the data file is built), size,
+//               bold, italic, first, last (the character range), antialias
 //
 // Indices run from 0 to 65535; an index without a section is an empty slot. Placed instances are numbered from
 // 100001 in room order and then line order, and the header's last_instance_id is raised to the last of them. The
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "font_writer.h"
 #include "header_writer.h"
 #include "object_writer.h"
 #include "options_writer.h"
@@ -30,11 +33,19 @@
 
 namespace datafile {
 
+// A font of the manifest: its record (without glyphs) and the TrueType file its glyph page is rendered from.
+struct ManifestFont {
+    FontInfo info;
+    std::string file;
+    bool antialias = true;
+};
+
 struct Manifest {
     HeaderInfo header;
     std::optional<OptionsInfo> options;
     std::vector<std::optional<ObjectDefinition>> objects;  // by object index; none: an empty slot
     std::vector<RoomInfo> rooms;                            // by room index; present false: an empty slot
+    std::vector<std::optional<ManifestFont>> fonts;         // by font index; none: an empty slot
 };
 
 // The id of the first placed instance; ids below it name objects.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace datafile {
@@ -150,6 +151,28 @@ TEST(Manifest, KeepsAHigherLastInstanceId) {
                        "instance = 0 0 0\n",
                        "test");
     EXPECT_EQ(manifest.header.lastInstanceId, 200000u);
+}
+
+TEST(Manifest, ReadsFontsAndRendersTheirPagesWhenBuilt) {
+    const Manifest manifest = Manifest_Parse(
+        "[font 1]\nname = FntText\nfile = /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\nsize = 10.5\n"
+        "bold = true\nfirst = 32\nlast = 126\nantialias = false\n",
+        "test");
+    ASSERT_EQ(manifest.fonts.size(), 2u);
+    EXPECT_FALSE(manifest.fonts[0]);
+    ASSERT_TRUE(manifest.fonts[1]);
+    EXPECT_EQ(manifest.fonts[1]->info.name, "FntText");
+    EXPECT_EQ(manifest.fonts[1]->info.size, 10.5f);
+    EXPECT_TRUE(manifest.fonts[1]->info.bold);
+    EXPECT_EQ(manifest.fonts[1]->info.last, 126u);
+    EXPECT_FALSE(manifest.fonts[1]->antialias);
+    const std::vector<uint8_t> file = Manifest_Build(manifest);
+    for (const char* tag : {"TPAG", "TXTR", "FONT"}) {
+        EXPECT_NE(std::search(file.begin(), file.end(), tag, tag + 4), file.end()) << tag;
+    }
+    EXPECT_THROW(Manifest_Parse("[font 0]\nname = F\n", "test"), std::runtime_error);
+    EXPECT_THROW(Manifest_Build(Manifest_Parse("[font 0]\nname = F\nfile = /nonexistent.ttf\n", "test")),
+                 std::runtime_error);
 }
 
 TEST(Manifest, TheGameManifestBuilds) {
