@@ -13,6 +13,7 @@
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "background_writer.h"
 #include "buffers/buffer_manager.h"
 #include "buffers/high_score.h"
 #include "core/instance.h"
@@ -26,6 +27,7 @@
 #include "fuzz_support.h"
 #include "graphics/image_decode.h"
 #include "manifest.h"
+#include "path_writer.h"
 #include "world/camera.h"
 #include "world/room.h"
 
@@ -55,7 +57,27 @@ Bytes TakeBuffer(int32_t handle) {
 
 int32_t GrowBuffer() { return Buffer_Create(64, 1, 1); }
 
-Seeds GameDataSeeds() { return {datafile::Manifest_Build(datafile::Manifest_Load(ASSETS_FOLDER))}; }
+// The game's data file, and a small one with the chunks the game's manifest does not hold.
+Seeds GameDataSeeds() {
+    const datafile::Manifest manifest = datafile::Manifest_Load(ASSETS_FOLDER);
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, manifest.header);
+    datafile::PathInfo loop;
+    loop.name = "path_loop";
+    loop.kind = 1;
+    loop.closed = true;
+    loop.points = {{0, 0, 100}, {64, 0, 50}, {64, 64, 100}};
+    datafile::WritePaths(writer, {loop, datafile::PathInfo{.present = false}});
+    datafile::BackgroundInfo tiles;
+    tiles.name = "bg_tiles";
+    tiles.tileWidth = tiles.tileHeight = 16;
+    tiles.tileColumns = 2;
+    tiles.framesPerTile = 1;
+    tiles.tileCount = 2;
+    tiles.tileIds = {0, 1};
+    datafile::WriteBackgrounds(writer, {tiles, std::nullopt});
+    return {datafile::Manifest_Build(manifest), writer.Build()};
+}
 
 Seeds DsTextSeeds() {
     fuzz::Prepare();
