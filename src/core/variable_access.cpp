@@ -410,13 +410,11 @@ bool ScopeChain_Get(int32_t id, int32_t arrayIndex, TaggedValue* out) {
 void ScopeChain_Slot(int32_t id, int32_t arrayIndex, const TaggedValue* value) {
     TaggedValue* slot = nullptr;
     ZARaziduRira* scope = FirstScopeWithSet(id, &slot);
-    for (ZARaziduRira* s = ScopeChain_Head; scope == nullptr && s != nullptr; s = NextScope(s)) {
-        if (s->slotCount == 0) continue;
-        slot = MemberSlot(s, id, true);
-        if (slot != nullptr) scope = s;
-        break;
+    if (scope == nullptr) {
+        scope = ScopeChain_Head;
+        while (scope != nullptr && scope->slotCount == 0) scope = NextScope(scope);
+        if (scope == nullptr || (slot = MemberSlot(scope, id, true)) == nullptr) return;
     }
-    if (scope == nullptr) return;
     if (IsAccessor(slot)) {
         JS_CallSetter(slot->obj, scope, value);
         return;
