@@ -22,6 +22,7 @@ std::array<HighScoreEntry, kHighScoreCount> g_table;
 bool g_changed = false;
 int32_t g_lastInsertion = 0;
 std::optional<std::string> g_defaultName = "<nobody>";
+const HighScoreTexts g_texts{"Top Ten Players", "press <Escape> to close", "Times New Roman"};
 
 constexpr uint32_t kMaxNameLength = 256;
 constexpr uint8_t kNamePadding = 0xF0;
@@ -75,6 +76,8 @@ int32_t HighScore_Value(int32_t index) {
 }
 
 int32_t HighScore_LastInsertion() { return g_lastInsertion; }
+
+const HighScoreTexts& HighScore_Texts() { return g_texts; }
 
 void HighScore_SetDefaultName(const char* text) {
     g_defaultName = text != nullptr ? std::optional<std::string>(text) : std::nullopt;

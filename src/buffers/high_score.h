@@ -25,6 +25,15 @@ int32_t HighScore_LastInsertion();
 // highscore_set_strings: the name that cleared entries get (null: none); "<nobody>" at start.
 void HighScore_SetDefaultName(const char* text);
 
+// The texts of the table's display: its caption, the hint how to close it, and its font's name. This platform
+// shows no table, so they keep their start values.
+struct HighScoreTexts {
+    const char* caption;
+    const char* escapeHint;
+    const char* fontName;
+};
+const HighScoreTexts& HighScore_Texts();
+
 // "hiscore.dat" resolved for writing in the save area, then loaded; at shut-down saved when changed.
 void HighScore_LoadFile();
 void HighScore_SaveIfChanged();

@@ -50,6 +50,13 @@ TEST_F(HighScoreTest, EqualScoresStayAheadOfTheNewcomer) {
     EXPECT_EQ(HighScore_Value(11), 0);
 }
 
+TEST(HighScoreTextsTest, TheDisplayTextsHaveTheirStartValues) {
+    const HighScoreTexts& texts = HighScore_Texts();
+    EXPECT_STREQ(texts.caption, "Top Ten Players");
+    EXPECT_STREQ(texts.escapeHint, "press <Escape> to close");
+    EXPECT_STREQ(texts.fontName, "Times New Roman");
+}
+
 TEST_F(HighScoreTest, TheTenthEntryFallsOff) {
     for (int32_t i = 1; i <= 11; ++i) HighScore_Add(std::to_string(i).c_str(), i);
     EXPECT_STREQ(HighScore_Name(1), "11");

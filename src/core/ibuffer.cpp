@@ -466,6 +466,14 @@ int32_t IBuffer::WriteCString(const char* text) {
     return result;
 }
 
+int32_t Buffer_WriteInt64(IBuffer* buffer, int64_t n) {
+    Value_Release(&buffer->scratch);
+    Value_InitInt64(&buffer->scratch, n);
+    const int32_t result = buffer->Write(eBuffer_U64, &buffer->scratch);
+    Value_InitReal(&buffer->scratch, 0.0);
+    return result;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The fast buffer.
 

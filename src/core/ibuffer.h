@@ -174,6 +174,9 @@ private:
     int64_t GrownSize(int64_t needed) const;
 };
 
+// Writes n as buffer_u64 (all 64 bits) through the buffer's scratch value, which reads as the real 0 afterwards.
+int32_t Buffer_WriteInt64(IBuffer* buffer, int64_t n);
+
 class Buffer_Standard final : public IBuffer {
 public:
     using IBuffer::IBuffer;

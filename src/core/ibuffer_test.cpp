@@ -398,6 +398,16 @@ TEST(BufferRecordTest, CStringsRoundTrip) {
     EXPECT_EQ(b.scratch.kind, VALUE_REAL);
 }
 
+TEST(BufferRecordTest, Int64sAreWrittenWithAllTheirBits) {
+    Buffer_Standard b(0, eBuffer_Grow, 1);
+    // Beyond a double's 53 bits, and negative.
+    EXPECT_EQ(Buffer_WriteInt64(&b, static_cast<int64_t>(0x8000000000000001ull)), 0);
+    EXPECT_EQ(Buffer_WriteInt64(&b, -2), 0);
+    EXPECT_EQ(Bytes(b, 0, 16), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                      0xFF, 0xFF}));
+    EXPECT_EQ(b.scratch.kind, VALUE_REAL);
+}
+
 TEST(BufferRecordTest, SavedValuesAndRecordsRoundTripThroughAGrowBuffer) {
     TaggedValue array;
     Value_InitUndefined(&array);

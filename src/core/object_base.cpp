@@ -137,6 +137,12 @@ ZARaziduRira* ZARaziduRira_Alloc(int32_t n, uint32_t k, bool withSlots) {
     return object;
 }
 
+void Value_MakeObject(TaggedValue* value) {
+    value->obj = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+    value->flags = 0;
+    value->kind = VALUE_OBJECT;
+}
+
 void ZARaziduRira_Release(ZARaziduRira* object, bool keepSmallMap) {
     if (object->objectKind == OBJECT_KIND_FUNCTION) {
         ObjectRegistry_Remove(object);

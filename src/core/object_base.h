@@ -116,7 +116,9 @@ void ZARaziduRira_CopyMembers(ZARaziduRira* object, const ZARaziduRira* source);
 // Releases what a member value owns (string, array, owned pointer) and makes it undefined.
 void MemberValue_Release(TaggedValue* v);
 
-// Constructs value (fresh storage) as a method value: a new function object.
+// Construct value (fresh storage) as an object value: a new plain object without members, or a method value: a
+// new function object.
+void Value_MakeObject(TaggedValue* value);
 void Value_MakeMethod(TaggedValue* value);
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -150,6 +150,22 @@ TEST_F(ObjectBaseTest, RegistryGrowsByHalfWhenFullAndReusesFreedSlotsLowestFirst
     EXPECT_EQ(Make()->registrySlot, highSlot);
 }
 
+TEST_F(ObjectBaseTest, MakeObjectTakesARecycledPlainObject) {
+    ZARaziduRira* recycled = Make(3, VALUE_REAL, true);
+    ZARaziduRira_Release(recycled, false);
+    std::erase(made, recycled);
+    TaggedValue value;
+    value.flags = 8;
+    Value_MakeObject(&value);
+    made.push_back(value.obj);
+    EXPECT_EQ(value.kind, VALUE_OBJECT);
+    EXPECT_EQ(value.flags, 0u);
+    EXPECT_EQ(value.obj, recycled);
+    EXPECT_EQ(value.obj->objectKind, OBJECT_KIND_PLAIN);
+    EXPECT_EQ(value.obj->slotCount, 0);
+    EXPECT_STREQ(Value_KindName(&value), "object");
+}
+
 TEST_F(ObjectBaseTest, FunctionObjectsAreDeletedOnRelease) {
     const int32_t before = ObjectRegistry_Get().count;
     TaggedValue method;

@@ -65,6 +65,17 @@ void FormatHeader(char* area, const ErrorReportContext& context, const char* pre
 
 void CopyToClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
+// After a fatal report: a run that returns to another game file ends the game and goes on; any other run ends the
+// process at once (other threads may still be running, so static destruction is skipped).
+void EndAfterFatalError(int exitCode) {
+    if (runner::Game_Relaunching) {
+        if (g_hooks.gameEnd != nullptr) g_hooks.gameEnd();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 }  // namespace
 
 void Error_SetHooks(const ErrorHooks& hooks) { g_hooks = hooks; }
@@ -82,13 +93,23 @@ void Error_Raise(const char* format, ...) {
         return;
     }
     Error_Report(message, true);
-    if (runner::Game_Relaunching) {
-        if (g_hooks.gameEnd != nullptr) g_hooks.gameEnd();
+    EndAfterFatalError(1);
+}
+
+void VM_Error(VMFrame* frame, const char* format, ...) {
+    runner::ErrorRaised = true;
+    if (runner::CatchingErrors) {
+        frame->position = frame->codeSize;
+        frame->instruction = 0;
         return;
     }
-    // Ends at once: other threads may still be running, so static destruction is skipped.
-    std::fflush(nullptr);
-    std::_Exit(1);
+    char message[kErrorTextSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    Error_Report(message, true);
+    EndAfterFatalError(-1);
 }
 
 void Error_Report(const char* text, bool fatal) {

@@ -15,6 +15,17 @@ inline char Error_PendingText[kErrorTextSize] = {};
 // runner::ErrorRaised and keeps the text in Error_PendingText. Otherwise the error is reported as fatal and the process exits with code 1; in a run that
 // returns to another game file the game is ended instead and the call returns.
 void Error_Raise(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// What VM_Error needs of a running bytecode frame: where it is in its code.
+struct VMFrame {
+    int32_t position;     // byte offset of the next instruction
+    int32_t instruction;  // index of the next instruction
+    int32_t codeSize;     // bytes of the frame's code
+};
+// The bytecode interpreter's runtime error. While errors are being caught it only sets runner::ErrorRaised and
+// moves the frame to the end of its code, so that the interpreter leaves it. Otherwise it sets the flag, reports
+// the error as fatal and ends the process with exit code -1; in a run that returns to another game file the game
+// is ended instead and the call returns.
+void VM_Error(VMFrame* frame, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Frames text with the running event, the interpreter's position and the call stack, and shows it.
 void Error_Report(const char* text, bool fatal);
 // Shows a framed text: the error form unless headless or -noerrors, the console line, the last-error record, and

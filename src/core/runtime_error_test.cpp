@@ -180,6 +180,40 @@ TEST(RuntimeErrorDeathTest, HeadlessUncaughtErrorEndsWithExitCodeOne) {
         ::testing::ExitedWithCode(1), "");
 }
 
+TEST(RuntimeError, VMErrorsWhileCatchingLeaveTheFrameAtTheEndOfItsCode) {
+    RaisedErrors errors;
+    VMFrame frame{12, 3, 40};
+    runner::CatchingErrors = true;
+    VM_Error(&frame, "stack %s", "underflow");
+    runner::CatchingErrors = false;
+    EXPECT_TRUE(runner::ErrorRaised);
+    EXPECT_TRUE(errors.All().empty());
+    EXPECT_EQ(frame.position, 40);
+    EXPECT_EQ(frame.instruction, 0);
+
+    // Reported, in a run that returns to another game file: the game ends and the frame is left as it is.
+    runner::ErrorRaised = false;
+    VMFrame running{12, 3, 40};
+    VM_Error(&running, "bad opcode %d", 0x7F);
+    EXPECT_TRUE(runner::ErrorRaised);
+    ASSERT_EQ(errors.All().size(), 1u);
+    EXPECT_EQ(errors.Last(), "bad opcode 127");
+    EXPECT_EQ(running.position, 12);
+    runner::ErrorRaised = false;
+}
+
+void RaiseUncaughtVMError() {
+    runner::Headless = true;
+    runner::Game_Relaunching = false;
+    runner::CatchingErrors = false;
+    VMFrame frame{0, 0, 8};
+    VM_Error(&frame, "bad opcode");
+}
+
+TEST(RuntimeErrorDeathTest, HeadlessUncaughtVMErrorEndsWithExitCodeMinusOne) {
+    EXPECT_EXIT(RaiseUncaughtVMError(), ::testing::ExitedWithCode(255), "");
+}
+
 std::string g_formText;
 bool TakeText(const char* text) {
     g_formText = text;

@@ -18,6 +18,13 @@ bool JS_IsCallable(const TaggedValue*) { return false; }
 
 void JS_CallIfFunction(ZARaziduRira*, ZARaziduRira*, TaggedValue*, const TaggedValue*, int32_t, TaggedValue*) {}
 
+void JS_CallGetter(ZARaziduRira*, ZARaziduRira*, TaggedValue* out) {
+    Value_Release(out);
+    Value_InitUndefined(out);
+}
+
+void JS_CallSetter(ZARaziduRira*, ZARaziduRira*, const TaggedValue*) {}
+
 namespace {
 
 double ConversionNaN() { return std::bit_cast<double>(kJSConversionNaNBits); }

@@ -17,6 +17,11 @@ bool JS_IsCallable(const TaggedValue* v);
 void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* result, const TaggedValue* function,
                        int32_t argc, TaggedValue* args);
 
+// The accessor-pair calls of the scope chain: the getter of accessor with self leaves its value in out (which
+// holds the accessor value on entry); the setter receives value.
+void JS_CallGetter(ZARaziduRira* accessor, ZARaziduRira* self, TaggedValue* out);
+void JS_CallSetter(ZARaziduRira* accessor, ZARaziduRira* self, const TaggedValue* value);
+
 // The script object runtime's number conversion of a string or object value. A text that is not a whole numeric
 // literal (after white space is trimmed) and an object without a numeric form give the failure not-a-number:
 // every payload bit set except the sign bit.

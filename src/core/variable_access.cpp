@@ -1,7 +1,11 @@
 #include "core/variable_access.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/builtin_function.h"
 #include "core/builtin_variables.h"
+#include "core/console.h"
 #include "core/gc_barrier.h"
 #include "core/ibuffer.h"
 #include "core/instance.h"
@@ -10,7 +14,9 @@
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
+#include "core/runner_globals.h"
 #include "core/runtime_error.h"
+#include "core/script_object_services.h"
 #include "core/script_ref.h"
 #include "core/value_array.h"
 #include "core/value_binary.h"
@@ -113,6 +119,13 @@ CInstance* FirstTargeted(int32_t target, bool descendants) {
         return false;
     });
     return found;
+}
+
+// The name of the object with that index; "<undefined>" when there is none.
+const char* ObjectName(int32_t objectIndex) {
+    const CObject* object = InstanceHooks_FindObject(objectIndex);
+    const char* name = object != nullptr ? InstanceHooks.objectName(object) : nullptr;
+    return name != nullptr ? name : "<undefined>";
 }
 
 // The globals read from a save before any of them is applied.
@@ -231,10 +244,7 @@ bool Variable_SetTargetValue(int32_t target, int32_t id, int32_t arrayIndex, con
     if (target == kTargetAll || target >= kFirstInstanceId) {
         Error_Raise("Unable to find any instance for object index '%d'", target);
     } else {
-        const CObject* object = InstanceHooks_FindObject(target);
-        const char* name = object != nullptr ? InstanceHooks.objectName(object) : nullptr;
-        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
-                    name != nullptr ? name : "(null)");
+        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target, ObjectName(target));
     }
     return result;
 }
@@ -248,13 +258,21 @@ void Variable_TargetError(int32_t target, int32_t id, int32_t arrayIndex, Tagged
                     ArrayIndexError.j, ArrayIndexError.rowCount, ArrayIndexError.rowLength, target, id, id,
                     arrayIndex);
     } else if (Variable_NoInstance) {
-        const CObject* object = InstanceHooks_FindObject(target);
-        const char* name = object != nullptr ? InstanceHooks.objectName(object) : nullptr;
-        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target,
-                    name != nullptr ? name : "<undefined>");
+        Error_Raise("Unable to find any instance for object index '%d' name '%s'", target, ObjectName(target));
     } else {
         Error_Raise("Variable Get %d (%d, %d)", target, id, arrayIndex);
     }
+}
+
+const char* Object_NameOf(int32_t target) {
+    if (target >= 0 && target < kFirstInstanceId) return ObjectName(target);
+    if (target != kTargetAll && target < kFirstInstanceId) return "<unknown_object>";
+    CInstance* instance = FirstTargeted(target, true);
+    if (instance == nullptr) {
+        if (target == kTargetAll) Variable_NoInstance = true;
+        return "<unknown_object>";
+    }
+    return ObjectName(instance->objectIndex);
 }
 
 bool Variable_GetInstanceValue(int32_t target, int32_t slot, int32_t arrayIndex, TaggedValue* out) {
@@ -346,6 +364,91 @@ bool Variable_GlobalsDeserialise(IBuffer* buffer) {
     g_variableFlagCount = saved.flagCount;
     saved.flags = nullptr;
     return true;
+}
+
+namespace {
+
+constexpr uint32_t kDeletableAttribute = 2;
+
+ZARaziduRira* NextScope(const ZARaziduRira* scope) { return static_cast<ZARaziduRira*>(scope->runtimeWord); }
+
+bool IsAccessor(const TaggedValue* v) {
+    return (v->kind & VALUE_KIND_MASK) == VALUE_OBJECT && v->obj != nullptr &&
+           v->obj->objectKind == OBJECT_KIND_ACCESSOR;
+}
+
+// The first scope whose slot of the variable is set, with that slot; null when none is.
+ZARaziduRira* FirstScopeWithSet(int32_t id, TaggedValue** slot) {
+    for (ZARaziduRira* scope = ScopeChain_Head; scope != nullptr; scope = NextScope(scope)) {
+        if (scope->slotCount == 0) continue;
+        TaggedValue* v = MemberSlot(scope, id, true);
+        if (v != nullptr && v->kind != VALUE_UNSET) {
+            *slot = v;
+            return scope;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ScopeChain_Get(int32_t id, int32_t arrayIndex, TaggedValue* out) {
+    Value_InitUnset(out);
+    bool result = false;
+    for (ZARaziduRira* scope = ScopeChain_Head; scope != nullptr; scope = NextScope(scope)) {
+        if (scope->slotCount == 0) continue;
+        TaggedValue* variable = MemberSlot(scope, id, true);
+        if (variable == nullptr) continue;
+        result = Variable_ReadElement(out, variable, arrayIndex);
+        if (out->kind == VALUE_UNSET) continue;
+        if (IsAccessor(out)) JS_CallGetter(out->obj, scope, out);
+        return true;
+    }
+    return result;
+}
+
+void ScopeChain_Slot(int32_t id, int32_t arrayIndex, const TaggedValue* value) {
+    TaggedValue* slot = nullptr;
+    ZARaziduRira* scope = FirstScopeWithSet(id, &slot);
+    if (scope == nullptr) {
+        scope = ScopeChain_Head;
+        while (scope != nullptr && scope->slotCount == 0) scope = NextScope(scope);
+        if (scope == nullptr || (slot = MemberSlot(scope, id, true)) == nullptr) return;
+    }
+    if (IsAccessor(slot)) {
+        JS_CallSetter(slot->obj, scope, value);
+        return;
+    }
+    const uint32_t flags = slot->kind == VALUE_UNSET ? kGlobalSlotAttributes : slot->flags;
+    GC_PushWriteTarget(scope);
+    Variable_WriteElement(slot, value, arrayIndex);
+    GC_PopWriteTarget();
+    slot->flags = flags;
+}
+
+bool ScopeChain_Delete(int32_t id, int32_t arrayIndex) {
+    TaggedValue* slot = nullptr;
+    ZARaziduRira* scope = FirstScopeWithSet(id, &slot);
+    if (scope == nullptr) return true;
+    if ((slot->flags & kDeletableAttribute) == 0) return false;
+    TaggedValue unset;
+    Value_InitUnset(&unset);
+    GC_PushWriteTarget(scope);
+    Variable_WriteElement(slot, &unset, arrayIndex);
+    GC_PopWriteTarget();
+    return true;
+}
+
+void Variable_SetWorkingFolder(const char* gameFilePath) {
+    const std::string_view path = gameFilePath != nullptr ? gameFilePath : "";
+    size_t last = path.rfind('/');
+    if (last == std::string_view::npos) last = path.rfind('\\');
+    runner::WorkingDirectory = last == std::string_view::npos || last == 0 ? std::string() : path.substr(0, last + 1);
+    if (runner::WorkingDirectory.empty()) return;
+    const std::string rule(73, '#');
+    silentConsole.Output("%s\n", rule.c_str());
+    silentConsole.Output("####!!!!$$$$$$ pwd - %s\n", runner::WorkingDirectory.c_str());
+    silentConsole.Output("%s\n", rule.c_str());
 }
 
 void VariableFlags_Init() {

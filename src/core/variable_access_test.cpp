@@ -8,6 +8,7 @@
 #include "core/builtin_function.h"
 #include "core/builtin_variables.h"
 #include "core/object_base.h"
+#include "core/runner_globals.h"
 #include "core/script_ref.h"
 #include "core/shared_string.h"
 #include "core/testing/instance_world.h"
@@ -140,7 +141,7 @@ TEST_F(VariableAccessTest, SetTargetValueRaisesWhenTheTargetNamesNoInstance) {
     const Case cases[] = {
         {empty, "Unable to find any instance for object index '" + std::to_string(empty) + "' name '__newobject" +
                     std::to_string(empty) + "'"},
-        {4321, "Unable to find any instance for object index '4321' name '(null)'"},
+        {4321, "Unable to find any instance for object index '4321' name '<undefined>'"},
         {-3, "Unable to find any instance for object index '-3'"},
         {100077, "Unable to find any instance for object index '100077'"},
         {-1, ""},
@@ -233,6 +234,26 @@ TEST_F(VariableAccessTest, TargetErrorTexts) {
     Variable_TargetError(i->id, 100002, 3, &out);
     EXPECT_EQ(errors.All().size(), before);
     EXPECT_EQ(out.real, 1.0);
+}
+
+TEST_F(VariableAccessTest, ObjectNameOfATarget) {
+    EXPECT_STREQ(Object_NameOf(-3), "<unknown_object>");
+    EXPECT_TRUE(Variable_NoInstance);
+    const int32_t object = world.AddObject();
+    const std::string name = "__newobject" + std::to_string(object);
+    CInstance* live = world.Create(object);
+    CInstance* marked = world.Create(world.AddObject());
+    marked->flags |= INSTANCE_MARKED;
+    struct Case {
+        int32_t target;
+        std::string name;
+    };
+    const Case cases[] = {
+        {object, name},      {4321, "<undefined>"},           {live->id, name},
+        {-3, name},          {marked->id, "<unknown_object>"}, {123456, "<unknown_object>"},
+        {-1, "<unknown_object>"}, {-5, "<unknown_object>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Object_NameOf(c.target), c.name) << c.target;
 }
 
 TEST_F(VariableAccessTest, GlobalsKeepAttributesAndFallBackToBuiltinFunctions) {
@@ -338,6 +359,98 @@ TEST_F(VariableAccessTest, AnotherGlobalCountOrADamagedSaveLeavesTheGameUntouche
         EXPECT_FALSE(Variable_GlobalsDeserialise(&cut)) << length;
         EXPECT_EQ(ZARaziduRira_FindMember(GlobalObject, 0)->real, 4.0) << length;
     }
+}
+
+// Three scopes, innermost first: a member-map object, an object without slots (passed over), and an object with
+// direct slots.
+class ScopeChainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        inner->runtimeWord = empty;
+        empty->runtimeWord = outer;
+        ScopeChain_Head = inner;
+    }
+    void TearDown() override {
+        ScopeChain_Head = nullptr;
+        for (ZARaziduRira* o : {inner, empty, outer}) ZARaziduRira_Release(o, false);
+    }
+
+    // The variable as a real from ScopeChain_Get; NaN when nothing is found.
+    double Get(int32_t id) {
+        TaggedValue out;
+        Value_InitUnset(&out);
+        const bool found = ScopeChain_Get(id, kNone, &out);
+        const double x = found && out.kind == VALUE_REAL ? out.real : std::nan("");
+        Value_Release(&out);
+        return x;
+    }
+
+    ZARaziduRira* inner = ZARaziduRira_Alloc(4, VALUE_UNSET, false);
+    ZARaziduRira* empty = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+    ZARaziduRira* outer = ZARaziduRira_Alloc(4, VALUE_UNSET, true);
+};
+
+TEST_F(ScopeChainTest, ReadsFindTheInnermostSetSlot) {
+    outer->slots[1] = Real(10.0);
+    EXPECT_EQ(Get(100001), 10.0);
+    EXPECT_NE(MemberMap_Find(inner, 1), nullptr);  // the visit gave the inner scope the member, unset
+    *ZARaziduRira_GetSlot(inner, 1) = Real(20.0);
+    EXPECT_EQ(Get(100001), 20.0);
+    EXPECT_TRUE(std::isnan(Get(100002)));
+    ScopeChain_Head = nullptr;
+    TaggedValue out;
+    EXPECT_FALSE(ScopeChain_Get(100001, kNone, &out));
+    EXPECT_EQ(out.kind, VALUE_UNSET);
+}
+
+TEST_F(ScopeChainTest, AssignmentsGoWhereTheVariableIsSetElseToTheInnermostScope) {
+    outer->slots[1] = Real(10.0);
+    outer->slots[1].flags = 2;
+    const TaggedValue five = Real(5.0);
+    ScopeChain_Slot(100001, kNone, &five);
+    EXPECT_EQ(outer->slots[1].real, 5.0);
+    EXPECT_EQ(outer->slots[1].flags, 2u);  // kept
+    EXPECT_EQ(ZARaziduRira_GetSlot(inner, 1)->kind, VALUE_UNSET);
+
+    ScopeChain_Slot(100003, kNone, &five);
+    EXPECT_EQ(ZARaziduRira_GetSlot(inner, 3)->real, 5.0);
+    EXPECT_EQ(ZARaziduRira_GetSlot(inner, 3)->flags, 7u);  // a new slot
+    EXPECT_EQ(outer->slots[3].kind, VALUE_UNSET);
+}
+
+TEST_F(ScopeChainTest, OnlyDeletableSlotsAreDeleted) {
+    outer->slots[1] = Real(10.0);
+    outer->slots[1].flags = 2;
+    outer->slots[2] = Real(11.0);
+    outer->slots[2].flags = 5;
+    EXPECT_TRUE(ScopeChain_Delete(100001, kNone));
+    EXPECT_EQ(outer->slots[1].kind, VALUE_UNSET);
+    EXPECT_FALSE(ScopeChain_Delete(100002, kNone));
+    EXPECT_EQ(outer->slots[2].real, 11.0);
+    EXPECT_TRUE(ScopeChain_Delete(100003, kNone));  // no scope has it
+}
+
+TEST(WorkingFolderTest, IsTheGameFilePathUpToItsLastSeparator) {
+    const std::string saved = runner::WorkingDirectory;
+    struct Case {
+        const char* path;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/home/player/game/data.win", "/home/player/game/"},
+        {"games/pond/data.win", "games/pond/"},
+        {"C:\\games\\data.win", "C:\\games\\"},
+        {"mixed\\dir/data.win", "mixed\\dir/"},
+        {"data.win", ""},
+        {"/data.win", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        runner::WorkingDirectory = "stale/";
+        Variable_SetWorkingFolder(c.path);
+        EXPECT_EQ(runner::WorkingDirectory, c.folder) << c.path;
+    }
+    runner::WorkingDirectory = saved;
 }
 
 }  // namespace variable_access_test

@@ -118,10 +118,14 @@ void With_End(WithIterator* iterator, CInstance** self, CInstance** other) {
     *other = iterator->savedOther;
 }
 
-void WithList_Add(CInstance* instance) {
+void WithList_Add(CInstance* instance) { WithList_Append(instance); }
+
+bool WithList_Append(CInstance* instance) {
     InstanceLinkNode* node = &instance->links[INSTANCE_LINK_WITH];
-    if (node->list == &g_withList) InstanceLink_Unlink(node);
+    const bool listed = node->list == &g_withList;
+    if (listed) InstanceLink_Unlink(node);
     InstanceLinkRing_Append(&g_withList, node);
+    return listed;
 }
 
 CInstance** WithList_Drain(CInstance** array, CInstance** self) {

@@ -34,6 +34,8 @@ void With_End(WithIterator* iterator, CInstance** self, CInstance** other);
 // The runtime-wide with-list, which collects instances without repeats. Adding a listed instance moves it to the
 // end.
 void WithList_Add(CInstance* instance);
+// As WithList_Add; answers whether the instance was listed before.
+bool WithList_Append(CInstance* instance);
 // Takes every instance off the with-list into array, first to last, each entry after the one before it; self
 // becomes the last. Answers the array's end.
 CInstance** WithList_Drain(CInstance** array, CInstance** self);

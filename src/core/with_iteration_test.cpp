@@ -119,4 +119,19 @@ TEST_F(WithIterationTest, NestedWithRestoresTheOuterRound) {
     EXPECT_EQ(other, c);
 }
 
+TEST_F(WithIterationTest, AppendTellsWhetherTheInstanceWasListedAndMovesItToTheEnd) {
+    EXPECT_FALSE(WithList_Append(a));
+    EXPECT_FALSE(WithList_Append(b));
+    EXPECT_TRUE(WithList_Append(a));
+    CInstance* drained[3] = {};
+    CInstance* last = nullptr;
+    EXPECT_EQ(WithList_Drain(drained, &last), drained + 2);
+    EXPECT_EQ(drained[0], b);
+    EXPECT_EQ(drained[1], a);
+    EXPECT_EQ(last, a);
+    // Drained, the list is empty again: nothing is listed.
+    EXPECT_FALSE(WithList_Append(a));
+    WithList_Drain(drained, &last);
+}
+
 }  // namespace with_iteration_test

@@ -20,6 +20,7 @@
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/timing.h"
+#include "core/variable_access.h"
 #include "core/worker_thread.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
@@ -202,9 +203,11 @@ void Runner_StartUp(RunnerSink& sink) {
     }
     const GameHeader& header = gameData.header;
     runner::GameName = header.gameName;
-    runner::WorkingDirectory = runner::GameDirectory.empty()
-                                   ? std::filesystem::path(runner::GameFilePath).parent_path().string() + "/"
-                                   : runner::GameDirectory;
+    if (runner::GameDirectory.empty()) {
+        Variable_SetWorkingFolder(runner::GameFilePath.c_str());
+    } else {
+        runner::WorkingDirectory = runner::GameDirectory;
+    }
 
     console.Output("Create Window\n");
     const auto& args = runner::CommandLineArguments;
