@@ -4,7 +4,7 @@
 // run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms, the platform and the working folder; and so are two built-ins, instance_exists and path_start.
+// alarms, the platform and the working folder; and so is path_start, with what the game's link stands in for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,12 +27,12 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "core/variable_names.h"
-#include "core/with_iteration.h"
 #include "ds/ds_builtins.h"
 #include "ds/ds_entry_points.h"
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
+#include "game/shell/builtin_stand_ins.h"
 #include "motion/instance_motion.h"
 #include "motion/path_builtins.h"
 
@@ -112,35 +112,20 @@ inline void StandInBuiltinVariables() {
     }
 }
 
-// Adds the stand-ins of built-ins the runner lacks: instance_exists answers whether a with over the target would
-// visit an instance; path_start(path, speed, end action, absolute) starts the caller on the path unscaled and
-// unturned.
+// Adds what the game's link stands in for, and path_start(path, speed, end action, absolute), which starts the
+// caller on the path unscaled and unturned.
 inline void StandInBuiltins() {
-    const struct {
-        const char* name;
-        BuiltinRoutine routine;
-        int32_t argumentCount;
-    } standIns[] = {
-        {"instance_exists",
-         [](TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
-             WithIterator it;
-             const bool found = With_Begin(&it, &self, &other, static_cast<int32_t>(Value_GetReal(&args[0]))) > 0;
-             With_End(&it, &self, &other);
-             Value_InitBool(&result, found);
-         },
-         1},
-        {"path_start",
-         [](TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
-             CInstance_StartPath(self, static_cast<int32_t>(Value_GetReal(&args[0])),
-                                 static_cast<float>(Value_GetReal(&args[1])), 1, 0, !Value_GetBool(&args[3]),
-                                 static_cast<int32_t>(Value_GetReal(&args[2])));
-         },
-         4},
-    };
-    for (const auto& standIn : standIns) {
-        int32_t id;
-        if (!Function_Find(standIn.name, id)) Function_Add(standIn.name, standIn.routine, standIn.argumentCount);
-    }
+    StandInMissingBuiltins();
+    int32_t id;
+    if (Function_Find("path_start", id)) return;
+    Function_Add(
+        "path_start",
+        [](TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
+            CInstance_StartPath(self, static_cast<int32_t>(Value_GetReal(&args[0])),
+                                static_cast<float>(Value_GetReal(&args[1])), 1, 0, !Value_GetBool(&args[3]),
+                                static_cast<int32_t>(Value_GetReal(&args[2])));
+        },
+        4);
 }
 
 // The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
