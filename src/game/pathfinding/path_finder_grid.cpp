@@ -99,7 +99,7 @@ TaggedValue& kzl_Script_path_finder_grid_instance_set_as_wall_region(CInstance* 
     CInstance* withSelf = s.self;
     CInstance* withOther = s.other;
     WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, static_cast<int32_t>(target.Real())) > 0) {
+    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(target.Raw())) > 0) {
         do {
             kzl::Scope w(withSelf, withOther, "kzl_Script_path_finder_grid_instance_set_as_wall_region");
             const Value left = fn::floor(w, (w.Var(builtin_var::bbox_left) - originX) / size);
@@ -126,7 +126,7 @@ TaggedValue& kzl_Script_path_finder_instance_get_cell(CInstance* self, CInstance
     const Value size = Argument(argc, args, 2);
     Value cell = -1;
     if (fn::instance_exists(s, instance)) {
-        const int32_t target = static_cast<int32_t>(instance.Real());
+        const int32_t target = Value_GetInt32(instance.Raw());
         const Value cellX = fn::round(s, (kzl::TargetVar(target, builtin_var::x) - Argument(argc, args, 3)) / size);
         const Value cellY = fn::round(s, (kzl::TargetVar(target, builtin_var::y) - Argument(argc, args, 4)) / size);
         if (kzl::CallScript(s, kzl_Script_path_finder_grid_in_bounds, grid, cellX, cellY)) {

@@ -9,7 +9,7 @@ namespace {
 
 void InstanceExists(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
     WithIterator it;
-    const bool found = With_Begin(&it, &self, &other, static_cast<int32_t>(Value_GetReal(&args[0]))) > 0;
+    const bool found = With_Begin(&it, &self, &other, Value_GetInt32(&args[0])) > 0;
     With_End(&it, &self, &other);
     Value_InitBool(&result, found);
 }

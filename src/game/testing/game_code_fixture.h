@@ -121,9 +121,8 @@ inline void StandInBuiltins() {
     Function_Add(
         "path_start",
         [](TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
-            CInstance_StartPath(self, static_cast<int32_t>(Value_GetReal(&args[0])),
-                                static_cast<float>(Value_GetReal(&args[1])), 1, 0, !Value_GetBool(&args[3]),
-                                static_cast<int32_t>(Value_GetReal(&args[2])));
+            CInstance_StartPath(self, Value_GetInt32(&args[0]), static_cast<float>(Value_GetReal(&args[1])), 1, 0,
+                                !Value_GetBool(&args[3]), Value_GetInt32(&args[2]));
         },
         4);
 }
