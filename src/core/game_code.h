@@ -184,6 +184,18 @@ private:
     ScriptTraceFrame m_frame;
 };
 
+// A variable reached through the link's variable table, read from the first instance that target (an object or
+// an instance id) names: the form of `target.name`. A target that names no instance raises the runtime's error and
+// reads as undefined.
+inline Value TargetVar(int32_t target, const VariableRecord& v) {
+    Value out;
+    if (!Variable_GetTargetValue(target, v.id, ARRAY_INDEX_NONE, out.Raw())) {
+        Variable_TargetError(target, v.id, ARRAY_INDEX_NONE, out.Raw());
+        out = Value();
+    }
+    return out;
+}
+
 // An argument of a call: a value held elsewhere is passed by address, anything else through a temporary.
 class Arg {
 public:

@@ -17,6 +17,12 @@ VariableRecord current_month{"current_month", -1};
 VariableRecord current_year{"current_year", -1};
 VariableRecord os_type{"os_type", -1};
 VariableRecord working_directory{"working_directory", -1};
+VariableRecord x{"x", -1};
+VariableRecord y{"y", -1};
+VariableRecord bbox_left{"bbox_left", -1};
+VariableRecord bbox_top{"bbox_top", -1};
+VariableRecord bbox_right{"bbox_right", -1};
+VariableRecord bbox_bottom{"bbox_bottom", -1};
 
 }  // namespace builtin_var
 
@@ -31,7 +37,9 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::current_time,      &builtin_var::alarm,          &builtin_var::current_hour,
     &builtin_var::current_minute,    &builtin_var::current_second, &builtin_var::current_day,
     &builtin_var::current_month,     &builtin_var::current_year,   &builtin_var::os_type,
-    &builtin_var::working_directory,
+    &builtin_var::working_directory, &builtin_var::x,              &builtin_var::y,
+    &builtin_var::bbox_left,         &builtin_var::bbox_top,       &builtin_var::bbox_right,
+    &builtin_var::bbox_bottom,
 };
 
 }  // namespace

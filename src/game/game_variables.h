@@ -37,6 +37,12 @@ extern VariableRecord current_month;
 extern VariableRecord current_year;
 extern VariableRecord os_type;
 extern VariableRecord working_directory;
+extern VariableRecord x;
+extern VariableRecord y;
+extern VariableRecord bbox_left;
+extern VariableRecord bbox_top;
+extern VariableRecord bbox_right;
+extern VariableRecord bbox_bottom;
 
 }  // namespace builtin_var
 

@@ -8,6 +8,10 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/pathfinding/path_finder_grid.h"
+#include "game/pathfinding/path_finder_neighbours.h"
+#include "game/pathfinding/path_finder_results.h"
+#include "game/shell/builtin_stand_ins.h"
 #include "game/shell/game_log.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
@@ -94,11 +98,49 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SaveLogOnFile", kzl_Script_SaveLogOnFile),
     Script("kzl_Script_TLog", kzl_Script_TLog),
     Script("kzl_Script_WLog", kzl_Script_WLog),
+    // Path-finding grid.
+    Script("kzl_Script_heuristic", kzl_Script_heuristic),
+    Script("kzl_Script_path_finder_directional_weight_grid_declare",
+           kzl_Script_path_finder_directional_weight_grid_declare),
+    Script("kzl_Script_path_finder_grid_cell_get_id", kzl_Script_path_finder_grid_cell_get_id),
+    Script("kzl_Script_path_finder_grid_cell_get_weight", kzl_Script_path_finder_grid_cell_get_weight),
+    Script("kzl_Script_path_finder_grid_cell_get_x", kzl_Script_path_finder_grid_cell_get_x),
+    Script("kzl_Script_path_finder_grid_cell_get_y", kzl_Script_path_finder_grid_cell_get_y),
+    Script("kzl_Script_path_finder_grid_cell_passable", kzl_Script_path_finder_grid_cell_passable),
+    Script("kzl_Script_path_finder_grid_cell_set_wall", kzl_Script_path_finder_grid_cell_set_wall),
+    Script("kzl_Script_path_finder_grid_cell_weight", kzl_Script_path_finder_grid_cell_weight),
+    Script("kzl_Script_path_finder_grid_declare", kzl_Script_path_finder_grid_declare),
+    Script("kzl_Script_path_finder_grid_in_bounds", kzl_Script_path_finder_grid_in_bounds),
+    Script("kzl_Script_path_finder_grid_instance_set_as_wall", kzl_Script_path_finder_grid_instance_set_as_wall),
+    Script("kzl_Script_path_finder_grid_instance_set_as_wall_region",
+           kzl_Script_path_finder_grid_instance_set_as_wall_region),
+    Script("kzl_Script_path_finder_grid_populate_weights", kzl_Script_path_finder_grid_populate_weights),
+    Script("kzl_Script_path_finder_instance_get_cell", kzl_Script_path_finder_instance_get_cell),
+    // Neighbours and direction constraints.
+    Script("kzl_Script_path_finder_cell_directional_constraints_create",
+           kzl_Script_path_finder_cell_directional_constraints_create),
+    Script("kzl_Script_path_finder_cell_directional_constraints_set",
+           kzl_Script_path_finder_cell_directional_constraints_set),
+    Script("kzl_Script_path_finder_cell_directional_constraints_set_ext",
+           kzl_Script_path_finder_cell_directional_constraints_set_ext),
+    Script("kzl_Script_path_finder_grid_8_neighbours", kzl_Script_path_finder_grid_8_neighbours),
+    Script("kzl_Script_path_finder_grid_neighbours", kzl_Script_path_finder_grid_neighbours),
+    Script("kzl_Script_path_finder_grid_neighbours_directional_constraints",
+           kzl_Script_path_finder_grid_neighbours_directional_constraints),
+    Script("kzl_Script_path_finder_grid_neighbours_directional_constraints_8",
+           kzl_Script_path_finder_grid_neighbours_directional_constraints_8),
+    // Search results and paths.
+    Script("kzl_Script_ds_list_print_to_console", kzl_Script_ds_list_print_to_console),
+    Script("kzl_Script_ds_list_reverse", kzl_Script_ds_list_reverse),
+    Script("kzl_Script_path_finder_can_reach_goal", kzl_Script_path_finder_can_reach_goal),
+    Script("kzl_Script_path_finder_list_to_path", kzl_Script_path_finder_list_to_path),
+    Script("kzl_Script_path_finder_path_to_goal", kzl_Script_path_finder_path_to_goal),
 };
 
 }  // namespace
 
 void Code_GetCompiledLink(CompiledCodeLink* link) {
+    StandInMissingBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
