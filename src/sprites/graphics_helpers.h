@@ -1,6 +1,6 @@
-// Small routines the graphics built-ins share: array results, the sprite-and-subimage reader of the sprite draw
-// built-ins, pixel fixes before an image is saved, the colour channels for compiled code, and the colour quantiser
-// set-up and open-GIF list of the animated-GIF writer.
+// Small routines the graphics built-ins share: the sprite-and-subimage reader of the sprite draw built-ins, the colour
+// channels for compiled code, and the colour quantiser set-up and open-GIF list of the animated-GIF writer; array
+// results and pixel fixes come with it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 
 class CInstance;
 class CSprite;
-
 
 // Argument 1 is the subimage (below 0: the floor of self's image index), argument 0 the sprite. False, with
 // "Trying to draw non-existing sprite." reported, when the sprite does not exist.
