@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kSkeletonBuiltinCount = 41;
 extern const BuiltinSpec kSkeletonBuiltins[kSkeletonBuiltinCount];
 
-// Each entry raises the error under its own name.
+// Each entry raises the error under its own name; the two spellings of a colour built-in share the colour one.
 template <size_t Index>
 void F_SkeletonUnavailable(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
     Error_Raise("%s: skeleton sprites are not available yet", kSkeletonBuiltins[Index].name);
@@ -31,7 +31,7 @@ const BuiltinSpec kSkeletonBuiltins[kSkeletonBuiltinCount] = {
     {"skeleton_attachment_get", F_SkeletonUnavailable<11>, 2},
     {"skeleton_attachment_create", F_SkeletonUnavailable<12>, 8},
     {"skeleton_attachment_create_colour", F_SkeletonUnavailable<13>, 10},
-    {"skeleton_attachment_create_color", F_SkeletonUnavailable<14>, 10},
+    {"skeleton_attachment_create_color", F_SkeletonUnavailable<13>, 10},
     {"skeleton_collision_draw_set", F_SkeletonUnavailable<15>, 1},
     {"skeleton_bone_data_get", F_SkeletonUnavailable<16>, 2},
     {"skeleton_bone_data_set", F_SkeletonUnavailable<17>, 2},
@@ -48,9 +48,9 @@ const BuiltinSpec kSkeletonBuiltins[kSkeletonBuiltinCount] = {
     {"skeleton_slot_data", F_SkeletonUnavailable<28>, 2},
     {"skeleton_slot_data_instance", F_SkeletonUnavailable<29>, 1},
     {"skeleton_slot_colour_set", F_SkeletonUnavailable<30>, 3},
-    {"skeleton_slot_color_set", F_SkeletonUnavailable<31>, 3},
+    {"skeleton_slot_color_set", F_SkeletonUnavailable<30>, 3},
     {"skeleton_slot_colour_get", F_SkeletonUnavailable<32>, 1},
-    {"skeleton_slot_color_get", F_SkeletonUnavailable<33>, 1},
+    {"skeleton_slot_color_get", F_SkeletonUnavailable<32>, 1},
     {"skeleton_slot_alpha_get", F_SkeletonUnavailable<34>, 1},
     {"skeleton_animation_get_frame", F_SkeletonUnavailable<35>, 1},
     {"skeleton_animation_set_frame", F_SkeletonUnavailable<36>, 2},
