@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"

@@ -336,9 +336,10 @@ void GR_PrimitiveBegin(int32_t type, double texture) {
         store.pageHeight = page != nullptr ? page->height : 0.0f;
         return;
     }
-    const auto id = static_cast<int32_t>(texture);
-    if (static_cast<double>(id) == texture && GR_Texture_Exists(id)) {
-        store.textureSlot = id;
+    // A slot id is a whole number in range; anything else (not a number included) names no texture.
+    if (texture >= 0.0 && texture <= 2147483647.0 && texture == std::floor(texture) &&
+        GR_Texture_Exists(static_cast<int32_t>(texture))) {
+        store.textureSlot = static_cast<int32_t>(texture);
         return;
     }
     Error_Report("Illegal texture supplied.", true);

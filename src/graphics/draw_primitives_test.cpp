@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST_F(DrawPrimitives, TheUserPrimitiveKeepsAtMostOneThousandAndOneVertices) {
 
 TEST_F(DrawPrimitives, AnUnknownTextureNumberIsRefusedAndNeverTakenAsAnAddress) {
     RaisedErrors errors;
-    for (double texture : {5000.0, 20000.0, 1.0e9}) {
+    for (double texture : {5000.0, 20000.0, 1.0e20, -7.0, 2.5, std::nan("")}) {
         GR_PrimitiveBegin(kPrimTriangleList, texture);
         EXPECT_NE(errors.LastReport().find("Illegal texture supplied."), std::string::npos) << texture;
         EXPECT_EQ(GR_PrimitiveVertexCount(), 0);

@@ -242,9 +242,8 @@ void F_DrawSurfaceTiledExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValu
 
 // A texture argument: a page entry's handle names the entry's page, any other number a texture slot.
 int32_t TextureSlotOf(TaggedValue* args, int n) {
-    const double handle = QBGR(args, n);
-    if (const TexturePageEntry* entry = TPE_FromHandle(handle); entry != nullptr) return entry->texture;
-    return static_cast<int32_t>(handle);
+    if (const TexturePageEntry* entry = TPE_FromHandle(QBGR(args, n)); entry != nullptr) return entry->texture;
+    return QBGI32(args, n);
 }
 
 void F_TextureExists(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
