@@ -10,6 +10,8 @@ extern float GR_DrawDepth;
 extern bool threeDMode;
 // Switches off culling of sprite draws against the view bounds.
 extern bool spriteCullingOff;
+// draw_enable_drawevent: the room is drawn and the frame presented.
+inline bool drawEventEnabled = true;
 // shader_enable_corner_id: corner numbers in the low bits of red and blue of quad corner colours.
 extern bool cornerIdEnabled;
 

@@ -188,6 +188,7 @@ void GR_Texture_FreeAll() {
 }
 
 void GR_Texture_SetSurfaceDepth(bool allowed) { surfaceDepth = allowed; }
+bool GR_Texture_GetSurfaceDepth() { return surfaceDepth; }
 
 double TPE_ToHandle(const TexturePageEntry* entry) {
     if (entry == nullptr) return -1.0;

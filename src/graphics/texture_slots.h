@@ -49,6 +49,7 @@ void GR_Texture_FreeTable();
 void GR_Texture_FreeAll();
 // Whether surfaces' render targets get a depth buffer (surface_depth_disable).
 void GR_Texture_SetSurfaceDepth(bool allowed);
+bool GR_Texture_GetSurfaceDepth();
 
 // Texture page entries as script numbers: every entry handed to game code gets a handle from a table, and a number
 // coming back is only turned into an entry through the table.

@@ -8,6 +8,7 @@
 
 #include "platform/display_window.h"
 #include "platform/main_thread.h"
+#include "platform/window_settings.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     }
     SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
     g_window = std::make_unique<GameWindow>(window, hidden);
+    windowSettings.caption = caption;
     windowActive = !hidden;
     return true;
 }

@@ -9,18 +9,15 @@
 #include "core/builtin_group.h"
 #include "core/debug_console.h"
 #include "core/runner_globals.h"
-#include "datafile/game_data.h"
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
+#include "shell/graphics_group.h"
 #include "shell/runner_sink.h"
-#include "sprites/sprite_builtins.h"
 #include "text/font_builtins.h"
-#include "text/text_builtins.h"
-#include "world/background_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
@@ -38,11 +35,7 @@ void Builtins_RegisterAll() {
     console.Output("Math..");
     Function_Math_Register();
     console.Output("Graphic..");
-    Function_AddGroup(SpriteDrawBuiltins());
-    Function_AddGroup(BackgroundBuiltins(gameData.header.generation));
-    Function_AddGroup(TileBuiltins());
-    Function_AddGroup(FontTextureBuiltins());
-    Function_AddGroup(TextBuiltins());
+    RegisterGraphicsFunctions();
     console.Output("Action..");
     console.Output("File..");
     Function_File_Register();

@@ -1,3 +1,4 @@
+#include "graphics/draw_state.h"
 #include "shell/frame_loop.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ int32_t Run_Frame() {
         if (device) GR_BeginFrame();
         Run_Step(now);
         if (device) {
-            End_Frame(pendingRoomCode < 0 && run::drawEnabled);
+            End_Frame(pendingRoomCode < 0 && drawEventEnabled);
             // Every ended frame ages the camera cache's use stamps.
             ++renderedFrameCount;
         }

@@ -1,3 +1,4 @@
+#include "graphics/draw_state.h"
 #include "shell/run_step.h"
 
 #include "collision/collision_events.h"
@@ -155,7 +156,7 @@ void Run_Step(int64_t now) {
     ParticleSystem_UpdateAll();
 
     if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
-    if (run::drawEnabled) {
+    if (drawEventEnabled) {
         DrawRoom();
         Run_FlushInstanceLists();
     }

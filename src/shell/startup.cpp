@@ -1,3 +1,4 @@
+#include "graphics/draw_state.h"
 #include "shell/startup.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "files/async_request.h"
 #include "files/file_tables.h"
 #include "graphics/device.h"
+#include "graphics/draw_primitives.h"
 #include "graphics/texture_slots.h"
 #include "particles/particle_shapes.h"
 #include "particles/particle_system.h"
@@ -146,7 +148,7 @@ void Runner_InitGameState() {
     run::roomTransition = 0;
     pendingRoomCode = -1;
     run::stepCounter = 0;
-    run::drawEnabled = true;
+    drawEventEnabled = true;
 }
 
 void Runner_ReleaseGameState() {
@@ -219,6 +221,7 @@ void Runner_StartUp(RunnerSink& sink) {
     }
 
     console.Output("Init Graphics\n");
+    GR_InitCirclePrecision();
     console.Output("GR_D3D_Init()\n");
     if (Window_Get() == nullptr ||
         !GR_D3D_InitDisplay(Window_Get(), static_cast<int32_t>(header.windowWidth),

@@ -12,44 +12,6 @@
 #include "sprites/sprite_instance.h"
 #include "sprites/sprite_table.h"
 
-namespace {
-
-// The result as a new array with one row of count cells, every cell the real 0.
-void NewArrayRow(TaggedValue& result, size_t count) {
-    Value_Release(&result);
-    result.arr = ValueArray_Create(&result);
-    result.flags = 0;
-    result.kind = VALUE_ARRAY;
-    if (count == 0) {
-        result.arr->rows = static_cast<ValueArrayRow*>(MemRealloc(nullptr, sizeof(ValueArrayRow)));
-        result.arr->rows[0] = ValueArrayRow{0, nullptr};
-        result.arr->rowCount = 1;
-        return;
-    }
-    TaggedValue zero;
-    Value_InitReal(&zero, 0);
-    Array_SetElement(&result, &zero, static_cast<int32_t>(count) - 1);
-}
-
-}  // namespace
-
-void ReturnRealArray(TaggedValue& result, std::span<const double> values) {
-    NewArrayRow(result, values.size());
-    for (size_t k = 0; k < values.size(); ++k) Value_InitReal(&result.arr->rows[0].cells[k], values[k]);
-}
-
-void ReturnMixedArray(TaggedValue& result, std::span<const MixedElement> elements) {
-    NewArrayRow(result, elements.size());
-    for (size_t k = 0; k < elements.size(); ++k) {
-        TaggedValue& cell = result.arr->rows[0].cells[k];
-        if (elements[k].text != nullptr) {
-            Value_SetString(&cell, elements[k].text);
-        } else {
-            Value_InitReal(&cell, elements[k].real);
-        }
-    }
-}
-
 bool Sprite_ReadDrawArgs(CInstance* self, TaggedValue* args, CSprite*& sprite, int32_t& subimage) {
     subimage = QBGI32(args, 1);
     if (subimage < 0 && self != nullptr) {
@@ -59,16 +21,6 @@ bool Sprite_ReadDrawArgs(CInstance* self, TaggedValue* args, CSprite*& sprite, i
     if (sprite != nullptr) return true;
     Error_Report("Trying to draw non-existing sprite.", false);
     return false;
-}
-
-void Pixels_SetOpaque(uint8_t* pixels, int32_t width, int32_t height) {
-    const int64_t count = static_cast<int64_t>(width) * height;
-    for (int64_t i = 0; i < count; ++i) pixels[i * 4 + 3] = 255;
-}
-
-void Pixels_SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height) {
-    const int64_t count = static_cast<int64_t>(width) * height;
-    for (int64_t i = 0; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
 }
 
 int32_t ColourGetRed_Direct(int64_t colour) { return static_cast<int32_t>(colour & 0xFF); }

@@ -1,33 +1,22 @@
-// Small routines the graphics built-ins share: array results, the sprite-and-subimage reader of the sprite draw
-// built-ins, pixel fixes before an image is saved, the colour channels for compiled code, and the colour quantiser
-// set-up and open-GIF list of the animated-GIF writer.
+// Small routines the graphics built-ins share: the sprite-and-subimage reader of the sprite draw built-ins, the colour
+// channels for compiled code, and the colour quantiser set-up and open-GIF list of the animated-GIF writer; array
+// results and pixel fixes come with it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "core/array_results.h"
 #include "core/tagged_value.h"
+#include "graphics/pixels.h"
 
 class CInstance;
 class CSprite;
 
-// The result becomes a new array of one row holding the reals in order (an empty row for none).
-void ReturnRealArray(TaggedValue& result, std::span<const double> values);
-// One element of ReturnMixedArray: a string (a copy of text) when text is given, else the real.
-struct MixedElement {
-    double real;
-    const char* text;
-};
-void ReturnMixedArray(TaggedValue& result, std::span<const MixedElement> elements);
-
 // Argument 1 is the subimage (below 0: the floor of self's image index), argument 0 the sprite. False, with
 // "Trying to draw non-existing sprite." reported, when the sprite does not exist.
 bool Sprite_ReadDrawArgs(CInstance* self, TaggedValue* args, CSprite*& sprite, int32_t& subimage);
-
-// 32-bit pixels, width x height: alpha made 255; red and blue swapped.
-void Pixels_SetOpaque(uint8_t* pixels, int32_t width, int32_t height);
-void Pixels_SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height);
 
 // The channels of a 0xBBGGRR colour.
 int32_t ColourGetRed_Direct(int64_t colour);

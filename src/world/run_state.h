@@ -22,8 +22,6 @@ inline bool restartRequested = false;
 inline bool debuggerPaused = false;
 // Completed steps since the game started.
 inline int32_t stepCounter = 0;
-// Drawing of the room; also decides whether the frame is presented.
-inline bool drawEnabled = true;
 // Score, lives and health of the game state.
 inline double score = 0;
 inline double lives = -1;

@@ -1,0 +1,68 @@
+// The display and window built-ins: the virtual display of a headless run, the refused mode changes, and the window
+// settings that read back as set (or are left alone on bad values).
+#include "graphics/display_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include "core/testing/builtin_calls.h"
+#include "graphics/device.h"
+#include "platform/window_settings.h"
+
+namespace display_builtins_test {
+
+using core_testing::Arg;
+using core_testing::Result;
+
+class DisplayCalls : public testing::Test {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("display_get_width", [] {
+            Function_AddGroup(DisplayBuiltins());
+            Function_AddGroup(WindowBuiltins());
+        });
+    }
+    static double Real(const char* name, std::initializer_list<Arg> args = {}) {
+        const Result r = core_testing::CallByName<Result>(name, core_testing::ValuesOf(args));
+        EXPECT_EQ(r.v.kind, VALUE_REAL) << name;
+        return r.v.real;
+    }
+    static void Run(const char* name, std::initializer_list<Arg> args = {}) {
+        core_testing::CallByName<Result>(name, core_testing::ValuesOf(args));
+    }
+};
+
+TEST_F(DisplayCalls, WithoutARealDisplayAVirtualOneAnswersAndRefusesModeChanges) {
+    if (Display_IsReal()) GTEST_SKIP() << "a real display answers";
+    EXPECT_EQ(Real("display_get_width"), kVirtualDisplayWidth);
+    EXPECT_EQ(Real("display_get_height"), kVirtualDisplayHeight);
+    EXPECT_EQ(Real("display_get_frequency"), 60);
+    EXPECT_EQ(Real("display_get_colordepth"), 32);
+    EXPECT_EQ(Real("display_test_all", {640, 480, 60, 32}), 0);
+    EXPECT_EQ(Real("display_set_size", {640, 480}), 0);
+}
+
+TEST_F(DisplayCalls, TimingMethodTakesOnlyZeroAndOne) {
+    Run("display_set_timing_method", {0});
+    EXPECT_EQ(Real("display_get_timing_method"), 0);
+    Run("display_set_timing_method", {2});
+    EXPECT_EQ(Real("display_get_timing_method"), 0);
+    Run("display_set_timing_method", {1});
+    EXPECT_EQ(Real("display_get_timing_method"), 1);
+}
+
+TEST_F(DisplayCalls, WindowSettingsReadBackAsSet) {
+    Run("window_set_colour", {static_cast<double>(0x7F123456)});
+    EXPECT_EQ(Real("window_get_colour"), 0x123456);
+    EXPECT_EQ(Real("window_get_color"), 0x123456);
+    Run("window_set_cursor", {-3});
+    EXPECT_EQ(Real("window_get_cursor"), -3);
+    Run("window_set_cursor", {0});
+    const int32_t pending = display.pendingWindowWidth;
+    Run("window_set_size", {0, 5});
+    Run("window_set_size", {5, -1});
+    EXPECT_EQ(display.pendingWindowWidth, pending);
+    EXPECT_EQ(Real("window_get_visible"), 1);
+    EXPECT_EQ(Real("display_set_ui_visibility", {3}), 0);
+}
+
+}  // namespace display_builtins_test
