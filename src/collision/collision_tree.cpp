@@ -61,6 +61,8 @@ bool CollisionTree_InUse() { return gameOptions.CollisionIndexEnabled; }
 
 bool CollisionTree_IndexesAllObjects() { return g_allObjectsIndexed; }
 
+void CollisionTree_SetIndexesAllObjects() { g_allObjectsIndexed = true; }
+
 RTree* CollisionTree_Get() { return g_tree; }
 
 RTreeRect CollisionTree_RectOf(const CInstance* instance) { return Normalised(BoxOf(instance)); }
@@ -73,6 +75,7 @@ void CollisionTree_AddToCollisionList(CInstance* instance) {
 
 void CollisionTree_Reset() {
     NewTree();
+    g_allObjectsIndexed = false;
     Empty(&g_dirty);
     Empty(&g_collision);
 }
@@ -84,6 +87,7 @@ void CollisionTree_Drop() {
 
 void CollisionTree_Rebuild(bool clearQueryFlags) {
     NewTree();
+    if (clearQueryFlags) g_allObjectsIndexed = false;
     if (clearQueryFlags) Object_ForEach([](CObject* object) { object->flags &= ~OBJECT_INDEXED_ON_DEMAND; });
     if (CurrentRoom == nullptr) return;
     for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr; instance = instance->next) {
@@ -142,6 +146,13 @@ void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
     if (same && Filed(instance)) return;
     if (Filed(instance)) Unfile(instance, old);
     tree.Insert(now, instance);
+    instance->flags |= INSTANCE_IN_COLLISION_TREE;
+}
+
+void CollisionTree_File(CInstance* instance) {
+    if (Filed(instance)) return;
+    if ((instance->flags & INSTANCE_BBOX_STALE) != 0) CInstance_ComputeBoundingBox(instance, false);
+    Tree().Insert(CollisionTree_RectOf(instance), instance);
     instance->flags |= INSTANCE_IN_COLLISION_TREE;
 }
 

@@ -14,6 +14,9 @@
 bool CollisionTree_InUse();
 // Set when every object's instances are indexed, whether or not the object takes part in collisions.
 bool CollisionTree_IndexesAllObjects();
+// Queries against every instance file every object's instances once per room: from then on all objects count as
+// indexed.
+void CollisionTree_SetIndexesAllObjects();
 
 // A new, empty tree; both lists emptied. Used at room end and game end.
 void CollisionTree_Reset();
@@ -31,6 +34,8 @@ void CollisionTree_Remove(CInstance* instance);
 void CollisionTree_MarkDirty(CInstance* instance);
 // Re-files the instance after its box was recomputed from before, when the membership rule says it is filed.
 void CollisionTree_Update(CInstance* instance, const InstanceBox& before);
+// Files an instance that a query needs in the index (its box computed first when stale) unless it is filed.
+void CollisionTree_File(CInstance* instance);
 // Re-files every instance of the dirty list and empties it.
 void CollisionTree_FlushDirty();
 

@@ -6,12 +6,15 @@
 #include "buffers/buffer_async.h"
 #include "buffers/buffer_builtins.h"
 #include "buffers/high_score.h"
+#include "collision/collision_builtins.h"
 #include "core/builtin_group.h"
 #include "core/debug_console.h"
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
+#include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
@@ -22,6 +25,7 @@
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
 #include "world/global_variables.h"
+#include "world/instance_builtins.h"
 #include "world/instance_variables.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
@@ -31,7 +35,7 @@ void Builtins_RegisterAll() {
     console.Output("HighScore..");
     HighScore_LoadFile();
     console.Output("Game..");
-    Function_AddGroup(GameBuiltins());
+    Function_Game_Register();
     console.Output("Math..");
     Function_Math_Register();
     console.Output("Graphic..");
@@ -65,6 +69,16 @@ void Builtins_RegisterAll() {
     console.Output("Shaders..");
     console.Output("Quib..");
     console.Output("Fini\n");
+}
+
+// The game group gathers the room and game commands, the collision and motion built-ins and the instance ones.
+// instance_create belongs to data files older than the layer format.
+void Function_Game_Register() {
+    Function_AddGroup(GameBuiltins());
+    Function_AddGroup(CollisionBuiltins());
+    Function_AddGroup(MotionBuiltins());
+    Function_AddGroup(MotionPlanningBuiltins());
+    Function_AddGroup(InstanceBuiltins(!LayerModeEnabled));
 }
 
 void Function_Misc_Register(bool steamServicesWanted) {

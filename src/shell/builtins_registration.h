@@ -3,6 +3,8 @@
 
 // Announces and registers every group in the runner's order.
 void Builtins_RegisterAll();
+// The "Function_Game" group: rooms and the game, collision queries, motion, instances.
+void Function_Game_Register();
 // The "Function_Misc" group, whose members several areas own; the external-call built-ins come first, and only
 // when the Steam services are not wanted.
 void Function_Misc_Register(bool steamServicesWanted);

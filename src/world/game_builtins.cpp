@@ -24,6 +24,38 @@ bool g_gameEnding = false;
 
 void F_RoomGoto(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { Command_RoomGoto(QBGI32(args, 0)); }
 
+// The room of the order beside the current one, or the fatal report when there is none.
+void GotoNeighbour(int32_t room, const char* pastTheEnd) {
+    if (room < 0) {
+        pendingRoomCode = room;
+        run::roomTransition = 0;
+        Error_Report(pastTheEnd, true);
+        pendingRoomCode = kLeaveLoop;
+        return;
+    }
+    Command_RoomGoto(room);
+}
+
+void F_RoomGotoNext(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    GotoNeighbour(Room_Next(run::currentRoomIndex), "Moving to next room after the last room.");
+}
+
+void F_RoomGotoPrevious(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    GotoNeighbour(Room_Previous(run::currentRoomIndex), "Moving to previous room before the first room.");
+}
+
+void F_RoomRestart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    Command_RoomGoto(run::currentRoomIndex);
+}
+
+void F_RoomNext(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, Room_Next(QBGI32(args, 0)));
+}
+
+void F_RoomPrevious(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, Room_Previous(QBGI32(args, 0)));
+}
+
 void F_GameEnd(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
     if (argc > 0) runner::ExitCode = QBGI32(args, 0);
     if (!g_gameEnding) Command_GameEnd();
@@ -33,6 +65,11 @@ void F_GameRestart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Co
 
 constexpr BuiltinSpec kGameBuiltins[] = {
     {"room_goto", F_RoomGoto, 1},
+    {"room_goto_previous", F_RoomGotoPrevious, 0},
+    {"room_goto_next", F_RoomGotoNext, 0},
+    {"room_previous", F_RoomPrevious, 1},
+    {"room_next", F_RoomNext, 1},
+    {"room_restart", F_RoomRestart, 0},
     {"game_end", F_GameEnd, -1},
     {"game_restart", F_GameRestart, 0},
 };

@@ -1,0 +1,275 @@
+#include "collision/instance_queries.h"
+
+#include <cfloat>
+
+#include "collision/bounding_box.h"
+#include "collision/collision_tree.h"
+#include "collision/instance_collision.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/instance_pending_lists.h"
+#include "motion/instance_motion.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+// The answer of a query: the first match, or every match appended to the list.
+struct Matches {
+    InstanceMatches* list;
+    CInstance* first = nullptr;
+
+    // Whether the search goes on after this match.
+    bool Take(CInstance* instance) {
+        if (list != nullptr) {
+            list->push_back(instance);
+            return true;
+        }
+        first = instance;
+        return false;
+    }
+};
+
+// Calls visit(instance) for each active instance the target names, in list order, until visit answers false.
+template <typename Visit>
+void ScanTarget(int32_t target, Visit visit) {
+    if (target == QUERY_ALL) {
+        if (CurrentRoom == nullptr) return;
+        for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
+            CInstance* next = instance->next;
+            if (Instance_IsActive(instance) && !visit(instance)) return;
+            instance = next;
+        }
+    } else if (target > kMaxObjectIndex) {
+        CInstance* instance = Instance_FindById(target);
+        if (instance != nullptr && Instance_IsActive(instance)) visit(instance);
+    } else if (target >= 0) {
+        const CObject* object = Object_Find(target);
+        if (object == nullptr) return;
+        for (const ObjectInstanceNode* node = object->instancesWithDescendants.first;
+             node != nullptr && node->instance != nullptr; node = node->next) {
+            if (Instance_IsActive(node->instance) && !visit(node->instance)) return;
+        }
+    }
+}
+
+template <typename Test>
+CInstance* Scan(int32_t target, CInstance* skip, InstanceMatches* list, Test test) {
+    Matches matches{list};
+    ScanTarget(target, [&](CInstance* instance) { return instance == skip || !test(instance) || matches.Take(instance); });
+    return matches.first;
+}
+
+// Searches the index under rect for active instances of the target that pass test.
+template <typename Test>
+CInstance* SearchIndex(const RTreeRect& rect, int32_t target, CInstance* skip, InstanceMatches* list, Test test) {
+    CollisionTree_FlushDirty();
+    const RTree* tree = CollisionTree_Get();
+    Matches matches{list};
+    if (tree == nullptr) return nullptr;
+    int32_t hits = 0;
+    tree->Search(rect, hits, [&](CInstance* instance) {
+        if (instance == skip || !Instance_IsActive(instance) || !Query_MatchesTarget(instance, target)) return true;
+        return !test(instance) || matches.Take(instance);
+    });
+    return matches.first;
+}
+
+RTreeRect RectOfCorners(float x1, float y1, float x2, float y2) {
+    const auto lo = [](float a, float b) { return static_cast<int32_t>(a < b ? a : b); };
+    const auto hi = [](float a, float b) { return static_cast<int32_t>(a < b ? b : a); };
+    return {lo(x1, x2), lo(y1, y2), hi(x1, x2), hi(y1, y2)};
+}
+
+// The shape queries: the caller is skipped with not-me, and not-me with the caller's own id finds nothing.
+template <typename Test>
+CInstance* ShapeQuery(CInstance* self, int32_t target, bool notMe, InstanceMatches* list, bool indexable,
+                      const RTreeRect& rect, Test test) {
+    CInstance* skip = notMe ? self : nullptr;
+    if (skip != nullptr && target == skip->id) return nullptr;
+    const QueryPlan plan = indexable ? Query_PrepareIndex(target) : QueryPlan::Scan;
+    if (plan == QueryPlan::Nothing) return nullptr;
+    if (plan == QueryPlan::Index) return SearchIndex(rect, target, skip, list, test);
+    return Scan(target, skip, list, test);
+}
+
+void FileWhereQueried(CObject* object, bool needMask) {
+    for (const ObjectInstanceNode* node = (needMask ? object->instances : object->instancesWithDescendants).first;
+         node != nullptr && node->instance != nullptr; node = node->next) {
+        CInstance* instance = node->instance;
+        if (!Instance_IsActive(instance) || (needMask && Instance_MaskSprite(instance) == nullptr)) continue;
+        CollisionTree_File(instance);
+    }
+}
+
+// Self's box with self standing at (x, y), computed without re-filing self; Restore puts self back.
+class TrialPosition {
+public:
+    TrialPosition(CInstance* self, float x, float y) : m_self(self), m_x(self->x), m_y(self->y) {
+        CInstance_FreshBox(self);
+        m_box = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
+        CInstance_SetPosition(self, x, y);
+        if ((self->flags & INSTANCE_BBOX_STALE) != 0) CInstance_ComputeBoundingBox(self, false);
+    }
+    TrialPosition(const TrialPosition&) = delete;
+    TrialPosition& operator=(const TrialPosition&) = delete;
+    ~TrialPosition() {
+        CInstance_SetPosition(m_self, m_x, m_y);
+        m_self->bboxLeft = m_box.left;
+        m_self->bboxTop = m_box.top;
+        m_self->bboxRight = m_box.right;
+        m_self->bboxBottom = m_box.bottom;
+        m_self->flags &= ~INSTANCE_BBOX_STALE;
+    }
+
+private:
+    CInstance* m_self;
+    float m_x, m_y;
+    InstanceBox m_box{};
+};
+
+bool InObjectList(const CInstance* instance, const ObjectInstanceList* list) {
+    for (const ObjectInstanceNode* node = instance->objectNodes; node != nullptr; node = node->nextOfInstance) {
+        if (node->list == list) return true;
+    }
+    return false;
+}
+
+template <typename Closer>
+CInstance* ExtremeInstance(float x, float y, int32_t target, float start, Closer better) {
+    if (target > kMaxObjectIndex) return nullptr;
+    CInstance* best = nullptr;
+    float bestDistance = start;
+    ScanTarget(target, [&](CInstance* instance) {
+        const float dx = instance->x - x, dy = instance->y - y;
+        const float distance = dx * dx + dy * dy;
+        if (better(distance, bestDistance)) {
+            best = instance;
+            bestDistance = distance;
+        }
+        return true;
+    });
+    return best;
+}
+
+}  // namespace
+
+bool Query_MatchesTarget(const CInstance* instance, int32_t target) {
+    if (target == QUERY_ALL) return true;
+    if (target > kMaxObjectIndex) return instance->id == target;
+    return instance->objectIndex == target || (instance->object != nullptr && instance->object->IsDescendantOf(target));
+}
+
+QueryPlan Query_PrepareIndex(int32_t target) {
+    if (target > kMaxObjectIndex || !CollisionTree_InUse()) return QueryPlan::Scan;
+    if (target == QUERY_ALL) {
+        if (!CollisionTree_IndexesAllObjects()) {
+            CollisionTree_SetIndexesAllObjects();
+            Object_ForEach([](CObject* object) {
+                if ((object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) != 0) return;
+                object->flags |= OBJECT_INDEXED_ON_DEMAND;
+                FileWhereQueried(object, true);
+            });
+        }
+        return QueryPlan::Index;
+    }
+    CObject* object = target >= 0 ? Object_Find(target) : nullptr;
+    if (object == nullptr || object->instancesWithDescendants.count == 0) return QueryPlan::Nothing;
+    const RTree* tree = CollisionTree_Get();
+    if (tree != nullptr && object->instancesWithDescendants.count < tree->Root()->level) return QueryPlan::Scan;
+    if ((object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) != 0 ||
+        CollisionTree_IndexesAllObjects()) {
+        return QueryPlan::Index;
+    }
+    object->MarkIndexedOnDemand();
+    FileWhereQueried(object, false);
+    return QueryPlan::Index;
+}
+
+CInstance* Command_CollisionPoint(CInstance* self, float x, float y, int32_t target, bool precise, bool notMe,
+                                  InstanceMatches* list) {
+    return ShapeQuery(self, target, notMe, list, false, {},
+                      [&](CInstance* i) { return CInstance_CollidePoint(i, x, y, precise); });
+}
+
+CInstance* Command_CollisionEllipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                    bool precise, bool notMe, InstanceMatches* list) {
+    return ShapeQuery(self, target, notMe, list, false, {},
+                      [&](CInstance* i) { return CInstance_CollideEllipse(i, x1, y1, x2, y2, precise); });
+}
+
+CInstance* Command_CollisionRectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                      bool precise, bool notMe, InstanceMatches* list) {
+    return ShapeQuery(self, target, notMe, list, true, RectOfCorners(x1, y1, x2, y2),
+                      [&](CInstance* i) { return CInstance_CollideRectangle(i, x1, y1, x2, y2, precise); });
+}
+
+// The index is searched under the line's bounding rectangle; the line test decides.
+CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                                 bool precise, bool notMe, InstanceMatches* list) {
+    return ShapeQuery(self, target, notMe, list, true, RectOfCorners(x1, y1, x2, y2),
+                      [&](CInstance* i) { return CInstance_CollideLine(i, x1, y1, x2, y2, precise); });
+}
+
+CInstance* Command_InstancePlace(CInstance* self, float x, float y, int32_t target, InstanceMatches* list) {
+    const QueryPlan plan = Query_PrepareIndex(target);
+    if (plan == QueryPlan::Nothing) return nullptr;
+    if (plan == QueryPlan::Index) CollisionTree_FlushDirty();
+    const TrialPosition trial(self, x, y);
+    const auto meets = [&](CInstance* i) { return CInstance_CollideInstance(i, self, true); };
+    if (plan == QueryPlan::Index) return SearchIndex(CollisionTree_RectOf(self), target, self, list, meets);
+    return Scan(target, self, list, meets);
+}
+
+bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y) {
+    return Command_InstancePlace(self, x, y, target, nullptr) != nullptr;
+}
+
+bool Command_PlaceEmpty(CInstance* self, float x, float y, int32_t target) {
+    return Command_InstancePlace(self, x, y, target, nullptr) == nullptr;
+}
+
+bool Command_PlaceFree(CInstance* self, float x, float y) {
+    const bool index = CollisionTree_InUse();
+    if (index) CollisionTree_FlushDirty();
+    const TrialPosition trial(self, x, y);
+    const auto blocks = [&](CInstance* i) {
+        return (i->flags & INSTANCE_SOLID) != 0 && CInstance_CollideInstance(i, self, true);
+    };
+    if (index) return SearchIndex(CollisionTree_RectOf(self), QUERY_ALL, self, nullptr, blocks) == nullptr;
+    return Scan(QUERY_ALL, self, nullptr, blocks) == nullptr;
+}
+
+CInstance* Command_InstancePosition(float x, float y, int32_t target, InstanceMatches* list) {
+    return Scan(target, nullptr, list, [&](CInstance* i) { return CInstance_CollidePoint(i, x, y, true); });
+}
+
+bool Command_PositionMeeting(float x, float y, int32_t target) {
+    return Command_InstancePosition(x, y, target, nullptr) != nullptr;
+}
+
+CInstance* Command_InstanceNearest(float x, float y, int32_t target) {
+    return ExtremeInstance(x, y, target, FLT_MAX, [](float d, float best) { return d < best; });
+}
+
+CInstance* Command_InstanceFurthest(float x, float y, int32_t target) {
+    return ExtremeInstance(x, y, target, -1.0f, [](float d, float best) { return d > best; });
+}
+
+int32_t Instance_Number(int32_t target) {
+    int32_t count = 0;
+    ScanTarget(target, [&](CInstance*) { return ++count, true; });
+    const CObject* object = target >= 0 && target <= kMaxObjectIndex ? Object_Find(target) : nullptr;
+    if (object == nullptr) return count;
+    // Instances changed into the object or activated this step join its lists only when the step applies them.
+    for (const PendingInstanceList* pending : {&Instance_ObjectChangeList, &Instance_ActivationChangeList}) {
+        for (int32_t n = 0; n < pending->count; ++n) {
+            const CInstance* instance = pending->items[n];
+            if (instance->objectIndex == target && Instance_IsActive(instance) &&
+                !InObjectList(instance, &object->instancesWithDescendants)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}

@@ -1,0 +1,171 @@
+// The instance queries in both modes (spatial index on and off) and their built-ins: what is found, what is
+// skipped, the order of ties and the answers when nothing is found.
+#include "collision/instance_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "collision/testing/collision_world.h"
+#include "core/testing/builtin_calls.h"
+#include "ds/ds_list.h"
+#include "motion/instance_motion.h"
+#include "shell/builtins_registration.h"
+#include "world/instance_builtins.h"
+#include "world/instance_lifecycle.h"
+
+namespace instance_queries_test {
+
+using core_testing::Arg;
+
+class InstanceQueries : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("instance_nearest", Function_Game_Register);
+        box = world.AddObject(kBox32, false);
+        wall = world.AddObject(kBox32, true);
+        child = world.World().AddObject(box);
+        Object_Find(child)->spriteIndex = kBox32;
+        world.World().Link();
+    }
+
+    double Real(const char* name, std::initializer_list<Arg> args, CInstance* self) {
+        core_testing::Result r = core_testing::Call(name, args, self);
+        EXPECT_EQ(r.v.kind, VALUE_REAL) << name;
+        return r.v.real;
+    }
+
+    CollisionWorld world{{}, GetParam()};
+    int32_t box = -1, wall = -1, child = -1;
+};
+
+TEST_P(InstanceQueries, CollisionRectangleSkipsTheCallerOnlyWithNotMe) {
+    CInstance* a = Command_CreateInstance(box, 0, 0);
+    CInstance* b = Command_CreateInstance(box, 20, 0);
+    const double aId = a->id, bId = b->id;
+    EXPECT_EQ(Real("collision_rectangle", {0, 0, 10, 10, aId, 0, 1}, a), -4) << "not-me and own id";
+    EXPECT_EQ(Real("collision_rectangle", {0, 0, 10, 10, aId, 0, 0}, a), aId);
+    EXPECT_EQ(Real("collision_rectangle", {10, 0, 25, 10, -3, 0, 1}, a), bId) << "another overlapping instance";
+    EXPECT_EQ(Real("collision_rectangle", {100, 100, 110, 110, -3, 0, 0}, a), -4);
+    EXPECT_EQ(Real("collision_rectangle", {0, 0, 10, 10, -1, 0, 0}, a), -4) << "self names nothing here";
+    EXPECT_EQ(Real("collision_rectangle", {0, 0, 10, 10, 999, 0, 0}, a), -4) << "no such object";
+}
+
+TEST_P(InstanceQueries, ObjectTargetsFindChildren) {
+    CInstance* self = Command_CreateInstance(wall, 300, 300);
+    CInstance* kid = Command_CreateInstance(child, 50, 50);
+    EXPECT_EQ(Real("collision_point", {60, 60, box, 0, 0}, self), kid->id);
+    EXPECT_EQ(Real("collision_rectangle", {40, 40, 45, 45, -3, 0, 0}, self), -4);
+    EXPECT_EQ(Real("collision_line", {0, 60, 100, 60, box, 0, 0}, self), kid->id);
+    EXPECT_EQ(Real("collision_circle", {60, 60, 4, box, 0, 0}, self), kid->id);
+    EXPECT_EQ(Real("instance_position", {60, 60, box}, self), kid->id);
+}
+
+TEST_P(InstanceQueries, InstancePlaceNeverFindsTheCaller) {
+    CInstance* a = Command_CreateInstance(box, 0, 0);
+    EXPECT_EQ(Real("instance_place", {0, 0, -3}, a), -4);
+    CInstance* b = Command_CreateInstance(box, 40, 0);
+    EXPECT_EQ(Real("instance_place", {20, 0, -3}, a), b->id);
+    EXPECT_EQ(Real("place_meeting", {20, 0, box}, a), 1);
+    EXPECT_EQ(Real("place_meeting", {20, 0, -4}, a), 0);
+    EXPECT_EQ(Real("place_empty", {20, 0}, a), 0);
+    EXPECT_EQ(Real("place_empty", {20, 0, wall}, a), 1) << "three arguments test that object only";
+    EXPECT_EQ(Real("place_free", {20, 0}, a), 1) << "b is not solid";
+    EXPECT_EQ(a->x, 0.0f) << "the caller is put back";
+    CInstance_FreshBox(a);
+    EXPECT_EQ(a->bboxRight, 31);
+}
+
+TEST_P(InstanceQueries, PlaceFreeSeesOnlySolids) {
+    CInstance* a = Command_CreateInstance(box, 0, 0);
+    Command_CreateInstance(wall, 100, 0);
+    EXPECT_EQ(Real("place_free", {80, 0}, a), 0);
+    EXPECT_EQ(Real("place_free", {60, 0}, a), 1);
+}
+
+TEST_P(InstanceQueries, ListFormsAppendEveryMatchNearestFirstWhenOrdered) {
+    CInstance* self = Command_CreateInstance(wall, 500, 500);
+    CInstance* far = Command_CreateInstance(box, -30, 0);
+    CInstance* near = Command_CreateInstance(box, 0, 0);
+    const int32_t handle = dsLists.Add(new CDS_List());
+    // Measured from the rectangle's centre (6, 5) to the positions, not to the boxes.
+    EXPECT_EQ(Real("collision_rectangle_list", {0, 0, 12, 10, box, 0, 0, handle, 1}, self), 2);
+    EXPECT_EQ(Real("instance_place_list", {500, 500, -3, handle, 0}, self), 0);
+    const CDS_List* list = DsList_FromIndex(handle);
+    ASSERT_EQ(list->Size(), 2);
+    EXPECT_EQ(list->GetItem(0)->real, near->id);
+    EXPECT_EQ(list->GetItem(1)->real, far->id);
+    delete dsLists.slots[handle];
+    dsLists.slots[handle] = nullptr;
+}
+
+TEST_P(InstanceQueries, NearestTiesGoToTheEarlierInstance) {
+    CInstance* first = Command_CreateInstance(box, 10, 0);
+    CInstance* second = Command_CreateInstance(box, -10, 0);
+    EXPECT_EQ(Real("instance_nearest", {0, 0, box}, first), first->id);
+    EXPECT_EQ(Real("instance_furthest", {0, 0, box}, first), first->id);
+    EXPECT_EQ(Real("instance_nearest", {-8, 0, -3}, first), second->id);
+    EXPECT_EQ(Real("instance_nearest", {0, 0, first->id}, first), -4) << "an id finds nothing";
+    EXPECT_EQ(Real("instance_nearest", {0, 0, wall}, first), -4);
+}
+
+TEST_P(InstanceQueries, DeactivatedAndMarkedInstancesAreNotFound) {
+    CInstance* a = Command_CreateInstance(box, 0, 0);
+    CInstance* b = Command_CreateInstance(box, 0, 0);
+    Instance_SetActivation(b, false);
+    EXPECT_EQ(Real("collision_point", {5, 5, -3, 0, 0}, a), a->id);
+    EXPECT_EQ(Instance_Number(box), 1);
+    Command_Destroy(a);
+    EXPECT_EQ(Real("collision_point", {5, 5, -3, 0, 0}, a), -4);
+    EXPECT_EQ(Instance_Number(-3), 0);
+    Instance_SetActivation(b, true);
+    EXPECT_EQ(Real("collision_rectangle", {0, 0, 5, 5, box, 0, 0}, a), b->id) << "active again at once";
+}
+
+TEST_P(InstanceQueries, DistanceToObjectMeasuresBoxGaps) {
+    CInstance* self = Command_CreateInstance(box, 0, 0);
+    EXPECT_EQ(Real("distance_to_object", {wall}, self), 1000000) << "no instances";
+    EXPECT_EQ(Real("distance_to_object", {box}, self), 1000000) << "only self";
+    Command_CreateInstance(wall, 34, 35);
+    EXPECT_EQ(Real("distance_to_object", {wall}, self), 5);
+    EXPECT_EQ(Real("distance_to_point", {10, 10}, self), 0);
+    EXPECT_EQ(Real("distance_to_point", {34, 35}, self), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, InstanceQueries, testing::Bool());
+
+TEST(GeometryBuiltins, AnswerAsTheRulesSay) {
+    struct Case {
+        const char* name;
+        std::vector<double> args;
+        double expected;
+    };
+    const Case cases[] = {
+        {"point_in_triangle", {5, 5, 0, 0, 10, 0, 0, 10}, 0},
+        {"point_in_triangle", {0, 0, 0, 0, 10, 0, 0, 10}, 1},
+        {"point_in_triangle", {2, 2, 0, 0, 10, 0, 0, 10}, 1},
+        {"point_in_triangle", {1, 1, 0, 0, 5, 5, 10, 10}, 0},
+        {"point_in_rectangle", {10, 10, 0, 0, 10, 10}, 1},
+        {"point_in_rectangle", {5, 5, 10, 10, 0, 0}, 0},
+        {"point_in_circle", {3, 4, 0, 0, 5}, 1},
+        {"rectangle_in_rectangle", {0, 0, 10, 10, 10, 0, 20, 10}, 2},
+        {"rectangle_in_rectangle", {12, 2, 14, 4, 20, 10, 10, 0}, 1},
+        {"rectangle_in_rectangle", {0, 0, 5, 5, 6, 6, 9, 9}, 0},
+        {"rectangle_in_circle", {-1, -1, 1, 1, 0, 0, 5}, 1},
+        {"rectangle_in_circle", {0, 0, 10, 10, 0, 0, 5}, 2},
+        {"rectangle_in_circle", {10, 10, 20, 20, 0, 0, 5}, 0},
+        {"rectangle_in_triangle", {1, 1, 2, 2, 0, 0, 10, 0, 0, 10}, 1},
+        {"rectangle_in_triangle", {-5, -5, 20, 20, 0, 0, 10, 0, 0, 10}, 2},
+        {"rectangle_in_triangle", {8, 8, 9, 9, 0, 0, 10, 0, 0, 10}, 0},
+    };
+    core_testing::RegisterOnce("instance_nearest", Function_Game_Register);
+    for (const Case& c : cases) {
+        std::vector<TaggedValue> values(c.args.size());
+        std::vector<TaggedValue*> pointers;
+        for (size_t n = 0; n < c.args.size(); ++n) {
+            Value_InitReal(&values[n], c.args[n]);
+            pointers.push_back(&values[n]);
+        }
+        EXPECT_EQ(core_testing::CallValues(c.name, pointers).v.real, c.expected) << c.name << " case " << c.args[0];
+    }
+}
+
+}  // namespace instance_queries_test

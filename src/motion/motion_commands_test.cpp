@@ -1,0 +1,117 @@
+// The motion commands and their built-ins against solid walls, the grid and the room's edges.
+#include "motion/motion_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "collision/testing/collision_world.h"
+#include "core/testing/builtin_calls.h"
+#include "core/testing/raised_errors.h"
+#include "motion/instance_motion.h"
+#include "shell/builtins_registration.h"
+#include "world/instance_lifecycle.h"
+
+namespace motion_commands_test {
+
+using core_testing::Arg;
+
+class MotionCommands : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("move_contact_solid", Function_Game_Register);
+        mover = world.AddObject(kBox32, false);
+        wall = world.AddObject(kBox32, true);
+        world.World().Link();
+    }
+
+    void Call(const char* name, std::initializer_list<Arg> args, CInstance* self) {
+        core_testing::Call(name, args, self);
+    }
+
+    // A solid wall of w x h pixels at (x, y).
+    CInstance* Wall(float x, float y, float w, float h) {
+        CInstance* instance = Command_CreateInstance(wall, x, y);
+        CInstance_SetImageXScale(instance, w / 32.0f);
+        CInstance_SetImageYScale(instance, h / 32.0f);
+        return instance;
+    }
+
+    CollisionWorld world{{}, GetParam()};
+    int32_t mover = -1, wall = -1;
+};
+
+TEST_P(MotionCommands, MoveContactStopsAtTheWallAndNeverStartsInside) {
+    CInstance* self = Command_CreateInstance(mover, 0, 0);
+    Wall(1100, 0, 32, 32);
+    Call("move_contact_solid", {0, 0}, self);
+    EXPECT_EQ(self->x, 1000.0f) << "a maximum of 0 allows 1000 steps";
+    Wall(1000, 0, 200, 32);
+    Call("move_contact_solid", {0, 0}, self);
+    EXPECT_EQ(self->x, 1000.0f) << "inside a solid: no move";
+    CInstance* other = Command_CreateInstance(mover, 0, 100);
+    Wall(60, 100, 32, 32);
+    Call("move_contact_solid", {0, 10}, other);
+    EXPECT_EQ(other->x, 10.0f) << "at most the maximum";
+    Call("move_contact_solid", {0, 100}, other);
+    EXPECT_EQ(other->x, 28.0f) << "until the next step would overlap";
+    Call("move_outside_solid", {180, 50}, self);
+    EXPECT_EQ(self->x, 968.0f);
+}
+
+TEST_P(MotionCommands, SnapRoundsHalvesToEven) {
+    CInstance* self = Command_CreateInstance(mover, 48, 7);
+    Call("move_snap", {32, 0}, self);
+    EXPECT_EQ(self->x, 64.0f);
+    EXPECT_EQ(self->y, 7.0f);
+    CInstance_SetPosition(self, 80, 7);
+    Call("move_snap", {32, 0}, self);
+    EXPECT_EQ(self->x, 64.0f);
+}
+
+TEST_P(MotionCommands, WrapMovesAcrossTheRoom) {
+    CInstance* self = Command_CreateInstance(mover, -1, 500);
+    Call("move_wrap", {1, 1, 0}, self);
+    EXPECT_EQ(self->x, 639.0f);
+    EXPECT_EQ(self->y, 20.0f);
+}
+
+TEST_P(MotionCommands, MoveRandomStaysPutWhenEverywhereIsBlocked) {
+    CInstance* self = Command_CreateInstance(mover, 5, 5);
+    Wall(-100, -100, 1000, 1000);
+    Call("move_random", {0, 0}, self);
+    EXPECT_EQ(self->x, 5.0f);
+    EXPECT_EQ(self->y, 5.0f);
+}
+
+TEST_P(MotionCommands, MoveRandomWithARoomWideMaskKeepsItInside) {
+    CInstance* self = Command_CreateInstance(mover, 5, 5);
+    CInstance_SetImageXScale(self, 20);
+    CInstance_SetImageYScale(self, 15);
+    Call("move_random", {0, 0}, self);
+    EXPECT_EQ(self->x, 0.0f);
+    EXPECT_EQ(self->y, 0.0f);
+}
+
+TEST_P(MotionCommands, TowardsPointAndBounce) {
+    CInstance* self = Command_CreateInstance(mover, 0, 0);
+    Call("move_towards_point", {0, 100, 4}, self);
+    EXPECT_EQ(self->direction, 270.0f);
+    EXPECT_EQ(self->vspeed, 4.0f);
+    Wall(40, -200, 32, 400);
+    CInstance_SetHspeed(self, 10);
+    CInstance_SetVspeed(self, 3);
+    Call("move_bounce_solid", {0}, self);
+    EXPECT_EQ(self->hspeed, -10.0f) << "a vertical wall turns hspeed only";
+    EXPECT_EQ(self->vspeed, 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, MotionCommands, testing::Bool());
+
+TEST(MotionPlanning, SaysItIsNotAvailableYet) {
+    core_testing::RegisterOnce("move_contact_solid", Function_Game_Register);
+    RaisedErrors raised;
+    core_testing::Call("mp_grid_create", {0, 0, 10, 10, 16, 16});
+    ASSERT_EQ(raised.All().size(), 1u);
+    EXPECT_NE(raised.All()[0].find("mp_grid_create: motion planning is not available yet"), std::string::npos);
+}
+
+}  // namespace motion_commands_test

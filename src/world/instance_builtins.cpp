@@ -1,0 +1,254 @@
+#include "world/instance_builtins.h"
+
+#include <vector>
+
+#include "collision/bounding_box.h"
+#include "collision/collision_tree.h"
+#include "collision/instance_queries.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/instance_list.h"
+#include "core/instance_pending_lists.h"
+#include "core/timing.h"
+#include "core/value_array.h"
+#include "core/value_conversion.h"
+#include "world/instance_iterator.h"
+#include "world/instance_lifecycle.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace {
+
+constexpr double kNoInstance = -4.0;
+
+void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
+
+bool Marked(const CInstance* instance) { return (instance->flags & INSTANCE_MARKED) != 0; }
+bool Deactivated(const CInstance* instance) { return (instance->flags & INSTANCE_DEACTIVATED) != 0; }
+
+// The room's instances that are not marked and whose deactivated flag is as asked, from both lists (an
+// activation this step leaves the instance in its old list until the step applies it). Taken before acting, so
+// that the changes do not disturb the walk.
+std::vector<CInstance*> Snapshot(bool deactivated) {
+    std::vector<CInstance*> found;
+    if (CurrentRoom == nullptr) return found;
+    for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
+        for (CInstance* i = list->first; i != nullptr; i = i->next) {
+            if (!Marked(i) && Deactivated(i) == deactivated) found.push_back(i);
+        }
+    }
+    return found;
+}
+
+// The not-me rule: self is active again after a deactivation that caught it.
+void KeepSelf(CInstance* self, bool notMe) {
+    if (notMe && self != nullptr && !Marked(self) && Deactivated(self)) Instance_SetActivation(self, true);
+}
+
+struct Region {
+    float left, top, right, bottom;
+    bool inside;
+};
+
+Region ReadRegion(TaggedValue* args) {
+    const float left = QBGF(args, 0), top = QBGF(args, 1);
+    return {left, top, left + QBGF(args, 2), top + QBGF(args, 3), QBGB(args, 4)};
+}
+
+bool BoxOutside(CInstance* i, const Region& r) {
+    CInstance_FreshBox(i);
+    return r.bottom < static_cast<float>(i->bboxTop) || r.top > static_cast<float>(i->bboxBottom) ||
+           r.right < static_cast<float>(i->bboxLeft) || r.left > static_cast<float>(i->bboxRight);
+}
+
+bool Outside(CInstance* i, const Region& r) {
+    if (Instance_MaskSprite(i) != nullptr) return BoxOutside(i, r);
+    return i->y > r.bottom || i->y < r.top || i->x > r.right || i->x < r.left;
+}
+
+// An entry of a keep list: the instance's id, its object, or an ancestor of its object.
+bool InKeepList(const CInstance* i, const TaggedValue* list) {
+    if (list == nullptr || list->kind != VALUE_ARRAY || list->arr == nullptr || list->arr->rowCount < 1) return false;
+    const ValueArrayRow& row = list->arr->rows[0];
+    for (int32_t n = 0; n < row.length; ++n) {
+        const int32_t entry = Value_GetInt32(&row.cells[n]);
+        if (entry == i->id || entry == i->objectIndex || (i->object != nullptr && i->object->IsDescendantOf(entry))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetInstanceResult(TaggedValue& result, const CInstance* instance, double none) {
+    SetReal(result, instance != nullptr ? instance->id : none);
+}
+
+void InstanceCreate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    SetInstanceResult(result, Command_CreateInstance(QBGI32(args, 2), QBGF(args, 0), QBGF(args, 1)), -1.0);
+}
+
+void InstanceCreateDepth(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    SetInstanceResult(result,
+                      Command_CreateInstanceDepth(QBGI32(args, 3), QBGF(args, 0), QBGF(args, 1), QBGI32(args, 2)),
+                      -1.0);
+}
+
+void InstanceChange(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
+    Command_ChangeObject(self, QBGI32(args, 0), QBGB(args, 1));
+}
+
+void InstanceDestroy(TaggedValue&, CInstance* self, CInstance* other, int argc, TaggedValue* args) {
+    Instance_Destroy(self, other, argc > 0 ? QBGI32(args, 0) : -1, argc > 1 ? QBGB(args, 1) : true);
+}
+
+// Calls visit for every active instance the target yields until it answers false.
+template <typename Visit>
+void ForEachActive(int32_t target, CInstance* self, CInstance* other, Visit visit) {
+    InstanceIterator it;
+    it.Init(target, self, other, false);
+    for (CInstance* i = it.Current(); i != nullptr; it.Next(), i = it.Current()) {
+        if (Instance_IsActive(i) && !visit(i)) return;
+    }
+}
+
+void InstanceExists(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
+    bool found = false;
+    ForEachActive(QBGI32(args, 0), self, other, [&](CInstance*) { return found = true, false; });
+    SetReal(result, found ? 1 : 0);
+}
+
+void InstanceFind(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
+    int32_t n = QBGI32(args, 1);
+    CInstance* found = nullptr;
+    if (n >= 0) ForEachActive(QBGI32(args, 0), self, other, [&](CInstance* i) { return n-- > 0 || (found = i, false); });
+    SetInstanceResult(result, found, kNoInstance);
+}
+
+void InstanceNumber(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
+    const int32_t target = QBGI32(args, 0);
+    if (target == -1 || target == -2) {
+        const CInstance* named = target == -1 ? self : other;
+        SetReal(result, named != nullptr && Instance_IsActive(named) ? 1 : 0);
+        return;
+    }
+    SetReal(result, Instance_Number(target));
+}
+
+void InstanceIdGet(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    int32_t n = QBGI32(args, 0);
+    CInstance* i = CurrentRoom != nullptr && n >= 0 ? CurrentRoom->activeInstances.first : nullptr;
+    while (i != nullptr && n-- > 0) i = i->next;
+    SetInstanceResult(result, i, kNoInstance);
+}
+
+void ActivateAll() {
+    for (CInstance* i : Snapshot(true)) Instance_SetActivation(i, true);
+}
+
+void InstanceActivateAll(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { ActivateAll(); }
+
+void InstanceActivateObject(TaggedValue&, CInstance* self, CInstance* other, int, TaggedValue* args) {
+    const int32_t target = QBGI32(args, 0);
+    if (target == -1 || target == -2) {
+        CInstance* named = target == -1 ? self : other;
+        if (named != nullptr && !Marked(named)) Instance_SetActivation(named, true);
+    } else if (target == QUERY_ALL) {
+        ActivateAll();
+    } else if (target > kMaxObjectIndex) {
+        CInstance* i = Instance_FindById(target);
+        if (i != nullptr && !Marked(i) && Deactivated(i)) Instance_SetActivation(i, true);
+    } else {
+        for (CInstance* i : Snapshot(true)) {
+            if (Query_MatchesTarget(i, target)) Instance_SetActivation(i, true);
+        }
+    }
+}
+
+void InstanceActivateRegion(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    const Region region = ReadRegion(args);
+    for (CInstance* i : Snapshot(true)) {
+        if (Outside(i, region) != region.inside) Instance_SetActivation(i, true);
+    }
+}
+
+void InstanceDeactivateAll(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
+    for (CInstance* i : Snapshot(false)) Instance_SetActivation(i, false);
+    KeepSelf(self, QBGB(args, 0));
+}
+
+void InstanceDeactivateObject(TaggedValue&, CInstance* self, CInstance* other, int, TaggedValue* args) {
+    std::vector<CInstance*> found;
+    ForEachActive(QBGI32(args, 0), self, other, [&](CInstance* i) { return found.push_back(i), true; });
+    for (CInstance* i : found) Instance_SetActivation(i, false);
+}
+
+void InstanceDeactivateRegion(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
+    const Region region = ReadRegion(args);
+    for (CInstance* i : Snapshot(false)) {
+        if (BoxOutside(i, region) != region.inside) Instance_SetActivation(i, false);
+    }
+    KeepSelf(self, QBGB(args, 5));
+}
+
+// Reads only the arguments passed: a missing not-me is false and a missing keep list is empty.
+void InstanceDeactivateRegionSpecial(TaggedValue&, CInstance* self, CInstance*, int argc, TaggedValue* args) {
+    const Region region = ReadRegion(args);
+    const bool notMe = argc > 5 && QBGB(args, 5);
+    const TaggedValue* keepActive = argc > 6 ? &args[6] : nullptr;
+    const TaggedValue* keepInactive = argc > 7 ? &args[7] : nullptr;
+    for (CInstance* i : Snapshot(false)) {
+        const bool keep = InKeepList(i, keepActive);
+        if (InKeepList(i, keepInactive) || (!keep && BoxOutside(i, region) != region.inside)) {
+            Instance_SetActivation(i, false);
+        }
+    }
+    for (CInstance* i : Snapshot(true)) {
+        if (InKeepList(i, keepActive)) Instance_SetActivation(i, true);
+    }
+    KeepSelf(self, notMe);
+}
+
+void Sleep(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Timing_Sleep(static_cast<int64_t>(QBGI32(args, 0)) * 1000);
+}
+
+void TransitionAnswer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { SetReal(result, -1); }
+
+constexpr BuiltinSpec kInstanceBuiltins[] = {
+    {"instance_create", InstanceCreate, 3},
+    {"instance_create_depth", InstanceCreateDepth, 4},
+    {"instance_change", InstanceChange, 2},
+    {"instance_destroy", InstanceDestroy, -1},
+    {"instance_exists", InstanceExists, 1},
+    {"instance_find", InstanceFind, 2},
+    {"instance_number", InstanceNumber, 1},
+    {"instance_id_get", InstanceIdGet, 1},
+    {"instance_activate_all", InstanceActivateAll, 0},
+    {"instance_activate_object", InstanceActivateObject, 1},
+    {"instance_activate_region", InstanceActivateRegion, 5},
+    {"instance_deactivate_all", InstanceDeactivateAll, 1},
+    {"instance_deactivate_object", InstanceDeactivateObject, 1},
+    {"instance_deactivate_region", InstanceDeactivateRegion, 6},
+    {"instance_deactivate_region_special", InstanceDeactivateRegionSpecial, 5},
+    {"sleep", Sleep, 1},
+    {"transition_define", TransitionAnswer, 2},
+    {"transition_exists", TransitionAnswer, 1},
+};
+
+}  // namespace
+
+std::span<const BuiltinSpec> InstanceBuiltins(bool withCreate) {
+    const std::span<const BuiltinSpec> all = kInstanceBuiltins;
+    return withCreate ? all : all.subspan(1);
+}
+
+void Instance_SetActivation(CInstance* instance, bool active) {
+    PendingInstanceList_Add(&Instance_ActivationChangeList, instance);
+    if (active && Deactivated(instance)) CollisionTree_MarkDirty(instance);
+    const uint32_t before = instance->flags;
+    instance->flags = active ? before & ~INSTANCE_DEACTIVATED : before | INSTANCE_DEACTIVATED;
+    if (instance->flags != before) {
+        Instance_ActiveListChanged = true;
+        Instance_DeactivatedListChanged = true;
+    }
+}

@@ -1,0 +1,153 @@
+// The instance, activation, room and game built-ins of the game group.
+#include "world/instance_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "collision/testing/collision_world.h"
+#include "core/runner_globals.h"
+#include "core/testing/builtin_calls.h"
+#include "core/testing/raised_errors.h"
+#include "core/timing.h"
+#include "datafile/game_data.h"
+#include "shell/builtins_registration.h"
+#include "world/room_list.h"
+#include "world/run_state.h"
+
+namespace instance_builtins_test {
+
+using core_testing::Arg;
+
+int g_gameEndRuns = 0;
+void CountGameEnd(CInstance*, CInstance*) { ++g_gameEndRuns; }
+const CompiledFunction kFunctions[] = {{"game_end_code", CountGameEnd, nullptr}};
+
+class InstanceBuiltins : public testing::Test {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("instance_find", Function_Game_Register);
+        thing = world.AddObject(kBox32, false);
+        plain = world.AddObject(-1, false);
+        world.World().Link();
+    }
+
+    double Real(const char* name, std::initializer_list<Arg> args = {}, CInstance* self = nullptr) {
+        core_testing::Result r = core_testing::Call(name, args, self);
+        return r.v.kind == VALUE_REAL ? r.v.real : std::nan("");
+    }
+
+    static bool Active(const CInstance* i) { return Instance_IsActive(i); }
+
+    CollisionWorld world{kFunctions, false};
+    int32_t thing = -1, plain = -1;
+};
+
+TEST_F(InstanceBuiltins, FindCountAndExistSkipDeactivatedInstances) {
+    CInstance* a = Command_CreateInstance(thing, 0, 0);
+    CInstance* b = Command_CreateInstance(thing, 10, 0);
+    CInstance* c = Command_CreateInstance(thing, 20, 0);
+    EXPECT_EQ(Real("instance_find", {thing, 5}), -4);
+    EXPECT_EQ(Real("instance_find", {thing, -1}), -4);
+    EXPECT_EQ(Real("instance_find", {thing, 2}), c->id);
+    EXPECT_EQ(Real("instance_number", {thing}), 3);
+    Real("instance_deactivate_object", {a->id});
+    EXPECT_EQ(Real("instance_find", {thing, 0}), b->id);
+    EXPECT_EQ(Real("instance_number", {thing}), 2);
+    EXPECT_EQ(Real("instance_number", {-1}, a), 0);
+    EXPECT_EQ(Real("instance_exists", {a->id}), 0);
+    EXPECT_EQ(Real("instance_exists", {thing}), 1);
+    EXPECT_EQ(Real("instance_exists", {plain}), 0);
+    EXPECT_EQ(Real("instance_id_get", {0}), a->id) << "every entry of the active list counts";
+    EXPECT_EQ(Real("instance_id_get", {3}), -4);
+}
+
+TEST_F(InstanceBuiltins, CreateDepthWithAMissingObjectAnswersMinusOne) {
+    RaisedErrors raised;
+    EXPECT_EQ(Real("instance_create_depth", {0, 0, 0, 555}), -1);
+    CInstance* made = Instance_FindById(static_cast<int32_t>(Real("instance_create_depth", {4, 5, -10, thing})));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->depth, -10.0f);
+}
+
+TEST_F(InstanceBuiltins, DeactivateAllWithNotMeKeepsSelf) {
+    CInstance* self = Command_CreateInstance(thing, 0, 0);
+    CInstance* other = Command_CreateInstance(thing, 50, 0);
+    Real("instance_deactivate_all", {1}, self);
+    EXPECT_TRUE(Active(self));
+    EXPECT_FALSE(Active(other));
+    Real("instance_activate_all", {}, self);
+    EXPECT_TRUE(Active(other));
+    Real("instance_deactivate_all", {0}, self);
+    EXPECT_FALSE(Active(self));
+}
+
+TEST_F(InstanceBuiltins, RegionsTakeInstancesWhoseBoxTouchesThem) {
+    CInstance* touching = Command_CreateInstance(thing, 100, 100);  // box 100..131
+    CInstance* away = Command_CreateInstance(thing, 200, 200);
+    CInstance* dot = Command_CreateInstance(plain, 50, 50);
+    Real("instance_deactivate_region", {0, 0, 100, 100, 1, 0});
+    EXPECT_FALSE(Active(touching));
+    EXPECT_FALSE(Active(dot));
+    EXPECT_TRUE(Active(away));
+    Real("instance_activate_region", {0, 0, 100, 100, 1});
+    EXPECT_TRUE(Active(touching)) << "a box touching the region's edge is in it";
+    EXPECT_TRUE(Active(dot));
+    Real("instance_deactivate_region", {0, 0, 100, 100, 0, 0});
+    EXPECT_TRUE(Active(touching));
+    EXPECT_FALSE(Active(away)) << "inside false: those outside";
+}
+
+TEST_F(InstanceBuiltins, DeactivateRegionSpecialReadsOnlyTheArgumentsPassed) {
+    CInstance* self = Command_CreateInstance(thing, 0, 0);
+    CInstance* other = Command_CreateInstance(thing, 10, 0);
+    Real("instance_deactivate_region_special", {0, 0, 50, 50, 1}, self);
+    EXPECT_FALSE(Active(self)) << "a missing not-me is false";
+    EXPECT_FALSE(Active(other));
+}
+
+TEST_F(InstanceBuiltins, SleepWaitsTheMillisecondsInMicroseconds) {
+    static int64_t now = 0;
+    const int32_t margin = Timing_GetSleepMargin();
+    Timing_SetSleepMargin(0);
+    Timing_SetSleepSeam([] { return now; }, [](int64_t ms) { now += ms * 1000; });
+    Real("sleep", {5});
+    Timing_SetSleepSeam(nullptr, nullptr);
+    Timing_SetSleepMargin(margin);
+    EXPECT_EQ(now, 5000);
+}
+
+TEST_F(InstanceBuiltins, RoomOrderAndGameEnd) {
+    Room_Init();
+    const int32_t first = Room_Add(), last = Room_Add();
+    Room_LoadOrder({static_cast<uint32_t>(first), static_cast<uint32_t>(last)});
+    EXPECT_EQ(Real("room_next", {first}), last);
+    EXPECT_EQ(Real("room_next", {last}), -1);
+    EXPECT_EQ(Real("room_next", {77}), -1);
+    EXPECT_EQ(Real("room_previous", {first}), -1);
+    EXPECT_EQ(Real("transition_exists", {3}), -1);
+    const int32_t savedRoom = run::currentRoomIndex;
+    run::currentRoomIndex = last;
+    {
+        RaisedErrors raised;
+        Real("room_goto_next");
+        EXPECT_NE(raised.LastReport().find("Moving to next room after the last room."), std::string::npos);
+        EXPECT_EQ(pendingRoomCode, -400);
+        Real("room_goto_previous");
+        EXPECT_EQ(pendingRoomCode, first);
+    }
+    run::currentRoomIndex = savedRoom;
+    Room_FreeAll();
+
+    gameData.gameEndScriptList = {0};
+    g_gameEndRuns = 0;
+    const int32_t savedExit = runner::ExitCode;
+    Real("game_end", {3});
+    Real("game_end");
+    EXPECT_EQ(g_gameEndRuns, 1);
+    EXPECT_EQ(runner::ExitCode, 3);
+    EXPECT_EQ(pendingRoomCode, -100);
+    runner::ExitCode = savedExit;
+}
+
+}  // namespace instance_builtins_test
