@@ -11,7 +11,6 @@
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
-#include "game/shell/builtin_stand_ins.h"
 #include "game/shell/game_log.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
@@ -140,7 +139,6 @@ constexpr std::array kCompiledFunctions = {
 }  // namespace
 
 void Code_GetCompiledLink(CompiledCodeLink* link) {
-    StandInMissingBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,

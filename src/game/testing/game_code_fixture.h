@@ -4,7 +4,7 @@
 // run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms, the platform and the working folder; and so is path_start, with what the game's link stands in for.
+// alarms, the platform and the working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,9 +32,10 @@
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
-#include "game/shell/builtin_stand_ins.h"
 #include "motion/instance_motion.h"
+#include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
+#include "world/instance_builtins.h"
 
 namespace game_testing {
 
@@ -112,28 +113,12 @@ inline void StandInBuiltinVariables() {
     }
 }
 
-// Adds what the game's link stands in for, and path_start(path, speed, end action, absolute), which starts the
-// caller on the path unscaled and unturned.
-inline void StandInBuiltins() {
-    StandInMissingBuiltins();
-    int32_t id;
-    if (Function_Find("path_start", id)) return;
-    Function_Add(
-        "path_start",
-        [](TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
-            CInstance_StartPath(self, Value_GetInt32(&args[0]), static_cast<float>(Value_GetReal(&args[1])), 1, 0,
-                                !Value_GetBool(&args[3]), Value_GetInt32(&args[2]));
-        },
-        4);
-}
-
 // The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
 inline std::span<const CompiledFunction> RunFunctions;
 
 // The link of a headless test game: its functions with the game's variables and built-in slots.
 inline void RunLink(CompiledCodeLink* link) {
     StandInBuiltinVariables();
-    StandInBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
@@ -153,7 +138,8 @@ protected:
         core_testing::RegisterOnce("ds_exists", DataStructureFunctions_Register);
         core_testing::RegisterOnce("file_text_open_append", Function_File_Register);
         core_testing::RegisterOnce("path_add", [] { Function_AddGroup(PathBuiltins()); });
-        StandInBuiltins();
+        core_testing::RegisterOnce("path_start", [] { Function_AddGroup(MotionBuiltins()); });
+        core_testing::RegisterOnce("instance_exists", [] { Function_AddGroup(InstanceBuiltins(false)); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
