@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/batcher.h"
+#include "graphics/draw_state.h"
+
 namespace {
 
 constexpr float kPi = 3.1415927f;
@@ -216,4 +219,32 @@ bool CPath::GetPoint(int32_t index, PathPoint& point) const {
     if (index < 0 || index >= GetNumber()) return false;
     point = m_points[static_cast<size_t>(index)];
     return true;
+}
+
+void CPath::Draw(float x, float y, bool absolute) const {
+    const PathPoint start = GetPosition(0.0f);
+    const float dx = absolute ? x : x - start.x;
+    const float dy = absolute ? y : y - start.y;
+    const auto samples = static_cast<int32_t>(std::nearbyint(m_length * 0.25f));
+    if (samples <= 0) return;
+    const int32_t count = m_closed ? samples + 1 : samples;
+    const float step = 1.0f / static_cast<float>(samples);
+    const uint32_t colour = GR_GetDrawColour();
+    // A strip longer than one batch allocation continues in the next from the vertex the last one ended on.
+    float t = 0.0f;
+    Vertex_PosColour last{};
+    for (int32_t done = 0; done < count;) {
+        const bool continues = done > 0;
+        const int32_t n = std::min(count - done, GR_Batch_MaxVertices() - (continues ? 1 : 0));
+        auto* v = static_cast<Vertex_PosColour*>(
+            GR_Batch_Alloc(kPrimLineStrip, nullptr, kFormatPosColour, n + (continues ? 1 : 0)));
+        if (v == nullptr) return;
+        if (continues) *v++ = last;
+        for (int32_t j = 0; j < n; ++j, t += step) {
+            const PathPoint p = GetPosition(t);
+            v[j] = {p.x + dx, p.y + dy, GR_DrawDepth, colour};
+        }
+        last = v[n - 1];
+        done += n;
+    }
 }

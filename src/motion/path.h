@@ -49,6 +49,11 @@ public:
     // Control point index; false when there is none.
     bool GetPoint(int32_t index, PathPoint& point) const;
 
+    // Samples every 4 pixels of length as one line strip in the draw colour at the draw depth, moved by (x, y), or
+    // so that it starts at (x, y) unless absolute. The samples never reach the last point; a closed path takes one
+    // more, back to its start.
+    void Draw(float x, float y, bool absolute) const;
+
     int32_t GetNumber() const { return static_cast<int32_t>(m_points.size()); }
     int32_t GetKind() const { return m_kind; }
     bool GetClosed() const { return m_closed; }

@@ -10,6 +10,7 @@
 #include "core/runtime_error.h"
 #include "datafile/game_data_image.h"
 #include "datafile/game_data_reader.h"
+#include "graphics/draw_builtins.h"
 #include "motion/path.h"
 
 namespace {
@@ -62,6 +63,17 @@ bool LoadRecord(ChunkReader& chunk, uint32_t record, PathEntry& entry) {
     entry.name = name != nullptr ? name : "";
     return true;
 }
+
+bool DrawPath(int32_t index, float x, float y, bool absolute) {
+    const CPath* path = Path_Get(index);
+    if (path == nullptr) return false;
+    path->Draw(x, y, absolute);
+    return true;
+}
+
+// draw_path reaches the table through this; registered while the program starts, so every program that holds
+// paths draws them.
+[[maybe_unused]] const bool g_pathDrawerRegistered = (DrawBuiltins_SetPathDrawer(DrawPath), true);
 
 }  // namespace
 
