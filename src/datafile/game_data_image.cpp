@@ -79,6 +79,15 @@ bool ChunkReader::ReadText(uint32_t fileOffset, const char*& out) {
     return true;
 }
 
+bool ChunkReader::ReadRecordName(uint32_t record, const char* kind, size_t index, const char*& out) {
+    uint32_t nameOffset = 0;
+    if (!m_image.ReadU32(record, nameOffset)) {
+        Damaged("%s %zu has its record outside the file", kind, index);
+        return false;
+    }
+    return ReadText(nameOffset, out);
+}
+
 bool ChunkReader::ReadWordList(uint32_t at, std::vector<uint32_t>& out) {
     uint32_t count;
     if (!ReadU32(at, count)) return false;

@@ -80,6 +80,9 @@ public:
     // The text at a file offset read from the body (null for none); reports the chunk damaged when it is not a
     // text of the image.
     bool ReadText(uint32_t fileOffset, const char*& out);
+    // The name of the record at file offset record (its first word points at the text): reports the chunk damaged
+    // ("KIND INDEX has its record outside the file") when the record or its text is not in the image.
+    bool ReadRecordName(uint32_t record, const char* kind, size_t index, const char*& out);
     // A count at body offset at, followed by that many words: reports the chunk damaged when they do not fit.
     bool ReadWordList(uint32_t at, std::vector<uint32_t>& out);
 

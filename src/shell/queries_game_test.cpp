@@ -22,13 +22,13 @@ constexpr int32_t kThing = 0;
 int32_t g_step = 0;
 
 void ControllerCreate(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "gml_Object_ObjController_Create_0");
+    kzl::Scope s(self, other, "kzl_Object_ObjController_Create_0");
     for (const double x : {10.0, 100.0, 200.0}) instance_create_depth(s, x, 10.0, 0.0, kThing);
     instance_deactivate_region(s, 0.0, 0.0, 50.0, 50.0, true, false);
 }
 
 void ControllerStep(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "gml_Object_ObjController_Step_0");
+    kzl::Scope s(self, other, "kzl_Object_ObjController_Step_0");
     ++g_step;
     EventLog.push_back(std::to_string(g_step) + ": " +
                        std::to_string(static_cast<int>(instance_number(s, kThing).Real())) + " nearest " +

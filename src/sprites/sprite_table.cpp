@@ -32,13 +32,8 @@ bool SPRT_Load(ChunkReader& chunk, bool version2) {
     table.names.resize(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
         if (offsets[i] == 0) continue;
-        uint32_t nameOffset;
         const char* name = nullptr;
-        if (!chunk.Image().ReadU32(offsets[i], nameOffset)) {
-            chunk.Damaged("sprite %zu has its record outside the file", i);
-            return false;
-        }
-        if (!chunk.ReadText(nameOffset, name)) return false;
+        if (!chunk.ReadRecordName(offsets[i], "sprite", i, name)) return false;
         auto sprite = std::make_unique<CSprite>();
         if (!sprite->LoadFromChunk(chunk, offsets[i], version2)) return false;
         auto text = std::make_unique<std::string>(name != nullptr ? name : "");

@@ -65,13 +65,8 @@ bool FONT_Load(ChunkReader& chunk, bool withAscender) {
     table.names.resize(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
         if (offsets[i] == 0) continue;
-        uint32_t nameOffset;
         const char* name = nullptr;
-        if (!chunk.Image().ReadU32(offsets[i], nameOffset)) {
-            chunk.Damaged("font %zu has its record outside the file", i);
-            return false;
-        }
-        if (!chunk.ReadText(nameOffset, name)) return false;
+        if (!chunk.ReadRecordName(offsets[i], "font", i, name)) return false;
         auto font = std::make_unique<CFontZK>();
         if (!font->LoadFromChunk(chunk, offsets[i], withAscender)) return false;
         table.fonts[i] = std::move(font);

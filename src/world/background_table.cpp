@@ -82,13 +82,8 @@ bool BGND_Load(ChunkReader& chunk, bool version2) {
     table.names.resize(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
         if (offsets[i] == 0) continue;
-        uint32_t nameOffset = 0;
         const char* name = nullptr;
-        if (!chunk.Image().ReadU32(offsets[i], nameOffset)) {
-            chunk.Damaged("background %zu has its record outside the file", i);
-            return false;
-        }
-        if (!chunk.ReadText(nameOffset, name)) return false;
+        if (!chunk.ReadRecordName(offsets[i], "background", i, name)) return false;
         auto background = std::make_unique<CBackground>();
         if (!background->LoadFromChunk(chunk, offsets[i], version2)) return false;
         table.backgrounds[i] = std::move(background);
