@@ -93,6 +93,10 @@ void InstanceCreateDepth(TaggedValue& result, CInstance*, CInstance*, int, Tagge
                       -1.0);
 }
 
+void InstanceCopy(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    SetInstanceResult(result, self != nullptr ? Command_CopyInstance(self, QBGB(args, 0)) : nullptr, -1.0);
+}
+
 void InstanceChange(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
     Command_ChangeObject(self, QBGI32(args, 0), QBGB(args, 1));
 }
@@ -217,6 +221,7 @@ void TransitionAnswer(TaggedValue& result, CInstance*, CInstance*, int, TaggedVa
 constexpr BuiltinSpec kInstanceBuiltins[] = {
     {"instance_create", InstanceCreate, 3},
     {"instance_create_depth", InstanceCreateDepth, 4},
+    {"instance_copy", InstanceCopy, 1},
     {"instance_change", InstanceChange, 2},
     {"instance_destroy", InstanceDestroy, -1},
     {"instance_exists", InstanceExists, 1},

@@ -21,7 +21,9 @@ using core_testing::Arg;
 
 int g_gameEndRuns = 0;
 void CountGameEnd(CInstance*, CInstance*) { ++g_gameEndRuns; }
-const CompiledFunction kFunctions[] = {{"game_end_code", CountGameEnd, nullptr}};
+int g_creates = 0;
+void CountCreate(CInstance*, CInstance*) { ++g_creates; }
+const CompiledFunction kFunctions[] = {{"game_end_code", CountGameEnd, nullptr}, {"create", CountCreate, nullptr}};
 
 class InstanceBuiltins : public testing::Test {
 protected:
@@ -29,6 +31,8 @@ protected:
         core_testing::RegisterOnce("instance_find", Function_Game_Register);
         thing = world.AddObject(kBox32, false);
         plain = world.AddObject(-1, false);
+        counted = world.AddObject(kBox32, false);
+        world.World().AddEvent(counted, EVENT_CREATE, 0, 1);
         world.World().Link();
     }
 
@@ -40,7 +44,7 @@ protected:
     static bool Active(const CInstance* i) { return Instance_IsActive(i); }
 
     CollisionWorld world{kFunctions, false};
-    int32_t thing = -1, plain = -1;
+    int32_t thing = -1, plain = -1, counted = -1;
 };
 
 TEST_F(InstanceBuiltins, FindCountAndExistSkipDeactivatedInstances) {
@@ -68,6 +72,35 @@ TEST_F(InstanceBuiltins, CreateDepthWithAMissingObjectAnswersMinusOne) {
     CInstance* made = Instance_FindById(static_cast<int32_t>(Real("instance_create_depth", {4, 5, -10, thing})));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->depth, -10.0f);
+}
+
+TEST_F(InstanceBuiltins, CopyTakesTheSourcesStateButItsOwnIdAndRunsCreateOnlyWhenAsked) {
+    for (const bool index : {false, true}) {
+        SCOPED_TRACE(index ? "index on" : "index off");
+        gameOptions.CollisionIndexEnabled = index;
+        CollisionTree_Reset();
+        // Enough instances that queries search the index rather than scan the object's list.
+        for (int n = 0; n < 64; ++n) Command_CreateInstance(counted, 1000.0f + 40.0f * n, 0);
+        CInstance* source = Command_CreateInstance(counted, 40, 60);
+        source->imageAlpha = 0.5f;
+        source->flags |= INSTANCE_ON_LAYER;
+        EXPECT_EQ(Real("collision_rectangle", {40, 60, 41, 61, counted, 0, 0}), source->id) << "files the source";
+        g_creates = 0;
+        CInstance* quiet = Instance_FindById(static_cast<int32_t>(Real("instance_copy", {0}, source)));
+        ASSERT_NE(quiet, nullptr);
+        EXPECT_NE(quiet->id, source->id);
+        EXPECT_EQ(quiet->x, 40);
+        EXPECT_EQ(quiet->imageAlpha, 0.5f);
+        EXPECT_EQ(quiet->flags & INSTANCE_ON_LAYER, 0u);
+        EXPECT_EQ(g_creates, 0);
+        Real("instance_copy", {1}, source);
+        EXPECT_EQ(g_creates, 1);
+        EXPECT_EQ(Real("instance_number", {counted}), 67);
+        EXPECT_EQ(Real("collision_rectangle", {40, 60, 41, 61, counted, 0, 1}, source), quiet->id)
+            << "the copy is found where the source is, and not through the source's filing";
+        Instance_Destroy(nullptr, nullptr, counted, false);
+        Room_RemoveMarkedInstances(CurrentRoom);
+    }
 }
 
 TEST_F(InstanceBuiltins, DeactivateAllWithNotMeKeepsSelf) {

@@ -169,6 +169,19 @@ CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, in
     return instance;
 }
 
+CInstance* Command_CopyInstance(CInstance* source, bool perform) {
+    if (CurrentRoom == nullptr) return nullptr;
+    auto* copy = new CInstance(source->x, source->y, ++Room_LastInstanceId, source->objectIndex, true);
+    const int32_t id = copy->id;
+    CInstance_CopyFrom(copy, source, true);
+    copy->id = id;
+    // The source's filed flag would make the index unfile the source's node when the copy is filed.
+    copy->flags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
+    Room_AddInstance(CurrentRoom, copy);
+    if (perform) RunCreateEvents(copy);
+    return copy;
+}
+
 void Command_ChangeObject(CInstance* instance, int32_t objectIndex, bool perform) {
     if (!Object_Exists(objectIndex)) {
         ReportMissingObject("Asking to change into non-existing object: ", objectIndex);

@@ -40,6 +40,10 @@ void Code_ExecuteUnbound(CCode* code);
 // object does not exist, or when there is no current room.
 CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y);
 CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, int32_t depth);
+// instance_copy: a new instance with the next id at the source's place that takes all of the source's state but its
+// id, its place on a layer and its filing in the spatial index; with perform its Pre-Create and Create events run.
+// Null when there is no current room.
+CInstance* Command_CopyInstance(CInstance* source, bool perform);
 // instance_change: with perform, Destroy and Clean Up of the old object before, Pre-Create and Create of the
 // new one after.
 void Command_ChangeObject(CInstance* instance, int32_t objectIndex, bool perform);

@@ -134,7 +134,7 @@ public:
     bool viewClearScreen = false;
     bool clearDisplayBuffer = false;
     RoomView views[kRoomViewCount];
-    std::string creationCodeName;
+    std::string creationCodeName;  // the creation code as text (room_set_code); never run
     CCode* creationCode = nullptr;  // shared with the code table, which owns it
     bool physicsWorldEnabled = false;
     int32_t gravityX = 0, gravityY = 0;

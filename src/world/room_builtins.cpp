@@ -215,11 +215,12 @@ void F_RoomTileClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
     if (CRoom* room = Room_Get(QBGI32(args, 0)); room != nullptr) room->ClearTileRecords();
 }
 
-// Room creation code given as text needs an area this runner does not have yet: the built-in holds its place in
-// the table and says so when called.
-void F_RoomSetCode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    Value_InitReal(&result, -1);
-    Error_Report("room_set_code: not available in this runner yet", false);
+// The text only: the room keeps running the compiled creation code it was loaded with.
+void F_RoomSetCode(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    if (CRoom* room = Room_Get(QBGI32(args, 0)); room != nullptr) {
+        const char* text = QBGS(args, 1);
+        room->creationCodeName = text != nullptr ? text : "";
+    }
 }
 
 // A legacy tile record added to a room resource: its id, or -1 for a missing background or room.

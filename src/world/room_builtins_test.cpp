@@ -180,12 +180,13 @@ TEST_F(RoomBuiltinsTest, AssigningAMissingRoomReportsAndChangesNothing) {
     EXPECT_EQ(Resource().width, 320);
 }
 
-TEST_F(RoomBuiltinsTest, RoomSetCodeIsNotAvailableYetAndChangesNothing) {
-    RaisedErrors errors;
-    Resource().caption = "kept";
-    EXPECT_EQ(Real("room_set_code", {room, "x = 1"}), -1.0);
-    EXPECT_NE(errors.LastReport().find("room_set_code: not available"), std::string::npos) << errors.LastReport();
-    EXPECT_EQ(Resource().caption, "kept");
+TEST_F(RoomBuiltinsTest, RoomSetCodeStoresTheTextAndKeepsTheCompiledCode) {
+    CCode* compiled = Resource().creationCode;
+    Call("room_set_code", {room, "x = 1"});
+    EXPECT_EQ(Resource().creationCodeName, "x = 1");
+    EXPECT_EQ(Resource().creationCode, compiled);
+    Call("room_set_code", {room + 1000, "y = 2"});
+    EXPECT_EQ(Resource().creationCodeName, "x = 1") << "a missing room changes nothing";
 }
 
 TEST_F(RoomBuiltinsTest, TileRecordsNeedABackgroundAndTakeTheirAlphaClamped) {
