@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
+#include "shell/headless_handlers.h"
 #include "shell/startup.h"
 #include "world/run_state.h"
 
@@ -27,6 +28,7 @@ bool Runner_BeginPass(const std::vector<std::string>& commandLine, CompiledLinkS
     if (std::filesystem::is_regular_file(beside, error)) runner::GameFilePath = beside;
     CommandLine_ParseTokens(commandLine);
     platform::SetHeadless(runner::Headless);
+    if (runner::Headless) Headless_InstallHandlers();
     if (!runner::GameFilePath.empty()) {
         runner::GameFilePath = std::filesystem::absolute(runner::GameFilePath, error).string();
     }

@@ -134,6 +134,10 @@ void Win32_MoveAtPathFiles(const std::string& folder) {
 }
 
 void Runner_InitGameState() {
+    // The caption built-ins put this before the health; the score and lives prefixes start unset.
+    TaggedValue healthPrefix;
+    Value_MakeString(&healthPrefix, "Health: ");
+    run::captionHealth = healthPrefix.str;
     run::gameRunning = false;
     run::debuggerPaused = false;
     run::quitRequested = false;

@@ -10,6 +10,7 @@
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "shell/testing/runner_harness.h"
+#include "world/run_state.h"
 
 namespace startup_test {
 
@@ -57,16 +58,20 @@ void ThreeGlobalsLink(CompiledCodeLink* link) {
     *link = CompiledCodeLink{nullptr, 0, 3, 2, 0, g_noVariables, g_noSlots, nullptr, nullptr};
 }
 
-TEST(StartUp, TheGlobalObjectHoldsTheGameGlobalsForThePass) {
+TEST(StartUp, ThePassHoldsTheGameGlobalsAndTheHealthCaptionPrefix) {
     {
         RunnerHarness harness(OneRoomGame(), ThreeGlobalsLink);
         ASSERT_TRUE(harness.Started());
         ASSERT_NE(GlobalObject, nullptr);
+        ASSERT_NE(run::captionHealth, nullptr);
+        EXPECT_STREQ(run::captionHealth->text, "Health: ");
+        EXPECT_EQ(run::captionScore, nullptr);
         EXPECT_EQ(GlobalObject->objectKind, OBJECT_KIND_PLAIN);
         EXPECT_GE(GlobalObject->slotCount, 3);
         EXPECT_EQ(harness.End(), 0);
     }
     EXPECT_EQ(GlobalObject, nullptr);
+    EXPECT_EQ(run::captionHealth, nullptr);
 }
 
 TEST(FramePacing, RefreshRateMatchingDecidesSleepAndBlanks) {

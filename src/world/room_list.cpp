@@ -8,6 +8,7 @@
 #include "datafile/game_data_reader.h"
 #include "world/camera.h"
 #include "world/room.h"
+#include "world/room_draw.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ void FreeRooms() {
 void Room_Init() {
     FreeRooms();
     roomOrder.clear();
+    // A game loaded again starts outside the GUI pass, with the application surface unscaled.
+    RoomDraw.guiDrawing = false;
+    RoomDraw.portScaleX = RoomDraw.portScaleY = 1.0f;
 }
 
 bool Room_LoadChunk(ChunkReader& chunk) {

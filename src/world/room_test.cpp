@@ -14,6 +14,7 @@
 #include "datafile/testing/game_data_fixture.h"
 #include "room_writer.h"
 #include "world/camera.h"
+#include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/saved_values.h"
 
@@ -212,7 +213,11 @@ TEST(RunningRoom, AddedInstanceRecordsTakeNewIdsAndComeAfterTheOthers) {
 
 TEST(RoomList, OrderNamesAndAssignment) {
     InstanceWorld world;
+    RoomDraw.guiDrawing = true;
+    RoomDraw.portScaleX = 2.0f;
     Room_Init();
+    EXPECT_FALSE(RoomDraw.guiDrawing) << "a new load starts outside the GUI pass";
+    EXPECT_EQ(RoomDraw.portScaleX, 1.0f);
     for (int i = 0; i < 3; ++i) Room_Add();
     EXPECT_STREQ(Room_Name(2), "__newroom2");
     Room_LoadOrder({2, 0, 1});
