@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 struct SharedString;
 struct ValueArray;
@@ -120,6 +121,18 @@ inline void Value_Release(TaggedValue* v) {
     if (Value_NeedsRelease(v)) Value_Free(v);
 }
 
+// The 16 bytes of src into dst, as two 8-byte moves. A value is usually written as its payload and its flags and
+// kind just before it is copied; one 16-byte load of those two fresh stores cannot take them from the store
+// buffer and waits for them to reach the cache. The empty asm keeps the compiler from fusing the moves again.
+inline void Value_CopyBits(TaggedValue* dst, const TaggedValue* src) {
+    uint64_t payload, tag;
+    std::memcpy(&payload, src, 8);
+    std::memcpy(&tag, reinterpret_cast<const char*>(src) + 8, 8);
+    asm("" : "+r"(payload), "+r"(tag));
+    std::memcpy(dst, &payload, 8);
+    std::memcpy(reinterpret_cast<char*>(dst) + 8, &tag, 8);
+}
+
 namespace value_detail {
 void CopyShared(TaggedValue* dst, const TaggedValue* src);
 TaggedValue* Assign(TaggedValue* dst, const TaggedValue* src);
@@ -128,14 +141,14 @@ TaggedValue* Assign(TaggedValue* dst, const TaggedValue* src);
 // Constructs dst as a copy of src; dst is raw storage, nothing in it is released. A copy of an array without an
 // owner makes src its owner. A copy of an owning ptr value refers to the pointee without owning it.
 inline void Value_Copy(TaggedValue* dst, const TaggedValue* src) {
-    *dst = *src;
+    Value_CopyBits(dst, src);
     if (Value_CopyNeedsWork(src->kind)) value_detail::CopyShared(dst, src);
 }
 
 // dst = src: releases dst's old content (never freeing an array that src still holds). Returns dst.
 inline TaggedValue* Value_Assign(TaggedValue* dst, const TaggedValue* src) {
     if (!Value_NeedsRelease(dst) && !Value_CopyNeedsWork(src->kind)) {
-        *dst = *src;
+        Value_CopyBits(dst, src);
         return dst;
     }
     return value_detail::Assign(dst, src);

@@ -35,7 +35,7 @@ void DsValue_CopyMarked(TaggedValue* dst, const TaggedValue* src);
 
 // A copy of src into raw storage, marks included.
 inline void DsValue_Copy(TaggedValue* dst, const TaggedValue* src) {
-    *dst = *src;
+    Value_CopyBits(dst, src);
     if (Value_CopyNeedsWork(src->kind)) {
         value_detail::CopyShared(dst, src);
     } else if ((src->kind & DS_MARKS) != 0) {
@@ -54,7 +54,7 @@ inline void DsValue_Release(TaggedValue* v) {
 inline void DsValue_Store(TaggedValue* slot, const TaggedValue* src) {
     if (slot == src) return;
     if (!Value_NeedsRelease(slot) && !Value_CopyNeedsWork(src->kind) && (src->kind & DS_MARKS) == 0) {
-        *slot = *src;
+        Value_CopyBits(slot, src);
         return;
     }
     DsValue_Release(slot);

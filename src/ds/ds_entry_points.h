@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "core/tagged_value.h"
+#include "ds/ds_list.h"
 
 class CDS_Grid;
-class CDS_List;
 class CDS_Map;
 class CDS_Priority;
 class CDS_Queue;
@@ -21,9 +21,17 @@ TaggedValue& DsGrid_GetFast(TaggedValue& result, int32_t grid, int32_t x, int32_
 void DsGrid_SetFast(int32_t grid, int32_t x, int32_t y, const TaggedValue& value);
 bool DsMap_AddFast(int32_t map, const TaggedValue& key, const TaggedValue& value);
 // ds_list_add of one value and ds_list_find_value: the handle error for a bad handle; past the end result is
-// undefined.
-void DsList_AddFast(int32_t list, const TaggedValue& value);
-TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos);
+// undefined. Inline: game code calls them in its tightest loops.
+inline void DsList_AddFast(int32_t list, const TaggedValue& value) {
+    if (CDS_List* target = DsList_FromIndex(list)) target->Add(&value);
+}
+inline TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos) {
+    DsValue_Release(&result);
+    if (CDS_List* target = DsList_FromIndex(list)) {
+        if (const TaggedValue* item = target->GetItem(pos)) DsValue_CopyOut(&result, item);
+    }
+    return result;
+}
 int32_t DsStack_Create();
 // args[0] is the stack handle, args[1 .. count-1] the values pushed in order.
 void DsStack_Push(int32_t count, TaggedValue** args);
@@ -55,7 +63,6 @@ bool DsMap_AddRealLocked(int32_t map, const char* key, double value);
 // False when key is null or the map does not exist; true otherwise (also when the key was present).
 bool DsMap_AddRealVa(int32_t map, const char* key, double value);
 CDS_Map* DsMap_FromIndex(int32_t map);
-CDS_List* DsList_FromIndex(int32_t list);
 
 void DsQueue_DequeueInto(int32_t queue, TaggedValue* out);
 int32_t DsQueue_Size(int32_t queue);

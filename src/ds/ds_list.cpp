@@ -20,8 +20,8 @@ bool CDS_List::Reserve(int64_t capacity) {
     return true;
 }
 
-void CDS_List::Add(const TaggedValue* v) {
-    if (m_count >= m_capacity && !Reserve(m_count + std::max(16, m_capacity / 8))) return;
+void CDS_List::AddGrowing(const TaggedValue* v) {
+    if (!Reserve(m_count + std::max(16, m_capacity / 8))) return;
     DsValue_Copy(&m_items[m_count], v);
     ++m_count;
 }
@@ -166,17 +166,11 @@ void CDS_List::Clear() {
     NamedMutexLock lock(DsMutex());
     m_clearing = true;
     for (int32_t i = 0; i < m_count; ++i) {
-        Ds_DestroyNested(&m_items[i]);
+        if ((m_items[i].kind & DS_MARKS) != 0) Ds_DestroyNested(&m_items[i]);
         DsValue_Release(&m_items[i]);
     }
     m_count = 0;
     m_clearing = false;
-}
-
-CDS_List* DsList_FromIndex(int32_t handle) {
-    CDS_List* list = dsLists.Find(handle);
-    if (list == nullptr) Ds_ReportMissing();
-    return list;
 }
 
 // The values up to the count.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/tagged_value.h"
+#include "ds/ds_common.h"
 #include "ds/ds_handle_table.h"
 
 class CDS_List {
@@ -14,7 +15,13 @@ public:
     CDS_List& operator=(const CDS_List&) = delete;
     virtual ~CDS_List();  // clears (destroying nested structures) and frees the storage
 
-    void Add(const TaggedValue* v);
+    void Add(const TaggedValue* v) {
+        if (m_count < m_capacity) {
+            DsValue_Copy(&m_items[m_count++], v);
+            return;
+        }
+        AddGrowing(v);
+    }
     void Insert(int32_t pos, const TaggedValue* v);
     void Replace(int32_t pos, const TaggedValue* v);
     // Stores at pos, extending the list when pos is at or past the end; old (if given, raw storage) receives the
@@ -38,6 +45,7 @@ public:
 
 private:
     bool Reserve(int64_t capacity);
+    void AddGrowing(const TaggedValue* v);
 
     int32_t m_count = 0;
     int32_t m_capacity = 0;
@@ -48,4 +56,4 @@ private:
 inline DsHandleTable<CDS_List> dsLists;
 
 // The list for a handle; "Data structure with index does not exist." (not fatal) and null when there is none.
-CDS_List* DsList_FromIndex(int32_t handle);
+inline CDS_List* DsList_FromIndex(int32_t handle) { return Ds_Guard(dsLists, handle); }

@@ -185,18 +185,6 @@ int32_t DsList_CreateC() {
     return handle;
 }
 
-void DsList_AddFast(int32_t list, const TaggedValue& value) {
-    if (CDS_List* target = DsList_FromIndex(list)) target->Add(&value);
-}
-
-TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos) {
-    DsValue_Release(&result);
-    if (CDS_List* target = DsList_FromIndex(list)) {
-        if (const TaggedValue* item = target->GetItem(pos)) DsValue_CopyOut(&result, item);
-    }
-    return result;
-}
-
 void DsList_AddC(int32_t list, int64_t value) {
     CDS_List* target = DsList_FromIndex(list);
     if (target == nullptr) return;
