@@ -105,9 +105,7 @@ private:
     // Moves from's contents here field by field and leaves from undefined. The routines that fill a value write
     // its fields one by one; reading them back as one 16-byte block would wait for those stores to retire.
     void Take(TaggedValue& from) {
-        m_v.i64 = from.i64;
-        m_v.flags = from.flags;
-        m_v.kind = from.kind;
+        Value_CopyBits(&m_v, &from);
         Value_InitUndefined(&from);
     }
 
@@ -223,12 +221,7 @@ template <typename T>
 inline void PutRaw(TaggedValue& slot, T x) {
     Value_InitReal(&slot, static_cast<double>(x));
 }
-inline void PutRaw(TaggedValue& slot, const Value& v) {
-    const TaggedValue* raw = v.Raw();
-    slot.i64 = raw->i64;
-    slot.flags = raw->flags;
-    slot.kind = raw->kind;
-}
+inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBits(&slot, v.Raw()); }
 
 // The slots of every built-in that game code calls, as the compiled-code link hands them over: a list ended by a
 // null pointer.
