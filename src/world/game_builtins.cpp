@@ -63,6 +63,17 @@ void F_GameEnd(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args
 
 void F_GameRestart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Command_GameRestart(); }
 
+// The whole-game save is not built yet: the built-ins hold their places and say so by name when called.
+template <const char* kName>
+void GameSaveNotYetAvailable(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    Error_Raise("%s: saving and loading the game is not available yet", kName);
+}
+
+constexpr char game_save[] = "game_save";
+constexpr char game_load[] = "game_load";
+constexpr char game_save_buffer[] = "game_save_buffer";
+constexpr char game_load_buffer[] = "game_load_buffer";
+
 constexpr BuiltinSpec kGameBuiltins[] = {
     {"room_goto", F_RoomGoto, 1},
     {"room_goto_previous", F_RoomGotoPrevious, 0},
@@ -72,6 +83,10 @@ constexpr BuiltinSpec kGameBuiltins[] = {
     {"room_restart", F_RoomRestart, 0},
     {"game_end", F_GameEnd, -1},
     {"game_restart", F_GameRestart, 0},
+    {game_save, GameSaveNotYetAvailable<game_save>, 1},
+    {game_load, GameSaveNotYetAvailable<game_load>, 1},
+    {game_save_buffer, GameSaveNotYetAvailable<game_save_buffer>, 1},
+    {game_load_buffer, GameSaveNotYetAvailable<game_load_buffer>, 1},
 };
 
 }  // namespace

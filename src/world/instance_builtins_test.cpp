@@ -103,6 +103,17 @@ TEST_F(InstanceBuiltins, CopyTakesTheSourcesStateButItsOwnIdAndRunsCreateOnlyWhe
     }
 }
 
+TEST_F(InstanceBuiltins, TheGameSaveBuiltinsHoldTheirPlacesAndSaySoByName) {
+    RaisedErrors raised;
+    for (const char* name : {"game_save", "game_load", "game_save_buffer", "game_load_buffer"}) {
+        core_testing::Call(name, {"save.dat"});
+        ASSERT_FALSE(raised.All().empty());
+        EXPECT_EQ(raised.All().back().find(std::string(name) + ": saving and loading the game is not available yet"),
+                  0u)
+            << raised.All().back();
+    }
+}
+
 TEST_F(InstanceBuiltins, DeactivateAllWithNotMeKeepsSelf) {
     CInstance* self = Command_CreateInstance(thing, 0, 0);
     CInstance* other = Command_CreateInstance(thing, 50, 0);
