@@ -106,6 +106,7 @@ void CopyShared(TaggedValue* dst, const TaggedValue* src) {
             if (src->arr != nullptr) {
                 ++src->arr->refCount;
                 if (src->arr->owner == nullptr) src->arr->owner = src;
+                GC_WriteBarrierArray(GC_CurrentWriteTarget(), src->arr);
             }
             break;
         case VALUE_PTR:
@@ -146,6 +147,7 @@ TaggedValue* Assign(TaggedValue* dst, const TaggedValue* src) {
     *dst = taken;
     if (sharesArray && taken.arr->owner == nullptr) taken.arr->owner = src;
     if (taken.kind == VALUE_OBJECT && taken.obj != nullptr) GC_WriteBarrier(GC_CurrentWriteTarget(), taken.obj);
+    if (sharesArray) GC_WriteBarrierArray(GC_CurrentWriteTarget(), taken.arr);
     return dst;
 }
 
