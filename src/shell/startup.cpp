@@ -13,6 +13,7 @@
 #include "core/code_constants.h"
 #include "core/console.h"
 #include "core/debug_console.h"
+#include "core/game_data_flags.h"
 #include "core/gc_collector.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
@@ -280,6 +281,8 @@ void Runner_Shutdown() {
     Code_Free();
     if (GR_DeviceExists()) GR_Finalise();
     Window_Destroy();
+    // The next pass reads its own header.
+    RunnerHeader_GCEnabled = false;
 }
 
 void Runner_PrepareRelaunch(std::vector<std::string>* commandLine) {
