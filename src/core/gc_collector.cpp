@@ -134,8 +134,8 @@ void GatherRoots(GCGeneration* record) {
             GC_WorkList_Push(static_cast<GCGeneration*>(context), instance, true);
         },
         record);
-    WalkDataStructures([](const TaggedValue* v, void* context) { GC_GatherValue(v, static_cast<GCGeneration*>(context)); },
-                       record);
+    WalkDataStructures(
+        [](const TaggedValue* v, void* context) { GC_GatherValue(v, static_cast<GCGeneration*>(context)); }, record);
 }
 
 // The slot range of generations 0 to generation, inside the bitmap.
@@ -258,7 +258,8 @@ void RecordStatistics(int32_t generation, int32_t frame, int32_t marked, int32_t
         for (int32_t h = generation + 1; h < GC_GENERATION_COUNT; ++h) {
             if (GC_Generations[h].lastFrame <= record.lastFrame) continue;
             record.baselineLive = marked;
-            record.freedRatio = marked != 0 ? static_cast<float>(record.lastFreed) / static_cast<float>(marked) : 4096.0f;
+            record.freedRatio =
+                marked != 0 ? static_cast<float>(record.lastFreed) / static_cast<float>(marked) : 4096.0f;
             record.baselineAge = record.maximumAge;
             record.escalationTarget = h;
         }
@@ -384,8 +385,8 @@ bool GC_FullCollect(ZARaziduRira* probe) {
     Marker m;
     m.Reset(kAllGenerations);
     if (GlobalObject != nullptr) MarkFrom(m, GlobalObject);
-    ForEachLiveInstance([](ZARaziduRira* instance, void* context) { MarkFrom(*static_cast<Marker*>(context), instance); },
-                        &m);
+    ForEachLiveInstance(
+        [](ZARaziduRira* instance, void* context) { MarkFrom(*static_cast<Marker*>(context), instance); }, &m);
     WalkDataStructures(
         [](const TaggedValue* v, void* context) {
             Marker& marker = *static_cast<Marker*>(context);
