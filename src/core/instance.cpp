@@ -21,6 +21,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         generation = 0;
         birthStamp = GC_CollectionCount;
         ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
+        InstanceLinkRing_Append(&Instance_LiveRing, &links[INSTANCE_LINK_LIVE]);
     }
     objectKind = OBJECT_KIND_INSTANCE;
 }
@@ -36,6 +37,7 @@ CInstance::~CInstance() {
     MemoryManager::Free(pathState);
     pathState = nullptr;
     if (object != nullptr) InstanceHooks.unlinkObject(this);
+    if (links[INSTANCE_LINK_LIVE].list != nullptr) InstanceLink_Unlink(&links[INSTANCE_LINK_LIVE]);
     ObjectRegistry_Remove(this);
 }
 

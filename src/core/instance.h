@@ -39,7 +39,8 @@ constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 constexpr int32_t INSTANCE_LINK_COLLISION = 0;
 constexpr int32_t INSTANCE_LINK_DIRTY = 1;
 constexpr int32_t INSTANCE_LINK_WITH = 2;
-constexpr int32_t INSTANCE_LINK_COUNT = 3;
+constexpr int32_t INSTANCE_LINK_LIVE = 3;  // every live instance while the collector is on
+constexpr int32_t INSTANCE_LINK_COUNT = 4;
 
 // Path and timeline state, made on first use.
 struct InstancePathState {
@@ -57,6 +58,10 @@ struct InstancePathState {
     float timelinePosition;
     float timelineSpeed;
 };
+
+// Every live instance, wherever it is (a room's lists, a kept room, carried along, a dummy self), while the
+// collector is on: the collector roots them all.
+inline InstanceLinkRing Instance_LiveRing{{&Instance_LiveRing.head, &Instance_LiveRing.head, nullptr, nullptr}};
 
 // The pass counter: passes over instances advance it and skip instances made after they began.
 inline int64_t Instance_CreationCounter = 0;

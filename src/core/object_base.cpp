@@ -205,6 +205,18 @@ TaggedValue ZARaziduRira_FindDispose(ZARaziduRira* object) {
     return CallableDispose(object);
 }
 
+void ZARaziduRira_TakeBackFreed(ZARaziduRira* objectHead, ZARaziduRira* objectTail, TaggedValue* valueHead,
+                                TaggedValue* valueTail) {
+    if (objectHead != nullptr) {
+        objectTail->freeLink = g_freeObjects;
+        g_freeObjects = objectHead;
+    }
+    if (valueHead != nullptr) {
+        valueTail->ptr = g_recycledValues;
+        g_recycledValues = valueHead;
+    }
+}
+
 void ZARaziduRira_DeleteFreeList() {
     while (ZARaziduRira* object = g_freeObjects) {
         g_freeObjects = object->freeLink;

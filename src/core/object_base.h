@@ -85,6 +85,11 @@ void ZARaziduRira_Free(ZARaziduRira* object, bool keepSmallMap, TaggedValue** he
 // The callable "dispose" member of a plain object without direct slots that is not yet disposed; unset
 // otherwise.
 TaggedValue ZARaziduRira_FindDispose(ZARaziduRira* object);
+// Puts a chain of freed objects {objectHead .. objectTail, linked through their free links} in front of the object
+// free list and a chain of released member values in front of the recycled list (the collector's thread hands
+// its results back this way). Either chain may be empty.
+void ZARaziduRira_TakeBackFreed(ZARaziduRira* objectHead, ZARaziduRira* objectTail, TaggedValue* valueHead,
+                                TaggedValue* valueTail);
 // Deletes every object on the object free list (shut-down).
 void ZARaziduRira_DeleteFreeList();
 

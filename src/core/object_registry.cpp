@@ -55,6 +55,22 @@ void ObjectRegistry_Remove(ZARaziduRira* object) {
     object->registrySlot = -1;
 }
 
+void ObjectRegistry_Compact() {
+    ObjectRegistry& r = Registry();
+    int32_t next = 0;
+    for (int32_t slot = 0; slot < r.capacity; ++slot) {
+        ZARaziduRira* object = r.slots[slot];
+        if (object == nullptr) continue;
+        if (slot != next) {
+            r.slots[next] = object;
+            r.slots[slot] = nullptr;
+            object->registrySlot = next;
+        }
+        ++next;
+    }
+    r.searchHint = next;
+}
+
 void ObjectRegistry_UpdateBounds(RegistrySlotBounds* bounds, int32_t slot) {
     if (slot < bounds->lowest) bounds->lowest = slot;
     if (slot > bounds->highest) bounds->highest = slot;

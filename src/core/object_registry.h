@@ -29,4 +29,7 @@ int32_t ObjectRegistry_Add(ZARaziduRira* object);
 // Empties the object's slot, lowers the search hint to it and sets the object's registry slot to -1; nothing for
 // an object that is not registered.
 void ObjectRegistry_Remove(ZARaziduRira* object);
+// Moves every object down into the lowest empty slot below it, keeping their order (each object's registry slot
+// follows); the search hint moves to the first empty slot.
+void ObjectRegistry_Compact();
 void ObjectRegistry_UpdateBounds(RegistrySlotBounds* bounds, int32_t slot);

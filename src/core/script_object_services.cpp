@@ -6,17 +6,43 @@
 #include <string>
 #include <string_view>
 
+#include "core/object_base.h"
+#include "core/script_ref.h"
 #include "core/shared_string.h"
 
-// No script object runtime yet: objects have no properties and nothing is callable.
+// No script object runtime yet: an object's properties are its named members, looked up along the prototype
+// chain, and a function object is callable when it has a call handler or a native routine.
 
-bool JS_IsFunctionObject(const ZARaziduRira*) { return false; }
+bool JS_IsFunctionObject(const ZARaziduRira* object) {
+    return object != nullptr && object->objectKind == OBJECT_KIND_FUNCTION;
+}
 
-void JS_GetProperty(ZARaziduRira*, TaggedValue* out, const char*) { Value_InitUnset(out); }
+void JS_GetProperty(ZARaziduRira* object, TaggedValue* out, const char* name) {
+    for (ZARaziduRira* o = object; o != nullptr; o = o->prototype) {
+        if (ZARaziduRira_HasMember(o, name)) {
+            Value_Copy(out, ZARaziduRira_FindMemberByName(o, name));
+            return;
+        }
+    }
+    Value_InitUnset(out);
+}
 
-bool JS_IsCallable(const TaggedValue*) { return false; }
+bool JS_IsCallable(const TaggedValue* v) {
+    if ((v->kind & VALUE_KIND_MASK) != VALUE_OBJECT || !JS_IsFunctionObject(v->obj)) return false;
+    const auto* function = static_cast<const CScriptRef*>(v->obj);
+    return function->callHandler != nullptr || function->nativeRoutine != nullptr;
+}
 
-void JS_CallIfFunction(ZARaziduRira*, ZARaziduRira*, TaggedValue*, const TaggedValue*, int32_t, TaggedValue*) {}
+void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* result, const TaggedValue* function,
+                       int32_t argc, TaggedValue* args) {
+    if (!JS_IsCallable(function)) return;
+    auto* f = static_cast<CScriptRef*>(function->obj);
+    if (f->callHandler != nullptr) {
+        f->callHandler(f, self, result, argc, args);
+        return;
+    }
+    f->nativeRoutine(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);
+}
 
 void JS_CallGetter(ZARaziduRira*, ZARaziduRira*, TaggedValue* out) {
     Value_Release(out);

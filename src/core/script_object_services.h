@@ -1,5 +1,5 @@
 // What the value model asks of the script object runtime: whether an object is a function, and an object's own
-// "toString". Until that runtime exists every object answers as a plain object without properties.
+// "toString". Until that runtime exists an object's properties are its named members.
 #pragma once
 
 #include <cstdint>

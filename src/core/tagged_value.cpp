@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
@@ -106,6 +107,7 @@ void CopyShared(TaggedValue* dst, const TaggedValue* src) {
             if (src->arr != nullptr) {
                 ++src->arr->refCount;
                 if (src->arr->owner == nullptr) src->arr->owner = src;
+                if (RunnerHeader_GCEnabled) GC_WriteBarrierArray(GC_CurrentWriteTarget(), src->arr);
             }
             break;
         case VALUE_PTR:
@@ -146,6 +148,7 @@ TaggedValue* Assign(TaggedValue* dst, const TaggedValue* src) {
     *dst = taken;
     if (sharesArray && taken.arr->owner == nullptr) taken.arr->owner = src;
     if (taken.kind == VALUE_OBJECT && taken.obj != nullptr) GC_WriteBarrier(GC_CurrentWriteTarget(), taken.obj);
+    if (sharesArray && RunnerHeader_GCEnabled) GC_WriteBarrierArray(GC_CurrentWriteTarget(), taken.arr);
     return dst;
 }
 

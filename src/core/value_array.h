@@ -22,6 +22,7 @@ struct ValueArray {
     ValueArrayRow* rows;
     const TaggedValue* owner;  // compared, never followed
     uint32_t visitStamp;       // text conversion cycle stop
+    uint32_t gcStamp;          // the collector's cycle stop while it walks cells
     int32_t rowCount;
 };
 

@@ -1,5 +1,6 @@
 // Counting and freeing the structures of every kind.
 #include "core/debug_builtins.h"
+#include "core/gc_collector.h"
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_grid.h"
@@ -45,6 +46,26 @@ namespace {
     Debug_SetResourceCounter(CountedResource::DsStacks, DsStacks_CountLive);
     return true;
 }();
+
+template <class T>
+void VisitAll(const DsHandleTable<T>& table, DsValueVisitor visit, void* context) {
+    for (int32_t i = 0; i < table.length; ++i) {
+        if (const T* structure = table.slots[i]) structure->GatherGCRefs(visit, context);
+    }
+}
+
+// The collector's roots in the structures: every value any of them holds, read under DsMutex.
+void VisitStructureValues(GCValueVisitor visit, void* context) {
+    NamedMutexLock lock(DsMutex());
+    VisitAll(dsMaps, visit, context);
+    VisitAll(dsLists, visit, context);
+    VisitAll(dsStacks, visit, context);
+    VisitAll(dsQueues, visit, context);
+    VisitAll(dsGrids, visit, context);
+    VisitAll(dsPriorities, visit, context);
+}
+
+[[maybe_unused]] const bool g_collectorRootsRegistered = (GC_AddRootWalker(VisitStructureValues), true);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
+#include "graphics/gif_builtins.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
@@ -84,8 +85,10 @@ void Function_Game_Register() {
 void Function_Misc_Register(bool steamServicesWanted) {
     Function_AddGroup(EventBuiltins());
     if (!steamServicesWanted) Function_AddGroup(ExternalCallBuiltins());
-    for (std::span<const BuiltinSpec> group : {DebugOutputBuiltins(), AlarmBuiltins(), VariableBuiltins(), DateBuiltins(),
-                                               GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
+    Function_AddGroup(DebugOutputBuiltins());
+    if (LayerModeEnabled) Function_AddGroup(GifBuiltins());
+    for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), DateBuiltins(), GameSpeedBuiltins(),
+                                               ExtensionOptionBuiltins()}) {
         Function_AddGroup(group);
     }
 }

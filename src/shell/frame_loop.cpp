@@ -7,6 +7,7 @@
 #include "audio/sound_hardware.h"
 #include "collision/collision_tree.h"
 #include "core/console.h"
+#include "core/gc_collector.h"
 #include "core/timing.h"
 #include "datafile/game_data.h"
 #include "graphics/device.h"
@@ -155,4 +156,5 @@ void Run_EndGame() {
     Run_FreeRunningRooms();
     CollisionTree_Reset();
     Text_ResetState();
+    GC_FullCollect(nullptr);
 }

@@ -6,6 +6,8 @@
 #include "collision/collision_tree.h"
 #include "core/code.h"
 #include "core/console.h"
+#include "core/game_data_flags.h"
+#include "core/object_base.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
@@ -130,7 +132,15 @@ void RunCreationEvents(CRoom* room) {
 void RunRoomCreationCode(CRoom* room) {
     const CurrentEventState saved = CurrentEvent;
     CurrentEvent = CurrentEventState{-1, -2, -1};
-    Code_ExecuteUnbound(room->creationCode);
+    if (RunnerHeader_GCEnabled) {
+        // With the collector on, room code runs on the global object, whose slots hold the globals.
+        auto* global = reinterpret_cast<CInstance*>(GlobalObject);
+        TaggedValue result{};
+        Code_ExecuteReport(global, global, room->creationCode, &result, 0);
+        Value_Release(&result);
+    } else {
+        Code_ExecuteUnbound(room->creationCode);
+    }
     if (runner::Headless) {
         releaseConsole.Output("Room creation code ran under -headless: ending with exit code %d\n",
                               runner::ExitCode);

@@ -2,10 +2,10 @@
 #include "shell/run_step.h"
 
 #include "collision/collision_events.h"
+#include "core/gc_collector.h"
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
-#include "core/tagged_value.h"
 #include "datafile/game_data.h"
 #include "files/async_request.h"
 #include "graphics/device.h"
@@ -58,8 +58,6 @@ void ApplyObjectChanges() {
 }
 
 }  // namespace
-
-void GC_Step() { Value_ReleaseDeferred(); }
 
 void Run_FlushInstanceLists() {
     if (Instance_ActivationChangeList.count != 0) {

@@ -16,5 +16,3 @@ void Run_FlushInstanceLists();
 void Run_AnimateInstance(CInstance* instance);
 // The motion stage: each active instance moves by its speed. Answers whether a physics world was stepped.
 bool HandleInstanceMovement();
-// The collector's step: values whose release a worker thread deferred are released.
-void GC_Step();

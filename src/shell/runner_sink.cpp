@@ -8,6 +8,8 @@
 #include "core/builtin_function.h"
 #include "core/code.h"
 #include "core/console.h"
+#include "core/game_data_flags.h"
+#include "core/gc_collector.h"
 #include "core/object_base.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
@@ -95,10 +97,12 @@ void RunnerSink::PrepareForChunks(const GameHeader& header) {
     Code_SetRecordCount(static_cast<int32_t>(gameData.codeRecords.size()), gameData.codeRecordsExist);
     Variable_OldCodeLayout = header.formatVersion < 15;
     Code_RegisterLinkVariables(GlobalObject != nullptr);
+    RunnerHeader_GCEnabled = header.objectCollectorMode;
     // The game's global variables are the slots of one plain object that lives for the whole pass.
     if (GlobalObject == nullptr) {
         GlobalObject = ZARaziduRira_Alloc(std::max(Variable_GlobalCount, Variable_InstanceCount), VALUE_UNDEFINED, true);
     }
+    GC_GameLoad(GlobalObject);
 }
 
 void RunnerSink::HeaderLoaded(const GameHeader& header) {

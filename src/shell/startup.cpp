@@ -13,6 +13,8 @@
 #include "core/code_constants.h"
 #include "core/console.h"
 #include "core/debug_console.h"
+#include "core/game_data_flags.h"
+#include "core/gc_collector.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
@@ -252,7 +254,10 @@ void Runner_StartUp(RunnerSink& sink) {
 }
 
 void Runner_Shutdown() {
+    // The collector releases every object but the instances first; the instances are deleted once, below.
+    GC_InstanceFlush();
     DataStructures_FreeAll();
+    GC_Flush();
     HighScore_SaveIfChanged();
     Code_Constant_Free();
     Function_FreeTable();
@@ -280,6 +285,8 @@ void Runner_Shutdown() {
     Code_Free();
     if (GR_DeviceExists()) GR_Finalise();
     Window_Destroy();
+    // The next pass reads its own header.
+    RunnerHeader_GCEnabled = false;
 }
 
 void Runner_PrepareRelaunch(std::vector<std::string>* commandLine) {
