@@ -1,6 +1,6 @@
 // Tile maps and cameras end to end, run headless: a controller makes a tile map in its Create event, sets two of its
 // cells and moves the view's camera; the frames read back show the tiles where the cells put them, shifted by the
-// camera. A second game checks that the tile maps' global mask outlives a room change.
+// camera, and a tile drawn on its own in the Draw event. A second game checks that the tile maps' global mask outlives a room change.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,13 +18,14 @@
 #include "texture_writer.h"
 #include "world/layer.h"
 #include "world/object.h"
+#include "world/room_draw.h"
 
 namespace tilemap_game_test {
 
 constexpr uint32_t kBlue = 0xFFFF0000u;  // RGBA bytes in memory
 constexpr uint32_t kRed = 0xFF0000FFu;
 constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr int32_t kWidth = 128, kHeight = 96;
+constexpr int32_t kWidth = 64, kHeight = 48;
 
 const kzl::Builtin layer_create("layer_create");
 const kzl::Builtin layer_tilemap_create("layer_tilemap_create");
@@ -35,6 +36,7 @@ const kzl::Builtin camera_set_view_pos("camera_set_view_pos");
 const kzl::Builtin tilemap_set_global_mask("tilemap_set_global_mask");
 const kzl::Builtin tilemap_get_global_mask("tilemap_get_global_mask");
 const kzl::Builtin room_goto_next("room_goto_next");
+const kzl::Builtin draw_tile("draw_tile");
 
 // A 64 x 32 tile set of two 32-pixel tiles: tile 0 green (never drawn: it is the empty tile), tile 1 blue.
 std::vector<uint8_t> TileSetPng() {
@@ -53,14 +55,21 @@ void ControllerCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjController_Create_0");
     const kzl::Value layer = layer_create(s, 100.0, "Tiles");
     const kzl::Value map = layer_tilemap_create(s, layer, 0.0, 0.0, 0.0, 8.0, 4.0);
+    tilemap_set(s, map, 1.0, 1.0, 0.0);
     tilemap_set(s, map, 1.0, 2.0, 1.0);
-    tilemap_set(s, map, 1.0, 3.0, 2.0);
     const kzl::Value camera = view_get_camera(s, 0.0);
     camera_set_view_pos(s, camera, camera_get_view_x(s, camera).Real() + 16.0, 0.0);
 }
 
+// One tile drawn on its own, at room (16, 32): the left edge of the view.
+void ControllerDraw(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjController_Draw_0");
+    draw_tile(s, 0.0, 1.0, 0.0, 16.0, 32.0);
+}
+
 constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjController_Create_0", ControllerCreate, nullptr},
+    {"kzl_Object_ObjController_Draw_0", ControllerDraw, nullptr},
 };
 
 std::vector<uint8_t> TilemapGame() {
@@ -70,7 +79,7 @@ std::vector<uint8_t> TilemapGame() {
     game.header.roomOrder = {0};
     datafile::ObjectDefinition controller;
     controller.name = "ObjController";
-    controller.events = {{EVENT_CREATE, 0, 0}};
+    controller.events = {{EVENT_CREATE, 0, 0}, {kEventDraw, kDrawNormal, 1}};
     datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
     room.width = 256;
     room.height = 128;
@@ -117,15 +126,16 @@ TEST(TilemapGame, CellsShowWhereTheyWereSetShiftedByTheCamera) {
     ASSERT_NE(block, nullptr);
     const auto* frame = reinterpret_cast<const uint32_t*>(block);
     auto at = [&](int32_t x, int32_t y) { return frame[y * kWidth + x]; };
-    // Cell (2, 1) covers room x 64 to 96 and y 32 to 64, cell (3, 2) x 96 to 128 and y 64 to 96; the camera looks
+    // Cell (1, 0) covers room x 32 to 64 and y 0 to 32, cell (2, 1) x 64 to 96 and y 32 to 64; the camera looks
     // from x 16.
     const struct {
         int32_t x, y;
         uint32_t colour;
     } cases[] = {
-        {48, 32, kBlue}, {79, 63, kBlue}, {47, 40, kRed}, {80, 40, kRed},  // cell (2, 1) and beside it
-        {80, 64, kBlue}, {111, 95, kBlue}, {112, 70, kRed}, {79, 70, kRed},  // cell (3, 2) and beside it
-        {10, 10, kRed},                                                       // empty cells draw nothing
+        {16, 0, kBlue}, {47, 31, kBlue}, {15, 10, kRed}, {48, 10, kRed},  // cell (1, 0) and beside it
+        {48, 32, kBlue}, {63, 47, kBlue}, {40, 40, kRed},                  // cell (2, 1) and beside it
+        {0, 32, kBlue}, {31, 47, kBlue}, {32, 40, kRed},                   // the tile drawn on its own
+        {10, 10, kRed},                                                    // empty cells draw nothing
     };
     for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.x << "," << c.y;
     MemoryManager::Free(block);

@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "core/instance.h"
+#include "graphics/draw_state.h"
 #include "graphics/view.h"
 #include "world/background.h"
 #include "world/layer_builtin_args.h"
@@ -315,8 +317,12 @@ void F_TilemapGetGlobalMask(TaggedValue& result, CInstance*, CInstance*, int, Ta
     Value_InitReal(&result, TilemapGlobalMask);
 }
 
-// Immediate drawing happens where the view is, at the current draw depth.
-void F_DrawTilemap(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+// Immediate drawing is culled against the view and happens at the depth of the calling instance.
+void DrawAtCallerDepth(const CInstance* self) {
+    if (self != nullptr) GR_SetDepth(self->depth);
+}
+
+void F_DrawTilemap(TaggedValue& result, CInstance* self, CInstance*, int argc, TaggedValue* args) {
     Value_InitReal(&result, -1);
     if (!LayerArgs_CountIs(argc, 3)) return;
     const CLayerTilemapElement* map = Tilemap(args);
@@ -328,10 +334,11 @@ void F_DrawTilemap(TaggedValue& result, CInstance*, CInstance*, int argc, Tagged
         LayerArgs_Error(" - tilemap element corrupted");
         return;
     }
+    DrawAtCallerDepth(self);
     Tilemap_Draw(view.bounds, map, QBGF(args, 1), QBGF(args, 2), map->mask & TilemapGlobalMask);
 }
 
-void F_DrawTile(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+void F_DrawTile(TaggedValue& result, CInstance* self, CInstance*, int argc, TaggedValue* args) {
     Value_InitReal(&result, -1);
     if (!LayerArgs_CountIs(argc, 5)) return;
     const int32_t tileSet = QBGI32(args, 0);
@@ -351,6 +358,7 @@ void F_DrawTile(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedVal
     one.width = one.height = 1;
     one.frame = static_cast<float>(QBGI32(args, 2));
     one.tiles = &word;
+    DrawAtCallerDepth(self);
     Tilemap_Draw(view.bounds, &one, QBGF(args, 3), QBGF(args, 4), 0xFFFFFFFFu);
 }
 
