@@ -148,6 +148,41 @@ TEST_F(LayerRoutines, ATargetRoomTakesTheLayersUntilReset) {
     Room_Init();
 }
 
+TEST_F(LayerRoutines, InstancesOfARoomNotEnteredAreListedByIdAndMoveBetweenLayers) {
+    Room_Init();
+    const int32_t index = Room_Add();
+    CRoom* other = Room_Get(index);
+    Call("layer_set_target_room", {index});
+    const double a = Real("layer_create", {0, "A"});
+    const double b = Real("layer_create", {5, "B"});
+    Call("layer_add_instance", {"A", 100050});
+    EXPECT_EQ(Layer_GetInstanceLayerId(other, 100050), a);
+    Call("layer_add_instance", {"B", 100050});
+    EXPECT_EQ(Layer_GetInstanceLayerId(other, 100050), b);
+    EXPECT_EQ(Layer_FindById(other, static_cast<int32_t>(a))->elements.count, 0);
+    const core_testing::Result elements = Call("layer_get_all_elements", {"B"});
+    const double element = Cell(elements.v, 0, 0)->real;
+    EXPECT_EQ(Real("layer_instance_get_instance", {element}), 100050);
+    EXPECT_EQ(Real("layer_get_element_type", {element}), eLayerElement_Instance);
+    Call("layer_element_move", {element, a});
+    EXPECT_EQ(Real("layer_get_element_layer", {element}), a);
+    Call("layer_reset_target_room");
+    Room_Init();
+}
+
+TEST_F(LayerRoutines, DestroyingALayersInstancesKeepsItsOtherElements) {
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CLayer* layer = Layer_Create(&Room(), 0, "Things");
+    CInstance* first = On(layer, thing);
+    CInstance* second = On(layer, thing);
+    const double sprite = Real("layer_sprite_create", {"Things", 0, 0, 1});
+    Call("layer_destroy_instances", {"Things"});
+    EXPECT_TRUE((first->flags & INSTANCE_MARKED) != 0);
+    EXPECT_TRUE((second->flags & INSTANCE_MARKED) != 0);
+    EXPECT_EQ(Row(Call("layer_get_all_elements", {"Things"})), (std::vector<double>{sprite}));
+}
+
 TEST_F(LayerRoutines, WrongCountsAndMissingLayersAnswerTheDefaults) {
     const struct {
         const char* name;
