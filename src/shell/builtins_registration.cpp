@@ -22,12 +22,14 @@
 #include "shell/graphics_group.h"
 #include "shell/runner_sink.h"
 #include "text/font_builtins.h"
+#include "world/camera_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
 #include "world/global_variables.h"
 #include "world/instance_builtins.h"
 #include "world/instance_variables.h"
+#include "world/layer_builtins.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
 
@@ -69,6 +71,7 @@ void Builtins_RegisterAll() {
     console.Output("Networking..");
     console.Output("Shaders..");
     console.Output("Quib..");
+    Room_Layers_Register();
     console.Output("Fini\n");
 }
 
@@ -89,6 +92,17 @@ void Function_Misc_Register(bool steamServicesWanted) {
     if (LayerModeEnabled) Function_AddGroup(GifBuiltins());
     for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), DateBuiltins(), GameSpeedBuiltins(),
                                                ExtensionOptionBuiltins()}) {
+        Function_AddGroup(group);
+    }
+}
+
+// The camera group is registered at early start-up, ahead of every other group.
+void Camera_Register() { Function_AddGroup(CameraBuiltins()); }
+
+// The layer families in order; the platform and live-tile groups keep their place before them once registered.
+void Room_Layers_Register() {
+    for (std::span<const BuiltinSpec> group : {LayerBuiltins(), LayerBackgroundBuiltins(), LayerSpriteBuiltins(),
+                                               TilemapBuiltins(), TileDataBuiltins(), LayerTileBuiltins()}) {
         Function_AddGroup(group);
     }
 }

@@ -9,6 +9,11 @@ void Function_Game_Register();
 // when the Steam services are not wanted.
 void Function_Misc_Register(bool steamServicesWanted);
 
+// The camera and view built-ins, registered during early start-up before every other group.
+void Camera_Register();
+// The layer, element, tile-map and tile-word built-ins (the last members of the "Quib.." group).
+void Room_Layers_Register();
+
 // The two groups of the built-in variable table, each in its fixed order: the instance group (whose ids come
 // first) and the global group.
 void BuiltinInstanceVariables_Register();

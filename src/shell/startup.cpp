@@ -182,6 +182,7 @@ bool Runner_EarlyInit() {
     Error_SetHooks(ErrorHooks{DescribeError, nullptr, nullptr, AbortGame, EndGame});
     PendingInstanceList_Clear(&Instance_ObjectChangeList);
     PendingInstanceList_Clear(&Instance_DepthChangeList);
+    Camera_Register();
     AsyncRequests_SetEventHandler(DeliverAsync);
     Window_SetQuitHandler(OnQuit);
     Timing_SetMessagePump(Win32_ProcessMessages);

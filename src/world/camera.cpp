@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "graphics/batcher.h"
+#include "graphics/surface.h"
 #include "graphics/view.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -204,6 +205,14 @@ void CCamera::Apply() {
     ActiveViewBounds = bounds;
     GR_SetViewBounds(bounds.x, bounds.y, bounds.width, bounds.height, bounds.angle);
     GR_SetMatrices(nullptr, &ViewMatrix, &ProjectionMatrix);
+}
+
+Matrix4x4 CCamera::ProjectionForTarget() const {
+    Matrix4x4 m = ProjectionMatrix;
+    if (Surface_StackDepth() > 0) {
+        for (int row = 0; row < 4; ++row) m(row, 1) = -m(row, 1);
+    }
+    return m;
 }
 
 void CCamera::Update() {

@@ -48,6 +48,9 @@ public:
     bool IsDirty() const { return ViewDirty; }
     bool IsAxisAligned2D() const { return Is2D; }
     const Matrix4x4& GetProjMat() const { return ProjectionMatrix; }
+    // The projection as drawing into the current target sees it: turned upside down (y negated) while a surface is
+    // the target. The device back end turns surface targets itself, so Apply hands over the plain projection.
+    Matrix4x4 ProjectionForTarget() const;
     const Matrix4x4& GetViewMat() const { return ViewMatrix; }
     const Matrix4x4& GetViewProjMat() const { return ViewProjectionMatrix; }
     const Matrix4x4& GetInvViewProjMat() const { return InverseViewProjectionMatrix; }

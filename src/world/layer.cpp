@@ -280,6 +280,9 @@ void Layer_RemoveInstanceById(CRoom* room, CLayer* layer, int32_t instanceId) {
 void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, bool destroyInstance) {
     if (room == nullptr || layer == nullptr || element == nullptr) return;
     ForgetElement(room, element);
+    // Undoing the runtime state unbinds an instance element: the instance it was bound to is the one to destroy.
+    CInstance* bound = element->kind == eLayerElement_Instance ? static_cast<CLayerInstanceElement*>(element)->instance
+                                                               : nullptr;
     Layer_ClearElementRuntime(element);
     switch (element->kind) {
         case eLayerElement_Background: delete static_cast<CLayerBackgroundElement*>(element)->data; break;
@@ -288,10 +291,8 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
             if (IntHashMap_Find(&room->instanceElementMap, ie->instanceId) == ie)
                 IntHashMap_Remove(&room->instanceElementMap, ie->instanceId);
             CInstance* instance = Instance_FindById(ie->instanceId);
-            if (instance != nullptr && instance->layer == layer->id) {
-                ClearInstanceLayer(instance);
-                if (destroyInstance && ie->instanceId != -14) Command_Destroy(instance);
-            }
+            if (instance != nullptr && instance->layer == layer->id) ClearInstanceLayer(instance);
+            if (bound != nullptr && destroyInstance && ie->instanceId != -14) Command_Destroy(bound);
             break;
         }
         case eLayerElement_OldTilemap: {

@@ -240,3 +240,10 @@ void Layer_WriteSaved(const CLayer* layer, IBuffer* buffer);
 // False when the record is damaged (counts beyond the bytes left, or an early end).
 bool Layer_ReadSaved(CRoom* room, IBuffer* buffer);
 void Layer_BuildOldTilemap(CRoom* room, CLayer* layer, CLayerOldTilemapElement* element);
+
+// Room drawing draws every layer at this depth while it is forced.
+struct ForcedDrawDepthRecord {
+    bool forced = false;
+    float depth = 0.0f;
+};
+inline ForcedDrawDepthRecord ForcedDrawDepth;

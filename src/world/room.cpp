@@ -455,6 +455,15 @@ void AnimateElementImage(float& imageIndex, float imageSpeed, int32_t speedType,
     }
 }
 
+// Advances a tile map through its tile set's animation: one frame per frame length of the set, wrapped over its
+// frame count. A set without a frame length or frames does not animate.
+void AnimateTilemap(CLayerTilemapElement* map, double fps) {
+    const CBackground* set = Background_Get(map->tileSet);
+    if (set == nullptr || set->frameValue == 0 || set->framesPerTile <= 0 || fps == 0.0) return;
+    const double frame = map->frame + 1000000.0 / static_cast<double>(set->frameValue) / fps;
+    map->frame = static_cast<float>(std::fmod(frame, static_cast<double>(set->framesPerTile)));
+}
+
 }  // namespace
 
 void CRoom::StepLayers() {
@@ -472,6 +481,8 @@ void CRoom::StepLayers() {
                 if (data != nullptr) {
                     AnimateElementImage(data->imageIndex, data->imageSpeed, data->speedType, data->sprite, fps);
                 }
+            } else if (element->kind == eLayerElement_Tilemap) {
+                AnimateTilemap(static_cast<CLayerTilemapElement*>(element), fps);
             }
         }
     }

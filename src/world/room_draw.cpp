@@ -49,6 +49,11 @@ void SetViewBounds(const GR_ViewBounds& rect) {
     GR_MarkViewBoundsDirty();
 }
 
+// A layer draws at its depth unless game code forces one depth for all.
+float LayerDrawDepth(const CLayer* layer) {
+    return ForcedDrawDepth.forced ? ForcedDrawDepth.depth : static_cast<float>(layer->depth);
+}
+
 bool IsDrawable(const CInstance* instance) {
     return (instance->flags & INSTANCE_VISIBLE) != 0 && Instance_IsActive(instance);
 }
@@ -198,7 +203,7 @@ void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible
 void DrawLayers(const GR_ViewBounds& rect) {
     for (CLayer* layer = CurrentRoom->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
-        GR_SetDepth(static_cast<float>(layer->depth));
+        GR_SetDepth(LayerDrawDepth(layer));
         Layer_RunScript(layer->id, layer->beginScript, kEventDraw, kDrawNormal);
         for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
             if (element->kind == eLayerElement_Instance) {
@@ -431,7 +436,7 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
     for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         Layer_RunScript(layer->id, layer->beginScript, type, subtype);
-        GR_SetDepth(static_cast<float>(layer->depth));
+        GR_SetDepth(LayerDrawDepth(layer));
         for (CLayerElement* element = layer->elements.first;
              element != nullptr && element->kind == eLayerElement_Instance; element = element->next) {
             CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;

@@ -159,7 +159,7 @@ void DrawPerTile(CBackground& set, const TilesetDrawInfo& info, const CLayerTile
 
 }  // namespace
 
-void DrawLayerTilemap(const GR_ViewBounds& rect, const CLayer* layer, const CLayerTilemapElement* map) {
+void Tilemap_Draw(const GR_ViewBounds& rect, const CLayerTilemapElement* map, float x, float y, uint32_t mask) {
     CBackground* set = Background_Get(map->tileSet);
     if (set == nullptr || map->tiles == nullptr || set->tileWidth <= 0 || set->tileHeight <= 0 ||
         set->tileColumns <= 0) {
@@ -167,12 +167,15 @@ void DrawLayerTilemap(const GR_ViewBounds& rect, const CLayer* layer, const CLay
     }
     const TilesetDrawInfo info = Tileset_GetDrawInfo(*set);
     if (info.texture == nullptr) return;
-    const float ox = map->x + (layer != nullptr ? layer->x : 0.0f), oy = map->y + (layer != nullptr ? layer->y : 0.0f);
-    const uint32_t mask = map->mask & TilemapGlobalMask;
     const int32_t frame = std::max(0, static_cast<int32_t>(map->frame));
     if (info.fastPath) {
-        DrawFast(rect, *set, info, *map, ox, oy, GR_DrawDepth, mask, frame);
+        DrawFast(rect, *set, info, *map, x, y, GR_DrawDepth, mask, frame);
     } else {
-        DrawPerTile(*set, info, *map, ox, oy, mask, frame);
+        DrawPerTile(*set, info, *map, x, y, mask, frame);
     }
+}
+
+void DrawLayerTilemap(const GR_ViewBounds& rect, const CLayer* layer, const CLayerTilemapElement* map) {
+    const float x = map->x + (layer != nullptr ? layer->x : 0.0f), y = map->y + (layer != nullptr ? layer->y : 0.0f);
+    Tilemap_Draw(rect, map, x, y, map->mask & TilemapGlobalMask);
 }

@@ -1,0 +1,213 @@
+#include "world/layer_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/instance_pending_lists.h"
+#include "world/instance_lifecycle.h"
+#include "world/room_list.h"
+#include "world/testing/layer_room.h"
+
+namespace layer_builtins_test {
+
+using core_testing::Cell;
+
+// The reals of an array result's first row.
+std::vector<double> Row(const core_testing::Result& r) {
+    std::vector<double> values;
+    for (int32_t i = 0; const TaggedValue* cell = Cell(r.v, 0, i); ++i) values.push_back(cell->real);
+    return values;
+}
+
+class LayerRoutines : public LayerRoomTest {
+protected:
+    // An instance of the object on the layer.
+    CInstance* On(CLayer* layer, int32_t object) {
+        CInstance* instance = Command_CreateInstance(object, 0, 0);
+        Layer_AddInstance(&Room(), layer, instance);
+        return instance;
+    }
+};
+
+TEST_F(LayerRoutines, AFamilyTableForEachKindOfElementInOrder) {
+    EXPECT_EQ(LayerBuiltins().size(), 41u);
+    EXPECT_EQ(LayerBackgroundBuiltins().size(), 27u);
+    EXPECT_EQ(LayerSpriteBuiltins().size(), 24u);
+    EXPECT_EQ(TilemapBuiltins().size(), 30u);
+    EXPECT_EQ(TileDataBuiltins().size(), 10u);
+    EXPECT_EQ(LayerTileBuiltins().size(), 21u);
+    EXPECT_STREQ(LayerBuiltins().back().name, "instance_deactivate_layer");
+    EXPECT_STREQ(TilemapBuiltins().back().name, "draw_tile");
+}
+
+TEST_F(LayerRoutines, NewLayersTakeIdsAboveTheRoomDataAndANameFromTheirId) {
+    Layer_HighestDataLayerId = 1000;
+    EXPECT_EQ(Real("layer_create", {5}), 1001);
+    EXPECT_EQ(core_testing::Text("layer_get_name", {1001}), "_layer_3e9");
+    EXPECT_EQ(Real("layer_create", {7, "Trees"}), 1002);
+    EXPECT_EQ(Real("layer_get_id", {"trees"}), 1002) << "names are compared ignoring case";
+    EXPECT_EQ(Real("layer_get_depth", {"Trees"}), 7);
+    EXPECT_EQ(Real("layer_create", {}), -1);
+    EXPECT_EQ(LastError(), "layer_create() - must have at least 1 argument");
+    EXPECT_EQ(Room().layers.count, 2);
+}
+
+TEST_F(LayerRoutines, DynamicLayersAreLeftOutOfTheLayerLists) {
+    const double a = Real("layer_create", {10, "A"});
+    const double b = Real("layer_create", {10, "B"});
+    Layer_CreateDynamic(&Room(), 20);
+    const double deep = Real("layer_create", {30, "C"});
+    EXPECT_EQ(Row(Call("layer_get_id_at_depth", {20})), (std::vector<double>{-1}));
+    EXPECT_EQ(Row(Call("layer_get_id_at_depth", {10})), (std::vector<double>{a, b}));
+    EXPECT_EQ(Row(Call("layer_get_all")), (std::vector<double>{a, b, deep}));
+    EXPECT_EQ(Row(Call("layer_get_id_at_depth", {10, 1})), (std::vector<double>{-1}));
+    EXPECT_EQ(LastError(), "layer_get_id_at_depth() - takes a single argument");
+}
+
+TEST_F(LayerRoutines, HasInstanceFindsChildObjectsAndAnswersMinusOneElsewhere) {
+    const int32_t parent = world.AddObject();
+    const int32_t child = world.AddObject(parent);
+    world.Link();
+    CLayer* trees = Layer_Create(&Room(), 0, "Trees");
+    CLayer* rocks = Layer_Create(&Room(), 5, "Rocks");
+    const double fox = On(trees, child)->id;
+    On(rocks, parent);
+    const double parentObject = parent, childObject = child;
+    const struct {
+        const char* layer;
+        double value;
+        double answer;
+    } cases[] = {
+        {"Trees", parentObject, 1},    // by the parent of the instance's object
+        {"Trees", childObject, 1},     // by its own object
+        {"Rocks", childObject, -1},    // the parent's instance there is no child
+        {"Trees", fox, 1},             // by instance id
+        {"Rocks", fox, -1},            // an instance on another layer
+        {"Trees", 100099, -1},         // no such instance
+        {"Nowhere", parentObject, -1}, // no such layer
+    };
+    for (const auto& c : cases) EXPECT_EQ(Real("layer_has_instance", {c.layer, c.value}), c.answer) << c.layer;
+}
+
+TEST_F(LayerRoutines, DeactivatingALayerTwiceChangesNothingTheSecondTime) {
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CLayer* layer = Layer_Create(&Room(), 0, "Things");
+    std::vector<CInstance*> things = {On(layer, thing), On(layer, thing), On(layer, thing)};
+    PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    EXPECT_EQ(Real("instance_deactivate_layer", {"Things"}), 0);
+    EXPECT_EQ(Instance_ActivationChangeList.count, 3);
+    for (const CInstance* i : things) EXPECT_FALSE(Instance_IsActive(i));
+    PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    Real("instance_deactivate_layer", {"Things"});
+    EXPECT_EQ(Instance_ActivationChangeList.count, 0);
+    Real("instance_activate_layer", {"Things"});
+    EXPECT_EQ(Instance_ActivationChangeList.count, 3);
+    for (const CInstance* i : things) EXPECT_TRUE(Instance_IsActive(i));
+    PendingInstanceList_Clear(&Instance_ActivationChangeList);
+}
+
+TEST_F(LayerRoutines, ANewDepthMovesTheLayerAndItsInstances) {
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CLayer* layer = Layer_Create(&Room(), 10, "Things");
+    Layer_Create(&Room(), 20, "Ground");
+    CInstance* instance = On(layer, thing);
+    PendingInstanceList_Clear(&Instance_DepthChangeList);
+    Real("layer_depth", {"Things", 50});
+    EXPECT_EQ(layer->depth, 50);
+    EXPECT_EQ(Room().layers.last, layer);
+    EXPECT_EQ(instance->depth, 50.0f);
+    EXPECT_EQ(Instance_DepthChangeList.count, 1);
+    PendingInstanceList_Clear(&Instance_DepthChangeList);
+}
+
+TEST_F(LayerRoutines, TheForcedDrawDepthIsClamped) {
+    for (const auto& [given, stored] : {std::pair{20000.0, 16000.0f}, {-20000.0, -16000.0f}, {12.5, 12.5f}}) {
+        Call("layer_force_draw_depth", {1, given});
+        EXPECT_EQ(ForcedDrawDepth.depth, stored) << given;
+        EXPECT_EQ(Real("layer_get_forced_depth"), stored);
+    }
+    EXPECT_EQ(Real("layer_is_draw_depth_forced"), 1);
+    EXPECT_EQ(Call("layer_force_draw_depth", {0, 0}).v.kind, VALUE_UNDEFINED);
+    EXPECT_EQ(Real("layer_is_draw_depth_forced"), 0);
+}
+
+TEST_F(LayerRoutines, ATargetRoomTakesTheLayersUntilReset) {
+    Room_Init();
+    const int32_t other = Room_Add();
+    Call("layer_set_target_room", {other});
+    EXPECT_EQ(Real("layer_get_target_room"), other);
+    const double id = Real("layer_create", {0, "Far"});
+    EXPECT_EQ(Layer_FindById(Room_Get(other), static_cast<int32_t>(id))->name, "Far");
+    Call("layer_reset_target_room");
+    EXPECT_EQ(Real("layer_get_id", {"Far"}), -1);
+    EXPECT_EQ(Room().layers.count, 0);
+    Room_Init();
+}
+
+TEST_F(LayerRoutines, InstancesOfARoomNotEnteredAreListedByIdAndMoveBetweenLayers) {
+    Room_Init();
+    const int32_t index = Room_Add();
+    CRoom* other = Room_Get(index);
+    Call("layer_set_target_room", {index});
+    const double a = Real("layer_create", {0, "A"});
+    const double b = Real("layer_create", {5, "B"});
+    Call("layer_add_instance", {"A", 100050});
+    EXPECT_EQ(Layer_GetInstanceLayerId(other, 100050), a);
+    Call("layer_add_instance", {"B", 100050});
+    EXPECT_EQ(Layer_GetInstanceLayerId(other, 100050), b);
+    EXPECT_EQ(Layer_FindById(other, static_cast<int32_t>(a))->elements.count, 0);
+    const core_testing::Result elements = Call("layer_get_all_elements", {"B"});
+    const double element = Cell(elements.v, 0, 0)->real;
+    EXPECT_EQ(Real("layer_instance_get_instance", {element}), 100050);
+    EXPECT_EQ(Real("layer_get_element_type", {element}), eLayerElement_Instance);
+    Call("layer_element_move", {element, a});
+    EXPECT_EQ(Real("layer_get_element_layer", {element}), a);
+    Call("layer_reset_target_room");
+    Room_Init();
+}
+
+TEST_F(LayerRoutines, DestroyingALayersInstancesKeepsItsOtherElements) {
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CLayer* layer = Layer_Create(&Room(), 0, "Things");
+    CInstance* first = On(layer, thing);
+    CInstance* second = On(layer, thing);
+    const double sprite = Real("layer_sprite_create", {"Things", 0, 0, 1});
+    Call("layer_destroy_instances", {"Things"});
+    EXPECT_TRUE((first->flags & INSTANCE_MARKED) != 0);
+    EXPECT_TRUE((second->flags & INSTANCE_MARKED) != 0);
+    EXPECT_EQ(Row(Call("layer_get_all_elements", {"Things"})), (std::vector<double>{sprite}));
+}
+
+TEST_F(LayerRoutines, WrongCountsAndMissingLayersAnswerTheDefaults) {
+    const struct {
+        const char* name;
+        std::vector<double> args;
+        double answer;
+        const char* error;
+    } cases[] = {
+        {"layer_x", {1}, -1, "layer_x() - wrong number of arguments"},
+        {"layer_get_visible", {}, 0, "layer_get_visible() - wrong number of arguments"},
+        {"layer_get_all", {1}, -1, "layer_get_all() - doesn't take any arguments"},
+        {"layer_depth", {1}, -1, "layer_depth() - wrong number of parameters"},
+        {"layer_instance_get_instance", {42}, -4, ""},
+        {"layer_get_x", {9}, 0, ""},
+        {"layer_get_script_begin", {9}, -1, ""},
+        {"layer_get_element_type", {9}, -1, ""},
+    };
+    for (const auto& c : cases) {
+        ForgetLastError();
+        std::vector<core_testing::Arg> holders(c.args.begin(), c.args.end());
+        std::vector<TaggedValue*> values;
+        for (auto& h : holders) values.push_back(&h.v);
+        core_testing::Result r = core_testing::CallByName<core_testing::Result>(c.name, values);
+        EXPECT_EQ(r.v.real, c.answer) << c.name;
+        EXPECT_EQ(LastError(), c.error) << c.name;
+    }
+}
+
+}  // namespace layer_builtins_test
