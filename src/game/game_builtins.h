@@ -17,8 +17,10 @@ extern kzl::Builtin string_copy;
 extern kzl::Builtin string_delete;
 extern kzl::Builtin string_pos;
 extern kzl::Builtin string_digits;
+extern kzl::Builtin string_hash_to_newline;
 extern kzl::Builtin ord;
 extern kzl::Builtin real;
+extern kzl::Builtin is_real;
 // Arithmetic.
 extern kzl::Builtin abs;
 extern kzl::Builtin round;
@@ -32,6 +34,8 @@ extern kzl::Builtin degtorad;
 extern kzl::Builtin lengthdir_x;
 extern kzl::Builtin lengthdir_y;
 extern kzl::Builtin math_get_epsilon;
+extern kzl::Builtin point_distance;
+extern kzl::Builtin point_direction;
 // The random generator.
 extern kzl::Builtin random;
 extern kzl::Builtin random_range;
@@ -55,8 +59,10 @@ extern kzl::Builtin ds_list_set;
 extern kzl::Builtin ds_list_find_value;
 extern kzl::Builtin ds_list_write;
 extern kzl::Builtin ds_list_read;
+extern kzl::Builtin ds_list_copy;
 extern kzl::Builtin ds_map_empty;
 extern kzl::Builtin ds_map_create;
+extern kzl::Builtin ds_map_destroy;
 extern kzl::Builtin ds_map_add;
 extern kzl::Builtin ds_map_replace;
 extern kzl::Builtin ds_map_exists;
@@ -70,10 +76,28 @@ extern kzl::Builtin ds_grid_create;
 extern kzl::Builtin ds_grid_get;
 extern kzl::Builtin ds_grid_set;
 extern kzl::Builtin ds_grid_set_region;
+// Queues and priority queues.
+extern kzl::Builtin ds_queue_create;
+extern kzl::Builtin ds_queue_destroy;
+extern kzl::Builtin ds_queue_empty;
+extern kzl::Builtin ds_queue_enqueue;
+extern kzl::Builtin ds_queue_dequeue;
+extern kzl::Builtin ds_priority_create;
+extern kzl::Builtin ds_priority_destroy;
+extern kzl::Builtin ds_priority_empty;
+extern kzl::Builtin ds_priority_add;
+extern kzl::Builtin ds_priority_delete_min;
 // Instances and paths.
 extern kzl::Builtin instance_exists;
 extern kzl::Builtin path_add;
 extern kzl::Builtin path_add_point;
+// Drawing.
+extern kzl::Builtin draw_set_colour;
+extern kzl::Builtin draw_circle;
+extern kzl::Builtin draw_arrow;
+extern kzl::Builtin draw_line_width;
+extern kzl::Builtin draw_text;
+extern kzl::Builtin draw_text_ext_transformed_colour;
 // Text files.
 extern kzl::Builtin file_text_open_read;
 extern kzl::Builtin file_text_open_write;

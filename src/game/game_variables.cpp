@@ -29,8 +29,9 @@ VariableRecord bbox_bottom{"bbox_bottom", -1};
 namespace {
 
 constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
-    "MsgLog",   "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag",
-    "tempList", "i",         "my_csv",
+    "MsgLog", "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag", "tempList",
+    "i",      "my_csv",    "NODE_SIZE",     "current",          "next",       "priority",  "COST", "new_cost",
+    "X",      "Y",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -20,6 +20,14 @@ enum Slot : int32_t {
     tempList,          // the list StrToArray reads through
     i,                 // the row counter CsvSave leaves with its caller
     my_csv,            // the table of CsvExample
+    NODE_SIZE,         // node spacing in pixels, the divisor of the node graph's estimate
+    current,           // node being expanded, left by the breadth-first node search
+    next,              // neighbour last looked at, left by the breadth-first node search
+    priority,          // frontier priority last given by the greedy and A* node searches
+    COST,              // step cost last read by the Dijkstra node search
+    new_cost,          // route cost last worked out by the Dijkstra node search
+    X,                 // last node of a highlighted node route (distinct from the built-in x)
+    Y,                 // likewise its y
     kSlotCount,
 };
 

@@ -8,6 +8,9 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/pathfinding/node_graph.h"
+#include "game/pathfinding/node_graph_drawing.h"
+#include "game/pathfinding/node_graph_search.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
@@ -134,6 +137,30 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_path_finder_can_reach_goal", kzl_Script_path_finder_can_reach_goal),
     Script("kzl_Script_path_finder_list_to_path", kzl_Script_path_finder_list_to_path),
     Script("kzl_Script_path_finder_path_to_goal", kzl_Script_path_finder_path_to_goal),
+    // Node-graph path finder.
+    Script("kzl_Script_node_heuristic", kzl_Script_node_heuristic),
+    Script("kzl_Script_pathfinder_node_a_star_search", kzl_Script_pathfinder_node_a_star_search),
+    Script("kzl_Script_pathfinder_node_add_connected_costs", kzl_Script_pathfinder_node_add_connected_costs),
+    Script("kzl_Script_pathfinder_node_add_connections", kzl_Script_pathfinder_node_add_connections),
+    Script("kzl_Script_pathfinder_node_add_type_cost", kzl_Script_pathfinder_node_add_type_cost),
+    Script("kzl_Script_pathfinder_node_breadth_first_search", kzl_Script_pathfinder_node_breadth_first_search),
+    Script("kzl_Script_pathfinder_node_closest_to_point", kzl_Script_pathfinder_node_closest_to_point),
+    Script("kzl_Script_pathfinder_node_create", kzl_Script_pathfinder_node_create),
+    Script("kzl_Script_pathfinder_node_create_type_map", kzl_Script_pathfinder_node_create_type_map),
+    Script("kzl_Script_pathfinder_node_dijkstra_search", kzl_Script_pathfinder_node_dijkstra_search),
+    Script("kzl_Script_pathfinder_node_get_connections", kzl_Script_pathfinder_node_get_connections),
+    Script("kzl_Script_pathfinder_node_get_costs", kzl_Script_pathfinder_node_get_costs),
+    Script("kzl_Script_pathfinder_node_get_type_cost", kzl_Script_pathfinder_node_get_type_cost),
+    Script("kzl_Script_pathfinder_node_greedy_first_search", kzl_Script_pathfinder_node_greedy_first_search),
+    Script("kzl_Script_pathfinder_node_list_to_path", kzl_Script_pathfinder_node_list_to_path),
+    Script("kzl_Script_pathfinder_node_set_node_size", kzl_Script_pathfinder_node_set_node_size),
+    // Node-graph debug drawing.
+    Script("kzl_Script_pathfinder_node_debug_draw_connection_costs",
+           kzl_Script_pathfinder_node_debug_draw_connection_costs),
+    Script("kzl_Script_pathfinder_node_debug_draw_connections", kzl_Script_pathfinder_node_debug_draw_connections),
+    Script("kzl_Script_pathfinder_node_debug_draw_node_numbers", kzl_Script_pathfinder_node_debug_draw_node_numbers),
+    Script("kzl_Script_pathfinder_node_debug_draw_nodes", kzl_Script_pathfinder_node_debug_draw_nodes),
+    Script("kzl_Script_pathfinder_node_highlight_path", kzl_Script_pathfinder_node_highlight_path),
 };
 
 }  // namespace

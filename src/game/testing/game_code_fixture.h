@@ -1,7 +1,7 @@
 // For tests of game scripts: the runtime as a game load leaves it for compiled code (the built-in groups the
-// game calls, the game's variable table resolved against them, the global object with the game's slots), a save
-// area of its own, the debug console's lines collected, and runtime errors collected rather than shown. Scripts
-// run with the global object as self, as initialisation code does.
+// game calls, drawing included, the game's variable table resolved against them, the global object with the game's
+// slots), a save area of its own, the debug console's lines collected, and runtime errors collected rather than
+// shown. Scripts run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
 // alarms, the platform and the working folder.
@@ -35,6 +35,7 @@
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
+#include "shell/graphics_group.h"
 #include "world/instance_builtins.h"
 
 namespace game_testing {
@@ -140,6 +141,7 @@ protected:
         core_testing::RegisterOnce("path_add", [] { Function_AddGroup(PathBuiltins()); });
         core_testing::RegisterOnce("path_start", [] { Function_AddGroup(MotionBuiltins()); });
         core_testing::RegisterOnce("instance_exists", [] { Function_AddGroup(InstanceBuiltins(false)); });
+        core_testing::RegisterOnce("draw_arrow", RegisterGraphicsFunctions);
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{

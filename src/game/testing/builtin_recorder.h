@@ -1,0 +1,70 @@
+// For tests of game scripts whose effect is a sequence of built-in calls (drawing, above all): while a recorder
+// lives, the named built-ins only write down each call as "name(arg, ...)" (numbers in their shortest form, texts in
+// double quotes) and answer undefined; the real routines come back when it goes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/builtin_function.h"
+#include "core/shared_string.h"
+#include "core/value_conversion.h"
+
+namespace game_testing {
+
+class BuiltinRecorder {
+public:
+    explicit BuiltinRecorder(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            int32_t id = -1;
+            const char* entryName = nullptr;
+            BuiltinRoutine routine = nullptr;
+            int32_t count = 0;
+            EXPECT_TRUE(Function_Find(name, id) && Function_Get(id, entryName, routine, count)) << name;
+            m_replaced.emplace_back(name, routine);
+            Function_Replace(name, Record);
+        }
+        Active() = this;
+    }
+    BuiltinRecorder(const BuiltinRecorder&) = delete;
+    BuiltinRecorder& operator=(const BuiltinRecorder&) = delete;
+    ~BuiltinRecorder() {
+        for (const auto& [name, routine] : m_replaced) Function_Replace(name.c_str(), routine);
+        Active() = nullptr;
+    }
+
+    // The calls so far, oldest first; Take also forgets them.
+    const std::vector<std::string>& Calls() const { return m_calls; }
+    std::vector<std::string> Take() { return std::exchange(m_calls, {}); }
+
+private:
+    static BuiltinRecorder*& Active() {
+        static BuiltinRecorder* active = nullptr;
+        return active;
+    }
+
+    static std::string Format(const TaggedValue& v) {
+        if (v.kind == VALUE_UNDEFINED) return "undefined";
+        if (const char* text = Value_GetStringText(&v)) return '"' + std::string(text) + '"';
+        char number[32];
+        std::snprintf(number, sizeof number, "%.10g", Value_GetReal(&v));
+        return number;
+    }
+
+    static void Record(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+        std::string call = std::string(Function_Current()->name) + "(";
+        for (int i = 0; i < argc; ++i) call += (i > 0 ? ", " : "") + Format(args[i]);
+        Active()->m_calls.push_back(call + ")");
+        Value_InitUndefined(&result);
+    }
+
+    std::vector<std::pair<std::string, BuiltinRoutine>> m_replaced;
+    std::vector<std::string> m_calls;
+};
+
+}  // namespace game_testing
