@@ -33,6 +33,7 @@
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
 #include "graphics/texture_slots.h"
+#include "input/io_state.h"
 #include "particles/particle_shapes.h"
 #include "particles/particle_system.h"
 #include "platform/file_system.h"
@@ -232,6 +233,7 @@ void Runner_StartUp(RunnerSink& sink) {
     Background_InitTextures();
     console.Output("Sprite_InitTextures()\n");
     console.Output("IO Init\n");
+    IO_Init();
     console.Output("Process Messages\n");
     Win32_ProcessMessages();
     console.Output("Splash!\n");
@@ -248,6 +250,7 @@ void Runner_StartUp(RunnerSink& sink) {
 }
 
 void Runner_Shutdown() {
+    IO_End();
     DataStructures_FreeAll();
     HighScore_SaveIfChanged();
     Code_Constant_Free();
