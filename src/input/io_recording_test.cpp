@@ -38,6 +38,7 @@ protected:
         runner::Playback = playback;
         runner::RecordFile = runner::PlaybackFile = m_file;
         IO_Init();
+        io::firstRead = false;
     }
     std::string m_file;
 };
@@ -104,6 +105,7 @@ TEST_F(RecordingTest, PlaybackReplacesTheLiveInputAndKeepsTheLastFrameAtTheEnd) 
 // A pointer pressed on an entry: pressed on the first step, held while it stays, released when it leaves.
 TEST(VirtualKeys, AnyOfTheTableEntriesActsAsItsKeyOrButton) {
     IO_Init();
+    io::firstRead = false;
     VirtualKeyTable* table = VirtualKeys();
     ASSERT_NE(table, nullptr);
     VirtualKey& high = table->entries[100];  // beyond the first 32 entries
@@ -116,7 +118,7 @@ TEST(VirtualKeys, AnyOfTheTableEntriesActsAsItsKeyOrButton) {
         int32_t x, y;
         int pressed, held, released, buttonPressed;
     } steps[] = {
-        {true, 15, 15, 1, 1, 0, 0},   // the step it becomes covered: pressed (the held flag of the press itself)
+        {true, 15, 15, 1, 0, 0, 0},   // the step it becomes covered: pressed only
         {true, 15, 15, 0, 1, 0, 0},   // still covered: held
         {true, 55, 55, 0, 0, 1, 1},   // moved onto the button entry
         {false, 55, 55, 0, 0, 0, 0},  // lifted

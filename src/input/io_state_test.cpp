@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         SDL_SetModState(KMOD_NONE);
         IO_Init();
-        io::firstRead = true;
+        io::firstRead = false;  // the first merge would copy the step copy over the messages sent here
     }
     void TearDown() override {
         SDL_SetModState(KMOD_NONE);

@@ -21,7 +21,7 @@ void WriteS32(IBuffer* buffer, int32_t n) { buffer->WriteBytes(&n, sizeof n, 1);
 void WriteS16(IBuffer* buffer, int16_t n) { buffer->WriteBytes(&n, sizeof n, 1); }
 template <typename T>
 bool Read(IBuffer* buffer, T& out) {
-    return buffer->ReadBytes(&out, sizeof out, 1) == 1;
+    return buffer->ReadBytes(&out, sizeof out, 1) == static_cast<int64_t>(sizeof out);
 }
 
 // Sets the flags of one key or button of the step copy (never clears them).
