@@ -97,6 +97,9 @@ void IO_PlaybackFrame() {
     uint8_t frame[kRecordFrameSize];
     if (std::fread(frame, 1, sizeof frame, g_file) != sizeof frame) return;
     IO_DecodeFrame(frame);
+    // Device 0 follows the recorded pointer, so the events of the instances under it replay as they ran.
+    io::deviceX[0] = io::mouseX;
+    io::deviceY[0] = io::mouseY;
 }
 
 void IO_EncodeFrame(uint8_t (&frame)[kRecordFrameSize]) {

@@ -19,7 +19,7 @@ bool IO_RecordingActive();
 bool IO_PlayingBack();
 // Writes the step copy as one frame and flushes it.
 void IO_RecordFrame();
-// Reads the next frame into the step copy; past the end of the file nothing changes.
+// Reads the next frame into the step copy and device 0's position; past the end of the file nothing changes.
 void IO_PlaybackFrame();
 
 // The step copy and the pointer as one frame, and back.

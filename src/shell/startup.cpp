@@ -34,6 +34,7 @@
 #include "graphics/draw_primitives.h"
 #include "graphics/texture_slots.h"
 #include "input/io_state.h"
+#include "input/virtual_keys.h"
 #include "particles/particle_shapes.h"
 #include "particles/particle_system.h"
 #include "platform/file_system.h"
@@ -234,6 +235,9 @@ void Runner_StartUp(RunnerSink& sink) {
     console.Output("Sprite_InitTextures()\n");
     console.Output("IO Init\n");
     IO_Init();
+    IO_LoadVirtualButtons([&sink](const std::string& section, const std::string& key) {
+        return sink.OptionsKey(section, key);
+    });
     console.Output("Process Messages\n");
     Win32_ProcessMessages();
     console.Output("Splash!\n");

@@ -26,10 +26,11 @@ double SurfaceHeight() {
     return RoomDraw.applicationSurfaceHeight > 0 ? RoomDraw.applicationSurfaceHeight : BufferHeight();
 }
 
-// The drawn width without its bars; 1 when the window has no size yet, so that nothing divides by zero.
-double Span(int32_t size, int32_t margin) {
-    const int32_t span = size - 2 * margin;
-    return span > 0 ? span : 1;
+// A window coordinate, less the bar of the draw rectangle, scaled from the drawn span of the back buffer to target;
+// unscaled while the back buffer has no size.
+double Scale(int32_t value, int32_t margin, int32_t bufferSize, double target) {
+    const int32_t span = bufferSize - 2 * margin;
+    return span > 0 ? (value - margin) * target / span : value - margin;
 }
 
 // The views that draw through their ports: shown, with views on, not drawing into a surface.
@@ -51,9 +52,11 @@ bool AnyEligibleView() {
 // Whether the converted point lies in the view (or, in the layer model, the window point in its port).
 bool ViewContains(const RoomView& v, int32_t windowX, int32_t windowY, int32_t x, int32_t y) {
     if (LayerModeEnabled) {
-        const int32_t px = Trunc(windowX * SurfaceWidth() / Span(BufferWidth(), Window_GetDrawRect().left) /
+        // The draw rectangle's offset is not subtracted here, only its bars taken from the span.
+        const DrawRect rect = Window_GetDrawRect();
+        const int32_t px = Trunc(Scale(windowX + rect.left, rect.left, BufferWidth(), SurfaceWidth()) /
                                  RoomDraw.portScaleX);
-        const int32_t py = Trunc(windowY * SurfaceHeight() / Span(BufferHeight(), Window_GetDrawRect().top) /
+        const int32_t py = Trunc(Scale(windowY + rect.top, rect.top, BufferHeight(), SurfaceHeight()) /
                                  RoomDraw.portScaleY);
         return px >= v.xport && px < v.xport + v.wport && py >= v.yport && py < v.yport + v.hport;
     }
@@ -98,10 +101,8 @@ void Window_ToViewPosition(int32_t view, int32_t windowX, int32_t windowY, int32
     const RoomView* v = EligibleView(view);
     if (v == nullptr || v->wport == 0 || v->hport == 0) return;
     const DrawRect rect = Window_GetDrawRect();
-    const int32_t px = Trunc((windowX - rect.left) * SurfaceWidth() / Span(BufferWidth(), rect.left) /
-                             RoomDraw.portScaleX) - v->xport;
-    const int32_t py = Trunc((windowY - rect.top) * SurfaceHeight() / Span(BufferHeight(), rect.top) /
-                             RoomDraw.portScaleY) - v->yport;
+    const int32_t px = Trunc(Scale(windowX, rect.left, BufferWidth(), SurfaceWidth()) / RoomDraw.portScaleX) - v->xport;
+    const int32_t py = Trunc(Scale(windowY, rect.top, BufferHeight(), SurfaceHeight()) / RoomDraw.portScaleY) - v->yport;
     if (LayerModeEnabled) {
         CCamera* camera = CameraManager().GetCamera(v->camera);
         if (camera == nullptr) {
@@ -137,10 +138,13 @@ void Window_ToRoomPosition(int32_t windowX, int32_t windowY, int32_t& x, int32_t
         return;
     }
     const DrawRect rect = Window_GetDrawRect();
-    const double width = room != nullptr ? room->width : Span(BufferWidth(), rect.left);
-    const double height = room != nullptr ? room->height : Span(BufferHeight(), rect.top);
-    x = Trunc((windowX - rect.left) * width / Span(BufferWidth(), rect.left));
-    y = Trunc((windowY - rect.top) * height / Span(BufferHeight(), rect.top));
+    if (room == nullptr) {
+        x = windowX - rect.left;
+        y = windowY - rect.top;
+        return;
+    }
+    x = Trunc(Scale(windowX, rect.left, BufferWidth(), room->width));
+    y = Trunc(Scale(windowY, rect.top, BufferHeight(), room->height));
 }
 
 int32_t Window_ViewAtPosition(int32_t windowX, int32_t windowY) {
