@@ -26,6 +26,7 @@
 #include "shell/testing/test_game.h"
 #include "sprite_writer.h"
 #include "texture_writer.h"
+#include "world/object.h"
 
 namespace input_game_test {
 
@@ -62,8 +63,6 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjTarget_Mouse_10", MouseEnter, nullptr},
     {"kzl_Object_ObjTarget_Step_0", Step, nullptr},
 };
-
-constexpr int32_t EVENT_STEP = 3, EVENT_KEYBOARD = 5, EVENT_MOUSE = 6, EVENT_KEY_PRESS = 9;
 
 std::vector<uint8_t> WhitePng() {
     const std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
@@ -178,17 +177,36 @@ std::vector<std::string> StepLines(const std::vector<std::string>& log, int step
     return lines;
 }
 
+// The step of the first line that holds what.
+int StepOf(const std::vector<std::string>& log, const std::string& what) {
+    for (const std::string& line : log) {
+        if (line.find(what) != std::string::npos) return std::stoi(line);
+    }
+    return -1;
+}
+
 TEST(InputGame, KeyClickAndWheelRunTheirEventsInTheStepOrder) {
     const std::vector<std::string> log = RunScripted({"-headless"}, true);
+    // Input queued after step 2 is taken by step 3, or by step 4 when the frame pacing of step 3 had no wait (the
+    // wait is where the window's messages are also read).
+    const int first = StepOf(log, "key press A");
+    ASSERT_TRUE(first == 3 || first == 4) << first;
     // The idle steps: only the no-key keyboard event (the pointer is away from the target).
-    for (int step : {1, 2}) EXPECT_EQ(StepLines(log, step), (std::vector<std::string>{"no key", "step"})) << step;
-    // Step 3 takes what arrived after step 2: keyboard first, then the presses, the held button, the enter event
-    // and the wheel; the step event last.
-    EXPECT_EQ(StepLines(log, 3), (std::vector<std::string>{"keyboard A", "key press A", "left press", "global press",
-                                                           "global left press", "left button",
-                                                           "global left button", "mouse enter", "wheel up", "step"}));
-    EXPECT_EQ(StepLines(log, 4), (std::vector<std::string>{"keyboard A", "left button", "global left button", "step"}));
-    EXPECT_EQ(StepLines(log, 5), (std::vector<std::string>{"keyboard A", "left release", "step"}));
+    for (int step = 1; step < first; ++step) {
+        EXPECT_EQ(StepLines(log, step), (std::vector<std::string>{"no key", "step"})) << step;
+    }
+    // Keyboard first, then the presses, the held button, the enter event and the wheel; the step event last.
+    EXPECT_EQ(StepLines(log, first),
+              (std::vector<std::string>{"keyboard A", "key press A", "left press", "global press", "global left press",
+                                        "left button", "global left button", "mouse enter", "wheel up", "step"}));
+    const int release = StepOf(log, "left release");
+    ASSERT_GT(release, first);
+    for (int step = first + 1; step < release; ++step) {
+        EXPECT_EQ(StepLines(log, step), (std::vector<std::string>{"keyboard A", "left button", "global left button",
+                                                                  "step"}))
+            << step;
+    }
+    EXPECT_EQ(StepLines(log, release), (std::vector<std::string>{"keyboard A", "left release", "step"}));
 }
 
 TEST(InputGame, APlayedBackRecordingGivesTheRecordedEventLog) {
@@ -284,8 +302,11 @@ TEST(InputGame, UnderAnXServerKeysAndClicksSentToTheWindowReachTheGame) {
         EXPECT_EQ(RunToEnd({"xdotool", "windowfocus", "--sync", window, "keydown", "a"}), 0);
         ASSERT_TRUE(RunUntilLogged(harness, "key press A", 600));
         EXPECT_EQ(IO_KeyCheck('A'), 1) << "held while the key is down";
-        EXPECT_EQ(RunToEnd({"xdotool", "keyup", "a", "mousemove", "--window", window, "100", "50", "click", "1"}), 0);
+        // A click whose press and release arrive between two steps leaves only the release: the button is held
+        // until the press has been seen.
+        EXPECT_EQ(RunToEnd({"xdotool", "keyup", "a", "mousemove", "--window", window, "100", "50", "mousedown", "1"}), 0);
         EXPECT_TRUE(RunUntilLogged(harness, "left press", 600));
+        EXPECT_EQ(RunToEnd({"xdotool", "mouseup", "1"}), 0);
         EXPECT_TRUE(RunUntilLogged(harness, "left release", 600));
         EXPECT_TRUE(Logged("mouse enter"));
         harness.End();

@@ -9,6 +9,7 @@
 #include "core/game_code.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
+#include "world/object.h"
 
 namespace queries_game_test {
 
