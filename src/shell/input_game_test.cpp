@@ -17,15 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_manager.h"
-#include "graphics/image_decode.h"
 #include "input/io_state.h"
 #include "platform/display_window.h"
 #include "platform/game_window.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
-#include "sprite_writer.h"
-#include "texture_writer.h"
 #include "world/object.h"
 
 namespace input_game_test {
@@ -64,15 +60,6 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjTarget_Step_0", Step, nullptr},
 };
 
-std::vector<uint8_t> WhitePng() {
-    const std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
-    uint32_t size = 0;
-    uint8_t* block = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 16, 16, size);
-    std::vector<uint8_t> png(block, block + size);
-    MemoryManager::Free(block);
-    return png;
-}
-
 // One 16 x 16 target at (92, 42) in a 160 x 120 room shown 1:1.
 std::vector<uint8_t> TargetGame() {
     TestGame game;
@@ -95,17 +82,7 @@ std::vector<uint8_t> TargetGame() {
 
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, game.header);
-    const std::vector<datafile::Mark> entries =
-        datafile::WriteTexturePageEntries(writer, {{0, 0, 16, 16, 0, 0, 16, 16, 16, 16, 0}});
-    datafile::WriteTexturePages(writer, true, {{true, 0, WhitePng()}});
-    datafile::SpriteInfo sprite;
-    sprite.name = "spr_target";
-    sprite.width = sprite.height = 16;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    sprite.bboxMode = 2;
-    sprite.collisionKind = 0;
-    sprite.frames = entries;
-    datafile::WriteSprites(writer, true, {sprite});
+    TestGame_WriteBlockSprite(writer);
     datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
     datafile::WriteRooms(writer, {room});
     return writer.Build();
