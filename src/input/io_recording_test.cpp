@@ -3,6 +3,7 @@
 #include "input/io_recording.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>

@@ -80,7 +80,7 @@ void PointerRecords_SetPress(bool down, int32_t x, int32_t y) {
 void PointerRecords_SetPosition(int32_t x, int32_t y) {
     g_pointers[0].x = x;
     g_pointers[0].y = y;
-    g_pointers[0].reserved[0] = 0;
+    g_pointers[0].reserved[1] = 0;
 }
 
 void PointerRecords_CopyForFrame() { std::memcpy(g_framePointers, g_pointers, sizeof g_pointers); }
