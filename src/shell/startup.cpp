@@ -175,7 +175,7 @@ bool Runner_EarlyInit() {
     BuiltinVariables_RegisterGroups();
     BuiltinVariables_Init();
     Error_EndedByError = false;
-    Error_SetHooks(ErrorHooks{DescribeError, nullptr, nullptr, AbortGame, EndGame});
+    Error_SetHooks(ErrorHooks{DescribeError, nullptr, IO_Clear, AbortGame, EndGame});
     PendingInstanceList_Clear(&Instance_ObjectChangeList);
     PendingInstanceList_Clear(&Instance_DepthChangeList);
     AsyncRequests_SetEventHandler(DeliverAsync);
