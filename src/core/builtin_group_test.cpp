@@ -76,10 +76,12 @@ const std::vector<Registered> kExternalCalls = {
 };
 
 const std::vector<Registered> kMiscAfterExternalCalls = {
-    {"show_debug_message", 1}, {"show_debug_overlay", 1}, {"debug_event", 1}, {"alarm_set", 2},
+    {"window_handle", 0}, {"window_device", 0}, {"show_debug_message", 1}, {"show_debug_overlay", 1},
+    {"debug_event", 1}, {"set_program_priority", 1}, {"set_application_title", 1}, {"alarm_set", 2},
     {"alarm_get", 1}, {"variable_global_exists", 1}, {"variable_global_get", 1}, {"variable_global_set", 2},
     {"variable_instance_exists", 2}, {"variable_instance_get", 2}, {"variable_instance_set", 3},
-    {"variable_instance_get_names", 1}, {"variable_instance_names_count", 1}, {"date_current_datetime", 0}, {"date_current_date", 0}, {"date_current_time", 0},
+    {"variable_instance_get_names", 1}, {"variable_instance_names_count", 1},
+    {"clipboard_has_text", 0}, {"clipboard_set_text", 1}, {"clipboard_get_text", 0}, {"date_current_datetime", 0}, {"date_current_date", 0}, {"date_current_time", 0},
     {"date_create_datetime", 6}, {"date_create_date", 3}, {"date_create_time", 3}, {"date_valid_datetime", 6},
     {"date_valid_date", 3}, {"date_valid_time", 3}, {"date_inc_year", 2}, {"date_inc_month", 2},
     {"date_inc_week", 2}, {"date_inc_day", 2}, {"date_inc_hour", 2}, {"date_inc_minute", 2},

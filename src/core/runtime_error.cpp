@@ -1,7 +1,5 @@
 #include "core/runtime_error.h"
 
-#include <SDL.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "core/runner_globals.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
+#include "platform/clipboard.h"
 #include "platform/debugger.h"
 #include "platform/message_box.h"
 
@@ -62,8 +61,6 @@ void FormatHeader(char* area, const ErrorReportContext& context, const char* pre
             break;
     }
 }
-
-void CopyToClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 // After a fatal report: a run that returns to another game file ends the game and goes on; any other run ends the
 // process at once (other threads may still be running, so static destruction is skipped).
@@ -200,7 +197,7 @@ bool Error_FormatForm(const char* text, bool allowIgnore) {
         int chosen = platform::ShowMessageWithButtons("Code Error", cleared ? " " : form, buttons, defaultButton);
         if (chosen == abortButton) return true;
         if (chosen == copyButton) {
-            if (!cleared) CopyToClipboard(form);
+            if (!cleared) Clipboard_SetText(form);
         } else if (chosen == copyButton + 1) {
             cleared = true;
         } else if (allowIgnore && chosen == ignoreButton) {

@@ -16,6 +16,7 @@ TEST(ColourMerge, RoundsEachChannelToEvenAndWrapsOutsideTheRange) {
         uint32_t merged;
     } cases[] = {
         {0x000000, 0xFFFFFF, 0.5f, 0x808080},  // 127.5 rounds to 128
+        {0x000000, 0xFFFFFF, 0.25f, 0x404040},  // 63.75 rounds to 64
         {0x000000, 0xFFFFFF, 1.5f, 0x7E7E7E},  // 382 mod 256
         {0x0000FF, 0xFF0000, 0.0f, 0x0000FF},
         {0x0000FF, 0xFF0000, 1.0f, 0xFF0000},

@@ -11,12 +11,14 @@
 #include "core/timing.h"
 #include "datafile/options_chunk.h"
 #include "graphics/device.h"
-#include "input/input_state_stand_in.h"
+#include "input/io_state.h"
 #include "platform/display_window.h"
 #include "platform/game_window.h"
 #include "platform/window_settings.h"
 
 namespace {
+
+WindowMouseHooks g_mouseHooks;
 
 void Answer(TaggedValue& result, double value) { Value_InitReal(&result, value); }
 void AnswerZero(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, 0); }
@@ -118,14 +120,16 @@ void F_WindowSetLimit(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* ar
 void SetPosition(int32_t x, int32_t y) {
     if (!display.fullscreen) Window_MoveClient(x, y);
 }
+// A new size is applied by the display code when the countdown runs out; a change already due at the next frame
+// (a countdown of 1) is not put off.
 void SetSize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     display.startRequestWidth = width;
     display.startRequestHeight = height;
-    if (!display.fullscreen && (width != display.clientWidth || height != display.clientHeight)) {
-        display.pendingWindowWidth = width;
-        display.pendingWindowHeight = height;
-    }
+    if (display.fullscreen || (width == display.clientWidth && height == display.clientHeight)) return;
+    display.pendingWindowWidth = width;
+    display.pendingWindowHeight = height;
+    if (display.resetCountdown <= 10 && display.resetCountdown != 1) display.resetCountdown = 10;
 }
 void F_WindowSetPosition(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     SetPosition(QBGI32(args, 0), QBGI32(args, 1));
@@ -167,17 +171,31 @@ void F_WindowGetVisibleRects(TaggedValue& result, CInstance*, CInstance*, int, T
     }
     ReturnRealArray(result, values);
 }
-void F_WindowMouseGetX(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, lastMouseX); }
-void F_WindowMouseGetY(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, lastMouseY); }
+void F_WindowMouseGetX(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Answer(result, io::deviceX[0]);
+}
+void F_WindowMouseGetY(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Answer(result, io::deviceY[0]);
+}
 void F_WindowMouseSet(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     DisplayWindow* window = Window_Get();
     if (window != nullptr && window->IsActive()) SDL_WarpMouseInWindow(window->Handle(), QBGI32(args, 0), QBGI32(args, 1));
 }
+// Before the world registers itself the room position is the client position.
 void F_WindowViewsMouseGetX(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    Answer(result, Window_ViewsMouseX());
+    Answer(result, g_mouseHooks.viewsMouseX != nullptr ? g_mouseHooks.viewsMouseX(0) : io::deviceX[0]);
 }
 void F_WindowViewsMouseGetY(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    Answer(result, Window_ViewsMouseY());
+    Answer(result, g_mouseHooks.viewsMouseY != nullptr ? g_mouseHooks.viewsMouseY(0) : io::deviceY[0]);
+}
+void F_WindowViewMouseGetX(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, g_mouseHooks.viewMouseX != nullptr ? g_mouseHooks.viewMouseX(QBGI32(args, 0)) : 0);
+}
+void F_WindowViewMouseGetY(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, g_mouseHooks.viewMouseY != nullptr ? g_mouseHooks.viewMouseY(QBGI32(args, 0)) : 0);
+}
+void F_WindowHasFocus(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Answer(result, windowActive ? 1 : 0);
 }
 
 constexpr BuiltinSpec kDisplayBuiltins[] = {
@@ -244,15 +262,18 @@ constexpr BuiltinSpec kWindowBuiltins[] = {
     {"window_mouse_get_x", F_WindowMouseGetX, 0},
     {"window_mouse_get_y", F_WindowMouseGetY, 0},
     {"window_mouse_set", F_WindowMouseSet, 2},
-    {"window_view_mouse_get_x", F_WindowViewsMouseGetX, 1},
-    {"window_view_mouse_get_y", F_WindowViewsMouseGetY, 1},
+    {"window_view_mouse_get_x", F_WindowViewMouseGetX, 1},
+    {"window_view_mouse_get_y", F_WindowViewMouseGetY, 1},
     {"window_view_mouse_set", DoNothing, 3},
     {"window_views_mouse_get_x", F_WindowViewsMouseGetX, 0},
     {"window_views_mouse_get_y", F_WindowViewsMouseGetY, 0},
     {"window_views_mouse_set", DoNothing, 2},
+    {"window_has_focus", F_WindowHasFocus, 0},
 };
 
 }  // namespace
 
 std::span<const BuiltinSpec> DisplayBuiltins() { return kDisplayBuiltins; }
 std::span<const BuiltinSpec> WindowBuiltins() { return kWindowBuiltins; }
+
+void WindowBuiltins_SetMouseHooks(const WindowMouseHooks& hooks) { g_mouseHooks = hooks; }

@@ -62,7 +62,32 @@ TEST_F(DisplayCalls, WindowSettingsReadBackAsSet) {
     Run("window_set_size", {5, -1});
     EXPECT_EQ(display.pendingWindowWidth, pending);
     EXPECT_EQ(Real("window_get_visible"), 1);
+    EXPECT_EQ(Real("window_has_focus"), 0) << "no window";
     EXPECT_EQ(Real("display_set_ui_visibility", {3}), 0);
+}
+
+// A new size waits 10 frames for the display code; the current size schedules nothing, and a change already due at
+// the next frame is not put off.
+TEST_F(DisplayCalls, WindowSetSizeStartsTheCountdownOnlyForANewSize) {
+    const DisplayState saved = display;
+    display.fullscreen = false;
+    display.clientWidth = 320;
+    display.clientHeight = 240;
+    const struct {
+        int32_t countdownBefore, width, height, countdownAfter;
+    } cases[] = {
+        {0, 320, 240, 0}, {0, 400, 240, 10}, {4, 400, 300, 10}, {1, 400, 300, 1}, {12, 400, 300, 12},
+    };
+    for (const auto& c : cases) {
+        display.resetCountdown = c.countdownBefore;
+        Run("window_set_size", {c.width, c.height});
+        EXPECT_EQ(display.resetCountdown, c.countdownAfter) << c.countdownBefore << " " << c.width;
+    }
+    display.resetCountdown = 0;
+    display.fullscreen = true;
+    Run("window_set_size", {400, 300});
+    EXPECT_EQ(display.resetCountdown, 0) << "nothing in fullscreen";
+    display = saved;
 }
 
 }  // namespace display_builtins_test

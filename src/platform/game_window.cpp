@@ -18,6 +18,7 @@ constexpr int32_t kDecorationHeight = 30;
 constexpr int32_t VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12;
 constexpr int32_t VK_LSHIFT = 0xA0, VK_RSHIFT = 0xA1, VK_LCONTROL = 0xA2, VK_RCONTROL = 0xA3, VK_LMENU = 0xA4,
                   VK_RMENU = 0xA5;
+constexpr int32_t kVirtualNumLock = 0x90;
 
 struct KeyEntry {
     SDL_Keycode key;
@@ -43,7 +44,8 @@ constexpr KeyEntry kKeyTable[] = {
 };
 
 volatile std::sig_atomic_t g_signalled = 0;
-KeyHandler g_keyHandler = nullptr;
+WindowInputHandlers g_input;
+int32_t g_mouseCaptureCount = 0;
 QuitHandler g_quitHandler = nullptr;
 bool g_quitPosted = false;
 
@@ -72,24 +74,101 @@ int32_t Modifiers() {
     return ((mod & KMOD_SHIFT) != 0 ? 1 : 0) | ((mod & KMOD_ALT) != 0 ? 2 : 0) | ((mod & KMOD_CTRL) != 0 ? 4 : 0);
 }
 
+void Key(int32_t key, int32_t modifiers, bool down, bool repeat) {
+    if (g_input.key != nullptr) g_input.key(key, modifiers, down, repeat);
+}
+
+void Text(const char* text) {
+    if (g_input.text != nullptr) g_input.text(text);
+}
+
+// The keys that type a control character; the text events carry only printable text.
+char ControlCharacter(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE: return '\b';
+        case SDLK_TAB: return '\t';
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return '\r';
+        case SDLK_ESCAPE: return '\x1b';
+        default: return '\0';
+    }
+}
+
+// SDL numbers the buttons left, middle, right; the runner left, right, middle.
+int32_t ButtonNumber(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return 0;
+    }
+}
+
+// Held buttons keep the mouse captured, so a drag outside the window still reports (negative) client positions.
+void DeliverButton(const SDL_MouseButtonEvent& event, bool down) {
+    const int32_t button = ButtonNumber(event.button);
+    if (button == 0) return;
+    if (down) {
+        if (g_mouseCaptureCount++ == 0) SDL_CaptureMouse(SDL_TRUE);
+    } else if (--g_mouseCaptureCount <= 0) {
+        g_mouseCaptureCount = 0;
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    if (g_input.mouseButton != nullptr) g_input.mouseButton(button, event.x, event.y, down);
+}
+
+void DeliverWheel(const SDL_MouseWheelEvent& event) {
+    const int32_t delta = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    if (delta != 0 && g_input.wheel != nullptr) g_input.wheel(delta > 0);
+}
+
+void Activate(bool active) {
+    windowActive = active;
+    if (g_input.activate != nullptr) g_input.activate();
+}
+
 // Alt and Control go down and up as the generic key followed by its left or right key; Shift as Shift alone.
 void DeliverKey(const SDL_KeyboardEvent& event, bool down) {
-    if (g_keyHandler == nullptr) return;
     const int32_t key = Window_VirtualKey(event.keysym.sym);
     if (key == 0) return;
     const int32_t modifiers = Modifiers();
     const bool repeat = down && event.repeat != 0;
     if (key == VK_LMENU || key == VK_RMENU) {
-        g_keyHandler(VK_MENU, modifiers, down, repeat);
-        g_keyHandler(key, modifiers, down, repeat);
+        Key(VK_MENU, modifiers, down, repeat);
+        Key(key, modifiers, down, repeat);
     } else if (key == VK_LCONTROL || key == VK_RCONTROL) {
-        g_keyHandler(VK_CONTROL, modifiers, down, repeat);
-        g_keyHandler(key, modifiers, down, repeat);
+        Key(VK_CONTROL, modifiers, down, repeat);
+        Key(key, modifiers, down, repeat);
     } else if (key == VK_LSHIFT || key == VK_RSHIFT) {
-        g_keyHandler(VK_SHIFT, modifiers, down, repeat);
+        Key(VK_SHIFT, modifiers, down, repeat);
     } else {
-        g_keyHandler(key, modifiers, down, repeat);
+        Key(key, modifiers, down, repeat);
     }
+    if (down) {
+        if (const char text[2] = {ControlCharacter(event.keysym.sym), '\0'}; text[0] != '\0') Text(text);
+    }
+}
+
+// The shared key of a left or right key, else the key.
+int32_t GenericKey(int32_t key) {
+    if (key == VK_LSHIFT || key == VK_RSHIFT) return VK_SHIFT;
+    if (key == VK_LCONTROL || key == VK_RCONTROL) return VK_CONTROL;
+    if (key == VK_LMENU || key == VK_RMENU) return VK_MENU;
+    return key;
+}
+
+// The SDL key of a virtual-key code; the shared keys give their left key.
+SDL_Keycode Keycode(int32_t virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return SDLK_a + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9') return SDLK_0 + (virtualKey - '0');
+    if (virtualKey >= 0x70 && virtualKey <= 0x7B) return SDLK_F1 + (virtualKey - 0x70);
+    if (virtualKey == VK_SHIFT) return SDLK_LSHIFT;
+    if (virtualKey == VK_CONTROL) return SDLK_LCTRL;
+    if (virtualKey == VK_MENU) return SDLK_LALT;
+    for (const KeyEntry& entry : kKeyTable) {
+        if (entry.virtualKey == virtualKey) return entry.key;
+    }
+    return SDLK_UNKNOWN;
 }
 
 void Quit() {
@@ -163,7 +242,48 @@ void Window_Destroy() {
     windowActive = false;
 }
 
-void Window_SetKeyHandler(KeyHandler handler) { g_keyHandler = handler; }
+void Window_SetInputHandlers(const WindowInputHandlers& handlers) { g_input = handlers; }
+
+bool Window_KeyHeldNow(int32_t virtualKey) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (state[scancode] == 0) continue;
+        const int32_t key = Window_VirtualKey(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)));
+        if (key == virtualKey || GenericKey(key) == virtualKey) return true;
+    }
+    return false;
+}
+
+bool Window_NumLockOn() {
+    return (SDL_GetModState() & KMOD_NUM) != 0 && !Window_KeyHeldNow(kVirtualNumLock);
+}
+
+void Window_SetNumLock(bool on) {
+    const SDL_Keymod mod = SDL_GetModState();
+    SDL_SetModState(static_cast<SDL_Keymod>(on ? (mod | KMOD_NUM) : (mod & ~KMOD_NUM)));
+}
+
+void Window_PostKey(int32_t virtualKey, bool down) {
+    const SDL_Keycode key = Keycode(virtualKey);
+    if (key == SDLK_UNKNOWN || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (SDL_Window* window = g_window != nullptr ? g_window->Handle() : nullptr; window != nullptr) {
+        event.key.windowID = SDL_GetWindowID(window);
+    }
+    SDL_PushEvent(&event);
+}
+
+bool Window_ShiftDown(bool right) { return (SDL_GetModState() & (right ? KMOD_RSHIFT : KMOD_LSHIFT)) != 0; }
+
+void Window_GetCursorScreenPosition(int32_t& x, int32_t& y) {
+    x = y = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&x, &y);
+}
 void Window_SetQuitHandler(QuitHandler handler) { g_quitHandler = handler; }
 void Window_PostQuit() { g_quitPosted = true; }
 
@@ -181,8 +301,8 @@ void Win32_ProcessMessages() {
                 Quit();
                 return;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowActive = true;
-                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowActive = false;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Activate(true);
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Activate(false);
                 else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     Quit();
                     return;
@@ -193,6 +313,18 @@ void Win32_ProcessMessages() {
                 break;
             case SDL_KEYUP:
                 DeliverKey(event.key, false);
+                break;
+            case SDL_TEXTINPUT:
+                Text(event.text.text);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                DeliverButton(event.button, true);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                DeliverButton(event.button, false);
+                break;
+            case SDL_MOUSEWHEEL:
+                DeliverWheel(event.wheel);
                 break;
             case SDL_MOUSEMOTION:
                 lastMouseX = event.motion.x;

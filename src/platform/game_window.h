@@ -38,9 +38,22 @@ void Window_FitToScreen(int32_t* width, int32_t* height, uint32_t flags, int32_t
 // The Windows virtual-key code of an SDL key; 0 for a key without one.
 int32_t Window_VirtualKey(SDL_Keycode key);
 
-// Receives each key going down or up (virtual-key code, modifiers: bit 0 Shift, bit 1 Alt, bit 2 Control).
-using KeyHandler = void (*)(int32_t virtualKey, int32_t modifiers, bool down, bool repeat);
-void Window_SetKeyHandler(KeyHandler handler);
+// What the window hands to the input state. key: each key going down or up (virtual-key code, modifiers: bit 0
+// Shift, bit 1 Alt, bit 2 Control); text: typed text as UTF-8 (backspace, tab, return and escape as their control
+// characters); mouseButton: 1 left, 2 right, 3 middle at a client position (negative left of or above the window);
+// wheel: up or down; activate: the window gained or lost the focus.
+struct WindowInputHandlers {
+    void (*key)(int32_t virtualKey, int32_t modifiers, bool down, bool repeat) = nullptr;
+    void (*text)(const char* utf8) = nullptr;
+    void (*mouseButton)(int32_t button, int32_t x, int32_t y, bool down) = nullptr;
+    void (*wheel)(bool up) = nullptr;
+    void (*activate)() = nullptr;
+};
+void Window_SetInputHandlers(const WindowInputHandlers& handlers);
+// Whether the left or the right Shift key is held now.
+bool Window_ShiftDown(bool right);
+// The cursor in screen pixels.
+void Window_GetCursorScreenPosition(int32_t& x, int32_t& y);
 // Called when the window is closed or the process is asked to end (SIGINT, SIGTERM).
 using QuitHandler = void (*)();
 void Window_SetQuitHandler(QuitHandler handler);
@@ -49,3 +62,11 @@ void Window_PostQuit();
 
 // Runs the pending window messages; only on the main thread.
 void Win32_ProcessMessages();
+
+// The key's state right now, apart from the step's input state (keyboard_check_direct).
+bool Window_KeyHeldNow(int32_t virtualKey);
+// Whether NumLock is on and the NumLock key itself is not held.
+bool Window_NumLockOn();
+void Window_SetNumLock(bool on);
+// Queues a key going down or up as if it were typed.
+void Window_PostKey(int32_t virtualKey, bool down);

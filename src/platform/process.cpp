@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -94,3 +95,17 @@ bool Shell_Open(const char* file, const char*, const char* folder) {
 }
 
 void Process_SetMessagePump(void (*pump)()) { g_messagePump = pump; }
+
+void Process_SetPriority(int32_t level) {
+    int niceness = 0;
+    switch (level) {
+        case -3: niceness = 19; break;
+        case -2: niceness = 10; break;
+        case -1: niceness = 5; break;
+        case 1: niceness = -5; break;
+        case 2: niceness = -10; break;
+        case 3: niceness = -20; break;
+        default: break;
+    }
+    setpriority(PRIO_PROCESS, 0, niceness);
+}

@@ -2,6 +2,7 @@
 // file name or an argument is interpreted as a command.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,7 @@ bool Shell_Open(const char* file, const char* parameters, const char* folder);
 
 // The routine that keeps the window answering while Program_Execute waits; none until the window layer sets it.
 void Process_SetMessagePump(void (*pump)());
+
+// The process's scheduling priority: -3 idle, -2 lowest, -1 below normal, 1 above normal, 2 high, 3 the highest;
+// any other value normal. A raise the system refuses leaves the priority as it was.
+void Process_SetPriority(int32_t level);

@@ -99,6 +99,10 @@ void Window_SetCaption(const std::string& caption, bool force) {
     if (SDL_Window* window = Handle(); window != nullptr) SDL_SetWindowTitle(window, caption.c_str());
 }
 
+void Window_SetTitle(const std::string& title) {
+    if (SDL_Window* window = Handle(); window != nullptr) SDL_SetWindowTitle(window, title.c_str());
+}
+
 void Window_SetCursor(int32_t cursor) {
     windowSettings.cursor = cursor;
     if (Handle() == nullptr) return;

@@ -40,6 +40,8 @@ bool Display_SetMode(int32_t width, int32_t height, int32_t frequency, int32_t d
 
 // The stored caption and the window title, when the caption mode allows it or force is set.
 void Window_SetCaption(const std::string& caption, bool force);
+// The window's title alone; the stored caption stays.
+void Window_SetTitle(const std::string& title);
 // The cursor constant (cr_none -1 hides it; the others show the matching system cursor).
 void Window_SetCursor(int32_t cursor);
 // The client area's top-left corner on the screen and its size; 0 without a window.

@@ -13,8 +13,10 @@
 #include "core/runner_globals.h"
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
+#include "graphics/application_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
 #include "graphics/gif_builtins.h"
+#include "input/input_builtins.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
@@ -54,6 +56,8 @@ void Builtins_RegisterAll() {
     Function_AddGroup(PathBuiltins());
     Function_AddGroup(RoomBuiltins());
     console.Output("Interaction..");
+    Function_AddGroup(InteractionInputBuiltins());
+    Function_AddGroup(SystemInputBuiltins());
     console.Output("3D..");
     console.Output("Particle..");
     Function_AddGroup(ParticleBuiltins());
@@ -88,10 +92,12 @@ void Function_Game_Register() {
 void Function_Misc_Register(bool steamServicesWanted) {
     Function_AddGroup(EventBuiltins());
     if (!steamServicesWanted) Function_AddGroup(ExternalCallBuiltins());
-    Function_AddGroup(DebugOutputBuiltins());
+    for (std::span<const BuiltinSpec> group : {WindowHandleBuiltins(), DebugOutputBuiltins(), ApplicationBuiltins()}) {
+        Function_AddGroup(group);
+    }
     if (LayerModeEnabled) Function_AddGroup(GifBuiltins());
-    for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), DateBuiltins(), GameSpeedBuiltins(),
-                                               ExtensionOptionBuiltins()}) {
+    for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), ClipboardBuiltins(), DateBuiltins(),
+                                               GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
         Function_AddGroup(group);
     }
 }

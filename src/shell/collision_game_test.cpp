@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "collision/collision_tree.h"
-#include "core/memory_manager.h"
-#include "graphics/image_decode.h"
 #include "motion/instance_motion.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
-#include "sprite_writer.h"
-#include "texture_writer.h"
 #include "world/object.h"
 #include "world/room.h"
 
@@ -41,15 +37,6 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjBall_Step_2", BallEndStep, nullptr},
 };
 
-std::vector<uint8_t> WhitePng() {
-    const std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
-    uint32_t size = 0;
-    uint8_t* block = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 16, 16, size);
-    std::vector<uint8_t> png(block, block + size);
-    MemoryManager::Free(block);
-    return png;
-}
-
 std::vector<uint8_t> BallAndWallGame() {
     TestGame game;
     game.header.roomOrder = {0};
@@ -71,17 +58,7 @@ std::vector<uint8_t> BallAndWallGame() {
 
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, game.header);
-    const std::vector<datafile::Mark> entries =
-        datafile::WriteTexturePageEntries(writer, {{0, 0, 16, 16, 0, 0, 16, 16, 16, 16, 0}});
-    datafile::WriteTexturePages(writer, true, {{true, 0, WhitePng()}});
-    datafile::SpriteInfo sprite;
-    sprite.name = "spr_block";
-    sprite.width = sprite.height = 16;
-    sprite.bboxRight = sprite.bboxBottom = 15;
-    sprite.bboxMode = 2;
-    sprite.collisionKind = 0;
-    sprite.frames = entries;
-    datafile::WriteSprites(writer, true, {sprite});
+    TestGame_WriteBlockSprite(writer);
     datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
     datafile::WriteRooms(writer, {room});
     return writer.Build();

@@ -15,6 +15,7 @@
 #include "shell/room_transitions.h"
 #include "shell/run_step.h"
 #include "text/text.h"
+#include "input/virtual_keys.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
@@ -121,6 +122,7 @@ int32_t Run_Frame() {
     if (!run::debuggerPaused) {
         const bool device = GR_DeviceExists();
         if (device) GR_BeginFrame();
+        PointerRecords_CopyForFrame();
         Run_Step(now);
         if (device) {
             End_Frame(pendingRoomCode < 0 && drawEventEnabled);

@@ -16,6 +16,7 @@
 #include "world/background_builtins.h"
 #include "world/room.h"
 #include "world/room_draw.h"
+#include "world/window_position.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ std::span<const std::string_view> GraphicsGroupOrder() { return kGraphicsOrder; 
 
 void RegisterGraphicsFunctions() {
     SurfaceBuiltins_SetRoomHooks({ResizeApplicationSurface, CurrentRoomSize});
+    WindowBuiltins_SetMouseHooks({Window_ViewsMouseX, Window_ViewsMouseY, Window_ViewMouseX, Window_ViewMouseY});
     const std::span<const BuiltinSpec> tables[] = {
         DisplayBuiltins(), WindowBuiltins(), DrawBuiltins(), ColourBuiltins(), SpriteDrawBuiltins(),
         BackgroundBuiltins(gameData.header.generation), FontTextureBuiltins(), TextureBuiltins(), TextBuiltins(),

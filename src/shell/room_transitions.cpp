@@ -16,6 +16,8 @@
 #include "core/runner_globals.h"
 #include "core/tagged_value.h"
 #include "datafile/game_data.h"
+#include "input/io_state.h"
+#include "input/virtual_keys.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
@@ -181,6 +183,7 @@ void Run_GameStart() {
     const int32_t first = Room_First();
     if (first < 0 || !Room_Exists(first)) return;
     pendingRoomCode = first;
+    IO_Clear();
     Run_RoomStart(first, true);
     if (pendingRoomCode >= 0) Run_RoomSwitch(pendingRoomCode);
 }
@@ -202,6 +205,7 @@ void Run_RoomEnd(bool gameEnding) {
     CRoom* room = CurrentRoom;
     if (room == nullptr) return;
     CameraManager().EndRoom();
+    IO_RemoveAllVirtualKeys();
 
     Room_RemoveMarkedInstances(room);
     const int32_t savedCode = pendingRoomCode;

@@ -10,6 +10,7 @@
 #include "files/async_request.h"
 #include "graphics/device.h"
 #include "graphics/render_state.h"
+#include "input/io_state.h"
 #include "motion/instance_motion.h"
 #include "particles/particle_system.h"
 #include "sprites/sprite.h"
@@ -18,6 +19,7 @@
 #include "world/event_dispatch.h"
 #include "world/instance_lifecycle.h"
 #include "world/game_speed.h"
+#include "world/input_events.h"
 #include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -113,6 +115,7 @@ void Run_Step(int64_t now) {
     run::lastStepTime = now;
     GC_Step();
     if (GR_DeviceExists()) StateManager_ApplyAll();
+    IO_Update();
 
     CRoom* room = CurrentRoom;
     bool anyTimeline = false;
@@ -138,6 +141,12 @@ void Run_Step(int64_t now) {
         if (FlushAndCheck()) return;
     }
     HandleAlarm();
+    if (FlushAndCheck()) return;
+    HandleKeyboard();
+    if (FlushAndCheck()) return;
+    HandleJoystick();
+    if (FlushAndCheck()) return;
+    HandleMouse();
     if (FlushAndCheck()) return;
     HandleStep(kStepNormal);
     if (FlushAndCheck()) return;

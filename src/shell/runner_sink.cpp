@@ -43,11 +43,13 @@ void RunnerSink::OptionsFileFound(const std::string& path) {
     text << file.rdbuf();
     m_options = std::make_unique<IniFile>();
     m_options->FromText(text.str().c_str());
-    OptionsIni_Read([this](const std::string& section, const std::string& key) -> std::optional<std::string> {
-        const IniKey* entry = m_options->GetKey(section.c_str(), key.c_str());
-        if (entry == nullptr) return std::nullopt;
-        return entry->value;
-    });
+    OptionsIni_Read([this](const std::string& section, const std::string& key) { return OptionsKey(section, key); });
+}
+
+std::optional<std::string> RunnerSink::OptionsKey(const std::string& section, const std::string& key) const {
+    const IniKey* entry = m_options != nullptr ? m_options->GetKey(section.c_str(), key.c_str()) : nullptr;
+    if (entry == nullptr) return std::nullopt;
+    return entry->value;
 }
 
 // The header was read just before: the save area (where the high scores are read from) is named after the game.

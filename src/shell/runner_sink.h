@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/code_link.h"
@@ -29,6 +30,9 @@ public:
     void PrepareForChunks(const GameHeader& header) override;
     void HeaderLoaded(const GameHeader& header) override;
     void LoadFinished() override;
+
+    // The keys of options.ini (none when the game has no such file).
+    std::optional<std::string> OptionsKey(const std::string& section, const std::string& key) const;
 
     // Set when a reference could not be resolved; the game does not start.
     bool Failed() const { return m_failed; }

@@ -35,6 +35,8 @@
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
 #include "graphics/texture_slots.h"
+#include "input/io_state.h"
+#include "input/virtual_keys.h"
 #include "particles/particle_shapes.h"
 #include "particles/particle_system.h"
 #include "platform/file_system.h"
@@ -179,7 +181,7 @@ bool Runner_EarlyInit() {
     BuiltinVariables_RegisterGroups();
     BuiltinVariables_Init();
     Error_EndedByError = false;
-    Error_SetHooks(ErrorHooks{DescribeError, nullptr, nullptr, AbortGame, EndGame});
+    Error_SetHooks(ErrorHooks{DescribeError, nullptr, IO_Clear, AbortGame, EndGame});
     PendingInstanceList_Clear(&Instance_ObjectChangeList);
     PendingInstanceList_Clear(&Instance_DepthChangeList);
     Camera_Register();
@@ -239,6 +241,10 @@ void Runner_StartUp(RunnerSink& sink) {
     Background_InitTextures();
     console.Output("Sprite_InitTextures()\n");
     console.Output("IO Init\n");
+    IO_Init();
+    IO_LoadVirtualButtons([&sink](const std::string& section, const std::string& key) {
+        return sink.OptionsKey(section, key);
+    });
     console.Output("Process Messages\n");
     Win32_ProcessMessages();
     console.Output("Splash!\n");
@@ -257,6 +263,7 @@ void Runner_StartUp(RunnerSink& sink) {
 void Runner_Shutdown() {
     // The collector releases every object but the instances first; the instances are deleted once, below.
     GC_InstanceFlush();
+    IO_End();
     DataStructures_FreeAll();
     GC_Flush();
     HighScore_SaveIfChanged();

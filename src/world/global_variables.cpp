@@ -22,7 +22,7 @@
 #include "files/save_area.h"
 #include "graphics/surface.h"
 #include "graphics/view.h"
-#include "input/input_state_stand_in.h"
+#include "input/io_state.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "world/background.h"
@@ -34,6 +34,7 @@
 #include "world/room_list.h"
 #include "world/run_state.h"
 #include "world/script.h"
+#include "world/window_position.h"
 
 namespace {
 
@@ -286,24 +287,24 @@ bool SV_ViewVisible(CInstance*, int32_t index, const Value* v) {
 bool GV_ViewCurrent(CInstance*, int32_t, Value* out) { return Variable_Real(out, run::viewCurrent); }
 
 // Input of the first device.
-bool GV_MouseX(CInstance*, int32_t, Value* out) { return Variable_Real(out, Window_ViewsMouseX()); }
-bool GV_MouseY(CInstance*, int32_t, Value* out) { return Variable_Real(out, Window_ViewsMouseY()); }
-bool GV_MouseButton(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_MouseButton()); }
+bool GV_MouseX(CInstance*, int32_t, Value* out) { return Variable_Real(out, Window_ViewsMouseX(0)); }
+bool GV_MouseY(CInstance*, int32_t, Value* out) { return Variable_Real(out, Window_ViewsMouseY(0)); }
+bool GV_MouseButton(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_GetMouseButton(0)); }
 bool SV_MouseButton(CInstance*, int32_t, const Value* v) {
-    IO_SetMouseButton(Variable_Rounded(v));
+    IO_SetMouseButton(Variable_Rounded(v), 0);
     return true;
 }
-bool GV_MouseLastbutton(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_MouseLastButton()); }
+bool GV_MouseLastbutton(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_GetLastButton(0)); }
 bool SV_MouseLastbutton(CInstance*, int32_t, const Value* v) {
-    IO_SetMouseLastButton(Variable_Rounded(v));
+    IO_SetLastButton(Variable_Rounded(v), 0);
     return true;
 }
-bool GV_KeyboardKey(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_CurrentKey()); }
+bool GV_KeyboardKey(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_GetCurrentKey()); }
 bool SV_KeyboardKey(CInstance*, int32_t, const Value* v) {
     IO_SetCurrentKey(Variable_Rounded(v));
     return true;
 }
-bool GV_KeyboardLastkey(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_LastKey()); }
+bool GV_KeyboardLastkey(CInstance*, int32_t, Value* out) { return Variable_Real(out, IO_GetLastKey()); }
 bool SV_KeyboardLastkey(CInstance*, int32_t, const Value* v) {
     IO_SetLastKey(Variable_Rounded(v));
     return true;
@@ -311,18 +312,18 @@ bool SV_KeyboardLastkey(CInstance*, int32_t, const Value* v) {
 bool GV_KeyboardLastchar(CInstance*, int32_t, Value* out) {
     char text[5] = {};
     char* end = text;
-    const int32_t c = IO_LastChar();
-    if (c != 0) Utf8_Encode(&end, static_cast<uint32_t>(c));
+    const int32_t c = IO_GetLastChar();
+    if (c > 0) Utf8_Encode(&end, static_cast<uint32_t>(c));
     return Variable_Text(out, text);
 }
 // A string gives its first byte (an empty string 0); any other value changes nothing.
 bool SV_KeyboardLastchar(CInstance*, int32_t, const Value* v) {
     if ((v->kind & VALUE_KIND_MASK) != VALUE_STRING) return true;
     const char* text = Value_GetStringText(v);
-    IO_SetLastChar(text != nullptr ? static_cast<unsigned char>(text[0]) : 0);
+    IO_SetLastChar(text != nullptr ? static_cast<int8_t>(text[0]) : 0);
     return true;
 }
-bool GV_KeyboardString(CInstance*, int32_t, Value* out) { return Variable_Text(out, IO_KeyboardString()); }
+bool GV_KeyboardString(CInstance*, int32_t, Value* out) { return Variable_Text(out, IO_GetKeyboardString()); }
 // A value that is not a string empties the text.
 bool SV_KeyboardString(CInstance*, int32_t, const Value* v) {
     if ((v->kind & VALUE_KIND_MASK) != VALUE_STRING) {

@@ -4,36 +4,12 @@
 #include "core/instance.h"
 #include "sprites/sprite_table.h"
 #include "world/event_dispatch.h"
-#include "world/event_lists.h"
+#include "world/event_pass.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/timeline.h"
 
 namespace {
-
-// Starts a delivery pass: instances stamped after the answer were created during it.
-int64_t BeginPass() { return Instance_CreationCounter++; }
-
-bool Eligible(const CInstance* instance, int64_t pass) {
-    return Instance_IsActive(instance) && instance->creationStamp <= pass;
-}
-
-// Calls run(stage, instance) for every eligible own instance of every object listed for (type, subtype), with
-// the stage of that object's event.
-template <typename Run>
-void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
-    const EventObjectList& list = EventObjectList_Get(type, subtype);
-    for (int32_t i = 0; i < list.count; ++i) {
-        CObject* object = Object_Find(list.items[i]);
-        if (object == nullptr) continue;
-        EventStage stage(object, type, subtype);
-        for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
-            ObjectInstanceNode* next = node->next;
-            if (Eligible(node->instance, pass)) run(stage, node->instance);
-            node = next;
-        }
-    }
-}
 
 constexpr int32_t kOtherOutsideRoom = 0;
 constexpr int32_t kOtherBoundary = 1;

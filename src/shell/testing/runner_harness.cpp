@@ -11,7 +11,7 @@
 
 RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link,
                              std::vector<std::string> arguments) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", VideoDriver, 1);
     char pattern[] = "/tmp/runner_harness_XXXXXX";
     m_folder = mkdtemp(pattern);
     const std::string file = m_folder + "/data.win";

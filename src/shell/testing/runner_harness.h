@@ -16,6 +16,9 @@ public:
     RunnerHarness(const RunnerHarness&) = delete;
     RunnerHarness& operator=(const RunnerHarness&) = delete;
 
+    // The SDL video driver the next harness starts with: offscreen, or x11 for tests under a real X server.
+    inline static const char* VideoDriver = "offscreen";
+
     bool Started() const { return m_started; }
     void RunFrames(int count);
     // Ends the pass (game end, shut-down); answers the exit code.

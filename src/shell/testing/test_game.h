@@ -11,13 +11,17 @@
 
 #include "core/code_link.h"
 #include "core/game_code.h"
+#include "core/memory_manager.h"
 #include "core/script_trace.h"
 #include "data_file_writer.h"
+#include "graphics/image_decode.h"
 #include "header_writer.h"
 #include "object_writer.h"
 #include "options_writer.h"
 #include "room_writer.h"
 #include "sound_writer.h"
+#include "sprite_writer.h"
+#include "texture_writer.h"
 
 // What the handlers of a test did, in order.
 inline std::vector<std::string> EventLog;
@@ -73,4 +77,24 @@ inline datafile::RoomInfo TestRoom(const std::string& name, const std::vector<in
         room.instances.push_back(instance);
     }
     return room;
+}
+
+// Sprite 0 of a test game: "spr_block", a white 16 x 16 square whose precise mask fills it, on its own texture page.
+inline void TestGame_WriteBlockSprite(datafile::DataFileWriter& writer) {
+    const std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
+    uint32_t size = 0;
+    uint8_t* block = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 16, 16, size);
+    std::vector<uint8_t> png(block, block + size);
+    MemoryManager::Free(block);
+    const std::vector<datafile::Mark> entries =
+        datafile::WriteTexturePageEntries(writer, {{0, 0, 16, 16, 0, 0, 16, 16, 16, 16, 0}});
+    datafile::WriteTexturePages(writer, true, {{true, 0, png}});
+    datafile::SpriteInfo sprite;
+    sprite.name = "spr_block";
+    sprite.width = sprite.height = 16;
+    sprite.bboxRight = sprite.bboxBottom = 15;
+    sprite.bboxMode = 2;
+    sprite.collisionKind = 0;
+    sprite.frames = entries;
+    datafile::WriteSprites(writer, true, {sprite});
 }

@@ -1,0 +1,152 @@
+#include "input/input_builtins.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/builtin_function.h"
+#include "core/shared_string.h"
+#include "input/io_state.h"
+#include "platform/game_window.h"
+
+namespace {
+
+// The legacy joystick has no device behind it: every query takes the missing-device answer.
+constexpr double kJoystickCentred = 101;
+constexpr double kJoystickNoPov = -1;
+
+void Answer(TaggedValue& result, double value) { Value_InitReal(&result, value); }
+void AnswerZero(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, 0); }
+void DoNothing(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {}
+
+template <int32_t (*Check)(int32_t)>
+void F_KeyboardCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, Check(QBGI32(args, 0)));
+}
+template <int32_t (*Check)(int32_t, int32_t)>
+void F_MouseCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, Check(QBGI32(args, 0), 0));
+}
+template <uint8_t (*Wheel)(int32_t)>
+void F_MouseWheel(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Answer(result, Wheel(0));
+}
+
+void F_IoClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    Win32_ProcessMessages();
+    IO_Clear();
+}
+void F_IoHandle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Win32_ProcessMessages(); }
+bool g_doubleClickEnabled = false;
+void F_DeviceMouseDbclickEnable(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    if (argc > 0) g_doubleClickEnabled = QBGB(args, 0);
+}
+void F_KeyboardClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Win32_ProcessMessages();
+    IO_ClearKey(QBGI32(args, 0));
+}
+void F_KeyboardGetMap(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, IO_GetKeyMap(QBGI32(args, 0)));
+}
+void F_KeyboardSetMap(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    IO_SetKeyMap(QBGI32(args, 0), QBGI32(args, 1));
+}
+void F_KeyboardUnsetMap(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { IO_ResetKeyMap(); }
+void F_MouseClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Win32_ProcessMessages();
+    const int32_t button = QBGI32(args, 0);
+    if (button == -1) {
+        for (int32_t b = 1; b <= kMouseButtons; ++b) IO_ClearMouseButton(b, 0);
+    } else {
+        IO_ClearMouseButton(button, 0);
+    }
+}
+
+void F_KeyboardCheckDirect(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, Window_KeyHeldNow(QBGI32(args, 0)) ? 1 : 0);
+}
+void F_KeyboardGetNumlock(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Answer(result, Window_NumLockOn() ? 1 : 0);
+}
+void F_KeyboardSetNumlock(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    const bool wanted = QBGB(args, 0);
+    if (wanted != Window_NumLockOn()) Window_SetNumLock(wanted);
+}
+void F_KeyboardKeyPress(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Window_PostKey(QBGI32(args, 0), true);
+}
+void F_KeyboardKeyRelease(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Window_PostKey(QBGI32(args, 0), false);
+}
+
+// Pumps the window's messages until a key (or mouse button) went down since the call; the game does not step.
+void WaitFor(uint32_t& counter) {
+    const uint32_t start = counter;
+    for (;;) {
+        Win32_ProcessMessages();
+        if (counter != start) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+void F_KeyboardWait(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    IO_SetLastKey(0);
+    WaitFor(io::keyDownCount);
+}
+void F_MouseWait(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { WaitFor(io::buttonDownCount); }
+
+void F_JoystickName(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Value_SetString(&result, ""); }
+void F_JoystickDirection(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Answer(result, kJoystickCentred);
+}
+void F_JoystickPov(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, kJoystickNoPov); }
+
+constexpr BuiltinSpec kInteractionInputBuiltins[] = {
+    {"keyboard_check", F_KeyboardCheck<IO_KeyCheck>, 1},
+    {"keyboard_check_pressed", F_KeyboardCheck<IO_KeyCheckPressed>, 1},
+    {"keyboard_check_released", F_KeyboardCheck<IO_KeyCheckReleased>, 1},
+    {"io_clear", F_IoClear, 0},
+    {"device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 0},
+    {"io_handle", F_IoHandle, 0},
+    {"keyboard_clear", F_KeyboardClear, 1},
+    {"keyboard_get_map", F_KeyboardGetMap, 1},
+    {"keyboard_set_map", F_KeyboardSetMap, 2},
+    {"keyboard_unset_map", F_KeyboardUnsetMap, 0},
+    {"mouse_clear", F_MouseClear, 1},
+    {"mouse_wheel_down", F_MouseWheel<IO_WheelDown>, 0},
+    {"mouse_wheel_up", F_MouseWheel<IO_WheelUp>, 0},
+};
+
+constexpr BuiltinSpec kSystemInputBuiltins[] = {
+    {"keyboard_check_direct", F_KeyboardCheckDirect, 1},
+    {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
+    {"keyboard_set_numlock", F_KeyboardSetNumlock, 1},
+    {"keyboard_key_press", F_KeyboardKeyPress, 1},
+    {"keyboard_key_release", F_KeyboardKeyRelease, 1},
+    {"keyboard_virtual_show", DoNothing, 4},
+    {"keyboard_virtual_hide", DoNothing, 0},
+    {"keyboard_virtual_status", AnswerZero, 0},
+    {"keyboard_virtual_height", AnswerZero, 0},
+    {"mouse_check_button", F_MouseCheck<Mouse_CheckButton>, 1},
+    {"mouse_check_button_pressed", F_MouseCheck<Mouse_CheckButtonPressed>, 1},
+    {"mouse_check_button_released", F_MouseCheck<Mouse_CheckButtonReleased>, 1},
+    {"keyboard_wait", F_KeyboardWait, 0},
+    {"mouse_wait", F_MouseWait, 0},
+    {"joystick_exists", AnswerZero, 1},
+    {"joystick_name", F_JoystickName, 1},
+    {"joystick_axes", AnswerZero, 1},
+    {"joystick_buttons", AnswerZero, 1},
+    {"joystick_has_pov", AnswerZero, 1},
+    {"joystick_check_button", AnswerZero, 2},
+    {"joystick_direction", F_JoystickDirection, 1},
+    {"joystick_xpos", AnswerZero, 1},
+    {"joystick_ypos", AnswerZero, 1},
+    {"joystick_zpos", AnswerZero, 1},
+    {"joystick_rpos", AnswerZero, 1},
+    {"joystick_upos", AnswerZero, 1},
+    {"joystick_vpos", AnswerZero, 1},
+    {"joystick_pov", F_JoystickPov, 1},
+};
+
+}  // namespace
+
+std::span<const BuiltinSpec> InteractionInputBuiltins() { return kInteractionInputBuiltins; }
+std::span<const BuiltinSpec> SystemInputBuiltins() { return kSystemInputBuiltins; }

@@ -1,0 +1,166 @@
+// The recording file: a frame per step at its fixed size and offsets, played back in place of the live input
+// (the last frame's held keys staying held), and the virtual keys that act on the step copy.
+#include "input/io_recording.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/ibuffer.h"
+#include "core/runner_globals.h"
+#include "input/io_state.h"
+#include "input/virtual_keys.h"
+#include "platform/game_window.h"
+
+namespace io_recording_test {
+
+int32_t ReadS32(const uint8_t* bytes) {
+    int32_t n;
+    std::memcpy(&n, bytes, sizeof n);
+    return n;
+}
+
+class RecordingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_file = (std::filesystem::temp_directory_path() / ("io_recording_" + std::to_string(::getpid()))).string();
+    }
+    void TearDown() override {
+        IO_End();
+        runner::Recording = runner::Playback = false;
+        std::filesystem::remove(m_file);
+    }
+    void Start(bool playback) {
+        runner::Recording = !playback;
+        runner::Playback = playback;
+        runner::RecordFile = runner::PlaybackFile = m_file;
+        IO_Init();
+        io::firstRead = false;
+    }
+    std::string m_file;
+};
+
+TEST_F(RecordingTest, AFrameHoldsTheStepCopyAndThePointerAtTheirOffsets) {
+    Start(false);
+    lastMouseX = -7;  // left of the window while dragging
+    lastMouseY = 33;
+    IO_OnKeyDown('Q', 0, false);
+    IO_OnChar('q');
+    IO_OnMouseDown(3, -7, 33);
+    IO_OnWheelUp();
+    IO_Update();
+    IO_Update();
+    IO_End();
+    ASSERT_EQ(std::filesystem::file_size(m_file), 2u * kRecordFrameSize);
+
+    std::FILE* file = std::fopen(m_file.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    uint8_t frame[kRecordFrameSize];
+    ASSERT_EQ(std::fread(frame, 1, sizeof frame, file), sizeof frame);
+    std::fclose(file);
+    const struct {
+        int32_t offset, value;
+    } fields[] = {
+        {0, 'q'}, {4, 'q'}, {8, 0}, {4104, 'Q'}, {4108, 'Q'}, {4880, 3}, {4920, 3}, {kRecordMouseXOffset, -7},
+        {kRecordMouseYOffset, 33},
+    };
+    for (const auto& f : fields) EXPECT_EQ(ReadS32(frame + f.offset), f.value) << "offset " << f.offset;
+    const struct {
+        int32_t offset;
+        uint8_t value;
+    } flags[] = {
+        {4112 + 'Q', 1}, {4624 + 'Q', 1}, {4368 + 'Q', 0}, {4960 + 2, 1}, {5020 + 2, 1}, {4990 + 2, 0}, {5050, 1},
+        {5060, 0},
+    };
+    for (const auto& f : flags) EXPECT_EQ(frame[f.offset], f.value) << "offset " << f.offset;
+}
+
+TEST_F(RecordingTest, PlaybackReplacesTheLiveInputAndKeepsTheLastFrameAtTheEnd) {
+    Start(false);
+    IO_OnKeyDown('W', 0, false);
+    IO_Update();
+    IO_OnMouseDown(1, 5, 6);
+    IO_OnMouseUp(1, 5, 6);
+    IO_Update();
+    IO_End();
+
+    Start(true);
+    IO_OnKeyDown('Z', 0, false);  // live input is not read while playing back
+    IO_Update();
+    EXPECT_EQ(IO_KeyPressed('W'), 1);
+    EXPECT_EQ(IO_KeyDown('Z'), 0);
+    IO_Update();
+    EXPECT_EQ(IO_KeyPressed('W'), 0);
+    EXPECT_EQ(IO_KeyDown('W'), 1);
+    EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 1);
+    IO_Update();  // past the end: held keys stay held, the one-step flags are gone
+    EXPECT_EQ(IO_KeyDown('W'), 1);
+    EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 0);
+    EXPECT_EQ(IO_KeyDown('Z'), 0);
+}
+
+// A pointer pressed on an entry: pressed on the first step, held while it stays, released when it leaves.
+TEST(VirtualKeys, AnyOfTheTableEntriesActsAsItsKeyOrButton) {
+    IO_Init();
+    io::firstRead = false;
+    VirtualKeyTable* table = VirtualKeys();
+    ASSERT_NE(table, nullptr);
+    VirtualKey& high = table->entries[100];  // beyond the first 32 entries
+    high = VirtualKey{kVirtualKeyInUse, 100, 10, 10, 20, 20, 10, 10, 0, 0, 'K', 0};
+    VirtualKey& button = table->entries[3];
+    button = VirtualKey{kVirtualKeyInUse, 3, 50, 50, 60, 60, 10, 10, 0, 0, 0, 2};
+
+    const struct {
+        bool down;
+        int32_t x, y;
+        int pressed, held, released, buttonPressed;
+    } steps[] = {
+        {true, 15, 15, 1, 0, 0, 0},   // the step it becomes covered: pressed only
+        {true, 15, 15, 0, 1, 0, 0},   // still covered: held
+        {true, 55, 55, 0, 0, 1, 1},   // moved onto the button entry
+        {false, 55, 55, 0, 0, 0, 0},  // lifted
+    };
+    for (const auto& s : steps) {
+        if (s.down) IO_OnMouseDown(1, s.x, s.y);
+        else IO_OnMouseUp(1, s.x, s.y);
+        PointerRecords_CopyForFrame();
+        IO_Update();
+        EXPECT_EQ(IO_KeyPressed('K'), s.pressed) << s.x;
+        EXPECT_EQ(IO_KeyDown('K'), s.held) << s.x;
+        EXPECT_EQ(IO_KeyReleased('K'), s.released) << s.x;
+        EXPECT_EQ(IO_ButtonPressed(2, 0), s.buttonPressed) << s.x;
+    }
+    IO_End();
+}
+
+TEST(VirtualKeys, SavedTablesRoundTripAndTooManyEntriesAreRefused) {
+    IO_Init();
+    VirtualKeys()->entries[7] = VirtualKey{kVirtualKeyInUse, 7, 1, 2, 4, 6, 3, 4, 9, 8, 'J', 0};
+    IBuffer saved(64, eBuffer_Grow, 1);
+    IO_WriteVirtualKeys(&saved);
+    EXPECT_EQ(saved.usedSize, 8 + kVirtualKeyCount * 44);
+    IO_RemoveAllVirtualKeys();
+    saved.Seek(eBuffer_SeekStart, 0);
+    ASSERT_TRUE(IO_ReadVirtualKeys(&saved));
+    EXPECT_EQ(VirtualKeys()->entries[7].key, 'J');
+    EXPECT_EQ(VirtualKeys()->entries[7].flags, kVirtualKeyInUse);
+
+    const struct {
+        int32_t version, count;
+    } refused[] = {{852, 129}, {851, 1}, {852, -1}, {852, 2}};  // the last is cut short
+    for (const auto& r : refused) {
+        IBuffer buffer(64, eBuffer_Grow, 1);
+        buffer.WriteBytes(&r.version, 4, 1);
+        buffer.WriteBytes(&r.count, 4, 1);
+        buffer.Seek(eBuffer_SeekStart, 0);
+        EXPECT_FALSE(IO_ReadVirtualKeys(&buffer)) << r.version << " " << r.count;
+        EXPECT_EQ(VirtualKeys()->count, kVirtualKeyCount);
+    }
+    IO_End();
+}
+
+}  // namespace io_recording_test

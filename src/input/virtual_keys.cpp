@@ -1,0 +1,192 @@
+#include "input/virtual_keys.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "core/code_constants.h"
+#include "core/ibuffer.h"
+#include "core/value_conversion.h"
+#include "input/io_state.h"
+
+namespace {
+
+constexpr int32_t kPointerDown = static_cast<int32_t>(0x80000003u);
+
+std::unique_ptr<VirtualKeyTable> g_table;
+PointerRecord g_pointers[kPointerRecordCount];
+PointerRecord g_framePointers[kPointerRecordCount];
+
+void WriteS32(IBuffer* buffer, int32_t n) { buffer->WriteBytes(&n, sizeof n, 1); }
+void WriteS16(IBuffer* buffer, int16_t n) { buffer->WriteBytes(&n, sizeof n, 1); }
+template <typename T>
+bool Read(IBuffer* buffer, T& out) {
+    return buffer->ReadBytes(&out, sizeof out, 1) == static_cast<int64_t>(sizeof out);
+}
+
+// Sets the flags of one key or button of the step copy (never clears them).
+void Act(uint8_t& pressed, uint8_t& down, uint8_t& released, bool now, bool changed) {
+    if (now && changed) pressed = 1;
+    if (now && !changed) down = 1;
+    if (!now && changed) released = 1;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The value of a script constant by name, case-insensitive; 0 when there is none.
+int32_t ConstantValue(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const TaggedValue* value = Code_Constant_Find(lower.c_str());
+    return value != nullptr ? static_cast<int32_t>(Value_GetReal(value)) : 0;
+}
+
+int32_t KeyOf(const std::string& text) {
+    if (StartsWith(text, "VK_")) return ConstantValue(text);
+    if (StartsWith(text, "MB_") || text.empty() || std::isspace(static_cast<unsigned char>(text[0])) != 0) return 0;
+    return static_cast<unsigned char>(text[0]);
+}
+
+}  // namespace
+
+VirtualKeyTable* VirtualKeys() { return g_table.get(); }
+
+void VirtualKeys_Make() {
+    g_table = std::make_unique<VirtualKeyTable>();
+    for (int32_t i = 0; i < kVirtualKeyCount; ++i) {
+        g_table->entries[i] = VirtualKey{};
+        g_table->entries[i].id = static_cast<int16_t>(i);
+    }
+    g_table->count = kVirtualKeyCount;
+}
+
+void VirtualKeys_Free() { g_table.reset(); }
+
+PointerRecord* PointerRecords() { return g_framePointers; }
+
+void PointerRecords_Clear() {
+    std::memset(g_pointers, 0, sizeof g_pointers);
+    std::memset(g_framePointers, 0, sizeof g_framePointers);
+}
+
+void PointerRecords_SetPress(bool down, int32_t x, int32_t y) {
+    PointerRecord& record = g_pointers[0];
+    record.state = down ? kPointerDown : 0;
+    record.x = x;
+    record.y = y;
+    record.reserved[1] = 0;
+}
+
+void PointerRecords_SetPosition(int32_t x, int32_t y) {
+    g_pointers[0].x = x;
+    g_pointers[0].y = y;
+    g_pointers[0].reserved[1] = 0;
+}
+
+void PointerRecords_CopyForFrame() { std::memcpy(g_framePointers, g_pointers, sizeof g_pointers); }
+
+std::optional<int32_t> IO_FindFreeVirtualKey() {
+    if (g_table == nullptr) return std::nullopt;
+    for (int32_t i = 0; i < kVirtualKeyCount; ++i) {
+        if (g_table->entries[i].flags == 0) return i;
+    }
+    return std::nullopt;
+}
+
+void IO_FreeVirtualKey(int32_t index) {
+    if (g_table != nullptr && index >= 0 && index < kVirtualKeyCount) g_table->entries[index].flags = 0;
+}
+
+void IO_RemoveAllVirtualKeys() {
+    if (g_table == nullptr) return;
+    for (VirtualKey& entry : g_table->entries) entry.flags = 0;
+}
+
+// Pointer positions are client pixels; with no GUI layer scaling set they are the GUI coordinates too.
+void IO_UpdateVirtualKeys() {
+    if (g_table == nullptr) return;
+    std::bitset<kVirtualKeyCount> mask;
+    for (PointerRecord& record : g_framePointers) {
+        if (record.state >= 0) continue;
+        for (int32_t i = 0; i < kVirtualKeyCount; ++i) {
+            const VirtualKey& e = g_table->entries[i];
+            if ((e.flags & kVirtualKeyInUse) == 0) continue;
+            if (e.left <= record.x && record.x < e.right && e.top <= record.y && record.y < e.bottom) mask.set(i);
+        }
+        record.state = 0;
+    }
+    const std::bitset<kVirtualKeyCount> changed = mask ^ g_table->coveredMask;
+    IOState& s = io::step;
+    for (int32_t i = 0; i < kVirtualKeyCount; ++i) {
+        const VirtualKey& e = g_table->entries[i];
+        if ((e.flags & kVirtualKeyInUse) == 0) continue;
+        const bool now = mask.test(i);
+        if (e.key > 0 && e.key < kKeyCount) {
+            Act(s.keyPressed[e.key], s.keyDown[e.key], s.keyReleased[e.key], now, changed.test(i));
+        } else if (e.key == 0 && e.button >= 1 && e.button <= kMouseButtons) {
+            const int32_t b = e.button - 1;
+            Act(s.buttonPressed[0][b], s.buttonDown[0][b], s.buttonReleased[0][b], now, changed.test(i));
+        }
+    }
+    g_table->coveredMask = mask;
+}
+
+void IO_LoadVirtualButtons(const VirtualButtonLookup& ini) {
+    auto integer = [&](const std::string& section, const char* key) {
+        const std::optional<std::string> text = ini(section, key);
+        return text ? static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10)) : 0;
+    };
+    const int32_t count = integer("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS");
+    for (int32_t i = 0; i < count; ++i) {
+        const std::optional<int32_t> free = IO_FindFreeVirtualKey();
+        if (!free) continue;
+        const std::string section = "IO_BUTTON_" + std::to_string(i);
+        VirtualKey& e = g_table->entries[*free];
+        e.left = integer(section, "X");
+        e.top = integer(section, "Y");
+        e.width = integer(section, "W");
+        e.height = integer(section, "H");
+        e.u = integer(section, "U");
+        e.v = integer(section, "V");
+        e.right = e.left + e.width;
+        e.bottom = e.top + e.height;
+        const std::string key = ini(section, "KEY").value_or("");
+        const std::string button = ini(section, "BUTTON").value_or("");
+        e.key = KeyOf(key) & 0xFF;
+        e.button = (StartsWith(button, "MB_") ? ConstantValue(button) : 0) & 0xFF;
+        e.flags = kVirtualKeyInUse;
+    }
+}
+
+void IO_WriteVirtualKeys(IBuffer* buffer) {
+    WriteS32(buffer, kVirtualKeyVersion);
+    const int32_t count = g_table != nullptr ? g_table->count : 0;
+    WriteS32(buffer, count);
+    for (int32_t i = 0; i < count; ++i) {
+        const VirtualKey& e = g_table->entries[i];
+        WriteS16(buffer, e.flags);
+        WriteS16(buffer, e.id);
+        for (int32_t n : {e.left, e.top, e.right, e.bottom, e.width, e.height, e.u, e.v, e.key, e.button}) {
+            WriteS32(buffer, n);
+        }
+    }
+}
+
+bool IO_ReadVirtualKeys(IBuffer* buffer) {
+    int32_t version = 0, count = 0;
+    if (g_table == nullptr || !Read(buffer, version) || version != kVirtualKeyVersion) return false;
+    // The table has a fixed size: a saved game that claims more entries is refused whole.
+    if (!Read(buffer, count) || count < 0 || count > kVirtualKeyCount) return false;
+    VirtualKey read[kVirtualKeyCount];
+    for (int32_t i = 0; i < count; ++i) {
+        VirtualKey& e = read[i];
+        bool ok = Read(buffer, e.flags) && Read(buffer, e.id);
+        for (int32_t* n : {&e.left, &e.top, &e.right, &e.bottom, &e.width, &e.height, &e.u, &e.v, &e.key, &e.button}) {
+            ok = ok && Read(buffer, *n);
+        }
+        if (!ok) return false;
+    }
+    std::memcpy(g_table->entries, read, sizeof(VirtualKey) * static_cast<size_t>(count));
+    g_table->count = count;
+    return true;
+}

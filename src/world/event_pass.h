@@ -1,0 +1,35 @@
+// One delivery pass of an event: the objects listed for (type, subtype) in list order, each object's own
+// instances in turn (the next taken before the event runs), skipping marked and deactivated instances and those
+// created after the pass began.
+#pragma once
+
+#include <cstdint>
+
+#include "core/instance.h"
+#include "world/event_dispatch.h"
+#include "world/event_lists.h"
+#include "world/object.h"
+
+// Starts a delivery pass: instances stamped after the answer were created during it.
+inline int64_t BeginPass() { return Instance_CreationCounter++; }
+
+inline bool Eligible(const CInstance* instance, int64_t pass) {
+    return Instance_IsActive(instance) && instance->creationStamp <= pass;
+}
+
+// Calls run(stage, instance) for every eligible own instance of every object listed for (type, subtype), with
+// the stage of that object's event.
+template <typename Run>
+void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
+    const EventObjectList& list = EventObjectList_Get(type, subtype);
+    for (int32_t i = 0; i < list.count; ++i) {
+        CObject* object = Object_Find(list.items[i]);
+        if (object == nullptr) continue;
+        EventStage stage(object, type, subtype);
+        for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
+            ObjectInstanceNode* next = node->next;
+            if (Eligible(node->instance, pass)) run(stage, node->instance);
+            node = next;
+        }
+    }
+}

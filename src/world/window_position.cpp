@@ -1,0 +1,184 @@
+#include "world/window_position.h"
+
+#include <cmath>
+
+#include "core/game_data_flags.h"
+#include "graphics/device.h"
+#include "input/io_state.h"
+#include "world/camera.h"
+#include "world/room.h"
+#include "world/room_draw.h"
+
+namespace {
+
+int32_t Trunc(double v) { return static_cast<int32_t>(v); }
+// To the nearest integer, ties to even (the default rounding mode).
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+int32_t BufferWidth() { return GR_Display_GetBufferWidth(); }
+int32_t BufferHeight() { return GR_Display_GetBufferHeight(); }
+
+// The application surface's size; the back buffer's while there is none.
+double SurfaceWidth() {
+    return RoomDraw.applicationSurfaceWidth > 0 ? RoomDraw.applicationSurfaceWidth : BufferWidth();
+}
+double SurfaceHeight() {
+    return RoomDraw.applicationSurfaceHeight > 0 ? RoomDraw.applicationSurfaceHeight : BufferHeight();
+}
+
+// A window coordinate, less the bar of the draw rectangle, scaled from the drawn span of the back buffer to target;
+// unscaled while the back buffer has no size.
+double Scale(int32_t value, int32_t margin, int32_t bufferSize, double target) {
+    const int32_t span = bufferSize - 2 * margin;
+    return span > 0 ? (value - margin) * target / span : value - margin;
+}
+
+// The views that draw through their ports: shown, with views on, not drawing into a surface.
+const RoomView* EligibleView(int32_t view) {
+    const CRoom* room = CurrentRoom;
+    if (room == nullptr || !room->viewsEnabled || view < 0 || view >= kRoomViewCount) return nullptr;
+    const RoomView& v = room->views[view];
+    return v.visible ? &v : nullptr;
+}
+
+bool AnyEligibleView() {
+    for (int32_t view = 0; view < kRoomViewCount; ++view) {
+        const RoomView* v = EligibleView(view);
+        if (v != nullptr && v->surfaceId == -1) return true;
+    }
+    return false;
+}
+
+// Whether the converted point lies in the view (or, in the layer model, the window point in its port).
+bool ViewContains(const RoomView& v, int32_t windowX, int32_t windowY, int32_t x, int32_t y) {
+    if (LayerModeEnabled) {
+        // The draw rectangle's offset is not subtracted here, only its bars taken from the span.
+        const DrawRect rect = Window_GetDrawRect();
+        const int32_t px = Trunc(Scale(windowX + rect.left, rect.left, BufferWidth(), SurfaceWidth()) /
+                                 RoomDraw.portScaleX);
+        const int32_t py = Trunc(Scale(windowY + rect.top, rect.top, BufferHeight(), SurfaceHeight()) /
+                                 RoomDraw.portScaleY);
+        return px >= v.xport && px < v.xport + v.wport && py >= v.yport && py < v.yport + v.hport;
+    }
+    return x >= v.xview && x < v.xview + v.wview && y >= v.yview && y < v.yview + v.hview;
+}
+
+// Tries the eligible views from the highest index down; answers the first that contains the result (the lowest
+// tried when none does, -1 when none was tried), leaving the last conversion in x, y.
+int32_t SearchViews(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y, bool& found) {
+    int32_t last = -1;
+    found = false;
+    for (int32_t view = kRoomViewCount - 1; view >= 0; --view) {
+        const RoomView* v = EligibleView(view);
+        if (v == nullptr || v->surfaceId != -1) continue;
+        Window_ToViewPosition(view, windowX, windowY, x, y);
+        last = view;
+        if (ViewContains(*v, windowX, windowY, x, y)) {
+            found = true;
+            return view;
+        }
+    }
+    return last;
+}
+
+}  // namespace
+
+DrawRect Window_GetDrawRect() {
+    const int32_t dw = BufferWidth(), dh = BufferHeight();
+    const double sw = SurfaceWidth(), sh = SurfaceHeight();
+    if (!display.keepAspectRatio || !RoomDraw.applicationSurfaceActive || sw <= 0 || sh <= 0) return {0, 0, dw, dh};
+    const double aspect = sw / sh;
+    if (dh > dw / aspect) {
+        const double drawn = sh / sw * dw;
+        const int32_t top = Trunc((dh - drawn) * 0.5);
+        return {0, top, dw, Trunc(top + drawn)};
+    }
+    const int32_t left = Trunc((dw - dh * aspect) * 0.5);
+    return {left, 0, Trunc(left + dh * aspect), dh};
+}
+
+void Window_ToViewPosition(int32_t view, int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) {
+    const RoomView* v = EligibleView(view);
+    if (v == nullptr || v->wport == 0 || v->hport == 0) return;
+    const DrawRect rect = Window_GetDrawRect();
+    const int32_t px = Trunc(Scale(windowX, rect.left, BufferWidth(), SurfaceWidth()) / RoomDraw.portScaleX) - v->xport;
+    const int32_t py = Trunc(Scale(windowY, rect.top, BufferHeight(), SurfaceHeight()) / RoomDraw.portScaleY) - v->yport;
+    if (LayerModeEnabled) {
+        CCamera* camera = CameraManager().GetCamera(v->camera);
+        if (camera == nullptr) {
+            x = px, y = py;
+            return;
+        }
+        if (camera->IsDirty()) camera->Rebuild();
+        const Matrix4x4& m = camera->GetInvViewProjMat();
+        const double nx = static_cast<double>(px) / v->wport * 2 - 1;
+        const double ny = static_cast<double>(py) / v->hport * 2 - 1;
+        x = Trunc(nx * m(0, 0) + ny * m(1, 0) + m(3, 0) + 0.5);
+        y = Trunc(nx * m(0, 1) + ny * m(1, 1) + m(3, 1) + 0.5);
+        return;
+    }
+    const double ex = static_cast<double>(px) * v->wview / v->wport;
+    const double ey = static_cast<double>(py) * v->hview / v->hport;
+    if (std::fabs(v->angle) < 0.0001) {
+        x = Round(v->xview + ex);
+        y = Round(v->yview + ey);
+        return;
+    }
+    const double r = -v->angle * M_PI / 180.0;
+    const double dx = ex - v->wview / 2.0, dy = ey - v->hview / 2.0;
+    x = Round(std::cos(r) * dx + v->xview + v->wview / 2.0 + std::sin(r) * dy);
+    y = Round(v->yview + v->hview / 2.0 - std::sin(r) * dx + std::cos(r) * dy);
+}
+
+void Window_ToRoomPosition(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) {
+    const CRoom* room = CurrentRoom;
+    if (room != nullptr && AnyEligibleView()) {
+        bool found = false;
+        SearchViews(windowX, windowY, x, y, found);
+        return;
+    }
+    const DrawRect rect = Window_GetDrawRect();
+    if (room == nullptr) {
+        x = windowX - rect.left;
+        y = windowY - rect.top;
+        return;
+    }
+    x = Trunc(Scale(windowX, rect.left, BufferWidth(), room->width));
+    y = Trunc(Scale(windowY, rect.top, BufferHeight(), room->height));
+}
+
+int32_t Window_ViewAtPosition(int32_t windowX, int32_t windowY) {
+    if (CurrentRoom == nullptr) return -1;
+    int32_t x = 0, y = 0;
+    bool found = false;
+    const int32_t view = SearchViews(windowX, windowY, x, y, found);
+    return found ? view : -1;
+}
+
+int32_t Window_ViewsMouseX(int32_t device) {
+    if (device < 0 || device >= kMouseDevices) return 0;
+    if (CurrentRoom == nullptr) return io::deviceX[device];
+    int32_t x = 0, y = 0;
+    Window_ToRoomPosition(io::deviceX[device], io::deviceY[device], x, y);
+    return x;
+}
+
+int32_t Window_ViewsMouseY(int32_t device) {
+    if (device < 0 || device >= kMouseDevices) return 0;
+    if (CurrentRoom == nullptr) return io::deviceY[device];
+    int32_t x = 0, y = 0;
+    Window_ToRoomPosition(io::deviceX[device], io::deviceY[device], x, y);
+    return y;
+}
+
+int32_t Window_ViewMouseX(int32_t view) {
+    int32_t x = 0, y = 0;
+    Window_ToViewPosition(view, io::deviceX[0], io::deviceY[0], x, y);
+    return x;
+}
+
+int32_t Window_ViewMouseY(int32_t view) {
+    int32_t x = 0, y = 0;
+    Window_ToViewPosition(view, io::deviceX[0], io::deviceY[0], x, y);
+    return y;
+}

@@ -1,0 +1,121 @@
+// Window pixels to room coordinates: through one view's port (scaled, and rotated about the view's centre), through
+// the view under the point, scaled to the room without views, and untouched outputs for a port with no width.
+#include "world/window_position.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_data_flags.h"
+#include "graphics/device.h"
+#include "input/io_state.h"
+#include "world/room.h"
+#include "world/room_draw.h"
+
+namespace window_position_test {
+
+class WindowPositionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_savedDisplay = display;
+        m_savedDraw = RoomDraw;
+        m_savedLayerMode = LayerModeEnabled;
+        LayerModeEnabled = false;
+        display.bufferWidth = 200;
+        display.bufferHeight = 100;
+        display.keepAspectRatio = false;
+        RoomDraw.applicationSurfaceWidth = 200;
+        RoomDraw.applicationSurfaceHeight = 100;
+        RoomDraw.portScaleX = RoomDraw.portScaleY = 1.0f;
+        m_room.width = 400;
+        m_room.height = 200;
+        CurrentRoom = &m_room;
+    }
+    void TearDown() override {
+        CurrentRoom = nullptr;
+        display = m_savedDisplay;
+        RoomDraw = m_savedDraw;
+        LayerModeEnabled = m_savedLayerMode;
+    }
+    // A view of the room rectangle (x, y, w, h) shown in the port (px, py, pw, ph).
+    void SetView(int32_t index, float x, float y, float w, float h, int32_t px, int32_t py, int32_t pw, int32_t ph) {
+        m_room.viewsEnabled = true;
+        RoomView& v = m_room.views[index];
+        v.visible = true;
+        v.xview = x, v.yview = y, v.wview = w, v.hview = h;
+        v.xport = px, v.yport = py, v.wport = pw, v.hport = ph;
+    }
+    CRoom m_room;
+    DisplayState m_savedDisplay;
+    RoomDrawState m_savedDraw;
+    bool m_savedLayerMode = false;
+};
+
+TEST_F(WindowPositionTest, WithoutViewsTheWindowIsScaledToTheRoomAndWithoutARoomItIsTakenAsItIs) {
+    int32_t x = 0, y = 0;
+    Window_ToRoomPosition(50, 30, x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 60);
+    CurrentRoom = nullptr;
+    Window_ToRoomPosition(50, 30, x, y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(Window_ViewAtPosition(50, 30), -1);
+}
+
+TEST_F(WindowPositionTest, ThroughTheViewsThePointLandsInTheHighestViewThatContainsIt) {
+    SetView(0, 0, 0, 200, 100, 0, 0, 100, 100);    // left half, the room's corner at twice the size
+    SetView(1, 300, 100, 100, 100, 100, 0, 100, 100);  // right half, 1:1
+    const struct {
+        int32_t wx, wy, x, y, view;
+    } cases[] = {
+        {10, 20, 20, 20, 0},
+        {150, 50, 350, 150, 1},
+        {199, 99, 399, 199, 1},
+    };
+    for (const auto& c : cases) {
+        int32_t x = -1, y = -1;
+        Window_ToRoomPosition(c.wx, c.wy, x, y);
+        EXPECT_EQ(x, c.x) << c.wx;
+        EXPECT_EQ(y, c.y) << c.wx;
+        EXPECT_EQ(Window_ViewAtPosition(c.wx, c.wy), c.view) << c.wx;
+    }
+    io::deviceX[0] = 150;
+    io::deviceY[0] = 50;
+    EXPECT_EQ(Window_ViewsMouseX(0), 350);
+    EXPECT_EQ(Window_ViewsMouseY(0), 150);
+    EXPECT_EQ(Window_ViewsMouseX(10), 0);
+    EXPECT_EQ(Window_ViewMouseX(0), 300) << "through view 0 alone";
+}
+
+TEST_F(WindowPositionTest, ARotatedViewTurnsAboutItsCentreAndAPortWithoutWidthLeavesTheOutputs) {
+    SetView(0, 0, 0, 200, 100, 0, 0, 200, 100);
+    m_room.views[0].angle = 180;
+    int32_t x = 0, y = 0;
+    Window_ToViewPosition(0, 10, 20, x, y);
+    EXPECT_EQ(x, 190);
+    EXPECT_EQ(y, 80);
+
+    m_room.views[0].wport = 0;
+    x = y = 77;
+    Window_ToViewPosition(0, 10, 20, x, y);
+    EXPECT_EQ(x, 77);
+    EXPECT_EQ(y, 77);
+    Window_ToViewPosition(8, 10, 20, x, y);  // beyond the views
+    EXPECT_EQ(x, 77);
+}
+
+TEST_F(WindowPositionTest, KeepingTheAspectRatioCentresTheSurfaceBetweenEqualBars) {
+    display.keepAspectRatio = true;
+    RoomDraw.applicationSurfaceActive = true;
+    RoomDraw.applicationSurfaceWidth = 100;  // a square surface in a 200 x 100 window
+    RoomDraw.applicationSurfaceHeight = 100;
+    const DrawRect rect = Window_GetDrawRect();
+    EXPECT_EQ(rect.left, 50);
+    EXPECT_EQ(rect.right, 150);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.bottom, 100);
+    int32_t x = 0, y = 0;
+    Window_ToRoomPosition(20, 50, x, y);  // in the left bar: outside the room
+    EXPECT_LT(x, 0);
+}
+
+}  // namespace window_position_test
