@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/object_base.h"
+#include "core/shared_string.h"
 #include "data_file_writer.h"
 #include "header_writer.h"
 #include "room_writer.h"
