@@ -19,6 +19,8 @@
 #include "graphics/surface.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
+#include "graphics/vertex_buffer.h"
+#include "graphics/vertex_format.h"
 #include "graphics/view.h"
 #include "platform/display_window.h"
 #include "platform/message_box.h"
@@ -176,6 +178,7 @@ void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height
 
 void GR_D3D_Shutdown() {
     if (!GR_DeviceExists()) return;
+    VertexBuffer_ReleaseFrozen();
     ReleaseDeviceObjects();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(display.context));
     display.context = nullptr;
@@ -311,4 +314,6 @@ void GR_Finalise() {
     Surface_FreeAll();
     GR_Batch_Finalise();
     GR_D3D_Shutdown();
+    VertexBuffer_FreeAll();
+    VertexFormat_FreeAll();
 }

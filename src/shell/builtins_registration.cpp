@@ -14,6 +14,9 @@
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
+#include "graphics/gpu_builtins.h"
+#include "graphics/shader_builtins.h"
+#include "graphics/vertex_builtins.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
@@ -52,6 +55,7 @@ void Builtins_RegisterAll() {
     Function_AddGroup(RoomBuiltins());
     console.Output("Interaction..");
     console.Output("3D..");
+    Builtins_Register3D(LayerModeEnabled);
     console.Output("Particle..");
     Function_AddGroup(ParticleBuiltins());
     console.Output("Misc..");
@@ -64,9 +68,13 @@ void Builtins_RegisterAll() {
     console.Output("Buffers..");
     Function_AddGroup(BufferHandleBuiltins());
     Function_AddGroup(BufferSurfaceBuiltins());
+    Function_AddGroup(BufferVertexBuiltins());
     Function_AddGroup(BufferAsyncBuiltins());
+    Function_AddGroup(VertexBufferBuiltins());
     console.Output("Networking..");
     console.Output("Shaders..");
+    Function_AddGroup(ShaderBuiltins());
+    Function_AddGroup(VertexFormatBuiltins());
     console.Output("Quib..");
     console.Output("Fini\n");
 }
