@@ -81,6 +81,11 @@ void VertexBuffer_Reserve(VertexBuffer& buffer, int32_t bytes) {
     buffer.data.resize(static_cast<size_t>(buffer.capacity), 0);
 }
 
+int32_t VertexBuffer_PieceVertices(int32_t stride, int32_t type) {
+    const int32_t whole = PrimitiveVertices(type);
+    return std::min(GR_Batch_MaxBytes() / stride, GR_Batch_MaxVertices()) / whole * whole;
+}
+
 void VertexBuffer_Submit(VertexBuffer& buffer, int32_t type, TextureObject* texture) {
     const int32_t format = buffer.contentsFormatId;
     if (buffer.frozen) {
@@ -100,8 +105,7 @@ void VertexBuffer_Submit(VertexBuffer& buffer, int32_t type, TextureObject* text
     }
     // Too large for one batch: pieces of whole primitives; a strip or fan cannot be cut and is not drawn.
     if (type == kPrimLineStrip || type == kPrimTriangleStrip || type == kPrimTriangleFan) return;
-    const int32_t whole = PrimitiveVertices(type);
-    const int32_t piece = std::min(GR_Batch_MaxBytes() / stride, GR_Batch_MaxVertices()) / whole * whole;
+    const int32_t piece = VertexBuffer_PieceVertices(stride, type);
     for (int32_t first = 0; first < buffer.vertexCount; first += piece) {
         const int32_t count = std::min(piece, buffer.vertexCount - first);
         CopyIntoBatch(source + static_cast<size_t>(first) * static_cast<size_t>(stride), type, texture, format, count,

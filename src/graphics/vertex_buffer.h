@@ -37,6 +37,9 @@ bool VertexBuffer_Delete(int32_t handle);
 bool VertexBuffer_Begin(VertexBuffer& buffer, VertexFormat& format);
 // Room for one more vertex of the building format (grows by half the capacity plus one stride).
 void VertexBuffer_Reserve(VertexBuffer& buffer, int32_t bytes);
+// Vertices per piece of a buffer too large for one batch: as many as a batch holds, in whole primitives of the
+// type.
+int32_t VertexBuffer_PieceVertices(int32_t stride, int32_t primitiveType);
 // Draws the ended buffer (the caller checked it) with a primitive type and a texture (or none).
 void VertexBuffer_Submit(VertexBuffer& buffer, int32_t primitiveType, TextureObject* texture);
 // Gives the ended buffer a static GPU buffer and frees its data; false (buffer unchanged) when none can be made.
