@@ -258,4 +258,14 @@ TEST_F(ShaderChunk, AStageTableOutsideTheFileIsADamagedChunkNotACrash) {
               std::string::npos);
 }
 
+TEST_F(ShaderChunk, TexelSizesOfNumbersThatNameNoTextureAreOne) {
+    // -1, a slot never made, and a number past the slots that is no page entry's handle: no texture, never an
+    // address.
+    for (double texture : {-1.0, 4000.0, 123456789.0, 0.5}) {
+        EXPECT_EQ(Call("texture_get_texel_width", {texture}).v.real, 1) << texture;
+        EXPECT_EQ(Call("texture_get_texel_height", {texture}).v.real, 1) << texture;
+    }
+    Call("texture_set_stage", {1, 123456789.0});
+}
+
 }  // namespace shader_resource_test
