@@ -11,7 +11,7 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/captured_stdout.h"
 #include "core/testing/raised_errors.h"
-#include "core/value_array.h"
+#include "core/testing/test_values.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_map.h"
 #include "graphics/render_state.h"
@@ -36,24 +36,11 @@ protected:
         EXPECT_EQ(r.v.kind, VALUE_REAL) << name;
         return r.v.real;
     }
-    static std::vector<double> Reals(const char* name) {
-        const Result r = Call(name);
-        std::vector<double> values;
-        if (r.v.kind != VALUE_ARRAY || r.v.arr == nullptr) return values;
-        const ValueArrayRow& row = r.v.arr->rows[0];
-        for (int32_t i = 0; i < row.length; ++i) values.push_back(row.cells[i].real);
-        return values;
-    }
+    static std::vector<double> Reals(const char* name) { return test_values::RealsOf(Call(name).v); }
     // A one-row array value of the numbers.
     static Result Array(std::initializer_list<double> numbers) {
         Result array;
-        Value_InitUndefined(&array.v);
-        int32_t i = 0;
-        for (double x : numbers) {
-            TaggedValue cell;
-            Value_InitReal(&cell, x);
-            Variable_WriteElement(&array.v, &cell, i++);
-        }
+        array.v = test_values::Row(numbers);
         return array;
     }
     static std::map<std::string, double> MapContents(int32_t index) {
@@ -130,10 +117,8 @@ TEST_F(GpuState, WrongCountsAndArraysReportTheirOwnTextsAndChangeNothing) {
         {"gpu_set_state", {-5}, "gpu_set_state() - ds_map index is invalid"},
     };
     for (const auto& c : cases) {
-        std::vector<TaggedValue*> values;
-        for (const Arg& a : c.args) values.push_back(const_cast<TaggedValue*>(&a.v));
         Error_EndedByError = false;  // a fatal report ends the game; each case reports afresh
-        core_testing::CallByName<Result>(c.name, values);
+        core_testing::CallByName<Result>(c.name, core_testing::ValuesOf(c.args));
         EXPECT_NE(errors.LastReport().find("\n\n\n" + c.message + "\n"), std::string::npos) << c.name;
     }
     EXPECT_EQ(StateManager_GetRenderState(kRS_BlendEnable), 1u);

@@ -9,7 +9,7 @@
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
-#include "core/value_array.h"
+#include "core/testing/test_values.h"
 #include "graphics/batcher.h"
 #include "graphics/testing/test_device.h"
 
@@ -31,12 +31,7 @@ protected:
     static Result Call(const char* name, std::initializer_list<Arg> args = {}) {
         return core_testing::CallByName<Result>(name, core_testing::ValuesOf(args));
     }
-    static std::vector<double> Reals(const Result& r) {
-        std::vector<double> values;
-        if (r.v.kind != VALUE_ARRAY || r.v.arr == nullptr) return values;
-        for (int32_t i = 0; i < r.v.arr->rows[0].length; ++i) values.push_back(r.v.arr->rows[0].cells[i].real);
-        return values;
-    }
+    static std::vector<double> Reals(const Result& r) { return test_values::RealsOf(r.v); }
     static Result Build(std::initializer_list<Arg> args) { return Call("matrix_build", args); }
     static std::vector<double> Translation(double x, double y, double z) {
         return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
@@ -91,10 +86,8 @@ TEST_F(Matrices, BadKindsCountsAndArraysAreRefusedWithTheirTexts) {
         {"matrix_stack_set", {}, "matrix_stack_set() - expects matrix"},
     };
     for (const auto& c : cases) {
-        std::vector<TaggedValue*> values;
-        for (const Arg& a : c.args) values.push_back(const_cast<TaggedValue*>(&a.v));
         Error_EndedByError = false;  // a fatal report ends the game; each case reports afresh
-        core_testing::CallByName<Result>(c.name, values);
+        core_testing::CallByName<Result>(c.name, core_testing::ValuesOf(c.args));
         EXPECT_NE(errors.LastReport().find("\n\n\n" + c.message + "\n"), std::string::npos) << c.name;
     }
     EXPECT_EQ(Call("matrix_stack_is_empty").v.real, 1);

@@ -14,7 +14,7 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/captured_stdout.h"
 #include "core/testing/raised_errors.h"
-#include "core/value_array.h"
+#include "core/testing/test_values.h"
 #include "datafile/game_data_image.h"
 #include "graphics/shader_builtins.h"
 #include "shader_writer.h"
@@ -94,14 +94,11 @@ protected:
     static Result Call(const char* name, std::initializer_list<Arg> args = {}) {
         return core_testing::CallByName<Result>(name, core_testing::ValuesOf(args));
     }
+    // The array [1, 2, .., count].
     static Result FloatArray(int count) {
         Result array;
-        Value_InitUndefined(&array.v);
-        for (int i = 0; i < count; ++i) {
-            TaggedValue cell;
-            Value_InitReal(&cell, i + 1);
-            Variable_WriteElement(&array.v, &cell, i);
-        }
+        array.v = test_values::Row({});
+        for (int i = 0; i < count; ++i) Value_InitReal(Array_ElementForWrite(&array.v, i), i + 1);
         return array;
     }
     static std::vector<float> FloatsAt(const ShaderUniform& uniform, int count) {

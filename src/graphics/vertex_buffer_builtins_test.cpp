@@ -96,9 +96,7 @@ TEST_F(Vertices, FormatsHoldThirtyTwoElementsAndCountTheirIdsOnward) {
                     {{2, 15}, "vertex_format_add_custom(): illegal usage"},
                     {{2, 2}, "vertex_format_add_custom(): haven't started a new format."}};
     for (const auto& r : refusals) {
-        std::vector<TaggedValue*> values;
-        for (const Arg& a : r.args) values.push_back(const_cast<TaggedValue*>(&a.v));
-        core_testing::CallByName<Result>("vertex_format_add_custom", values);
+        core_testing::CallByName<Result>("vertex_format_add_custom", core_testing::ValuesOf(r.args));
         EXPECT_NE(errors.LastReport().find(r.message), std::string::npos) << r.message;
     }
     Real("vertex_format_end");
@@ -247,9 +245,7 @@ TEST_F(Vertices, ByteBufferCopiesRefuseWhatHoldsNoVertices) {
          "buffer_copy_from_vertex_buffer: Can't copy from empty vertex buffer."},
     };
     for (const auto& c : cases) {
-        std::vector<TaggedValue*> values;
-        for (const Arg& a : c.args) values.push_back(const_cast<TaggedValue*>(&a.v));
-        core_testing::CallByName<Result>(c.name, values);
+        core_testing::CallByName<Result>(c.name, core_testing::ValuesOf(c.args));
         EXPECT_NE(errors.LastReport().find(c.message), std::string::npos) << c.message;
     }
 }
