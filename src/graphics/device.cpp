@@ -15,6 +15,7 @@
 #include "graphics/gl/gl_texture.h"
 #include "graphics/render_state.h"
 #include "graphics/render_targets.h"
+#include "graphics/shader_resource.h"
 #include "graphics/state_manager.h"
 #include "graphics/surface.h"
 #include "graphics/texture_object.h"
@@ -316,4 +317,5 @@ void GR_Finalise() {
     GR_D3D_Shutdown();
     VertexBuffer_FreeAll();
     VertexFormat_FreeAll();
+    Shader_FreeAll();
 }

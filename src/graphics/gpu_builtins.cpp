@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/array_results.h"
@@ -48,7 +47,7 @@ constexpr uint32_t kBlendPresets[4][2] = {{5, 6}, {5, 2}, {5, 4}, {1, 4}};
 
 constexpr int kSeparateAlphaState = 33;
 
-// The boolean setters' count messages carry a form feed (0x0C) where "\f" once met "false"; scripts see it as is.
+// The boolean setters' count messages read "true", a form feed (0x0C) and "alse": scripts see that text exactly.
 
 double StateValue(uint32_t word, bool isFloat) {
     return isFloat ? static_cast<double>(std::bit_cast<float>(word)) : static_cast<double>(word);

@@ -243,7 +243,9 @@ ShaderProgram* ProgramForWriting(int32_t handle) {
 }  // namespace
 
 bool SHDR_Load(ChunkReader& chunk) {
-    Shader_FreeAll();
+    // The old shaders go; programs already made stay in their list, so new ones take the next indices.
+    selection = Selection{};
+    shaders.clear();
     std::vector<uint32_t> records;
     if (!chunk.ReadWordList(0, records)) return false;
     for (size_t i = 0; i < records.size(); ++i) {

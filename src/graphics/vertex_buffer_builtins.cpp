@@ -120,7 +120,9 @@ void WriteChecked(TaggedValue& result, int argc, TaggedValue* args, const Writer
                      true);
         return;
     }
-    if (buffer->writtenMask == 0) VertexBuffer_Reserve(*buffer, format->stride);
+    // Room for the whole vertex is made at its first element; asking again mid-vertex only matters after a switch
+    // from the appending writers, whose bytes may have moved the vertex's start.
+    VertexBuffer_Reserve(*buffer, format->stride);
     buffer->writtenMask |= taken->bit;
     if (writer.usage != 0) {
         for (uint32_t bit = 1; bit < taken->bit; bit <<= 1) {

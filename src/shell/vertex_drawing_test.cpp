@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/builtin_function.h"
 #include "core/memory_manager.h"
 #include "graphics/device.h"
 #include "graphics/readback.h"
@@ -24,7 +25,17 @@ const kzl::Builtin vertex_position("vertex_position");
 const kzl::Builtin vertex_colour("vertex_colour");
 const kzl::Builtin vertex_end("vertex_end");
 const kzl::Builtin vertex_submit("vertex_submit");
-const kzl::Builtin gpu_set_blendmode("gpu_set_blendmode");
+
+// gpu_set_blendmode belongs to new-format data files only: it is called through the table by name, so that the
+// older-format games of the other tests in this program need not resolve a slot for it.
+void gpu_set_blendmode(kzl::Scope& s, double mode) {
+    int32_t id = -1;
+    ASSERT_TRUE(Function_Find("gpu_set_blendmode", id));
+    TaggedValue argument, result;
+    Value_InitReal(&argument, mode);
+    Value_InitUndefined(&result);
+    Builtin_CallWithValues(s.self, s.other, result, 1, id, &argument);
+}
 
 constexpr double kTriangleList = 4;
 constexpr double kAdditive = 1;

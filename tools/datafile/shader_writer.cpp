@@ -69,8 +69,8 @@ void WriteShaders(DataFileWriter& writer, const std::vector<std::optional<Shader
         chunk.Text(s.name);
         chunk.U32(s.kind);
         chunk.Zeros(6 * 4);  // program data for other back ends
-        chunk.Text(s.vertexError);
-        chunk.Text(s.pixelError);
+        chunk.Text(s.vertex ? std::string() : s.vertexError);  // a stage record takes the place of its text
+        chunk.Text(s.pixel ? std::string() : s.pixelError);
         chunk.U32(static_cast<uint32_t>(s.attributes.size()));
         for (const std::string& attribute : s.attributes) chunk.Text(attribute);
         if ((s.kind & kExtendedRecord) != 0) {
