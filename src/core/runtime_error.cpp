@@ -76,6 +76,7 @@ void EndAfterFatalError(int exitCode) {
 }  // namespace
 
 void Error_SetHooks(const ErrorHooks& hooks) { g_hooks = hooks; }
+const ErrorHooks& Error_GetHooks() { return g_hooks; }
 
 void Error_Raise(const char* format, ...) {
     char message[kErrorTextSize];

@@ -67,6 +67,7 @@ struct ErrorHooks {
     void (*gameEnd)() = nullptr;
 };
 void Error_SetHooks(const ErrorHooks& hooks);
+const ErrorHooks& Error_GetHooks();
 
 // Set when an error aborted the game; while set no further error is shown. The restart loop clears it.
 inline bool Error_EndedByError = false;

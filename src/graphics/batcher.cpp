@@ -11,6 +11,7 @@
 #include "graphics/render_targets.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
+#include "graphics/vertex_format.h"
 #include "graphics/view.h"
 
 BatchState batch = {nullptr, 0, 0, -1, nullptr, 0, 0, 0, true, nullptr, nullptr, 0, 0};
@@ -70,6 +71,13 @@ gl::BuiltinProgram ProgramFor(int32_t format) {
     }
 }
 
+// A user format is drawn by the built-in shaders: lit when it has normals and lighting is on, textured when it has
+// texture coordinates, else with colour alone.
+gl::BuiltinProgram ProgramForLayout(const gl::VertexLayout& layout) {
+    if (layout.attributes[3].components != 0 && stateManager.lighting) return gl::BuiltinProgram::Lit3D;
+    return layout.attributes[2].components != 0 ? gl::BuiltinProgram::Textured2D : gl::BuiltinProgram::Colour;
+}
+
 void RecomputeDerived(bool viewOrWorldChanged) {
     if (viewOrWorldChanged) Matrix_Multiply(matrices[kMatrixWorldView], matrices[kMatrixWorld], matrices[kMatrixView]);
     Matrix_Multiply(matrices[kMatrixWorldViewProjection], matrices[kMatrixWorldView], matrices[kMatrixProjection]);
@@ -81,6 +89,11 @@ void RecomputeDerived(bool viewOrWorldChanged) {
 int32_t GR_Format_Stride(int32_t format) {
     if (format == kFormatPosColour || format == kFormatUVColourPos || format == kFormatPosNormalColourUV) {
         return format;
+    }
+    if ((format & kUserVertexFormatBit) != 0) {
+        if (const VertexFormat* user = VertexFormat_Find(format); user != nullptr && user->stride > 0) {
+            return user->stride;
+        }
     }
     debugOutputConsole.Output("Invalid vertex format: 0x%x\n", static_cast<uint32_t>(format));
     return 1;
@@ -207,7 +220,12 @@ void GR_D3D_Draw(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t
         return;
     }
     stateManager.Flush(true);
-    gl::Shaders_Draw(ProgramFor(format), stride, buffer, type, byteOffset, vertexCount);
+    if ((format & kUserVertexFormatBit) != 0) {
+        const gl::VertexLayout& layout = VertexFormat_Find(format)->layout;
+        gl::Shaders_DrawLayout(ProgramForLayout(layout), layout, buffer, type, byteOffset, vertexCount);
+    } else {
+        gl::Shaders_Draw(ProgramFor(format), stride, buffer, type, byteOffset, vertexCount);
+    }
     ++batchCounters.draws;
 }
 

@@ -15,10 +15,13 @@
 #include "graphics/gl/gl_texture.h"
 #include "graphics/render_state.h"
 #include "graphics/render_targets.h"
+#include "graphics/shader_resource.h"
 #include "graphics/state_manager.h"
 #include "graphics/surface.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
+#include "graphics/vertex_buffer.h"
+#include "graphics/vertex_format.h"
 #include "graphics/view.h"
 #include "platform/display_window.h"
 #include "platform/message_box.h"
@@ -176,6 +179,7 @@ void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height
 
 void GR_D3D_Shutdown() {
     if (!GR_DeviceExists()) return;
+    VertexBuffer_ReleaseFrozen();
     ReleaseDeviceObjects();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(display.context));
     display.context = nullptr;
@@ -311,4 +315,7 @@ void GR_Finalise() {
     Surface_FreeAll();
     GR_Batch_Finalise();
     GR_D3D_Shutdown();
+    VertexBuffer_FreeAll();
+    VertexFormat_FreeAll();
+    Shader_FreeAll();
 }

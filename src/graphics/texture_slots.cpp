@@ -133,6 +133,16 @@ int32_t GR_Texture_AddFromObject(TextureObject* object, int32_t width, int32_t h
 
 bool GR_Texture_Exists(int32_t id) { return GR_Texture_GetSlot(id) != nullptr; }
 
+int32_t GR_Texture_SlotOfArgument(double value) {
+    int32_t slot = -1;
+    if (const TexturePageEntry* entry = TPE_FromHandle(value); entry != nullptr) {
+        slot = entry->texture;
+    } else if (value >= 0.0 && value <= 2147483647.0 && value == static_cast<double>(static_cast<int32_t>(value))) {
+        slot = static_cast<int32_t>(value);
+    }
+    return GR_Texture_Exists(slot) ? slot : -1;
+}
+
 TextureSlot* GR_Texture_GetSlot(int32_t id) {
     if (id < 0 || static_cast<size_t>(id) >= slots.size() || !slots[static_cast<size_t>(id)]->inUse) return nullptr;
     return slots[static_cast<size_t>(id)];

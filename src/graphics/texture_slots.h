@@ -57,6 +57,9 @@ double TPE_ToHandle(const TexturePageEntry* entry);
 const TexturePageEntry* TPE_FromHandle(double handle);
 // An entry that is about to be freed: its handle answers none from now on.
 void TPE_ForgetHandle(const TexturePageEntry* entry);
+// A texture argument of game code: an entry's handle names its page's slot, a whole number a slot id. The slot of
+// an existing texture, else -1 (numbers naming nothing included; no number is taken for an address).
+int32_t GR_Texture_SlotOfArgument(double value);
 
 // Quad writers: six triangle-list vertices of the textured 2D format into the batch; false when nothing was drawn
 // because the slot or entry is unknown. Angles in radians, turning counter-clockwise on screen.

@@ -16,6 +16,9 @@
 #include "graphics/application_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
 #include "graphics/gif_builtins.h"
+#include "graphics/gpu_builtins.h"
+#include "graphics/shader_builtins.h"
+#include "graphics/vertex_builtins.h"
 #include "input/input_builtins.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
@@ -59,6 +62,7 @@ void Builtins_RegisterAll() {
     Function_AddGroup(InteractionInputBuiltins());
     Function_AddGroup(SystemInputBuiltins());
     console.Output("3D..");
+    Builtins_Register3D(LayerModeEnabled);
     console.Output("Particle..");
     Function_AddGroup(ParticleBuiltins());
     console.Output("Misc..");
@@ -71,9 +75,13 @@ void Builtins_RegisterAll() {
     console.Output("Buffers..");
     Function_AddGroup(BufferHandleBuiltins());
     Function_AddGroup(BufferSurfaceBuiltins());
+    Function_AddGroup(BufferVertexBuiltins());
     Function_AddGroup(BufferAsyncBuiltins());
+    Function_AddGroup(VertexBufferBuiltins());
     console.Output("Networking..");
     console.Output("Shaders..");
+    Function_AddGroup(ShaderBuiltins());
+    Function_AddGroup(VertexFormatBuiltins());
     console.Output("Quib..");
     Room_Layers_Register();
     console.Output("Fini\n");

@@ -18,6 +18,7 @@
 #include "datafile/game_data_reader.h"
 #include "datafile/language.h"
 #include "files/ini_file.h"
+#include "graphics/shader_resource.h"
 #include "graphics/texture_chunk_loaders.h"
 #include "motion/path_table.h"
 #include "particles/particle_shapes.h"
@@ -129,4 +130,5 @@ void RunnerSink_InstallChunkLoaders() {
     Background_InstallChunkLoader();
     Path_InstallChunkLoader();
     Font_InstallChunkLoader();
+    Shader_InstallChunkLoader();
 }

@@ -9,6 +9,7 @@
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
+#include "graphics/shader_resource.h"
 #include "motion/path_table.h"
 #include "sprites/sprite_table.h"
 #include "text/font_table.h"
@@ -23,18 +24,20 @@
 namespace {
 
 // The asset kinds that can be looked up by name, with their type codes. The two lookups search in different
-// orders: the index lookup tries sprites first, the type lookup objects first. Legacy sounds and shaders are not
-// kept here.
+// orders: the index lookup tries sprites first, the type lookup objects first; shaders come last in both. Legacy
+// sounds are not kept here.
 struct AssetKind {
     int32_t type;
     int32_t (*find)(const char* name);
 };
 constexpr AssetKind kIndexOrder[] = {{1, Sprite_FindByName}, {0, Object_FindByName}, {2, Audio_FindByName},
                                      {4, Background_FindByName}, {5, Path_Find}, {7, Font_FindByName},
-                                     {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
+                                     {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find},
+                                     {10, Shader_FindByName}};
 constexpr AssetKind kTypeOrder[] = {{0, Object_FindByName}, {1, Sprite_FindByName}, {2, Audio_FindByName},
                                     {4, Background_FindByName}, {5, Path_Find}, {7, Font_FindByName},
-                                    {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find}};
+                                    {8, TimeLine_Find}, {6, Script_Find}, {3, Room_Find},
+                                    {10, Shader_FindByName}};
 
 // The kind and index of the first asset of exactly that name in the search order; false when there is none.
 bool FindAsset(std::span<const AssetKind> order, const char* name, int32_t& type, int32_t& index) {

@@ -8,6 +8,9 @@
 #include "core/code_constants.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "datafile/game_data_image.h"
+#include "graphics/shader_resource.h"
+#include "shader_writer.h"
 #include "sprites/testing/written_sprites.h"
 #include "world/background.h"
 #include "world/room.h"
@@ -224,6 +227,15 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
     WrittenSprites sprites({1, 1, {0xFFFFFFFFu}}, {sprite, twin});
     const std::string roomName = Room_Name(room);
     Code_Constant_AddReal("ROOM_TEST_CONSTANT", 42);
+    datafile::DataFileWriter shaderWriter;
+    datafile::ShaderInfo water;
+    water.name = "shd_water";
+    water.vertexError = "not for this device";
+    datafile::WriteShaders(shaderWriter, {water});
+    GameDataImage shaderImage(shaderWriter.Build());
+    GameData_WalkChunks(shaderImage, [](ChunkReader& chunk) {
+        if (chunk.TagWord() == ChunkTag_Word("SHDR")) SHDR_Load(chunk);
+    });
     const struct {
         const char* name;
         int32_t index;
@@ -232,6 +244,7 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
         {roomName.c_str(), room, 3},
         {"scr_jump", 0, 6},
         {"spr_fox", 0, 1},
+        {"shd_water", 0, 10},
         {"SCR_JUMP", -1, -1},                // names match exactly
         {"ROOM_TEST_CONSTANT", 42, -1},       // constants answer the index lookup only
         {"no_such_asset", -1, -1},
@@ -242,6 +255,7 @@ TEST_F(RoomBuiltinsTest, AssetsAreFoundByExactNameWithTheirTypes) {
     }
     EXPECT_EQ(Real("asset_get_index", {objectName.c_str()}), 1);
     EXPECT_EQ(Real("asset_get_type", {objectName.c_str()}), 0);
+    Shader_FreeAll();
     Script_Free();
 }
 

@@ -76,12 +76,20 @@ ResultType CallByName(const char* name, std::vector<TaggedValue*> args, CInstanc
     return result;
 }
 
-// The values the arguments hold, in order, as a built-in takes them.
+// The values the arguments hold, in order, as a built-in takes them (from a list, or a table's vector of them).
+template <class Args>
+std::vector<TaggedValue*> ValuesIn(const Args& args) {
+    std::vector<TaggedValue*> pointers;
+    for (const auto& a : args) pointers.push_back(const_cast<TaggedValue*>(&a.v));
+    return pointers;
+}
 template <class ArgType>
 std::vector<TaggedValue*> ValuesOf(std::initializer_list<ArgType> args) {
-    std::vector<TaggedValue*> pointers;
-    for (const ArgType& a : args) pointers.push_back(const_cast<TaggedValue*>(&a.v));
-    return pointers;
+    return ValuesIn(args);
+}
+template <class ArgType>
+std::vector<TaggedValue*> ValuesOf(const std::vector<ArgType>& args) {
+    return ValuesIn(args);
 }
 
 // Both core groups, registered once per test program (the external calls included).

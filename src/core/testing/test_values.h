@@ -2,12 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/memory_manager.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "core/utf8.h"
 #include "core/value_array.h"
+#include "core/value_conversion.h"
 
 namespace test_values {
 
@@ -61,6 +63,14 @@ inline TaggedValue Row(std::initializer_list<double> cells) {
     int32_t j = 0;
     for (double x : cells) Value_InitReal(Array_ElementForWrite(&v, j++), x);
     return v;
+}
+
+// The first row of an array value as reals (none for any other value).
+inline std::vector<double> RealsOf(const TaggedValue& v) {
+    std::vector<double> reals;
+    if ((v.kind & VALUE_KIND_MASK) != VALUE_ARRAY || v.arr == nullptr || v.arr->rowCount < 1) return reals;
+    for (int32_t j = 0; j < v.arr->rows[0].length; ++j) reals.push_back(Value_GetReal(&v.arr->rows[0].cells[j]));
+    return reals;
 }
 
 // The text form of a value.

@@ -120,6 +120,7 @@ struct Layout {
 
 Program programs[4];
 Layout layouts[3];  // strides 16, 24, 36
+GLuint userLayout = 0;  // re-pointed at every draw of a user format
 
 GLuint Compile(GLenum kind, const char* defines, const char* body) {
     GLuint shader = glCreateShader(kind);
@@ -227,6 +228,7 @@ bool Shaders_Create() {
         glBindVertexArray(layouts[i].vao);
         for (GLuint a = 0; a < attributeCounts[i]; ++a) glEnableVertexAttribArray(a);
     }
+    glGenVertexArrays(1, &userLayout);
     glBindVertexArray(0);
     return true;
 }
@@ -240,21 +242,33 @@ void Shaders_Release() {
         if (l.vao != 0) glDeleteVertexArrays(1, &l.vao);
         l = Layout{};
     }
+    if (userLayout != 0) glDeleteVertexArrays(1, &userLayout);
+    userLayout = 0;
 }
 
 bool Shaders_Ready() { return programs[0].id != 0; }
 
-void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset,
-                  int32_t count) {
-    Program& program = programs[static_cast<int>(which)];
-    Layout& layout = layouts[LayoutIndex(stride)];
-    if (program.id == 0 || layout.vao == 0) return;
+namespace {
+
+// Binds the program and brings its target flip up to date; false when it is not made.
+bool UseProgram(Program& program) {
+    if (program.id == 0) return false;
     glUseProgram(program.id);
     float flip = Pipeline_TargetFlipped() ? -1.0f : 1.0f;
     if (program.flip != flip) {
         glUniform1f(program.flipLocation, flip);
         program.flip = flip;
     }
+    return true;
+}
+
+}  // namespace
+
+void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset,
+                  int32_t count) {
+    Program& program = programs[static_cast<int>(which)];
+    Layout& layout = layouts[LayoutIndex(stride)];
+    if (layout.vao == 0 || !UseProgram(program)) return;
     glBindVertexArray(layout.vao);
     uint32_t base = byteOffset % static_cast<uint32_t>(stride);
     if (layout.boundBuffer != buffer || layout.boundBase != base) {
@@ -264,6 +278,27 @@ void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t
         layout.boundBase = base;
     }
     glDrawArrays(Topology(primitiveType), static_cast<GLint>(byteOffset / static_cast<uint32_t>(stride)), count);
+}
+
+void Shaders_DrawLayout(BuiltinProgram which, const VertexLayout& layout, uint32_t buffer, int32_t primitiveType,
+                        uint32_t byteOffset, int32_t count) {
+    if (userLayout == 0 || layout.stride <= 0 || !UseProgram(programs[static_cast<int>(which)])) return;
+    glBindVertexArray(userLayout);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const uint32_t stride = static_cast<uint32_t>(layout.stride);
+    const uint32_t base = byteOffset % stride;
+    for (GLuint location = 0; location < 4; ++location) {
+        const VertexAttribute& a = layout.attributes[location];
+        if (a.components == 0) {
+            glDisableVertexAttribArray(location);
+            glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+            continue;
+        }
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.components, a.bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, a.bytes ? GL_TRUE : GL_FALSE,
+                              layout.stride, reinterpret_cast<const void*>(static_cast<uintptr_t>(base + a.offset)));
+    }
+    glDrawArrays(Topology(primitiveType), static_cast<GLint>(byteOffset / stride), count);
 }
 
 uint32_t VertexBuffer_Create(uint32_t bytes, bool dynamic) {

@@ -17,6 +17,22 @@ bool Shaders_Ready();
 void Shaders_Draw(BuiltinProgram program, int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset,
                   int32_t count);
 
+// Where a vertex of a user format keeps what the built-in shaders read, by attribute location (0 position, 1 colour,
+// 2 texture coordinates, 3 normal): the component count (0 when absent, then the attribute reads as (0, 0, 0, 1)),
+// whether the components are bytes scaled to 0..1, and the byte offset in the vertex.
+struct VertexAttribute {
+    int32_t components;
+    bool bytes;
+    uint32_t offset;
+};
+struct VertexLayout {
+    int32_t stride;
+    VertexAttribute attributes[4];
+};
+// The same draw for vertices laid out as described.
+void Shaders_DrawLayout(BuiltinProgram program, const VertexLayout& layout, uint32_t buffer, int32_t primitiveType,
+                        uint32_t byteOffset, int32_t count);
+
 // Vertex buffers of the batcher's ring and of static geometry.
 uint32_t VertexBuffer_Create(uint32_t bytes, bool dynamic);
 // Maps bytes at an offset for writing: offset 0 starts the buffer afresh, any other offset appends without waiting

@@ -1,0 +1,93 @@
+// The device side of a user shader: its two stage records as the data file describes them, the constant buffers
+// kept as CPU copies (uploaded when dirty), the uniform and sampler name tables and the vertex inputs. Making the
+// device's vertex and pixel shaders from a stage's bytecode is the job of a stage compiler; the OpenGL device has
+// none for the bytecode the data file carries, so its shaders answer not compiled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ShaderStageRecord {
+    struct ConstantBuffer {
+        std::string name;
+        int32_t reg;
+        int32_t size;
+    };
+    struct Uniform {
+        std::string name;
+        int32_t buffer;  // within the stage
+        int32_t offset, size, typeCode, columns, rows, elements;
+    };
+    struct Sampler {
+        std::string name;
+        int32_t reg;
+    };
+    struct Input {
+        std::string semantic;
+        int32_t index;
+    };
+    std::vector<ConstantBuffer> constantBuffers;
+    std::vector<Uniform> uniforms;
+    std::vector<Sampler> samplers;
+    std::vector<Input> inputs;
+    std::vector<uint8_t> bytecode;
+};
+
+struct ShaderConstantBuffer {
+    int32_t reg;
+    int32_t size;
+    int32_t stage;  // 0 vertex, 1 pixel
+    std::vector<uint8_t> data;
+    bool dirty;
+};
+
+struct ShaderUniform {
+    std::string name;
+    uint8_t* data;  // inside its constant buffer's CPU copy
+    int32_t buffer;  // index into the program's constant buffers
+    int32_t offset, size, typeCode, columns, rows, elements;
+};
+
+struct ShaderSampler {
+    std::string name;
+    int32_t reg;
+    int32_t stage;
+};
+
+struct ShaderInput {
+    int32_t usage;  // 1 to 12, the vertex usages; unknown semantics count as texture coordinates
+    int32_t semanticIndex;
+};
+
+struct ShaderProgram {
+    ShaderStageRecord vertex, pixel;
+    std::vector<ShaderConstantBuffer> constantBuffers;  // the vertex stage's first
+    std::vector<ShaderSampler> samplers;
+    std::vector<ShaderUniform> uniforms;  // a uniform's script handle is its index here
+    std::vector<ShaderInput> inputs;
+    int32_t kind = 0;  // of the shader; kind 1 stores 4 x 4 matrices transposed
+};
+
+// Makes a stage's device shader; the device answers false for bytecode it cannot run.
+struct ShaderStageCompiler {
+    bool (*vertex)(const ShaderStageRecord& stage) = nullptr;
+    bool (*pixel)(const ShaderStageRecord& stage) = nullptr;
+};
+// Sets the compiler used from now on; the default one refuses every stage.
+void ShaderProgram_SetCompiler(const ShaderStageCompiler& compiler);
+
+// The program's index, or -1 when the vertex shader cannot be made and -2 when the pixel shader cannot.
+int32_t ShaderProgram_Create(const ShaderStageRecord& vertex, const ShaderStageRecord& pixel, int32_t kind);
+ShaderProgram* ShaderProgram_Get(int32_t index);
+// Programs live for the run; this empties the list at its end.
+void ShaderProgram_FreeAll();
+
+// The uniform index whose name is name or "_" + name (case-sensitive, first in order); -1 when none.
+int32_t ShaderProgram_FindUniform(const ShaderProgram& program, const char* name);
+// The register of the sampler named name or "sampler__" + name; -1 when none.
+int32_t ShaderProgram_FindSampler(const ShaderProgram& program, const char* name);
+
+// Writes bytes into a uniform by its layout (arrays of short vectors one 16-byte register per element) and marks
+// its constant buffer dirty when something was written.
+void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t uniform, const void* data, int32_t bytes);
