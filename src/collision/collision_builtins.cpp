@@ -10,6 +10,7 @@
 #include "core/instance.h"
 #include "ds/ds_list.h"
 #include "world/instance_iterator.h"
+#include "world/instance_lifecycle.h"
 #include "world/object.h"
 
 namespace {
@@ -166,6 +167,14 @@ void PositionMeeting(TaggedValue& result, CInstance* self, CInstance* other, int
     Value_InitBool(&result, Command_PositionMeeting(QBGF(args, 0), QBGF(args, 1), target));
 }
 
+void PositionChange(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Command_PositionChange(QBGF(args, 0), QBGF(args, 1), QBGI32(args, 2), QBGB(args, 3));
+}
+
+void PositionDestroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Command_PositionDestroy(QBGF(args, 0), QBGF(args, 1));
+}
+
 void InstanceNearest(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetInstance(result, Command_InstanceNearest(QBGF(args, 0), QBGF(args, 1), QBGI32(args, 2)));
 }
@@ -302,6 +311,8 @@ constexpr BuiltinSpec kCollisionBuiltins[] = {
     {"instance_position_list", InstancePositionList, 5},
     {"position_empty", PositionEmpty, 2},
     {"position_meeting", PositionMeeting, 3},
+    {"position_change", PositionChange, 4},
+    {"position_destroy", PositionDestroy, 2},
     {"instance_nearest", InstanceNearest, 3},
     {"instance_furthest", InstanceFurthest, 3},
     {"distance_to_point", DistanceToPoint, 2},

@@ -93,6 +93,16 @@ void InstanceCreateDepth(TaggedValue& result, CInstance*, CInstance*, int, Tagge
                       -1.0);
 }
 
+// A string selects the layer by name, anything else by id.
+void InstanceCreateLayer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t object = QBGI32(args, 3);
+    const float x = QBGF(args, 0), y = QBGF(args, 1);
+    CInstance* made = (args[2].kind & VALUE_KIND_MASK) == VALUE_STRING
+                          ? Command_CreateInstanceLayerName(object, x, y, QBGS(args, 2))
+                          : Command_CreateInstanceLayerId(object, x, y, QBGI32(args, 2));
+    SetInstanceResult(result, made, kNoInstance);
+}
+
 void InstanceCopy(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
     SetInstanceResult(result, self != nullptr ? Command_CopyInstance(self, QBGB(args, 0)) : nullptr, -1.0);
 }
@@ -221,6 +231,7 @@ void TransitionAnswer(TaggedValue& result, CInstance*, CInstance*, int, TaggedVa
 constexpr BuiltinSpec kInstanceBuiltins[] = {
     {"instance_create", InstanceCreate, 3},
     {"instance_create_depth", InstanceCreateDepth, 4},
+    {"instance_create_layer", InstanceCreateLayer, 4},
     {"instance_copy", InstanceCopy, 1},
     {"instance_change", InstanceChange, 2},
     {"instance_destroy", InstanceDestroy, -1},

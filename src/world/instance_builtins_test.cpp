@@ -114,6 +114,29 @@ TEST_F(InstanceBuiltins, TheGameSaveBuiltinsHoldTheirPlacesAndSaySoByName) {
     }
 }
 
+TEST_F(InstanceBuiltins, PositionCommandsActOnTheInstancesWhoseMaskHoldsThePoint) {
+    CInstance* near = Command_CreateInstance(thing, 0, 0);
+    CInstance* far = Command_CreateInstance(thing, 100, 100);
+    g_creates = 0;
+    Real("position_change", {110, 110, counted, 1});
+    EXPECT_EQ(far->objectIndex, counted);
+    EXPECT_EQ(g_creates, 1) << "perform runs the new object's Create event";
+    EXPECT_EQ(near->objectIndex, thing);
+    Real("position_change", {5, 5, counted, 0});
+    EXPECT_EQ(near->objectIndex, counted);
+    EXPECT_EQ(g_creates, 1);
+
+    Real("position_destroy", {50, 50});
+    EXPECT_EQ(near->flags & INSTANCE_MARKED, 0u) << "nothing at the point";
+    Real("position_destroy", {31, 31});
+    EXPECT_NE(near->flags & INSTANCE_MARKED, 0u);
+    EXPECT_EQ(far->flags & INSTANCE_MARKED, 0u);
+
+    RaisedErrors raised;
+    Real("position_change", {110, 110, 555, 0});
+    EXPECT_NE(raised.LastReport().find("Asking to change into non-existing object: 555"), std::string::npos);
+}
+
 TEST_F(InstanceBuiltins, DeactivateAllWithNotMeKeepsSelf) {
     CInstance* self = Command_CreateInstance(thing, 0, 0);
     CInstance* other = Command_CreateInstance(thing, 50, 0);

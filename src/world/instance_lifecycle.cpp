@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "collision/collision_tree.h"
+#include "collision/instance_collision.h"
 #include "core/code.h"
+#include "core/console.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
@@ -13,6 +15,7 @@
 #include "core/tagged_value.h"
 #include "world/event_dispatch.h"
 #include "world/instance_iterator.h"
+#include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
 
@@ -56,6 +59,30 @@ void DestroyAndMark(CInstance* instance) {
     } else {
         Instance_ActiveListChanged = true;
     }
+}
+
+// The checks every create command makes first: an existing object and a room to create in.
+bool CanCreate(int32_t objectIndex) {
+    if (!Object_Exists(objectIndex)) {
+        ReportMissingObject("Creating instance for non-existing object: ", objectIndex);
+        return false;
+    }
+    return CurrentRoom != nullptr;
+}
+
+// A new instance joins its layer (in rooms with layers) before its events run.
+CInstance* Created(CInstance* instance, CLayer* layer) {
+    if (layer != nullptr) {
+        Layer_AddInstance(CurrentRoom, layer, instance);
+    } else {
+        Layer_AddInstanceToRoom(CurrentRoom, instance);
+    }
+    RunCreateEvents(instance);
+    return instance;
+}
+
+CInstance* CreateOnLayer(int32_t objectIndex, float x, float y, CLayer* layer) {
+    return Created(Room_CreateInstanceDepth(CurrentRoom, x, y, layer->depth, objectIndex), layer);
 }
 
 }  // namespace
@@ -148,25 +175,33 @@ void Code_ExecuteUnbound(CCode* code) {
 }
 
 CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y) {
-    if (!Object_Exists(objectIndex)) {
-        ReportMissingObject("Creating instance for non-existing object: ", objectIndex);
-        return nullptr;
-    }
-    if (CurrentRoom == nullptr) return nullptr;
-    CInstance* instance = Room_CreateInstance(CurrentRoom, x, y, objectIndex);
-    RunCreateEvents(instance);
-    return instance;
+    if (!CanCreate(objectIndex)) return nullptr;
+    return Created(Room_CreateInstance(CurrentRoom, x, y, objectIndex), nullptr);
 }
 
 CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, int32_t depth) {
-    if (!Object_Exists(objectIndex)) {
-        ReportMissingObject("Creating instance for non-existing object: ", objectIndex);
+    if (!CanCreate(objectIndex)) return nullptr;
+    return Created(Room_CreateInstanceDepth(CurrentRoom, x, y, depth, objectIndex), nullptr);
+}
+
+CInstance* Command_CreateInstanceLayerId(int32_t objectIndex, float x, float y, int32_t layerId) {
+    if (!CanCreate(objectIndex)) return nullptr;
+    CLayer* layer = Layer_FindById(CurrentRoom, layerId);
+    if (layer == nullptr) {
+        debugOutputConsole.Output("Specified layer does not exist\n");
         return nullptr;
     }
-    if (CurrentRoom == nullptr) return nullptr;
-    CInstance* instance = Room_CreateInstanceDepth(CurrentRoom, x, y, depth, objectIndex);
-    RunCreateEvents(instance);
-    return instance;
+    return CreateOnLayer(objectIndex, x, y, layer);
+}
+
+CInstance* Command_CreateInstanceLayerName(int32_t objectIndex, float x, float y, const char* layerName) {
+    if (!CanCreate(objectIndex)) return nullptr;
+    CLayer* layer = Layer_FindByName(CurrentRoom, layerName);
+    if (layer == nullptr) {
+        Error_Raise("instance_create_layer :: specified layer \"%s\" does not exist", layerName);
+        return nullptr;
+    }
+    return CreateOnLayer(objectIndex, x, y, layer);
 }
 
 CInstance* Command_CopyInstance(CInstance* source, bool perform) {
@@ -178,6 +213,7 @@ CInstance* Command_CopyInstance(CInstance* source, bool perform) {
     // The source's filed flag would make the index unfile the source's node when the copy is filed.
     copy->flags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
     Room_AddInstance(CurrentRoom, copy);
+    Layer_AddInstanceToRoom(CurrentRoom, copy);
     if (perform) RunCreateEvents(copy);
     return copy;
 }
@@ -196,6 +232,30 @@ void Command_ChangeObject(CInstance* instance, int32_t objectIndex, bool perform
     if (perform) {
         Perform_Event(instance, instance, EVENT_PRE_CREATE, 0);
         Perform_Event(instance, instance, EVENT_CREATE, 0);
+    }
+}
+
+void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform) {
+    if (!Object_Exists(objectIndex)) {
+        ReportMissingObject("Asking to change into non-existing object: ", objectIndex);
+        return;
+    }
+    if (CurrentRoom == nullptr) return;
+    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (CInstance_CollidePoint(instance, x, y, true)) Command_ChangeObject(instance, objectIndex, perform);
+        instance = next;
+    }
+}
+
+void Command_PositionDestroy(float x, float y) {
+    if (CurrentRoom == nullptr) return;
+    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if ((instance->flags & INSTANCE_DESTROY_STARTED) == 0 && CInstance_CollidePoint(instance, x, y, true)) {
+            DestroyAndMark(instance);
+        }
+        instance = next;
     }
 }
 

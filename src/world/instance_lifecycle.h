@@ -40,6 +40,11 @@ void Code_ExecuteUnbound(CCode* code);
 // object does not exist, or when there is no current room.
 CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y);
 CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, int32_t depth);
+// instance_create_layer: the same on the given layer at its depth. A layer id that names no layer writes
+// "Specified layer does not exist" to the debug console; a name that names none (compared ignoring case) raises
+// "instance_create_layer :: specified layer \"<name>\" does not exist". Null in both cases.
+CInstance* Command_CreateInstanceLayerId(int32_t objectIndex, float x, float y, int32_t layerId);
+CInstance* Command_CreateInstanceLayerName(int32_t objectIndex, float x, float y, const char* layerName);
 // instance_copy: a new instance with the next id at the source's place that takes all of the source's state but its
 // id, its place on a layer and its filing in the spatial index; with perform its Pre-Create and Create events run.
 // Null when there is no current room.
@@ -47,6 +52,10 @@ CInstance* Command_CopyInstance(CInstance* source, bool perform);
 // instance_change: with perform, Destroy and Clean Up of the old object before, Pre-Create and Create of the
 // new one after.
 void Command_ChangeObject(CInstance* instance, int32_t objectIndex, bool perform);
+// position_change and position_destroy: every active instance whose precise mask holds the point changes into
+// the object (with perform, its events run as for instance_change), or is destroyed.
+void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform);
+void Command_PositionDestroy(float x, float y);
 // Runs Destroy and Clean Up once and marks the instance; a second call does nothing.
 void Command_Destroy(CInstance* instance);
 // instance_destroy over a target; without runDestroy only Clean Up runs before the mark.

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
+#include "core/testing/raised_errors.h"
 #include "world/instance_lifecycle.h"
 #include "world/room_list.h"
 #include "world/testing/layer_room.h"
@@ -24,11 +26,7 @@ std::vector<double> Row(const core_testing::Result& r) {
 class LayerRoutines : public LayerRoomTest {
 protected:
     // An instance of the object on the layer.
-    CInstance* On(CLayer* layer, int32_t object) {
-        CInstance* instance = Command_CreateInstance(object, 0, 0);
-        Layer_AddInstance(&Room(), layer, instance);
-        return instance;
-    }
+    CInstance* On(CLayer* layer, int32_t object) { return Command_CreateInstanceLayerId(object, 0, 0, layer->id); }
 };
 
 TEST_F(LayerRoutines, AFamilyTableForEachKindOfElementInOrder) {
@@ -89,6 +87,35 @@ TEST_F(LayerRoutines, HasInstanceFindsChildObjectsAndAnswersMinusOneElsewhere) {
         {"Nowhere", parentObject, -1}, // no such layer
     };
     for (const auto& c : cases) EXPECT_EQ(Real("layer_has_instance", {c.layer, c.value}), c.answer) << c.layer;
+}
+
+TEST_F(LayerRoutines, InstancesMadeAtRunTimeJoinALayer) {
+    core_testing::RegisterOnce("instance_create_layer", Function_Game_Register);
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CLayer* trees = Layer_Create(&Room(), 40, "Trees");
+    CInstance* byDepth = Command_CreateInstanceDepth(thing, 0, 0, 40);
+    ASSERT_NE(byDepth, nullptr);
+    ASSERT_NE(byDepth->flags & INSTANCE_ON_LAYER, 0u);
+    const CLayer* own = Layer_FindById(&Room(), byDepth->layer);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->depth, 40) << "a layer at its depth";
+
+    const double byName = Real("instance_create_layer", {8, 9, "trees", thing});
+    CInstance* named = Instance_FindById(static_cast<int32_t>(byName));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->layer, trees->id);
+    EXPECT_EQ(named->depth, 40.0f);
+    EXPECT_EQ(Real("instance_create_layer", {0, 0, trees->id, thing}), named->id + 1);
+
+    EXPECT_EQ(Real("instance_create_layer", {0, 0, 999, thing}), -4) << "an unknown id only logs";
+    EXPECT_EQ(LastError(), "");
+    RaisedErrors raised;
+    EXPECT_EQ(Real("instance_create_layer", {0, 0, "Nowhere", thing}), -4);
+    ASSERT_EQ(raised.All().size(), 1u);
+    EXPECT_NE(raised.All()[0].find("instance_create_layer :: specified layer \"Nowhere\" does not exist"),
+              std::string::npos)
+        << raised.All()[0];
 }
 
 TEST_F(LayerRoutines, DeactivatingALayerTwiceChangesNothingTheSecondTime) {

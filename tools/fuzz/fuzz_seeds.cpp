@@ -28,6 +28,7 @@
 #include "graphics/image_decode.h"
 #include "manifest.h"
 #include "path_writer.h"
+#include "shader_writer.h"
 #include "world/camera.h"
 #include "world/room.h"
 
@@ -76,6 +77,17 @@ Seeds GameDataSeeds() {
     tiles.tileCount = 2;
     tiles.tileIds = {0, 1};
     datafile::WriteBackgrounds(writer, {tiles, std::nullopt});
+    datafile::ShaderInfo tint;
+    tint.name = "sh_tint";
+    tint.attributes = {"in_Position", "in_Colour"};
+    datafile::ShaderStageInfo stage;
+    stage.constantBuffers = {{"globals", 0, 32}};
+    stage.uniforms = {{"u_tint", 0, 0, 16, 3, 4, 1, 0}};
+    stage.samplers = {{"base_texture", 0}};
+    stage.inputs = {{"POSITION", 0}, {"COLOR", 0}};
+    stage.bytecode = {0x44, 0x58, 0x42, 0x43, 1, 2, 3, 4};
+    tint.vertex = tint.pixel = stage;
+    datafile::WriteShaders(writer, {tint, std::nullopt});
     return {datafile::Manifest_Build(manifest), writer.Build()};
 }
 
