@@ -63,6 +63,7 @@ void F_SetProjectionExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* 
 }
 void F_SetProjectionOrtho(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     GR_SetProjectionOrtho(QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), QBGF(args, 3), QBGF(args, 4));
+    GR_MarkViewBoundsDirty();
 }
 void F_SetProjectionPerspective(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     GR_SetProjectionPerspective(QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), QBGF(args, 3), QBGF(args, 4));

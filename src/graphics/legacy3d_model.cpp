@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
