@@ -15,6 +15,7 @@
 #include "ds/ds_map.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
+#include "graphics/legacy3d_builtins.h"
 #include "graphics/matrix_builtins.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_slots.h"
@@ -640,6 +641,13 @@ std::span<const BuiltinSpec> GpuStateBuiltins() { return kGpuStateBuiltins; }
 std::span<const BuiltinSpec> GpuFlushBuiltins() { return kGpuFlushBuiltins; }
 
 void Builtins_Register3D(bool newFormat) {
+    if (!newFormat) {
+        Function_AddGroup(Legacy3DSwitchBuiltins());
+        Function_AddGroup(Legacy3DPrimitiveBuiltins());
+        Function_AddGroup(Legacy3DTransformBuiltins());
+        Function_AddGroup(Legacy3DModelBuiltins());
+        Function_AddGroup(Legacy3DLightBuiltins());
+    }
     Function_AddGroup(MatrixBuiltins());
     Function_AddGroup(GpuFlushBuiltins());
     if (!newFormat) return;
@@ -647,5 +655,6 @@ void Builtins_Register3D(bool newFormat) {
     GR_SetDrawAlpha(1.0f);
     Function_AddGroup(MatrixStackBuiltins());
     Function_AddGroup(GpuStateBuiltins());
+    Function_AddGroup(LightBuiltins());
     MatrixStack_Clear();
 }

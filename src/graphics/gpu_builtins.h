@@ -12,6 +12,7 @@ std::span<const BuiltinSpec> GpuStateBuiltins();
 // draw_texture_flush and draw_flush.
 std::span<const BuiltinSpec> GpuFlushBuiltins();
 
-// The "3D" group: the matrix and frustum built-ins and the flushes; in the new format also the draw colour turned
-// opaque white, the matrix stack and the gpu_ built-ins, and the matrix stack's base made the identity.
+// The "3D" group: in the old format first the legacy 3D built-ins; always the matrix and frustum built-ins and the
+// flushes; in the new format also the draw colour turned opaque white, the matrix stack, the gpu_ built-ins and the
+// light built-ins, and the matrix stack's base made the identity.
 void Builtins_Register3D(bool newFormat);
