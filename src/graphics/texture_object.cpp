@@ -12,6 +12,7 @@
 #include "graphics/render_state.h"
 #include "graphics/render_targets.h"
 #include "graphics/state_manager.h"
+#include "graphics/texture_debug.h"
 
 namespace {
 
@@ -292,6 +293,7 @@ void SetupD3DTexture(TextureObject* object, int32_t mipMode) {
     }
     object->device = record;
     MemoryManager::Free(decoded);
+    if (!(object->flags & kTO_Uploaded)) Texture_ReportUnpacked(object);
     object->flags |= kTO_Uploaded;
 }
 
@@ -320,8 +322,11 @@ void GR_Texture_Prefetch(TextureObject* object) {
     GR_Texture_EnsureUploaded(object, true, static_cast<int32_t>(StateManager_GetSamplerState(0, kSS_MipMode)));
 }
 
+// The uploaded flag goes with the device half, so a released texture no longer counts as ready.
 void TextureObject_ReleaseDevice(TextureObject* object) {
     if (object->device == nullptr) return;
+    if (object->flags & kTO_Uploaded) Texture_ReportFlushed(object);
+    object->flags &= ~kTO_Uploaded;
     gl::Texture_Release(*object->device);
     delete object->device;
     object->device = nullptr;

@@ -18,6 +18,7 @@
 #include "graphics/gif_builtins.h"
 #include "graphics/gpu_builtins.h"
 #include "graphics/shader_builtins.h"
+#include "graphics/texture_group_builtins.h"
 #include "graphics/vertex_builtins.h"
 #include "input/input_builtins.h"
 #include "motion/motion_builtins.h"
@@ -104,6 +105,7 @@ void Function_Misc_Register(bool steamServicesWanted) {
         Function_AddGroup(group);
     }
     if (LayerModeEnabled) Function_AddGroup(GifBuiltins());
+    Function_AddGroup(TextureGroupBuiltins());
     for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), ClipboardBuiltins(), DateBuiltins(),
                                                GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
         Function_AddGroup(group);

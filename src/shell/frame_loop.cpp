@@ -8,10 +8,12 @@
 #include "collision/collision_tree.h"
 #include "core/console.h"
 #include "core/gc_collector.h"
+#include "core/profiler_link.h"
 #include "core/timing.h"
 #include "datafile/game_data.h"
 #include "graphics/device.h"
 #include "platform/game_window.h"
+#include "shell/profiler.h"
 #include "shell/room_transitions.h"
 #include "shell/run_step.h"
 #include "text/text.h"
@@ -73,7 +75,10 @@ FramePacing Frame_Pace(int32_t speed, int64_t elapsed, float refreshRate, bool v
     return pacing;
 }
 
-void Frame_SetClock(FrameClock clock) { g_clock = clock; }
+void Frame_SetClock(FrameClock clock) {
+    g_clock = clock;
+    Profiler::SetClock(clock);
+}
 
 void Run_MainLoopStart() {
     const int64_t now = Now();
@@ -89,13 +94,15 @@ void Run_MainLoopStart() {
 }
 
 int32_t Run_Frame() {
+    Profiler::BeginFrame();
+    const int64_t profilerOverhead = Profiler::TakeFrameOverhead();
     int64_t now = Now();
     if (now < g_frameStartTime) g_frameStartTime = now;
 
     bool matchingAllowed = false;
     const int32_t speed = FrameSpeed(&matchingAllowed);
     display.targetSpeed = speed;
-    const int64_t elapsed = now - g_frameStartTime;
+    const int64_t elapsed = now - g_frameStartTime - (Profiler_On ? profilerOverhead : 0);
     const bool noWait = gameData.header.newFormat && !matchingAllowed;
 
     if (frameLimitEnabled) {
@@ -104,9 +111,13 @@ int32_t Run_Frame() {
                                         matchingAllowed);
         if (noWait) pacing.wait = 0;
         if (vblankMethod) display.vblankCount = pacing.vblankCount;
+        const ProfileSection section(kPS_RoomSpeedSync);
         Timing_Sleep(pacing.wait);
     }
-    if (!run::gameRunning) return kDefaultSpeed;
+    if (!run::gameRunning) {
+        Profiler::EndFrame();
+        return kDefaultSpeed;
+    }
 
     now = Now();
     g_frameStartTime = now;
@@ -118,12 +129,17 @@ int32_t Run_Frame() {
     }
     ++g_framesThisSecond;
 
-    Sound_Tick();
+    {
+        const ProfileSection section(kPS_SoundTick);
+        Sound_Tick();
+    }
     if (!run::debuggerPaused) {
         const bool device = GR_DeviceExists();
         if (device) GR_BeginFrame();
         PointerRecords_CopyForFrame();
+        Profiler::BeginStep();
         Run_Step(now);
+        Profiler::EndStep();
         if (device) {
             End_Frame(pendingRoomCode < 0 && drawEventEnabled);
             // Every ended frame ages the camera cache's use stamps.
@@ -150,6 +166,7 @@ int32_t Run_Frame() {
                 break;
         }
     }
+    Profiler::EndFrame();
     return gameData.header.newFormat ? static_cast<int32_t>(GameSpeed_GetFPS()) : RoomSpeed();
 }
 

@@ -7,12 +7,14 @@
 #include "core/code_constants.h"
 #include "core/console.h"
 #include "core/debug_console.h"
+#include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
 #include "datafile/options_chunk.h"
 #include "ds/crc32.h"
 #include "platform/message_box.h"
 #include "shell/frame_loop.h"
+#include "shell/profiler.h"
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
 #include "world/object.h"
@@ -83,4 +85,8 @@ void Run_Start() {
     run::gameRunning = true;
     run::debuggerPaused = false;
     Run_MainLoopStart();
+    if (gameData.header.debugBuildByte == 0) {
+        Profiler::Init(runner::ProfileDumpFile.empty() ? nullptr : runner::ProfileDumpFile.c_str(),
+                       runner::ProfileDumpSeconds, gameData.header.newFormat);
+    }
 }

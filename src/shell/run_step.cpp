@@ -13,6 +13,7 @@
 #include "input/io_state.h"
 #include "motion/instance_motion.h"
 #include "particles/particle_system.h"
+#include "shell/profiler.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
 #include "sprites/sprite_table.h"
@@ -57,6 +58,11 @@ void ApplyObjectChanges() {
         }
     }
     PendingInstanceList_Clear(&list);
+}
+
+void ProfiledStep(int32_t kind) {
+    const ProfileSection section(kPS_HandleStep);
+    HandleStep(kind);
 }
 
 }  // namespace
@@ -134,37 +140,55 @@ void Run_Step(int64_t now) {
         if (gameData.header.newFormat) room->StepLayers();
     }
 
-    HandleStep(kStepBegin);
+    ProfiledStep(kStepBegin);
     if (FlushAndCheck()) return;
     if (anyTimeline) {
         HandleTimelines();
         if (FlushAndCheck()) return;
     }
-    HandleAlarm();
+    {
+        const ProfileSection section(kPS_HandleAlarm);
+        HandleAlarm();
+    }
     if (FlushAndCheck()) return;
     HandleKeyboard();
     if (FlushAndCheck()) return;
     HandleJoystick();
     if (FlushAndCheck()) return;
-    HandleMouse();
+    {
+        const ProfileSection section(kPS_HandleMouse);
+        HandleMouse();
+    }
     if (FlushAndCheck()) return;
-    HandleStep(kStepNormal);
+    ProfiledStep(kStepNormal);
     if (FlushAndCheck()) return;
-    HandleInstanceMovement();
+    {
+        const ProfileSection section(kPS_HandleInstanceMovement);
+        HandleInstanceMovement();
+    }
     if (FlushAndCheck()) return;
-    HandleOther();
+    {
+        const ProfileSection section(kPS_HandleOther);
+        HandleOther();
+    }
     if (FlushAndCheck()) return;
     AsyncRequests_Deliver();
     if (FlushAndCheck()) return;
     CollisionEvents_Run();
     if (FlushAndCheck()) return;
-    HandleStep(kStepEnd);
+    ProfiledStep(kStepEnd);
     if (FlushAndCheck()) return;
-    ParticleSystem_UpdateAll();
+    {
+        const ProfileSection section(kPS_ParticleSystemUpdateAll);
+        ParticleSystem_UpdateAll();
+    }
 
     if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
     if (drawEventEnabled) {
-        DrawRoom();
+        {
+            const ProfileSection section(kPS_DrawRoom);
+            DrawRoom();
+        }
         Run_FlushInstanceLists();
     }
     if (CurrentRoom != nullptr) CurrentRoom->ScrollBackgrounds();

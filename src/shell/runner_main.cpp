@@ -11,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
 #include "shell/headless_handlers.h"
+#include "shell/profiler.h"
 #include "shell/startup.h"
 #include "world/run_state.h"
 
@@ -46,6 +47,8 @@ void Runner_RunFrame() {
 
 void Runner_EndPass(std::vector<std::string>* commandLine) {
     Run_EndGame();
+    Profiler::DumpIfRequested();
+    Profiler::Free();
     Sound_HardwareQuit();
     Window_PostQuit();
     Runner_Shutdown();

@@ -1,0 +1,100 @@
+// The runner's call profiler: instrumented operations push a marker (a category
+// and a name) on entry and pop it on exit; the profiler keeps a tree of markers
+// per call path with call counts and times, from which its own overhead is
+// taken out. Its report goes to a text file (-profiledump) or, frame by frame,
+// into a buffer for the debugger.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Marker categories.
+enum ProfilerCategory : uint32_t {
+  kProfileBuiltin =
+      0,            // a built-in function, by its index in the built-in table
+  kProfileCode = 1, // a code record, by its position in the code table
+  kProfileSection = 6, // a runner section, by ProfilerSection
+};
+
+enum ProfilerSection : uint32_t {
+  kPS_HandleCollision,
+  kPS_CollisionInstance,
+  kPS_ComputeBoundingBox,
+  kPS_PreciseCollision,
+  kPS_HandleStep,
+  kPS_HandleInstanceMovement,
+  kPS_PhysicsWorldUpdate,
+  kPS_UpdateActiveLists,
+  kPS_HandleAlarm,
+  kPS_HandleMouse,
+  kPS_HandleOther,
+  kPS_ParticleSystemUpdateAll,
+  kPS_DrawRoom,
+  kPS_DrawTheRoom,
+  kPS_GraphicsFlush,
+  kPS_SpriteDraw,
+  kPS_SpriteDrawSimple,
+  kPS_SoundTick,
+  kPS_ProcessMessages,
+  kPS_MainloopProcess,
+  kPS_RoomSpeedSync,
+  kPS_DoAStep,
+  kPS_RoundTrip,
+  kPS_ProfileCode,
+  kPS_TickDebugger,
+  kPS_StartFrame,
+  kPS_EndFrame,
+  kPS_SectionCount,
+};
+
+const char *Profiler_SectionName(uint32_t section);
+
+namespace Profiler {
+
+using Clock = int64_t (*)(); // microseconds
+
+// Set-up: with a dump file the profiler is enabled and dumps every
+// intervalSeconds (a name without a folder goes to the save area). newFormat
+// turns off the per-frame capture for the debugger.
+void Init(const char *dumpFile, int32_t intervalSeconds, bool newFormat);
+void Free();
+bool Initialised();
+void SetEnabled(bool enabled);
+void SetPaused(bool paused);
+// The clock the profiler reads; the platform clock when none is given.
+void SetClock(Clock clock);
+
+void BeginFrame();
+void EndFrame();
+void BeginStep();
+void EndStep();
+// The overhead of the last frame, handed to the frame loop at the frame's
+// start.
+int64_t TakeFrameOverhead();
+
+void Push(uint32_t category, uint32_t name);
+void Pop();
+
+void DumpIfRequested();
+void Dump();
+// The profile for the debugger link, little-endian words appended to out; the
+// tree and totals are reset.
+void WriteToBuffer(std::vector<uint8_t> &out);
+
+// The resolved dump file's path.
+const std::string &DumpPath();
+
+} // namespace Profiler
+
+// Pushes a runner section for its scope while the profiler is on.
+class ProfileSection {
+public:
+  explicit ProfileSection(ProfilerSection section);
+  ProfileSection(const ProfileSection &) = delete;
+  ProfileSection &operator=(const ProfileSection &) = delete;
+  ~ProfileSection();
+
+private:
+  bool m_pushed;
+};
