@@ -14,6 +14,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/legacy3d_builtins.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/texture_slots.h"
 
 namespace legacy3d_model_test {
 
