@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/builtin_function.h"
 #include "core/debug_console.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
+#include "files/load_save.h"
 #include "graphics/image_decode.h"
 #include "graphics/readback.h"
 #include "graphics/surface.h"
@@ -150,7 +152,9 @@ void F_SpriteSaveStrip(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* a
                         static_cast<size_t>(std::min(frame.width, sprite->width)) * 4);
         }
     }
-    write_png_file(file, reinterpret_cast<const uint8_t*>(strip.data()), stripWidth, height);
+    const std::string path = LoadSave_WritePath(file);
+    if (path.empty()) return;
+    write_png_file(path.c_str(), reinterpret_cast<const uint8_t*>(strip.data()), stripWidth, height);
 }
 
 void F_SpriteCollisionMask(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {

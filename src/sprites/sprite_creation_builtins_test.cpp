@@ -162,8 +162,11 @@ TEST_F(SpriteCreationBuiltinsTest, SaveStripWritesTheFramesSideBySideOrNothing) 
     const std::string file = WritePng("runner_sprite_three.png", 48, 8);
     const auto index = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 3, 0, 0, 0, 0}));
     LoadSave_DeleteFile(file.c_str());
-    const std::string strip = core_testing::TempFile("sprites", "strip");
-    Call("sprite_save_strip", {index, strip.c_str()});
+    // Saved into the save area, as every file a game writes.
+    const char* name = "runner_sprite_saved_strip.png";
+    const std::string strip = LoadSave_WritePath(name);
+    std::remove(strip.c_str());
+    Call("sprite_save_strip", {index, name});
     const std::string bytes = core_testing::ReadFile(strip);
     int32_t w = 0, h = 0;
     ASSERT_TRUE(PNG_ReadSize(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), w,
@@ -174,7 +177,7 @@ TEST_F(SpriteCreationBuiltinsTest, SaveStripWritesTheFramesSideBySideOrNothing) 
 
     Sprite_Get(index)->bitmaps[1].pixels.clear();
     DebugLines lines;
-    Call("sprite_save_strip", {index, strip.c_str()});
+    Call("sprite_save_strip", {index, name});
     EXPECT_EQ(lines.Take(), "sprite_save_strip() failed - Missing bitmap data\n");
     EXPECT_EQ(core_testing::ReadFile(strip), "");
 }
