@@ -10,3 +10,12 @@ void Function_Math_Register() {
         Function_AddGroup(group);
     }
 }
+
+std::vector<BuiltinSpec> Builtins_ForDataVersion(std::span<const VersionedBuiltinSpec> specs, uint32_t dataVersion) {
+    std::vector<BuiltinSpec> group;
+    for (const VersionedBuiltinSpec& spec : specs) {
+        const int32_t count = dataVersion >= 800 ? spec.count800 : spec.count700;
+        if (count != kBuiltinAbsent) group.push_back({spec.name, spec.routine, count});
+    }
+    return group;
+}

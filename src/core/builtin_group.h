@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/builtin_function.h"
 
@@ -12,6 +13,17 @@ struct BuiltinSpec {
     BuiltinRoutine routine;
     int32_t argumentCount;  // -1: any number
 };
+
+// A member whose argument count depends on the data version (800 for GEN8 data, 700 for older); kBuiltinAbsent
+// leaves it out of that version's group.
+constexpr int32_t kBuiltinAbsent = -2;
+struct VersionedBuiltinSpec {
+    const char* name;
+    BuiltinRoutine routine;
+    int32_t count800, count700;
+};
+// The members of the data version, in order, with that version's counts.
+std::vector<BuiltinSpec> Builtins_ForDataVersion(std::span<const VersionedBuiltinSpec> specs, uint32_t dataVersion);
 
 // Adds the group's entries to the built-in table, in order.
 void Function_AddGroup(std::span<const BuiltinSpec> group);

@@ -11,6 +11,7 @@
 #include "core/debug_console.h"
 #include "core/game_data_flags.h"
 #include "core/runner_globals.h"
+#include "datafile/game_data.h"
 #include "ds/ds_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/application_builtins.h"
@@ -25,6 +26,8 @@
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
+#include "sprites/sprite_creation_builtins.h"
+#include "sprites/sprite_property_builtins.h"
 #include "shell/graphics_group.h"
 #include "shell/runner_sink.h"
 #include "text/font_builtins.h"
@@ -53,6 +56,8 @@ void Builtins_RegisterAll() {
     console.Output("File..");
     Function_File_Register();
     console.Output("Resource..");
+    Function_AddGroup(SpritePropertyBuiltins(LayerModeEnabled));
+    Function_AddGroup(SpriteCreationBuiltins(gameData.header.generation));
     Function_AddGroup(ObjectBuiltins());
     Function_AddGroup(FontResourceBuiltins());
     Function_AddGroup(ScriptBuiltins());

@@ -78,6 +78,7 @@ uint64_t PackedMaskBytes(int32_t width, int32_t height) {
 CSprite::~CSprite() { Free(); }
 
 void CSprite::Free() {
+    ReleaseRunTimeData();
     masks.clear();
     textureSlots.clear();
     pageEntries.clear();
@@ -240,6 +241,13 @@ void CSprite::ComputeBoundingBox() {
     }
     // Mode 0 takes the union of the frames' visible pixels, which needs pixel copies of the frames; data-file
     // sprites have none, so their box stays as set so far.
+    if (bboxMode != eSpriteBBox_Automatic || !transparent || bitmaps.empty()) return;
+    SpriteRect box;
+    if (!SolidBox(0, box)) box = {0, 0, 0, 0};
+    bboxLeft = box.left;
+    bboxTop = box.top;
+    bboxRight = box.right;
+    bboxBottom = box.bottom;
 }
 
 TexturePageEntry* CSprite::FrameEntry(int32_t wrappedFrame) const {

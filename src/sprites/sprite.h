@@ -32,6 +32,12 @@ class CSkeletonSprite;
 // One collision mask: width x height bytes, 1 solid and 0 empty, row-major.
 using SpriteMask = std::vector<uint8_t>;
 
+// The pixel copy of one frame of a run-time sprite: width x height words 0xAABBGGRR, rows from the top.
+struct SpriteBitmap {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
 struct SpriteRect {
     int32_t left, top, right, bottom;
 };
@@ -67,6 +73,32 @@ public:
     // {target x, target y, target x + source width, target y + source height} of the frame's entry; all 0 for a
     // frame out of range or a sprite without entries.
     SpriteRect GetFrameBounds(int32_t frame) const;
+
+    // Run-time sprites (sprite_runtime.cpp): frames kept as pixel copies, with textures and page entries of their
+    // own made from them.
+    // Cuts frameCount frames (at least 1) of equal width from the RGBA image; the options are stored and the
+    // refresh sequence runs.
+    void LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames, bool precise,
+                        bool transparent, bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // Reads the file from the save area, else the game folder, and decodes JPEG, GIF or PNG; false when nothing
+    // was read or decoded.
+    bool LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth,
+                      int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    bool LoadFromData(const uint8_t* data, uint32_t size, int32_t frames, bool precise, bool transparent,
+                      bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
+    // One frame of the image's size (the name is kept).
+    void CreateFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, bool precise,
+                          bool transparent, bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin,
+                          bool keepAlpha);
+    // A copy of a bitmap source's options, frames and pixels (nothing for other kinds).
+    void CopyFrom(const CSprite& source);
+    // Pixel copies of a data-file sprite's frames read back from its pages; false when a frame cannot be read.
+    bool RebuildBitmapsFromTextures();
+    // Appends the source's frames stretched to this sprite's size; reports when either has no pixel copies.
+    void Merge(const CSprite& source);
+    // Textures, page entries, box and masks made again from the pixel copies.
+    void Refresh();
+    bool HasBitmaps() const { return !bitmaps.empty(); }
 
     // Masks (sprite_mask.cpp).
     void UnpackMasks();
@@ -106,6 +138,7 @@ public:
                    float alpha);
 
     std::vector<SpriteMask> masks;
+    std::vector<SpriteBitmap> bitmaps;                // run-time sprites: one per frame (empty: none for it)
     std::vector<int32_t> textureSlots;                // run-time sprites: one slot per frame, -1 once freed
     std::vector<TexturePageEntry*> pageEntries;       // one per frame (null: the file gave none)
     CSkeletonSprite* skeleton = nullptr;
@@ -130,4 +163,13 @@ public:
     bool smooth = false;
     bool preload = true;
     bool separateMasks = true;
+    bool ownsEntries = false;  // the page entries were made for the pixel copies and are freed with them
+
+private:
+    void ReleaseRunTimeData();
+    // The union of the pixel copies' pixels whose alpha lies above the tolerance's top byte; false when none.
+    bool SolidBox(uint32_t tolerance, SpriteRect& box) const;
+    void CreateTextures();
+    void CreateTexturePageEntries();
+    void BuildPreciseMasks();
 };

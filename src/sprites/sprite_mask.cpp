@@ -62,6 +62,9 @@ SpriteRect Overlap(SpriteRect a, SpriteRect b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// A pixel counts as solid when its alpha, in the top byte, lies above the tolerance's.
+bool Solid(uint32_t pixel, uint32_t tolerance) { return (pixel & 0xFF000000u) > tolerance; }
+
 int32_t WrapByCount(int32_t frame, int32_t count) {
     const int32_t wrapped = frame % count;
     return wrapped < 0 ? wrapped + count : wrapped;
@@ -100,15 +103,12 @@ void CSprite::CreateCollisionMask(bool separate, int32_t mode, SpriteRect box, i
                                   uint32_t tolerance) {
     if (kind != eSpriteKind_Bitmap) return;
     FreeMasks();
-    if (HasPageEntries()) return;  // data-file frames: no pixels to build from
+    if (HasPageEntries() && !ownsEntries) return;  // data-file frames: no pixels to build from
     separateMasks = separate;
     masks.assign(static_cast<size_t>(frameCount), SpriteMask(static_cast<size_t>(width) * height, 0));
     switch (mode) {
         case eSpriteBBox_Automatic:
-            // The scan of the frames' pixels above the tolerance; this runner's sprites without page entries keep
-            // no pixel copies, so no pixel qualifies.
-            (void)tolerance;
-            box = {0, 0, 0, 0};
+            if (!SolidBox(tolerance, box)) box = {0, 0, 0, 0};
             break;
         case eSpriteBBox_FullImage:
             box = {0, 0, width - 1, height - 1};
@@ -132,6 +132,16 @@ void CSprite::CreateCollisionMask(bool separate, int32_t mode, SpriteRect box, i
     const float rx = static_cast<float>(cx - box.left) + 0.5f, ry = static_cast<float>(cy - box.top) + 0.5f;
     for (size_t f = 0; f < masks.size(); ++f) {
         SpriteMask& mask = masks[f];
+        if (maskKind == eMask_Precise && f < bitmaps.size()) {
+            const SpriteBitmap& b = bitmaps[f];
+            for (int32_t y = box.top; y <= std::min(box.bottom, b.height - 1); ++y) {
+                for (int32_t x = box.left; x <= std::min(box.right, b.width - 1); ++x) {
+                    if (Solid(b.pixels[static_cast<size_t>(y) * b.width + x], tolerance)) {
+                        mask[static_cast<size_t>(y) * width + x] = 1;
+                    }
+                }
+            }
+        }
         if (maskKind >= eMask_Rectangle && maskKind <= eMask_Diamond) {
             for (int32_t y = box.top; y <= box.bottom; ++y) {
                 for (int32_t x = box.left; x <= box.right; ++x) {
@@ -148,6 +158,21 @@ void CSprite::CreateCollisionMask(bool separate, int32_t mode, SpriteRect box, i
         }
     }
     masksBuilt = true;
+}
+
+bool CSprite::SolidBox(uint32_t tolerance, SpriteRect& box) const {
+    bool any = false;
+    box = {width, height, -1, -1};
+    for (const SpriteBitmap& b : bitmaps) {
+        for (int32_t y = 0; y < b.height; ++y) {
+            for (int32_t x = 0; x < b.width; ++x) {
+                if (!Solid(b.pixels[static_cast<size_t>(y) * b.width + x], tolerance)) continue;
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+                any = true;
+            }
+        }
+    }
+    return any;
 }
 
 void CSprite::SetBBox(SpriteRect box) {
@@ -169,7 +194,7 @@ void CSprite::SetPrecise(bool flag) {
     precise = flag;
     // Precise masks are made from frame pixels, which only run-time sprites hold; the stored masks of data-file
     // sprites are unpacked again on the next test.
-    if (kind == eSpriteKind_Bitmap) FreeMasks();
+    if (kind == eSpriteKind_Bitmap) BuildPreciseMasks();
 }
 
 bool CSprite::CollideRectangle(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,

@@ -5,9 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/debug_console.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
+#include "ds/ds_entry_points.h"
+#include "files/http_transfer.h"
+#include "files/load_save.h"
 #include "sprites/sprite.h"
+#include "sprites/sprite_refresh.h"
 
 namespace {
 
@@ -21,6 +26,53 @@ SpriteTable& Table() {
     static SpriteTable table;
     return table;
 }
+
+constexpr int32_t kImageEventSubtype = 60;
+
+// Names the slot's sprite, in the table and in the name map.
+void NameSlot(int32_t index, std::string name) {
+    SpriteTable& table = Table();
+    auto text = std::make_unique<std::string>(std::move(name));
+    table.byName[*text] = index;
+    CSprite* sprite = table.sprites[static_cast<size_t>(index)].get();
+    sprite->index = index;
+    sprite->name = text->c_str();
+    table.names[static_cast<size_t>(index)] = std::move(text);
+}
+
+// Removes the last slot, which a failed add had just appended.
+void GiveBackLastSlot() {
+    SpriteTable& table = Table();
+    table.byName.erase(*table.names.back());
+    table.sprites.pop_back();
+    table.names.pop_back();
+}
+
+struct SpriteLoadRequest {
+    int32_t index, frames, xOrigin, yOrigin;
+    uint32_t flags;  // bit 0 precise, bit 1 transparent, bit 2 smooth, bit 3 preload
+};
+
+int32_t OnHttpSprite(HTTP_REQ_CONTEXT* record, void* payload, int32_t* mapIndex) {
+    const auto* request = static_cast<const SpriteLoadRequest*>(payload);
+    const bool arrived = record->received > 0;
+    *mapIndex = DsMap_CreateFromKeyValues(4, "filename", 0.0, record->url.c_str(), "id",
+                                          static_cast<double>(request->index), nullptr, "http_status",
+                                          static_cast<double>(record->httpStatus), nullptr, "status",
+                                          arrived ? 0.0 : -1.0, nullptr);
+    CSprite* sprite = Sprite_Get(request->index);
+    if (record->httpStatus != 200 || !arrived || sprite == nullptr) return kImageEventSubtype;
+    const bool transparent = (request->flags & 2) != 0;
+    if (!sprite->LoadFromData(record->data, static_cast<uint32_t>(record->received), request->frames,
+                              (request->flags & 1) != 0, transparent, (request->flags & 4) != 0, request->xOrigin,
+                              request->yOrigin, !transparent)) {
+        DebugConsole().Output("Failed to decode data in Sprite_Add %s\n", record->url.c_str());
+    }
+    Sprite_RefreshInstances(request->index);
+    return kImageEventSubtype;
+}
+
+void FreeRequest(HTTP_REQ_CONTEXT* record) { delete static_cast<SpriteLoadRequest*>(record->payload); }
 
 }  // namespace
 
@@ -121,4 +173,44 @@ int32_t Sprite_GetYOffset(int32_t index) {
 }
 int32_t Sprite_GetFrameCount(int32_t index) {
     return SpriteFact(index, [](const CSprite& s) { return s.frameCount; });
+}
+
+int32_t Sprite_Create() {
+    SpriteTable& table = Table();
+    const auto index = static_cast<int32_t>(table.sprites.size());
+    table.sprites.push_back(std::make_unique<CSprite>());
+    table.names.emplace_back();
+    NameSlot(index, "__newsprite" + std::to_string(index));
+    return index;
+}
+
+int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                           bool preload, int32_t xOrigin, int32_t yOrigin) {
+    if (name == nullptr) return -1;
+    const int32_t index = Sprite_Create();
+    if (HTTP_IsHttpUrl(name)) {
+        auto* request = new SpriteLoadRequest{index, frames, xOrigin, yOrigin,
+                                              (precise ? 1u : 0u) | (transparent ? 2u : 0u) | (smooth ? 4u : 0u) |
+                                                  (preload ? 8u : 0u)};
+        HTTP_Used = true;
+        if (HTTP_Get(name, OnHttpSprite, FreeRequest, request) < 0) delete request;
+        return index;
+    }
+    CSprite* sprite = Sprite_Get(index);
+    if (!sprite->LoadFromFile(name, frames, precise, transparent, smooth, xOrigin, yOrigin, !transparent)) {
+        GiveBackLastSlot();
+        return -1;
+    }
+    return index;
+}
+
+int32_t Sprite_Duplicate(int32_t index) {
+    const CSprite* source = Sprite_Get(index);
+    if (source == nullptr) return -1;
+    const int32_t copyIndex = Sprite_Create();
+    CSprite* copy = Sprite_Get(copyIndex);
+    copy->CopyFrom(*source);
+    // A data-file sprite gets pixel copies read back from its pages, drawn through entries of its own.
+    if (!copy->HasBitmaps() && copy->RebuildBitmapsFromTextures()) copy->Refresh();
+    return copyIndex;
 }

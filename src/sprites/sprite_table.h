@@ -31,6 +31,17 @@ bool Sprite_Delete(int32_t index);
 // At shut-down: every sprite and name, and the table.
 void Sprite_FreeAll();
 
+// Appends an empty sprite named "__newsprite<index>" (entered in the name map) and answers its index.
+int32_t Sprite_Create();
+// A new sprite from an image file (save area first, else the game folder) cut into frames, or from an http:// or
+// https:// URL: then the new index is answered at once and the sprite stays empty until the download is decoded.
+// -1, with no slot added, when there is no name or the file is missing or not an image.
+int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                           bool preload, int32_t xOrigin, int32_t yOrigin);
+// A new sprite with a copy of the sprite's frames (a data-file sprite's pixels are read back from its pages);
+// -1 for a missing sprite.
+int32_t Sprite_Duplicate(int32_t index);
+
 // The sprite facts that the instance variables read, by sprite index; 0 when the sprite does not exist.
 int32_t Sprite_GetWidth(int32_t index);
 int32_t Sprite_GetHeight(int32_t index);

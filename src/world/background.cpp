@@ -9,6 +9,7 @@
 #include "datafile/game_data_image.h"
 #include "files/load_save.h"
 #include "graphics/image_decode.h"
+#include "graphics/pixels.h"
 #include "graphics/readback.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
@@ -52,29 +53,6 @@ double GradientPosition(int32_t kind, int32_t x, int32_t y, int32_t w, int32_t h
         case 4: return 1.0 - std::fabs(2.0 * fx - 1.0);
         case 5: return 1.0 - std::fabs(2.0 * fy - 1.0);
         default: return -1.0;
-    }
-}
-
-// Pixels of the bottom-left pixel's colour become transparent; with smooth, the 3 x 3 neighbours of a transparent
-// pixel lose 0x20 of alpha.
-void RemoveBackground(BackgroundBitmap& b, bool smooth) {
-    const uint32_t key = b.At(0, b.height - 1) & 0xFFFFFFu;
-    for (uint32_t& p : b.pixels) {
-        if ((p & 0xFFFFFFu) == key) p &= 0xFFFFFFu;
-    }
-    if (!smooth) return;
-    const std::vector<uint32_t> before = b.pixels;
-    for (int32_t y = 0; y < b.height; ++y) {
-        for (int32_t x = 0; x < b.width; ++x) {
-            if ((before[static_cast<size_t>(y) * b.width + x] >> 24) != 0) continue;
-            for (int32_t ny = std::max(0, y - 1); ny <= std::min(b.height - 1, y + 1); ++ny) {
-                for (int32_t nx = std::max(0, x - 1); nx <= std::min(b.width - 1, x + 1); ++nx) {
-                    uint32_t& p = b.At(nx, ny);
-                    const uint32_t alpha = p >> 24;
-                    if (alpha >= 0x20) p = (p & 0xFFFFFFu) | ((alpha - 0x20) << 24);
-                }
-            }
-        }
     }
 }
 
@@ -233,7 +211,7 @@ void CBackground::CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bo
             for (uint32_t& p : b->pixels) p |= kOpaque;
         }
     }
-    if (removeBackground) RemoveBackground(*b, smoothFlag);
+    if (removeBackground) Pixels_RemoveBackground(b->pixels.data(), b->width, b->height, smoothFlag);
     AdoptBitmap(std::move(b));
 }
 

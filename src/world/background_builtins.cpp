@@ -26,7 +26,7 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int32_t kAbsent = -2;  // not registered for that data version
+constexpr int32_t kAbsent = kBuiltinAbsent;
 
 float RoomWidth() { return CurrentRoom != nullptr ? static_cast<float>(CurrentRoom->width) : 0.0f; }
 float RoomHeight() { return CurrentRoom != nullptr ? static_cast<float>(CurrentRoom->height) : 0.0f; }
@@ -423,13 +423,7 @@ void F_DrawBackgroundTiledExt(TaggedValue&, CInstance*, CInstance*, int, TaggedV
     DrawTiled(args, QBGF(args, 3), QBGF(args, 4), Colour(args, 5), QBGF(args, 6));
 }
 
-struct VersionedSpec {
-    const char* name;
-    BuiltinRoutine routine;
-    int32_t count800, count700;
-};
-
-constexpr VersionedSpec kBackgroundBuiltins[] = {
+constexpr VersionedBuiltinSpec kBackgroundBuiltins[] = {
     {"background_exists", F_BackgroundExists, 1, 1},
     {"background_get_name", F_BackgroundGetName, 1, 1},
     {"background_name", F_BackgroundGetName, 1, 1},
@@ -478,10 +472,7 @@ constexpr VersionedSpec kBackgroundBuiltins[] = {
 
 std::span<const BuiltinSpec> BackgroundBuiltins(uint32_t dataVersion) {
     static std::vector<BuiltinSpec> group;
-    group.clear();
-    for (const VersionedSpec& spec : kBackgroundBuiltins) {
-        const int32_t count = dataVersion >= 800 ? spec.count800 : spec.count700;
-        if (count != kAbsent) group.push_back({spec.name, spec.routine, count});
-    }
+    const std::vector<BuiltinSpec> members = Builtins_ForDataVersion(kBackgroundBuiltins, dataVersion);
+    group.assign(members.begin(), members.end());
     return group;
 }

@@ -9,6 +9,7 @@
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
 #include "core/testing/builtin_calls.h"
+#include "core/testing/debug_lines.h"
 #include "core/testing/raised_errors.h"
 #include "core/testing/temp_files.h"
 #include "datafile/game_data.h"
@@ -24,28 +25,6 @@ namespace background_test {
 
 using core_testing::Call;
 using core_testing::Real;
-
-// Output of the debug console, which speaks once -debugoutput names a file.
-class DebugLines {
-public:
-    DebugLines() : m_path(core_testing::TempFile("background", "debug")), m_saved(runner::DebugOutputFile) {
-        runner::DebugOutputFile = m_path;
-        ::testing::internal::CaptureStdout();
-    }
-    ~DebugLines() {
-        if (!m_taken) ::testing::internal::GetCapturedStdout();
-        runner::DebugOutputFile = m_saved;
-        std::remove(m_path.c_str());
-    }
-    std::string Take() {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStdout();
-    }
-
-private:
-    std::string m_path, m_saved;
-    bool m_taken = false;
-};
 
 class BackgroundTest : public ::testing::Test {
 protected:

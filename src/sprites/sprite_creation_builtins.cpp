@@ -1,0 +1,192 @@
+#include "sprites/sprite_creation_builtins.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/builtin_function.h"
+#include "core/debug_console.h"
+#include "core/memory_manager.h"
+#include "core/runtime_error.h"
+#include "files/load_save.h"
+#include "graphics/image_decode.h"
+#include "graphics/readback.h"
+#include "graphics/surface.h"
+#include "graphics/texture_slots.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
+
+namespace {
+
+constexpr int32_t kAbsent = kBuiltinAbsent;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+bool Flag(TaggedValue* args, int n) { return QBGI32(args, n) > 0; }
+
+// The w x h rectangle of the surface at (x, y) as RGBA pixels (freed with MemoryManager::Free); none when the
+// rectangle does not lie inside the surface.
+uint8_t* GrabSurface(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!Surface_Exists(surface) || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Surface_GetWidth(surface) ||
+        y + h > Surface_GetHeight(surface)) {
+        return nullptr;
+    }
+    TextureObject* texture = GR_Texture_GetObject(Surface_GetTexture(surface));
+    return texture != nullptr ? GR_ReadTextureRect(texture, x, y, w, h) : nullptr;
+}
+
+void F_SpriteAdd(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    Value_InitReal(&result, -1);
+    const char* file = QBGS(args, 0);
+    const int32_t frames = QBGI32(args, 1);
+    int32_t index;
+    if (argc == 8) {
+        index = Sprite_AddFromFile(file, frames, Flag(args, 2), Flag(args, 3), Flag(args, 4), Flag(args, 5),
+                                   QBGI32(args, 6), QBGI32(args, 7));
+    } else {
+        index = Sprite_AddFromFile(file, frames, false, Flag(args, 2), Flag(args, 3), false, QBGI32(args, 4),
+                                   QBGI32(args, 5));
+    }
+    Value_InitReal(&result, index);
+}
+
+void F_SpriteCreateFromSurface(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    const int32_t index = Sprite_Create();
+    Value_InitReal(&result, index);
+    const int32_t w = QBGI32(args, 3), h = QBGI32(args, 4);
+    uint8_t* pixels = GrabSurface(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
+    if (pixels == nullptr) return;
+    CSprite* sprite = Sprite_Get(index);
+    if (argc == 11) {
+        sprite->CreateFromBitmap(pixels, w, h, Flag(args, 5), Flag(args, 6), Flag(args, 7), Flag(args, 8),
+                                 QBGI32(args, 9), QBGI32(args, 10), true);
+    } else {
+        const bool remove = Flag(args, 5);
+        sprite->CreateFromBitmap(pixels, w, h, true, remove, Flag(args, 6), false, QBGI32(args, 7), QBGI32(args, 8),
+                                 !remove);
+    }
+    MemoryManager::Free(pixels);
+}
+
+void F_Unsupported(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Value_InitReal(&result, -1);
+    DebugConsole().Output("unsupported function\n");
+}
+
+void F_SpriteDelete(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t index = QBGI32(args, 0);
+    if (Sprite_Get(index) == nullptr) {
+        Value_InitReal(&result, -1);
+        return;
+    }
+    Value_InitReal(&result, Sprite_Delete(index) ? 1 : 0);
+}
+
+void F_SpriteDuplicate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t index = QBGI32(args, 0);
+    const CSprite* sprite = Sprite_Get(index);
+    if (sprite == nullptr) {
+        Value_InitReal(&result, -1);
+        return;
+    }
+    if (sprite->kind == eSpriteKind_Vector) {
+        Error_Report("sprite_duplicate: not supported for vector sprites", false);
+        return;
+    }
+    if (sprite->kind == eSpriteKind_Skeleton) {
+        Error_Report("sprite_duplicate: not supported for skeleton based sprites", false);
+        return;
+    }
+    Value_InitReal(&result, Sprite_Duplicate(index));
+}
+
+void F_SpriteMerge(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    CSprite* destination = Sprite_Get(QBGI32(args, 0));
+    const CSprite* source = Sprite_Get(QBGI32(args, 1));
+    if (destination == nullptr || source == nullptr) {
+        Error_Report("Cannot merge to or from non-existing sprite", false);
+        return;
+    }
+    const struct {
+        const CSprite* sprite;
+        int32_t kind;
+        const char* message;
+    } refusals[] = {
+        {destination, eSpriteKind_Vector,
+         "sprite_merge: not supported for vector sprites - destination sprite is a vector sprite"},
+        {source, eSpriteKind_Vector, "sprite_merge: not supported for vector sprites - source sprite is a vector sprite"},
+        {destination, eSpriteKind_Skeleton,
+         "sprite_merge: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
+        {source, eSpriteKind_Skeleton,
+         "sprite_merge: not supported for skeleton based sprites - source sprite is a skeleton sprite"},
+    };
+    for (const auto& refusal : refusals) {
+        if (refusal.sprite->kind == refusal.kind) {
+            Error_Report(refusal.message, false);
+            return;
+        }
+    }
+    destination->Merge(*source);
+}
+
+void F_SpriteSaveStrip(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    const CSprite* sprite = Sprite_Get(QBGI32(args, 0));
+    const char* file = QBGS(args, 1);
+    if (sprite == nullptr || file == nullptr) return;
+    if (sprite->kind != eSpriteKind_Bitmap) {
+        Error_Report("sprite_save_strip: not supported for vector sprites", false);
+        return;
+    }
+    if (sprite->frameCount <= 0) return;
+    const int32_t stripWidth = sprite->frameCount * sprite->width, height = sprite->height;
+    std::vector<uint32_t> strip(static_cast<size_t>(stripWidth) * height, kOpaqueBlack);
+    for (int32_t f = 0; f < sprite->frameCount; ++f) {
+        if (f >= static_cast<int32_t>(sprite->bitmaps.size()) || sprite->bitmaps[f].pixels.empty()) {
+            DebugConsole().Output("sprite_save_strip() failed - Missing bitmap data\n");
+            return;
+        }
+        const SpriteBitmap& frame = sprite->bitmaps[f];
+        for (int32_t y = 0; y < std::min(height, frame.height); ++y) {
+            std::memcpy(&strip[static_cast<size_t>(y) * stripWidth + static_cast<size_t>(f) * sprite->width],
+                        &frame.pixels[static_cast<size_t>(y) * frame.width],
+                        static_cast<size_t>(std::min(frame.width, sprite->width)) * 4);
+        }
+    }
+    const std::string path = LoadSave_WritePath(file);
+    if (path.empty()) return;
+    write_png_file(path.c_str(), reinterpret_cast<const uint8_t*>(strip.data()), stripWidth, height);
+}
+
+void F_SpriteCollisionMask(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    CSprite* sprite = Sprite_Get(QBGI32(args, 0));
+    if (sprite == nullptr || sprite->frameCount < 1) return;
+    if (sprite->kind != eSpriteKind_Bitmap) {
+        Error_Report("sprite_collision_mask: not supported for vector sprites", false);
+        return;
+    }
+    sprite->precise = true;
+    sprite->CreateCollisionMask(Flag(args, 1), QBGI32(args, 2),
+                                {QBGI32(args, 3), QBGI32(args, 4), QBGI32(args, 5), QBGI32(args, 6)}, QBGI32(args, 7),
+                                static_cast<uint32_t>(QBGI32(args, 8)) << 24);
+}
+
+constexpr VersionedBuiltinSpec kSpriteCreationBuiltins[] = {
+    {"sprite_add", F_SpriteAdd, 6, 8},
+    {"sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 11},
+    {"sprite_add_sprite", F_Unsupported, 1, kAbsent},
+    {"sprite_replace_sprite", F_Unsupported, 2, kAbsent},
+    {"sprite_save_strip", F_SpriteSaveStrip, 2, kAbsent},
+    {"sprite_delete", F_SpriteDelete, 1, 1},
+    {"sprite_duplicate", F_SpriteDuplicate, 1, 1},
+    {"sprite_merge", F_SpriteMerge, 2, 2},
+    {"sprite_collision_mask", F_SpriteCollisionMask, 9, 9},
+};
+
+}  // namespace
+
+std::span<const BuiltinSpec> SpriteCreationBuiltins(uint32_t dataVersion) {
+    static std::vector<BuiltinSpec> group;
+    const std::vector<BuiltinSpec> members = Builtins_ForDataVersion(kSpriteCreationBuiltins, dataVersion);
+    group.assign(members.begin(), members.end());
+    return group;
+}

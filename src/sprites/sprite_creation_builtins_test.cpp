@@ -1,0 +1,239 @@
+// Sprites made while the game runs, through their built-ins: image files cut into frames, URLs that answer an
+// index at once, surfaces, duplicates and merges, and frames saved as a PNG strip.
+#include "sprites/sprite_creation_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/memory_manager.h"
+#include "core/testing/builtin_calls.h"
+#include "core/testing/debug_lines.h"
+#include "core/testing/raised_errors.h"
+#include "core/testing/temp_files.h"
+#include "files/load_save.h"
+#include "graphics/batcher.h"
+#include "graphics/draw_primitives.h"
+#include "graphics/draw_state.h"
+#include "graphics/image_decode.h"
+#include "graphics/render_state.h"
+#include "graphics/surface.h"
+#include "graphics/testing/test_device.h"
+#include "graphics/texture_slots.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_builtins.h"
+#include "sprites/sprite_property_builtins.h"
+#include "sprites/sprite_table.h"
+
+namespace sprite_creation_builtins_test {
+
+using core_testing::Call;
+using core_testing::Real;
+
+constexpr uint32_t kRed = 0xFF0000FFu, kBlack = 0xFF000000u;
+
+// A PNG of w x h pixels in the game's save area; its name.
+std::string WritePng(const char* name, int32_t w, int32_t h, uint32_t colour = kRed) {
+    const std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, colour);
+    uint32_t size = 0;
+    uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), w, h, size);
+    EXPECT_TRUE(LoadSave_WriteFile(name, png, static_cast<int32_t>(size)));
+    MemoryManager::Free(png);
+    return name;
+}
+
+class SpriteCreationBuiltinsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("sprite_merge", [] { Function_AddGroup(SpriteCreationBuiltins(800)); });
+        core_testing::RegisterOnce("sprite_get_xoffset", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
+        core_testing::RegisterOnce("sprite_get_uvs", [] { Function_AddGroup(SpriteDrawBuiltins()); });
+        Sprite_ResetTable();
+    }
+    void TearDown() override {
+        Sprite_ResetTable();
+        GR_Texture_FreeAll();
+    }
+    double Number(int32_t sprite) { return Real("sprite_get_number", {sprite}); }
+};
+
+TEST_F(SpriteCreationBuiltinsTest, FilesAreCutIntoFramesOfEqualWidth) {
+    const std::string file = WritePng("runner_sprite_strip.png", 128, 32);
+    struct Case {
+        int frames;
+        double number, width;
+    } cases[] = {{4, 4, 32}, {0, 1, 128}, {1, 1, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        const auto index = static_cast<int32_t>(Real("sprite_add", {file.c_str(), c.frames, 0, 0, 3, 4}));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(Number(index), c.number);
+        EXPECT_EQ(Real("sprite_get_width", {index}), c.width);
+        EXPECT_EQ(Real("sprite_get_height", {index}), 32);
+        EXPECT_EQ(Real("sprite_get_xoffset", {index}), 3);
+        EXPECT_EQ(core_testing::Text("sprite_get_name", {index}), "__newsprite" + std::to_string(index));
+        // Each frame is a whole texture of its own.
+        const core_testing::Result uvs = Call("sprite_get_uvs", {index, 0});
+        const double whole[] = {0, 0, 1, 1, 0, 0, 1, 1};
+        for (int32_t k = 0; k < 8; ++k) {
+            const TaggedValue* cell = core_testing::Cell(uvs.v, 0, k);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->real, whole[k]) << k;
+        }
+    }
+    LoadSave_DeleteFile(file.c_str());
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AMissingOrUndecodableFileAddsNoSlot) {
+    const int32_t before = Sprite_Count();
+    EXPECT_EQ(Real("sprite_add", {"runner_no_such_sprite.png", 1, 0, 0, 0, 0}), -1);
+    const char text[] = "not an image";
+    ASSERT_TRUE(LoadSave_WriteFile("runner_sprite_text.png", reinterpret_cast<const uint8_t*>(text), sizeof text));
+    EXPECT_EQ(Real("sprite_add", {"runner_sprite_text.png", 1, 0, 0, 0, 0}), -1);
+    LoadSave_DeleteFile("runner_sprite_text.png");
+    EXPECT_EQ(Sprite_Count(), before);
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AUrlAnswersAnEmptySpriteAtOnce) {
+    const int32_t before = Sprite_Count();
+    const auto index = static_cast<int32_t>(Real("sprite_add", {"http://127.0.0.1:9/none.png", 1, 0, 0, 0, 0}));
+    EXPECT_EQ(index, before);
+    EXPECT_EQ(Number(index), 0);
+}
+
+TEST_F(SpriteCreationBuiltinsTest, MergingStretchesTheSourceFramesOntoADuplicate) {
+    const std::string big = WritePng("runner_sprite_big.png", 96, 32);
+    const std::string small = WritePng("runner_sprite_small.png", 32, 16);
+    const auto destination = static_cast<int32_t>(Real("sprite_add", {big.c_str(), 3, 0, 0, 0, 0}));
+    const auto source = static_cast<int32_t>(Real("sprite_add", {small.c_str(), 2, 0, 0, 0, 0}));
+    const auto copy = static_cast<int32_t>(Real("sprite_duplicate", {destination}));
+    ASSERT_GE(copy, 0);
+    Call("sprite_merge", {copy, source});
+    EXPECT_EQ(Number(copy), 5);
+    EXPECT_EQ(Number(destination), 3);
+    const CSprite* merged = Sprite_Get(copy);
+    ASSERT_EQ(merged->bitmaps.size(), 5u);
+    EXPECT_EQ(merged->bitmaps[4].width, 32);
+    EXPECT_EQ(merged->bitmaps[4].height, 32);
+    EXPECT_EQ(Real("sprite_duplicate", {99}), -1);
+    LoadSave_DeleteFile(big.c_str());
+    LoadSave_DeleteFile(small.c_str());
+}
+
+TEST_F(SpriteCreationBuiltinsTest, RefusalsNameTheKindAndTheSide) {
+    const std::string file = WritePng("runner_sprite_kinds.png", 4, 4);
+    const auto a = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 1, 0, 0, 0, 0}));
+    const auto b = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 1, 0, 0, 0, 0}));
+    LoadSave_DeleteFile(file.c_str());
+    Sprite_Get(a)->kind = eSpriteKind_Vector;
+    Sprite_Get(b)->kind = eSpriteKind_Skeleton;
+    struct Case {
+        const char* builtin;
+        int32_t first, second;
+        const char* message;
+    } cases[] = {
+        {"sprite_merge", a, b, "sprite_merge: not supported for vector sprites - destination sprite is a vector sprite"},
+        {"sprite_merge", b, a, "sprite_merge: not supported for vector sprites - source sprite is a vector sprite"},
+        {"sprite_merge", b, b,
+         "sprite_merge: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
+        {"sprite_merge", a, 77, "Cannot merge to or from non-existing sprite"},
+        {"sprite_duplicate", b, 0, "sprite_duplicate: not supported for skeleton based sprites"},
+        {"sprite_save_strip", a, 0, "sprite_save_strip: not supported for vector sprites"},
+        {"sprite_collision_mask", a, 0, "sprite_collision_mask: not supported for vector sprites"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        RaisedErrors errors;
+        if (std::string(c.builtin) == "sprite_merge") {
+            Call(c.builtin, {c.first, c.second});
+        } else if (std::string(c.builtin) == "sprite_save_strip") {
+            Call(c.builtin, {c.first, "runner_never_written.png"});
+        } else if (std::string(c.builtin) == "sprite_collision_mask") {
+            Call(c.builtin, {c.first, 1, 1, 0, 0, 1, 1, 1, 0});
+        } else {
+            Call(c.builtin, {c.first});
+        }
+        EXPECT_NE(errors.LastReport().find(c.message), std::string::npos) << errors.LastReport();
+    }
+}
+
+TEST_F(SpriteCreationBuiltinsTest, SaveStripWritesTheFramesSideBySideOrNothing) {
+    const std::string file = WritePng("runner_sprite_three.png", 48, 8);
+    const auto index = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 3, 0, 0, 0, 0}));
+    LoadSave_DeleteFile(file.c_str());
+    // Saved into the save area, as every file a game writes.
+    const char* name = "runner_sprite_saved_strip.png";
+    const std::string strip = LoadSave_WritePath(name);
+    std::remove(strip.c_str());
+    Call("sprite_save_strip", {index, name});
+    const std::string bytes = core_testing::ReadFile(strip);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(PNG_ReadSize(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), w,
+                             h, false));
+    EXPECT_EQ(w, 48);
+    EXPECT_EQ(h, 8);
+    std::remove(strip.c_str());
+
+    Sprite_Get(index)->bitmaps[1].pixels.clear();
+    DebugLines lines;
+    Call("sprite_save_strip", {index, name});
+    EXPECT_EQ(lines.Take(), "sprite_save_strip() failed - Missing bitmap data\n");
+    EXPECT_EQ(core_testing::ReadFile(strip), "");
+}
+
+TEST_F(SpriteCreationBuiltinsTest, DeleteAnswersByWhatTheSlotHeld) {
+    const auto index = Sprite_Create();
+    EXPECT_EQ(Real("sprite_delete", {index}), 1);
+    EXPECT_EQ(Real("sprite_delete", {index}), -1);
+    DebugLines lines;
+    EXPECT_EQ(Real("sprite_add_sprite", {0}), -1);
+    EXPECT_EQ(lines.Take(), "unsupported function\n");
+}
+
+class SurfaceSpriteTest : public SpriteCreationBuiltinsTest {
+protected:
+    void SetUp() override {
+        if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+        SpriteCreationBuiltinsTest::SetUp();
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+    }
+    void TearDown() override {
+        Surface_FreeAll();
+        SpriteCreationBuiltinsTest::TearDown();
+    }
+};
+
+TEST_F(SurfaceSpriteTest, ACircleDrawnIntoASurfaceBecomesASpriteThatDrawsWhereAsked) {
+    const int32_t surface = Surface_Create(32, 32, -1);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    GR_D3D_ClearTarget(0x00000000u, 1.0f, 0, 3);
+    GR_SetDrawColour(0x0000FF);
+    GR_Draw_Circle(16, 16, 10, false);
+    GR_Batch_Flush();
+    Surface_ResetTarget();
+
+    // Outside the surface: a new index all the same, without frames.
+    const auto outside = static_cast<int32_t>(Real("sprite_create_from_surface", {surface, 20, 20, 32, 32, 0, 0, 0, 0}));
+    EXPECT_GE(outside, 0);
+    EXPECT_EQ(Number(outside), 0);
+
+    const auto index =
+        static_cast<int32_t>(Real("sprite_create_from_surface", {surface, 0, 0, 32, 32, 0, 0, 16, 16}));
+    ASSERT_EQ(Number(index), 1);
+    EXPECT_EQ(Real("sprite_get_preload", {index}), 0);
+    EXPECT_EQ(Real("sprite_get_precise", {index}), 1);
+    const CSprite* sprite = Sprite_Get(index);
+    ASSERT_FALSE(sprite->masks.empty());
+    EXPECT_EQ(sprite->masks[0][16 * 32 + 16], 1);  // the centre is solid, the corner is not
+    EXPECT_EQ(sprite->masks[0][0], 0);
+
+    Sprite_Get(index)->Draw(0, 60, 40);
+    GR_Batch_Flush();
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    EXPECT_EQ(frame[40 * kTestDeviceWidth + 60], kRed);
+    EXPECT_EQ(frame[40 * kTestDeviceWidth + 75], kBlack);  // beyond the radius
+}
+
+}  // namespace sprite_creation_builtins_test

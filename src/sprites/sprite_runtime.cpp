@@ -1,0 +1,288 @@
+// Run-time sprites: frames decoded from images, cut from strips, grabbed from surfaces, copied and merged. Each
+// frame keeps a pixel copy, and the textures, page entries, box and masks are made again from the copies whenever
+// the pixels change.
+#include <algorithm>
+#include <cstring>
+
+#include "core/memory_manager.h"
+#include "core/runtime_error.h"
+#include "files/load_save.h"
+#include "graphics/image_decode.h"
+#include "graphics/pixels.h"
+#include "graphics/readback.h"
+#include "graphics/texture_slots.h"
+#include "sprites/sprite.h"
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// The w x h part of the image at (x, 0), or an empty bitmap when it does not fit inside the image.
+SpriteBitmap Cut(const uint32_t* image, int32_t imageWidth, int32_t imageHeight, int32_t x, int32_t w, int32_t h) {
+    SpriteBitmap frame;
+    if (w <= 0 || h <= 0 || x + w > imageWidth || h > imageHeight) return frame;
+    frame.width = w;
+    frame.height = h;
+    frame.pixels.resize(static_cast<size_t>(w) * h);
+    for (int32_t y = 0; y < h; ++y) {
+        std::memcpy(&frame.pixels[static_cast<size_t>(y) * w], image + static_cast<size_t>(y) * imageWidth + x,
+                    static_cast<size_t>(w) * 4);
+    }
+    return frame;
+}
+
+// The image as frame pixels: its own alpha kept, or every pixel opaque and then the background removal.
+std::vector<uint32_t> Convert(const uint8_t* rgba, int32_t w, int32_t h, bool transparent, bool smooth,
+                              bool keepAlpha) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    std::memcpy(pixels.data(), rgba, pixels.size() * 4);
+    if (keepAlpha) return pixels;
+    for (uint32_t& p : pixels) p |= kOpaque;
+    if (transparent) Pixels_RemoveBackground(pixels.data(), w, h, smooth);
+    return pixels;
+}
+
+// Nearest-pixel stretch to w x h.
+SpriteBitmap Stretch(const SpriteBitmap& source, int32_t w, int32_t h) {
+    if (source.width == w && source.height == h) return source;
+    SpriteBitmap out;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(static_cast<size_t>(w) * h, 0);
+    if (source.width <= 0 || source.height <= 0) return out;
+    for (int32_t y = 0; y < h; ++y) {
+        const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * source.height / h);
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t sx = static_cast<int32_t>(static_cast<int64_t>(x) * source.width / w);
+            out.pixels[static_cast<size_t>(y) * w + x] = source.pixels[static_cast<size_t>(sy) * source.width + sx];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void CSprite::ReleaseRunTimeData() {
+    for (int32_t slot : textureSlots) {
+        if (slot >= 0) GR_Texture_Free(slot);
+    }
+    textureSlots.clear();
+    if (ownsEntries) {
+        for (TexturePageEntry* entry : pageEntries) {
+            TPE_ForgetHandle(entry);
+            delete entry;
+        }
+        pageEntries.clear();
+        ownsEntries = false;
+    }
+    bitmaps.clear();
+}
+
+void CSprite::CreateTextures() {
+    for (int32_t slot : textureSlots) {
+        if (slot >= 0) GR_Texture_Free(slot);
+    }
+    textureSlots.assign(bitmaps.size(), -1);
+    for (size_t f = 0; f < bitmaps.size(); ++f) {
+        const SpriteBitmap& b = bitmaps[f];
+        if (b.pixels.empty()) continue;
+        textureSlots[f] = GR_Texture_CreateFromPixels(b.width, b.height, reinterpret_cast<const uint8_t*>(b.pixels.data()),
+                                                      static_cast<uint32_t>(b.pixels.size() * 4));
+        if (preload && textureSlots[f] >= 0) GR_Texture_Preload(textureSlots[f]);
+    }
+}
+
+void CSprite::CreateTexturePageEntries() {
+    if (ownsEntries) {
+        for (TexturePageEntry* entry : pageEntries) {
+            TPE_ForgetHandle(entry);
+            delete entry;
+        }
+    }
+    pageEntries.clear();
+    for (size_t f = 0; f < bitmaps.size(); ++f) {
+        const auto w = static_cast<int16_t>(bitmaps[f].width), h = static_cast<int16_t>(bitmaps[f].height);
+        pageEntries.push_back(new TexturePageEntry{0, 0, w, h, 0, 0, w, h, w, h, static_cast<int16_t>(textureSlots[f])});
+    }
+    ownsEntries = true;
+}
+
+void CSprite::BuildPreciseMasks() {
+    FreeMasks();
+    if (!precise || bitmaps.empty()) return;
+    masks.assign(bitmaps.size(), SpriteMask(static_cast<size_t>(width) * height, 0));
+    for (size_t f = 0; f < bitmaps.size(); ++f) {
+        const SpriteBitmap& b = bitmaps[f];
+        for (int32_t y = 0; y < std::min(b.height, height); ++y) {
+            for (int32_t x = 0; x < std::min(b.width, width); ++x) {
+                masks[f][static_cast<size_t>(y) * width + x] = (b.pixels[static_cast<size_t>(y) * b.width + x] >> 24) > 0;
+            }
+        }
+    }
+    separateMasks = true;
+    masksBuilt = true;
+}
+
+void CSprite::Refresh() {
+    CreateTextures();
+    CreateTexturePageEntries();
+    ComputeBoundingBox();
+    BuildPreciseMasks();
+}
+
+void CSprite::LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames,
+                             bool preciseFlag, bool transparentFlag, bool smoothFlag, int32_t x, int32_t y,
+                             bool keepAlpha) {
+    const char* keptName = name;
+    const int32_t keptIndex = index;
+    Free();
+    name = keptName;
+    index = keptIndex;
+    transparent = transparentFlag;
+    smooth = smoothFlag;
+    frameCount = std::max(frames, 1);
+    const int32_t frameWidth = imageWidth / frameCount;
+    width = frameWidth;
+    height = imageHeight;
+    const std::vector<uint32_t> image = Convert(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
+    for (int32_t f = 0; f < frameCount; ++f) {
+        bitmaps.push_back(Cut(image.data(), imageWidth, imageHeight, f * frameWidth, frameWidth, imageHeight));
+    }
+    precise = preciseFlag;
+    xOrigin = x;
+    yOrigin = y;
+    bboxMode = eSpriteBBox_Automatic;
+    preload = true;
+    Refresh();
+}
+
+bool CSprite::LoadFromData(const uint8_t* data, uint32_t size, int32_t frames, bool preciseFlag, bool transparentFlag,
+                           bool smoothFlag, int32_t x, int32_t y, bool keepAlpha) {
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = nullptr;
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        pixels = JPEG_DecodeFromMemory(data, size, w, h);
+    } else if (size >= 4 && std::memcmp(data, "GIF8", 4) == 0) {
+        pixels = GIF_DecodeFromMemory(data, size, w, h);
+    } else {
+        pixels = PNG_DecodeFromMemory(data, size, w, h, false);
+    }
+    const bool decoded = pixels != nullptr && w > 0 && h > 0;
+    if (decoded) LoadFromPixels(pixels, w, h, frames, preciseFlag, transparentFlag, smoothFlag, x, y, keepAlpha);
+    if (pixels != nullptr) MemoryManager::Free(pixels);
+    return decoded;
+}
+
+bool CSprite::LoadFromFile(const char* path, int32_t frames, bool preciseFlag, bool transparentFlag, bool smoothFlag,
+                           int32_t x, int32_t y, bool keepAlpha) {
+    int32_t size = 0;
+    uint8_t* data = LoadSave_ReadLookup(path, &size);
+    if (data == nullptr) return false;
+    const bool loaded = size > 0 && LoadFromData(data, static_cast<uint32_t>(size), frames, preciseFlag,
+                                                 transparentFlag, smoothFlag, x, y, keepAlpha);
+    MemoryManager::Free(data);
+    return loaded;
+}
+
+void CSprite::CreateFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, bool preciseFlag,
+                               bool transparentFlag, bool smoothFlag, bool preloadFlag, int32_t x, int32_t y,
+                               bool keepAlpha) {
+    const char* keptName = name;
+    const int32_t keptIndex = index;
+    Free();
+    name = keptName;
+    index = keptIndex;
+    width = imageWidth;
+    height = imageHeight;
+    frameCount = 1;
+    precise = preciseFlag;
+    transparent = transparentFlag;
+    smooth = smoothFlag;
+    preload = preloadFlag;
+    bboxMode = eSpriteBBox_Automatic;
+    xOrigin = x;
+    yOrigin = y;
+    SpriteBitmap frame;
+    frame.width = imageWidth;
+    frame.height = imageHeight;
+    frame.pixels = Convert(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
+    bitmaps.push_back(std::move(frame));
+    Refresh();
+}
+
+void CSprite::CopyFrom(const CSprite& source) {
+    if (source.kind != eSpriteKind_Bitmap) return;
+    const char* keptName = name;
+    const int32_t keptIndex = index;
+    Free();
+    name = keptName;
+    index = keptIndex;
+    width = source.width;
+    height = source.height;
+    bboxLeft = source.bboxLeft, bboxTop = source.bboxTop, bboxRight = source.bboxRight;
+    bboxBottom = source.bboxBottom;
+    transparent = source.transparent;
+    smooth = source.smooth;
+    preload = source.preload;
+    bboxMode = source.bboxMode;
+    precise = source.precise;
+    xOrigin = source.xOrigin;
+    yOrigin = source.yOrigin;
+    frameCount = source.frameCount;
+    boundingRadius = source.boundingRadius;
+    playbackSpeed = source.playbackSpeed;
+    speedType = source.speedType;
+    if (!source.ownsEntries) pageEntries = source.pageEntries;
+    bitmaps = source.bitmaps;
+    if (bitmaps.empty()) return;  // a data-file sprite: drawn through the shared entries until read back
+    CreateTextures();
+    CreateTexturePageEntries();
+    BuildPreciseMasks();
+}
+
+bool CSprite::RebuildBitmapsFromTextures() {
+    if (kind != eSpriteKind_Bitmap || !HasPageEntries()) return false;
+    std::vector<SpriteBitmap> rebuilt;
+    for (int32_t f = 0; f < frameCount; ++f) {
+        const TexturePageEntry* entry = FrameEntry(f);
+        TextureObject* page = entry != nullptr ? GR_Texture_GetObject(entry->texture) : nullptr;
+        const int32_t sw = entry != nullptr ? entry->sourceWidth : 0, sh = entry != nullptr ? entry->sourceHeight : 0;
+        if (page == nullptr || sw <= 0 || sh <= 0) return false;
+        uint8_t* block = GR_ReadTextureRect(page, entry->sourceX, entry->sourceY, sw, sh);
+        if (block == nullptr) return false;
+        const int32_t scale = std::max(1, entry->targetWidth / sw);
+        SpriteBitmap b;
+        b.width = entry->untrimmedWidth / scale;
+        b.height = entry->untrimmedHeight / scale;
+        b.pixels.assign(static_cast<size_t>(std::max(b.width, 0)) * std::max(b.height, 0), 0);
+        const int32_t left = entry->targetX / scale, top = entry->targetY / scale;
+        const auto* rows = reinterpret_cast<const uint32_t*>(block);
+        for (int32_t y = 0; y < sh && top + y < b.height; ++y) {
+            for (int32_t x = 0; x < sw && left + x < b.width; ++x) {
+                b.pixels[static_cast<size_t>(top + y) * b.width + left + x] = rows[static_cast<size_t>(y) * sw + x];
+            }
+        }
+        MemoryManager::Free(block);
+        rebuilt.push_back(std::move(b));
+    }
+    bitmaps = std::move(rebuilt);
+    return true;
+}
+
+void CSprite::Merge(const CSprite& source) {
+    if (frameCount == 0) {
+        width = source.width;
+        height = source.height;
+    }
+    if (bitmaps.empty()) {
+        Error_Report("sprite_merge() requires the destination sprite to have been duplicated", false);
+        return;
+    }
+    if (source.bitmaps.empty()) {
+        Error_Report("sprite_merge() requires the source sprite to have been duplicated", false);
+        return;
+    }
+    for (const SpriteBitmap& frame : source.bitmaps) bitmaps.push_back(Stretch(frame, width, height));
+    frameCount += source.frameCount;
+    Refresh();
+}
