@@ -24,6 +24,7 @@
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
+#include "services/interaction_builtins.h"
 #include "shell/graphics_group.h"
 #include "shell/runner_sink.h"
 #include "text/font_builtins.h"
@@ -59,7 +60,7 @@ void Builtins_RegisterAll() {
     Function_AddGroup(PathBuiltins());
     Function_AddGroup(RoomBuiltins());
     console.Output("Interaction..");
-    Function_AddGroup(InteractionInputBuiltins());
+    Function_AddGroup(InteractionBuiltins());
     Function_AddGroup(SystemInputBuiltins());
     console.Output("3D..");
     Builtins_Register3D(LayerModeEnabled);
