@@ -18,49 +18,13 @@ void Answer(TaggedValue& result, double value) { Value_InitReal(&result, value);
 void AnswerZero(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, 0); }
 void DoNothing(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {}
 
-template <int32_t (*Check)(int32_t)>
-void F_KeyboardCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    Answer(result, Check(QBGI32(args, 0)));
-}
+// Stored for the game; nothing on this platform reads it.
+bool g_doubleClickEnabled = false;
+
 template <int32_t (*Check)(int32_t, int32_t)>
 void F_MouseCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Answer(result, Check(QBGI32(args, 0), 0));
 }
-template <uint8_t (*Wheel)(int32_t)>
-void F_MouseWheel(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    Answer(result, Wheel(0));
-}
-
-void F_IoClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
-    Win32_ProcessMessages();
-    IO_Clear();
-}
-void F_IoHandle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Win32_ProcessMessages(); }
-bool g_doubleClickEnabled = false;
-void F_DeviceMouseDbclickEnable(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
-    if (argc > 0) g_doubleClickEnabled = QBGB(args, 0);
-}
-void F_KeyboardClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    Win32_ProcessMessages();
-    IO_ClearKey(QBGI32(args, 0));
-}
-void F_KeyboardGetMap(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    Answer(result, IO_GetKeyMap(QBGI32(args, 0)));
-}
-void F_KeyboardSetMap(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    IO_SetKeyMap(QBGI32(args, 0), QBGI32(args, 1));
-}
-void F_KeyboardUnsetMap(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { IO_ResetKeyMap(); }
-void F_MouseClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    Win32_ProcessMessages();
-    const int32_t button = QBGI32(args, 0);
-    if (button == -1) {
-        for (int32_t b = 1; b <= kMouseButtons; ++b) IO_ClearMouseButton(b, 0);
-    } else {
-        IO_ClearMouseButton(button, 0);
-    }
-}
-
 void F_KeyboardCheckDirect(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Answer(result, Window_KeyHeldNow(QBGI32(args, 0)) ? 1 : 0);
 }
@@ -99,22 +63,6 @@ void F_JoystickDirection(TaggedValue& result, CInstance*, CInstance*, int, Tagge
 }
 void F_JoystickPov(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, kJoystickNoPov); }
 
-constexpr BuiltinSpec kInteractionInputBuiltins[] = {
-    {"keyboard_check", F_KeyboardCheck<IO_KeyCheck>, 1},
-    {"keyboard_check_pressed", F_KeyboardCheck<IO_KeyCheckPressed>, 1},
-    {"keyboard_check_released", F_KeyboardCheck<IO_KeyCheckReleased>, 1},
-    {"io_clear", F_IoClear, 0},
-    {"device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 0},
-    {"io_handle", F_IoHandle, 0},
-    {"keyboard_clear", F_KeyboardClear, 1},
-    {"keyboard_get_map", F_KeyboardGetMap, 1},
-    {"keyboard_set_map", F_KeyboardSetMap, 2},
-    {"keyboard_unset_map", F_KeyboardUnsetMap, 0},
-    {"mouse_clear", F_MouseClear, 1},
-    {"mouse_wheel_down", F_MouseWheel<IO_WheelDown>, 0},
-    {"mouse_wheel_up", F_MouseWheel<IO_WheelUp>, 0},
-};
-
 constexpr BuiltinSpec kSystemInputBuiltins[] = {
     {"keyboard_check_direct", F_KeyboardCheckDirect, 1},
     {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
@@ -148,5 +96,44 @@ constexpr BuiltinSpec kSystemInputBuiltins[] = {
 
 }  // namespace
 
-std::span<const BuiltinSpec> InteractionInputBuiltins() { return kInteractionInputBuiltins; }
+void F_KeyboardCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, IO_KeyCheck(QBGI32(args, 0)));
+}
+void F_KeyboardCheckPressed(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, IO_KeyCheckPressed(QBGI32(args, 0)));
+}
+void F_KeyboardCheckReleased(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, IO_KeyCheckReleased(QBGI32(args, 0)));
+}
+void F_MouseWheelDown(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, IO_WheelDown(0)); }
+void F_MouseWheelUp(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, IO_WheelUp(0)); }
+void F_IoClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
+    Win32_ProcessMessages();
+    IO_Clear();
+}
+void F_IoHandle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Win32_ProcessMessages(); }
+void F_DeviceMouseDbclickEnable(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    if (argc > 0) g_doubleClickEnabled = QBGB(args, 0);
+}
+void F_KeyboardClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Win32_ProcessMessages();
+    IO_ClearKey(QBGI32(args, 0));
+}
+void F_KeyboardGetMap(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, IO_GetKeyMap(QBGI32(args, 0)));
+}
+void F_KeyboardSetMap(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    IO_SetKeyMap(QBGI32(args, 0), QBGI32(args, 1));
+}
+void F_KeyboardUnsetMap(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { IO_ResetKeyMap(); }
+void F_MouseClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Win32_ProcessMessages();
+    const int32_t button = QBGI32(args, 0);
+    if (button == -1) {
+        for (int32_t b = 1; b <= kMouseButtons; ++b) IO_ClearMouseButton(b, 0);
+    } else {
+        IO_ClearMouseButton(button, 0);
+    }
+}
+
 std::span<const BuiltinSpec> SystemInputBuiltins() { return kSystemInputBuiltins; }

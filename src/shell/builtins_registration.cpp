@@ -26,10 +26,11 @@
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
-#include "sprites/sprite_creation_builtins.h"
-#include "sprites/sprite_property_builtins.h"
+#include "services/interaction_builtins.h"
 #include "shell/graphics_group.h"
 #include "shell/runner_sink.h"
+#include "sprites/sprite_creation_builtins.h"
+#include "sprites/sprite_property_builtins.h"
 #include "text/font_builtins.h"
 #include "world/camera_builtins.h"
 #include "world/event_builtins.h"
@@ -65,7 +66,7 @@ void Builtins_RegisterAll() {
     Function_AddGroup(PathBuiltins());
     Function_AddGroup(RoomBuiltins());
     console.Output("Interaction..");
-    Function_AddGroup(InteractionInputBuiltins());
+    Function_AddGroup(InteractionBuiltins());
     Function_AddGroup(SystemInputBuiltins());
     console.Output("3D..");
     Builtins_Register3D(LayerModeEnabled);

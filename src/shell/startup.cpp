@@ -30,6 +30,7 @@
 #include "datafile/options_chunk.h"
 #include "ds/crc32.h"
 #include "ds/ds_entry_points.h"
+#include "ds/ds_secure_map.h"
 #include "files/async_request.h"
 #include "files/file_tables.h"
 #include "graphics/device.h"
@@ -40,6 +41,7 @@
 #include "particles/particle_shapes.h"
 #include "particles/particle_system.h"
 #include "platform/file_system.h"
+#include "platform/platform_info.h"
 #include "platform/game_window.h"
 #include "platform/process.h"
 #include "shell/builtins_registration.h"
@@ -186,6 +188,7 @@ bool Runner_EarlyInit() {
     PendingInstanceList_Clear(&Instance_DepthChangeList);
     Camera_Register();
     AsyncRequests_SetEventHandler(DeliverAsync);
+    DsSecure_SetServices(DsSecureServices{Platform_GetMachineId});
     Window_SetQuitHandler(OnQuit);
     Timing_SetMessagePump(Win32_ProcessMessages);
     Process_SetMessagePump(Win32_ProcessMessages);
