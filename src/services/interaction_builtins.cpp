@@ -201,7 +201,7 @@ template <const char* Text>
 void SayOnly(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
     Say(Text);
 }
-template <const char* Text, double Answer>
+template <const char* Text, int Answer>
 void SayAnswerAndClear(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Say(Text);
     Value_InitReal(&result, Answer);
@@ -296,7 +296,7 @@ constexpr BuiltinSpec kInteractionBuiltins[] = {
     {"gpio_set", DoNothing, 2},
     {"F_GPIO_Set_Function", DoNothing, 2},
     {"gpio_set_mode", DoNothing, 2},
-    {"get_color", SayAnswerAndClear<kGetColor, 0.0>, 1},
+    {"get_color", SayAnswerAndClear<kGetColor, 0>, 1},
     {"get_directory", SayEmptyAndClear<kGetDirectory>, 1},
     {"get_directory_alt", SayEmptyAndClear<kGetDirectoryAlt>, 2},
     {"get_integer", F_GetInteger, 2},
@@ -346,11 +346,11 @@ constexpr BuiltinSpec kInteractionBuiltins[] = {
     {"show_error", F_ShowError, 2},
     {"show_image", F_ShowImage, 3},
     {"show_info", F_ShowInfo, 0},
-    {"show_menu", SayAnswerAndClear<kShowMenu, 0.0>, 2},
-    {"show_menu_pos", SayAnswerAndClear<kShowMenuPos, 0.0>, 4},
+    {"show_menu", SayAnswerAndClear<kShowMenu, 0>, 2},
+    {"show_menu_pos", SayAnswerAndClear<kShowMenuPos, 0>, 4},
     {"show_message", F_ShowMessage, 1},
     {"show_message_async", F_ShowMessageAsync, 1},
-    {"show_message_ext", SayAnswerAndClear<kShowMessageExt, 1.0>, 4},
+    {"show_message_ext", SayAnswerAndClear<kShowMessageExt, 1>, 4},
     {"show_question", F_ShowQuestion, 1},
     {"show_question_async", F_ShowQuestionAsync, 1},
     {"show_text", F_ShowText, 4},

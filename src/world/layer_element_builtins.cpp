@@ -72,7 +72,7 @@ void F_LayerBackgroundSprite(TaggedValue& result, CInstance*, CInstance*, int ar
     if (LayerBackgroundData* d = BackgroundData(args)) d->sprite = QBGI32(args, 1);
 }
 
-template <auto Field, double NotFound>
+template <auto Field, int NotFound>
 void F_BackgroundGet(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     Value_InitReal(&result, -1);
     if (!LayerArgs_CountIs(argc, 1)) return;
@@ -115,7 +115,7 @@ void F_SpriteSet(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedVa
     if (CLayerSpriteElement* e = SpriteElement(args)) Store(e->*Field, args, 1);
 }
 
-template <auto Field, double NotFound>
+template <auto Field, int NotFound>
 void F_SpriteGet(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     Value_InitReal(&result, -1);
     if (!LayerArgs_CountIs(argc, 1)) return;
@@ -143,17 +143,17 @@ constexpr BuiltinSpec kBackgroundBuiltins[] = {
     {"layer_background_speed", F_BackgroundSet<&B::imageSpeed>, 2},
     {"layer_background_sprite", F_LayerBackgroundSprite, 2},
     {"layer_background_change", F_LayerBackgroundSprite, 2},
-    {"layer_background_get_visible", F_BackgroundGet<&B::visible, 1.0>, 1},
-    {"layer_background_get_htiled", F_BackgroundGet<&B::htiled, 0.0>, 1},
-    {"layer_background_get_vtiled", F_BackgroundGet<&B::vtiled, 0.0>, 1},
-    {"layer_background_get_stretch", F_BackgroundGet<&B::stretch, 0.0>, 1},
-    {"layer_background_get_xscale", F_BackgroundGet<&B::xscale, 1.0>, 1},
-    {"layer_background_get_yscale", F_BackgroundGet<&B::yscale, 1.0>, 1},
-    {"layer_background_get_blend", F_BackgroundGet<&B::blend, 0.0>, 1},
-    {"layer_background_get_alpha", F_BackgroundGet<&B::alpha, 0.0>, 1},
-    {"layer_background_get_index", F_BackgroundGet<&B::imageIndex, -1.0>, 1},
-    {"layer_background_get_speed", F_BackgroundGet<&B::imageSpeed, 0.0>, 1},
-    {"layer_background_get_sprite", F_BackgroundGet<&B::sprite, -1.0>, 1},
+    {"layer_background_get_visible", F_BackgroundGet<&B::visible, 1>, 1},
+    {"layer_background_get_htiled", F_BackgroundGet<&B::htiled, 0>, 1},
+    {"layer_background_get_vtiled", F_BackgroundGet<&B::vtiled, 0>, 1},
+    {"layer_background_get_stretch", F_BackgroundGet<&B::stretch, 0>, 1},
+    {"layer_background_get_xscale", F_BackgroundGet<&B::xscale, 1>, 1},
+    {"layer_background_get_yscale", F_BackgroundGet<&B::yscale, 1>, 1},
+    {"layer_background_get_blend", F_BackgroundGet<&B::blend, 0>, 1},
+    {"layer_background_get_alpha", F_BackgroundGet<&B::alpha, 0>, 1},
+    {"layer_background_get_index", F_BackgroundGet<&B::imageIndex, -1>, 1},
+    {"layer_background_get_speed", F_BackgroundGet<&B::imageSpeed, 0>, 1},
+    {"layer_background_get_sprite", F_BackgroundGet<&B::sprite, -1>, 1},
 };
 
 constexpr BuiltinSpec kSpriteBuiltins[] = {
@@ -171,16 +171,16 @@ constexpr BuiltinSpec kSpriteBuiltins[] = {
     {"layer_sprite_alpha", F_SpriteSet<&S::alpha>, 2},
     {"layer_sprite_x", F_SpriteSet<&S::x>, 2},
     {"layer_sprite_y", F_SpriteSet<&S::y>, 2},
-    {"layer_sprite_get_sprite", F_SpriteGet<&S::sprite, -1.0>, 1},
-    {"layer_sprite_get_index", F_SpriteGet<&S::imageIndex, -1.0>, 1},
-    {"layer_sprite_get_speed", F_SpriteGet<&S::imageSpeed, 0.0>, 1},
-    {"layer_sprite_get_xscale", F_SpriteGet<&S::xscale, 1.0>, 1},
-    {"layer_sprite_get_yscale", F_SpriteGet<&S::yscale, 1.0>, 1},
-    {"layer_sprite_get_angle", F_SpriteGet<&S::angle, 0.0>, 1},
-    {"layer_sprite_get_blend", F_SpriteGet<&S::blend, 0.0>, 1},
-    {"layer_sprite_get_alpha", F_SpriteGet<&S::alpha, 0.0>, 1},
-    {"layer_sprite_get_x", F_SpriteGet<&S::x, 0.0>, 1},
-    {"layer_sprite_get_y", F_SpriteGet<&S::y, 0.0>, 1},
+    {"layer_sprite_get_sprite", F_SpriteGet<&S::sprite, -1>, 1},
+    {"layer_sprite_get_index", F_SpriteGet<&S::imageIndex, -1>, 1},
+    {"layer_sprite_get_speed", F_SpriteGet<&S::imageSpeed, 0>, 1},
+    {"layer_sprite_get_xscale", F_SpriteGet<&S::xscale, 1>, 1},
+    {"layer_sprite_get_yscale", F_SpriteGet<&S::yscale, 1>, 1},
+    {"layer_sprite_get_angle", F_SpriteGet<&S::angle, 0>, 1},
+    {"layer_sprite_get_blend", F_SpriteGet<&S::blend, 0>, 1},
+    {"layer_sprite_get_alpha", F_SpriteGet<&S::alpha, 0>, 1},
+    {"layer_sprite_get_x", F_SpriteGet<&S::x, 0>, 1},
+    {"layer_sprite_get_y", F_SpriteGet<&S::y, 0>, 1},
 };
 
 }  // namespace

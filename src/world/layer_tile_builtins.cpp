@@ -104,7 +104,7 @@ void F_LayerTileVisible(TaggedValue& result, CInstance*, CInstance*, int argc, T
     if (CLayerTileElement* tile = Tile(args)) tile->visible = QBGR(args, 1) != 0.0;
 }
 
-template <auto Field, double NotFound>
+template <auto Field, int NotFound>
 void F_TileGet(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     Value_InitReal(&result, -1);
     if (!LayerArgs_CountIsQuoted(argc, 1)) return;
@@ -126,14 +126,14 @@ constexpr BuiltinSpec kLayerTileBuiltins[] = {
     {"layer_tile_blend", F_LayerTileBlend, 2},
     {"layer_tile_alpha", F_TileSet<&T::alpha>, 2},
     {"layer_tile_visible", F_LayerTileVisible, 2},
-    {"layer_tile_get_sprite", F_TileGet<&T::index, -1.0>, 1},
-    {"layer_tile_get_x", F_TileGet<&T::x, 0.0>, 1},
-    {"layer_tile_get_y", F_TileGet<&T::y, 0.0>, 1},
-    {"layer_tile_get_xscale", F_TileGet<&T::xscale, 1.0>, 1},
-    {"layer_tile_get_yscale", F_TileGet<&T::yscale, 1.0>, 1},
-    {"layer_tile_get_blend", F_TileGet<&T::blend, 0.0>, 1},
-    {"layer_tile_get_alpha", F_TileGet<&T::alpha, 0.0>, 1},
-    {"layer_tile_get_visible", F_TileGet<&T::visible, 0.0>, 1},
+    {"layer_tile_get_sprite", F_TileGet<&T::index, -1>, 1},
+    {"layer_tile_get_x", F_TileGet<&T::x, 0>, 1},
+    {"layer_tile_get_y", F_TileGet<&T::y, 0>, 1},
+    {"layer_tile_get_xscale", F_TileGet<&T::xscale, 1>, 1},
+    {"layer_tile_get_yscale", F_TileGet<&T::yscale, 1>, 1},
+    {"layer_tile_get_blend", F_TileGet<&T::blend, 0>, 1},
+    {"layer_tile_get_alpha", F_TileGet<&T::alpha, 0>, 1},
+    {"layer_tile_get_visible", F_TileGet<&T::visible, 0>, 1},
 };
 
 }  // namespace
