@@ -20,20 +20,8 @@ constexpr int32_t kGrowBuffer = 1;
 constexpr int32_t kMaxSide = 65535;  // a GIF's screen width and height are 16-bit
 constexpr int32_t kQuantiserSampleFactor = 30;
 
-// The open GIFs by id; an empty entry is free.
-std::vector<GifFileType*> g_gifs;
-
-int32_t FindFreeSlot() {
-    for (size_t i = 0; i < g_gifs.size(); ++i) {
-        if (g_gifs[i] == nullptr) return static_cast<int32_t>(i);
-    }
-    const size_t first = g_gifs.size();
-    g_gifs.resize(first == 0 ? 1 : first * 2, nullptr);
-    return static_cast<int32_t>(first);
-}
-
 GifFileType* Find(int32_t id) {
-    return id >= 0 && static_cast<size_t>(id) < g_gifs.size() ? g_gifs[static_cast<size_t>(id)] : nullptr;
+    return id >= 0 && static_cast<size_t>(id) < OpenGifs.size() ? OpenGifs[static_cast<size_t>(id)] : nullptr;
 }
 
 int32_t BufferOf(const GifFileType* gif) { return static_cast<int32_t>(reinterpret_cast<intptr_t>(gif->UserData)); }
@@ -128,8 +116,8 @@ GifByteType* MakeRaster(const std::vector<uint32_t>& pixels, const std::vector<b
 
 // Writes the whole GIF into its buffer and frees the id; the buffer's handle.
 int32_t Encode(int32_t id) {
-    GifFileType* gif = g_gifs[static_cast<size_t>(id)];
-    g_gifs[static_cast<size_t>(id)] = nullptr;
+    GifFileType* gif = OpenGifs[static_cast<size_t>(id)];
+    OpenGifs[static_cast<size_t>(id)] = nullptr;
     const int32_t buffer = BufferOf(gif);
     // Closing the record (which EGifSpew does) frees the record but not its frames and palette.
     SavedImage* frames = gif->SavedImages;
@@ -149,6 +137,15 @@ int32_t Encode(int32_t id) {
 }
 
 }  // namespace
+
+int32_t GifList_FindFreeSlot() {
+    for (size_t i = 0; i < OpenGifs.size(); ++i) {
+        if (OpenGifs[i] == nullptr) return static_cast<int32_t>(i);
+    }
+    const size_t first = OpenGifs.size();
+    OpenGifs.resize(first == 0 ? 1 : first * 2, nullptr);
+    return static_cast<int32_t>(first);
+}
 
 int32_t Gif_FixedPaletteIndex(uint32_t colour) {
     const uint32_t red = colour & 0xFF;
@@ -173,8 +170,8 @@ int32_t Gif_Open(int32_t width, int32_t height, std::optional<uint32_t> backgrou
     gif->SBackGroundColor = background ? Gif_FixedPaletteIndex(*background) : 0;
     gif->AspectByte = 0;
     gif->SColorMap = MakeFixedPalette();
-    const int32_t id = FindFreeSlot();
-    g_gifs[static_cast<size_t>(id)] = gif;
+    const int32_t id = GifList_FindFreeSlot();
+    OpenGifs[static_cast<size_t>(id)] = gif;
     return id;
 }
 

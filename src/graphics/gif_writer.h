@@ -6,6 +6,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+struct GifFileType;
+
+// The open GIFs by id (an empty entry is free); the list doubles when every entry is used.
+inline std::vector<GifFileType*> OpenGifs;
+// The first empty entry, growing the list (1 entry at first, then double) when there is none.
+int32_t GifList_FindFreeSlot();
 
 // The index of a colour (0xBBGGRR) in the fixed palette: 8 levels of red and green, 4 of blue.
 int32_t Gif_FixedPaletteIndex(uint32_t colour);

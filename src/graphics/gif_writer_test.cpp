@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/testing/raised_errors.h"
 #include "files/testing/temp_sandbox.h"
 #include "graphics/gif_builtins.h"
+#include "graphics/neuquant.h"
 #include "graphics/readback.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
@@ -107,6 +109,29 @@ protected:
         TestDevice_BeginFrame();
     }
 };
+
+TEST(GifList, DoublesWhenFull) {
+    OpenGifs.clear();
+    EXPECT_EQ(GifList_FindFreeSlot(), 0);
+    EXPECT_EQ(OpenGifs.size(), 1u);
+    auto* busy = reinterpret_cast<GifFileType*>(&OpenGifs);
+    OpenGifs.assign(4, busy);
+    EXPECT_EQ(GifList_FindFreeSlot(), 4);
+    EXPECT_EQ(OpenGifs.size(), 8u);
+    OpenGifs.clear();
+}
+
+TEST(GifQuantiser, TakesSampleFactorsFromOneToThirty) {
+    RaisedErrors errors;
+    auto q = std::make_unique<NeuQuant>();
+    NeuQuant_Init(q.get(), 30);
+    EXPECT_EQ(q->sampleFactor, 30);
+    EXPECT_TRUE(errors.All().empty());
+    for (int32_t bad : {31, 0}) {
+        NeuQuant_Init(q.get(), bad);
+        EXPECT_EQ(errors.Last(), "Sample must be 1..30");
+    }
+}
 
 TEST(GifPalette, ColoursMapToTheirFixedPaletteLevels) {
     struct Case {

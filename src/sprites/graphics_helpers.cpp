@@ -27,35 +27,3 @@ int32_t ColourGetRed_Direct(int64_t colour) { return static_cast<int32_t>(colour
 int32_t ColourGetGreen_Direct(int64_t colour) { return static_cast<int32_t>((colour >> 8) & 0xFF); }
 int32_t ColourGetBlue_Direct(int64_t colour) { return static_cast<int32_t>((colour >> 16) & 0xFF); }
 
-void NeuQuant_Init(NeuQuant& q, int32_t sampleFactor) {
-    q.cycles = 100;
-    q.reserved = 3;
-    q.background = 2;
-    q.usable = 253;
-    q.last = 255;
-    q.initialRadius = 32;
-    q.radiusBiasShift = 6;
-    q.radiusBias = 64;
-    q.initialBiasedRadius = 2048;
-    q.radiusDecrement = 30;
-    q.alphaBiasShift = 10;
-    q.initialAlpha = 1024;
-    q.gamma = 1024.0;
-    q.beta = 1.0 / 1024.0;
-    q.betaGamma = 1.0;
-    q.working[0] = q.working[1] = 0.0;
-    if (sampleFactor < 1 || sampleFactor > 30) {
-        Error_Raise("Sample must be 1..30");
-        return;
-    }
-    q.sampleFactor = sampleFactor;
-}
-
-int32_t GifList_FindFreeSlot() {
-    for (size_t i = 0; i < OpenGifs.size(); ++i) {
-        if (OpenGifs[i] == nullptr) return static_cast<int32_t>(i);
-    }
-    const size_t oldCapacity = OpenGifs.size();
-    OpenGifs.resize(oldCapacity == 0 ? 1 : oldCapacity * 2, nullptr);
-    return static_cast<int32_t>(oldCapacity);
-}

@@ -64,29 +64,6 @@ TEST(GraphicsHelpers, ANegativeSubimageTakesTheFloorOfTheImageIndex) {
     EXPECT_FALSE(Sprite_ReadDrawArgs(self, missingValues, sprite, subimage));
 }
 
-TEST(GraphicsHelpers, TheOpenGifListDoublesWhenFull) {
-    OpenGifs.clear();
-    EXPECT_EQ(GifList_FindFreeSlot(), 0);
-    EXPECT_EQ(OpenGifs.size(), 1u);
-    auto* busy = reinterpret_cast<GifWriter*>(&OpenGifs);
-    OpenGifs.assign(4, busy);
-    EXPECT_EQ(GifList_FindFreeSlot(), 4);
-    EXPECT_EQ(OpenGifs.size(), 8u);
-    OpenGifs.clear();
-}
-
-TEST(GraphicsHelpers, TheQuantiserTakesSampleFactorsFromOneToThirty) {
-    RaisedErrors errors;
-    NeuQuant q{};
-    NeuQuant_Init(q, 30);
-    EXPECT_EQ(q.sampleFactor, 30);
-    EXPECT_TRUE(errors.All().empty());
-    for (int32_t bad : {31, 0}) {
-        NeuQuant_Init(q, bad);
-        EXPECT_EQ(errors.Last(), "Sample must be 1..30");
-    }
-}
-
 TEST(GraphicsHelpers, ChannelsAndDirectColours) {
     EXPECT_EQ(MakeColourRGB_Direct(255, 128, 0), 33023);
     EXPECT_EQ(MakeColourRGB_Direct(300, 0, 0), 300);
