@@ -10,6 +10,7 @@
 #include "graphics/batcher.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
+#include "sprites/graphics_helpers.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_refresh.h"
 #include "sprites/sprite_table.h"
@@ -165,33 +166,19 @@ void Single(TaggedValue& result, TaggedValue* args, bool prefetch) {
 void Multi(TaggedValue& result, TaggedValue* args, bool prefetch) {
     Value_InitReal(&result, -1);
     const char* name = prefetch ? "sprite_prefetch_multi" : "sprite_flush_multi";
-    if ((args[0].kind & VALUE_KIND_MASK) != VALUE_ARRAY) {
-        DebugConsole().Output("%s: parameter should be array of sprite indices\n", name);
-        return;
-    }
-    const ValueArray* array = args[0].arr;
-    if (array == nullptr || array->rows == nullptr || array->rowCount != 1) {
-        DebugConsole().Output("%s: array parameter invalid\n", name);
-        return;
-    }
-    if (!prefetch) GR_Batch_Flush();
-    const ValueArrayRow& row = array->rows[0];
-    for (int32_t i = 0; i < row.length; ++i) {
-        TaggedValue* cell = &row.cells[i];
-        if ((cell->kind & VALUE_KIND_MASK) != VALUE_REAL) {
-            DebugConsole().Output("%s: array entry %d has wrong type\n", name, i);
-            continue;
-        }
-        const int32_t index = QBGI32(cell, 0);
-        const CSprite* sprite = Sprite_Get(index);
-        if (sprite == nullptr) {
-            DebugConsole().Output("%s: Sprite id %d not found\n", name, index);
-            continue;
-        }
-        if (!OtherKindResidency(*sprite, index, name)) return;
-        BitmapResidency(*sprite, prefetch);
-    }
-    Value_InitReal(&result, 0);
+    const bool walked = ResidencyList_Walk(args[0], name, "%s: parameter should be array of sprite indices\n", prefetch,
+                                           [&](TaggedValue& cell) {
+                                               const int32_t index = QBGI32(&cell, 0);
+                                               const CSprite* sprite = Sprite_Get(index);
+                                               if (sprite == nullptr) {
+                                                   DebugConsole().Output("%s: Sprite id %d not found\n", name, index);
+                                                   return true;
+                                               }
+                                               if (!OtherKindResidency(*sprite, index, name)) return false;
+                                               BitmapResidency(*sprite, prefetch);
+                                               return true;
+                                           });
+    if (walked) Value_InitReal(&result, 0);
 }
 
 void F_SpritePrefetch(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {

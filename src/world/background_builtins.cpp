@@ -251,32 +251,17 @@ void Single(TaggedValue& result, TaggedValue* args, bool prefetch) {
 void Multi(TaggedValue& result, TaggedValue* args, bool prefetch) {
     Value_InitReal(&result, -1);
     const char* name = prefetch ? "background_prefetch_multi" : "background_flush_multi";
-    if ((args[0].kind & VALUE_KIND_MASK) != VALUE_ARRAY) {
-        DebugConsole().Output("%s: the parameter should be an array of background indices\n", name);
-        return;
-    }
-    const ValueArray* array = args[0].arr;
-    if (array == nullptr || array->rows == nullptr || array->rowCount != 1) {
-        DebugConsole().Output("%s: array parameter invalid\n", name);
-        return;
-    }
-    if (!prefetch) GR_Batch_Flush();
-    const ValueArrayRow& row = array->rows[0];
-    for (int32_t i = 0; i < row.length; ++i) {
-        TaggedValue& cell = row.cells[i];
-        if ((cell.kind & VALUE_KIND_MASK) != VALUE_REAL) {
-            DebugConsole().Output("%s: array entry %d has wrong type\n", name, i);
-            continue;
-        }
-        const auto index = static_cast<int32_t>(cell.real);
-        const CBackground* b = Background_Get(index);
-        if (b == nullptr) {
-            DebugConsole().Output("%s: Background id %d not found\n", name, index);
-            continue;
-        }
-        Residency(*b, prefetch);
-    }
-    Value_InitReal(&result, 0);
+    const bool walked = ResidencyList_Walk(
+        args[0], name, "%s: the parameter should be an array of background indices\n", prefetch, [&](TaggedValue& cell) {
+            const auto index = static_cast<int32_t>(cell.real);
+            if (const CBackground* b = Background_Get(index); b != nullptr) {
+                Residency(*b, prefetch);
+            } else {
+                DebugConsole().Output("%s: Background id %d not found\n", name, index);
+            }
+            return true;
+        });
+    if (walked) Value_InitReal(&result, 0);
 }
 
 void F_BackgroundPrefetch(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
