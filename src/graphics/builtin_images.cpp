@@ -160,7 +160,9 @@ const uint8_t* BuiltinImages_Get(int32_t index, uint32_t& size) {
     return table + ReadU32(table + 8 + index * 8);
 }
 
+// The table is drawn on first use: the debug font is needed as soon as the display starts.
 TextureObject* GR_Texture_CreateFromBuiltin(int32_t index) {
+    if (table == nullptr) BuiltinImages_Init();
     uint32_t size;
     const uint8_t* data = BuiltinImages_Get(index, size);
     return GR_Texture_CreateObject(data, size, nullptr, true);

@@ -10,6 +10,7 @@
 #include "core/game_data_flags.h"
 #include "core/runtime_error.h"
 #include "graphics/batcher.h"
+#include "graphics/debug_overlay.h"
 #include "graphics/gl/gl_shaders.h"
 #include "graphics/gl/gl_targets.h"
 #include "graphics/gl/gl_texture.h"
@@ -94,6 +95,7 @@ bool GR_D3D_InitDisplay(DisplayWindow* window, int32_t width, int32_t height, ui
     view.drawHeight = height;
     GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(display.clientWidth),
                          static_cast<float>(display.clientHeight), 0.0f);
+    DebugOverlay_Init();
     GR_CreateWhiteTexture();
     return ok;
 }
@@ -185,6 +187,24 @@ void GR_D3D_Shutdown() {
     display.context = nullptr;
     display.deviceReady = false;
     display.sceneOpen = false;
+}
+
+bool GR_D3D_RecoverDeviceLost() {
+    if (display.window == nullptr) return false;
+    display.sceneOpen = false;
+    GR_D3D_Shutdown();
+    if (!GR_D3D_CreateDevice()) return false;
+    GR_D3D_CreateSwapChain(display.window, display.swapWidth, display.swapHeight, display.startupFlags);
+    GR_Texture_CreateScreenTargets();
+    GR_D3D_CreateBuiltinShaders();
+    StateManager_MarkAllDirty();
+    display.deviceReady = true;
+    return true;
+}
+
+bool GR_D3D_DeviceWasReset() {
+    static const bool robust = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_KHR_robustness");
+    return robust && glGetGraphicsResetStatus() != GL_NO_ERROR;
 }
 
 bool GR_D3D_ShadersSupported() { return true; }
@@ -298,6 +318,16 @@ bool GR_Display_ApplyMode() {
     return true;
 }
 
+void GR_Display_RunResetCountdown() {
+    if (display.resetCountdown > 1) {
+        GR_Display_ApplyPendingWindowSize();
+        --display.resetCountdown;
+    } else if (display.resetCountdown == 1) {
+        GR_Display_Reset();
+        display.resetCountdown = 0;
+    }
+}
+
 bool GR_Display_Reset() {
     Surface_FreeAll();
     if (!GR_Display_ApplyMode()) return false;
@@ -312,6 +342,7 @@ bool GR_Display_Reset() {
 
 void GR_Finalise() {
     GR_FreeWhiteTexture();
+    DebugOverlay_Shutdown();
     Surface_FreeAll();
     GR_Batch_Finalise();
     GR_D3D_Shutdown();

@@ -70,6 +70,11 @@ bool GR_D3D_InitDevice(DisplayWindow* window, int32_t width, int32_t height, uin
 bool GR_D3D_CreateDevice();
 void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height, uint32_t flags);
 void GR_D3D_Shutdown();
+// Rebuilds the device in place after the context was lost: every surface is freed, textures upload again when
+// next drawn, the built-in shaders and the screen target are made again and every state is applied afresh.
+bool GR_D3D_RecoverDeviceLost();
+// Whether the driver reports that the context was reset since it was made (only drivers with robustness can).
+bool GR_D3D_DeviceWasReset();
 bool GR_D3D_ShadersSupported();
 
 // Reports the last failing device call (text of the call, caller's file and line) in a message box; never stops
@@ -94,6 +99,9 @@ void GR_Display_SetAA(int32_t samples);
 void GR_Display_SetVSync(bool flag);
 void GR_Display_ApplyPendingWindowSize();
 bool GR_Display_ApplyMode();
+// Once a frame, before the scene opens: while a reset is counted down the pending window size is applied; when
+// the count reaches 1 the display is reset.
+void GR_Display_RunResetCountdown();
 bool GR_Display_Reset();
 
 // The frame.

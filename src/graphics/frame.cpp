@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/timing.h"
 #include "graphics/batcher.h"
+#include "graphics/debug_overlay.h"
 #include "graphics/device.h"
 #include "graphics/render_targets.h"
 #include "graphics/state_manager.h"
@@ -91,6 +92,7 @@ void GR_D3D_BeginScene() {
     GR_ResetTextureStages();
     GR_SetRenderTarget(0, GR_Texture_GetScreenTarget());
     display.sceneOpen = true;
+    DebugTimer_BeginFrame();
 }
 
 bool End_Frame(bool present) {
@@ -110,6 +112,7 @@ bool End_Frame(bool present) {
 void GR_D3D_EndScene() {
     if (!display.sceneOpen) return;
     if (GR_DeviceExists()) {
+        GR_RunSceneEndHook();
         GR_Batch_Flush();
         GR_Batch_EndFrame();
         display.sceneOpen = false;
@@ -167,6 +170,7 @@ void GR_D3D_Present() {
     }
     SetSwapInterval(interval);
     if (display.window != nullptr) SDL_GL_SwapWindow(display.window->Handle());
+    if (GR_D3D_DeviceWasReset()) GR_D3D_RecoverDeviceLost();
 }
 
 bool GR_D3D_WaitForVBlank() {

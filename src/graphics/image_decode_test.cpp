@@ -16,6 +16,7 @@
 
 #include "core/memory_manager.h"
 #include "files/whole_file.h"
+#include "graphics/texture_object.h"
 #include "platform/file_system.h"
 
 namespace image_decode_test {
@@ -245,6 +246,8 @@ TEST(ImageDecodeTest, AGifsFirstImageSitsInItsPlaceOnTheScreen) {
 // A screen or an image wider than the largest texture is refused before anything is allocated for it (an image
 // descriptor of 37,265 x 37,265 in a 67-byte file once took over a gigabyte and the time to clear it).
 TEST(ImageDecodeTest, AGifSizeBeyondTheLargestTextureFails) {
+    const int32_t deviceLimit = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(2048);  // as without a device; a device made by an earlier test may allow more
     int32_t w = 0, h = 0;
     std::vector<uint8_t> wideScreen = MakeGif(false);
     wideScreen[6] = 0xA0;  // screen width 4000
@@ -257,6 +260,7 @@ TEST(ImageDecodeTest, AGifSizeBeyondTheLargestTextureFails) {
     ASSERT_LT(desc + 9, hugeImage.size());
     for (size_t i = desc + 5; i < desc + 9; ++i) hugeImage[i] = 0x91;
     EXPECT_EQ(GIF_DecodeFromMemory(hugeImage.data(), static_cast<uint32_t>(hugeImage.size()), w, h), nullptr);
+    GR_Texture_SetMaxSize(deviceLimit);
 }
 
 }  // namespace image_decode_test

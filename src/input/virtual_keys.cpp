@@ -1,12 +1,16 @@
 #include "input/virtual_keys.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstring>
 #include <memory>
 
 #include "core/code_constants.h"
 #include "core/ibuffer.h"
 #include "core/value_conversion.h"
+#include "graphics/batcher.h"
+#include "graphics/debug_overlay.h"
 #include "input/io_state.h"
 
 namespace {
@@ -100,6 +104,27 @@ void IO_FreeVirtualKey(int32_t index) {
 void IO_RemoveAllVirtualKeys() {
     if (g_table == nullptr) return;
     for (VirtualKey& entry : g_table->entries) entry.flags = 0;
+}
+
+void IO_DrawVirtualKeys(const VirtualKeyDrawArea& area) {
+    if (g_table == nullptr || area.guiWidth <= 0.0f || area.guiHeight <= 0.0f) return;
+    const auto shown = [](const VirtualKey& e) { return (e.flags & kVirtualKeyShown) != 0; };
+    if (std::none_of(std::begin(g_table->entries), std::end(g_table->entries), shown)) return;
+    const auto toX = [&](int32_t x) {
+        return static_cast<float>(x) / area.guiWidth * (area.windowWidth - 2.0f * area.offsetX) + area.offsetX;
+    };
+    const auto toY = [&](int32_t y) {
+        return static_cast<float>(y) / area.guiHeight * (area.windowHeight - 2.0f * area.offsetY) + area.offsetY;
+    };
+    DebugOverlay_Begin();
+    for (const VirtualKey& e : g_table->entries) {
+        if (!shown(e)) continue;
+        const float x0 = toX(e.left), y0 = toY(e.top), x1 = toX(e.right), y1 = toY(e.bottom);
+        auto* v = static_cast<Vertex_UVColourPos*>(GR_Batch_Alloc(kPrimTriangleList, nullptr, kFormatUVColourPos, 6));
+        const float corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x1, y1}, {x0, y1}, {x0, y0}};
+        for (int32_t k = 0; k < 6; ++k) v[k] = {0.0f, 0.0f, 0xFFFFFFFFu, corners[k][0], corners[k][1], 0.5f};
+    }
+    DebugOverlay_End();
 }
 
 // Pointer positions are client pixels; with no GUI layer scaling set they are the GUI coordinates too.

@@ -57,6 +57,15 @@ void IO_RemoveAllVirtualKeys();
 // Sets the step copy's key or button flags of every in-use entry that a pressed pointer covers or left.
 void IO_UpdateVirtualKeys();
 
+// Where the GUI layer lies in the window: its size in GUI units and the rectangle of the window it covers.
+struct VirtualKeyDrawArea {
+    float guiWidth, guiHeight;
+    float windowWidth, windowHeight;
+    float offsetX, offsetY;  // the left and top of the drawn area
+};
+// Each shown entry as a white rectangle over the frame, in window pixels.
+void IO_DrawVirtualKeys(const VirtualKeyDrawArea& area);
+
 // Reads the layout from the options file: the text of a key in a section, or none when missing.
 using VirtualButtonLookup = std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
 void IO_LoadVirtualButtons(const VirtualButtonLookup& ini);

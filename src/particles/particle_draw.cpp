@@ -104,8 +104,6 @@ void DrawSystem(const ParticleSystem& system) {
 }  // namespace
 
 void ParticleShapes_CreateBuiltin() {
-    uint32_t size = 0;
-    if (BuiltinImages_Get(1, size) == nullptr) BuiltinImages_Init();
     for (int32_t i = 0; i < kParticleShapeCount; ++i) {
         if (builtinShapes[i] == nullptr) builtinShapes[i] = GR_Texture_CreateFromBuiltin(i + 1);
     }

@@ -219,6 +219,8 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         Window_FitToScreen(&width, &height, flags, usable.w, usable.h, kDecorationHeight);
     }
+    windowSettings.nominalWidth = width;
+    windowSettings.nominalHeight = height;
     Uint32 windowFlags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : 0);
     if ((flags & (kWindowBorderless | kWindowFullscreen)) != 0) windowFlags |= SDL_WINDOW_BORDERLESS;
     else if ((flags & kWindowResizable) != 0) windowFlags |= SDL_WINDOW_RESIZABLE;

@@ -12,6 +12,8 @@ struct WindowSettings {
     int32_t captionMode = 3;  // script captions show in modes 2 and 3
     int32_t cursor = 0;       // the cursor constant last set
     int32_t minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    // The window size the game asked for: set when the window is made and when the application surface is.
+    int32_t nominalWidth = 0, nominalHeight = 0;
 };
 extern WindowSettings windowSettings;
 

@@ -11,6 +11,7 @@
 #include "core/profiler_link.h"
 #include "core/timing.h"
 #include "datafile/game_data.h"
+#include "graphics/debug_overlay.h"
 #include "graphics/device.h"
 #include "platform/game_window.h"
 #include "shell/profiler.h"
@@ -18,11 +19,11 @@
 #include "shell/run_step.h"
 #include "text/text.h"
 #include "input/virtual_keys.h"
-#include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
 #include "world/room.h"
 #include "world/run_state.h"
+#include "world/window_position.h"
 
 namespace {
 
@@ -52,6 +53,13 @@ int32_t FrameSpeed(bool* matchingAllowed) {
     if (GameSpeed.fps > 0.0) return static_cast<int32_t>(GameSpeed_GetFPS());
     *matchingAllowed = false;
     return kDefaultSpeed;
+}
+
+// The GUI layer covers the drawn area of the window; its units are window pixels.
+VirtualKeyDrawArea VirtualKeyArea() {
+    const DrawRect rect = Window_GetDrawRect();
+    const auto width = static_cast<float>(display.clientWidth), height = static_cast<float>(display.clientHeight);
+    return {width, height, width, height, static_cast<float>(rect.left), static_cast<float>(rect.top)};
 }
 
 }  // namespace
@@ -112,6 +120,7 @@ int32_t Run_Frame() {
         if (noWait) pacing.wait = 0;
         if (vblankMethod) display.vblankCount = pacing.vblankCount;
         const ProfileSection section(kPS_RoomSpeedSync);
+        const DebugTimerScope marker(0xFF804040u, "TimingWait");
         Timing_Sleep(pacing.wait);
     }
     if (!run::gameRunning) {
@@ -135,16 +144,14 @@ int32_t Run_Frame() {
     }
     if (!run::debuggerPaused) {
         const bool device = GR_DeviceExists();
+        if (device) GR_Display_RunResetCountdown();
         if (device) GR_BeginFrame();
         PointerRecords_CopyForFrame();
         Profiler::BeginStep();
         Run_Step(now);
         Profiler::EndStep();
-        if (device) {
-            End_Frame(pendingRoomCode < 0 && drawEventEnabled);
-            // Every ended frame ages the camera cache's use stamps.
-            ++renderedFrameCount;
-        }
+        if (device) IO_DrawVirtualKeys(VirtualKeyArea());
+        if (device) End_Frame(pendingRoomCode < 0 && drawEventEnabled);
         if (!run::gameChangeRequest.file.empty()) pendingRoomCode = -400;
         switch (pendingRoomCode) {
             case -1:

@@ -8,6 +8,7 @@
 #include "core/instance_pending_lists.h"
 #include "datafile/game_data.h"
 #include "files/async_request.h"
+#include "graphics/debug_overlay.h"
 #include "graphics/device.h"
 #include "graphics/render_state.h"
 #include "input/io_state.h"
@@ -119,9 +120,18 @@ bool HandleInstanceMovement() {
 void Run_Step(int64_t now) {
     run::stepTime = now - run::lastStepTime;
     run::lastStepTime = now;
-    GC_Step();
+    {
+        const DebugTimerScope marker(0xFF808080u, "Garbage Collector");
+        GC_Step();
+    }
     if (GR_DeviceExists()) StateManager_ApplyAll();
-    IO_Update();
+    {
+        const DebugTimerScope marker(0xFF00FF00u, "IO&Quib");
+        IO_Update();
+    }
+
+    // Open until the particles are updated; a step that ends early for a room change leaves it open.
+    DebugTimer_Push(0xFF0000FFu, "Update");
 
     CRoom* room = CurrentRoom;
     bool anyTimeline = false;
@@ -182,15 +192,20 @@ void Run_Step(int64_t now) {
         const ProfileSection section(kPS_ParticleSystemUpdateAll);
         ParticleSystem_UpdateAll();
     }
+    DebugTimer_Pop();
 
-    if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
-    if (drawEventEnabled) {
-        {
-            const ProfileSection section(kPS_DrawRoom);
-            DrawRoom();
+    {
+        const DebugTimerScope marker(0xFF00FFFFu, "Draw");
+        if (CurrentRoom != nullptr) Room_RemoveMarkedInstances(CurrentRoom);
+        if (drawEventEnabled) {
+            {
+                const ProfileSection section(kPS_DrawRoom);
+                DrawRoom();
+            }
+            Run_FlushInstanceLists();
         }
-        Run_FlushInstanceLists();
     }
+    const DebugTimerScope marker(0xFF008080u, "Scroll");
     if (CurrentRoom != nullptr) CurrentRoom->ScrollBackgrounds();
     Run_FlushInstanceLists();
     ++run::stepCounter;

@@ -33,6 +33,7 @@
 #include "ds/ds_secure_map.h"
 #include "files/async_request.h"
 #include "files/file_tables.h"
+#include "graphics/debug_overlay.h"
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
 #include "graphics/texture_slots.h"
@@ -46,10 +47,12 @@
 #include "platform/process.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
+#include "shell/debug_overlay_frame.h"
 #include "shell/frame_loop.h"
 #include "shell/prepare_game.h"
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
+#include "shell/splash.h"
 #include "sprites/sprite_table.h"
 #include "text/font_table.h"
 #include "text/text.h"
@@ -233,6 +236,7 @@ void Runner_StartUp(RunnerSink& sink) {
     }
 
     console.Output("Init Graphics\n");
+    GR_SetSceneEndHook(DebugOverlay_EndFrame);
     GR_InitCirclePrecision();
     console.Output("GR_D3D_Init()\n");
     if (Window_Get() == nullptr ||
@@ -251,6 +255,7 @@ void Runner_StartUp(RunnerSink& sink) {
     console.Output("Process Messages\n");
     Win32_ProcessMessages();
     console.Output("Splash!\n");
+    Splash_Show();
     console.Output("Start Frame\n");
     GR_BeginFrame();
     console.Output("Part Create Textures\n");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "graphics/debug_overlay.h"
 #include "graphics/draw_state.h"
 #include "text/default_fonts.h"
 #include "text/font.h"
@@ -36,6 +37,7 @@ int32_t AlignOffset(int32_t width) {
 template <typename DrawLine>
 void DrawLines(float x, float y, const char* text, int32_t separation, int32_t maxWidth, DrawLine drawLine) {
     if (text == nullptr) return;
+    const DebugTimerScope marker(0x00FFFF00u, "Text");
     CFontZK* font = Text_DrawingFont();
     TextLines lines;
     Text_SplitLines(text, maxWidth, font, lines);
@@ -54,6 +56,7 @@ template <typename DrawLine>
 void DrawLinesTransformed(float x, float y, const char* text, int32_t separation, int32_t maxWidth, float xscale,
                           float yscale, float degrees, DrawLine drawLine) {
     if (text == nullptr) return;
+    const DebugTimerScope marker(0x00FFFF00u, "Text");
     CFontZK* font = Text_DrawingFont();
     TextLines lines;
     Text_SplitLines(text, maxWidth, font, lines);

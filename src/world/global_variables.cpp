@@ -20,6 +20,7 @@
 #include "core/value_array.h"
 #include "datafile/game_data.h"
 #include "files/save_area.h"
+#include "graphics/debug_overlay.h"
 #include "graphics/surface.h"
 #include "graphics/view.h"
 #include "input/io_state.h"
@@ -374,7 +375,7 @@ bool SV_KeptText(CInstance*, int32_t, const Value* v) {
 
 // Clocks.
 bool GV_Fps(CInstance*, int32_t, Value* out) { return Variable_Real(out, run::fps); }
-bool GV_FpsReal(CInstance*, int32_t, Value* out) { return Variable_Real(out, run::fpsReal); }
+bool GV_FpsReal(CInstance*, int32_t, Value* out) { return Variable_Real(out, lastFrameRate); }
 bool GV_CurrentTime(CInstance*, int32_t, Value* out) {
     return Variable_Real(out, static_cast<double>(Timing_GetTime() / 1000));
 }

@@ -15,6 +15,7 @@
 #include "graphics/state_manager.h"
 #include "graphics/surface.h"
 #include "particles/particle_system.h"
+#include "platform/window_settings.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 #include "world/background.h"
@@ -37,7 +38,7 @@ constexpr uint32_t kClearColour = 1, kClearDepthStencil = 2;
 
 int32_t DisplayWidth() { return GR_Display_GetBufferWidth(); }
 int32_t DisplayHeight() { return GR_Display_GetBufferHeight(); }
-GR_ViewBounds DisplayRect() { return {0, 0, DisplayWidth(), DisplayHeight()}; }
+GR_ViewBounds DisplayBounds() { return {0, 0, DisplayWidth(), DisplayHeight()}; }
 
 // The window colour without its alpha: colour, depth and stencil cleared, alpha 0.
 void ClearToWindowColour() {
@@ -95,6 +96,8 @@ void PrepareApplicationSurface() {
     }
     if (ApplicationSurfaceId < 0 || !Surface_Exists(ApplicationSurfaceId)) {
         ApplicationSurfaceId = Surface_Create(s.applicationSurfaceWidth, s.applicationSurfaceHeight, -1);
+        windowSettings.nominalWidth = s.applicationSurfaceWidth;
+        windowSettings.nominalHeight = s.applicationSurfaceHeight;
     }
     if (s.resizePending) {
         s.resizePending = false;
@@ -371,7 +374,7 @@ void DrawGUI() {
     // The GUI layer spans the display in window pixels.
     GR_ViewportRaw(0, 0, DisplayWidth(), DisplayHeight());
     GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(DisplayWidth()), static_cast<float>(DisplayHeight()), 0.0f);
-    const GR_ViewBounds rect = DisplayRect();
+    const GR_ViewBounds rect = DisplayBounds();
     PerformDrawEvent(rect, kEventDraw, kDrawGUIBegin);
     PerformDrawEvent(rect, kEventDraw, kDrawGUI);
     PerformDrawEvent(rect, kEventDraw, kDrawGUIEnd);
@@ -524,7 +527,7 @@ void DrawRoom() {
     s.portScaleX = s.portScaleY = 1.0f;
 
     const bool clearFirst = room->clearDisplayBuffer && s.applicationSurfaceActive;
-    const bool clearedAtPreDraw = PerformDrawEvent(DisplayRect(), kEventDraw, kDrawPre, clearFirst);
+    const bool clearedAtPreDraw = PerformDrawEvent(DisplayBounds(), kEventDraw, kDrawPre, clearFirst);
     const bool clearAtPostDraw = clearFirst && !clearedAtPreDraw;
     if (LayerModeEnabled) threeDMode = saved3D;
 
@@ -541,7 +544,7 @@ void DrawRoom() {
     const float scaleX = s.portScaleX, scaleY = s.portScaleY;
     s.portScaleX = s.portScaleY = 1.0f;
     if (clearAtPostDraw) ClearToWindowColour();
-    PerformDrawEvent(DisplayRect(), kEventDraw, kDrawPost);
+    PerformDrawEvent(DisplayBounds(), kEventDraw, kDrawPost);
 
     if (Surface_StackDepth() != 0) {
         Error_Show("Unbalanced surface stack. You MUST use surface_reset_target() for each set.", false);

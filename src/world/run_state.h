@@ -48,9 +48,8 @@ inline int32_t asyncLoad = -1;
 inline int32_t eventData = -1;
 inline int32_t fontTexturePageSize = 1024;
 
-// Frames counted over the last whole second, and the rate measured for the last frame.
+// Frames counted over the last whole second.
 inline int32_t fps = 0;
-inline float fpsReal = 0.0f;
 // Microseconds between the starts of the last two steps (delta_time), and the start of the last step.
 inline int64_t stepTime = 0;
 inline int64_t lastStepTime = 0;

@@ -1,0 +1,104 @@
+#include "shell/splash.h"
+
+#include "core/memory_manager.h"
+#include "core/runner_globals.h"
+#include "core/timing.h"
+#include "datafile/game_data.h"
+#include "files/load_save.h"
+#include "graphics/batcher.h"
+#include "graphics/builtin_images.h"
+#include "graphics/device.h"
+#include "graphics/draw_primitives.h"
+#include "graphics/matrix.h"
+#include "graphics/render_state.h"
+#include "graphics/texture_object.h"
+#include "platform/game_window.h"
+
+namespace {
+
+constexpr int32_t kSplashFrames = 5;
+constexpr int32_t kBuiltinSplashImage = 17;
+constexpr int64_t kFrameWait = 500000;
+
+struct SplashState {
+    TextureObject* builtin = nullptr;  // kept for the run
+    TextureObject* file = nullptr;
+    uint8_t* fileData = nullptr;
+    bool fileTried = false;
+    bool drawnBefore = false;
+};
+SplashState splash;
+
+TextureObject* SplashTexture() {
+    if ((gameData.header.infoFlags & kInfoBuiltinSplash) != 0) {
+        if (splash.builtin == nullptr) splash.builtin = GR_Texture_CreateFromBuiltin(kBuiltinSplashImage);
+        return splash.builtin;
+    }
+    if (!splash.fileTried) {
+        splash.fileTried = true;
+        int32_t size = 0;
+        splash.fileData = LoadSave_ReadLookup("splash.png", &size);
+        if (splash.fileData != nullptr) {
+            splash.file = GR_Texture_CreateObject(splash.fileData, static_cast<uint32_t>(size), nullptr, false);
+        }
+    }
+    return splash.file;
+}
+
+}  // namespace
+
+bool Splash_IsWanted() {
+    return (gameData.header.infoFlags & kInfoBuiltinSplash) != 0 || !LoadSave_LookupPath("splash.png").empty();
+}
+
+void Splash_Draw(int32_t frame) {
+    if (frame < 0) {
+        GR_Texture_DeleteObject(splash.file);
+        MemoryManager::Free(splash.fileData);
+        splash = {splash.builtin, nullptr, nullptr, false, splash.drawnBefore};
+        return;
+    }
+    TextureObject* texture = SplashTexture();
+    if (texture != nullptr && texture->width > 0 && texture->height > 0) {
+        const auto w = static_cast<float>(display.clientWidth), h = static_cast<float>(display.clientHeight);
+        Matrix4x4 identity, view, projection;
+        Matrix_Identity(identity);
+        Matrix_Identity(view);
+        view(3, 0) = -w / 2.0f;
+        view(3, 1) = -h / 2.0f;
+        view(3, 2) = 16000.0f;
+        Matrix_Ortho(projection, w, -h, 1.0f, 32000.0f);
+        GR_SetMatrices(&identity, &view, &projection);
+        // Bars on the two sides the image does not reach, as fractions of the window.
+        const float imageRatio = static_cast<float>(texture->width) / static_cast<float>(texture->height);
+        const float windowRatio = w / h;
+        float barX = 0.0f, barY = 0.0f;
+        if (windowRatio > imageRatio) barX = (1.0f - imageRatio / windowRatio) / 2.0f * w;
+        if (windowRatio < imageRatio) barY = (1.0f - windowRatio / imageRatio) / 2.0f * h;
+        auto* v = static_cast<Vertex_UVColourPos*>(
+            GR_Batch_Alloc(kPrimTriangleStrip, texture, kFormatUVColourPos, 4));
+        v[0] = {0.0f, 1.0f, 0xFFFFFFFFu, barX, h - barY, 0.5f};
+        v[1] = {0.0f, 0.0f, 0xFFFFFFFFu, barX, barY, 0.5f};
+        v[2] = {1.0f, 1.0f, 0xFFFFFFFFu, w - barX, h - barY, 0.5f};
+        v[3] = {1.0f, 0.0f, 0xFFFFFFFFu, w - barX, barY, 0.5f};
+        GR_Batch_Flush();
+    }
+    if (splash.drawnBefore) Timing_Sleep(kFrameWait);
+    splash.drawnBefore = true;
+}
+
+int32_t Splash_Show() {
+    if (runner::Headless || !GR_DeviceExists() || !Splash_IsWanted()) return 0;
+    const bool interpolation = GR_GetTextureInterpolation();
+    GR_SetTextureInterpolation(true);
+    for (int32_t i = 0; i < kSplashFrames; ++i) {
+        GR_BeginFrame();
+        GR_Draw_Clear(0xFF000000u);
+        Splash_Draw(i);
+        End_Frame(true);
+        Win32_ProcessMessages();
+    }
+    GR_SetTextureInterpolation(interpolation);
+    Splash_Draw(-1);
+    return kSplashFrames;
+}
