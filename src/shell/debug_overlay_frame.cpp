@@ -12,6 +12,7 @@
 #include "input/io_state.h"
 #include "platform/window_settings.h"
 #include "world/camera.h"
+#include "world/object.h"
 #include "world/room.h"
 #include "world/run_state.h"
 
@@ -49,7 +50,7 @@ void PointerInOverlayUnits(int32_t& x, int32_t& y) {
 void DrawBanner(float nominalWidth) {
     Debug_DrawRect(0.0f, 0.0f, nominalWidth, 100.0f, 0xC0000000u);
     Debug_DrawTextCentred(40.0f, nominalWidth, kWhite, "Quib Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908",
-                          ' ');
+                          Object_BuildMarker != 0 ? '*' : ' ');
     if (gameData.headerLoaded) {
         Debug_DrawTextCentred(54.0f, nominalWidth, kWhite, "Game : %s v%d.%d", gameData.header.headerTitle.c_str(),
                               gameOptions.versionMajor, gameOptions.versionMinor);
