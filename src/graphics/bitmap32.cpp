@@ -172,6 +172,16 @@ CBitmap32 CBitmap32::CreateFromTBitmapEx(TBitmap *bitmap, bool removeBackground,
                    : CreateFromTBitmap(bitmap, removeBackground, smooth);
 }
 
+CBitmap32 CBitmap32::FromPixels(int32_t width, int32_t height,
+                                const uint32_t *pixels) {
+  if (width <= 0 || height <= 0 || pixels == nullptr)
+    return {};
+  CBitmap32 result(width, height);
+  std::copy(pixels, pixels + static_cast<size_t>(width) * height,
+            result.m_pixels.begin());
+  return result;
+}
+
 CBitmap32 CBitmap32::CreateFromRegion(const CBitmap32 &other, int32_t x,
                                       int32_t y, int32_t width,
                                       int32_t height) {

@@ -46,6 +46,9 @@ public:
                                           bool removeBackground, bool smooth);
   static CBitmap32 CreateFromTBitmapEx(TBitmap *bitmap, bool removeBackground,
                                        bool smooth, bool keepAlpha);
+  // A copy of width x height pixels; invalid for an empty size or no pixels.
+  static CBitmap32 FromPixels(int32_t width, int32_t height,
+                              const uint32_t *pixels);
   static CBitmap32 CreateFromRegion(const CBitmap32 &other, int32_t x,
                                     int32_t y, int32_t width, int32_t height);
 

@@ -96,6 +96,13 @@ public:
     bool RebuildBitmapsFromTextures();
     // Appends the source's frames stretched to this sprite's size; reports when either has no pixel copies.
     void Merge(const CSprite& source);
+    // Appends one frame made from an image (the first frame sets the sprite's size, later ones are stretched to it).
+    void AddFrameFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, bool transparent,
+                            bool smooth, bool keepAlpha);
+    // Each frame's alpha becomes at most the brightness of the source frame of the same number (wrapped).
+    void SetAlphaFromSprite(const CSprite& source);
+    // The frame's pixel copy; none for a frame out of range or a sprite without copies.
+    const SpriteBitmap* FrameBitmap(int32_t frame) const;
     // Textures, page entries, box and masks made again from the pixel copies.
     void Refresh();
     bool HasBitmaps() const { return !bitmaps.empty(); }

@@ -126,6 +126,7 @@ TEST_F(SpriteCreationBuiltinsTest, RefusalsNameTheKindAndTheSide) {
     const auto a = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 1, 0, 0, 0, 0}));
     const auto b = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 1, 0, 0, 0, 0}));
     LoadSave_DeleteFile(file.c_str());
+    const int32_t c = Sprite_Create();  // a bitmap sprite
     Sprite_Get(a)->kind = eSpriteKind_Vector;
     Sprite_Get(b)->kind = eSpriteKind_Skeleton;
     struct Case {
@@ -138,6 +139,17 @@ TEST_F(SpriteCreationBuiltinsTest, RefusalsNameTheKindAndTheSide) {
         {"sprite_merge", b, b,
          "sprite_merge: not supported for skeleton based sprites - destination sprite is a skeleton sprite"},
         {"sprite_merge", a, 77, "Cannot merge to or from non-existing sprite"},
+        {"sprite_assign", b, a, "sprite_assign: not supported for vector sprites - source sprite is a vector sprite"},
+        {"sprite_assign", c, b,
+         "sprite_assign: not supported for skeleton based sprites - source sprite is a skeleton sprite"},
+        {"sprite_assign", 77, a, "Cannot assign to or from non-existing sprite"},
+        {"sprite_set_alpha_from_sprite", a, 0,
+         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a vector sprite"},
+        {"sprite_set_alpha_from_sprite", c, a,
+         "sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive transparency from is a "
+         "vector sprite"},
+        {"sprite_save", a, 0, "sprite_save: not supported for vector sprites"},
+        {"sprite_add_from_surface", b, 0, "sprite_add_from_surface: not supported with vector sprites"},
         {"sprite_duplicate", b, 0, "sprite_duplicate: not supported for skeleton based sprites"},
         {"sprite_save_strip", a, 0, "sprite_save_strip: not supported for vector sprites"},
         {"sprite_collision_mask", a, 0, "sprite_collision_mask: not supported for vector sprites"},
@@ -145,8 +157,13 @@ TEST_F(SpriteCreationBuiltinsTest, RefusalsNameTheKindAndTheSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         RaisedErrors errors;
-        if (std::string(c.builtin) == "sprite_merge") {
+        const std::string builtin = c.builtin;
+        if (builtin == "sprite_merge" || builtin == "sprite_assign" || builtin == "sprite_set_alpha_from_sprite") {
             Call(c.builtin, {c.first, c.second});
+        } else if (builtin == "sprite_save") {
+            Call(c.builtin, {c.first, 0, "runner_never_written.png"});
+        } else if (builtin == "sprite_add_from_surface") {
+            Call(c.builtin, {c.first, 0, 0, 0, 4, 4, 0, 0});
         } else if (std::string(c.builtin) == "sprite_save_strip") {
             Call(c.builtin, {c.first, "runner_never_written.png"});
         } else if (std::string(c.builtin) == "sprite_collision_mask") {
@@ -189,6 +206,57 @@ TEST_F(SpriteCreationBuiltinsTest, DeleteAnswersByWhatTheSlotHeld) {
     DebugLines lines;
     EXPECT_EQ(Real("sprite_add_sprite", {0}), -1);
     EXPECT_EQ(lines.Take(), "unsupported function\n");
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AssignCopiesIntoAnyTableSlotAndSaveWritesOneFrame) {
+    const std::string file = WritePng("runner_sprite_assign.png", 24, 6);
+    const auto source = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 3, 0, 0, 2, 1}));
+    LoadSave_DeleteFile(file.c_str());
+    const auto emptied = Sprite_Create();
+    Sprite_Delete(emptied);
+    for (int32_t destination : {Sprite_Create(), emptied}) {
+        RaisedErrors errors;
+        Call("sprite_assign", {destination, source});
+        if (destination == emptied) {
+            // A deleted slot is "non-existing" to the built-in, though the table itself could fill it.
+            EXPECT_NE(errors.LastReport().find("Cannot assign to or from non-existing sprite"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(Number(destination), 3);
+        EXPECT_EQ(Real("sprite_get_width", {destination}), 8);
+        EXPECT_EQ(Real("sprite_get_xoffset", {destination}), 2);
+    }
+    EXPECT_TRUE(Sprite_Assign(emptied, source));
+    EXPECT_EQ(Number(emptied), 3);
+    EXPECT_FALSE(Sprite_Assign(Sprite_Count(), source));
+
+    const char* name = "runner_sprite_saved_frame.png";
+    const std::string saved = LoadSave_WritePath(name);
+    std::remove(saved.c_str());
+    Call("sprite_save", {source, 2, name});
+    const std::string bytes = core_testing::ReadFile(saved);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(PNG_ReadSize(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()), w,
+                             h, false));
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 6);
+    std::remove(saved.c_str());
+    DebugLines lines;
+    Call("sprite_save", {source, 3, name});
+    EXPECT_EQ(lines.Take(), "sprite_save() failed - no bitmap data available\n");
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AlphaComesFromTheSourceFramesBrightnessWrapped) {
+    const std::string dark = WritePng("runner_sprite_dark.png", 4, 2, 0xFF404040u);
+    const std::string white = WritePng("runner_sprite_white.png", 4, 2, 0xFFFFFFFFu);
+    const auto destination = static_cast<int32_t>(Real("sprite_add", {white.c_str(), 2, 0, 0, 0, 0}));
+    const auto source = static_cast<int32_t>(Real("sprite_add", {dark.c_str(), 1, 0, 0, 0, 0}));
+    LoadSave_DeleteFile(dark.c_str());
+    LoadSave_DeleteFile(white.c_str());
+    Call("sprite_set_alpha_from_sprite", {destination, source});
+    for (int32_t frame : {0, 1}) {
+        EXPECT_EQ(Sprite_Get(destination)->FrameBitmap(frame)->pixels[0], 0x40FFFFFFu) << frame;
+    }
 }
 
 class SurfaceSpriteTest : public SpriteCreationBuiltinsTest {
@@ -234,6 +302,38 @@ TEST_F(SurfaceSpriteTest, ACircleDrawnIntoASurfaceBecomesASpriteThatDrawsWhereAs
     const std::vector<uint32_t> frame = TestDevice_ReadFrame();
     EXPECT_EQ(frame[40 * kTestDeviceWidth + 60], kRed);
     EXPECT_EQ(frame[40 * kTestDeviceWidth + 75], kBlack);  // beyond the radius
+}
+
+TEST_F(SurfaceSpriteTest, ScreenGrabsAreClampedAndAddedFramesTakeTheSpritesSize) {
+    GR_SetDrawColour(0x0000FF);
+    GR_Draw_Rectangle(kTestDeviceWidth - 10, 0, kTestDeviceWidth, 20, false);
+    GR_Batch_Flush();
+    // Half of the rectangle lies past the right edge: the sprite is as wide as what is on screen.
+    const auto index =
+        static_cast<int32_t>(Real("sprite_create_from_screen", {kTestDeviceWidth - 10, 0, 20, 10, 0, 0, 0, 0}));
+    ASSERT_EQ(Number(index), 1);
+    EXPECT_EQ(Real("sprite_get_width", {index}), 10);
+    EXPECT_EQ(Real("sprite_get_preload", {index}), 1);
+    EXPECT_EQ(Sprite_Get(index)->FrameBitmap(0)->pixels[0], kRed);
+    EXPECT_EQ(Number(static_cast<int32_t>(Real("sprite_create_from_screen", {-30, 0, 20, 10, 0, 0, 0, 0}))), 0);
+
+    // A larger grab becomes a second frame of the first frame's size.
+    Call("sprite_add_from_screen", {index, 0, 0, 40, 30, 0, 0});
+    ASSERT_EQ(Number(index), 2);
+    EXPECT_EQ(Sprite_Get(index)->FrameBitmap(1)->width, 10);
+    EXPECT_EQ(Sprite_Get(index)->FrameBitmap(1)->height, 10);
+
+    const int32_t surface = Surface_Create(8, 8, -1);
+    Call("sprite_add_from_surface", {index, surface, 0, 0, 8, 8, 0, 0});
+    EXPECT_EQ(Number(index), 3);
+    Call("sprite_add_from_surface", {index, surface, 4, 4, 8, 8, 0, 0});  // outside the surface: nothing added
+    EXPECT_EQ(Number(index), 3);
+    // Frames that only the pages hold cannot take another.
+    Sprite_Get(index)->bitmaps.clear();
+    RaisedErrors errors;
+    Call("sprite_add_from_surface", {index, surface, 0, 0, 8, 8, 0, 0});
+    EXPECT_NE(errors.LastReport().find("sprite_add_from_surface() requires the destination sprite to have been duplicated"),
+              std::string::npos);
 }
 
 }  // namespace sprite_creation_builtins_test

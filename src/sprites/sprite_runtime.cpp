@@ -7,6 +7,7 @@
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
 #include "files/load_save.h"
+#include "graphics/bitmap32.h"
 #include "graphics/image_decode.h"
 #include "graphics/pixels.h"
 #include "graphics/readback.h"
@@ -192,9 +193,7 @@ void CSprite::CreateFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t 
     Free();
     name = keptName;
     index = keptIndex;
-    width = imageWidth;
-    height = imageHeight;
-    frameCount = 1;
+    frameCount = 0;
     precise = preciseFlag;
     transparent = transparentFlag;
     smooth = smoothFlag;
@@ -202,12 +201,7 @@ void CSprite::CreateFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t 
     bboxMode = eSpriteBBox_Automatic;
     xOrigin = x;
     yOrigin = y;
-    SpriteBitmap frame;
-    frame.width = imageWidth;
-    frame.height = imageHeight;
-    frame.pixels = Convert(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
-    bitmaps.push_back(std::move(frame));
-    Refresh();
+    AddFrameFromBitmap(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
 }
 
 void CSprite::CopyFrom(const CSprite& source) {
@@ -285,4 +279,45 @@ void CSprite::Merge(const CSprite& source) {
     for (const SpriteBitmap& frame : source.bitmaps) bitmaps.push_back(Stretch(frame, width, height));
     frameCount += source.frameCount;
     Refresh();
+}
+
+void CSprite::AddFrameFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, bool transparentFlag,
+                                 bool smoothFlag, bool keepAlpha) {
+    if (frameCount == 0) {
+        width = imageWidth;
+        height = imageHeight;
+    }
+    SpriteBitmap frame;
+    frame.width = imageWidth;
+    frame.height = imageHeight;
+    frame.pixels = Convert(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
+    bitmaps.push_back(Stretch(frame, width, height));
+    ++frameCount;
+    Refresh();
+}
+
+void CSprite::SetAlphaFromSprite(const CSprite& source) {
+    if (source.frameCount == 0) return;
+    if (!pageEntries.empty() && !ownsEntries) {
+        Error_Report("sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated", false);
+        return;
+    }
+    if (!source.pageEntries.empty() && !source.ownsEntries) {
+        Error_Report("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated", false);
+        return;
+    }
+    if (source.bitmaps.empty()) return;
+    for (size_t f = 0; f < bitmaps.size(); ++f) {
+        const SpriteBitmap& from = source.bitmaps[f % source.bitmaps.size()];
+        CBitmap32 frame = CBitmap32::FromPixels(bitmaps[f].width, bitmaps[f].height, bitmaps[f].pixels.data());
+        frame.SetAlphaFrom(CBitmap32::FromPixels(from.width, from.height, from.pixels.data()));
+        if (frame.Valid()) std::memcpy(bitmaps[f].pixels.data(), frame.Data(), bitmaps[f].pixels.size() * 4);
+    }
+    CreateTextures();
+    CreateTexturePageEntries();
+}
+
+const SpriteBitmap* CSprite::FrameBitmap(int32_t frame) const {
+    if (frame < 0 || static_cast<size_t>(frame) >= bitmaps.size() || bitmaps[frame].pixels.empty()) return nullptr;
+    return &bitmaps[frame];
 }

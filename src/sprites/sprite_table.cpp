@@ -184,6 +184,19 @@ int32_t Sprite_Create() {
     return index;
 }
 
+bool Sprite_Assign(int32_t destination, int32_t source) {
+    const CSprite* from = Sprite_Get(source);
+    SpriteTable& table = Table();
+    if (from == nullptr || destination < 0 || static_cast<size_t>(destination) >= table.sprites.size()) return false;
+    if (table.sprites[destination] == nullptr) {
+        table.sprites[destination] = std::make_unique<CSprite>();
+        NameSlot(destination, "__newsprite" + std::to_string(destination));
+    }
+    CSprite* to = table.sprites[destination].get();
+    if (to != from) to->CopyFrom(*from);
+    return true;
+}
+
 int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                            bool preload, int32_t xOrigin, int32_t yOrigin) {
     if (name == nullptr) return -1;

@@ -42,6 +42,10 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool 
 // -1 for a missing sprite.
 int32_t Sprite_Duplicate(int32_t index);
 
+// The destination slot (in range; an empty one gets a new sprite) takes a copy of the source sprite; false for a
+// missing source or a destination out of range.
+bool Sprite_Assign(int32_t destination, int32_t source);
+
 // The sprite facts that the instance variables read, by sprite index; 0 when the sprite does not exist.
 int32_t Sprite_GetWidth(int32_t index);
 int32_t Sprite_GetHeight(int32_t index);
