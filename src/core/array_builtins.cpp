@@ -175,6 +175,16 @@ void array_create(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedV
     }
 }
 
+// The array-literal operator of compiled scripts: a new array whose element k is a copy of argument k. The last
+// element goes in first, so the row is sized once.
+void NewKZLArray(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    Value_Release(&result);
+    result.arr = ValueArray_Create(&result);
+    result.flags = 0;
+    result.kind = VALUE_ARRAY;
+    for (int32_t k = argc - 1; k >= 0; --k) Array_SetElement(&result, &args[k], k);
+}
+
 // Backwards, element by element: the destination row is grown once, and a range copied within one array onto a
 // later position arrives intact.
 void array_copy(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
@@ -219,9 +229,14 @@ constexpr std::array kArrayBuiltins = {
     BuiltinSpec{"array_copy", array_copy, 5},
 };
 
+constexpr std::array kArrayLiteralBuiltins = {
+    BuiltinSpec{"@@NewKZLArray@@", NewKZLArray, -1},
+};
+
 }  // namespace
 
 std::span<const BuiltinSpec> ArrayBuiltins() { return kArrayBuiltins; }
+std::span<const BuiltinSpec> ArrayLiteralBuiltins() { return kArrayLiteralBuiltins; }
 
 void Array_GetChecked(TaggedValue* result, TaggedValue* arrayValue, int32_t index) {
     Value_Release(result);

@@ -212,4 +212,20 @@ TEST(ArrayBuiltins, CompiledCodeFastPaths) {
     Value_Release(&out);
 }
 
+TEST(ArrayBuiltins, ArrayLiteralCopiesEachValue) {
+    RegisterOnce("@@NewKZLArray@@", [] { Function_AddGroup(ArrayLiteralBuiltins()); });
+    Row inner({7});
+    Result three = Call("@@NewKZLArray@@", {1.5, "two", inner.v});
+    ASSERT_EQ(three.v.kind, VALUE_ARRAY);
+    EXPECT_EQ(Real("array_length_1d", {three.v}), 3.0);
+    EXPECT_EQ(Cell(three.v, 0, 0)->real, 1.5);
+    EXPECT_STREQ(Value_GetStringText(Cell(three.v, 0, 1)), "two");
+    EXPECT_EQ(Cell(three.v, 0, 2)->arr, inner.v.arr);  // an array element refers to the same array
+
+    Result none = Call("@@NewKZLArray@@", {});
+    ASSERT_EQ(none.v.kind, VALUE_ARRAY);
+    EXPECT_EQ(Real("array_length_1d", {none.v}), 0.0);
+    EXPECT_NE(none.v.arr, Call("@@NewKZLArray@@", {}).v.arr);  // a new array each time
+}
+
 }  // namespace array_builtins_test

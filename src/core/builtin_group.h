@@ -35,9 +35,13 @@ std::span<const BuiltinSpec> MathBuiltins();
 std::span<const BuiltinSpec> RandomBuiltins();
 std::span<const BuiltinSpec> StringBuiltins();
 void Function_Math_Register();
+// The array-literal operator of compiled scripts ("@@NewKZLArray@@"), which they find by its name; registered
+// with the platform group.
+std::span<const BuiltinSpec> ArrayLiteralBuiltins();
 
 // The core's members of the "Function_Misc" group (the shell registers the whole group in its order).
-std::span<const BuiltinSpec> DebugOutputBuiltins();  // show_debug_message, show_debug_overlay, debug_event
+// show_debug_message, show_debug_overlay, debug_event, debug_get_callstack.
+std::span<const BuiltinSpec> DebugOutputBuiltins();
 std::span<const BuiltinSpec> AlarmBuiltins();
 // variable_global_exists to variable_instance_names_count.
 std::span<const BuiltinSpec> VariableBuiltins();

@@ -77,7 +77,7 @@ const std::vector<Registered> kExternalCalls = {
 
 const std::vector<Registered> kMiscAfterExternalCalls = {
     {"window_handle", 0}, {"window_device", 0}, {"show_debug_message", 1}, {"show_debug_overlay", 1},
-    {"debug_event", 1}, {"set_program_priority", 1}, {"set_application_title", 1},
+    {"debug_event", 1}, {"debug_get_callstack", 0}, {"set_program_priority", 1}, {"set_application_title", 1},
     {"texture_debug_messages", 1}, {"texture_flush", 1}, {"texture_prefetch", 1}, {"texture_is_ready", 1},
     {"texturegroup_get_textures", -1}, {"texturegroup_get_sprites", -1}, {"texturegroup_get_fonts", -1},
     {"texturegroup_get_tilesets", -1}, {"alarm_set", 2},

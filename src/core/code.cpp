@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/bytecode_interpreter.h"
 #include "core/code_link.h"
 #include "core/runner_globals.h"
 
@@ -89,6 +90,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, TaggedValue* r
                     entry->script(self, other, scriptResult, 0, nullptr);
                     Value_Release(&scriptResult);
                 }
+            } else {
+                VM_RunCode(code);
             }
             break;
         case kCodeKindConstant:

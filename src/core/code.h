@@ -32,6 +32,7 @@ public:
     int32_t index = -1;
     const CompiledFunction* compiledEntry = nullptr;
     bool unlisted = true;
+    bool interpreterRefused = false;  // the console was told that the record cannot run
 };
 
 // What the code table needs of the data file: the number of its code records, and whether it has records to
@@ -50,7 +51,8 @@ CCode* Code_ListHead();
 int32_t Code_ListCount();
 
 // Runs one record with self and other: its compiled function, or, for a constant record, a copy of the constant
-// into result. Always true. The last argument is for the bytecode interpreter.
+// into result; a code record without a compiled function goes to VM_RunCode, which does not run it. Always true.
+// The last argument is for the bytecode interpreter.
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
 bool Code_ExecuteReport(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
 bool Code_ExecuteToValue(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);

@@ -10,6 +10,7 @@
 #include "core/game_code.h"
 #include "core/object_base.h"
 #include "core/runner_globals.h"
+#include "core/testing/captured_stdout.h"
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
 #include "core/value_array.h"
@@ -142,6 +143,19 @@ TEST_F(CodeTest, OldExecRunsNothingAndSucceeds) {
     TaggedValue result = Undefined();
     EXPECT_TRUE(Code_Execute(nullptr, nullptr, &step, &result, 0));
     EXPECT_EQ(ZARaziduRira_GetSlot(GlobalObject, kTotal)->kind, VALUE_UNDEFINED);
+}
+
+TEST_F(CodeTest, ARecordWithoutCompiledCodeIsNotInterpretedAndSaysSo) {
+    CCode pastTable(3, 0);
+    pastTable.name = "kzl_Script_uncompiled";
+    TaggedValue result = Real(5);
+    const std::string first = CapturedStdout([&] { Code_Execute(nullptr, nullptr, &pastTable, &result, 0); });
+    EXPECT_EQ(first, "Code \"kzl_Script_uncompiled\" (code record 3) was not run: it has no compiled function and "
+                     "this runner has no bytecode interpreter\n");
+    EXPECT_EQ(result.real, 5.0);
+    EXPECT_EQ(ZARaziduRira_GetSlot(GlobalObject, kTotal)->kind, VALUE_UNDEFINED);
+    // Said once per record, not every time it is asked for.
+    EXPECT_EQ(CapturedStdout([&] { Code_Execute(nullptr, nullptr, &pastTable, &result, 0); }), "");
 }
 
 TEST_F(CodeTest, ConstantRecordCopiesItsValue) {

@@ -3,14 +3,17 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "core/builtin_group.h"
 #include "core/console.h"
 #include "core/debug_switches.h"
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
+#include "core/script_trace.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
+#include "core/value_array.h"
 
 namespace {
 
@@ -87,10 +90,29 @@ void debug_event(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     }
 }
 
+// The running compiled functions, innermost first, one text each as the "called from" lines show them.
+void debug_get_callstack(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Value_Release(&result);
+    result.arr = ValueArray_Create(&result);
+    result.flags = 0;
+    result.kind = VALUE_ARRAY;
+    std::vector<const ScriptTraceFrame*> frames;
+    for (const ScriptTraceFrame* f = ScriptTraceHead; f != nullptr; f = f->previous) frames.push_back(f);
+    // The last element first, so the row is sized once.
+    TaggedValue text;
+    Value_InitUndefined(&text);
+    for (size_t k = frames.size(); k-- > 0;) {
+        Value_SetString(&text, ScriptTrace_FrameText(*frames[k]).c_str());
+        Array_SetElement(&result, &text, static_cast<int32_t>(k));
+    }
+    Value_Release(&text);
+}
+
 constexpr std::array kDebugOutputBuiltins = {
     BuiltinSpec{"show_debug_message", show_debug_message, 1},
     BuiltinSpec{"show_debug_overlay", show_debug_overlay, 1},
     BuiltinSpec{"debug_event", debug_event, 1},
+    BuiltinSpec{"debug_get_callstack", debug_get_callstack, 0},
 };
 
 }  // namespace

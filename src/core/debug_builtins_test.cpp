@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/debug_switches.h"
 #include "core/runner_globals.h"
+#include "core/script_trace.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
 
@@ -139,6 +140,23 @@ TEST_F(DebugOutput, SystemDebugOutputSwitch) {
     Call("debug_event", {"OutputDebugOff"});
     Call("show_debug_message", {"stdout only"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr too\n");
+}
+
+TEST(DebugCallstack, ListsTheRunningFunctionsInnermostFirst) {
+    ScriptTraceFrame outer{nullptr, "kzl_Script_Outer", 12};
+    ScriptTraceFrame middle{&outer, "kzl_Script_Middle", -1};
+    ScriptTraceFrame inner{&middle, "kzl_Script_Inner", 3};
+    ScriptTraceHead = &inner;
+    Result stack = Call("debug_get_callstack");
+    ScriptTraceHead = nullptr;
+    ASSERT_EQ(stack.v.kind, VALUE_ARRAY);
+    ASSERT_EQ(Real("array_length_1d", {stack.v}), 3.0);
+    EXPECT_STREQ(Value_GetStringText(Cell(stack.v, 0, 0)), "kzl_Script_Inner (line 3)");
+    EXPECT_STREQ(Value_GetStringText(Cell(stack.v, 0, 1)), "kzl_Script_Middle");
+    EXPECT_STREQ(Value_GetStringText(Cell(stack.v, 0, 2)), "kzl_Script_Outer (line 12)");
+
+    // Between events nothing runs: an empty array.
+    EXPECT_EQ(Real("array_length_1d", {Call("debug_get_callstack").v}), 0.0);
 }
 
 }  // namespace debug_builtins_test

@@ -118,10 +118,7 @@ void Error_Report(const char* text, bool fatal) {
     TErrStreamConsole callStack;
     callStack.Output("%s", kDashLine);
     for (const ScriptTraceFrame* frame = ScriptTraceHead; frame != nullptr; frame = frame->previous) {
-        if (frame->line >= 0)
-            callStack.Output("called from - %s (line %d)\n", frame->name, frame->line);
-        else
-            callStack.Output("called from - %s\n", frame->name);
+        callStack.Output("called from - %s\n", ScriptTrace_FrameText(*frame).c_str());
     }
 
     std::vector<char> header(kHeaderArea);

@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <charconv>
-#include <limits>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -55,74 +55,74 @@ namespace {
 
 double ConversionNaN() { return std::bit_cast<double>(kJSConversionNaNBits); }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 99;
+int HexDigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
-// Digits of a radix prefix literal (0x, 0o, 0b): at least one, nothing else.
-double ParseRadix(std::string_view digits, int radix) {
+// One or more hexadecimal digits and nothing else.
+double ParseHex(std::string_view digits) {
     if (digits.empty()) return ConversionNaN();
     double value = 0.0;
     for (char c : digits) {
-        int d = DigitValue(c);
-        if (d >= radix) return ConversionNaN();
-        value = value * radix + d;
+        const int d = HexDigitValue(c);
+        if (d < 0) return ConversionNaN();
+        value = value * 16 + d;
     }
     return value;
 }
 
-// An optional sign, then "Infinity" or digits with an optional fraction and exponent, and nothing after them.
+// Digits with an optional fraction (at least one digit in all), then an optional exponent, and nothing else.
 double ParseDecimal(std::string_view text) {
-    double sign = 1.0;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        if (text[0] == '-') sign = -1.0;
-        text.remove_prefix(1);
-    }
-    if (text == "Infinity") return sign * std::numeric_limits<double>::infinity();
     size_t i = 0;
     size_t mantissaDigits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++mantissaDigits;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++mantissaDigits;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++mantissaDigits;
     }
     if (mantissaDigits == 0) return ConversionNaN();
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        size_t exponentStart = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        const size_t exponentStart = i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
         if (i == exponentStart) return ConversionNaN();
     }
     if (i != text.size()) return ConversionNaN();
-    // from_chars takes no leading '+' and no lone leading '.', both handled here.
+    // from_chars takes no lone leading '.'.
     std::string literal(text);
     if (literal[0] == '.') literal.insert(0, 1, '0');
     double value = 0.0;
     std::from_chars(literal.data(), literal.data() + literal.size(), value);
-    return sign * value;
+    return value;
 }
 
+// The grammar of a numeric text (anything else is the failure not-a-number):
+//   text    = blanks [sign] (hex | decimal) blanks
+//   sign    = "+" | "-"
+//   hex     = ("0x" | "0X") hexdigit {hexdigit}
+//   decimal = (digits ["." {digit}] | "." digits) [("e" | "E") [sign] digits]
+//   blanks  = {" " | TAB | LF | VT | FF | CR}
 double StringToNumber(const char* text) {
-    if (text == nullptr) return 0.0;
+    if (text == nullptr) return ConversionNaN();
     std::string_view s(text);
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    if (s.empty()) return 0.0;
-    if (s.size() > 2 && s[0] == '0') {
-        switch (s[1]) {
-            case 'x': case 'X': return ParseRadix(s.substr(2), 16);
-            case 'o': case 'O': return ParseRadix(s.substr(2), 8);
-            case 'b': case 'B': return ParseRadix(s.substr(2), 2);
-            default: break;
-        }
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    double sign = 1.0;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        if (s[0] == '-') sign = -1.0;
+        s.remove_prefix(1);
     }
-    return ParseDecimal(s);
+    const bool hex = s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    const double magnitude = hex ? ParseHex(s.substr(2)) : ParseDecimal(s);
+    // The sign never reaches the failure value: its bits are fixed.
+    return std::isnan(magnitude) ? magnitude : sign * magnitude;
 }
 
 }  // namespace

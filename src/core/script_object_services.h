@@ -22,8 +22,8 @@ void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* res
 void JS_CallGetter(ZARaziduRira* accessor, ZARaziduRira* self, TaggedValue* out);
 void JS_CallSetter(ZARaziduRira* accessor, ZARaziduRira* self, const TaggedValue* value);
 
-// The script object runtime's number conversion of a string or object value. A text that is not a whole numeric
-// literal (after white space is trimmed) and an object without a numeric form give the failure not-a-number:
-// every payload bit set except the sign bit.
+// The script object runtime's number conversion of a string or object value. A text that is not a whole decimal or
+// hexadecimal number with optional sign and surrounding blanks (the grammar is beside the parser), and an object,
+// give the failure not-a-number: every payload bit set except the sign bit.
 TaggedValue JS_ToNumber(const TaggedValue* v);
 constexpr uint64_t kJSConversionNaNBits = 0x7FFFFFFFFFFFFFFFull;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct ScriptTraceFrame {
     ScriptTraceFrame* previous;  // the caller's frame, or null
@@ -12,3 +13,7 @@ struct ScriptTraceFrame {
 
 // The innermost frame; null between events.
 inline ScriptTraceFrame* ScriptTraceHead = nullptr;
+
+// A frame as the "called from" lines and debug_get_callstack show it: "name (line n)", or the name alone when the
+// frame has no line.
+std::string ScriptTrace_FrameText(const ScriptTraceFrame& frame);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buffers/buffer_manager.h"
 #include "core/testing/raised_errors.h"
 #include "ds/ds_common.h"
 #include "ds/ds_map.h"
@@ -204,6 +205,72 @@ TEST_F(AsyncRequestTest, PostsRequestsAndFileDownloads) {
         }
         EXPECT_EQ(e.values.at("status"), "0");
     }
+}
+
+// The body of the request whose head starts with start, or "(none)".
+std::string BodyOf(const std::vector<std::string>& requests, const std::string& start) {
+    for (const std::string& r : requests) {
+        if (r.find(start) == 0) return r.substr(r.find("\r\n\r\n") + 4);
+    }
+    return "(none)";
+}
+
+TEST_F(AsyncRequestTest, BufferBodiesSendTheirUsedBytesUpToTheContentLength) {
+    LoopbackHttpServer server(3, [](const std::string&) { return LoopbackHttpServer::Response(200, "", "ok"); });
+    const int32_t buffer = Buffer_Create(64, eBuffer_Fixed, 1);
+    Buffer_WriteRawToIndex(buffer, reinterpret_cast<const uint8_t*>("0123456789"), 10);
+    TaggedValue bufferArg;
+    Value_InitReal(&bufferArg, buffer);
+    const struct {
+        const char* path;
+        const char* contentLength;  // the header map's entry, or null for no map
+        const char* sentLength;
+        const char* body;
+    } cases[] = {
+        {"/plain", nullptr, "10", "0123456789"},
+        {"/short", "4", "4", "0123"},
+        {"/long", "40", "10", "0123456789"},
+    };
+    for (const auto& c : cases) {
+        TaggedValue headers;
+        Value_InitReal(&headers, c.contentLength != nullptr
+                                     ? DsMap_CreateFromKeyValues(1, "Content-Length", 0.0, c.contentLength)
+                                     : -1.0);
+        FileCall("http_request", {server.Url(c.path).c_str(), "POST", headers, bufferArg});
+    }
+    ASSERT_EQ(DeliverResults(3).size(), 3u);
+    const std::vector<std::string> requests = server.Requests();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string start = std::string("POST ") + c.path + " ";
+        EXPECT_EQ(BodyOf(requests, start), c.body);
+        for (const std::string& r : requests) {
+            if (r.find(start) != 0) continue;
+            EXPECT_NE(r.find(std::string("Content-Length: ") + c.sentLength + "\r\n"), std::string::npos);
+        }
+    }
+    Buffer_Free(buffer);
+}
+
+TEST_F(AsyncRequestTest, AnEmptyBufferReceivesTheResponseAtItsPosition) {
+    LoopbackHttpServer server(1, [](const std::string&) { return LoopbackHttpServer::Response(200, "", "bytes!"); });
+    const int32_t buffer = Buffer_Create(1, eBuffer_Grow, 1);
+    Buffer_Get(buffer)->Seek(eBuffer_SeekStart, 1);
+    TaggedValue bufferArg;
+    Value_InitReal(&bufferArg, buffer);
+    TaggedValue noHeaders;
+    Value_InitReal(&noHeaders, -1);
+    const int id = Number(FileCall("http_request", {server.Url("/get").c_str(), "GET", noHeaders, bufferArg}));
+    const std::vector<Event> results = DeliverResults(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].values.at("id"), std::to_string(id));
+    EXPECT_EQ(results[0].values.at("status"), "0");
+    EXPECT_EQ(results[0].values.at("result"), "7");  // the position after the bytes
+    EXPECT_EQ(results[0].values.at("sizeDownloaded"), "6");
+    const IBuffer* b = Buffer_Get(buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b->data) + 1, 6), "bytes!");
+    EXPECT_EQ(BodyOf(server.Requests(), "GET /get "), "");
+    Buffer_Free(buffer);
 }
 
 TEST_F(AsyncRequestTest, RequestsThatCannotStartOrFailAreAnsweredAsSuch) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "buffers/buffer_manager.h"
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
@@ -49,6 +50,28 @@ int32_t HttpRequest_FileResult(HTTP_REQ_CONTEXT* record, void* payload, int32_t*
         6, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", 0.0,
         path->c_str(), "http_status", static_cast<double>(record->httpStatus), nullptr, "response_headers",
         static_cast<double>(record->headerMap), nullptr, "status", written ? 0.0 : -1.0, nullptr);
+    return kHttpEventSubtype;
+}
+
+// The received bytes go into the payload buffer at its position (growing it when it may grow, never wrapping), and
+// the position moves past them. A buffer freed while the request ran takes nothing and the request failed.
+int32_t HttpRequest_BufferResult(HTTP_REQ_CONTEXT* record, void* payload, int32_t* mapIndex) {
+    IBuffer* buffer = Buffer_Get(static_cast<int32_t>(reinterpret_cast<intptr_t>(payload)));
+    double position = -1.0;
+    if (buffer != nullptr) {
+        if (Succeeded(record)) {
+            const int64_t end = IBuffer::CopyFromMemory(buffer, record->data, record->received, 0, record->received,
+                                                        buffer->position, true, false, false);
+            if (end >= 0) buffer->Seek(eBuffer_SeekStart, end);
+        }
+        position = static_cast<double>(buffer->position);
+    }
+    const double received = static_cast<double>(record->received);
+    *mapIndex = DsMap_CreateFromKeyValues(
+        8, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", position,
+        nullptr, "http_status", static_cast<double>(record->httpStatus), nullptr, "response_headers",
+        static_cast<double>(record->headerMap), nullptr, "contentLength", received, nullptr, "sizeDownloaded",
+        received, nullptr, "status", buffer != nullptr && Succeeded(record) ? 0.0 : -1.0, nullptr);
     return kHttpEventSubtype;
 }
 
@@ -112,25 +135,39 @@ void http_get_file(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
     result.real = HTTP_Get(url, HttpRequest_FileResult, FreePath, new std::string(path));
 }
 
+// The body is the text of a string argument with text; otherwise the argument names a buffer, whose used bytes
+// are sent. With no bytes to send, the response goes into that buffer.
 void http_request(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     HTTP_Used = true;
     Value_InitReal(&result, -1.0);
     const char* url = QBGS(args, 0);
     const char* method = QBGS(args, 1);
     if (!HTTP_IsHttpUrl(url)) return;
-    const char* body = Value_GetStringText(&args[3]);
-    const bool textBody = body != nullptr && *body != '\0';
-    int32_t contentLength = -1;
+    const char* text = Value_GetStringText(&args[3]);
+    const bool textBody = text != nullptr && *text != '\0';
+    const bool stringArgument = (args[3].kind & VALUE_KIND_MASK) == VALUE_STRING;
+    const int32_t bufferIndex = stringArgument ? -1 : QBGI32(args, 3);
+    IBuffer* buffer = textBody ? nullptr : Buffer_Get(bufferIndex);
+    int32_t contentLength = buffer != nullptr && buffer->usedSize > 0 ? static_cast<int32_t>(buffer->usedSize) : -1;
     std::string headers;
     if (HasLineBreak(method) || !HttpRequest_BuildHeaders(QBGI32(args, 2), &contentLength, &headers)) {
         Error_Report("http_request: a method, header name or header value must not contain a line break", false);
         return;
     }
-    // Buffer bodies and buffer results come with the buffer table; until then a request without a text body is
-    // sent without one and answers with the text result.
-    const auto* bytes = textBody ? reinterpret_cast<const uint8_t*>(body) : nullptr;
-    const int32_t length = textBody ? static_cast<int32_t>(std::strlen(body)) : 0;
-    result.real = HTTP_Request(url, method, headers, bytes, HttpRequest_TextResult, nullptr, nullptr, length);
+    if (textBody) {
+        result.real = HTTP_Request(url, method, headers, reinterpret_cast<const uint8_t*>(text), HttpRequest_TextResult,
+                                   nullptr, nullptr, static_cast<int32_t>(std::strlen(text)));
+    } else if (buffer != nullptr && buffer->usedSize > 0) {
+        // The content length never exceeds the used bytes, so the body stays inside the buffer.
+        result.real = HTTP_Request(url, method, headers, buffer->data, HttpRequest_TextResult, nullptr, nullptr,
+                                   contentLength);
+    } else if (buffer != nullptr) {
+        result.real = HTTP_Request(url, method, headers, nullptr, HttpRequest_BufferResult, nullptr,
+                                   reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), -1);
+    } else {
+        // Neither a text nor a live buffer: the request goes without a body and answers with the text result.
+        result.real = HTTP_Request(url, method, headers, nullptr, HttpRequest_TextResult, nullptr, nullptr, -1);
+    }
 }
 
 void http_get_request_crossorigin(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,9 @@ struct DllDefinition {
 
 std::vector<DllDefinition> g_definitions;
 
-// The library's file in the program folder; paths from game code may use either separator.
+// The library's file in the program folder, by its absolute path.
 std::string LibraryPath(const char* dll) {
     std::string name = dll;
-    for (char& c : name) {
-        if (c == '\\') c = '/';
-    }
     constexpr char kWindowsSuffix[] = ".dll";
     constexpr size_t kSuffixLength = sizeof kWindowsSuffix - 1;
     if (name.size() >= kSuffixLength) {
@@ -67,6 +65,12 @@ int32_t DLL_Define(const char* dll, const char* function, int32_t, int32_t argc,
     if (argc < 0 || argc > kDllMaxArguments) {
         releaseConsole.Output("External function %s of %s: at most %d arguments are possible\n", function, dll,
                               kDllMaxArguments);
+        return -1;
+    }
+    // Only a library of the program folder is loaded: a name with a folder part could reach any file.
+    if (std::strpbrk(dll, "/\\") != nullptr || std::strcmp(dll, "..") == 0 || *dll == '\0') {
+        releaseConsole.Output("External library %s cannot be loaded: give the file name of a library in the program "
+                              "folder\n", dll);
         return -1;
     }
     DllDefinition definition{LibraryPath(dll), nullptr, nullptr, argc, {}, stringResult};

@@ -6,6 +6,8 @@ int32_t Extension_FindFunction(const char*) { return -1; }
 
 bool Extension_Call(int32_t, int32_t, TaggedValue*, TaggedValue*) { return false; }
 
+bool Extension_Prepare() { return true; }
+
 namespace {
 
 // The dispatcher in the core finds and calls extension functions through these.

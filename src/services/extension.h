@@ -1,5 +1,6 @@
 // Extension functions: functions of extension libraries and functions backed by game code, which scripts call by
-// name like built-ins. The game defines no extension packages yet, so no extension function exists.
+// name like built-ins. This game's data file has no extension packages, so the table stays empty and no extension
+// function or constant exists.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +11,7 @@ struct TaggedValue;
 int32_t Extension_FindFunction(const char* name);
 // Calls extension function id with the argument values; false when no such function exists (result unchanged).
 bool Extension_Call(int32_t id, int32_t argc, TaggedValue* args, TaggedValue* result);
+
+// The first step of preparing the game: builds the extension table from the data file's packages (none here).
+// False would stop the game with "Failed to prepare extension packages.".
+bool Extension_Prepare();

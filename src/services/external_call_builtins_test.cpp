@@ -133,6 +133,10 @@ TEST_F(ExternalCalls, DefinitionErrors) {
         {mixed, "DLL functions with more than 4 arguments cannot have string arguments"},
         {{"ext_test_missing.so", "pow", 0, 0, 0}, "Error defining an external function."},
         {{MathLibrary(), "no_such_function", 0, 0, 0}, "Error defining an external function."},
+        // Only a bare file name of the program folder: a name with a folder part is refused even where it would
+        // reach the same file.
+        {{(std::string("./") + MathLibrary()).c_str(), "pow", 0, 0, 0}, "Error defining an external function."},
+        {{(std::string(".\\") + MathLibrary()).c_str(), "pow", 0, 0, 0}, "Error defining an external function."},
     };
     for (const auto& c : cases) {
         SharedString_Unref(Error_LastText);

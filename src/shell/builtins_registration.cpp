@@ -27,6 +27,7 @@
 #include "particles/particle_builtins.h"
 #include "services/external_call_builtins.h"
 #include "services/interaction_builtins.h"
+#include "services/platform_builtins.h"
 #include "shell/graphics_group.h"
 #include "shell/runner_sink.h"
 #include "sprites/sprite_creation_builtins.h"
@@ -90,6 +91,8 @@ void Builtins_RegisterAll() {
     Function_AddGroup(ShaderBuiltins());
     Function_AddGroup(VertexFormatBuiltins());
     console.Output("Quib..");
+    Function_AddGroup(PlatformBuiltins());
+    Function_AddGroup(ArrayLiteralBuiltins());
     Room_Layers_Register();
     console.Output("Fini\n");
 }
@@ -121,7 +124,7 @@ void Function_Misc_Register(bool steamServicesWanted) {
 // The camera group is registered at early start-up, ahead of every other group.
 void Camera_Register() { Function_AddGroup(CameraBuiltins()); }
 
-// The layer families in order; the platform and live-tile groups keep their place before them once registered.
+// The layer families in order; the live-tile group keeps its place before them once registered.
 void Room_Layers_Register() {
     for (std::span<const BuiltinSpec> group : {LayerBuiltins(), LayerBackgroundBuiltins(), LayerSpriteBuiltins(),
                                                TilemapBuiltins(), TileDataBuiltins(), LayerTileBuiltins()}) {
@@ -135,8 +138,11 @@ void BuiltinInstanceVariables_Register() {
     BuiltinVariable_AddGroup(InstanceVariablesAfterPhysics());
 }
 
-// The platform group follows the global group once the platform services register it.
-void BuiltinVariables_Register() { BuiltinVariable_AddGroup(GlobalVariables()); }
+// The platform group follows the global group.
+void BuiltinVariables_Register() {
+    BuiltinVariable_AddGroup(GlobalVariables());
+    BuiltinVariable_AddGroup(PlatformVariables());
+}
 
 void BuiltinVariables_RegisterGroups() {
     BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, BuiltinVariables_Register});

@@ -7,6 +7,7 @@
 #include "audio/sound_hardware.h"
 #include "collision/collision_tree.h"
 #include "core/console.h"
+#include "core/debugger_link.h"
 #include "core/gc_collector.h"
 #include "core/profiler_link.h"
 #include "core/timing.h"
@@ -174,6 +175,7 @@ int32_t Run_Frame() {
         }
     }
     Profiler::EndFrame();
+    Debug_PollFrame();
     return gameData.header.newFormat ? static_cast<int32_t>(GameSpeed_GetFPS()) : RoomSpeed();
 }
 

@@ -13,6 +13,7 @@
 #include "datafile/options_chunk.h"
 #include "ds/crc32.h"
 #include "platform/message_box.h"
+#include "services/extension.h"
 #include "shell/frame_loop.h"
 #include "shell/profiler.h"
 #include "shell/room_transitions.h"
@@ -37,7 +38,7 @@ struct PrepareStep {
 };
 
 constexpr PrepareStep kPrepareSteps[] = {
-    {"Extension_Prepare() \n", nullptr, "Failed to prepare extension packages."},
+    {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
     {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
     {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
     {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},

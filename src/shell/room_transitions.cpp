@@ -6,6 +6,7 @@
 #include "collision/collision_tree.h"
 #include "core/code.h"
 #include "core/console.h"
+#include "core/debugger_link.h"
 #include "core/game_data_flags.h"
 #include "core/object_base.h"
 #include "core/instance.h"
@@ -196,6 +197,11 @@ void Run_RoomSwitch(int32_t index) {
         run::gameRunning = false;
         pendingRoomCode = -1;
         return;
+    }
+    if (gameData.header.newFormat && gameData.header.debugBuildByte == 0) {
+        const char* from = Room_Name(run::currentRoomIndex);
+        const char* to = Room_Name(index);
+        Debug_QueueMessage(2, "Room switch from %s to %s", from != nullptr ? from : "", to != nullptr ? to : "");
     }
     Run_RoomEnd(false);
     Run_RoomStart(index, false);

@@ -1,0 +1,158 @@
+#include "services/platform_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/builtin_variables.h"
+#include "core/testing/builtin_calls.h"
+#include "core/testing/raised_errors.h"
+#include "input/io_state.h"
+#include "input/virtual_keys.h"
+#include "platform/platform_info.h"
+#include "shell/builtins_registration.h"
+
+namespace platform_builtins_test {
+
+using core_testing::Arg;
+using core_testing::Result;
+
+std::vector<std::vector<std::string>> g_opened;
+
+bool FakeOpener(const std::vector<std::string>& arguments) {
+    g_opened.push_back(arguments);
+    return true;
+}
+
+// An environment variable set for the scope, then put back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ~ScopedEnv() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class PlatformGroup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("url_open_ext", [] { Function_AddGroup(PlatformBuiltins()); });
+        g_opened.clear();
+        Platform_SetUrlOpener(FakeOpener);
+        IO_Init();
+    }
+    void TearDown() override {
+        IO_End();
+        Platform_SetUrlOpener(nullptr);
+    }
+    static Result Call(const char* name, std::initializer_list<Arg> args = {}) {
+        return core_testing::CallByName<Result>(name, core_testing::ValuesOf(args));
+    }
+    static std::string Text(const char* name, std::initializer_list<Arg> args = {}) {
+        const Result r = Call(name, args);
+        const char* text = Value_GetStringText(&r.v);
+        return text != nullptr ? text : "(not a text)";
+    }
+};
+
+TEST_F(PlatformGroup, LanguageAndRegionComeFromTheLocale) {
+    ScopedEnv all("LC_ALL", nullptr);
+    ScopedEnv messages("LC_MESSAGES", nullptr);
+    ScopedEnv lang("LANG", "fr_FR.UTF-8");
+    EXPECT_EQ(Text("os_get_language"), "fr");
+    EXPECT_EQ(Text("os_get_region"), "FR");
+}
+
+TEST_F(PlatformGroup, OnlyPlainWebAddressesAreOpened) {
+    RaisedErrors errors;
+    EXPECT_EQ(Call("url_open_ext", {"https://example.org/a\\b", "_blank"}).v.real, 0.0);
+    ASSERT_EQ(g_opened.size(), 1u);
+    EXPECT_EQ(g_opened[0], (std::vector<std::string>{"xdg-open", "https://example.org/a/b"}));
+
+    for (const char* refused : {"javascript:alert(1)", "http://a/\"b", "http://a/b'c", "http://a/\nb", "file:///etc",
+                                "https://a/\x7f"}) {
+        SCOPED_TRACE(refused);
+        SharedString_Unref(Error_LastText);
+        Error_LastText = nullptr;
+        EXPECT_EQ(Call("url_open_ext", {refused, "_blank"}).v.real, 1.0);
+        EXPECT_EQ(Call("url_open", {refused}).v.real, 1.0);
+        EXPECT_NE(errors.LastReport().find("Could not launch openUrl"), std::string::npos);
+    }
+    EXPECT_EQ(g_opened.size(), 1u);  // nothing more was started
+}
+
+TEST_F(PlatformGroup, VirtualKeysTakeFreeEntriesByHandle) {
+    const double handle = Call("virtual_key_add", {10, 20, 30, 40, 65}).v.real;
+    ASSERT_GE(handle, 1.0);
+    const VirtualKey& key = VirtualKeys()->entries[static_cast<int32_t>(handle) - 1];
+    EXPECT_EQ(key.right, 40);
+    EXPECT_EQ(key.bottom, 60);
+    EXPECT_EQ(key.key, 65);
+    EXPECT_EQ(key.flags, kVirtualKeyInUse);
+    Call("virtual_key_show", {handle});
+    EXPECT_EQ(key.flags, kVirtualKeyInUse | kVirtualKeyShown);
+    Call("virtual_key_hide", {handle});
+    EXPECT_EQ(key.flags, kVirtualKeyInUse);
+    EXPECT_EQ(Call("virtual_key_add", {0, 0, 1, 1, 66}).v.real, handle + 1);
+    Call("virtual_key_delete", {handle});
+    EXPECT_EQ(key.flags, 0);
+    EXPECT_EQ(Call("virtual_key_add", {0, 0, 1, 1, 67}).v.real, handle);  // the freed entry is taken again
+
+    RaisedErrors errors;
+    for (double bad : {0.0, -3.0, 129.0}) {
+        Call("virtual_key_show", {bad});
+        EXPECT_EQ(errors.Last(), "Illegal virtual key handle") << bad;
+    }
+}
+
+TEST_F(PlatformGroup, ServicesOfOtherPlatformsGiveTheirFixedAnswers) {
+    const Result status = Call("achievement_login_status");
+    EXPECT_EQ(status.v.kind, VALUE_INT32);
+    EXPECT_EQ(status.v.i32, 0);
+    EXPECT_EQ(Call("ads_disable", {1}).v.kind, VALUE_REAL);
+    EXPECT_EQ(Call("Quib_GetDevice").v.real, -1.0);
+    EXPECT_EQ(Text("openfeint_accept_challenge", {1}), "");
+    EXPECT_EQ(Call("achievement_post", {"a", 100}).v.kind, VALUE_UNDEFINED);
+}
+
+TEST(PlatformVariables, FollowTheGlobalGroupInOrderAndAnswer) {
+    BuiltinVariables_RegisterGroups();
+    BuiltinVariables_Init();
+    const int32_t first = BuiltinVariable_Find("os_type");
+    ASSERT_GE(first, BuiltinVariable_FirstGlobalId);
+    EXPECT_EQ(first + 6, BuiltinVariable_Count());  // the last group
+    const char* order[] = {"os_type", "os_device", "os_version", "os_browser", "browser_width", "browser_height"};
+    for (int32_t k = 0; k < 6; ++k) {
+        const BuiltinVariableEntry& entry = BuiltinVariable_Get(first + k);
+        EXPECT_STREQ(entry.name, order[k]);
+        EXPECT_EQ(entry.setter, nullptr) << order[k];  // read only
+    }
+    TaggedValue v;
+    Value_InitUnset(&v);
+    ASSERT_TRUE(BuiltinVariable_Get(first).getter(nullptr, kNoArrayIndex, &v));
+    EXPECT_EQ(v.real, 0.0);  // os_type: os_windows, which the game relies on
+    ASSERT_TRUE(BuiltinVariable_Get(first + 1).getter(nullptr, kNoArrayIndex, &v));
+    EXPECT_EQ(v.real, -1.0);
+    BuiltinVariables_SetGroups({});
+    BuiltinVariables_Init();
+}
+
+}  // namespace platform_builtins_test
