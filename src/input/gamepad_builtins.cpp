@@ -1,5 +1,7 @@
 #include "input/gamepad_builtins.h"
 
+#include <functional>
+
 #include "core/builtin_function.h"
 #include "core/console.h"
 #include "core/runtime_error.h"
@@ -31,53 +33,31 @@ void F_GamepadIsSupported(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 void F_GamepadGetDeviceCount(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Answer(result, Gamepad_Count());
 }
-void F_GamepadIsConnected(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+// A number or flag of the slot; 0 for a bad slot.
+template <auto Read>
+void F_SlotNumber(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const Gamepad* slot = SlotArg(args);
-    Answer(result, slot != nullptr && slot->Connected() ? 1 : 0);
+    Answer(result, slot != nullptr ? std::invoke(Read, *slot) : 0);
 }
 void F_GamepadGetDescription(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const Gamepad* slot = SlotArg(args);
     Value_SetString(&result, slot != nullptr ? slot->Description().c_str() : "");
 }
-void F_GamepadGetButtonThreshold(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const Gamepad* slot = SlotArg(args);
-    Answer(result, slot != nullptr ? slot->buttonThreshold : 0);
+// Sets the slot's threshold or dead zone; a value outside 0 to 1 is reported and changes nothing.
+template <float Gamepad::*Field>
+void SetUnitValue(TaggedValue& result, TaggedValue* args, const char* rangeMessage) {
+    Answer(result, 0);
+    Gamepad* slot = SlotArg(args);
+    if (slot == nullptr) return;
+    const double value = QBGR(args, 1);
+    if (value < 0 || value > 1) Error_Report(rangeMessage, false);
+    else slot->*Field = static_cast<float>(value);
 }
 void F_GamepadSetButtonThreshold(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    Answer(result, 0);
-    Gamepad* slot = SlotArg(args);
-    if (slot == nullptr) return;
-    const double value = QBGR(args, 1);
-    if (value < 0 || value > 1)
-        Error_Report("Button threshold is outside the accepted range", false);
-    else
-        slot->buttonThreshold = static_cast<float>(value);
-}
-void F_GamepadGetAxisDeadzone(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const Gamepad* slot = SlotArg(args);
-    Answer(result, slot != nullptr ? slot->axisDeadzone : 0);
+    SetUnitValue<&Gamepad::buttonThreshold>(result, args, "Button threshold is outside the accepted range");
 }
 void F_GamepadSetAxisDeadzone(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    Answer(result, 0);
-    Gamepad* slot = SlotArg(args);
-    if (slot == nullptr) return;
-    const double value = QBGR(args, 1);
-    if (value < 0 || value > 1)
-        Error_Report("Axis dead zone is outside the accepted range", false);
-    else
-        slot->axisDeadzone = static_cast<float>(value);
-}
-void F_GamepadButtonCount(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const Gamepad* slot = SlotArg(args);
-    Answer(result, slot != nullptr ? slot->ButtonCount() : 0);
-}
-void F_GamepadAxisCount(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const Gamepad* slot = SlotArg(args);
-    Answer(result, slot != nullptr ? slot->AxisCount() : 0);
-}
-void F_GamepadHatCount(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const Gamepad* slot = SlotArg(args);
-    Answer(result, slot != nullptr ? slot->HatCount() : 0);
+    SetUnitValue<&Gamepad::axisDeadzone>(result, args, "Axis dead zone is outside the accepted range");
 }
 
 // The button checks and value: the translated code of the slot's layout.
@@ -159,21 +139,21 @@ void F_GamepadGetOption(TaggedValue& result, CInstance*, CInstance*, int, Tagged
 constexpr BuiltinSpec kGamepadBuiltins[] = {
     {"gamepad_is_supported", F_GamepadIsSupported, 0},
     {"gamepad_get_device_count", F_GamepadGetDeviceCount, 0},
-    {"gamepad_is_connected", F_GamepadIsConnected, 1},
+    {"gamepad_is_connected", F_SlotNumber<&Gamepad::Connected>, 1},
     {"gamepad_get_description", F_GamepadGetDescription, 1},
-    {"gamepad_get_button_threshold", F_GamepadGetButtonThreshold, 1},
+    {"gamepad_get_button_threshold", F_SlotNumber<&Gamepad::buttonThreshold>, 1},
     {"gamepad_set_button_threshold", F_GamepadSetButtonThreshold, 2},
-    {"gamepad_get_axis_deadzone", F_GamepadGetAxisDeadzone, 1},
+    {"gamepad_get_axis_deadzone", F_SlotNumber<&Gamepad::axisDeadzone>, 1},
     {"gamepad_set_axis_deadzone", F_GamepadSetAxisDeadzone, 2},
-    {"gamepad_button_count", F_GamepadButtonCount, 1},
+    {"gamepad_button_count", F_SlotNumber<&Gamepad::ButtonCount>, 1},
     {"gamepad_button_check", F_GamepadButton<&Gamepad::ButtonDown>, 2},
     {"gamepad_button_check_pressed", F_GamepadButton<&Gamepad::ButtonPressed>, 2},
     {"gamepad_button_check_released", F_GamepadButton<&Gamepad::ButtonReleased>, 2},
     {"gamepad_button_value", F_GamepadButton<&Gamepad::ButtonValue>, 2},
-    {"gamepad_axis_count", F_GamepadAxisCount, 1},
+    {"gamepad_axis_count", F_SlotNumber<&Gamepad::AxisCount>, 1},
     {"gamepad_axis_value", F_GamepadAxisValue, 2},
     {"gamepad_hat_value", F_GamepadHatValue, 2},
-    {"gamepad_hat_count", F_GamepadHatCount, 1},
+    {"gamepad_hat_count", F_SlotNumber<&Gamepad::HatCount>, 1},
     {"gamepad_remove_mapping", F_GamepadRemoveMapping, 1},
     {"gamepad_test_mapping", F_GamepadTestMapping, 2},
     {"gamepad_get_mapping", F_GamepadGetMapping, 1},

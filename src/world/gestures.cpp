@@ -73,6 +73,11 @@ protected:
     void Finish() { m_state = kStateFinished; }
     bool Down() const { return ButtonDown(m_device); }
     float DeltaInches() const { return Inches(m_delta.x, m_delta.y); }
+    // Held no longer than the drag time since the state began and not moved more than the drag distance in the last
+    // update.
+    bool HeldStill(int64_t now) const {
+        return now - m_stateTime <= gestureSettings.dragTime && DeltaInches() <= gestureSettings.dragDistance;
+    }
 
     void UpdateFinger() {
         if (!Down()) return;
@@ -197,7 +202,7 @@ public:
     void Update(int64_t now) override {
         UpdateFinger();
         if (Down()) {
-            if (now - m_stateTime <= gestureSettings.dragTime && DeltaInches() <= gestureSettings.dragDistance) return;
+            if (HeldStill(now)) return;
         } else {
             Queue(kGestureDoubleTap, m_current, m_current);
         }
@@ -231,7 +236,7 @@ public:
                 break;
             default:
                 if (Down()) {
-                    if (now - m_stateTime > gestureSettings.dragTime || DeltaInches() > gestureSettings.dragDistance) {
+                    if (!HeldStill(now)) {
                         Append<Drag>(m_device, now, m_start, m_start);
                         Finish();
                     }
@@ -260,7 +265,7 @@ public:
     void Update(int64_t now) override {
         UpdateFinger();
         if (Down()) {
-            if (now - m_stateTime <= gestureSettings.dragTime && DeltaInches() <= gestureSettings.dragDistance) return;
+            if (HeldStill(now)) return;
             Append<Drag>(m_device, now, m_start, m_start);
         } else {
             Append<Tap>(m_device, now, m_start, m_current);
