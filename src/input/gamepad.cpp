@@ -140,8 +140,8 @@ void Gamepad::SetVibration(float left, float right) {
     m_vibrationRight = std::clamp(right, 0.0f, 1.0f);
 }
 
-void Gamepad::TestMapping(const char* text) {
-    m_ownMapping = Mapping_ParseOne(text);
+void Gamepad::SetOwnMapping(std::unique_ptr<GamepadMapping> mapping) {
+    m_ownMapping = std::move(mapping);
     m_mapping = m_ownMapping.get();
 }
 

@@ -74,10 +74,12 @@ public:
     // "none" until a device with a GUID took the slot.
     const std::string& GuidText() const { return m_guidText; }
 
-    // The database's record or the slot's own (from TestMapping); none without one.
+    // The database's record or the slot's own; none without one.
     const GamepadMapping* Mapping() const { return m_mapping; }
-    // Replaces the slot's own mapping with the parse of text (which may give none).
-    void TestMapping(const char* text);
+    // Replaces the slot's own mapping (none removes it).
+    void SetOwnMapping(std::unique_ptr<GamepadMapping> mapping);
+    // The slot's own mapping becomes the parse of text (which may give none).
+    void TestMapping(const char* text) { SetOwnMapping(Mapping_ParseOne(text)); }
     void RemoveMapping();
 
 private:

@@ -51,11 +51,14 @@ void ReleaseSlot(int32_t index) {
 }
 
 void Attach(const RawGamepad& pad) {
-    const int32_t index = TakeSlot(Mapping_FindByGuid(Mapping_GuidText(pad.guid)) != nullptr);
+    const bool known = Mapping_FindByGuid(Mapping_GuidText(pad.guid)) != nullptr;
+    std::unique_ptr<GamepadMapping> own = known || pad.mapping.empty() ? nullptr : Mapping_ParseOne(pad.mapping);
+    const int32_t index = TakeSlot(known || own != nullptr);
     g_devices.push_back({pad.id, index});
     Gamepad* slot = Gamepad_Slot(index);
     if (slot == nullptr) return;
     slot->SetGuid(pad.guid);
+    if (own != nullptr) slot->SetOwnMapping(std::move(own));
     slot->SetDescription(slot->Mapping() != nullptr ? slot->Mapping()->name : pad.name);
 }
 

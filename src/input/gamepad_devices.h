@@ -2,7 +2,7 @@
 // and hats; once per step Gamepad_Update gives every new device a slot, feeds every device's values into its slot
 // (rearranged through its mapping when the database knows its GUID) and frees the slots of devices that went away.
 //
-// Slots: a device with a mapping takes the lowest free standard slot (0 to 3) and is fed in the standard pads' layout;
+// Slots: a device with a mapping (the database's for its GUID, else the back end's own) takes the lowest free standard slot (0 to 3) and is fed in the standard pads' layout;
 // any other device, or a mapped one when the standard slots are full, takes the top of the free stack of slots 4 to 11
 // (the first slot made is handed out first; a freed slot goes back on top) and is fed as its mapping or its own report
 // arranges it. With -nodirectinput only the standard slots exist.
@@ -21,6 +21,8 @@ struct RawGamepad {
     std::vector<float> buttons;  // 0 or 1
     std::vector<float> axes;     // -1 to 1
     std::vector<int32_t> hats;   // direction bits: up 1, right 2, down 4, left 8
+    // The back end's own mapping line for the device (empty when it knows none): used when the database has none.
+    std::string mapping;
 };
 
 class GamepadBackend {

@@ -101,6 +101,13 @@ TEST_F(Gamepads, PluggingPostsOneDiscoveredEventAndUnpluggingOneLostEventAndZero
     Step();
     ASSERT_EQ(g_events.size(), 3u);
     EXPECT_EQ(g_events[2].values.at("event_type"), "gamepad discovered");
+
+    // A restarted game hears of every pad still connected.
+    g_events.clear();
+    Gamepad_AnnounceConnected();
+    AsyncRequests_Deliver();
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].values, (TextMap{{"event_type", "gamepad discovered"}, {"pad_index", "0"}}));
 }
 
 TEST_F(Gamepads, AMappedPadInAStandardSlotReadsInTheStandardLayout) {
@@ -198,6 +205,21 @@ TEST_F(Gamepads, MappedPadsFillTheStandardSlotsFirstAndOtherDevicesTakeTheFreeSt
     ASSERT_EQ(g_events.size(), 2u);
     EXPECT_EQ(g_events[0].values.at("pad_index"), "1");
     EXPECT_EQ(g_events[1].values.at("pad_index"), "4");
+}
+
+TEST_F(Gamepads, ThePadsOwnMappingServesWhenTheDatabaseHasNone) {
+    const int32_t known = fake.Plug(0xE5, "Known Raw", 2, 2, 0);
+    fake.Pad(known).mapping = "e5000000000000000000000000000000,Back End Pad,a:b1,b:b0,leftx:a1,platform:Linux,";
+    const int32_t garbled = fake.Plug(0xE6, "Garbled", 2, 2, 0);
+    fake.Pad(garbled).mapping = "no commas";
+    fake.Pad(known).buttons[1] = 1.0f;
+    Step();
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0].values.at("pad_index"), "0");
+    EXPECT_EQ(g_events[1].values.at("pad_index"), "4") << "a line that does not parse maps nothing";
+    EXPECT_EQ(Text("gamepad_get_description", {0}), "Back End Pad");
+    EXPECT_EQ(Real("gamepad_button_check", {0, gp_face1}), 1);
+    EXPECT_EQ(Mapping_FindByGuid("e5000000000000000000000000000000"), nullptr) << "the database is not changed";
 }
 
 TEST_F(Gamepads, WithoutTheOtherSlotsOnlyMappedPadsFindASlot) {

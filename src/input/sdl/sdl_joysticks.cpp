@@ -16,7 +16,7 @@ class SdlJoysticks final : public GamepadBackend {
 public:
     ~SdlJoysticks() override {
         for (SDL_Joystick* joystick : m_handles) SDL_JoystickClose(joystick);
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     std::span<const RawGamepad> Poll() override {
@@ -51,6 +51,11 @@ private:
         const SDL_JoystickGUID guid = SDL_JoystickGetGUID(joystick);
         static_assert(sizeof guid.data == sizeof pad.guid);
         std::memcpy(pad.guid, guid.data, sizeof pad.guid);
+        // SDL's own controller list knows many pads: its line serves a pad the mapping database does not know.
+        if (char* mapping = SDL_GameControllerMappingForGUID(guid)) {
+            pad.mapping = mapping;
+            SDL_free(mapping);
+        }
         const char* name = SDL_JoystickName(joystick);
         pad.name = name != nullptr ? name : "";
         pad.buttons.resize(static_cast<size_t>(std::max(SDL_JoystickNumButtons(joystick), 0)));
@@ -78,6 +83,6 @@ private:
 }  // namespace
 
 std::unique_ptr<GamepadBackend> SdlJoysticks_Open() {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
     return std::make_unique<SdlJoysticks>();
 }
