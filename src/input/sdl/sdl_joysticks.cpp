@@ -9,7 +9,8 @@ namespace {
 
 constexpr float kAxisScale = 1.0f / 32767.0f;
 constexpr uint8_t kHatBits = SDL_HAT_UP | SDL_HAT_RIGHT | SDL_HAT_DOWN | SDL_HAT_LEFT;
-// Each strength is sent again every poll while it is not 0, so the motors stop soon after the game stops asking.
+// Strengths are sent again every poll while they are not 0, so the motors stop soon after the game stops asking even
+// if it never sets them back to 0; setting them to 0 stops them at once.
 constexpr uint32_t kRumbleMilliseconds = 250;
 
 class SdlJoysticks final : public GamepadBackend {
@@ -37,11 +38,16 @@ public:
     }
 
     void SetVibration(int32_t id, float left, float right) override {
-        if (left <= 0.0f && right <= 0.0f) return;
+        const bool on = left > 0.0f || right > 0.0f;
+        const auto rumbling = std::find(m_rumbling.begin(), m_rumbling.end(), id);
+        const bool wasOn = rumbling != m_rumbling.end();
+        if (!on && !wasOn) return;
+        if (on && !wasOn) m_rumbling.push_back(id);
+        if (!on) m_rumbling.erase(rumbling);
         SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
         if (joystick == nullptr) return;
         SDL_JoystickRumble(joystick, static_cast<Uint16>(left * 65535.0f), static_cast<Uint16>(right * 65535.0f),
-                           kRumbleMilliseconds);
+                           on ? kRumbleMilliseconds : 0);
     }
 
 private:
@@ -78,6 +84,7 @@ private:
 
     std::vector<SDL_Joystick*> m_handles;  // beside m_pads, in the same order
     std::vector<RawGamepad> m_pads;
+    std::vector<int32_t> m_rumbling;  // the pads last sent a strength above 0
 };
 
 }  // namespace
