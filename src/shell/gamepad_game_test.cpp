@@ -50,23 +50,11 @@ constexpr CompiledFunction kFunctions[] = {
 
 // One 16 x 16 player at (92, 42) in a 160 x 120 room shown 1:1.
 std::vector<uint8_t> PlayerGame() {
-    TestGame game;
-    game.header.roomOrder = {0};
-    game.header.windowWidth = 160;
-    game.header.windowHeight = 120;
     datafile::ObjectDefinition player;
     player.name = "ObjPlayer";
-    player.sprite = 0;
     player.events = {
         {EVENT_STEP, 1, 0}, {EVENT_STEP, 0, 1}, {EVENT_OTHER, 75, 2}, {EVENT_GESTURE, 0, 3}, {EVENT_MOUSE, 7, 4}};
-    game.objects = {player};
-    datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
-    room.width = 160;
-    room.height = 120;
-    room.instances[0].x = 92;
-    room.instances[0].y = 42;
-
-    return TestGame_BuildWithBlockSprite(game, room);
+    return TestGame_OneTargetGame(player);
 }
 
 void Click(bool down) {

@@ -62,25 +62,13 @@ constexpr CompiledFunction kFunctions[] = {
 
 // One 16 x 16 target at (92, 42) in a 160 x 120 room shown 1:1.
 std::vector<uint8_t> TargetGame() {
-    TestGame game;
-    game.header.roomOrder = {0};
-    game.header.windowWidth = 160;
-    game.header.windowHeight = 120;
     datafile::ObjectDefinition target;
     target.name = "ObjTarget";
-    target.sprite = 0;
     target.events = {{EVENT_STEP, 1, 0},      {EVENT_KEY_PRESS, 65, 1}, {EVENT_KEYBOARD, 65, 2}, {EVENT_KEYBOARD, 0, 3},
                      {EVENT_MOUSE, 0, 4},     {EVENT_MOUSE, 4, 5},      {EVENT_MOUSE, 7, 6},     {EVENT_MOUSE, 12, 7},
                      {EVENT_MOUSE, 53, 8},    {EVENT_MOUSE, 50, 9},     {EVENT_MOUSE, 60, 10},   {EVENT_MOUSE, 10, 11},
                      {EVENT_STEP, 0, 12}};
-    game.objects = {target};
-    datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
-    room.width = 160;
-    room.height = 120;
-    room.instances[0].x = 92;
-    room.instances[0].y = 42;
-
-    return TestGame_BuildWithBlockSprite(game, room);
+    return TestGame_OneTargetGame(target);
 }
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
