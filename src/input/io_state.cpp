@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/utf8.h"
+#include "input/gamepad_devices.h"
 #include "input/io_recording.h"
 #include "input/virtual_keys.h"
 #include "platform/game_window.h"
@@ -101,6 +102,7 @@ void IO_Init() {
     IO_ResetKeyMap();
     IO_OpenRecording();
     VirtualKeys_Make();
+    Gamepad_Start();
     Window_SetInputHandlers({OnKey, OnText, OnMouseButton, OnWheel, IO_OnActivate});
 }
 
@@ -108,6 +110,7 @@ void IO_End() {
     Window_SetInputHandlers({});
     IO_CloseRecording();
     VirtualKeys_Free();
+    Gamepad_Shutdown();
 }
 
 void IO_Update() {
@@ -124,6 +127,7 @@ void IO_Update() {
         IO_ReadIncoming();
         IO_UpdateVirtualKeys();
     }
+    Gamepad_Update();
     if (IO_RecordingActive()) IO_RecordFrame();
 }
 

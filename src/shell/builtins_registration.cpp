@@ -21,6 +21,7 @@
 #include "graphics/shader_builtins.h"
 #include "graphics/texture_group_builtins.h"
 #include "graphics/vertex_builtins.h"
+#include "input/gamepad_builtins.h"
 #include "input/input_builtins.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
@@ -80,6 +81,7 @@ void Builtins_RegisterAll() {
     console.Output("Sound..");
     console.Output("Physics..");
     console.Output("Gamepad..");
+    Gamepad_Register();
     console.Output("Buffers..");
     Function_AddGroup(BufferHandleBuiltins());
     Function_AddGroup(BufferSurfaceBuiltins());

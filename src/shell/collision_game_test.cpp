@@ -56,12 +56,7 @@ std::vector<uint8_t> BallAndWallGame() {
     room.height = 48;
     room.instances[1].x = 40;  // the wall, 16 pixels wide like the ball
 
-    datafile::DataFileWriter writer;
-    datafile::WriteHeader(writer, game.header);
-    TestGame_WriteBlockSprite(writer);
-    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
-    datafile::WriteRooms(writer, {room});
-    return writer.Build();
+    return TestGame_BuildWithBlockSprite(game, room);
 }
 
 TEST(CollisionGame, TheBallStopsAtTheWallInTheStepItsBoxFirstReachesIt) {

@@ -14,6 +14,7 @@
 #include "datafile/game_data.h"
 #include "graphics/debug_overlay.h"
 #include "graphics/device.h"
+#include "input/gamepad.h"
 #include "platform/game_window.h"
 #include "shell/profiler.h"
 #include "shell/room_transitions.h"
@@ -163,6 +164,7 @@ int32_t Run_Frame() {
                 return kDefaultSpeed;
             case -200:
                 Run_EndGame();
+                Gamepad_AnnounceConnected();
                 Run_GameStart();
                 break;
             case -300:

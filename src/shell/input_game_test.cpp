@@ -62,30 +62,13 @@ constexpr CompiledFunction kFunctions[] = {
 
 // One 16 x 16 target at (92, 42) in a 160 x 120 room shown 1:1.
 std::vector<uint8_t> TargetGame() {
-    TestGame game;
-    game.header.roomOrder = {0};
-    game.header.windowWidth = 160;
-    game.header.windowHeight = 120;
     datafile::ObjectDefinition target;
     target.name = "ObjTarget";
-    target.sprite = 0;
     target.events = {{EVENT_STEP, 1, 0},      {EVENT_KEY_PRESS, 65, 1}, {EVENT_KEYBOARD, 65, 2}, {EVENT_KEYBOARD, 0, 3},
                      {EVENT_MOUSE, 0, 4},     {EVENT_MOUSE, 4, 5},      {EVENT_MOUSE, 7, 6},     {EVENT_MOUSE, 12, 7},
                      {EVENT_MOUSE, 53, 8},    {EVENT_MOUSE, 50, 9},     {EVENT_MOUSE, 60, 10},   {EVENT_MOUSE, 10, 11},
                      {EVENT_STEP, 0, 12}};
-    game.objects = {target};
-    datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
-    room.width = 160;
-    room.height = 120;
-    room.instances[0].x = 92;
-    room.instances[0].y = 42;
-
-    datafile::DataFileWriter writer;
-    datafile::WriteHeader(writer, game.header);
-    TestGame_WriteBlockSprite(writer);
-    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
-    datafile::WriteRooms(writer, {room});
-    return writer.Build();
+    return TestGame_OneTargetGame(target);
 }
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
@@ -145,45 +128,28 @@ std::vector<std::string> RunScripted(const std::vector<std::string>& arguments, 
     return EventLog;
 }
 
-std::vector<std::string> StepLines(const std::vector<std::string>& log, int step) {
-    std::vector<std::string> lines;
-    const std::string prefix = std::to_string(step) + " ";
-    for (const std::string& line : log) {
-        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-    }
-    return lines;
-}
-
-// The step of the first line that holds what.
-int StepOf(const std::vector<std::string>& log, const std::string& what) {
-    for (const std::string& line : log) {
-        if (line.find(what) != std::string::npos) return std::stoi(line);
-    }
-    return -1;
-}
-
 TEST(InputGame, KeyClickAndWheelRunTheirEventsInTheStepOrder) {
     const std::vector<std::string> log = RunScripted({"-headless"}, true);
     // Input queued after step 2 is taken by step 3, or by step 4 when the frame pacing of step 3 had no wait (the
     // wait is where the window's messages are also read).
-    const int first = StepOf(log, "key press A");
+    const int first = EventLog_StepOf(log, "key press A");
     ASSERT_TRUE(first == 3 || first == 4) << first;
     // The idle steps: only the no-key keyboard event (the pointer is away from the target).
     for (int step = 1; step < first; ++step) {
-        EXPECT_EQ(StepLines(log, step), (std::vector<std::string>{"no key", "step"})) << step;
+        EXPECT_EQ(EventLog_StepLines(log, step), (std::vector<std::string>{"no key", "step"})) << step;
     }
     // Keyboard first, then the presses, the held button, the enter event and the wheel; the step event last.
-    EXPECT_EQ(StepLines(log, first),
+    EXPECT_EQ(EventLog_StepLines(log, first),
               (std::vector<std::string>{"keyboard A", "key press A", "left press", "global press", "global left press",
                                         "left button", "global left button", "mouse enter", "wheel up", "step"}));
-    const int release = StepOf(log, "left release");
+    const int release = EventLog_StepOf(log, "left release");
     ASSERT_GT(release, first);
     for (int step = first + 1; step < release; ++step) {
-        EXPECT_EQ(StepLines(log, step), (std::vector<std::string>{"keyboard A", "left button", "global left button",
-                                                                  "step"}))
+        EXPECT_EQ(EventLog_StepLines(log, step),
+                  (std::vector<std::string>{"keyboard A", "left button", "global left button", "step"}))
             << step;
     }
-    EXPECT_EQ(StepLines(log, release), (std::vector<std::string>{"keyboard A", "left release", "step"}));
+    EXPECT_EQ(EventLog_StepLines(log, release), (std::vector<std::string>{"keyboard A", "left release", "step"}));
 }
 
 TEST(InputGame, APlayedBackRecordingGivesTheRecordedEventLog) {

@@ -62,6 +62,7 @@
 #include "world/event_names.h"
 #include "world/game_builtins.h"
 #include "world/game_speed.h"
+#include "world/gestures.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
@@ -272,6 +273,7 @@ void Runner_Shutdown() {
     // The collector releases every object but the instances first; the instances are deleted once, below.
     GC_InstanceFlush();
     IO_End();
+    Gesture_Shutdown();
     DataStructures_FreeAll();
     GC_Flush();
     HighScore_SaveIfChanged();

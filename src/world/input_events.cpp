@@ -4,6 +4,8 @@
 #include "datafile/game_data.h"
 #include "input/io_state.h"
 #include "world/event_pass.h"
+#include "world/gestures.h"
+#include "world/run_state.h"
 #include "world/window_position.h"
 
 namespace {
@@ -104,11 +106,12 @@ void HandleKeyboard() {
 void HandleJoystick() {}
 
 void HandleMouse() {
+    const bool newFormat = gameData.header.newFormat;
+    if (newFormat) Gesture_Process(run::lastStepTime);
     previousRoomMouseX = roomMouseX;
     previousRoomMouseY = roomMouseY;
     roomMouseX = Window_ViewsMouseX(0);
     roomMouseY = Window_ViewsMouseY(0);
-    const bool newFormat = gameData.header.newFormat;
     if (!newFormat) ButtonEvents();
     for (int32_t b = 1; b <= kMouseButtons; ++b) {
         if (IO_ButtonPressed(b, 0) == 0) continue;

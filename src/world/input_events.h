@@ -20,6 +20,7 @@ inline int32_t previousRoomMouseX = 0, previousRoomMouseY = 0;
 void HandleKeyboard();
 // The joystick events: no legacy joystick is ever present, so none run.
 void HandleJoystick();
+// The gestures (new-format data only), then the mouse events.
 void HandleMouse();
 
 // One pass of an event to every instance of the objects listed for it.

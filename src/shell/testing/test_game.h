@@ -98,3 +98,47 @@ inline void TestGame_WriteBlockSprite(datafile::DataFileWriter& writer) {
     sprite.frames = entries;
     datafile::WriteSprites(writer, true, {sprite});
 }
+
+// A game of the header, the block sprite (sprite 0), the objects and the one room.
+inline std::vector<uint8_t> TestGame_BuildWithBlockSprite(const TestGame& game, const datafile::RoomInfo& room) {
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, game.header);
+    TestGame_WriteBlockSprite(writer);
+    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
+    datafile::WriteRooms(writer, {room});
+    return writer.Build();
+}
+
+// A 160 x 120 window showing a 160 x 120 room 1:1 with one instance of the object (drawn with the block sprite, so
+// 16 x 16) at (92, 42).
+inline std::vector<uint8_t> TestGame_OneTargetGame(datafile::ObjectDefinition object) {
+    TestGame game;
+    game.header.roomOrder = {0};
+    game.header.windowWidth = 160;
+    game.header.windowHeight = 120;
+    object.sprite = 0;
+    game.objects = {object};
+    datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
+    room.width = 160;
+    room.height = 120;
+    room.instances[0].x = 92;
+    room.instances[0].y = 42;
+    return TestGame_BuildWithBlockSprite(game, room);
+}
+
+// For logs whose lines begin with the step number: the lines of one step without it, and the step of the first line
+// that holds what (-1 when none does).
+inline std::vector<std::string> EventLog_StepLines(const std::vector<std::string>& log, int step) {
+    std::vector<std::string> lines;
+    const std::string prefix = std::to_string(step) + " ";
+    for (const std::string& line : log) {
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+inline int EventLog_StepOf(const std::vector<std::string>& log, const std::string& what) {
+    for (const std::string& line : log) {
+        if (line.find(what) != std::string::npos) return std::stoi(line);
+    }
+    return -1;
+}

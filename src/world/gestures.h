@@ -1,0 +1,46 @@
+// Touch gestures: while a pointer device's left button is held, a recogniser follows it and turns what it does into
+// gesture events (event type 13): tap (with its count), double tap, drag start, dragging, drag end and flick. Each
+// event runs for the instances under its position whose objects have it, then as the global form (64 + type) for every
+// instance of the objects that have that; its map is event_data while it runs.
+//
+// Distances are in inches (pixels over the display's dots per inch), speeds in inches per second and times in
+// microseconds. Pinch and rotate need two pointers held at once; only device 0, the mouse, is ever pressed here, so no
+// two-finger recogniser is ever started and none is built.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Event types (subtypes of event 13); the global form adds 64.
+constexpr int32_t kGestureTap = 0;
+constexpr int32_t kGestureDoubleTap = 1;
+constexpr int32_t kGestureDragStart = 2;
+constexpr int32_t kGestureDragging = 3;
+constexpr int32_t kGestureDragEnd = 4;
+constexpr int32_t kGestureFlick = 5;
+constexpr int32_t kGestureGlobal = 64;
+
+struct GestureSettings {
+    int64_t dragTime = 160000;
+    float dragDistance = 0.1f;
+    float flickSpeed = 2.0f;
+    int64_t doubleTapTime = 100000;
+    float doubleTapDistance = 0.1f;
+};
+inline constexpr GestureSettings gestureSettings{};
+
+struct GestureEvent {
+    int32_t type;
+    int32_t map;  // the event's map; -1 for none
+    std::vector<int32_t> instances;
+};
+
+// Once per step from the mouse stage (new-format data only), with the step's time: frees the last step's events,
+// updates every recogniser, runs the events they queued, drops the finished ones and starts recognisers for newly
+// pressed devices.
+void Gesture_Process(int64_t now);
+// The events of the last Gesture_Process, in the order they ran; their maps live until the next one.
+std::span<const GestureEvent> Gesture_LastEvents();
+// Shut-down: every recogniser and queued event deleted.
+void Gesture_Shutdown();
