@@ -29,55 +29,14 @@ OggLayer& Layer() {
     return layer;
 }
 
-// A message of a thread, kept for the next update to print.
-void GroupError(SOggStreamGroup& group, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void GroupError(SOggStreamGroup& group, const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    NamedMutexLock hold(group.lock);
-    if (group.error.size() < 2047) group.error.append(text, std::min(std::strlen(text), 2047 - group.error.size()));
-    group.errorPending = true;
-}
-
-void SetInactive(SOggStreamGroup& group, SOggChannel& channel) {
-    NamedMutexLock hold(group.lock);
-    channel.active = false;
-}
-
-// Decodes into the channel's next half until it is full; at the end of the stream a looping channel starts again
-// from the beginning. The bytes decoded (0 at the end or on an error).
-int32_t FillBuffer(SOggStreamGroup& group, SOggChannel& channel, int32_t buffer, bool loop) {
-    uint8_t* half = channel.pcm.data() + channel.nextHalf * kOggHalfBytes;
-    int32_t bytes = 0;
-    bool restarted = false;
-    while (bytes < kOggHalfBytes) {
-        const long got = channel.decoder.Read(half + bytes, kOggHalfBytes - bytes);
-        if (got < 0) {
-            GroupError(group, "ov_read error: %d\n", static_cast<int32_t>(got));
-            channel.nextHalf ^= 1;
-            return 0;
-        }
-        if (got > 0) {
-            bytes += static_cast<int32_t>(got);
-            restarted = false;
-            continue;
-        }
-        // A stream that gives nothing even from its start would restart for ever.
-        if (!loop || restarted) break;
-        if (const int error = channel.decoder.RawSeek(0)) {
-            GroupError(group, "ov_raw_seek error %d\n", error);
-            break;
-        }
-        restarted = true;
-    }
+// Fills the buffer from the channel's next half; the bytes decoded (0 at the end or on an error).
+int32_t FillBuffer(SOggGroup& group, SOggChannel& channel, int32_t buffer, bool loop) {
+    const uint8_t* half = nullptr;
+    const int32_t bytes = Ogg_DecodeHalf(group, channel, loop, &half);
     if (bytes > 0) {
         const int32_t format = channel.streamChannels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
         alBufferData(buffer, format, half, bytes, channel.streamRate);
     }
-    channel.nextHalf ^= 1;
     return bytes;
 }
 
@@ -96,11 +55,11 @@ void StopChannel(SOggChannel& channel) {
 }
 
 // Fills both buffers from the decoder's place and queues them; false (the channel stopped) when nothing came.
-bool QueueFirstBuffers(SOggStreamGroup& group, SOggChannel& channel, bool loop) {
+bool QueueFirstBuffers(SOggGroup& group, SOggChannel& channel, bool loop) {
     channel.nextHalf = 0;
     if (FillBuffer(group, channel, channel.buffers[0], loop) == 0) {
         StopChannel(channel);
-        SetInactive(group, channel);
+        Ogg_SetInactive(group, channel);
         return false;
     }
     const int32_t count = FillBuffer(group, channel, channel.buffers[1], loop) > 0 ? 2 : 1;
@@ -111,8 +70,8 @@ bool QueueFirstBuffers(SOggStreamGroup& group, SOggChannel& channel, bool loop) 
 void StartChannel(SOggStreamGroup& group, SOggChannel& channel, bool loop, int32_t seekTime) {
     std::string message;
     if (channel.sound == nullptr || Ogg_OpenSound(channel.decoder, *channel.sound, &message) != 0) {
-        if (!message.empty()) GroupError(group, "%s", message.c_str());
-        SetInactive(group, channel);
+        if (!message.empty()) Ogg_GroupError(group, "%s", message.c_str());
+        Ogg_SetInactive(group, channel);
         return;
     }
     channel.state = loop ? kOggLooping : kOggPlaying;
@@ -120,9 +79,9 @@ void StartChannel(SOggStreamGroup& group, SOggChannel& channel, bool loop, int32
     channel.streamRate = channel.decoder.Rate();
     channel.refillCount = 0;
     alSourcei(channel.source, AL_BUFFER, 0);
-    if (const int32_t error = alGetError()) GroupError(group, "AL Error %x detaching buffer", error);
+    if (const int32_t error = alGetError()) Ogg_GroupError(group, "AL Error %x detaching buffer", error);
     alSourcei(channel.source, AL_LOOPING, 0);
-    if (const int32_t error = alGetError()) GroupError(group, "AL Error %x set looping to false", error);
+    if (const int32_t error = alGetError()) Ogg_GroupError(group, "AL Error %x set looping to false", error);
     if (seekTime > 0) channel.decoder.TimeSeek(seekTime);
     if (!QueueFirstBuffers(group, channel, loop)) return;
     alListenerMask(channel.listenerMask);
@@ -144,7 +103,7 @@ void ServiceChannel(SOggStreamGroup& group, SOggChannel& channel, bool loop) {
     if (state != AL_STOPPED) return;
     if (channel.state == kOggEnding) {
         StopChannel(channel);
-        SetInactive(group, channel);
+        Ogg_SetInactive(group, channel);
     } else {
         alSourcePlay(channel.source);  // it ran dry before the refill
     }
@@ -188,7 +147,7 @@ bool GroupPass(SOggStreamGroup& group) {
         for (const std::unique_ptr<SOggChannel>& channel : group.channels) {
             if (channel->state == kOggIdle) continue;
             StopChannel(*channel);
-            SetInactive(group, *channel);
+            Ogg_SetInactive(group, *channel);
         }
         return false;
     }
@@ -198,7 +157,7 @@ bool GroupPass(SOggStreamGroup& group) {
         if (command == 0 && channel.state == kOggIdle) continue;
         if ((command & kOggCommandPlay) != 0 || command == kOggCommandStop) {
             StopChannel(channel);
-            if (command == kOggCommandStop) SetInactive(group, channel);
+            if (command == kOggCommandStop) Ogg_SetInactive(group, channel);
         }
         const int32_t seekTime = (command & kOggCommandSeek) != 0 ? channel.seekTime : 0;
         if ((command & kOggCommandPlay) != 0) StartChannel(group, channel, (command & kOggCommandLoop) != 0, seekTime);
@@ -277,6 +236,51 @@ int32_t SourceState(int32_t source) {
 }
 
 }  // namespace
+
+void Ogg_GroupError(SOggGroup& group, const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    NamedMutexLock hold(group.lock);
+    if (group.error.size() < 2047) group.error.append(text, std::min(std::strlen(text), 2047 - group.error.size()));
+    group.errorPending = true;
+}
+
+void Ogg_SetInactive(SOggGroup& group, SOggChannel& channel) {
+    NamedMutexLock hold(group.lock);
+    channel.active = false;
+}
+
+int32_t Ogg_DecodeHalf(SOggGroup& group, SOggChannel& channel, bool loop, const uint8_t** half) {
+    uint8_t* out = channel.pcm.data() + channel.nextHalf * kOggHalfBytes;
+    *half = out;
+    int32_t bytes = 0;
+    bool restarted = false;
+    while (bytes < kOggHalfBytes) {
+        const long got = channel.decoder.Read(out + bytes, kOggHalfBytes - bytes);
+        if (got < 0) {
+            Ogg_GroupError(group, "ov_read error: %d\n", static_cast<int32_t>(got));
+            channel.nextHalf ^= 1;
+            return 0;
+        }
+        if (got > 0) {
+            bytes += static_cast<int32_t>(got);
+            restarted = false;
+            continue;
+        }
+        // A stream that gives nothing even from its start would restart for ever.
+        if (!loop || restarted) break;
+        if (const int error = channel.decoder.RawSeek(0)) {
+            Ogg_GroupError(group, "ov_raw_seek error %d\n", error);
+            break;
+        }
+        restarted = true;
+    }
+    channel.nextHalf ^= 1;
+    return bytes;
+}
 
 SOggChannel::SOggChannel() : pcm(2 * kOggHalfBytes) {
     Audio_CheckError("SOggChannel before alGenBuffers");
@@ -380,8 +384,15 @@ void COggAudio::Update() {
             if (!active) Audio_ReleaseVoice(voices[index].get());
         }
     }
+    Ogg_UpdateSyncGroups();
 }
 
 void COggAudio::Shutdown() {
     for (const std::unique_ptr<SOggStreamGroup>& group : Layer().groups) ReleaseGroup(*group);
+    Ogg_DestroySyncGroups();
+}
+
+int32_t Ogg_SyncCapacity() {
+    const OggLayer& layer = Layer();
+    return layer.groupCount > 0 ? layer.streamedChannels / layer.groupCount : 0;
 }
