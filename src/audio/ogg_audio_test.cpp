@@ -95,7 +95,8 @@ TEST_F(OggAudioTest, AStoppedLoopingStreamReleasesItsVoice) {
     if (!Load()) GTEST_SKIP() << kOggMissing;
     const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 1);
     AudioVoice* voice = Audio_FindVoice(voiceId);
-    ASSERT_TRUE(MixUntil([&] { return COggAudio::FindChannel(voice->sourceIndex)->refillCount > 10; }));
+    const auto threeTimes = static_cast<size_t>(3 * Audio_GetSound(0)->totalSamples);
+    ASSERT_TRUE(MixUntil([&] { return recorder.Left().size() > threeTimes; }));
     EXPECT_TRUE(voice->active);  // looping past its end
     Audio_StopVoice(voice, true);
     EXPECT_TRUE(voice->stopRequested);
