@@ -4,11 +4,17 @@
 
 #include "audio/al.h"
 #include "audio/alc.h"
+#include "audio/audio_buffer_sounds.h"
 #include "audio/audio_engine_state.h"
+#include "audio/audio_groups.h"
+#include "audio/audio_recording.h"
+#include "audio/ogg_audio.h"
 #include "core/console.h"
 #include "core/runner_globals.h"
 
 namespace {
+
+constexpr int32_t kOggGroupCount = 4;
 
 void CreateSources(int32_t count) {
     AudioEngineState& engine = AudioEngine();
@@ -25,6 +31,17 @@ void DeleteSources() {
     for (int32_t source : engine.sources) alSourcei(source, AL_BUFFER, 0);
     alDeleteSources(static_cast<int32_t>(engine.sources.size()), engine.sources.data());
     engine.sources.clear();
+}
+
+// The emitters and the play queues keep their places but let go of the voices, which are about to be deleted.
+void ForgetVoices() {
+    AudioEngineState& engine = AudioEngine();
+    for (const std::unique_ptr<AudioEmitter>& emitter : engine.emitters) {
+        if (emitter != nullptr) emitter->voices.clear();
+    }
+    for (const std::unique_ptr<AudioSound>& queue : engine.playQueues) {
+        if (queue != nullptr) queue->queueVoice = nullptr;
+    }
 }
 
 // One step of a fade on the frame time: the gain on the line from start to target, the target once past the end.
@@ -50,10 +67,12 @@ void Audio_Init() {
     }
     if (!Audio_Enabled()) return;
     CreateSources(AudioEngine().voiceLimit + 1);
+    COggAudio::Init(kOggGroupCount, AudioEngine().sourceCount);
     alDistanceModel(AL_INVERSE_DISTANCE);
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     const float orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
+    Audio_CreateListener();
     Audio_CheckError("Audio_Init");
 }
 
@@ -64,9 +83,14 @@ void Audio_Tick() {
     if (QBOpenAL_GetLastMixTime() == 0) QBOpenAL_SetLastMixTime(now);
     engine.frameTime = now;
     QBOpenAL_SetAudioTickTime(now);
+    AudioGroupTable::Update();
+    Audio_ApplyListener();
     Audio_CheckError("Audio_Tick Start");
-    for (const std::unique_ptr<AudioSound>& sound : engine.sounds) {
-        if (sound != nullptr) FadeStep(*sound, sound->gain, now);
+    COggAudio::Update();
+    for (const auto* table : {&engine.sounds, &engine.bufferSounds, &engine.playQueues}) {
+        for (const std::unique_ptr<AudioSound>& sound : *table) {
+            if (sound != nullptr) FadeStep(*sound, sound->gain, now);
+        }
     }
     for (const std::unique_ptr<AudioVoice>& voice : engine.voices) {
         if (!voice->active) continue;
@@ -80,11 +104,11 @@ void Audio_Tick() {
             continue;
         }
         FadeStep(*voice, voice->gain, now);
-        if (voice->sourceIndex >= 0) {
-            const AudioSound* sound = runner::NoAudio ? nullptr : Audio_GetSound(voice->soundId);
-            alSourcef(Audio_SourceOf(*voice), AL_GAIN, voice->gain * (sound != nullptr ? sound->gain : 1.0f));
-        }
+        if (voice->sourceIndex >= 0) alSourcef(Audio_SourceOf(*voice), AL_GAIN, Audio_EffectiveGain(*voice));
     }
+    Audio_UpdateEmitters();
+    Audio_DeliverRecordings();
+    Audio_ProcessQueues();
     Audio_CheckError("Audio_Tick End");
 }
 
@@ -96,19 +120,27 @@ void Audio_SetChannelCount(int32_t count) {
     if (count == engine.sourceCount) return;
     debugOutputConsole.Output("Audio setting channel count to %d\n", count);
     Audio_StopAll(true);
+    COggAudio::Shutdown();
     DeleteSources();
+    ForgetVoices();
     engine.voices.clear();
     CreateSources(count);
+    COggAudio::Init(kOggGroupCount, count);
 }
 
 void Audio_Quit() {
     if (!Audio_Enabled()) return;
     AudioEngineState& engine = AudioEngine();
+    Audio_StopAllRecorders();
     Audio_StopAll(true);
+    COggAudio::Shutdown();
+    AudioGroupTable::Destroy();
+    ForgetVoices();
     DeleteSources();
     engine.sounds.clear();
     engine.voices.clear();
     engine.names.clear();
+    Audio_FreeRuntimeSounds();
     // A restart of the game starts the engine again with the pool it had at first; voice ids go on counting.
     engine.sourceCount = kDefaultSourceCount;
     engine.voiceLimit = kDefaultSourceCount - 1;

@@ -8,8 +8,14 @@
 #include <vector>
 
 class ChunkReader;
+struct AudioEmitter;
+struct AudioVoice;
 
-// Ids at or above this name voices; below it, sounds.
+// Ids at or above this name voices; below it, sounds: the data file's from 0, then buffer sounds, play queues and
+// streams, each kind in its own range.
+constexpr int32_t kBufferSoundIdBase = 100000;
+constexpr int32_t kPlayQueueIdBase = 200000;
+constexpr int32_t kStreamIdBase = 300000;
 constexpr int32_t kAudioVoiceIdBase = 400000;
 
 // Kind codes of data-file sound entries.
@@ -38,6 +44,14 @@ struct AudioSound {
     float length = 0.0f;
     int32_t sampleRate = 0;
     int32_t channels = 1;
+    int64_t totalSamples = 0;  // samples per channel of an Ogg sound, 0 until it is probed
+    std::string streamPath;    // a streamed sound's resolved file
+    bool destroyed = false;    // a destroyed stream: named by no id until shut-down frees it
+    int32_t bufferId = -1;     // a buffer sound's script buffer
+    bool isQueue = false;
+    int32_t queueFormat = 0;
+    int32_t queueChannels = 0;
+    AudioVoice* queueVoice = nullptr;  // not owned
     float startOffset = 0.0f;
     int32_t group = 0;
 
@@ -62,6 +76,7 @@ struct AudioVoice {
     float fadeTargetGain = 0.0f;
     int64_t fadeStartTime = 0;
     int64_t fadeEndTime = 0;
+    AudioEmitter* emitter = nullptr;  // not owned
 };
 
 // The engine-enabled flag (the options chunk's flag, copied at start-up).
@@ -74,7 +89,7 @@ bool Audio_Load(ChunkReader& chunk);
 // not lie whole inside [base, base + baseSize) leave their sound unplayable, with a line on the runner console.
 bool Audio_WAVs(const uint8_t* table, uint32_t size, const uint8_t* base, uint32_t baseSize, int32_t group);
 void Audio_PrepareSounds();
-// Registers the SOND and AUDO loaders; they read the chunks when the engine is enabled.
+// Registers the SOND, AGRP and AUDO loaders; they read the chunks when the engine is enabled.
 void AudioChunks_Register();
 
 void Audio_Init();
@@ -92,6 +107,7 @@ AudioVoice* Audio_FindVoice(int32_t voiceId);
 int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop);
 int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double referenceDistance,
                           double maxDistance, double factor, int32_t loop, double priority);
+int32_t Audio_PlaySound(int32_t emitter, int32_t soundId, int32_t loop, double priority);
 void Audio_StopVoice(AudioVoice* voice, bool immediate);
 void Audio_StopSound(int32_t id);
 void Audio_StopAll(bool immediate);

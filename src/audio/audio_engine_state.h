@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_emitters.h"
 #include "audio/audio_engine.h"
 
 constexpr int32_t kDefaultSourceCount = 128;
@@ -22,12 +23,29 @@ struct AudioEngineState {
     float defaultMaxDistance = 100000.0f;
     int32_t falloffModel = 0;
     int64_t frameTime = 0;
+    std::vector<std::unique_ptr<AudioSound>> bufferSounds;  // id - 100000; null for an empty slot
+    std::vector<std::unique_ptr<AudioSound>> playQueues;    // id - 200000
+    std::vector<std::unique_ptr<AudioSound>> streams;       // id - 300000
+    std::vector<std::unique_ptr<AudioEmitter>> emitters;  // index = emitter index; null for a slot never filled
+    std::unique_ptr<AudioListener> listener;
 };
 
 AudioEngineState& AudioEngine();
 // False while -noaudio is given or the engine is disabled: every engine operation then answers its failure value.
 bool Audio_Working();
 
+// Prepares a sound of group from its bound data: a library buffer for WAV data, a probe (and a decode, for a sound
+// decoded on load) for Ogg data.
+void Audio_PrepareSound(AudioSound& sound, int32_t group);
+// The sound's buffer deleted and its data pointers cleared, as its group's file is about to be freed.
+void Audio_ReleaseSoundData(AudioSound& sound);
+// True while an active voice plays a sound of the group.
+bool Audio_GroupInUse(int32_t group);
+// A silent stop of every active voice playing a sound of the group.
+void Audio_StopGroup(int32_t group);
+
 AudioVoice* Audio_AllocVoice(int32_t soundId, float priority);
-bool Audio_StartVoice(const AudioSound& sound, AudioVoice* voice);
+bool Audio_StartVoice(AudioSound& sound, AudioVoice* voice);
 void Audio_ReleaseVoice(AudioVoice* voice);
+// The voice's gain times its sound's (1 when the sound is gone) times its emitter's.
+float Audio_EffectiveGain(const AudioVoice& voice);

@@ -5,6 +5,8 @@
 
 #include "audio/al.h"
 #include "audio/audio_engine_state.h"
+#include "audio/audio_groups.h"
+#include "audio/ogg_decode.h"
 #include "core/console.h"
 #include "core/debug_console.h"
 #include "core/runner_globals.h"
@@ -30,15 +32,19 @@ uint32_t ReadWord(const uint8_t* p) {
     return n;
 }
 
-void PrepareSound(AudioSound& sound, int32_t group) {
+}  // namespace
+
+void Audio_PrepareSound(AudioSound& sound, int32_t group) {
     if (runner::NoAudio || sound.data == nullptr) return;
     if (sound.group != group) return;
     if (sound.streamed) return;  // its stream path is resolved at the first play
     const uint8_t* bytes = sound.data + 4;
     if (sound.decodeOnLoad || sound.ogg) {
-        // The Ogg layer decodes these; until it exists such a sound keeps no buffer and does not start.
         sound.oggData = bytes;
         sound.oggDataLength = static_cast<int32_t>(sound.dataLength);
+        Ogg_PrepareSound(sound);
+        // An Ogg sound plays from its data through the Ogg layer; one decoded on load plays from a buffer.
+        if (sound.decodeOnLoad) sound.alBuffer = DecompressOgg(sound);
         return;
     }
     alGetError();
@@ -46,7 +52,14 @@ void PrepareSound(AudioSound& sound, int32_t group) {
     sound.alBuffer = alGetError() == AL_NO_ERROR && buffer != 0 ? buffer : 0;
 }
 
-}  // namespace
+void Audio_ReleaseSoundData(AudioSound& sound) {
+    if (sound.alBuffer > 0 && alIsBuffer(sound.alBuffer)) alDeleteBuffers(1, &sound.alBuffer);
+    sound.alBuffer = -1;
+    sound.data = nullptr;
+    sound.dataLength = 0;
+    sound.oggData = nullptr;
+    sound.oggDataLength = 0;
+}
 
 AudioEngineState& AudioEngine() {
     static AudioEngineState state;
@@ -109,7 +122,7 @@ bool Audio_WAVs(const uint8_t* table, uint32_t size, const uint8_t* base, uint32
     for (size_t id = 0; id < engine.sounds.size(); ++id) {
         AudioSound* sound = engine.sounds[id].get();
         if (sound == nullptr) continue;
-        sound->group = 0;  // there is no audio-group table yet: every sound belongs to group 0
+        if (AudioGroupTable::Count() == 0) sound->group = 0;  // without groups every sound is group 0's
         if (sound->group != group) continue;
         sound->data = nullptr;
         const uint32_t slot = 1 + static_cast<uint32_t>(sound->entryNumber);
@@ -134,8 +147,9 @@ bool Audio_WAVs(const uint8_t* table, uint32_t size, const uint8_t* base, uint32
 
 void Audio_PrepareSounds() {
     if (!Audio_Working()) return;
+    AudioGroupTable::AssignSounds();
     for (const std::unique_ptr<AudioSound>& sound : AudioEngine().sounds) {
-        if (sound != nullptr) PrepareSound(*sound, 0);
+        if (sound != nullptr) Audio_PrepareSound(*sound, 0);
     }
 }
 
@@ -143,6 +157,9 @@ void AudioChunks_Register() {
     GameData_SetChunkLoader("SOND", [](ChunkReader& chunk) {
         Audio_SetEnabled(gameOptions.useNewAudio);  // the options chunk comes first in the file
         if (Audio_Enabled()) Audio_Load(chunk);
+    });
+    GameData_SetChunkLoader("AGRP", [](ChunkReader& chunk) {
+        if (Audio_Enabled()) AudioGroup_Load(chunk);
     });
     GameData_SetChunkLoader("AUDO", [](ChunkReader& chunk) {
         if (!Audio_Enabled()) return;
@@ -153,8 +170,18 @@ void AudioChunks_Register() {
 
 AudioSound* Audio_GetSound(int32_t id) {
     AudioEngineState& engine = AudioEngine();
-    if (id < 0 || static_cast<size_t>(id) >= engine.sounds.size()) return nullptr;
-    return engine.sounds[static_cast<size_t>(id)].get();
+    const auto inTable = [](const std::vector<std::unique_ptr<AudioSound>>& table, int32_t slot) -> AudioSound* {
+        return slot >= 0 && static_cast<size_t>(slot) < table.size() ? table[static_cast<size_t>(slot)].get()
+                                                                     : nullptr;
+    };
+    if (id >= kAudioVoiceIdBase) return nullptr;
+    if (id >= kStreamIdBase) {
+        AudioSound* stream = inTable(engine.streams, id - kStreamIdBase);
+        return stream != nullptr && !stream->destroyed ? stream : nullptr;
+    }
+    if (id >= kPlayQueueIdBase) return inTable(engine.playQueues, id - kPlayQueueIdBase);
+    if (id >= kBufferSoundIdBase) return inTable(engine.bufferSounds, id - kBufferSoundIdBase);
+    return inTable(engine.sounds, id);
 }
 
 int32_t Audio_FindByName(const char* name) {

@@ -5,9 +5,13 @@
 
 #include "audio/al.h"
 #include "audio/alc.h"
+#include "audio/audio_buffer_sounds.h"
 #include "audio/audio_engine_state.h"
+#include "audio/audio_groups.h"
+#include "audio/ogg_audio.h"
 #include "core/console.h"
 #include "core/runner_globals.h"
+#include "files/load_save.h"
 
 namespace {
 
@@ -35,14 +39,9 @@ void ReportErrorText(const char* text) {
 
 bool PlaysThroughOgg(const AudioSound& sound) { return sound.streamed || sound.ogg; }
 
-float EffectiveGain(const AudioVoice& voice) {
-    const AudioSound* sound = runner::NoAudio ? nullptr : Audio_GetSound(voice.soundId);
-    return voice.gain * (sound != nullptr ? sound->gain : 1.0f);
-}
-
 void ApplyVoiceGain(const AudioVoice& voice) {
     if (voice.active && voice.stopCounter == 0 && voice.sourceIndex >= 0) {
-        alSourcef(SourceOf(voice), AL_GAIN, EffectiveGain(voice));
+        alSourcef(SourceOf(voice), AL_GAIN, Audio_EffectiveGain(voice));
     }
 }
 
@@ -71,10 +70,20 @@ bool SetGain(Faded& faded, float& gain, float target, int32_t milliseconds) {
 
 }  // namespace
 
+float Audio_EffectiveGain(const AudioVoice& voice) {
+    const AudioSound* sound = runner::NoAudio ? nullptr : Audio_GetSound(voice.soundId);
+    const float emitterGain = voice.emitter != nullptr ? voice.emitter->gain : 1.0f;
+    return voice.gain * (sound != nullptr ? sound->gain : 1.0f) * emitterGain;
+}
+
 void Audio_ReleaseVoice(AudioVoice* voice) {
     voice->active = false;
     voice->stopCounter = 0;
     voice->stopRequested = false;
+    Audio_EmitterLeave(*voice);
+    // Only a queue's source holds buffers of buffer sounds queued on it: a buffer sound played on its own keeps its
+    // buffer bound, and finishing it would free a sound the script still holds.
+    if (Audio_IsPlayQueueId(voice->soundId)) Audio_ProcessQueue(voice, voice->soundId, true);
     alSourcei(SourceOf(*voice), AL_BUFFER, 0);
 }
 
@@ -90,7 +99,15 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
     AudioEngineState& engine = AudioEngine();
     const AudioSound* sound = Audio_GetSound(soundId);
     const bool ogg = sound != nullptr && PlaysThroughOgg(*sound);
+    if (sound != nullptr && sound->isQueue) {
+        if (AudioVoice* voice = Audio_FindQueueVoice(soundId)) return voice;
+    }
     for (const std::unique_ptr<AudioVoice>& voice : engine.voices) {
+        if (Audio_IsPlayQueueId(voice->soundId)) {
+            int32_t queued = 0;
+            alGetSourcei(SourceOf(*voice), AL_BUFFERS_QUEUED, &queued);
+            if (queued > 0) continue;
+        }
         if (!voice->active) return voice.get();
         if (!voice->oggVoice) {
             const int32_t state = SourceState(*voice);
@@ -99,6 +116,7 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
                 return voice.get();
             }
         } else if (voice->stopRequested && ogg && voice->stopCounter == 0) {
+            Audio_EmitterLeave(*voice);
             return voice.get();
         }
     }
@@ -122,11 +140,20 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
     return best;
 }
 
-bool Audio_StartVoice(const AudioSound& sound, AudioVoice* voice) {
+bool Audio_StartVoice(AudioSound& sound, AudioVoice* voice) {
     if (runner::NoAudio) return false;
     bool started = false;
-    if (PlaysThroughOgg(sound)) {
-        started = false;  // the Ogg layer is not built yet: it answers as a failed start
+    if (sound.isQueue) {
+        alSourcePlay(SourceOf(*voice));
+        started = true;
+    } else if (PlaysThroughOgg(sound)) {
+        if (sound.streamed && sound.streamPath.empty()) {
+            char path[1024];
+            LoadSave_ResolveReadPath(path, sizeof path, sound.fileName.c_str());
+            if (LoadSave_FileExists(sound.fileName.c_str())) sound.streamPath = path;
+        }
+        started = COggAudio::PlaySound(voice->sourceIndex, &sound, voice->loop, sound.startOffset,
+                                       voice->listenerMask) != -1;
     } else if (sound.alBuffer > 0) {
         const int32_t source = SourceOf(*voice);
         alSourcei(source, AL_BUFFER, sound.alBuffer);
@@ -145,6 +172,8 @@ bool Audio_StartVoice(const AudioSound& sound, AudioVoice* voice) {
         voice->stopRequested = false;
         voice->oggVoice = PlaysThroughOgg(sound);
         voice->active = true;
+    } else {
+        Audio_EmitterLeave(*voice);
     }
     return started;
 }
@@ -152,12 +181,20 @@ bool Audio_StartVoice(const AudioSound& sound, AudioVoice* voice) {
 namespace {
 
 // The steps the plays share up to filling the voice; null (with *result set) when the play fails.
-AudioVoice* TakeVoiceForPlay(int32_t soundId, double priority, int32_t loop, int32_t* result) {
+// A sound of a group that is not loaded answers notLoaded.
+AudioVoice* TakeVoiceForPlay(int32_t soundId, double priority, int32_t loop, int32_t notLoaded, int32_t* result) {
     *result = -1;
     if (!Audio_Working()) return nullptr;
-    if (Audio_GetSound(soundId) == nullptr) {
+    const AudioSound* sound = Audio_GetSound(soundId);
+    if (sound == nullptr) {
         debugOutputConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         *result = 0;
+        return nullptr;
+    }
+    if (!AudioGroupTable::IsLoaded(sound->group)) {
+        debugOutputConsole.Output("%s: Audio Group %d is not loaded\n", AudioEngine().names[static_cast<size_t>(soundId)].c_str(),
+                                  sound->group);
+        *result = notLoaded;
         return nullptr;
     }
     AudioVoice* voice = Audio_AllocVoice(soundId, static_cast<float>(priority));
@@ -174,7 +211,7 @@ AudioVoice* TakeVoiceForPlay(int32_t soundId, double priority, int32_t loop, int
 }
 
 // A start that fails answers -1: the voice id of a voice that plays nothing would mislead the caller.
-int32_t Start(const AudioSound& sound, AudioVoice* voice) {
+int32_t Start(AudioSound& sound, AudioVoice* voice) {
     return Audio_StartVoice(sound, voice) ? voice->voiceId : -1;
 }
 
@@ -183,9 +220,10 @@ int32_t Start(const AudioSound& sound, AudioVoice* voice) {
 int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop) {
     int32_t result;
     ReportError("Error before playing sample %d\n");
-    AudioVoice* voice = TakeVoiceForPlay(soundId, priority, loop, &result);
+    AudioVoice* voice = TakeVoiceForPlay(soundId, priority, loop, -1, &result);
     if (voice == nullptr) return result;
-    const AudioSound& sound = *Audio_GetSound(soundId);
+    AudioSound& sound = *Audio_GetSound(soundId);
+    if (sound.isQueue && SourceState(*voice) == AL_PLAYING) return -1;
     const int32_t source = SourceOf(*voice);
     alSourcei(source, AL_SOURCE_RELATIVE, 1);
     alSourcef(source, AL_MAX_DISTANCE, AudioEngine().defaultMaxDistance);
@@ -201,17 +239,17 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop) {
 int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double referenceDistance,
                           double maxDistance, double factor, int32_t loop, double priority) {
     int32_t result;
-    AudioVoice* voice = TakeVoiceForPlay(soundId, priority, loop, &result);
+    AudioVoice* voice = TakeVoiceForPlay(soundId, priority, loop, 0, &result);
     if (voice == nullptr) return result;
     ReportErrorText("Error prior to playing sample\n");
-    const AudioSound& sound = *Audio_GetSound(soundId);
+    AudioSound& sound = *Audio_GetSound(soundId);
     const int32_t source = SourceOf(*voice);
     alSourcei(source, AL_SOURCE_RELATIVE, 0);
     alSourcef(source, AL_GAIN, sound.gain);
     alSourcef(source, AL_PITCH, sound.pitch);
     ReportErrorText("Error setting sample buffer\n");
     alSourcef(source, AL_MAX_DISTANCE, static_cast<float>(maxDistance));
-    alSourcei(source, AL_SOURCE_DISTANCE_MODEL, AudioEngine().falloffModel);
+    alSourcei(source, AL_SOURCE_DISTANCE_MODEL, Audio_FalloffModelCode());
     ReportErrorText("Error playing sample\n");
     alSourcef(source, AL_REFERENCE_DISTANCE, static_cast<float>(referenceDistance));
     alSourcef(source, AL_ROLLOFF_FACTOR, static_cast<float>(factor));
@@ -221,8 +259,40 @@ int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double 
     return Start(sound, voice);
 }
 
+int32_t Audio_PlaySound(int32_t emitterIndex, int32_t soundId, int32_t loop, double priority) {
+    if (!Audio_Working()) return -1;
+    if (const int32_t error = alGetError()) debugOutputConsole.Output("Error prior to playing sample 2 %d\n", error);
+    AudioEngineState& engine = AudioEngine();
+    if (emitterIndex < 0 || static_cast<size_t>(emitterIndex) >= engine.emitters.size()) return -1;
+    AudioEmitter* emitter = engine.emitters[static_cast<size_t>(emitterIndex)].get();
+    if (emitter == nullptr || !emitter->active) {
+        debugOutputConsole.Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitterIndex);
+        return -1;
+    }
+    int32_t result;
+    AudioVoice* voice = TakeVoiceForPlay(soundId, priority, loop, 0, &result);
+    if (voice == nullptr) return result;
+    Audio_EmitterJoin(*emitter, *voice);
+    ReportError("Error prior to playing sample %d\n");
+    AudioSound& sound = *Audio_GetSound(soundId);
+    const int32_t source = SourceOf(*voice);
+    alSourcei(source, AL_SOURCE_RELATIVE, 0);
+    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMax);
+    alSourcei(source, AL_SOURCE_DISTANCE_MODEL, Audio_FalloffModelCode());
+    alSourcef(source, AL_GAIN, sound.gain * emitter->gain);
+    alSourcef(source, AL_PITCH, sound.pitch * emitter->pitch);
+    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
+    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
+    alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
+    alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+    const int32_t id = Start(sound, voice);
+    ReportError("Error playing sample %d\n");
+    return id;
+}
+
 void Audio_StopVoice(AudioVoice* voice, bool immediate) {
-    if (runner::NoAudio || voice == nullptr || !voice->active) return;
+    if (runner::NoAudio || voice == nullptr) return;
+    if (!voice->active && !Audio_IsPlayQueueId(voice->soundId)) return;
     if (!immediate) {
         if (voice->stopCounter != 0) return;
         voice->stopCounter = 1;
@@ -233,7 +303,10 @@ void Audio_StopVoice(AudioVoice* voice, bool immediate) {
     }
     voice->stopRequested = true;
     const AudioSound* sound = Audio_GetSound(voice->soundId);
-    if (sound != nullptr && PlaysThroughOgg(*sound)) return;  // the Ogg layer finishes such voices
+    if (sound != nullptr && PlaysThroughOgg(*sound)) {
+        COggAudio::StopSound(voice->sourceIndex);  // its update releases the voice once the channel has stopped
+        return;
+    }
     alSourceStop(SourceOf(*voice));
     if (const int32_t error = alGetError()) {
         debugOutputConsole.Output("Error stopping sound %d error code %d\n", voice->soundId, error);
@@ -257,7 +330,12 @@ void Audio_StopAll(bool immediate) {
 }
 
 void Audio_PauseVoice(AudioVoice* voice) {
-    if (runner::NoAudio || voice == nullptr || !voice->active || Audio_GetSound(voice->soundId) == nullptr) return;
+    const AudioSound* sound = voice != nullptr && voice->active ? Audio_GetSound(voice->soundId) : nullptr;
+    if (runner::NoAudio || sound == nullptr) return;
+    if (PlaysThroughOgg(*sound)) {
+        COggAudio::PauseSound(voice->sourceIndex);
+        return;
+    }
     if (SourceState(*voice) != AL_PLAYING) return;
     alSourcePause(SourceOf(*voice));
     if (const int32_t error = alGetError()) {
@@ -266,7 +344,12 @@ void Audio_PauseVoice(AudioVoice* voice) {
 }
 
 void Audio_ResumeVoice(AudioVoice* voice) {
-    if (runner::NoAudio || voice == nullptr || !voice->active || Audio_GetSound(voice->soundId) == nullptr) return;
+    const AudioSound* sound = voice != nullptr && voice->active ? Audio_GetSound(voice->soundId) : nullptr;
+    if (runner::NoAudio || sound == nullptr) return;
+    if (PlaysThroughOgg(*sound)) {
+        COggAudio::ResumeSound(voice->sourceIndex);
+        return;
+    }
     if (SourceState(*voice) != AL_PAUSED) return;
     alListenerMask(voice->listenerMask);
     alSourcePlay(SourceOf(*voice));
@@ -328,7 +411,7 @@ void Audio_SetPitch(int32_t id, float pitch) {
     if (AudioSound* sound = Audio_GetSound(id)) sound->pitch = pitch;
     for (const std::unique_ptr<AudioVoice>& voice : AudioEngine().voices) {
         if (voice->soundId == id && voice->active && voice->stopCounter == 0) {
-            alSourcef(SourceOf(*voice), AL_PITCH, pitch);
+            alSourcef(SourceOf(*voice), AL_PITCH, pitch * (voice->emitter != nullptr ? voice->emitter->pitch : 1.0f));
         }
     }
 }
@@ -362,7 +445,12 @@ float Audio_SoundLength(int32_t id) {
     }
     AudioSound* sound = Audio_GetSound(id);
     if (sound == nullptr) return -1.0f;
-    if (sound->length > 0.0f || PlaysThroughOgg(*sound) || sound->alBuffer <= 0) return sound->length;
+    if (sound->length > 0.0f) return sound->length;
+    if (PlaysThroughOgg(*sound)) {
+        COggAudio::PrepareSound(*sound);
+        return sound->length;
+    }
+    if (sound->alBuffer <= 0) return sound->length;
     int32_t size = 0;
     int32_t bits = 0;
     int32_t channels = 0;
@@ -375,6 +463,21 @@ float Audio_SoundLength(int32_t id) {
     const uint32_t frames = static_cast<uint32_t>(size) / static_cast<uint32_t>(channels) / static_cast<uint32_t>(bits / 8);
     sound->length = static_cast<float>(frames) / static_cast<float>(frequency);
     return sound->length;
+}
+
+bool Audio_GroupInUse(int32_t group) {
+    for (const std::unique_ptr<AudioVoice>& voice : AudioEngine().voices) {
+        const AudioSound* sound = voice->active ? Audio_GetSound(voice->soundId) : nullptr;
+        if (sound != nullptr && sound->group == group) return true;
+    }
+    return false;
+}
+
+void Audio_StopGroup(int32_t group) {
+    for (const std::unique_ptr<AudioVoice>& voice : AudioEngine().voices) {
+        const AudioSound* sound = voice->active ? Audio_GetSound(voice->soundId) : nullptr;
+        if (sound != nullptr && sound->group == group) Audio_StopVoice(voice.get(), false);
+    }
 }
 
 const std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices() { return AudioEngine().voices; }

@@ -123,7 +123,14 @@ void F_BufferSizeof(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 }
 
 void F_BufferResize(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Resize(BufferArg_Int32(args, 1));
+    IBuffer* buffer = BufferArg(args, 0);
+    if (buffer == nullptr) return;
+    // Sounds made from the buffer play from its memory, which a resize would move.
+    if (buffer->refCount > 0) {
+        Error_Raise("Cannot resize buffer, it's in use by %d others", buffer->refCount);
+        return;
+    }
+    buffer->Resize(BufferArg_Int32(args, 1));
 }
 
 void F_BufferFill(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {

@@ -101,6 +101,18 @@ TEST_F(BufferBuiltinsTest, QueriesAnswerTheBuffersProperties) {
     EXPECT_EQ(Number(BufferCall("buffer_get_size", {b})), 20);
 }
 
+TEST_F(BufferBuiltinsTest, ABufferInUseIsNeitherDeletedNorResized) {
+    const int b = Number(BufferCall("buffer_create", {8, eBuffer_Fixed, 1}));
+    Buffer_Get(b)->refCount = 1;  // a sound plays from its bytes
+    BufferCall("buffer_resize", {b, 20});
+    EXPECT_EQ(errors.Last(), "Cannot resize buffer, it's in use by 1 others");
+    EXPECT_EQ(Number(BufferCall("buffer_get_size", {b})), 8);
+    BufferCall("buffer_delete", {b});
+    EXPECT_EQ(errors.Last(), "Cannot delete buffer, it's in use by 1 others");
+    EXPECT_NE(Buffer_Get(b), nullptr);
+    Buffer_Get(b)->refCount = 0;
+}
+
 TEST_F(BufferBuiltinsTest, TheAddressIsAHandleNotMemory) {
     const int b = Number(BufferCall("buffer_create", {8, eBuffer_Fixed, 1}));
     const ds_testing::Result address = BufferCall("buffer_get_address", {b});

@@ -37,4 +37,21 @@ void WriteAudio(DataFileWriter& writer, const std::vector<std::vector<uint8_t>>&
     }
 }
 
+void WriteAudioGroups(DataFileWriter& writer, const std::vector<std::string>& names) {
+    ChunkBuilder& chunk = writer.AddChunk("AGRP");
+    chunk.U32(static_cast<uint32_t>(names.size()));
+    const uint32_t table = chunk.Here().offset;
+    chunk.Zeros(static_cast<uint32_t>(4 * names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        chunk.PutOffset(table + static_cast<uint32_t>(4 * i), chunk.Here());
+        chunk.Text(names[i]);
+    }
+}
+
+std::vector<uint8_t> AudioGroupFile(const std::vector<std::vector<uint8_t>>& entries) {
+    DataFileWriter writer;
+    WriteAudio(writer, entries);
+    return writer.Build();
+}
+
 }  // namespace datafile

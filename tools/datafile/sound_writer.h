@@ -1,5 +1,6 @@
-// The sounds chunk (SOND) and the audio-data chunk (AUDO): one 36-byte record per sound, and the sounds' data as
-// entries of a u32 length followed by the bytes (a WAV image, or Ogg data written the same way).
+// The sounds chunk (SOND), the audio-data chunk (AUDO) and the audio groups (AGRP, and the file of each group):
+// one 36-byte record per sound, and the sounds' data as entries of a u32 length followed by the bytes (a WAV image,
+// or Ogg data written the same way).
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,11 @@ struct SoundInfo {
 void WriteSounds(DataFileWriter& writer, const std::vector<SoundInfo>& sounds);
 // Each entry is the sound data's bytes; an empty entry is written as offset 0 (no data).
 void WriteAudio(DataFileWriter& writer, const std::vector<std::vector<uint8_t>>& entries);
+// The group table: the count, then per group the offset of an entry holding the offset of its name (an empty name
+// is written as 0).
+void WriteAudioGroups(DataFileWriter& writer, const std::vector<std::string>& names);
+// A group's file "audiogroup%d.dat": the chunk form with one AUDO chunk of the entries (offsets from the file's
+// start).
+std::vector<uint8_t> AudioGroupFile(const std::vector<std::vector<uint8_t>>& entries);
 
 }  // namespace datafile

@@ -54,5 +54,28 @@ TEST(SoundWriter, AudioEntriesAreALengthAndTheBytesAtAlignedOffsets) {
     EXPECT_EQ(file[third + 8], 5);
 }
 
+TEST(SoundWriter, GroupTableEntriesPointAtTheirNames) {
+    DataFileWriter writer;
+    WriteAudioGroups(writer, {"audiogroup_default", ""});
+    const std::vector<uint8_t> file = writer.Build();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8]), 4), "AGRP");
+    EXPECT_EQ(WordAt(file, kFirstChunkBody), 2u);
+    const uint32_t first = WordAt(file, kFirstChunkBody + 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[WordAt(file, first)]), "audiogroup_default");
+    EXPECT_EQ(WordAt(file, WordAt(file, kFirstChunkBody + 8)), 0u);  // no name
+}
+
+TEST(SoundWriter, AGroupFileIsOneAudioChunkWithOffsetsFromItsStart) {
+    const std::vector<uint8_t> file = AudioGroupFile({{4, 5}});
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[0]), 4), "FORM");
+    EXPECT_EQ(WordAt(file, 4), file.size() - 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[8]), 4), "AUDO");
+    EXPECT_EQ(WordAt(file, 12), file.size() - 16);  // the only chunk: no string table follows
+    EXPECT_EQ(WordAt(file, 16), 1u);
+    const uint32_t entry = WordAt(file, 20);
+    EXPECT_EQ(WordAt(file, entry), 2u);
+    EXPECT_EQ(file[entry + 5], 5);
+}
+
 }  // namespace sound_writer_test
 }  // namespace datafile

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "audio/testing/driven_audio.h"
@@ -16,12 +17,14 @@ public:
     EngineSounds& operator=(const EngineSounds&) = delete;
     ~EngineSounds();
 
-    // Loads the SOND and AUDO chunks written from sounds and entries, starts the engine and prepares the sounds.
-    bool Load(const std::vector<datafile::SoundInfo>& sounds, const std::vector<std::vector<uint8_t>>& entries);
+    // Loads the SOND, AGRP (when groups are named) and AUDO chunks written from sounds, groups and entries, starts
+    // the engine and prepares the sounds.
+    bool Load(const std::vector<datafile::SoundInfo>& sounds, const std::vector<std::vector<uint8_t>>& entries,
+              const std::vector<std::string>& groups = {});
 
     DrivenAudio audio;
     GameData data;
 };
 
-// A sound record of the writer: a WAV sound using entry.
-datafile::SoundInfo WavSound(const char* name, int32_t entry);
+// A sound record of the writer: a WAV sound using entry (of group's table).
+datafile::SoundInfo WavSound(const char* name, int32_t entry, int32_t group = 0);

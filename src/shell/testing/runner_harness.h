@@ -23,6 +23,8 @@ public:
     void RunFrames(int count);
     // Ends the pass (game end, shut-down); answers the exit code.
     int End();
+    // The temporary folder holding the data file: the game folder of the pass.
+    const std::string& Folder() const { return m_folder; }
     // Everything the debug console wrote so far.
     std::string ConsoleLog() const;
 

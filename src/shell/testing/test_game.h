@@ -44,6 +44,7 @@ struct TestGame {
     std::vector<std::optional<datafile::ScriptDefinition>> scripts;
     std::vector<datafile::SoundInfo> sounds;
     std::vector<std::vector<uint8_t>> audio;  // the sounds' data entries
+    std::vector<std::string> audioGroups;      // the groups' names (AGRP); none: no group table
 
     TestGame() {
         header.gameName = "test_game";
@@ -57,6 +58,7 @@ struct TestGame {
         datafile::WriteHeader(writer, header);
         if (options) datafile::WriteOptions(writer, *options);
         if (!sounds.empty()) datafile::WriteSounds(writer, sounds);
+        if (!audioGroups.empty()) datafile::WriteAudioGroups(writer, audioGroups);
         if (!objects.empty()) datafile::WriteObjectChunk(writer, header.formatVersion, objects);
         if (!scripts.empty()) datafile::WriteScriptChunk(writer, scripts);
         if (!rooms.empty()) datafile::WriteRooms(writer, rooms);

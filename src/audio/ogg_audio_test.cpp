@@ -1,0 +1,106 @@
+// The Ogg layer: sounds of Ogg data played on the stream threads, which decode into two alternating buffers per
+// source; sounds decoded whole at load; which group and slot serve a source, and sources no slot serves.
+
+#include "audio/ogg_audio.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/audio_engine.h"
+#include "audio/testing/engine_sounds.h"
+#include "audio/testing/ogg_files.h"
+#include "audio/testing/tone.h"
+#include "core/worker_thread.h"
+
+namespace ogg_audio_test {
+
+class OggAudioTest : public ::testing::Test {
+protected:
+    // Sound 0 plays through the Ogg layer, sound 1 is decoded whole at load; false when the file is missing.
+    bool Load() {
+        bytes = ThemeOgg("bell.oga");
+        if (bytes.empty()) return false;
+        datafile::SoundInfo streamed = WavSound("snd_bell", 0);
+        streamed.kind = datafile::kSoundOgg;
+        datafile::SoundInfo decoded = WavSound("snd_bell_decoded", 0);
+        decoded.kind = datafile::kSoundDecodeOnLoad;
+        testing::internal::CaptureStdout();
+        const bool loaded = engine.Load({streamed, decoded}, {bytes});
+        testing::internal::GetCapturedStdout();
+        return loaded;
+    }
+    // Mixes and ticks until done() holds, with the stream threads running meanwhile; false when it never does.
+    template <typename Done>
+    bool MixUntil(Done done) {
+        for (int i = 0; i < 1000; ++i) {
+            if (done()) return true;
+            DrivenAudio::Advance(20000);
+            engine.audio.Device().MixDue();
+            Audio_Tick();
+            WorkerThread::Sleep(2);
+        }
+        return done();
+    }
+    std::vector<uint8_t> bytes;
+    EngineSounds engine;
+    MixRecorder recorder;
+};
+
+TEST_F(OggAudioTest, SoundsAreProbedAtLoadAndOnlyThoseDecodedOnLoadGetABuffer) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    const AudioSound& streamed = *Audio_GetSound(0);
+    EXPECT_EQ(streamed.totalSamples, OggGranuleTotal(bytes));
+    EXPECT_EQ(streamed.alBuffer, 0);
+    EXPECT_GT(Audio_SoundLength(0), 0.0f);
+    EXPECT_GT(Audio_GetSound(1)->alBuffer, 0);
+}
+
+TEST_F(OggAudioTest, ASourceIsServedByTheGroupOfItsRemainderAndTheSlotOfItsQuotient) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    EXPECT_EQ(COggAudio::FindChannel(5), nullptr);  // the group has not started yet
+    EXPECT_EQ(COggAudio::PlaySound(5, Audio_GetSound(0), false, 0.0f, 1), 1);
+    const SOggChannel* channel = COggAudio::FindChannel(5);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->channelIndex, 5);
+    EXPECT_EQ(COggAudio::FindChannel(9)->channelIndex, 9);
+    EXPECT_EQ(COggAudio::FindChannel(4), nullptr);  // group 0 has not started
+    COggAudio::StopSound(5);
+}
+
+TEST_F(OggAudioTest, ASourceNoSlotServesPlaysNothing) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    testing::internal::CaptureStdout();
+    Audio_SetChannelCount(5);  // 6 sources: the groups have one slot each, for sources 0 to 3
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(COggAudio::PlaySound(3, Audio_GetSound(0), false, 0.0f, 1), 0);
+    EXPECT_EQ(COggAudio::PlaySound(5, Audio_GetSound(0), false, 0.0f, 1), -1);
+    EXPECT_EQ(COggAudio::PlaySound(4, Audio_GetSound(0), false, 0.0f, 1), -1);
+}
+
+TEST_F(OggAudioTest, AStreamedSoundPlaysToItsEndAndItsVoiceIsReleased) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 0);
+    ASSERT_GT(voiceId, kAudioVoiceIdBase);
+    AudioVoice* voice = Audio_FindVoice(voiceId);
+    EXPECT_TRUE(voice->oggVoice);
+    EXPECT_TRUE(Audio_VoiceIsPlaying(voice));
+    ASSERT_TRUE(MixUntil([&] { return !voice->active; }));
+    const std::vector<int16_t> left = recorder.Left();
+    EXPECT_GT(MixRecorder::Peak(left), 1000);
+    // At least the whole sound went through the mix (at 48000 Hz, above the sound's 44100).
+    EXPECT_GE(static_cast<int64_t>(left.size()), Audio_GetSound(0)->totalSamples);
+    EXPECT_EQ(COggAudio::FindChannel(voice->sourceIndex)->state, kOggIdle);
+}
+
+TEST_F(OggAudioTest, AStoppedLoopingStreamReleasesItsVoice) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 1);
+    AudioVoice* voice = Audio_FindVoice(voiceId);
+    const auto threeTimes = static_cast<size_t>(3 * Audio_GetSound(0)->totalSamples);
+    ASSERT_TRUE(MixUntil([&] { return recorder.Left().size() > threeTimes; }));
+    EXPECT_TRUE(voice->active);  // looping past its end
+    Audio_StopVoice(voice, true);
+    EXPECT_TRUE(voice->stopRequested);
+    ASSERT_TRUE(MixUntil([&] { return !voice->active; }));
+}
+
+}  // namespace ogg_audio_test
