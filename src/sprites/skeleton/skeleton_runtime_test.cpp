@@ -76,7 +76,7 @@ TEST(SkeletonData, ReadsBonesSlotsSkinsEventsAndAnimations) {
     ASSERT_NE(d.defaultSkin, nullptr);
     EXPECT_EQ(d.skins.size(), 2u);
     EXPECT_EQ(d.defaultSkin->Find(2, "hit")->kind, AttachmentKind::BoundingBox);
-    ASSERT_EQ(d.animations.size(), 2u);
+    ASSERT_EQ(d.animations.size(), 3u);
     EXPECT_EQ(d.animations[0].name, "bend");
     EXPECT_FLOAT_EQ(d.animations[0].duration, 1.0f);
     EXPECT_FLOAT_EQ(d.animations[1].duration, 2.0f);

@@ -1,5 +1,6 @@
 // Skeleton and atlas texts for tests: a two-bone arm whose second bone turns 90 degrees over one second, a region
-// on each bone, a bounding box on the first, an event at 0.5 s, and a second animation to mix with.
+// on each bone, a bounding box on the first, an event at 0.5 s, a second animation to mix with, and a one-second
+// animation whose only key is an event at its start.
 #pragma once
 
 inline constexpr char kArmAtlas[] =
@@ -43,6 +44,10 @@ inline constexpr char kArmSkeleton[] = R"({
     "lift": {
       "bones": {"root": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 2, "x": 0, "y": -20}]}},
       "slots": {"lower": {"attachment": [{"time": 0, "name": null}]}}
+    },
+    "tick": {
+      "bones": {"elbow": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}},
+      "events": [{"time": 0, "name": "step"}]
     }
   }
 })";
