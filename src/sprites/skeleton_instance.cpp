@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/debug_console.h"
 #include "core/instance.h"
@@ -58,6 +60,29 @@ void DeliverEvent(const skeleton::Event& event) {
 
 }  // namespace
 
+namespace {
+
+// Records taken from their instances while a pose was running (by an event the pose raised) stay alive until no
+// pose runs, since the pose and its caller may still read them; they are freed at the next take or make.
+int32_t posesRunning = 0;
+std::vector<CSkeletonInstance*> retiredRecords;
+
+void FreeRetiredRecords() {
+    if (posesRunning > 0) return;
+    for (CSkeletonInstance* record : retiredRecords) delete record;
+    retiredRecords.clear();
+}
+
+class PoseRunning {
+public:
+    PoseRunning() { ++posesRunning; }
+    ~PoseRunning() { --posesRunning; }
+    PoseRunning(const PoseRunning&) = delete;
+    PoseRunning& operator=(const PoseRunning&) = delete;
+};
+
+}  // namespace
+
 float WrapFloat(float a, float m) { return m > 0.0f ? a - std::floor(a / m) * m : a; }
 
 CSkeletonInstance::CSkeletonInstance(const skeleton::SkeletonData* data) : data_(data) {
@@ -111,9 +136,9 @@ void CSkeletonInstance::PlayOnTrack(const skeleton::Animation* animation, int32_
     state_->SetAnimation(track, animation, true);
 }
 
-void CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float yscale, float angle,
+bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float yscale, float angle,
                              CInstance* instance, const CSprite* sprite) {
-    if (!HasSkeleton()) return;
+    if (!HasSkeleton()) return true;
     skeleton::Skeleton& s = *skeleton_;
     skeleton::Bone& root = s.bones[0];
     const float sx = rootScaleX_ * xscale, sy = rootScaleY_ * yscale;
@@ -121,7 +146,8 @@ void CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
     const bool unchanged = !poseDirty_ && lastFrame_ == frame && s.x == x && s.y == y &&
                            root.scaleX == std::fabs(sx) && root.scaleY == std::fabs(sy) && s.scaleX == sgx &&
                            s.scaleY == sgy && root.rotation == -angle;
-    if (unchanged && instance == nullptr) return;
+    if (unchanged && instance == nullptr) return true;
+    const PoseRunning running;
     if (!unchanged) {
         if (sprite == nullptr && instance != nullptr) sprite = Sprite_Get(instance->spriteIndex);
         const float len = AnimationLength(sprite, 0);
@@ -146,8 +172,14 @@ void CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
         root.rotation = -angle;
         poseDirty_ = false;
     }
-    if (instance != nullptr) Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationUpdate);
+    if (instance != nullptr) {
+        // The event may change the bones before the world transform; it may also take this record away from the
+        // instance (a new sprite), which frees it: then nothing more of it is touched.
+        Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationUpdate);
+        if (instance->skeleton != this) return false;
+    }
     UpdateBounds();
+    return true;
 }
 
 void CSkeletonInstance::UpdateBounds() {
@@ -375,8 +407,7 @@ void CSkeletonInstance::AddSpriteMade(std::unique_ptr<skeleton::Attachment> atta
 
 bool CSkeletonInstance::GetBoundingBox(SpriteRect& box, float frame, float x, float y, float xscale, float yscale,
                                        float angle) {
-    if (!HasSkeleton()) return false;
-    Pose(frame, x, y, xscale, yscale, angle, SkeletonEventInstance, nullptr);
+    if (!HasSkeleton() || !Pose(frame, x, y, xscale, yscale, angle, SkeletonEventInstance, nullptr)) return false;
     if (bounds_.Polygons().empty()) return false;
     box.left = static_cast<int32_t>(bounds_.minX + 0.5f);
     box.top = static_cast<int32_t>(bounds_.minY + 0.5f);
@@ -514,6 +545,7 @@ bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xsc
 CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
     if (instance == nullptr) return nullptr;
     if (instance->skeleton != nullptr) return instance->skeleton;
+    FreeRetiredRecords();
     const CSprite* sprite = Sprite_Get(instance->spriteIndex);
     if (sprite == nullptr || sprite->kind != eSpriteKind_Skeleton || sprite->skeleton == nullptr ||
         sprite->skeleton->Data() == nullptr) {
@@ -529,6 +561,7 @@ CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
 }
 
 void CInstance_DropSkeleton(CInstance* instance) {
-    delete instance->skeleton;
-    instance->skeleton = nullptr;
+    CSkeletonInstance* record = std::exchange(instance->skeleton, nullptr);
+    if (record != nullptr) retiredRecords.push_back(record);
+    FreeRetiredRecords();
 }

@@ -50,7 +50,9 @@ public:
     const skeleton::Skeleton& Skeleton() const { return *skeleton_; }
     const skeleton::Bounds& Bounds() const { return bounds_; }
 
-    void Pose(float frame, float x, float y, float xscale, float yscale, float angle, CInstance* instance,
+    // Poses the skeleton at the frame (animation time follows the frame steps) and place; with an instance, raises
+    // its animation-update event. False when that event freed this record (the instance no longer holds it).
+    bool Pose(float frame, float x, float y, float xscale, float yscale, float angle, CInstance* instance,
               const CSprite* sprite);
     void PoseAtTime(float time, float x, float y, float xscale, float yscale, float angle);
     float AnimationLength(const CSprite* sprite, int32_t track);

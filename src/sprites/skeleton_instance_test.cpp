@@ -26,7 +26,9 @@ void LogOther(CInstance*, CInstance*) {
     g_events.push_back(CurrentEvent.eventNumber);
     g_hadEventMap.push_back(run::eventData >= 0);
 }
-const CompiledFunction kFunctions[] = {{"log_other", LogOther, nullptr}};
+// An animation-update handler that takes the skeleton away, as a change of sprite does.
+void DropOwnSkeleton(CInstance* self, CInstance*) { CInstance_DropSkeleton(self); }
+const CompiledFunction kFunctions[] = {{"log_other", LogOther, nullptr}, {"drop_skeleton", DropOwnSkeleton, nullptr}};
 
 class SkeletonInstanceTest : public ::testing::Test {
 protected:
@@ -40,6 +42,8 @@ protected:
         const int32_t object = world.AddObject();
         world.AddEvent(object, EVENT_OTHER, 58, 0);
         world.AddEvent(object, EVENT_OTHER, 59, 0);
+        dropper = world.AddObject();
+        world.AddEvent(dropper, EVENT_OTHER, 58, 1);
         world.Link();
         instance = Room_CreateInstanceDepth(&world.Room(), 0, 0, 0, object);
         // Ten frames per second of the sprite's own speed: a one-second animation lasts ten frames.
@@ -54,6 +58,7 @@ protected:
     skeleton::Atlas atlas;
     std::unique_ptr<skeleton::SkeletonData> data;
     CInstance* instance = nullptr;
+    int32_t dropper = -1;
     CSprite sprite;
     bool savedNewFormat = false;
 };
@@ -86,6 +91,14 @@ TEST_F(SkeletonInstanceTest, PosesRaiseAnimationUpdateEvenWhenNothingChanged) {
     EXPECT_NE(record.Skeleton().bones[1].rotation, before);
 }
 
+TEST_F(SkeletonInstanceTest, AnUpdateEventThatTakesTheSkeletonAwayEndsThePoseSafely) {
+    CInstance* owner = Room_CreateInstanceDepth(&world.Room(), 0, 0, 0, dropper);
+    owner->skeleton = new CSkeletonInstance(data.get());
+    EXPECT_FALSE(owner->skeleton->Pose(1.0f, 0, 0, 1, 1, 0, owner, &sprite));
+    EXPECT_EQ(owner->skeleton, nullptr);
+    CInstance_DropSkeleton(owner);  // frees the record the event took away, now that no pose runs
+}
+
 TEST_F(SkeletonInstanceTest, ANegativeScaleFlipsTheSkeletonAndKeepsTheRootScalePositive) {
     CSkeletonInstance record(data.get());
     record.Pose(0.0f, 50, 50, -2, 1, 0, nullptr, &sprite);
@@ -109,6 +122,27 @@ TEST_F(SkeletonInstanceTest, SlotQueriesReadAndChangeTheSlots) {
     EXPECT_FALSE(record.SetSlotAttachment("none", "x", false));
     EXPECT_EQ(record.FrameCount("bend"), static_cast<int32_t>(GameSpeed_GetFPS()));
     EXPECT_EQ(record.Duration("lift"), 2.0f);
+}
+
+TEST_F(SkeletonInstanceTest, ACopyKeepsTheAnimationSkinAttachmentsAndMixes) {
+    CSkeletonInstance record(data.get());
+    record.SetAnimation("lift");
+    record.SetSkin("alt");
+    record.SetMix("lift", "bend", 0.5f);
+    record.collisionDraw = true;
+    record.Pose(4.0f, 30, 40, 1, 1, 0, nullptr, &sprite);
+    const std::unique_ptr<CSkeletonInstance> copy = CSkeletonInstance::Copy(record);
+    EXPECT_EQ(copy->AnimationName(0), "lift");
+    EXPECT_EQ(copy->SkinName(), "alt");
+    EXPECT_EQ(copy->AttachmentName("upper"), "upper");
+    EXPECT_EQ(copy->AttachmentName("lower"), "");  // lift's key clears it
+    EXPECT_TRUE(copy->collisionDraw);
+    EXPECT_EQ(copy->Skeleton().x, 30.0f);
+    EXPECT_EQ(copy->LastFrame(), 4.0f);
+    // The mix came along: 0.4 s into bend (36 degrees) is 0.8 of the way through its half-second fade.
+    copy->SetAnimation("bend");
+    copy->Pose(4.0f, 30, 40, 1, 1, 0, nullptr, &sprite);
+    EXPECT_NEAR(copy->Skeleton().bones[1].rotation, 28.8f, 1e-3f);
 }
 
 TEST_F(SkeletonInstanceTest, CollisionTestsAnswerFromTheBoundingPolygons) {

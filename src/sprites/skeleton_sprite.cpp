@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/instance.h"
@@ -11,6 +12,7 @@
 #include "graphics/batcher.h"
 #include "graphics/draw_primitives.h"
 #include "graphics/draw_state.h"
+#include "graphics/render_state.h"
 #include "graphics/texture_slots.h"
 #include "sprites/skeleton/text_scramble.h"
 #include "sprites/skeleton_instance.h"
@@ -65,6 +67,33 @@ void ColourChannels(uint32_t colour, float& r, float& g, float& b) {
 }
 
 uint32_t ChannelByte(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f)) & 0xFF; }
+
+// Source and destination blend factors of a slot's blend mode (not premultiplied).
+void SetSlotBlend(skeleton::BlendMode mode) {
+    switch (mode) {
+        case skeleton::BlendMode::Additive: GR_SetBlendModeExt(5, 2); break;
+        case skeleton::BlendMode::Multiply: GR_SetBlendModeExt(9, 6); break;
+        case skeleton::BlendMode::Screen: GR_SetBlendModeExt(2, 4); break;
+        case skeleton::BlendMode::Normal: GR_SetBlendModeExt(5, 6); break;
+    }
+}
+
+// Keeps the four blend states while the slots set theirs, and puts them back.
+class SavedBlendStates {
+public:
+    SavedBlendStates() {
+        for (size_t i = 0; i < 4; ++i) values_[i] = StateManager_GetRenderState(kStates[i]);
+    }
+    ~SavedBlendStates() {
+        for (size_t i = 0; i < 4; ++i) StateManager_SetRenderState(kStates[i], values_[i]);
+    }
+    SavedBlendStates(const SavedBlendStates&) = delete;
+    SavedBlendStates& operator=(const SavedBlendStates&) = delete;
+
+private:
+    static constexpr int kStates[4] = {kRS_SourceBlend, kRS_DestBlend, kRS_SourceAlphaBlend, kRS_DestAlphaBlend};
+    uint32_t values_[4];
+};
 
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 // Triangles per batch request, so that one request never passes the batcher's vertex limit.
@@ -161,6 +190,8 @@ int32_t CSkeletonSprite::PageTexture(int32_t n) const {
 void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float alpha) {
     float dr, dg, db;
     ColourChannels(colour, dr, dg, db);
+    std::optional<SavedBlendStates> saved;
+    if (skeletonBlendModes) saved.emplace();
     std::vector<float> world;
     for (const skeleton::Slot& slot : s.slots) {
         const skeleton::Attachment* a = slot.attachment;
@@ -168,6 +199,7 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
         if (a->kind != skeleton::AttachmentKind::Region && a->kind != skeleton::AttachmentKind::Mesh) continue;
         TextureObject* texture = GR_Texture_GetObject(a->region->texture);
         if (texture == nullptr) continue;
+        if (saved) SetSlotBlend(slot.data->blend);
         const skeleton::Colour& k = s.colour;
         const skeleton::Colour& sc = slot.colour;
         const skeleton::Colour& ac = a->colour;
@@ -208,8 +240,7 @@ void CSkeletonSprite::DrawFrame(float frame, float x, float y, float xscale, flo
                                 uint32_t colour, float alpha) {
     CInstance* instance = SkeletonEventInstance;
     if (CSkeletonInstance* record = CInstance_GetSkeleton(instance)) {
-        record->Pose(frame, x, y, xscale, yscale, angle, instance, nullptr);
-        if (!record->HasSkeleton()) return;
+        if (!record->Pose(frame, x, y, xscale, yscale, angle, instance, nullptr) || !record->HasSkeleton()) return;
         Draw(record->Skeleton(), colour, alpha);
         if (record->collisionDraw) DrawOutlines(*record);
         return;
@@ -306,8 +337,10 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
     CDS_List* target = DsList_FromIndex(list);
     if (target == nullptr || !record.HasSkeleton()) return;
     target->Clear();
-    record.Pose(frame, instance->x, instance->y, instance->imageXscale, instance->imageYscale, instance->imageAngle,
-                instance, nullptr);
+    if (!record.Pose(frame, instance->x, instance->y, instance->imageXscale, instance->imageYscale,
+                     instance->imageAngle, instance, nullptr)) {
+        return;
+    }
     const skeleton::Skeleton& s = record.Skeleton();
     auto side = [](float x0, float y0, float x1, float y1, float x, float y) {
         return (y1 - y0) * (x - x0) - (x1 - x0) * (y - y0);

@@ -8,6 +8,7 @@
 #include "ds/ds_entry_points.h"
 #include "ds/ds_list.h"
 #include "graphics/batcher.h"
+#include "graphics/draw_state.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_slots.h"
 #include "sprites/skeleton_builtins.h"
@@ -19,7 +20,7 @@
 
 namespace skeleton_sprite_test {
 
-constexpr uint32_t kRed = 0xFF0000FFu, kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFF0000FFu, kBlack = 0xFF000000u, kBlue = 0xFFFF0000u, kMagenta = 0xFFFF00FFu;
 
 class SkeletonSpriteTest : public ::testing::Test {
 protected:
@@ -95,6 +96,52 @@ TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsWithTheAngle) {
             EXPECT_EQ(at(60, 60), kBlack);
         }
     }
+}
+
+TEST_F(SkeletonSpriteTest, SlotBlendModesApplyOnlyWhileEnabled) {
+    std::string additive = kArmSkeleton;
+    const std::string slot = R"("attachment": "upper"})";
+    additive.replace(additive.find(slot), slot.size(), R"("attachment": "upper", "blend": "additive"})");
+    WrittenSprites file(SkeletonSpritesFile({SkeletonSprite(additive)}), true);
+    ASSERT_TRUE(file.Loaded());
+    ASSERT_NE(Sprite_Get(0)->skeleton, nullptr);
+    for (bool enabled : {false, true}) {
+        skeletonBlendModes = enabled;
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlue, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawExt(0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+        EXPECT_EQ(frame[60 * kTestDeviceWidth + 60], enabled ? kMagenta : kRed) << enabled;
+    }
+    skeletonBlendModes = false;
+}
+
+TEST_F(SkeletonSpriteTest, AnAttachmentMadeFromABitmapSpriteShowsItsFrameWithTheOriginOnTheBone) {
+    datafile::SpriteInfo bitmap;
+    bitmap.name = "spr_square";
+    bitmap.width = bitmap.height = 4;
+    bitmap.frames = {WrittenSprites::Frame(0), WrittenSprites::Frame(1)};
+    WrittenSprites file(SpriteStrip{4, 4, {kBlack, kMagenta}}, {bitmap, SkeletonSprite()});
+    ASSERT_TRUE(file.Loaded());
+    InstanceWorld world;
+    CInstance* self = world.Create(world.AddObject());
+    self->spriteIndex = 1;
+    // Frame 1 of the square with its origin at (2, 2) on the elbow bone, twice the size.
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"made", 0, 1, 2, 2, 2, 2, 0}, self).v.real, 1.0);
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_set", {"lower", "made"}, self).v.real, 1.0);
+    EXPECT_EQ(TextOf(core_testing::Call("skeleton_attachment_get", {"lower"}, self)), "made");
+    core_testing::Call("skeleton_slot_colour_set", {"lower", 0xFFFFFF, 1}, self);  // untinted
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+    Sprite_Get(1)->skeleton->DrawAnimated({}, {}, 0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f, self);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    auto at = [&](int32_t x, int32_t y) { return frame[static_cast<size_t>(y) * kTestDeviceWidth + x]; };
+    // The elbow is at (80, 60): the 8 x 8 square covers 76..83 both ways; the skeleton's own lower bar is gone.
+    EXPECT_EQ(at(77, 57), kMagenta);
+    EXPECT_EQ(at(82, 62), kMagenta);
+    EXPECT_EQ(at(90, 60), kBlack);
+    // A sprite that is not a bitmap is refused.
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"bad", 1, 0, 0, 0, 1, 1, 0}, self).v.real, -1.0);
 }
 
 TEST_F(SkeletonSpriteTest, ListBuiltinsAnswerAsScriptsExpect) {
