@@ -191,15 +191,18 @@ bool CInstance_CollideEllipse(CInstance* instance, float x1, float y1, float x2,
 
 namespace {
 
+// Both boxes made fresh (b's first); whether they overlap.
+bool FreshBoxesMeet(CInstance* a, CInstance* b) {
+    CInstance_FreshBox(b);
+    CInstance_FreshBox(a);
+    return !(b->bboxLeft > a->bboxRight || b->bboxRight < a->bboxLeft || b->bboxTop > a->bboxBottom ||
+             b->bboxBottom < a->bboxTop);
+}
+
 // An instance drawn by a skeleton (A) against another: the boxes, then, when precise is asked and either side is
 // precise, A's bounding polygons against B's skeleton or B's mask sprite.
 bool CollideSkeletonInstance(CInstance* a, CInstance* b, bool precise) {
-    CInstance_FreshBox(b);
-    CInstance_FreshBox(a);
-    if (b->bboxLeft > a->bboxRight || b->bboxRight < a->bboxLeft || b->bboxTop > a->bboxBottom ||
-        b->bboxBottom < a->bboxTop) {
-        return false;
-    }
+    if (!FreshBoxesMeet(a, b)) return false;
     CSprite* maskB = Instance_MaskSprite(b);
     if (maskB == nullptr || maskB->frameCount <= 0) return false;
     const CSprite* spriteA = Sprite_Get(a->spriteIndex);
@@ -229,12 +232,7 @@ bool CInstance_CollideInstance(CInstance* self, CInstance* other, bool precise) 
     if (self == other || Marked(self) || Marked(other)) return false;
     if (HasOwnSkeleton(self)) return CollideSkeletonInstance(self, other, precise);
     if (HasOwnSkeleton(other)) return CollideSkeletonInstance(other, self, precise);
-    CInstance_FreshBox(other);
-    CInstance_FreshBox(self);
-    if (other->bboxLeft > self->bboxRight || other->bboxRight < self->bboxLeft || other->bboxTop > self->bboxBottom ||
-        other->bboxBottom < self->bboxTop) {
-        return false;
-    }
+    if (!FreshBoxesMeet(self, other)) return false;
     CSprite* maskA = Instance_MaskSprite(self);
     CSprite* maskB = Instance_MaskSprite(other);
     if (maskA == nullptr || maskB == nullptr || maskA->frameCount <= 0 || maskB->frameCount <= 0) return false;

@@ -467,25 +467,32 @@ bool CSkeletonInstance::CollideRectangle(float frame, float x, float y, float xs
     return false;
 }
 
+template <typename Counts>
+bool CSkeletonInstance::AnyPointInBounds(const SpriteRect& box, Counts counts) const {
+    const int32_t x0 = std::max(static_cast<int32_t>(bounds_.minX), box.left);
+    const int32_t x1 = std::min(static_cast<int32_t>(bounds_.maxX), box.right);
+    const int32_t y0 = std::max(static_cast<int32_t>(bounds_.minY), box.top);
+    const int32_t y1 = std::min(static_cast<int32_t>(bounds_.maxY), box.bottom);
+    for (int32_t py = y0; py <= y1; ++py) {
+        for (int32_t px = x0; px <= x1; ++px) {
+            if (!counts(px, py)) continue;
+            if (bounds_.ContainsPoint(static_cast<float>(px), static_cast<float>(py)) != nullptr) return true;
+        }
+    }
+    return false;
+}
+
 bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xscale, float yscale, float angle,
                                        const SpriteRect& e) {
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     if (!HasSkeleton() || bounds_.Polygons().empty()) return false;
     const int32_t cx = (e.left + e.right) / 2, cy = (e.top + e.bottom) / 2;
     const int32_t rx = (e.right - e.left) / 2, ry = (e.bottom - e.top) / 2;
-    const int32_t x0 = std::max(static_cast<int32_t>(bounds_.minX), e.left);
-    const int32_t x1 = std::min(static_cast<int32_t>(bounds_.maxX), e.right);
-    const int32_t y0 = std::max(static_cast<int32_t>(bounds_.minY), e.top);
-    const int32_t y1 = std::min(static_cast<int32_t>(bounds_.maxY), e.bottom);
-    for (int32_t py = y0; py <= y1; ++py) {
-        for (int32_t px = x0; px <= x1; ++px) {
-            const float dx = rx != 0 ? static_cast<float>(px - cx) / static_cast<float>(rx) : 0.0f;
-            const float dy = ry != 0 ? static_cast<float>(py - cy) / static_cast<float>(ry) : 0.0f;
-            if (dx * dx + dy * dy > 1.0f) continue;
-            if (bounds_.ContainsPoint(static_cast<float>(px), static_cast<float>(py)) != nullptr) return true;
-        }
-    }
-    return false;
+    return AnyPointInBounds(e, [&](int32_t px, int32_t py) {
+        const float dx = rx != 0 ? static_cast<float>(px - cx) / static_cast<float>(rx) : 0.0f;
+        const float dy = ry != 0 ? static_cast<float>(py - cy) / static_cast<float>(ry) : 0.0f;
+        return dx * dx + dy * dy <= 1.0f;
+    });
 }
 
 bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle,
@@ -505,24 +512,15 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
     }
     const float a = -otherAngle * 0.017453292f;
     const float sn = std::sin(a), cs = std::cos(a);
-    const int32_t x0 = std::max(static_cast<int32_t>(bounds_.minX), otherBox.left);
-    const int32_t x1 = std::min(static_cast<int32_t>(bounds_.maxX), otherBox.right);
-    const int32_t y0 = std::max(static_cast<int32_t>(bounds_.minY), otherBox.top);
-    const int32_t y1 = std::min(static_cast<int32_t>(bounds_.maxY), otherBox.bottom);
-    for (int32_t py = y0; py <= y1; ++py) {
-        for (int32_t px = x0; px <= x1; ++px) {
-            const float dx = static_cast<float>(px) - otherX, dy = static_cast<float>(py) - otherY;
-            const auto mx = static_cast<int32_t>((dy * sn + dx * cs) / otherXscale + static_cast<float>(other->xOrigin));
-            const auto my = static_cast<int32_t>((dy * cs - dx * sn) / otherYscale + static_cast<float>(other->yOrigin));
-            if (mx < 0 || mx >= other->width || my < 0 || my >= other->height) continue;
-            if (mask != nullptr) {
-                const size_t at = static_cast<size_t>(my) * static_cast<size_t>(other->width) + static_cast<size_t>(mx);
-                if (at >= mask->size() || (*mask)[at] == 0) continue;
-            }
-            if (bounds_.ContainsPoint(static_cast<float>(px), static_cast<float>(py)) != nullptr) return true;
-        }
-    }
-    return false;
+    return AnyPointInBounds(otherBox, [&](int32_t px, int32_t py) {
+        const float dx = static_cast<float>(px) - otherX, dy = static_cast<float>(py) - otherY;
+        const auto mx = static_cast<int32_t>((dy * sn + dx * cs) / otherXscale + static_cast<float>(other->xOrigin));
+        const auto my = static_cast<int32_t>((dy * cs - dx * sn) / otherYscale + static_cast<float>(other->yOrigin));
+        if (mx < 0 || mx >= other->width || my < 0 || my >= other->height) return false;
+        if (mask == nullptr) return true;
+        const size_t at = static_cast<size_t>(my) * static_cast<size_t>(other->width) + static_cast<size_t>(mx);
+        return at < mask->size() && (*mask)[at] != 0;
+    });
 }
 
 bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,

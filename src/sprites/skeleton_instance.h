@@ -130,6 +130,9 @@ private:
     void AddSpriteMade(std::unique_ptr<skeleton::Attachment> attachment, const skeleton::AtlasPage& page,
                        const skeleton::AtlasRegion& region);
     void UpdateBounds();
+    // Whether some whole point of the box, within the bounds' enclosing box, counts and lies in a bounding polygon.
+    template <typename Counts>
+    bool AnyPointInBounds(const SpriteRect& box, Counts counts) const;
 
     const skeleton::SkeletonData* data_;
     std::unique_ptr<skeleton::Skeleton> skeleton_;

@@ -49,6 +49,12 @@ json_object* Expect(json_object* value, json_type type, const char* what) {
     return value;
 }
 
+// The member of that type, or null when the object does not have it.
+json_object* Optional(json_object* object, const char* key, json_type type) {
+    json_object* value = Member(object, key);
+    return value != nullptr ? Expect(value, type, key) : nullptr;
+}
+
 size_t Count(json_object* array, const char* what) {
     const size_t n = json_object_array_length(array);
     if (n > kMaxItems) Fail(std::string("too many ") + what);
@@ -93,9 +99,8 @@ Colour ParseColour(const std::string& hex) {
 
 std::vector<float> Floats(json_object* object, const char* key) {
     std::vector<float> out;
-    json_object* array = Member(object, key);
+    json_object* array = Optional(object, key, json_type_array);
     if (array == nullptr) return out;
-    Expect(array, json_type_array, key);
     const size_t n = Count(array, key);
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -111,9 +116,8 @@ std::vector<float> Floats(json_object* object, const char* key) {
 }
 
 void ReadBones(json_object* root, SkeletonData& data) {
-    json_object* bones = Member(root, "bones");
+    json_object* bones = Optional(root, "bones", json_type_array);
     if (bones == nullptr) return;
-    Expect(bones, json_type_array, "bones");
     const size_t n = Count(bones, "bones");
     for (size_t i = 0; i < n; ++i) {
         json_object* b = Expect(json_object_array_get_idx(bones, i), json_type_object, "a bone");
@@ -146,9 +150,8 @@ BlendMode ParseBlend(const std::string& name) {
 }
 
 void ReadSlots(json_object* root, SkeletonData& data) {
-    json_object* slots = Member(root, "slots");
+    json_object* slots = Optional(root, "slots", json_type_array);
     if (slots == nullptr) return;
-    Expect(slots, json_type_array, "slots");
     const size_t n = Count(slots, "slots");
     for (size_t i = 0; i < n; ++i) {
         json_object* s = Expect(json_object_array_get_idx(slots, i), json_type_object, "a slot");
@@ -226,16 +229,14 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
 }
 
 void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
-    json_object* skins = Member(root, "skins");
+    json_object* skins = Optional(root, "skins", json_type_array);
     if (skins == nullptr) return;
-    Expect(skins, json_type_array, "skins");
     const size_t n = Count(skins, "skins");
     for (size_t i = 0; i < n; ++i) {
         json_object* s = Expect(json_object_array_get_idx(skins, i), json_type_object, "a skin");
         auto skin = std::make_unique<Skin>();
         skin->name = Text(s, "name", "");
-        if (json_object* slots = Member(s, "attachments")) {
-            Expect(slots, json_type_object, "attachments");
+        if (json_object* slots = Optional(s, "attachments", json_type_object)) {
             json_object_object_foreach(slots, slotName, attachments) {
                 const int32_t slot = data.FindSlot(slotName);
                 if (slot < 0) Fail("skin \"" + skin->name + "\": unknown slot \"" + slotName + "\"");
@@ -253,9 +254,8 @@ void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
 }
 
 void ReadEvents(json_object* root, SkeletonData& data) {
-    json_object* events = Member(root, "events");
+    json_object* events = Optional(root, "events", json_type_object);
     if (events == nullptr) return;
-    Expect(events, json_type_object, "events");
     json_object_object_foreach(events, name, e) {
         if (data.events.size() >= kMaxItems) Fail("too many events");
         Expect(e, json_type_object, "an event");
@@ -364,9 +364,8 @@ void ReadEventKeys(json_object* keys, const SkeletonData& data, Animation& anima
 }
 
 void ReadAnimations(json_object* root, SkeletonData& data) {
-    json_object* animations = Member(root, "animations");
+    json_object* animations = Optional(root, "animations", json_type_object);
     if (animations == nullptr) return;
-    Expect(animations, json_type_object, "animations");
     json_object_object_foreach(animations, name, a) {
         if (data.animations.size() >= kMaxItems) Fail("too many animations");
         Expect(a, json_type_object, "an animation");
