@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/value_conversion.h"
 #include "datafile/options_chunk.h"
+#include "sprites/skeleton_instance.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 
@@ -48,6 +49,25 @@ void RotatedBox(CInstance* instance, const CSprite& mask) {
     instance->bboxBottom = PixelBefore(Collision_Coordinate(y + std::max(c * y0, c * y1) - std::min(s * x0, s * x1)));
 }
 
+// An instance drawn by a skeleton, with no mask of its own, takes its box from the posed skeleton's bounding
+// polygons; false when it has no skeleton or the pose has no bounding polygon.
+bool SkeletonBox(CInstance* instance) {
+    if (instance->maskIndex >= 0) return false;
+    CSkeletonInstance* record = CInstance_GetSkeleton(instance);
+    if (record == nullptr) return false;
+    const SkeletonEventScope scope(instance);
+    SpriteRect box;
+    if (!record->GetBoundingBox(box, instance->imageIndex, instance->x, instance->y, instance->imageXscale,
+                                instance->imageYscale, instance->imageAngle)) {
+        return false;
+    }
+    instance->bboxLeft = box.left;
+    instance->bboxTop = box.top;
+    instance->bboxRight = box.right;
+    instance->bboxBottom = box.bottom;
+    return true;
+}
+
 }  // namespace
 
 MaskExtent Instance_MaskExtent(const CInstance* instance, const CSprite& mask) {
@@ -80,7 +100,10 @@ int32_t Collision_Coordinate(float v) {
 void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
     const InstanceBox before = {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
     const CSprite* mask = Instance_MaskSprite(instance);
-    if (mask == nullptr) {
+    bool precise = mask != nullptr && Sprite_CollisionKind(mask) == MASK_KIND_PRECISE;
+    if (SkeletonBox(instance)) {
+        precise = true;  // a skeleton's box is always refined by its polygons
+    } else if (mask == nullptr) {
         instance->bboxLeft = instance->bboxRight = Real_TruncateInt32(instance->x);
         instance->bboxTop = instance->bboxBottom = Real_TruncateInt32(instance->y);
     } else if (instance->imageAngle == 0.0f) {
@@ -88,7 +111,7 @@ void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
     } else {
         RotatedBox(instance, *mask);
     }
-    if (mask != nullptr && Sprite_CollisionKind(mask) == MASK_KIND_PRECISE) {
+    if (precise) {
         instance->flags |= INSTANCE_PRECISE_MASK;
     } else {
         instance->flags &= ~INSTANCE_PRECISE_MASK;
@@ -98,5 +121,8 @@ void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
 }
 
 void CInstance_FreshBox(CInstance* instance) {
-    if ((instance->flags & INSTANCE_BBOX_STALE) != 0) CInstance_ComputeBoundingBox(instance, true);
+    // A skeleton's box moves with its animation, so it is refreshed before every test.
+    if ((instance->flags & INSTANCE_BBOX_STALE) != 0 || instance->skeleton != nullptr) {
+        CInstance_ComputeBoundingBox(instance, true);
+    }
 }

@@ -7,7 +7,9 @@
 #include "collision/oriented_box.h"
 #include "core/instance.h"
 #include "core/value_conversion.h"
+#include "sprites/skeleton_instance.h"
 #include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
 
 namespace {
 
@@ -44,6 +46,22 @@ CSprite* Opening(CInstance* instance, float x1, float x2, float y1, float y2, bo
     return mask;
 }
 
+// The skeleton record that answers the instance's precise tests: its own, when its mask is its skeleton sprite.
+CSkeletonInstance* PreciseSkeleton(CInstance* instance, const CSprite* mask) {
+    return mask->kind == eSpriteKind_Skeleton && instance->maskIndex < 0 ? CInstance_GetSkeleton(instance) : nullptr;
+}
+
+// A precise test of a skeleton instance: the record's test, posed at the instance, with the instance as the one
+// whose events the pose raises. A skeleton sprite without a skeleton answers false.
+template <typename Test>
+bool SkeletonTest(CInstance* instance, const CSprite* mask, Test test) {
+    CSkeletonInstance* record = PreciseSkeleton(instance, mask);
+    if (record == nullptr) return false;
+    const SkeletonEventScope scope(instance);
+    return test(*record, instance->imageIndex, static_cast<float>(Collision_Round(instance->x)),
+                static_cast<float>(Collision_Round(instance->y)));
+}
+
 }  // namespace
 
 bool CInstance_CollidePoint(CInstance* instance, float x, float y, bool precise) {
@@ -53,6 +71,13 @@ bool CInstance_CollidePoint(CInstance* instance, float x, float y, bool precise)
     if (mask == nullptr || mask->frameCount <= 0) return false;
     const int32_t kind = Sprite_CollisionKind(mask);
     if (kind == MASK_KIND_ROTATED_RECTANGLE && !Instance_OrientedBoxContainsPoint(instance, x, y)) return false;
+    if (mask->kind == eSpriteKind_Skeleton) {
+        if (!precise || (instance->flags & INSTANCE_PRECISE_MASK) == 0) return true;
+        return SkeletonTest(instance, mask, [&](CSkeletonInstance& s, float frame, float ix, float iy) {
+            return s.CollidePoint(frame, ix, iy, instance->imageXscale, instance->imageYscale, instance->imageAngle,
+                                  static_cast<float>(Collision_Round(x)), static_cast<float>(Collision_Round(y)));
+        });
+    }
     if (!precise || kind != MASK_KIND_PRECISE) return true;
     return mask->CollidePoint(Frame(instance), Collision_Round(instance->x), Collision_Round(instance->y),
                               instance->imageXscale, instance->imageYscale, instance->imageAngle, Collision_Round(x),
@@ -67,11 +92,17 @@ bool CInstance_CollideRectangle(CInstance* instance, float x1, float y1, float x
         return Instance_OrientedBoxCollideRect(instance, x1, y1, x2, y2);
     });
     if (mask == nullptr) return hit;
+    const SpriteRect rect = {Collision_Round(left), Collision_Round(top), Collision_Round(right),
+                             Collision_Round(bottom)};
+    if (mask->kind == eSpriteKind_Skeleton) {
+        return SkeletonTest(instance, mask, [&](CSkeletonInstance& s, float frame, float ix, float iy) {
+            return s.CollideRectangle(frame, ix, iy, instance->imageXscale, instance->imageYscale,
+                                      instance->imageAngle, rect);
+        });
+    }
     return mask->CollideRectangle(Frame(instance), BoxRect(instance), Collision_Round(instance->x),
                                   Collision_Round(instance->y), instance->imageXscale, instance->imageYscale,
-                                  instance->imageAngle,
-                                  {Collision_Round(left), Collision_Round(top), Collision_Round(right),
-                                   Collision_Round(bottom)});
+                                  instance->imageAngle, rect);
 }
 
 bool CInstance_CollideLine(CInstance* instance, float x1, float y1, float x2, float y2, bool precise) {
@@ -101,6 +132,13 @@ bool CInstance_CollideLine(CInstance* instance, float x1, float y1, float x2, fl
         return Instance_OrientedBoxCollideLine(instance, x1, y1, x2, y2);
     });
     if (mask == nullptr) return hit;
+    if (mask->kind == eSpriteKind_Skeleton) {
+        return SkeletonTest(instance, mask, [&](CSkeletonInstance& s, float frame, float ix, float iy) {
+            return s.CollideLine(frame, ix, iy, instance->imageXscale, instance->imageYscale, instance->imageAngle,
+                                 static_cast<float>(Collision_Round(x1)), static_cast<float>(Collision_Round(y1)),
+                                 static_cast<float>(Collision_Round(x2)), static_cast<float>(Collision_Round(y2)));
+        });
+    }
     return mask->CollideLine(Frame(instance), BoxRect(instance), Collision_Round(instance->x),
                              Collision_Round(instance->y), instance->imageXscale, instance->imageYscale,
                              instance->imageAngle, Collision_Round(x1), Collision_Round(y1), Collision_Round(x2),
@@ -140,19 +178,61 @@ bool CInstance_CollideEllipse(CInstance* instance, float x1, float y1, float x2,
         return Instance_OrientedBoxCollideEllipse(instance, x1, y1, x2, y2);
     });
     if (mask == nullptr) return hit;
+    if (mask->kind == eSpriteKind_Skeleton) {
+        return SkeletonTest(instance, mask, [&](CSkeletonInstance& s, float frame, float ix, float iy) {
+            return s.CollideEllipse(frame, ix, iy, instance->imageXscale, instance->imageYscale, instance->imageAngle,
+                                    ellipse);
+        });
+    }
     return mask->CollideEllipse(Frame(instance), BoxRect(instance), Collision_Round(instance->x),
                                 Collision_Round(instance->y), instance->imageXscale, instance->imageYscale,
                                 instance->imageAngle, ellipse);
 }
 
+namespace {
+
+// Both boxes made fresh (b's first); whether they overlap.
+bool FreshBoxesMeet(CInstance* a, CInstance* b) {
+    CInstance_FreshBox(b);
+    CInstance_FreshBox(a);
+    return !(b->bboxLeft > a->bboxRight || b->bboxRight < a->bboxLeft || b->bboxTop > a->bboxBottom ||
+             b->bboxBottom < a->bboxTop);
+}
+
+// An instance drawn by a skeleton (A) against another: the boxes, then, when precise is asked and either side is
+// precise, A's bounding polygons against B's skeleton or B's mask sprite.
+bool CollideSkeletonInstance(CInstance* a, CInstance* b, bool precise) {
+    if (!FreshBoxesMeet(a, b)) return false;
+    CSprite* maskB = Instance_MaskSprite(b);
+    if (maskB == nullptr || maskB->frameCount <= 0) return false;
+    const CSprite* spriteA = Sprite_Get(a->spriteIndex);
+    const bool preciseA = spriteA != nullptr && Sprite_CollisionKind(spriteA) == MASK_KIND_PRECISE;
+    if (!precise || (!preciseA && Sprite_CollisionKind(maskB) != MASK_KIND_PRECISE)) return true;
+    CSkeletonInstance* recordA = CInstance_GetSkeleton(a);
+    CSkeletonInstance* recordB = b->maskIndex < 0 ? CInstance_GetSkeleton(b) : nullptr;
+    const SkeletonEventScope scope(a);
+    if (recordB != nullptr) {
+        return recordA->CollideSkeleton(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
+                                        *recordB, b->imageIndex, b->x, b->y, b->imageXscale, b->imageYscale,
+                                        b->imageAngle);
+    }
+    return recordA->CollideSprite(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle, maskB,
+                                  Frame(b), BoxRect(b), static_cast<float>(Collision_Coordinate(b->x)),
+                                  static_cast<float>(Collision_Coordinate(b->y)),
+                                  b->imageXscale, b->imageYscale, b->imageAngle);
+}
+
+bool HasOwnSkeleton(CInstance* instance) {
+    return instance->maskIndex < 0 && CInstance_GetSkeleton(instance) != nullptr;
+}
+
+}  // namespace
+
 bool CInstance_CollideInstance(CInstance* self, CInstance* other, bool precise) {
     if (self == other || Marked(self) || Marked(other)) return false;
-    CInstance_FreshBox(other);
-    CInstance_FreshBox(self);
-    if (other->bboxLeft > self->bboxRight || other->bboxRight < self->bboxLeft || other->bboxTop > self->bboxBottom ||
-        other->bboxBottom < self->bboxTop) {
-        return false;
-    }
+    if (HasOwnSkeleton(self)) return CollideSkeletonInstance(self, other, precise);
+    if (HasOwnSkeleton(other)) return CollideSkeletonInstance(other, self, precise);
+    if (!FreshBoxesMeet(self, other)) return false;
     CSprite* maskA = Instance_MaskSprite(self);
     CSprite* maskB = Instance_MaskSprite(other);
     if (maskA == nullptr || maskB == nullptr || maskA->frameCount <= 0 || maskB->frameCount <= 0) return false;

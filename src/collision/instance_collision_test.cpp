@@ -158,4 +158,23 @@ TEST_F(CollisionGeometry, PreciseMasksComparePixels) {
     EXPECT_NE(a->flags & INSTANCE_PRECISE_MASK, 0u);
 }
 
+TEST_F(CollisionGeometry, SkeletonInstancesCollideByTheirBoundingPolygons) {
+    CInstance* arm = Make(50, 50, kSkeletonArm);
+    EXPECT_EQ(BoxOf(arm), (Box{40, 40, 60, 60}));
+    EXPECT_TRUE(CInstance_CollidePoint(arm, 55, 45, true));
+    EXPECT_FALSE(CInstance_CollidePoint(arm, 65, 45, true));
+    // A rectangle wholly inside the polygon crosses none of its edges; without precision the boxes decide.
+    EXPECT_FALSE(CInstance_CollideRectangle(arm, 45, 45, 55, 55, true));
+    EXPECT_TRUE(CInstance_CollideRectangle(arm, 45, 45, 55, 55, false));
+    EXPECT_TRUE(CInstance_CollideLine(arm, 0, 50, 100, 50, true));
+    // A sprite without masks is tested by its frame rectangle, from either side.
+    CInstance* box = Make(55, 55, kBox32);
+    EXPECT_TRUE(CInstance_CollideInstance(arm, box, true));
+    EXPECT_TRUE(CInstance_CollideInstance(box, arm, true));
+    CInstance* far = Make(70, 70, kBox32);
+    EXPECT_FALSE(CInstance_CollideInstance(arm, far, true));
+    CInstance* other = Make(65, 50, kSkeletonArm);
+    EXPECT_TRUE(CInstance_CollideInstance(arm, other, true));
+}
+
 }  // namespace instance_collision_test

@@ -34,6 +34,7 @@ CInstance::~CInstance() {
     PendingInstanceList_Remove(&Instance_DepthChangeList, this);
     PendingInstanceList_Remove(&Instance_ObjectChangeList, this);
     if (InstanceHooks.leaveCollisionIndex != nullptr) InstanceHooks.leaveCollisionIndex(this);
+    if (skeleton != nullptr) InstanceSkeletons.free(this);
     MemoryManager::Free(pathState);
     pathState = nullptr;
     if (object != nullptr) InstanceHooks.unlinkObject(this);
@@ -137,5 +138,6 @@ void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relin
 
     instance->creationCode = source->creationCode;
     instance->preCreationCode = source->preCreationCode;
+    if (source->skeleton != nullptr) InstanceSkeletons.copy(instance, source);
     instance->layer = source->layer;
 }

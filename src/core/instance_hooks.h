@@ -34,6 +34,15 @@ struct InstanceWorldHooks {
 // Empty until the world registers.
 inline InstanceWorldHooks InstanceHooks{};
 
+// The skeleton record an instance may own: freed with the instance, copied when the instance is copied. Set by the
+// sprites area when it makes the first record; empty while no instance has one.
+struct InstanceSkeletonHooks {
+    void (*free)(CInstance* instance);
+    // Replaces the instance's record with a copy of the source's (which has one).
+    void (*copy)(CInstance* instance, const CInstance* source);
+};
+inline InstanceSkeletonHooks InstanceSkeletons{};
+
 // The object of that index, or null (also before the world registers).
 inline CObject* InstanceHooks_FindObject(int32_t objectIndex) {
     return InstanceHooks.findObject != nullptr ? InstanceHooks.findObject(objectIndex) : nullptr;

@@ -14,6 +14,8 @@ extern bool spriteCullingOff;
 inline bool drawEventEnabled = true;
 // shader_enable_corner_id: corner numbers in the low bits of red and blue of quad corner colours.
 extern bool cornerIdEnabled;
+// draw_enable_skeleton_blendmodes: skeleton slots draw with their own blend modes.
+inline bool skeletonBlendModes = false;
 
 // In the new data format or in 3D mode the depth is clamped to -16000..16000; otherwise it is 0.
 void GR_SetDepth(float depth);

@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
+#include "sprites/skeleton_instance.h"
 #include "sprites/sprite_instance.h"
 
 namespace {
@@ -271,6 +272,8 @@ void Instance_SetMaskIndex(CInstance* instance, int32_t index) { SetGeometry(ins
 void CInstance_SetSpriteIndex(CInstance* instance, int32_t index) {
     if (!SetGeometry(instance, instance->spriteIndex, index)) return;
     instance->frameCountCache = -1.0f;
+    // A skeleton sprite's record is made again on first use.
+    if (instance->skeleton != nullptr) CInstance_DropSkeleton(instance);
     if (instance->imageIndex >= CInstance_ImageNumber(instance)) instance->imageIndex = 0.0f;
 }
 

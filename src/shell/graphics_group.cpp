@@ -8,7 +8,7 @@
 #include "graphics/display_builtins.h"
 #include "graphics/draw_builtins.h"
 #include "graphics/surface_builtins.h"
-#include "sprites/skeleton_stand_in.h"
+#include "sprites/skeleton_builtins.h"
 #include "sprites/sprite_builtins.h"
 #include "sprites/vector_shape_builtins.h"
 #include "text/font_builtins.h"

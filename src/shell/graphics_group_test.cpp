@@ -11,7 +11,6 @@
 
 #include "core/builtin_function.h"
 #include "core/testing/builtin_calls.h"
-#include "core/testing/raised_errors.h"
 
 namespace graphics_group_test {
 
@@ -162,14 +161,6 @@ TEST_F(GraphicsGroup, ColourAndColorSpellingsShareOneRoutineAndAnswerTheSame) {
     };
     EXPECT_EQ(real("merge_colour", {0x102030, 0xF0E0D0, 0.25}), real("merge_color", {0x102030, 0xF0E0D0, 0.25}));
     EXPECT_EQ(real("colour_get_hue", {0x00FFFF}), real("color_get_hue", {0x00FFFF}));
-}
-
-TEST_F(GraphicsGroup, SkeletonEntriesRaiseUnderTheirOwnNames) {
-    RaisedErrors errors;
-    for (const char* name : {"skeleton_animation_get", "draw_skeleton", "skeleton_find_slot"}) {
-        core_testing::CallByName<Result>(name, {});
-        EXPECT_EQ(errors.Last(), std::string(name) + ": skeleton sprites are not available yet");
-    }
 }
 
 }  // namespace graphics_group_test

@@ -1,11 +1,15 @@
 #include "sprites/sprite.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "core/console.h"
 #include "datafile/game_data_image.h"
 #include "graphics/texture_slots.h"
+#include "sprites/skeleton_sprite.h"
 
 namespace {
 
@@ -82,6 +86,7 @@ void CSprite::Free() {
     masks.clear();
     textureSlots.clear();
     pageEntries.clear();
+    delete skeleton;
     skeleton = nullptr;
     name = nullptr;
     bboxMode = eSpriteBBox_Automatic;
@@ -188,22 +193,46 @@ bool CSprite::LoadFromChunk(ChunkReader& chunk, uint32_t recordOffset, bool vers
                 return false;
             }
             frameCount = kSkeletonFrameCount;
-            if (version > kLastSkeletonPayloadVersion) {
-                // A payload this runner cannot read is a failed skeleton load: the sprite stays, with no skeleton.
-                const char bar[] = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
-                releaseConsole.Output("%s%s", bar, bar);
-                const char* spriteName = nullptr;
-                uint32_t nameOffset = 0;
-                record.Word(0, nameOffset);
-                if (!chunk.ReadText(nameOffset, spriteName)) return false;
-                releaseConsole.Output("Spine Error Detected: %s - unsupported skeleton payload version %u\n",
-                                      spriteName != nullptr ? spriteName : "", version);
-                releaseConsole.Output("%s%s", bar, bar);
+            auto loaded = std::make_unique<CSkeletonSprite>();
+            const uint32_t texts = version < 2 ? 24 : 16;
+            bool read = false;
+            std::string error = "unsupported skeleton payload version " + std::to_string(version);
+            if (version <= kLastSkeletonPayloadVersion) {
+                uint32_t words[3] = {};
+                for (uint32_t i = 0; i < (version < 2 ? 3u : 1u); ++i) {
+                    if (!record.Word(data + 12 + i * 4, words[i])) return false;
+                }
+                if (!record.Span(data + static_cast<uint64_t>(texts),
+                                 static_cast<uint64_t>(jsonLength) + atlasLength, "skeleton texts")) {
+                    return false;
+                }
+                const uint64_t start = static_cast<uint64_t>(recordOffset) + data + texts;
+                const uint64_t available = chunk.Image().Size() - start;
+                read = version < 2 ? loaded->CreateFromChunkSingle(record.At(data + texts), available, jsonLength,
+                                                                    atlasLength, words[0],
+                                                                    static_cast<int32_t>(words[1]),
+                                                                    static_cast<int32_t>(words[2]))
+                                   : loaded->CreateFromChunkMulti(record.At(data + texts), available, jsonLength,
+                                                                  atlasLength, words[0]);
+                error = loaded->Error();
+            }
+            if (read) {
+                skeleton = loaded.release();
                 return true;
             }
-            const uint32_t texts = version < 2 ? 24 : 16;
-            return record.Span(data + static_cast<uint64_t>(texts),
-                               static_cast<uint64_t>(jsonLength) + atlasLength, "skeleton texts");
+            // A skeleton that cannot be read is reported; the sprite stays, with no skeleton.
+            const char bar[] = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
+            const char* spriteName = nullptr;
+            uint32_t nameOffset = 0;
+            record.Word(0, nameOffset);
+            if (!chunk.ReadText(nameOffset, spriteName)) return false;
+            char message[512];
+            std::snprintf(message, sizeof message, "Spine Error Detected: %s - %s\n",
+                          spriteName != nullptr ? spriteName : "", error.c_str());
+            releaseConsole.Output("%s%s", bar, bar);
+            releaseConsole.Output("%s", message);
+            releaseConsole.Output("%s%s", bar, bar);
+            return true;
         }
         default:
             chunk.Damaged("the sprite record at %u has an unknown kind %d", recordOffset, kind);

@@ -25,8 +25,7 @@ enum SpriteBBoxMode : int32_t {
 // The frame count of a skeleton sprite.
 constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
 
-// Skeleton sprite data. No skeleton runtime is built into this runner yet, so no sprite ever holds one; every
-// skeleton path checks for none.
+// Skeleton sprite data (skeleton_sprite.h); none when the skeleton could not be read.
 class CSkeletonSprite;
 
 // One collision mask: width x height bytes, 1 solid and 0 empty, row-major.
@@ -148,7 +147,7 @@ public:
     std::vector<SpriteBitmap> bitmaps;                // run-time sprites: one per frame (empty: none for it)
     std::vector<int32_t> textureSlots;                // run-time sprites: one slot per frame, -1 once freed
     std::vector<TexturePageEntry*> pageEntries;       // one per frame (null: the file gave none)
-    CSkeletonSprite* skeleton = nullptr;
+    CSkeletonSprite* skeleton = nullptr;              // owned
     const uint8_t* packedMasks = nullptr;             // the stored masks inside the data image
     const char* name = nullptr;                       // shared with the sprite table
     int32_t bboxMode = eSpriteBBox_Automatic;

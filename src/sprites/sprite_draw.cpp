@@ -1,6 +1,6 @@
 // Sprite drawing: the frame wrap, the view culling and the hand-over of one frame to the texture-page-entry or
-// texture draws. Vector and skeleton payloads are not drawn by this runner (it reads neither), so those kinds draw
-// nothing.
+// texture draws, or to the skeleton draw. Vector payloads are not drawn by this runner (it does not read them), so
+// vector sprites draw nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +10,8 @@
 #include "graphics/draw_state.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
+#include "sprites/skeleton_instance.h"
+#include "sprites/skeleton_sprite.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
 #include "world/camera.h"
@@ -39,6 +41,10 @@ void ReportFailure(const CSprite& sprite, bool drawn) {
 }  // namespace
 
 void CSprite::Draw(int32_t frame, float x, float y) {
+    if (kind == eSpriteKind_Skeleton) {
+        if (skeleton != nullptr) skeleton->DrawFrame(static_cast<float>(frame), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        return;
+    }
     if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
     if (!spriteCullingOff && IsCulled(static_cast<float>(boundingRadius), x, y)) return;
     const int32_t f = WrapFrame(frame);
@@ -49,6 +55,10 @@ void CSprite::Draw(int32_t frame, float x, float y) {
 
 void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
                       float alpha) {
+    if (kind == eSpriteKind_Skeleton) {
+        if (skeleton != nullptr) skeleton->DrawFrame(frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
     if (!threeDMode && !spriteCullingOff) {
         const float r = static_cast<float>(boundingRadius);
@@ -63,6 +73,13 @@ void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale,
 }
 
 void CSprite::DrawInstance(CInstance* instance) {
+    if (kind == eSpriteKind_Skeleton) {
+        // A skeleton poses at the instance's fractional frame, and raises its events on the instance.
+        const SkeletonEventScope scope(instance);
+        DrawExt(CInstance_RescaleImageIndex(instance), instance->x, instance->y, instance->imageXscale,
+                instance->imageYscale, instance->imageAngle, instance->imageBlend, instance->imageAlpha);
+        return;
+    }
     // The instance's index truncated toward zero, which DrawExt's floor then keeps.
     const float frame = std::trunc(CInstance_RescaleImageIndex(instance));
     DrawExt(frame, instance->x, instance->y, instance->imageXscale, instance->imageYscale, instance->imageAngle,
@@ -70,6 +87,10 @@ void CSprite::DrawInstance(CInstance* instance) {
 }
 
 void CSprite::DrawInstanceSimple(CInstance* instance) {
+    if (kind == eSpriteKind_Skeleton) {
+        DrawInstance(instance);
+        return;
+    }
     Draw(static_cast<int32_t>(CInstance_RescaleImageIndex(instance)), instance->x, instance->y);
 }
 

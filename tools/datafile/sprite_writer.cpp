@@ -1,5 +1,6 @@
 #include "sprite_writer.h"
 
+#include "sprites/skeleton/text_scramble.h"
 
 namespace datafile {
 namespace {
@@ -7,6 +8,38 @@ namespace {
 constexpr int32_t kExtendedLayout = -1;
 constexpr uint32_t kExtendedLayoutVersion = 1;
 constexpr int32_t kBitmapKind = 0;
+constexpr int32_t kSkeletonKind = 2;
+
+void WriteScrambled(ChunkBuilder& chunk, const std::string& text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    SkeletonText_Scramble(bytes.data(), bytes.size());
+    chunk.Bytes(bytes);
+}
+
+void WriteSkeleton(ChunkBuilder& chunk, const SkeletonRecord& record) {
+    chunk.U32(record.version);
+    chunk.U32(static_cast<uint32_t>(record.skeleton.size()));
+    chunk.U32(static_cast<uint32_t>(record.atlas.size()));
+    const bool single = record.version < 2;
+    if (single) {
+        const SkeletonTexture& t = record.textures.at(0);
+        chunk.U32(static_cast<uint32_t>(t.image.size()));
+        chunk.I32(t.width);
+        chunk.I32(t.height);
+    } else {
+        chunk.U32(static_cast<uint32_t>(record.textures.size()));
+    }
+    WriteScrambled(chunk, record.skeleton);
+    WriteScrambled(chunk, record.atlas);
+    for (const SkeletonTexture& t : record.textures) {
+        if (!single) {
+            chunk.I32(t.width);
+            chunk.I32(t.height);
+            chunk.U32(static_cast<uint32_t>(t.image.size()));
+        }
+        chunk.Bytes(t.image);
+    }
+}
 
 // Rows of ceil(width / 8) bytes, the leftmost pixel in the highest bit of a row's first byte.
 void WritePackedMask(ChunkBuilder& chunk, const SpriteInfo& sprite, const std::vector<uint8_t>& mask) {
@@ -33,12 +66,19 @@ void WriteSprite(ChunkBuilder& chunk, bool version2, const SpriteInfo& sprite) {
     for (bool option : {sprite.transparent, sprite.smooth, sprite.preload}) chunk.U32(option ? 1 : 0);
     for (int32_t field : {sprite.bboxMode, sprite.collisionKind, sprite.xOrigin, sprite.yOrigin}) chunk.I32(field);
     const auto frames = static_cast<int32_t>(sprite.frames.size());
-    if (version2) {
+    if (version2 || sprite.skeleton) {
         chunk.I32(kExtendedLayout);
         chunk.U32(kExtendedLayoutVersion);
-        chunk.I32(kBitmapKind);
-        chunk.F32(sprite.playbackSpeed);
-        chunk.I32(sprite.speedType);
+        chunk.I32(sprite.skeleton ? kSkeletonKind : kBitmapKind);
+        if (version2) {
+            chunk.F32(sprite.playbackSpeed);
+            chunk.I32(sprite.speedType);
+        }
+    }
+    if (sprite.skeleton) {
+        WriteSkeleton(chunk, *sprite.skeleton);
+        chunk.Align4();
+        return;
     }
     chunk.I32(frames);
     for (const Mark& frame : sprite.frames) chunk.Offset(frame);

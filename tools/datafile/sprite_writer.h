@@ -11,6 +11,21 @@
 
 namespace datafile {
 
+// One page image of a skeleton record: an encoded image (PNG) with the page size it gives.
+struct SkeletonTexture {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> image;
+};
+
+// The payload of a skeleton sprite: its skeleton and atlas texts (stored scrambled) and its page images. Version 0
+// and 1 records hold exactly one image; version 2 records any number.
+struct SkeletonRecord {
+    uint32_t version = 2;
+    std::string skeleton;
+    std::string atlas;
+    std::vector<SkeletonTexture> textures;
+};
+
 struct SpriteInfo {
     std::string name;
     int32_t width = 1, height = 1;
@@ -24,6 +39,8 @@ struct SpriteInfo {
     std::vector<Mark> frames;     // one page entry per frame
     // Stored masks, width x height bytes each (non-zero solid), packed when written.
     std::vector<std::vector<uint8_t>> masks;
+    // Set for a skeleton sprite (kind 2): it has no frames or masks of its own.
+    std::optional<SkeletonRecord> skeleton;
 };
 
 // Adds SPRT. Version-2 data gets the extended layout with the playback speed and the frame count inside the frame

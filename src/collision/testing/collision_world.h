@@ -9,7 +9,9 @@
 
 #include "collision/collision_tree.h"
 #include "datafile/options_chunk.h"
+#include "graphics/texture_slots.h"
 #include "sprite_writer.h"
+#include "sprites/testing/skeleton_sprites.h"
 #include "sprites/testing/written_sprites.h"
 #include "world/testing/event_world.h"
 
@@ -18,6 +20,7 @@ enum TestSprite : int32_t {
     kBox32,      // 32 x 32, box 0..31, origin 0: an axis-aligned rectangle mask
     kRotated16,  // 16 x 16, box 0..15, origin at the centre: a rotated-rectangle mask
     kPrecise4,   // 4 x 4, box 0..3, origin 0, two frames: a precise mask solid only in its left half
+    kSkeletonArm,  // a skeleton whose bounding polygon is the square -10..10 around its root
 };
 
 class CollisionWorld {
@@ -73,10 +76,16 @@ private:
         precise.frames = {WrittenSprites::Frame(0), WrittenSprites::Frame(1)};
         const std::vector<uint8_t> leftHalf = {1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0};
         precise.masks = {leftHalf, leftHalf};
-        return {box, rotated, precise};
+        return {box, rotated, precise, SkeletonSprite()};
     }
 
+    // The skeleton sprite's page texture takes a texture slot; the slot table goes after the sprites.
+    struct TextureTable {
+        ~TextureTable() { GR_Texture_FreeTable(); }
+    };
+
     GameOptions m_saved;
+    TextureTable m_textures;
     EventWorld m_world;
     WrittenSprites m_sprites;
 };

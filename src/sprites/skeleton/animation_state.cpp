@@ -1,0 +1,165 @@
+#include "sprites/skeleton/animation_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skeleton {
+namespace {
+
+constexpr int32_t kMaxTracks = 1024;
+
+// The index of the last key at or before time (0 when time is before the first key).
+size_t KeyAt(const std::vector<float>& times, float time) {
+    const auto after = std::upper_bound(times.begin(), times.end(), time);
+    return after == times.begin() ? 0 : static_cast<size_t>(after - times.begin()) - 1;
+}
+
+// The timeline's values at time, linear between keys, into out (width values).
+void Sample(const Timeline& timeline, float time, size_t width, float* out) {
+    const size_t key = KeyAt(timeline.times, time);
+    const float* from = &timeline.values[key * width];
+    if (key + 1 >= timeline.times.size() || time <= timeline.times[key]) {
+        std::copy(from, from + width, out);
+        return;
+    }
+    const float t0 = timeline.times[key], t1 = timeline.times[key + 1];
+    const float f = t1 > t0 ? (time - t0) / (t1 - t0) : 0.0f;
+    const float* to = from + width;
+    for (size_t i = 0; i < width; ++i) out[i] = from[i] + (to[i] - from[i]) * f;
+}
+
+float Mix(float current, float target, float alpha) { return current + (target - current) * alpha; }
+
+void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha) {
+    if (timeline.times.empty()) return;
+    float v[4];
+    switch (timeline.kind) {
+        case TimelineKind::Rotate: {
+            Bone& bone = skeleton.bones[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 1, v);
+            bone.rotation = Mix(bone.rotation, bone.data->rotation + v[0], alpha);
+            break;
+        }
+        case TimelineKind::Translate: {
+            Bone& bone = skeleton.bones[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 2, v);
+            bone.x = Mix(bone.x, bone.data->x + v[0], alpha);
+            bone.y = Mix(bone.y, bone.data->y + v[1], alpha);
+            break;
+        }
+        case TimelineKind::Scale: {
+            Bone& bone = skeleton.bones[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 2, v);
+            bone.scaleX = Mix(bone.scaleX, bone.data->scaleX * v[0], alpha);
+            bone.scaleY = Mix(bone.scaleY, bone.data->scaleY * v[1], alpha);
+            break;
+        }
+        case TimelineKind::Colour: {
+            Slot& slot = skeleton.slots[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 4, v);
+            slot.colour = Colour{Mix(slot.colour.r, v[0], alpha), Mix(slot.colour.g, v[1], alpha),
+                                 Mix(slot.colour.b, v[2], alpha), Mix(slot.colour.a, v[3], alpha)};
+            break;
+        }
+        case TimelineKind::Attachment: {
+            if (alpha <= 0.5f) break;
+            Slot& slot = skeleton.slots[static_cast<size_t>(timeline.target)];
+            const std::string& name = timeline.names[KeyAt(timeline.times, time)];
+            slot.attachment = name.empty() ? nullptr : skeleton.GetAttachment(timeline.target, name);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time, bool loop, float alpha) {
+    if (loop && animation.duration > 0.0f) {
+        time = std::fmod(time, animation.duration);
+        if (time < 0.0f) time += animation.duration;
+    }
+    for (const Timeline& timeline : animation.timelines) ApplyTimeline(timeline, skeleton, time, alpha);
+}
+
+float AnimationStateData::GetMix(const Animation* from, const Animation* to) const {
+    const auto found = mixes_.find({from, to});
+    return found == mixes_.end() ? 0.0f : found->second;
+}
+
+TrackEntry* AnimationState::SetAnimation(int32_t track, const Animation* animation, bool loop) {
+    if (track < 0 || track >= kMaxTracks || animation == nullptr) return nullptr;
+    if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
+    auto entry = std::make_unique<TrackEntry>();
+    entry->animation = animation;
+    entry->loop = loop;
+    std::unique_ptr<TrackEntry>& current = tracks_[static_cast<size_t>(track)];
+    if (current != nullptr) {
+        const float mix = data_->GetMix(current->animation, animation);
+        if (mix > 0.0f) {
+            current->mixingFrom.reset();  // only one animation fades out at a time
+            entry->mixDuration = mix;
+            entry->mixingFrom = std::move(current);
+        }
+    }
+    current = std::move(entry);
+    return current.get();
+}
+
+void AnimationState::ClearTrack(int32_t track) {
+    if (track >= 0 && static_cast<size_t>(track) < tracks_.size()) tracks_[static_cast<size_t>(track)].reset();
+}
+
+TrackEntry* AnimationState::Track(int32_t track) {
+    if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return nullptr;
+    return tracks_[static_cast<size_t>(track)].get();
+}
+
+void AnimationState::Update(float delta) {
+    for (std::unique_ptr<TrackEntry>& entry : tracks_) {
+        if (entry == nullptr) continue;
+        entry->time += delta;
+        if (entry->mixingFrom == nullptr) continue;
+        entry->mixingFrom->time += delta;
+        entry->mixTime += delta;
+        if (entry->mixTime >= entry->mixDuration) entry->mixingFrom.reset();
+    }
+}
+
+void AnimationState::Apply(Skeleton& skeleton) {
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        TrackEntry* entry = tracks_[i].get();
+        if (entry == nullptr) continue;
+        float alpha = 1.0f;
+        if (const TrackEntry* from = entry->mixingFrom.get()) {
+            ApplyAnimation(*from->animation, skeleton, from->time, from->loop, 1.0f);
+            alpha = entry->mixDuration > 0.0f ? std::clamp(entry->mixTime / entry->mixDuration, 0.0f, 1.0f) : 1.0f;
+        }
+        ApplyAnimation(*entry->animation, skeleton, entry->time, entry->loop, alpha);
+        FireEvents(*entry, static_cast<int32_t>(i));
+        entry->lastTime = entry->time;
+    }
+}
+
+void AnimationState::FireEvents(const TrackEntry& entry, int32_t track) {
+    const Animation& animation = *entry.animation;
+    if (!listener_ || animation.events.empty() || entry.time <= entry.lastTime) return;
+    const float duration = animation.duration;
+    float from = entry.lastTime;
+    const float to = entry.time;
+    // Each key fires at most once per apply, however far the time jumped.
+    if (entry.loop && duration > 0.0f && to - from > duration) from = to - duration;
+    const float firstCycle = entry.loop && duration > 0.0f ? std::floor(std::max(from, 0.0f) / duration) : 0.0f;
+    const float lastCycle = entry.loop && duration > 0.0f ? std::floor(to / duration) : 0.0f;
+    const std::vector<EventData>& events = data_->Data().events;
+    for (float cycle = firstCycle; cycle <= lastCycle; cycle += 1.0f) {
+        for (const EventKey& key : animation.events) {
+            const float at = cycle * duration + key.time;
+            if (at <= from || at > to) continue;
+            const EventData& data = events[static_cast<size_t>(key.event)];
+            listener_(Event{&data, track, key.intValue, key.floatValue,
+                            key.hasString ? &key.stringValue : &data.stringValue});
+        }
+    }
+}
+
+}  // namespace skeleton

@@ -1,0 +1,93 @@
+// A posed skeleton: each bone's current local values and world transform, each slot's colour and attachment,
+// the skin, and the skeleton's own position, flips and colour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sprites/skeleton/skeleton_data.h"
+
+namespace skeleton {
+
+struct Bone {
+    const BoneData* data = nullptr;
+    int32_t parent = -1;
+    float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    // World transform: (wx, wy) = (a lx + b ly + worldX, c lx + d ly + worldY).
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, worldX = 0.0f, worldY = 0.0f;
+    float appliedRotation = 0.0f;
+
+    void SetToSetupPose();
+    float WorldRotationX() const;  // degrees
+    float WorldRotationY() const;
+    float WorldScaleX() const;
+    float WorldScaleY() const;
+    // A point of the bone's frame in world coordinates.
+    void LocalToWorld(float lx, float ly, float& wx, float& wy) const {
+        wx = a * lx + b * ly + worldX;
+        wy = c * lx + d * ly + worldY;
+    }
+};
+
+struct Slot {
+    const SlotData* data = nullptr;
+    int32_t bone = 0;
+    Colour colour;
+    Colour dark{0.0f, 0.0f, 0.0f, 0.0f};
+    const Attachment* attachment = nullptr;
+};
+
+class Skeleton {
+public:
+    explicit Skeleton(const SkeletonData& data);
+
+    const SkeletonData& Data() const { return *data_; }
+    void UpdateWorldTransform();
+    void SetBonesToSetupPose();
+    void SetSlotsToSetupPose();
+    // Null selects no skin. The slots keep their attachments; callers set the setup pose when they want it.
+    void SetSkin(const Skin* skin) { skin_ = skin; }
+    // False when no skin has that name (the skin is then unchanged).
+    bool SetSkinByName(const std::string& name);
+    const Skin* CurrentSkin() const { return skin_; }
+    // The attachment of that name for the slot: the current skin's, else the default skin's; null when none.
+    const Attachment* GetAttachment(int32_t slot, const std::string& name) const;
+
+    // The four corners of a region attachment, or the vertices of a vertex attachment, in world coordinates.
+    static void RegionWorldVertices(const Bone& bone, const Attachment& region, float out[8]);
+    static void VertexWorldVertices(const Bone& bone, const Attachment& attachment, float* out);
+
+    std::vector<Bone> bones;
+    std::vector<Slot> slots;  // in draw order
+    Colour colour;
+    float x = 0.0f, y = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;  // the skeleton's flips (+1 or -1)
+
+private:
+    const SkeletonData* data_;
+    const Skin* skin_ = nullptr;
+};
+
+// The bounding-box attachments of a pose as world polygons, with their enclosing box.
+class Bounds {
+public:
+    struct Polygon {
+        const Attachment* attachment;
+        std::vector<float> points;  // x0, y0, x1, y1, ...
+    };
+
+    void Update(const Skeleton& skeleton);
+    const std::vector<Polygon>& Polygons() const { return polygons_; }
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+
+    // The first polygon holding the point (even-odd rule), or null.
+    const Attachment* ContainsPoint(float px, float py) const;
+    // The first polygon one of whose edges the segment crosses, or null.
+    const Attachment* IntersectsSegment(float x1, float y1, float x2, float y2) const;
+
+private:
+    std::vector<Polygon> polygons_;
+};
+
+}  // namespace skeleton

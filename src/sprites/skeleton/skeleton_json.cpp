@@ -1,0 +1,422 @@
+// Reading the skeleton text. The text is one JSON object (any member may be left out):
+//
+//   "bones":  [ {"name", "parent" (a bone named earlier), "length", "x", "y", "rotation", "scaleX", "scaleY"} ]
+//   "slots":  [ {"name", "bone", "color" ("RRGGBBAA"), "dark" ("RRGGBB"), "attachment",
+//                "blend" ("normal", "additive", "multiply", "screen")} ]   (in draw order)
+//   "skins":  [ {"name", "attachments": {slot name: {attachment name: {...}}}} ]
+//             attachment: "type" ("region" by default, "mesh", "boundingbox", "clipping"), "path" (the atlas
+//             region, by default the attachment's name), "color"; region: "x", "y", "rotation", "scaleX",
+//             "scaleY", "width", "height"; mesh: "vertices" (x, y pairs in the bone's frame), "uvs" (one pair per
+//             vertex, 0..1 across the region), "triangles"; boundingbox and clipping: "vertices"
+//   "events": {name: {"int", "float", "string"}}
+//   "animations": {name: {"bones": {bone: {"rotate": [{"time", "angle"}], "translate": [{"time", "x", "y"}],
+//                                           "scale": [{"time", "x", "y"}]}},
+//                         "slots": {slot: {"attachment": [{"time", "name" (null clears)}],
+//                                          "color": [{"time", "color"}]}},
+//                         "events": [{"time", "name", "int", "float", "string"}]}}
+//
+// Rotations and translations are added to the bone's setup values, scales multiply them. Keys are in time order;
+// an animation lasts until its last key. The skin named "default" is the default skin.
+#include <json-c/json.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "sprites/skeleton/skeleton_data.h"
+
+namespace skeleton {
+namespace {
+
+constexpr size_t kMaxSkeletonText = 16u << 20;
+constexpr int kMaxDepth = 16;
+constexpr size_t kMaxItems = 65536;
+
+// Thrown out of the reader with the reason; caught once in ReadSkeletonData.
+struct ReadError {
+    std::string text;
+};
+
+[[noreturn]] void Fail(std::string text) { throw ReadError{std::move(text)}; }
+
+json_object* Member(json_object* object, const char* key) {
+    json_object* value = nullptr;
+    return json_object_object_get_ex(object, key, &value) ? value : nullptr;
+}
+
+json_object* Expect(json_object* value, json_type type, const char* what) {
+    if (value == nullptr || !json_object_is_type(value, type)) Fail(std::string(what) + " has the wrong type");
+    return value;
+}
+
+// The member of that type, or null when the object does not have it.
+json_object* Optional(json_object* object, const char* key, json_type type) {
+    json_object* value = Member(object, key);
+    return value != nullptr ? Expect(value, type, key) : nullptr;
+}
+
+size_t Count(json_object* array, const char* what) {
+    const size_t n = json_object_array_length(array);
+    if (n > kMaxItems) Fail(std::string("too many ") + what);
+    return n;
+}
+
+float Number(json_object* object, const char* key, float fallback) {
+    json_object* value = Member(object, key);
+    if (value == nullptr) return fallback;
+    if (!json_object_is_type(value, json_type_double) && !json_object_is_type(value, json_type_int)) {
+        Fail(std::string("\"") + key + "\" is not a number");
+    }
+    const double d = json_object_get_double(value);
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) Fail(std::string("\"") + key + "\" is out of range");
+    return static_cast<float>(d);
+}
+
+std::string Text(json_object* object, const char* key, const std::string& fallback) {
+    json_object* value = Member(object, key);
+    if (value == nullptr || json_object_is_type(value, json_type_null)) return fallback;
+    return json_object_get_string(Expect(value, json_type_string, key));
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "RRGGBBAA" (or "RRGGBB", alpha then 1) as a colour.
+Colour ParseColour(const std::string& hex) {
+    if (hex.size() != 6 && hex.size() != 8) Fail("colour \"" + hex + "\" is not RRGGBB or RRGGBBAA");
+    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        const int hi = HexDigit(hex[i * 2]), lo = HexDigit(hex[i * 2 + 1]);
+        if (hi < 0 || lo < 0) Fail("colour \"" + hex + "\" is not hexadecimal");
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return Colour{channels[0], channels[1], channels[2], channels[3]};
+}
+
+std::vector<float> Floats(json_object* object, const char* key) {
+    std::vector<float> out;
+    json_object* array = Optional(object, key, json_type_array);
+    if (array == nullptr) return out;
+    const size_t n = Count(array, key);
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        json_object* item = json_object_array_get_idx(array, i);
+        if (!json_object_is_type(item, json_type_double) && !json_object_is_type(item, json_type_int)) {
+            Fail(std::string("\"") + key + "\" holds a value that is not a number");
+        }
+        const double d = json_object_get_double(item);
+        if (!std::isfinite(d) || std::fabs(d) > 1e9) Fail(std::string("\"") + key + "\" is out of range");
+        out.push_back(static_cast<float>(d));
+    }
+    return out;
+}
+
+void ReadBones(json_object* root, SkeletonData& data) {
+    json_object* bones = Optional(root, "bones", json_type_array);
+    if (bones == nullptr) return;
+    const size_t n = Count(bones, "bones");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* b = Expect(json_object_array_get_idx(bones, i), json_type_object, "a bone");
+        BoneData bone;
+        bone.name = Text(b, "name", "");
+        if (bone.name.empty()) Fail("a bone has no name");
+        const std::string parent = Text(b, "parent", "");
+        if (!parent.empty()) {
+            bone.parent = data.FindBone(parent);
+            if (bone.parent < 0) Fail("bone \"" + bone.name + "\": unknown parent \"" + parent + "\"");
+        } else if (!data.bones.empty()) {
+            Fail("bone \"" + bone.name + "\" has no parent; only the first bone is the root");
+        }
+        bone.length = Number(b, "length", 0.0f);
+        bone.x = Number(b, "x", 0.0f);
+        bone.y = Number(b, "y", 0.0f);
+        bone.rotation = Number(b, "rotation", 0.0f);
+        bone.scaleX = Number(b, "scaleX", 1.0f);
+        bone.scaleY = Number(b, "scaleY", 1.0f);
+        data.bones.push_back(std::move(bone));
+    }
+}
+
+BlendMode ParseBlend(const std::string& name) {
+    if (name == "normal") return BlendMode::Normal;
+    if (name == "additive") return BlendMode::Additive;
+    if (name == "multiply") return BlendMode::Multiply;
+    if (name == "screen") return BlendMode::Screen;
+    Fail("unknown blend mode \"" + name + "\"");
+}
+
+void ReadSlots(json_object* root, SkeletonData& data) {
+    json_object* slots = Optional(root, "slots", json_type_array);
+    if (slots == nullptr) return;
+    const size_t n = Count(slots, "slots");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* s = Expect(json_object_array_get_idx(slots, i), json_type_object, "a slot");
+        SlotData slot;
+        slot.name = Text(s, "name", "");
+        if (slot.name.empty()) Fail("a slot has no name");
+        const std::string bone = Text(s, "bone", "");
+        slot.bone = data.FindBone(bone);
+        if (slot.bone < 0) Fail("slot \"" + slot.name + "\": unknown bone \"" + bone + "\"");
+        if (Member(s, "color") != nullptr) slot.colour = ParseColour(Text(s, "color", ""));
+        if (Member(s, "dark") != nullptr) {
+            slot.hasDark = true;
+            slot.dark = ParseColour(Text(s, "dark", ""));
+        }
+        slot.attachment = Text(s, "attachment", "");
+        slot.blend = ParseBlend(Text(s, "blend", "normal"));
+        data.slots.push_back(std::move(slot));
+    }
+}
+
+AttachmentKind ParseKind(const std::string& name) {
+    if (name == "region") return AttachmentKind::Region;
+    if (name == "mesh") return AttachmentKind::Mesh;
+    if (name == "boundingbox") return AttachmentKind::BoundingBox;
+    if (name == "clipping") return AttachmentKind::Clipping;
+    Fail("unknown attachment type \"" + name + "\"");
+}
+
+std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& name, const Atlas& atlas) {
+    auto attachment = std::make_unique<Attachment>();
+    attachment->name = name;
+    attachment->kind = ParseKind(Text(a, "type", "region"));
+    if (Member(a, "color") != nullptr) attachment->colour = ParseColour(Text(a, "color", ""));
+    if (attachment->kind == AttachmentKind::Region || attachment->kind == AttachmentKind::Mesh) {
+        const std::string path = Text(a, "path", name);
+        attachment->region = atlas.FindRegion(path);
+        if (attachment->region == nullptr) Fail("attachment \"" + name + "\": no atlas region \"" + path + "\"");
+    }
+    if (attachment->kind == AttachmentKind::Region) {
+        attachment->x = Number(a, "x", 0.0f);
+        attachment->y = Number(a, "y", 0.0f);
+        attachment->rotation = Number(a, "rotation", 0.0f);
+        attachment->scaleX = Number(a, "scaleX", 1.0f);
+        attachment->scaleY = Number(a, "scaleY", 1.0f);
+        attachment->width = Number(a, "width", static_cast<float>(attachment->region->width));
+        attachment->height = Number(a, "height", static_cast<float>(attachment->region->height));
+        attachment->UpdateOffset();
+        attachment->UpdateRegionUVs();
+        return attachment;
+    }
+    attachment->vertices = Floats(a, "vertices");
+    if (attachment->vertices.size() % 2 != 0) Fail("attachment \"" + name + "\": an odd number of vertex values");
+    if (attachment->kind != AttachmentKind::Mesh) {
+        if (attachment->vertices.size() < 6) Fail("attachment \"" + name + "\": a polygon needs three points");
+        return attachment;
+    }
+    const std::vector<float> uvs = Floats(a, "uvs");
+    if (uvs.size() != attachment->vertices.size()) Fail("mesh \"" + name + "\": one uv pair per vertex");
+    const AtlasRegion& r = *attachment->region;
+    attachment->meshUVs.resize(uvs.size());
+    for (size_t i = 0; i < uvs.size(); i += 2) {
+        attachment->meshUVs[i] = r.u + uvs[i] * (r.u2 - r.u);
+        attachment->meshUVs[i + 1] = r.v + uvs[i + 1] * (r.v2 - r.v);
+    }
+    const std::vector<float> triangles = Floats(a, "triangles");
+    if (triangles.size() % 3 != 0) Fail("mesh \"" + name + "\": triangles come in threes");
+    const size_t vertexCount = attachment->vertices.size() / 2;
+    for (float t : triangles) {
+        if (t < 0.0f || t >= static_cast<float>(vertexCount) || t != std::floor(t)) {
+            Fail("mesh \"" + name + "\": a triangle names no vertex");
+        }
+        attachment->triangles.push_back(static_cast<uint16_t>(t));
+    }
+    return attachment;
+}
+
+void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
+    json_object* skins = Optional(root, "skins", json_type_array);
+    if (skins == nullptr) return;
+    const size_t n = Count(skins, "skins");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* s = Expect(json_object_array_get_idx(skins, i), json_type_object, "a skin");
+        auto skin = std::make_unique<Skin>();
+        skin->name = Text(s, "name", "");
+        if (json_object* slots = Optional(s, "attachments", json_type_object)) {
+            json_object_object_foreach(slots, slotName, attachments) {
+                const int32_t slot = data.FindSlot(slotName);
+                if (slot < 0) Fail("skin \"" + skin->name + "\": unknown slot \"" + slotName + "\"");
+                Expect(attachments, json_type_object, "a slot's attachments");
+                json_object_object_foreach(attachments, attachmentName, a) {
+                    if (skin->entries.size() >= kMaxItems) Fail("too many attachments");
+                    Expect(a, json_type_object, "an attachment");
+                    skin->entries.push_back(Skin::Entry{slot, ReadAttachment(a, attachmentName, atlas)});
+                }
+            }
+        }
+        if (skin->name == "default" && data.defaultSkin == nullptr) data.defaultSkin = skin.get();
+        data.skins.push_back(std::move(skin));
+    }
+}
+
+void ReadEvents(json_object* root, SkeletonData& data) {
+    json_object* events = Optional(root, "events", json_type_object);
+    if (events == nullptr) return;
+    json_object_object_foreach(events, name, e) {
+        if (data.events.size() >= kMaxItems) Fail("too many events");
+        Expect(e, json_type_object, "an event");
+        EventData event;
+        event.name = name;
+        event.intValue = static_cast<int32_t>(Number(e, "int", 0.0f));
+        event.floatValue = Number(e, "float", 0.0f);
+        event.stringValue = Text(e, "string", "");
+        data.events.push_back(std::move(event));
+    }
+}
+
+// Reads an array of keys; each gives its time and, through read, its values.
+template <typename ReadKey>
+void ReadKeys(json_object* keys, const char* what, Timeline& timeline, Animation& animation, ReadKey read) {
+    Expect(keys, json_type_array, what);
+    const size_t n = Count(keys, what);
+    for (size_t i = 0; i < n; ++i) {
+        json_object* key = Expect(json_object_array_get_idx(keys, i), json_type_object, what);
+        const float time = Number(key, "time", 0.0f);
+        if (time < 0.0f || (!timeline.times.empty() && time < timeline.times.back())) {
+            Fail(std::string(what) + " keys are not in time order");
+        }
+        timeline.times.push_back(time);
+        read(key);
+        animation.duration = std::max(animation.duration, time);
+    }
+}
+
+void ReadBoneTimelines(json_object* bones, const SkeletonData& data, Animation& animation) {
+    Expect(bones, json_type_object, "an animation's bones");
+    json_object_object_foreach(bones, boneName, properties) {
+        const int32_t bone = data.FindBone(boneName);
+        if (bone < 0) Fail("animation \"" + animation.name + "\": unknown bone \"" + boneName + "\"");
+        Expect(properties, json_type_object, "a bone's timelines");
+        json_object_object_foreach(properties, property, keys) {
+            Timeline timeline;
+            timeline.target = bone;
+            if (std::strcmp(property, "rotate") == 0) {
+                timeline.kind = TimelineKind::Rotate;
+                ReadKeys(keys, property, timeline, animation,
+                         [&](json_object* k) { timeline.values.push_back(Number(k, "angle", 0.0f)); });
+            } else if (std::strcmp(property, "translate") == 0 || std::strcmp(property, "scale") == 0) {
+                const bool scale = property[0] == 's';
+                timeline.kind = scale ? TimelineKind::Scale : TimelineKind::Translate;
+                ReadKeys(keys, property, timeline, animation, [&](json_object* k) {
+                    timeline.values.push_back(Number(k, "x", scale ? 1.0f : 0.0f));
+                    timeline.values.push_back(Number(k, "y", scale ? 1.0f : 0.0f));
+                });
+            } else {
+                Fail(std::string("unknown bone timeline \"") + property + "\"");
+            }
+            animation.timelines.push_back(std::move(timeline));
+        }
+    }
+}
+
+void ReadSlotTimelines(json_object* slots, const SkeletonData& data, Animation& animation) {
+    Expect(slots, json_type_object, "an animation's slots");
+    json_object_object_foreach(slots, slotName, properties) {
+        const int32_t slot = data.FindSlot(slotName);
+        if (slot < 0) Fail("animation \"" + animation.name + "\": unknown slot \"" + slotName + "\"");
+        Expect(properties, json_type_object, "a slot's timelines");
+        json_object_object_foreach(properties, property, keys) {
+            Timeline timeline;
+            timeline.target = slot;
+            if (std::strcmp(property, "attachment") == 0) {
+                timeline.kind = TimelineKind::Attachment;
+                ReadKeys(keys, property, timeline, animation,
+                         [&](json_object* k) { timeline.names.push_back(Text(k, "name", "")); });
+            } else if (std::strcmp(property, "color") == 0) {
+                timeline.kind = TimelineKind::Colour;
+                ReadKeys(keys, property, timeline, animation, [&](json_object* k) {
+                    const Colour c = ParseColour(Text(k, "color", "ffffffff"));
+                    timeline.values.insert(timeline.values.end(), {c.r, c.g, c.b, c.a});
+                });
+            } else {
+                Fail(std::string("unknown slot timeline \"") + property + "\"");
+            }
+            animation.timelines.push_back(std::move(timeline));
+        }
+    }
+}
+
+void ReadEventKeys(json_object* keys, const SkeletonData& data, Animation& animation) {
+    Expect(keys, json_type_array, "an animation's events");
+    const size_t n = Count(keys, "event keys");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* k = Expect(json_object_array_get_idx(keys, i), json_type_object, "an event key");
+        EventKey key;
+        key.time = Number(k, "time", 0.0f);
+        if (key.time < 0.0f || (!animation.events.empty() && key.time < animation.events.back().time)) {
+            Fail("event keys are not in time order");
+        }
+        const std::string name = Text(k, "name", "");
+        key.event = data.FindEvent(name);
+        if (key.event < 0) Fail("animation \"" + animation.name + "\": unknown event \"" + name + "\"");
+        const EventData& event = data.events[static_cast<size_t>(key.event)];
+        key.intValue = static_cast<int32_t>(Number(k, "int", static_cast<float>(event.intValue)));
+        key.floatValue = Number(k, "float", event.floatValue);
+        key.hasString = Member(k, "string") != nullptr;
+        key.stringValue = Text(k, "string", "");
+        animation.duration = std::max(animation.duration, key.time);
+        animation.events.push_back(std::move(key));
+    }
+}
+
+void ReadAnimations(json_object* root, SkeletonData& data) {
+    json_object* animations = Optional(root, "animations", json_type_object);
+    if (animations == nullptr) return;
+    json_object_object_foreach(animations, name, a) {
+        if (data.animations.size() >= kMaxItems) Fail("too many animations");
+        Expect(a, json_type_object, "an animation");
+        Animation animation;
+        animation.name = name;
+        if (json_object* bones = Member(a, "bones")) ReadBoneTimelines(bones, data, animation);
+        if (json_object* slots = Member(a, "slots")) ReadSlotTimelines(slots, data, animation);
+        if (json_object* events = Member(a, "events")) ReadEventKeys(events, data, animation);
+        data.animations.push_back(std::move(animation));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SkeletonData> ReadSkeletonData(const char* text, size_t length, const Atlas& atlas,
+                                               std::string& error) {
+    if (length > kMaxSkeletonText) {
+        error = "skeleton text too long";
+        return nullptr;
+    }
+    json_tokener* tokener = json_tokener_new_ex(kMaxDepth);
+    if (tokener == nullptr) {
+        error = "out of memory";
+        return nullptr;
+    }
+    json_object* root = json_tokener_parse_ex(tokener, text, static_cast<int>(length));
+    const json_tokener_error parseError = json_tokener_get_error(tokener);
+    json_tokener_free(tokener);
+    if (root == nullptr || parseError != json_tokener_success) {
+        error = std::string("skeleton text: ") +
+                (parseError == json_tokener_success || parseError == json_tokener_continue
+                     ? "incomplete"
+                     : json_tokener_error_desc(parseError));
+        json_object_put(root);
+        return nullptr;
+    }
+    auto data = std::make_unique<SkeletonData>();
+    try {
+        Expect(root, json_type_object, "the skeleton text");
+        ReadBones(root, *data);
+        if (data->bones.empty()) Fail("the skeleton has no bones");
+        ReadSlots(root, *data);
+        ReadSkins(root, *data, atlas);
+        ReadEvents(root, *data);
+        ReadAnimations(root, *data);
+    } catch (const ReadError& e) {
+        error = e.text;
+        data.reset();
+    }
+    json_object_put(root);
+    return data;
+}
+
+}  // namespace skeleton

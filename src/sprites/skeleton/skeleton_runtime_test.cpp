@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sprites/skeleton/animation_state.h"
+#include "sprites/skeleton/atlas.h"
+#include "sprites/skeleton/skeleton.h"
+#include "sprites/skeleton/skeleton_data.h"
+#include "sprites/skeleton/text_scramble.h"
+#include "sprites/testing/skeleton_texts.h"
+
+namespace skeleton_runtime_test {
+
+using namespace skeleton;
+
+struct Loaded {
+    Atlas atlas;
+    std::unique_ptr<SkeletonData> data;
+    std::string error;
+
+    explicit Loaded(const std::string& json, const std::string& atlasText = kArmAtlas) {
+        EXPECT_TRUE(atlas.Read(atlasText.data(), atlasText.size(), nullptr, error)) << error;
+        data = ReadSkeletonData(json.data(), json.size(), atlas, error);
+    }
+};
+
+TEST(SkeletonAtlas, ReadsPagesAndRegionsWithTheirUVs) {
+    const std::string text = std::string(kArmAtlas) + "\r\nsecond.png\r\nsize: 8, 8\r\ndot\r\n  xy: 4, 4\r\n  size: 4, 4\r\n";
+    Atlas atlas;
+    std::string error;
+    std::vector<std::string> loaded;
+    ASSERT_TRUE(atlas.Read(text.data(), text.size(), [&](AtlasPage& p) { loaded.push_back(p.name); }, error)) << error;
+    EXPECT_EQ(loaded, (std::vector<std::string>{"arm.png", "second.png"}));
+    ASSERT_EQ(atlas.Regions().size(), 3u);
+    const AtlasRegion* lower = atlas.FindRegion("lower");
+    ASSERT_NE(lower, nullptr);
+    EXPECT_FLOAT_EQ(lower->u, 0.5f);
+    EXPECT_FLOAT_EQ(lower->u2, 1.0f);
+    EXPECT_FLOAT_EQ(lower->v2, 1.0f);
+    EXPECT_EQ(atlas.FindRegion("dot")->page, 1);
+    EXPECT_FLOAT_EQ(atlas.FindRegion("dot")->u, 0.5f);
+}
+
+TEST(SkeletonAtlas, RefusesMalformedTexts) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"p.png\nsize: 8, 8\nr\n  xy: 0, 0\n", "atlas line 4: a region needs xy and size"},
+        {"p.png\nsize: 8\n", "atlas line 2: bad page size"},
+        {"p.png\nr\n  xy: 0, 0\n  size: -1, 4\n", "atlas line 4: bad size"},
+        {"p.png\nr\n  xy: 0, 0\n  size: 4, 4\n  rotate: true\n", "atlas line 5: rotated regions are not supported"},
+        {"p.png\nr\n  xy\n", "atlas line 3: expected key: value"},
+    };
+    for (const auto& c : cases) {
+        Atlas atlas;
+        std::string error;
+        EXPECT_FALSE(atlas.Read(c.text, std::strlen(c.text), nullptr, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(atlas.Pages().empty());
+    }
+}
+
+TEST(SkeletonData, ReadsBonesSlotsSkinsEventsAndAnimations) {
+    Loaded l(kArmSkeleton);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    const SkeletonData& d = *l.data;
+    ASSERT_EQ(d.bones.size(), 2u);
+    EXPECT_EQ(d.bones[1].parent, 0);
+    EXPECT_FLOAT_EQ(d.bones[1].x, 40.0f);
+    ASSERT_EQ(d.slots.size(), 3u);
+    EXPECT_FLOAT_EQ(d.slots[1].colour.g, 128.0f / 255.0f);
+    ASSERT_NE(d.defaultSkin, nullptr);
+    EXPECT_EQ(d.skins.size(), 2u);
+    EXPECT_EQ(d.defaultSkin->Find(2, "hit")->kind, AttachmentKind::BoundingBox);
+    ASSERT_EQ(d.animations.size(), 3u);
+    EXPECT_EQ(d.animations[0].name, "bend");
+    EXPECT_FLOAT_EQ(d.animations[0].duration, 1.0f);
+    EXPECT_FLOAT_EQ(d.animations[1].duration, 2.0f);
+    ASSERT_EQ(d.events.size(), 1u);
+    EXPECT_EQ(d.animations[0].events[0].intValue, 3);
+}
+
+TEST(SkeletonData, RefusesMalformedTextsWithAReason) {
+    std::string deep;
+    for (int i = 0; i < 40; ++i) deep += "[";
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"{\"bones\": [", "skeleton text: incomplete"},
+        {"{\"bones\": [" + deep, "skeleton text: nesting too deep"},
+        {"[]", "the skeleton text has the wrong type"},
+        {"{}", "the skeleton has no bones"},
+        {R"({"bones": [{"name": "a"}, {"name": "b", "parent": "c"}]})", "bone \"b\": unknown parent \"c\""},
+        {R"({"bones": [{"name": "a", "x": "1"}]})", "\"x\" is not a number"},
+        {R"({"bones": [{"name": "a", "x": 1e300}]})", "\"x\" is out of range"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "zz"}]})",
+         "colour \"zz\" is not RRGGBB or RRGGBBAA"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"x": {}}}}]})",
+         "attachment \"x\": no atlas region \"x\""},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"upper": {"type": "mesh", "vertices": [0, 0, 1, 0, 1, 1],
+             "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 3]}}}}]})",
+         "mesh \"upper\": a triangle names no vertex"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0}]}}}}})",
+         "rotate keys are not in time order"},
+    };
+    for (const auto& c : cases) {
+        Loaded l(c.text);
+        EXPECT_EQ(l.data, nullptr) << c.text;
+        EXPECT_EQ(l.error, c.error) << c.text;
+    }
+}
+
+TEST(SkeletonPose, ChildBonesFollowTheirParentsAndRegionsFollowTheirBones) {
+    Loaded l(kArmSkeleton);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    s.x = 100.0f;
+    s.y = 50.0f;
+    s.bones[0].rotation = 90.0f;  // clockwise on screen: +x turns to +y
+    s.UpdateWorldTransform();
+    EXPECT_NEAR(s.bones[1].worldX, 100.0f, 1e-4f);
+    EXPECT_NEAR(s.bones[1].worldY, 90.0f, 1e-4f);
+    EXPECT_NEAR(s.bones[1].WorldRotationX(), 90.0f, 1e-3f);
+    float corners[8];
+    Skeleton::RegionWorldVertices(s.bones[1], *s.slots[1].attachment, corners);
+    // The lower bar runs from the elbow 40 along +y: top left corner (0, -5) in the bone's frame.
+    EXPECT_NEAR(corners[0], 105.0f, 1e-3f);
+    EXPECT_NEAR(corners[1], 90.0f, 1e-3f);
+    EXPECT_NEAR(corners[4], 95.0f, 1e-3f);
+    EXPECT_NEAR(corners[5], 130.0f, 1e-3f);
+
+    s.scaleX = -1.0f;  // a flip mirrors the whole pose about the skeleton's x
+    s.bones[0].rotation = 0.0f;
+    s.UpdateWorldTransform();
+    EXPECT_NEAR(s.bones[1].worldX, 60.0f, 1e-4f);
+}
+
+TEST(SkeletonAnimation, TimelinesInterpolateAndTracksMixAndEventsFireOnce) {
+    Loaded l(kArmSkeleton);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    AnimationStateData mixes(*l.data);
+    AnimationState state(mixes);
+    std::vector<std::string> fired;
+    state.SetListener([&](const Event& e) {
+        fired.push_back(e.data->name + ":" + std::to_string(e.intValue) + ":" + *e.stringValue);
+    });
+    const Animation* bend = l.data->FindAnimation("bend");
+    const Animation* lift = l.data->FindAnimation("lift");
+    state.SetAnimation(0, bend, true);
+    state.Update(0.25f);
+    state.Apply(s);
+    EXPECT_FLOAT_EQ(s.bones[1].rotation, 22.5f);
+    EXPECT_TRUE(fired.empty());
+    state.Update(0.5f);
+    state.Apply(s);
+    EXPECT_FLOAT_EQ(s.bones[1].rotation, 67.5f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"step:3:thud"}));
+    state.Apply(s);  // applying again without time passing fires nothing
+    state.Update(1.0f);  // 1.75 s: wraps and passes the key once more
+    state.Apply(s);
+    EXPECT_EQ(fired.size(), 2u);
+    EXPECT_FLOAT_EQ(s.bones[1].rotation, 67.5f);
+
+    // A mix fades the new animation in over its duration while the old keeps playing beneath it.
+    mixes.SetMix(bend, lift, 0.5f);
+    state.SetAnimation(0, lift, true);
+    state.Update(0.25f);
+    state.Apply(s);
+    EXPECT_NEAR(s.bones[0].y, -1.25f, 1e-5f);  // half way to lift's -2.5 at 0.25 s
+    EXPECT_NE(s.slots[1].attachment, nullptr);  // attachment keys wait for the second half of the mix
+    state.Update(0.5f);
+    state.Apply(s);
+    EXPECT_EQ(state.Track(0)->mixingFrom, nullptr);
+    EXPECT_NEAR(s.bones[0].y, -7.5f, 1e-5f);
+    EXPECT_EQ(s.slots[1].attachment, nullptr);
+
+    state.ClearTrack(0);
+    EXPECT_EQ(state.Track(0), nullptr);
+    EXPECT_EQ(state.SetAnimation(-1, bend, true), nullptr);
+}
+
+TEST(SkeletonBounds, PolygonsAnswerPointsAndSegments) {
+    Loaded l(kArmSkeleton);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    s.x = 50.0f;
+    s.y = 50.0f;
+    s.UpdateWorldTransform();
+    Bounds b;
+    b.Update(s);
+    ASSERT_EQ(b.Polygons().size(), 1u);
+    EXPECT_FLOAT_EQ(b.minX, 40.0f);
+    EXPECT_FLOAT_EQ(b.maxY, 60.0f);
+    EXPECT_NE(b.ContainsPoint(55.0f, 45.0f), nullptr);
+    EXPECT_EQ(b.ContainsPoint(61.0f, 45.0f), nullptr);
+    EXPECT_NE(b.IntersectsSegment(0.0f, 50.0f, 100.0f, 50.0f), nullptr);
+    EXPECT_EQ(b.IntersectsSegment(45.0f, 45.0f, 55.0f, 55.0f), nullptr);  // wholly inside crosses no edge
+    EXPECT_EQ(b.IntersectsSegment(0.0f, 0.0f, 100.0f, 0.0f), nullptr);
+}
+
+TEST(SkeletonTextScramble, ScramblingThenUnscramblingGivesTheTextBack) {
+    std::string text = kArmSkeleton;
+    auto* bytes = reinterpret_cast<uint8_t*>(text.data());
+    SkeletonText_Scramble(bytes, text.size());
+    EXPECT_NE(text, kArmSkeleton);
+    EXPECT_EQ(static_cast<uint8_t>(text[0]), static_cast<uint8_t>('{' + kSkeletonTextSeed));
+    SkeletonText_Unscramble(bytes, text.size());
+    EXPECT_EQ(text, kArmSkeleton);
+}
+
+}  // namespace skeleton_runtime_test

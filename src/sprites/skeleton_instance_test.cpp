@@ -1,0 +1,201 @@
+// A skeleton record posed from an instance's frames: frame steps become animation time (forward across the wrap),
+// poses raise the animation-update and animation events on the instance, and the queries and collision tests
+// answer from the posed bounds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datafile/game_data.h"
+#include "sprites/skeleton/atlas.h"
+#include "sprites/skeleton_instance.h"
+#include "sprites/sprite.h"
+#include "sprites/testing/skeleton_texts.h"
+#include "world/object.h"
+#include "world/game_speed.h"
+#include "world/run_state.h"
+#include "world/testing/event_world.h"
+
+namespace skeleton_instance_test {
+
+std::vector<int32_t> g_events;  // subtypes of the other events run, in order
+std::vector<bool> g_hadEventMap;
+
+void LogOther(CInstance*, CInstance*) {
+    g_events.push_back(CurrentEvent.eventNumber);
+    g_hadEventMap.push_back(run::eventData >= 0);
+}
+// An animation-update handler that takes the skeleton away, as a change of sprite does.
+void DropOwnSkeleton(CInstance* self, CInstance*) { CInstance_DropSkeleton(self); }
+const CompiledFunction kFunctions[] = {{"log_other", LogOther, nullptr}, {"drop_skeleton", DropOwnSkeleton, nullptr}};
+
+class SkeletonInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_events.clear();
+        g_hadEventMap.clear();
+        std::string error;
+        ASSERT_TRUE(atlas.Read(kArmAtlas, sizeof kArmAtlas - 1, nullptr, error)) << error;
+        data = skeleton::ReadSkeletonData(kArmSkeleton, sizeof kArmSkeleton - 1, atlas, error);
+        ASSERT_NE(data, nullptr) << error;
+        const int32_t object = world.AddObject();
+        world.AddEvent(object, EVENT_OTHER, 58, 0);
+        world.AddEvent(object, EVENT_OTHER, 59, 0);
+        dropper = world.AddObject();
+        world.AddEvent(dropper, EVENT_OTHER, 58, 1);
+        world.Link();
+        instance = Room_CreateInstanceDepth(&world.Room(), 0, 0, 0, object);
+        // Ten frames per second of the sprite's own speed: a one-second animation lasts ten frames.
+        savedNewFormat = gameData.header.newFormat;
+        gameData.header.newFormat = true;
+        sprite.playbackSpeed = 10.0f;
+        sprite.speedType = 0;
+    }
+    void TearDown() override { gameData.header.newFormat = savedNewFormat; }
+
+    EventWorld world{kFunctions};
+    skeleton::Atlas atlas;
+    std::unique_ptr<skeleton::SkeletonData> data;
+    CInstance* instance = nullptr;
+    int32_t dropper = -1;
+    CSprite sprite;
+    bool savedNewFormat = false;
+};
+
+TEST_F(SkeletonInstanceTest, AStepAcrossTheWrapMovesForwardByOneFrameTime) {
+    CSkeletonInstance record(data.get());
+    record.SetAnimation("tick");  // an event key at the start of each one-second loop
+    const SkeletonEventScope scope(instance);
+    record.Pose(9.5f, 0, 0, 1, 1, 0, nullptr, &sprite);
+    EXPECT_EQ(g_events, (std::vector<int32_t>{59}));  // the key at 0 s, passed on the way to 0.95 s
+    EXPECT_EQ(g_hadEventMap, (std::vector<bool>{true}));
+    EXPECT_EQ(run::eventData, -1);
+    // 9.5 to 10.5 wraps to 0.5: the step is taken as one frame forward (0.1 s), across the loop's start.
+    record.Pose(10.5f, 0, 0, 1, 1, 0, nullptr, &sprite);
+    EXPECT_EQ(record.Direction(), 0);
+    EXPECT_EQ(g_events, (std::vector<int32_t>{59, 59}));
+}
+
+TEST_F(SkeletonInstanceTest, PosesRaiseAnimationUpdateEvenWhenNothingChanged) {
+    CSkeletonInstance record(data.get());
+    record.Pose(3.0f, 10, 20, 1, 1, 0, instance, &sprite);
+    record.Pose(3.0f, 10, 20, 1, 1, 0, instance, &sprite);
+    EXPECT_EQ(g_events, (std::vector<int32_t>{58, 58}));
+    record.Pose(3.0f, 10, 20, 1, 1, 0, nullptr, &sprite);
+    EXPECT_EQ(g_events.size(), 2u);
+    // A frame set directly is posed again even at the same frame.
+    const float before = record.Skeleton().bones[1].rotation;
+    record.SetFrame(0, 5.0f);
+    record.Pose(3.0f, 10, 20, 1, 1, 0, nullptr, &sprite);
+    EXPECT_NE(record.Skeleton().bones[1].rotation, before);
+}
+
+TEST_F(SkeletonInstanceTest, AnUpdateEventThatTakesTheSkeletonAwayEndsThePoseSafely) {
+    CInstance* owner = Room_CreateInstanceDepth(&world.Room(), 0, 0, 0, dropper);
+    owner->skeleton = new CSkeletonInstance(data.get());
+    EXPECT_FALSE(owner->skeleton->Pose(1.0f, 0, 0, 1, 1, 0, owner, &sprite));
+    EXPECT_EQ(owner->skeleton, nullptr);
+    CInstance_DropSkeleton(owner);  // frees the record the event took away, now that no pose runs
+}
+
+TEST_F(SkeletonInstanceTest, ANegativeScaleFlipsTheSkeletonAndKeepsTheRootScalePositive) {
+    CSkeletonInstance record(data.get());
+    record.Pose(0.0f, 50, 50, -2, 1, 0, nullptr, &sprite);
+    EXPECT_EQ(record.Skeleton().scaleX, -1.0f);
+    EXPECT_EQ(record.Skeleton().bones[0].scaleX, 2.0f);
+    EXPECT_FLOAT_EQ(record.Skeleton().bones[1].worldX, -30.0f);
+}
+
+TEST_F(SkeletonInstanceTest, SlotQueriesReadAndChangeTheSlots) {
+    CSkeletonInstance record(data.get());
+    record.Skeleton().slots[0].colour = skeleton::Colour{1.0f, 0.5f, 0.0f, 1.0f};
+    EXPECT_EQ(record.SlotColour("upper"), static_cast<double>(0xFF007FFFu));
+    EXPECT_EQ(record.SlotColour("none"), -1.0);
+    EXPECT_EQ(record.SlotAlpha("none"), 1.0f);
+    EXPECT_EQ(record.AttachmentName("none"), "");
+    EXPECT_EQ(record.SkinName(), "default");
+    record.SetSkin("alt");
+    EXPECT_EQ(record.SkinName(), "alt");
+    EXPECT_EQ(record.AttachmentName("lower"), "lower");
+    EXPECT_EQ(record.Skeleton().slots[1].attachment->width, 20.0f);  // the alt skin's one
+    EXPECT_FALSE(record.SetSlotAttachment("none", "x", false));
+    EXPECT_EQ(record.FrameCount("bend"), static_cast<int32_t>(GameSpeed_GetFPS()));
+    EXPECT_EQ(record.Duration("lift"), 2.0f);
+}
+
+TEST_F(SkeletonInstanceTest, ACopyKeepsTheAnimationSkinAttachmentsAndMixes) {
+    CSkeletonInstance record(data.get());
+    record.SetAnimation("lift");
+    record.SetSkin("alt");
+    record.SetMix("lift", "bend", 0.5f);
+    record.collisionDraw = true;
+    record.Pose(4.0f, 30, 40, 1, 1, 0, nullptr, &sprite);
+    const std::unique_ptr<CSkeletonInstance> copy = CSkeletonInstance::Copy(record);
+    EXPECT_EQ(copy->AnimationName(0), "lift");
+    EXPECT_EQ(copy->SkinName(), "alt");
+    EXPECT_EQ(copy->AttachmentName("upper"), "upper");
+    EXPECT_EQ(copy->AttachmentName("lower"), "");  // lift's key clears it
+    EXPECT_TRUE(copy->collisionDraw);
+    EXPECT_EQ(copy->Skeleton().x, 30.0f);
+    EXPECT_EQ(copy->LastFrame(), 4.0f);
+    // The mix came along: 0.4 s into bend (36 degrees) is 0.8 of the way through its half-second fade.
+    copy->SetAnimation("bend");
+    copy->Pose(4.0f, 30, 40, 1, 1, 0, nullptr, &sprite);
+    EXPECT_NEAR(copy->Skeleton().bones[1].rotation, 28.8f, 1e-3f);
+}
+
+TEST_F(SkeletonInstanceTest, CollisionTestsAnswerFromTheBoundingPolygons) {
+    CSkeletonInstance record(data.get());
+    // The hit box is the square 40..60 around (50, 50).
+    EXPECT_TRUE(record.CollidePoint(0, 50, 50, 1, 1, 0, 55, 45));
+    EXPECT_FALSE(record.CollidePoint(0, 50, 50, 1, 1, 0, 65, 45));
+    const struct {
+        SpriteRect rect;
+        bool collides;
+    } rects[] = {
+        {{45, 45, 55, 55}, false},  // wholly inside the polygon: no line crosses an edge
+        {{0, 35, 100, 200}, false},  // the polygon wholly inside the rectangle, off its diagonal
+        {{30, 30, 70, 70}, true},    // inside too, but the diagonal crosses it
+        {{55, 55, 70, 70}, true},
+        {{70, 70, 80, 80}, false},
+    };
+    for (const auto& r : rects) {
+        EXPECT_EQ(record.CollideRectangle(0, 50, 50, 1, 1, 0, r.rect), r.collides) << r.rect.left;
+    }
+    EXPECT_TRUE(record.CollideLine(0, 50, 50, 1, 1, 0, 0, 50, 100, 50));
+    EXPECT_TRUE(record.CollideEllipse(0, 50, 50, 1, 1, 0, SpriteRect{55, 55, 70, 70}));
+    EXPECT_FALSE(record.CollideEllipse(0, 50, 50, 1, 1, 0, SpriteRect{58, 58, 80, 80}));  // only its box corner
+
+    SpriteRect box;
+    ASSERT_TRUE(record.GetBoundingBox(box, 0, 50, 50, 1, 1, 0));
+    EXPECT_EQ(box.left, 40);
+    EXPECT_EQ(box.bottom, 60);
+
+    CSkeletonInstance other(data.get());
+    EXPECT_TRUE(record.CollideSkeleton(0, 50, 50, 1, 1, 0, other, 0, 65, 50, 1, 1, 0));
+    EXPECT_FALSE(record.CollideSkeleton(0, 50, 50, 1, 1, 0, other, 0, 90, 50, 1, 1, 0));
+}
+
+TEST_F(SkeletonInstanceTest, ASpriteWithoutMasksIsTestedByItsFrameRectangle) {
+    CSkeletonInstance record(data.get());
+    CSprite other;
+    other.frameCount = 1;
+    other.width = other.height = 10;
+    EXPECT_TRUE(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 7, SpriteRect{55, 55, 64, 64}, 55, 55, 1, 1, 0));
+    EXPECT_FALSE(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 7, SpriteRect{70, 70, 79, 79}, 70, 70, 1, 1, 0));
+}
+
+TEST_F(SkeletonInstanceTest, ABoundsFreeSkeletonNeverCollides) {
+    const char text[] = R"({"bones": [{"name": "root"}]})";
+    std::string error;
+    auto bare = skeleton::ReadSkeletonData(text, sizeof text - 1, atlas, error);
+    ASSERT_NE(bare, nullptr) << error;
+    CSkeletonInstance record(bare.get());
+    SpriteRect box{};
+    EXPECT_FALSE(record.GetBoundingBox(box, 0, 0, 0, 1, 1, 0));
+    EXPECT_FALSE(record.CollidePoint(0, 0, 0, 1, 1, 0, 0, 0));
+    EXPECT_EQ(record.BoundsCount(), 0);
+}
+
+}  // namespace skeleton_instance_test
