@@ -40,15 +40,20 @@ int32_t FillBuffer(SOggGroup& group, SOggChannel& channel, int32_t buffer, bool 
     return bytes;
 }
 
-void StopChannel(SOggChannel& channel) {
-    if (channel.state == kOggIdle) return;
-    alSourceStop(channel.source);
+// Stops the source and takes every buffer off it.
+void StopAndUnqueue(int32_t source) {
+    alSourceStop(source);
     int32_t queued = 0;
-    alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
     for (int32_t i = 0; i < queued; ++i) {
         int32_t buffer = 0;
-        alSourceUnqueueBuffers(channel.source, 1, &buffer);
+        alSourceUnqueueBuffers(source, 1, &buffer);
     }
+}
+
+void StopChannel(SOggChannel& channel) {
+    if (channel.state == kOggIdle) return;
+    StopAndUnqueue(channel.source);
     channel.decoder.Close();
     channel.state = kOggIdle;
     channel.refillCount = 0;
@@ -113,13 +118,7 @@ void SeekChannel(SOggStreamGroup& group, SOggChannel& channel, int32_t milliseco
     if (channel.state == kOggIdle) return;
     int32_t state = AL_INITIAL;
     alGetSourcei(channel.source, AL_SOURCE_STATE, &state);
-    alSourceStop(channel.source);
-    int32_t queued = 0;
-    alGetSourcei(channel.source, AL_BUFFERS_QUEUED, &queued);
-    for (int32_t i = 0; i < queued; ++i) {
-        int32_t buffer = 0;
-        alSourceUnqueueBuffers(channel.source, 1, &buffer);
-    }
+    StopAndUnqueue(channel.source);
     channel.refillCount = 0;
     channel.decoder.TimeSeek(milliseconds);
     if (!QueueFirstBuffers(group, channel, channel.state == kOggLooping)) return;
