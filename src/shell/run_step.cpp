@@ -13,6 +13,7 @@
 #include "input/io_state.h"
 #include "motion/instance_motion.h"
 #include "particles/particle_system.h"
+#include "physics/physics_world.h"
 #include "shell/profiler.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
@@ -103,6 +104,10 @@ void Run_AnimateInstance(CInstance* instance) {
 bool HandleInstanceMovement() {
     CRoom* room = CurrentRoom;
     if (room == nullptr) return false;
+    if (room->physicsWorld != nullptr) {
+        room->physicsWorld->Step(PhysicsWorld_RoomUpdateSpeed(room->speed), true);
+        return true;
+    }
     const int64_t pass = Instance_CreationCounter++;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
         CInstance* next = instance->next;
@@ -162,9 +167,10 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
     ProfiledStep(kStepNormal);
     if (FlushAndCheck()) return;
+    bool physicsStepped = false;
     {
         const ProfileSection section(kPS_HandleInstanceMovement);
-        HandleInstanceMovement();
+        physicsStepped = HandleInstanceMovement();
     }
     if (FlushAndCheck()) return;
     {
@@ -174,8 +180,10 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
     AsyncRequests_Deliver();
     if (FlushAndCheck()) return;
-    CollisionEvents_Run();
-    if (FlushAndCheck()) return;
+    if (!physicsStepped) {
+        CollisionEvents_Run();
+        if (FlushAndCheck()) return;
+    }
     ProfiledStep(kStepEnd);
     if (FlushAndCheck()) return;
     {
