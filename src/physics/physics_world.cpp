@@ -141,8 +141,10 @@ void CPhysicsWorld::Step(int32_t roomSpeed, bool advancePaths) {
     }
     if (paused) return;
     PreStep();
-    PhysicsWorld_ForEachSubStep(updateSpeed, roomSpeed,
-                                [this](float dt) { m_world.Step(dt, iterations, iterations); });
+    PhysicsWorld_ForEachSubStep(updateSpeed, roomSpeed, [this](float dt) {
+        m_world.Step(dt, iterations, iterations);
+        particles.Step(dt, m_world.GetGravity());
+    });
     m_world.ClearForces();
     CopyBodiesToInstances();
     DeliverContacts();

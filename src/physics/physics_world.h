@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "physics/physics_particles.h"
+
 class CInstance;
 class CPhysicsFixture;
 class CPhysicsObject;
@@ -98,6 +100,7 @@ public:
     int32_t iterations = 10;
     bool paused = false;
     CollisionCategorySlot categories[kPhysicsCategorySlots];
+    PhysicsParticles particles;
 
 private:
     void PreStep();

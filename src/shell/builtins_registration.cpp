@@ -81,6 +81,7 @@ void Builtins_RegisterAll() {
     console.Output("Physics..");
     Function_AddGroup(PhysicsBuiltins());
     Function_AddGroup(PhysicsJointBuiltins());
+    Function_AddGroup(PhysicsParticleBuiltins());
     console.Output("Gamepad..");
     console.Output("Buffers..");
     Function_AddGroup(BufferHandleBuiltins());
