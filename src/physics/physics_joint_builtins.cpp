@@ -33,10 +33,10 @@ CInstance* ResolveOrReport(TaggedValue* args, int n, CInstance* self, CInstance*
     return instance;
 }
 
-// The steps every creator takes first: both instances, both bodies, the world. On success the bodies come back
-// woken and the world is set; the result is -1 until the joint is made.
+// The steps every creator takes first: both instances, both bodies, for a gear its two joints (arguments 2 and 3),
+// the world. On success the bodies and the world are set; the result is -1 until the joint is made.
 bool Prepare(TaggedValue& result, CInstance* self, CInstance* other, TaggedValue* args, const char* noBody,
-             PhysicsJointBodies& bodies, CPhysicsWorld*& world) {
+             PhysicsJointBodies& bodies, CPhysicsWorld*& world, const CPhysicsJoint** gearJoints = nullptr) {
     SetReal(result, -1);
     const CInstance* first = ResolveOrReport(args, 0, self, other);
     if (first == nullptr) return false;
@@ -46,6 +46,14 @@ bool Prepare(TaggedValue& result, CInstance* self, CInstance* other, TaggedValue
     if (first->physicsBody == nullptr || second->physicsBody == nullptr) {
         Error_Report(world != nullptr ? noBody : kNoWorld, false);
         return false;
+    }
+    if (gearJoints != nullptr) {
+        gearJoints[0] = PhysicsJoint_Find(QBGI32(args, 2));
+        gearJoints[1] = PhysicsJoint_Find(QBGI32(args, 3));
+        if (gearJoints[0] == nullptr || gearJoints[1] == nullptr) {
+            Error_Report(kNoJoint, false);
+            return false;
+        }
     }
     if (world == nullptr) {
         Error_Report(kNoWorld, false);
@@ -86,30 +94,14 @@ void FrictionCreate(TaggedValue& result, CInstance* self, CInstance* other, int,
 }
 
 void GearCreate(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
-    SetReal(result, -1);
-    const CInstance* first = ResolveOrReport(args, 0, self, other);
-    const CInstance* second = first != nullptr ? ResolveOrReport(args, 1, self, other) : nullptr;
-    if (second == nullptr) return;
-    CPhysicsWorld* world = PhysicsWorld_Current();
-    if (first->physicsBody == nullptr || second->physicsBody == nullptr) {
-        Error_Report(world != nullptr
-                         ? "physics_joint_gear_create: An instance does not have an associated physics representation"
-                         : kNoWorld,
-                     false);
+    PhysicsJointBodies bodies{};
+    CPhysicsWorld* world = nullptr;
+    const CPhysicsJoint* joints[2] = {};
+    if (!Prepare(result, self, other, args,
+                 "physics_joint_gear_create: An instance does not have an associated physics representation", bodies,
+                 world, joints))
         return;
-    }
-    const CPhysicsJoint* joint1 = PhysicsJoint_Find(QBGI32(args, 2));
-    const CPhysicsJoint* joint2 = PhysicsJoint_Find(QBGI32(args, 3));
-    if (joint1 == nullptr || joint2 == nullptr) {
-        Error_Report(kNoJoint, false);
-        return;
-    }
-    if (world == nullptr) {
-        Error_Report(kNoWorld, false);
-        return;
-    }
-    const PhysicsJointBodies bodies{first->physicsBody->body, second->physicsBody->body, false};
-    SetReal(result, PhysicsJoint_CreateGear(world, bodies, *joint1, *joint2, QBGF(args, 4)));
+    SetReal(result, PhysicsJoint_CreateGear(world, bodies, *joints[0], *joints[1], QBGF(args, 4)));
 }
 
 void PrismaticCreate(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {

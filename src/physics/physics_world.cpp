@@ -70,6 +70,11 @@ int32_t PairCount(int32_t objectIndex) {
     return count;
 }
 
+// A fixture's user data: the mask in the high half, the category in the low half.
+uintptr_t PackedFilter(uint32_t category, uint32_t mask) {
+    return static_cast<uintptr_t>((static_cast<uint64_t>(mask) << 32) | category);
+}
+
 b2Vec2 Rotated(float x, float y, float angle) {
     if (x == 0.0f && y == 0.0f) return {0.0f, 0.0f};
     const float c = std::cos(angle), s = std::sin(angle);
@@ -87,7 +92,7 @@ uint32_t PhysicsFilter_Mask(const b2Fixture* fixture) {
 }
 
 void PhysicsFilter_Set(b2Fixture* fixture, uint32_t category, uint32_t mask) {
-    fixture->GetUserData().pointer = static_cast<uintptr_t>((static_cast<uint64_t>(mask) << 32) | category);
+    fixture->GetUserData().pointer = PackedFilter(category, mask);
     fixture->Refilter();
 }
 
@@ -184,12 +189,12 @@ void CPhysicsWorld::CopyBodiesToInstances() {
 
 void CPhysicsWorld::DeliverContacts() {
     while (!m_contacts.empty()) {
-        const PhysicsContactRecord record = m_contacts.back();
+        m_delivering = m_contacts.back();
         m_contacts.pop_back();
-        CInstance* a = InstanceOf(record.fixtureA);
-        CInstance* b = InstanceOf(record.fixtureB);
+        CInstance* a = InstanceOf(m_delivering.fixtureA);
+        CInstance* b = InstanceOf(m_delivering.fixtureB);
         if (a == nullptr || b == nullptr) continue;
-        m_currentContact = &record;
+        m_currentContact = &m_delivering;
         if (((a->flags | b->flags) & INSTANCE_MARKED) == 0) {
             Perform_Event(a, b, EVENT_COLLISION, b->objectIndex);
             Perform_Event(b, a, EVENT_COLLISION, a->objectIndex);
@@ -224,10 +229,13 @@ void CPhysicsWorld::PushContact(b2Contact* contact) {
 }
 
 void CPhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
-    for (PhysicsContactRecord& record : m_contacts) {
+    const auto forget = [fixture](PhysicsContactRecord& record) {
         if (record.fixtureA == fixture) record.fixtureA = nullptr;
         if (record.fixtureB == fixture) record.fixtureB = nullptr;
-    }
+    };
+    for (PhysicsContactRecord& record : m_contacts) forget(record);
+    // The events of the contact being delivered may remove one of its fixtures.
+    forget(m_delivering);
 }
 
 int32_t CPhysicsWorld::AssignCollisionCategory(int32_t objectIndex) {
@@ -301,10 +309,7 @@ int32_t CPhysicsWorld::CreateBody(CPhysicsFixture& definition, CInstance* instan
     fixtureDef.restitution = definition.restitution;
     fixtureDef.isSensor = definition.sensor;
     fixtureDef.filter.groupIndex = definition.group;
-    if (slot >= 0) {
-        fixtureDef.userData.pointer =
-            static_cast<uintptr_t>((static_cast<uint64_t>(categories[slot].mask) << 32) | categories[slot].category);
-    }
+    if (slot >= 0) fixtureDef.userData.pointer = PackedFilter(categories[slot].category, categories[slot].mask);
     const b2BodyType type = definition.density > 0.0f ? b2_dynamicBody
                             : definition.kinematic    ? b2_kinematicBody
                                                       : b2_staticBody;

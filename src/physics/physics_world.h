@@ -113,6 +113,7 @@ private:
     std::unique_ptr<b2ContactListener> m_listener;
     std::unique_ptr<b2ContactFilter> m_filter;
     std::vector<PhysicsContactRecord> m_contacts;
+    PhysicsContactRecord m_delivering;  // the record taken off the stack whose events run
     const PhysicsContactRecord* m_currentContact = nullptr;
 };
 

@@ -16,7 +16,14 @@ void Hit(CInstance* self, CInstance* other) {
     g_points = PhysicsWorld_Current()->GetCollisionPointCount(self);
 }
 
-constexpr CompiledFunction kFunctions[] = {{"kzl_Object_A_Collision_B", Hit, nullptr}};
+// The first of the pair to run its event loses its fixture; the other still reads the contact safely.
+void HitAndLetGo(CInstance* self, CInstance* other) {
+    Hit(self, other);
+    if (g_events.size() == 1) self->physicsBody->RemoveFixture(0);
+}
+
+constexpr CompiledFunction kFunctions[] = {{"kzl_Object_A_Collision_B", Hit, nullptr},
+                                           {"kzl_Object_C_Collision_C", HitAndLetGo, nullptr}};
 
 std::vector<float> SubSteps(int32_t updateSpeed, int32_t roomSpeed) {
     std::vector<float> steps;
@@ -127,6 +134,19 @@ TEST_F(PhysicsWorldTest, RestingBoxesGiveOnePairOfEventsPerStepCountingEveryMani
     ASSERT_EQ(g_events.size(), 2u) << "still one pair";
     EXPECT_EQ(g_points, 4) << "the points of both manifolds";
     EXPECT_NEAR(box->y, 180.0f, 0.5f);
+}
+
+TEST_F(PhysicsWorldTest, AFixtureRemovedByTheFirstEventIsForgottenByTheContact) {
+    a = room.AddObject();
+    room.Events().AddEvent(a, EVENT_COLLISION, a, 1);
+    room.Events().Link();
+    CInstance* floor = room.Create(a, 100, 200);
+    CInstance* box = room.Create(a, 100, 180);
+    room.BindBox(floor, 50, 10, 0.0f);
+    room.BindBox(box, 10, 10, 1.0f);
+    room.World().Step(60, false);
+    ASSERT_EQ(g_events.size(), 2u) << "both events still run";
+    EXPECT_EQ(g_points, 2) << "the second instance still reads the contact's points";
 }
 
 TEST_F(PhysicsWorldTest, ThirtyThreeCollidingObjectsLeaveTheLastWithoutACategory) {
