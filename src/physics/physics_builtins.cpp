@@ -305,6 +305,13 @@ void MassProperties(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue*
         data.mass = QBGF(args, 0);
         data.center = {QBGF(args, 1) * world->scale, QBGF(args, 2) * world->scale};
         data.I = QBGF(args, 3);
+        // The library stops the program when the inertia about the centre of mass would not be positive.
+        const float mass = data.mass > 0.0f ? data.mass : 1.0f;
+        if (data.I > 0.0f && data.I - mass * b2Dot(data.center, data.center) <= 0.0f) {
+            Report("physics_mass_properties: The inertia must be above the mass times the squared distance of the "
+                   "centre of mass");
+            return;
+        }
         body->body->SetMassData(&data);
     }
 }

@@ -1,5 +1,7 @@
 #include "physics/physics_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -14,11 +16,43 @@ int32_t g_lastId = 0;
 
 constexpr float kConvexTolerance = -1e-5f;
 
+// The library welds points closer than half its slop and refuses chains whose neighbours are closer than the slop.
+constexpr float kWeldDistance = 0.5f * b2_linearSlop;
+
+bool ChainSound(const std::vector<b2Vec2>& points, bool closed) {
+    if (points.size() < (closed ? 3u : 2u)) return false;
+    const auto near = [](b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop; };
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (near(points[i - 1], points[i])) return false;
+    }
+    return !closed || !near(points.back(), points.front());
+}
+
 }  // namespace
 
+bool PhysicsPolygon_Sound(const b2Vec2* points, int32_t count) {
+    std::vector<b2Vec2> kept;
+    for (int32_t i = 0; i < std::min(count, int32_t{b2_maxPolygonVertices}); ++i) {
+        const bool apart = std::all_of(kept.begin(), kept.end(), [&](b2Vec2 k) {
+            return b2DistanceSquared(k, points[i]) >= kWeldDistance * kWeldDistance;
+        });
+        if (apart) kept.push_back(points[i]);
+    }
+    // The outline's area is at least that of any triangle of its points.
+    for (size_t i = 0; i < kept.size(); ++i) {
+        for (size_t j = i + 1; j < kept.size(); ++j) {
+            for (size_t k = j + 1; k < kept.size(); ++k) {
+                if (std::fabs(b2Cross(kept[j] - kept[i], kept[k] - kept[i])) > 2.0f * b2_epsilon) return true;
+            }
+        }
+    }
+    return false;
+}
+
 void CPhysicsFixture::SetBox(float halfWidth, float halfHeight) {
-    points.clear();
-    m_polygon.SetAsBox(halfWidth, halfHeight);
+    const float w = std::fabs(halfWidth), h = std::fabs(halfHeight);
+    points = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+    m_polygon.SetAsBox(w, h);
     shape = PhysicsShape::Box;
 }
 
@@ -92,6 +126,7 @@ const b2Shape* CPhysicsFixture::BuildShape(const char* objectName) {
             Error_Show(text, true);
             return nullptr;
         case PhysicsShape::Box:
+            if (!PhysicsPolygon_Sound(points.data(), static_cast<int32_t>(points.size()))) break;
             return &m_polygon;
         case PhysicsShape::Circle:
             return &m_circle;
@@ -103,12 +138,17 @@ const b2Shape* CPhysicsFixture::BuildShape(const char* objectName) {
                 Error_Report(text, true);
                 return nullptr;
             }
+            if (!PhysicsPolygon_Sound(points.data(), static_cast<int32_t>(points.size()))) break;
             m_polygon.Set(points.data(), static_cast<int32>(points.size()));
             return &m_polygon;
         case PhysicsShape::Chain: {
             const auto count = static_cast<int32>(points.size());
-            // The library needs 3 points for a loop and 2 for a chain; fewer leave nothing to bind.
-            if (count < (closed ? 3 : 2)) return nullptr;
+            if (!ChainSound(points, closed)) {
+                std::snprintf(text, sizeof text, "The chain shape fixture for %s needs %d points or more, each apart "
+                              "from the one before", objectName, closed ? 3 : 2);
+                Error_Report(text, false);
+                return nullptr;
+            }
             m_chain.Clear();
             if (closed) {
                 m_chain.CreateLoop(points.data(), count);
@@ -118,6 +158,8 @@ const b2Shape* CPhysicsFixture::BuildShape(const char* objectName) {
             return &m_chain;
         }
     }
+    std::snprintf(text, sizeof text, "The polygon shape fixture for %s has no area", objectName);
+    Error_Report(text, false);
     return nullptr;
 }
 

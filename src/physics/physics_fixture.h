@@ -55,6 +55,10 @@ private:
     b2ChainShape m_chain;
 };
 
+// Whether the library can make a polygon of these points: at least three of them more than its weld distance apart
+// that span an area (the library stops the program on any other outline).
+bool PhysicsPolygon_Sound(const b2Vec2* points, int32_t count);
+
 // A new definition with the next id.
 CPhysicsFixture* PhysicsFixture_Create();
 CPhysicsFixture* PhysicsFixture_Find(int32_t id);

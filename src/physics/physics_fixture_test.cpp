@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/testing/raised_errors.h"
 #include "physics/testing/physics_room.h"
 
 namespace physics_fixture_test {
@@ -31,6 +35,26 @@ TEST(PhysicsFixture, OnlyPolygonsAndChainsTakePoints) {
     fixture.SetChain(false);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(fixture.AddPoint(static_cast<float>(i), 0), PhysicsPointResult::Added);
     EXPECT_NE(fixture.BuildShape("obj"), nullptr);
+}
+
+TEST(PhysicsFixture, OutlinesTheLibraryWouldStopOnAreReportedAndNotBuilt) {
+    RaisedErrors errors;
+    CPhysicsFixture line(3);
+    line.SetPolygon();
+    for (float x : {0.0f, 1.0f, 2.0f}) EXPECT_EQ(line.AddPoint(x, 0.0f), PhysicsPointResult::Added);
+    EXPECT_EQ(line.BuildShape("obj_line"), nullptr) << "three points in a row pass the convexity check";
+    EXPECT_NE(errors.LastReport().find("The polygon shape fixture for obj_line has no area"), std::string::npos);
+    CPhysicsFixture flat(4);
+    flat.SetBox(0.0f, 5.0f);
+    EXPECT_EQ(flat.BuildShape("obj_flat"), nullptr);
+    CPhysicsFixture chain(5);
+    chain.SetChain(false);
+    chain.AddPoint(0, 0);
+    chain.AddPoint(0, 0);
+    EXPECT_EQ(chain.BuildShape("obj_chain"), nullptr);
+    EXPECT_NE(errors.LastReport().find("The chain shape fixture for obj_chain needs 2 points or more"),
+              std::string::npos);
+    EXPECT_TRUE(PhysicsPolygon_Sound(std::vector<b2Vec2>{{0, 0}, {1, 0}, {0, 1}}.data(), 3));
 }
 
 TEST(PhysicsFixture, DefinitionIdsCountFromOneAndAreNotReused) {

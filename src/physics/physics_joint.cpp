@@ -1,5 +1,6 @@
 #include "physics/physics_joint.h"
 
+#include <algorithm>
 #include <map>
 
 #include "physics/physics_world.h"
@@ -170,8 +171,10 @@ void CPhysicsJoint::SetValue(int32_t code, double value) {
             auto* j = static_cast<b2RevoluteJoint*>(joint);
             if (code == kMotorSpeed) j->SetMotorSpeed(v);
             if (code == kMaxMotorTorque) j->SetMaxMotorTorque(v);
-            if (code == kLowerAngle) j->SetLimits(v * kRadiansPerDegree, j->GetUpperLimit());
-            if (code == kUpperAngle) j->SetLimits(j->GetLowerLimit(), v * kRadiansPerDegree);
+            // The library stops the program on a lower limit above the upper one: the two are put in order.
+            const float angle = v * kRadiansPerDegree;
+            if (code == kLowerAngle) j->SetLimits(std::min(angle, j->GetUpperLimit()), std::max(angle, j->GetUpperLimit()));
+            if (code == kUpperAngle) j->SetLimits(std::min(angle, j->GetLowerLimit()), std::max(angle, j->GetLowerLimit()));
             if (code == kAngleLimit) j->EnableLimit(value > 0.5);
             return;
         }
@@ -218,8 +221,9 @@ void CPhysicsJoint::SetValue(int32_t code, double value) {
             return;
         case PhysicsJointKind::Friction: {
             auto* j = static_cast<b2FrictionJoint*>(joint);
-            if (code == kMaxTorque) j->SetMaxTorque(v);
-            if (code == kMaxForce) j->SetMaxForce(v);
+            // The library refuses negative maxima.
+            if (code == kMaxTorque) j->SetMaxTorque(std::max(0.0f, v));
+            if (code == kMaxForce) j->SetMaxForce(std::max(0.0f, v));
             return;
         }
         case PhysicsJointKind::Pulley:
@@ -241,8 +245,8 @@ int32_t PhysicsJoint_CreateFriction(CPhysicsWorld* world, PhysicsJointBodies bod
     Wake(bodies);
     b2FrictionJointDef def;
     def.Initialize(bodies.a, bodies.b, anchor);
-    def.maxForce = maxForce;
-    def.maxTorque = maxTorque;
+    def.maxForce = std::max(0.0f, maxForce);
+    def.maxTorque = std::max(0.0f, maxTorque);
     def.collideConnected = bodies.collide;
     return PhysicsJoint_Create(world, def, PhysicsJointKind::Friction);
 }
@@ -270,8 +274,8 @@ int32_t PhysicsJoint_CreatePrismatic(CPhysicsWorld* world, PhysicsJointBodies bo
     Wake(bodies);
     b2PrismaticJointDef def;
     def.Initialize(bodies.a, bodies.b, anchor, axis);
-    def.lowerTranslation = lower;
-    def.upperTranslation = upper;
+    def.lowerTranslation = std::min(lower, upper);
+    def.upperTranslation = std::max(lower, upper);
     def.enableLimit = limit;
     def.maxMotorForce = maxMotorForce;
     def.motorSpeed = motorSpeed;
@@ -295,8 +299,8 @@ int32_t PhysicsJoint_CreateRevolute(CPhysicsWorld* world, PhysicsJointBodies bod
     Wake(bodies);
     b2RevoluteJointDef def;
     def.Initialize(bodies.a, bodies.b, anchor);
-    def.lowerAngle = lower;
-    def.upperAngle = upper;
+    def.lowerAngle = std::min(lower, upper);
+    def.upperAngle = std::max(lower, upper);
     def.enableLimit = limit;
     def.maxMotorTorque = maxMotorTorque;
     def.motorSpeed = motorSpeed;

@@ -59,6 +59,10 @@ bool Prepare(TaggedValue& result, CInstance* self, CInstance* other, TaggedValue
         Error_Report(kNoWorld, false);
         return false;
     }
+    if (first->physicsBody == second->physicsBody) {
+        Error_Report("A joint needs the bodies of two different instances", false);
+        return false;
+    }
     bodies.a = first->physicsBody->body;
     bodies.b = second->physicsBody->body;
     return true;
@@ -125,6 +129,10 @@ void PulleyCreate(TaggedValue& result, CInstance* self, CInstance* other, int, T
                  bodies, world))
         return;
     bodies.collide = QBGB(args, 11);
+    if (!(QBGF(args, 10) > b2_epsilon)) {
+        Error_Report("physics_joint_pulley_create: The ratio must be above 0", false);
+        return;
+    }
     SetReal(result, PhysicsJoint_CreatePulley(world, bodies, Scaled(args, 2, world), Scaled(args, 4, world),
                                               Plain(args, 6), Plain(args, 8), QBGF(args, 10)));
 }

@@ -55,6 +55,9 @@ TEST_F(PhysicsJoints, RevoluteLimitsReadAndWriteInDegrees) {
     Call("physics_joint_set_value", {joint, kUpper, 10});
     EXPECT_NEAR(Value(joint, kLower), -30.0, 1e-4);
     EXPECT_NEAR(Value(joint, kUpper), 10.0, 1e-4);
+    Call("physics_joint_set_value", {joint, kLower, 20});
+    EXPECT_NEAR(Value(joint, kLower), 10.0, 1e-4) << "a lower limit above the upper one puts the two in order";
+    EXPECT_NEAR(Value(joint, kUpper), 20.0, 1e-4);
     EXPECT_EQ(Value(joint, kTranslation), 0.0) << "a code that does not apply reads 0";
 }
 
@@ -87,6 +90,8 @@ TEST_F(PhysicsJoints, AGearNeedsTwoRevoluteOrPrismaticJoints) {
 TEST_F(PhysicsJoints, MissingInstancesAndBodiesAreReported) {
     EXPECT_EQ(Real("physics_joint_distance_create", {5, b->id, 0, 0, 0, 0, 0}), -1);
     EXPECT_NE(errors.LastReport().find("Unable to find instance: 5"), std::string::npos);
+    EXPECT_EQ(Real("physics_joint_distance_create", {a->id, a->id, 0, 0, 10, 0, 0}), -1);
+    EXPECT_NE(errors.LastReport().find("A joint needs the bodies of two different instances"), std::string::npos);
     CInstance* bare = room.Create(a->objectIndex, 0, 0);
     EXPECT_EQ(Real("physics_joint_revolute_create", {a->id, bare->id, 0, 0, 0, 0, 0, 0, 0, 0, 0}), -1);
     EXPECT_NE(errors.LastReport().find("physics_joint_revolute_create: An instance does not have an associated "

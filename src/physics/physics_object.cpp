@@ -101,7 +101,7 @@ float CPhysicsObject::GetRestitution(int32_t id) const {
 
 void CPhysicsObject::SetDensity(int32_t id, float value) {
     if (b2Fixture* fixture = FindFixture(id); fixture != nullptr) {
-        fixture->SetDensity(value);
+        fixture->SetDensity(std::max(0.0f, value));  // the library refuses a negative density
         body->ResetMassData();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/ibuffer.h"
 #include "core/tagged_value.h"
+#include "physics/physics_fixture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void WriteNumber(IBuffer* buffer, int32_t type, double x) {
 }
 
 bool InsidePolygon(const std::vector<b2Vec2>& points, b2Vec2 p) {
-    if (points.size() < 3) return false;
+    if (!PhysicsPolygon_Sound(points.data(), static_cast<int32_t>(points.size()))) return false;
     b2PolygonShape polygon;
     polygon.Set(points.data(), static_cast<int32>(std::min<size_t>(points.size(), b2_maxPolygonVertices)));
     return polygon.TestPoint(b2Transform({0.0f, 0.0f}, b2Rot(0.0f)), p);
@@ -82,7 +83,7 @@ int32_t PhysicsParticles::EndGroup() {
             upper = {def.radius, def.radius};
             break;
         case PhysicsParticleGroupDef::Shape::Polygon:
-            if (def.points.size() < 3) return -1;
+            if (!PhysicsPolygon_Sound(def.points.data(), static_cast<int32_t>(def.points.size()))) return -1;
             lower = upper = def.points[0];
             for (const b2Vec2& p : def.points) {
                 lower = b2Min(lower, p);
@@ -173,7 +174,7 @@ int32_t PhysicsParticles::DeleteInCircle(b2Vec2 centre, float r) {
 }
 
 int32_t PhysicsParticles::DeleteInPolygon(const std::vector<b2Vec2>& points) {
-    if (points.size() < 3) return 0;
+    if (!PhysicsPolygon_Sound(points.data(), static_cast<int32_t>(points.size()))) return 0;
     return RemoveIf([&](const PhysicsParticle& p) { return InsidePolygon(points, p.position); });
 }
 
