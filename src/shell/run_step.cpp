@@ -105,6 +105,7 @@ bool HandleInstanceMovement() {
     CRoom* room = CurrentRoom;
     if (room == nullptr) return false;
     if (room->physicsWorld != nullptr) {
+        const ProfileSection section(kPS_PhysicsWorldUpdate);
         room->physicsWorld->Step(PhysicsWorld_RoomUpdateSpeed(room->speed), true);
         return true;
     }
