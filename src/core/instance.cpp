@@ -33,6 +33,7 @@ CInstance::~CInstance() {
     }
     PendingInstanceList_Remove(&Instance_DepthChangeList, this);
     PendingInstanceList_Remove(&Instance_ObjectChangeList, this);
+    if (physicsBody != nullptr && InstanceHooks.releasePhysics != nullptr) InstanceHooks.releasePhysics(this);
     if (InstanceHooks.leaveCollisionIndex != nullptr) InstanceHooks.leaveCollisionIndex(this);
     if (skeleton != nullptr) InstanceSkeletons.free(this);
     MemoryManager::Free(pathState);

@@ -22,6 +22,8 @@ struct InstanceWorldHooks {
     void (*leaveRoom)(CInstance* instance);
     // Takes the instance out of the spatial index and its waiting lists.
     void (*leaveCollisionIndex)(CInstance* instance);
+    // Destroys the instance's physics body (which is set) and forgets it.
+    void (*releasePhysics)(CInstance* instance);
     // The current room's active instances; null while there is no room.
     InstanceList* (*roomInstances)();
     bool (*isDescendantOf)(const CObject* object, int32_t ancestor);

@@ -26,6 +26,7 @@
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
 #include "particles/particle_builtins.h"
+#include "physics/physics_builtins.h"
 #include "services/external_call_builtins.h"
 #include "services/interaction_builtins.h"
 #include "services/platform_builtins.h"
@@ -80,6 +81,9 @@ void Builtins_RegisterAll() {
     DataStructureFunctions_Register();
     console.Output("Sound..");
     console.Output("Physics..");
+    Function_AddGroup(PhysicsBuiltins());
+    Function_AddGroup(PhysicsJointBuiltins());
+    Function_AddGroup(PhysicsParticleBuiltins());
     console.Output("Gamepad..");
     Gamepad_Register();
     console.Output("Buffers..");
@@ -134,9 +138,10 @@ void Room_Layers_Register() {
     }
 }
 
-// The physics rows come between the two parts of the instance group once the physics area registers them.
+// The physics rows come between the two parts of the instance group.
 void BuiltinInstanceVariables_Register() {
     BuiltinVariable_AddGroup(InstanceVariables());
+    BuiltinVariable_AddGroup(PhysicsInstanceVariables());
     BuiltinVariable_AddGroup(InstanceVariablesAfterPhysics());
 }
 

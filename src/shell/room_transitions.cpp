@@ -27,6 +27,7 @@
 #include "world/layer.h"
 #include "world/object.h"
 #include "particles/particle_system.h"
+#include "physics/instance_physics.h"
 #include "world/room.h"
 #include "world/room_list.h"
 #include "world/run_state.h"
@@ -98,6 +99,7 @@ void MergeCarriedInstances(CRoom* room) {
             CInstance_CopyFrom(existing, source, true);
             PlaceOnLayer(room, existing, layer);
             existing->flags = (existing->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_CARRIED;
+            if (room->physicsWorld != nullptr) CInstance_RebuildPhysics(existing, room);
         } else {
             auto* instance = new CInstance(source->x, source->y, source->id, source->objectIndex, true);
             if (newFormat) instance->depth = source->depth;
@@ -106,6 +108,7 @@ void MergeCarriedInstances(CRoom* room) {
             InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
             PlaceOnLayer(room, instance, layer);
             instance->flags = (instance->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_CARRIED;
+            if (room->physicsWorld != nullptr) CInstance_RebuildPhysics(instance, room);
         }
         delete source;
     }

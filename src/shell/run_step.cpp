@@ -14,6 +14,7 @@
 #include "input/io_state.h"
 #include "motion/instance_motion.h"
 #include "particles/particle_system.h"
+#include "physics/physics_world.h"
 #include "shell/profiler.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
@@ -104,6 +105,11 @@ void Run_AnimateInstance(CInstance* instance) {
 bool HandleInstanceMovement() {
     CRoom* room = CurrentRoom;
     if (room == nullptr) return false;
+    if (room->physicsWorld != nullptr) {
+        const ProfileSection section(kPS_PhysicsWorldUpdate);
+        room->physicsWorld->Step(PhysicsWorld_RoomUpdateSpeed(room->speed), true);
+        return true;
+    }
     const int64_t pass = Instance_CreationCounter++;
     for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
         CInstance* next = instance->next;
@@ -172,9 +178,10 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
     ProfiledStep(kStepNormal);
     if (FlushAndCheck()) return;
+    bool physicsStepped = false;
     {
         const ProfileSection section(kPS_HandleInstanceMovement);
-        HandleInstanceMovement();
+        physicsStepped = HandleInstanceMovement();
     }
     if (FlushAndCheck()) return;
     {
@@ -184,8 +191,10 @@ void Run_Step(int64_t now) {
     if (FlushAndCheck()) return;
     AsyncRequests_Deliver();
     if (FlushAndCheck()) return;
-    CollisionEvents_Run();
-    if (FlushAndCheck()) return;
+    if (!physicsStepped) {
+        CollisionEvents_Run();
+        if (FlushAndCheck()) return;
+    }
     ProfiledStep(kStepEnd);
     if (FlushAndCheck()) return;
     {

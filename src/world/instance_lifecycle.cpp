@@ -13,6 +13,7 @@
 #include "core/instance_pending_lists.h"
 #include "core/runtime_error.h"
 #include "core/tagged_value.h"
+#include "physics/instance_physics.h"
 #include "world/event_dispatch.h"
 #include "world/instance_iterator.h"
 #include "world/layer.h"
@@ -89,6 +90,7 @@ CInstance* CreateOnLayer(int32_t objectIndex, float x, float y, CLayer* layer) {
 
 CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
     auto* instance = new CInstance(x, y, ++Room_LastInstanceId, objectIndex, true);
+    CInstance_CreatePhysicsShape(instance, room);
     Room_AddInstance(room, instance);
     return instance;
 }
@@ -96,6 +98,7 @@ CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectInde
 CInstance* Room_CreateInstanceDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex) {
     auto* instance = new CInstance(x, y, ++Room_LastInstanceId, objectIndex, true);
     instance->depth = static_cast<float>(depth);
+    CInstance_CreatePhysicsShape(instance, room);
     Room_AddInstance(room, instance);
     return instance;
 }

@@ -3,6 +3,7 @@
 #include "world/instance_object.h"
 
 #include "collision/collision_tree.h"
+#include "physics/instance_physics.h"
 #include "core/debug_builtins.h"
 #include "core/instance.h"
 #include "core/instance_hooks.h"
@@ -54,6 +55,7 @@ void Object_RegisterInstanceHooks() {
                 if (CurrentRoom != nullptr) CurrentRoom->DetachInstance(instance);
             },
         .leaveCollisionIndex = CollisionTree_Remove,
+        .releasePhysics = CInstance_ReleasePhysics,
         .roomInstances = []() -> InstanceList* { return CurrentRoom != nullptr ? &CurrentRoom->activeInstances : nullptr; },
         .isDescendantOf = [](const CObject* object, int32_t ancestor) { return object->IsDescendantOf(ancestor); },
         .objectInstances = [](const CObject* object) { return &object->instancesWithDescendants; },

@@ -140,4 +140,41 @@ TEST_F(ObjectChunksTest, EventListsThatRunPastTheFileAreDamage) {
     EXPECT_FALSE(LoadGameData_Chunks(data, sink));
 }
 
+TEST_F(ObjectChunksTest, EveryPhysicsFieldComesBackAsWritten) {
+    DataFileWriter writer;
+    Header(writer, 17);
+    datafile::ObjectDefinition object;
+    object.name = "obj_body";
+    object.usesPhysics = true;
+    object.isSensor = true;
+    object.collisionShape = 2;
+    object.density = 0.25f;
+    object.restitution = 0.75f;
+    object.collisionGroup = -3;
+    object.linearDamping = 0.5f;
+    object.angularDamping = 1.5f;
+    object.friction = 0.125f;
+    object.awake = false;
+    object.kinematic = true;
+    object.shapePoints = {{0, 0}, {16, 0}, {16, -8.5f}};
+    datafile::WriteObjectChunk(writer, 17, {object});
+    ASSERT_TRUE(Load(writer));
+    const CObject* o = Object_Find(0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->usesPhysics);
+    EXPECT_TRUE(o->isSensor);
+    EXPECT_EQ(o->collisionShape, 2);
+    EXPECT_EQ(o->density, 0.25f);
+    EXPECT_EQ(o->restitution, 0.75f);
+    EXPECT_EQ(o->collisionGroup, -3);
+    EXPECT_EQ(o->linearDamping, 0.5f);
+    EXPECT_EQ(o->angularDamping, 1.5f);
+    EXPECT_EQ(o->friction, 0.125f);
+    EXPECT_FALSE(o->awake);
+    EXPECT_TRUE(o->kinematic);
+    ASSERT_EQ(o->shapePoints.size(), 3u);
+    EXPECT_EQ(o->shapePoints[2].x, 16.0f);
+    EXPECT_EQ(o->shapePoints[2].y, -8.5f);
+}
+
 }  // namespace object_chunks_test

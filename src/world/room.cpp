@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "datafile/game_data.h"
+#include "physics/instance_physics.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 #include "world/background.h"
@@ -71,6 +72,7 @@ CRoom::~CRoom() {
     Layer_FreeAllLayers(this);
     DeleteAllActive();
     DeleteAllDeactivated();
+    Room_DestroyPhysicsWorld(this);
     CurrentRoom = previous == this ? nullptr : previous;
 }
 
@@ -315,6 +317,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     gravityX = source->gravityX;
     gravityY = source->gravityY;
     pixelsToMetres = source->pixelsToMetres;
+    Room_CreatePhysicsWorld(this);
     for (int32_t i = 0; i < kRoomBackgroundCount; ++i) backgrounds[i] = source->backgrounds[i];
     viewsEnabled = source->viewsEnabled;
     viewClearScreen = source->viewClearScreen;
@@ -375,6 +378,7 @@ void CRoom::CreatePlacedInstances() {
         instance->imageIndex = static_cast<float>(r.imageIndex);
         ApplyColour(instance, r.colour);
         instance->imageAngle = r.angle;
+        CInstance_CreatePhysicsShape(instance, this);
         if (CLayer* layer = Layer_FindById(this, Layer_GetInstanceLayerId(this, instance->id)); layer != nullptr)
             Layer_AddInstance(this, layer, instance);
         InstanceList_InsertByDepth(&activeInstances, instance);

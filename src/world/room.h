@@ -14,6 +14,7 @@
 
 class CCode;
 class CInstance;
+class CPhysicsWorld;
 class IBuffer;
 
 constexpr int32_t kRoomBackgroundCount = 8;
@@ -139,6 +140,7 @@ public:
     bool physicsWorldEnabled = false;
     int32_t gravityX = 0, gravityY = 0;
     float pixelsToMetres = 0.1f;
+    CPhysicsWorld* physicsWorld = nullptr;  // owned; made with the running copy when physics is on
     InstanceList activeInstances;
     InstanceList deactivatedInstances;
     std::vector<int32_t> createdIds;  // placed instances of this visit, in record order

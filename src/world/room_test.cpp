@@ -155,6 +155,22 @@ TEST(RoomChunk, AGravityNoWholeNumberHoldsIsDamage) {
     Room_FreeAll();
 }
 
+TEST(RoomChunk, ThePhysicsSettingsComeBackAsWritten) {
+    datafile::RoomInfo room;
+    room.name = "rm_physics";
+    room.physics = true;
+    room.gravityX = -3.0f;
+    room.gravityY = 12.0f;
+    room.pixelsToMetres = 0.03125f;
+    ASSERT_TRUE(LoadRooms({room}));
+    const CRoom* loaded = Room_Get(0);
+    EXPECT_TRUE(loaded->physicsWorldEnabled);
+    EXPECT_EQ(loaded->gravityX, -3);
+    EXPECT_EQ(loaded->gravityY, 12);
+    EXPECT_EQ(loaded->pixelsToMetres, 0.03125f);
+    Room_FreeAll();
+}
+
 TEST(RoomChunk, AnOffsetOutsideTheFileIsDamage) {
     datafile::DataFileWriter writer;
     datafile::ChunkBuilder& chunk = writer.AddChunk("ROOM");

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/ibuffer.h"
+#include "core/testing/raised_errors.h"
+#include "ds/ds_entry_points.h"
+#include "ds/ds_list.h"
+#include "physics/testing/physics_calls.h"
+#include "physics/testing/physics_room.h"
+
+namespace physics_particles_test {
+
+using physics_testing::Call;
+using physics_testing::Real;
+
+constexpr CompiledFunction kNoFunctions[] = {{"kzl_none", nullptr, nullptr}};
+
+class PhysicsParticlesTest : public testing::Test {
+protected:
+    PhysicsParticles& Store() { return room.World().particles; }
+    // A group begun at (x, y) pixels turned by angle degrees, category 7.
+    void Begin(double x, double y, double angle = 0) {
+        Call("physics_particle_group_begin", {0, 0, x, y, angle, 0, 0, 0, 0x0000FF, 1.0, 1.0, 7});
+    }
+    PhysicsRoom room{kNoFunctions};
+    RaisedErrors errors;
+};
+
+TEST_F(PhysicsParticlesTest, DataQueriesWriteTheMaskedFieldsAndKeepTheBufferPosition) {
+    Real("physics_particle_create", {1, 10, 20, 30, 40, 0x336699, 0.5, -4});
+    Real("physics_particle_create", {2, 0, 0, 0, 0, 0, 1.0, 5});
+    IBuffer buffer(8, eBuffer_Grow, 1);
+    buffer.position = 3;
+    Store().WriteData(&buffer, 0, 0, 2, 0.1f);
+    EXPECT_EQ(buffer.usedSize, 0) << "mask 0 writes nothing";
+    Store().WriteData(&buffer, 31, 0, 2, 0.1f);
+    EXPECT_EQ(buffer.position, 3);
+    EXPECT_EQ(buffer.usedSize, 3 + 2 * 28) << "28 bytes a particle";
+    const uint8_t* p = buffer.data + 3;
+    uint32_t flags = 0, colour = 0;
+    float x = 0, vy = 0;
+    int32_t category = 0;
+    std::memcpy(&flags, p, 4);
+    std::memcpy(&x, p + 4, 4);
+    std::memcpy(&vy, p + 16, 4);
+    std::memcpy(&colour, p + 20, 4);
+    std::memcpy(&category, p + 24, 4);
+    EXPECT_EQ(flags, 1u);
+    EXPECT_FLOAT_EQ(x, 10.0f);
+    EXPECT_FLOAT_EQ(vy, 40.0f);
+    EXPECT_EQ(colour, 0x7F996633u) << "alpha, red, green, blue from high to low";
+    EXPECT_EQ(category, -4);
+    Store().WriteData(&buffer, 31, 2, 2, 0.1f);
+    EXPECT_EQ(buffer.usedSize, 3 + 2 * 28) << "a first index past the end writes nothing";
+}
+
+TEST_F(PhysicsParticlesTest, GroupsTakeTheFirstFreeIdAndKeepThePendingShape) {
+    Begin(100, 100, 30);
+    Call("physics_particle_group_box", {0, 20});
+    EXPECT_FLOAT_EQ(Store().pending.halfSize.x, 0.1f) << "a half width of 0 counts as one pixel";
+    EXPECT_FLOAT_EQ(Store().pending.halfSize.y, 2.0f);
+    Call("physics_particle_group_circle", {-20});
+    EXPECT_FLOAT_EQ(Store().pending.radius, 2.0f);
+    EXPECT_EQ(Real("physics_particle_group_end"), 0);
+    EXPECT_EQ(Real("physics_particle_group_end"), 1) << "the same definition and shape again";
+    const double first = Real("physics_particle_group_count", {0});
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(Real("physics_particle_group_count", {1}), first);
+    EXPECT_NEAR(Real("physics_particle_group_get_angle", {0}), -30.0, 1e-4) << "made negated, read as stored";
+    EXPECT_NEAR(Real("physics_particle_group_get_x", {0}), 100.0, 1e-4);
+    Call("physics_particle_group_delete", {0});
+    EXPECT_EQ(Real("physics_particle_group_count", {0}), 0);
+    EXPECT_EQ(Real("physics_particle_count"), first);
+    EXPECT_EQ(Real("physics_particle_group_end"), 0) << "the freed id again";
+    Call("physics_particle_group_join", {0, 1});
+    EXPECT_EQ(Real("physics_particle_group_count", {0}), 2 * first);
+    EXPECT_EQ(Real("physics_particle_group_count", {1}), 0);
+}
+
+TEST_F(PhysicsParticlesTest, APolygonTakesEightPointsAndRegionsDeleteWhatTheyHold) {
+    Begin(0, 0);
+    Call("physics_particle_group_polygon");
+    for (int i = 0; i < 9; ++i) Call("physics_particle_group_add_point", {i, i});
+    EXPECT_EQ(Store().pending.points.size(), 8u);
+
+    for (int x = 0; x < 10; ++x) Real("physics_particle_create", {0, x * 10, 0, 0, 0, 0, 1.0, x < 5 ? 1 : 2});
+    EXPECT_EQ(Real("physics_particle_count"), 10);
+    Call("physics_particle_set_category_flags", {2, 4});
+    EXPECT_EQ(Store().particles[4].flags, 0u);
+    EXPECT_EQ(Store().particles[5].flags, 4u);
+    Call("physics_particle_delete_region_box", {0, 0, 15, 5});  // x 0 and 10
+    EXPECT_EQ(Real("physics_particle_count"), 8);
+    Call("physics_particle_delete_region_circle", {90, 0, 5});
+    EXPECT_EQ(Real("physics_particle_count"), 7);
+    const int32_t list = DsList_CreateC();
+    // A square about x 50, then more numbers than eight points need.
+    const double numbers[] = {45, -5, 55, -5, 55, 5, 45, 5, 45, 5, 45, 5, 45, 5, 45, 5, 1000, 1000, -1000, 1000};
+    for (const double n : numbers) {
+        TaggedValue v;
+        Value_InitReal(&v, n);
+        DsList_FromIndex(list)->Add(&v);
+    }
+    Call("physics_particle_delete_region_poly", {list});
+    EXPECT_EQ(Real("physics_particle_count"), 6) << "only x 50 lies in the first eight points' square";
+    DataStructures_FreeAll();
+}
+
+TEST_F(PhysicsParticlesTest, ParticlesFallWithTheWorld) {
+    Real("physics_particle_create", {0, 10, 10, 0, 0, 0, 1.0, 0});
+    room.World().Step(60, false);
+    EXPECT_GT(Store().particles[0].position.y, 1.0f);
+    EXPECT_EQ(Store().particles[0].position.x, 1.0f);
+}
+
+}  // namespace physics_particles_test
