@@ -36,6 +36,37 @@ uint8_t* GrabSurface(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h
     return texture != nullptr ? GR_ReadTextureRect(texture, x, y, w, h) : nullptr;
 }
 
+void F_SpriteAddAlpha(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, Sprite_AddAlpha(QBGS(args, 0), QBGI32(args, 1), Flag(args, 2), QBGB(args, 3),
+                                            QBGI32(args, 4), QBGI32(args, 5)));
+}
+
+// Newer data fixes precise and preload on.
+void F_SpriteReplace(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    const int32_t index = QBGI32(args, 0);
+    if (Sprite_Get(index) == nullptr || (argc != 7 && argc != 9)) {
+        Value_InitReal(&result, -1);
+        return;
+    }
+    const char* file = QBGS(args, 1);
+    const int32_t frames = QBGI32(args, 2);
+    const bool loaded =
+        argc == 7 ? Sprite_Replace(index, file, frames, true, Flag(args, 3), Flag(args, 4), true, QBGI32(args, 5),
+                                   QBGI32(args, 6))
+                  : Sprite_Replace(index, file, frames, Flag(args, 3), Flag(args, 4), Flag(args, 5), Flag(args, 6),
+                                   QBGI32(args, 7), QBGI32(args, 8));
+    Value_InitReal(&result, loaded ? 1 : 0);
+}
+
+void F_SpriteReplaceAlpha(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t index = QBGI32(args, 0);
+    if (Sprite_Get(index) != nullptr) {
+        Sprite_ReplaceAlpha(index, QBGS(args, 1), QBGI32(args, 2), Flag(args, 3), Flag(args, 4), QBGI32(args, 5),
+                            QBGI32(args, 6));
+    }
+    Value_InitReal(&result, -1);
+}
+
 // The rectangle of the frame being drawn, clamped to it (the size follows); none when nothing of it lies on the
 // frame.
 uint8_t* GrabScreen(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
@@ -298,6 +329,9 @@ void F_SpriteCollisionMask(TaggedValue&, CInstance*, CInstance*, int, TaggedValu
 
 constexpr VersionedBuiltinSpec kSpriteCreationBuiltins[] = {
     {"sprite_add", F_SpriteAdd, 6, 8},
+    {"sprite_add_alpha", F_SpriteAddAlpha, kAbsent, 6},
+    {"sprite_replace", F_SpriteReplace, 7, 9},
+    {"sprite_replace_alpha", F_SpriteReplaceAlpha, kAbsent, 7},
     {"sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 10},
     {"sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 11},
     {"sprite_add_from_screen", F_SpriteAddFromScreen, 7, 5},

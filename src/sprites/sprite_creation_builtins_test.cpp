@@ -259,6 +259,44 @@ TEST_F(SpriteCreationBuiltinsTest, AlphaComesFromTheSourceFramesBrightnessWrappe
     }
 }
 
+TEST_F(SpriteCreationBuiltinsTest, ReplaceReloadsTheSlotAndKeepsItsName) {
+    const std::string first = WritePng("runner_sprite_first.png", 8, 8);
+    const std::string strip = WritePng("runner_sprite_replacement.png", 24, 4);
+    const auto index = static_cast<int32_t>(Real("sprite_add", {first.c_str(), 1, 0, 0, 0, 0}));
+    const std::string name = core_testing::Text("sprite_get_name", {index});
+    EXPECT_EQ(Real("sprite_replace", {index, strip.c_str(), 3, 0, 0, 1, 2}), 1);
+    EXPECT_EQ(Number(index), 3);
+    EXPECT_EQ(Real("sprite_get_width", {index}), 8);
+    EXPECT_EQ(Real("sprite_get_height", {index}), 4);
+    EXPECT_EQ(Real("sprite_get_yoffset", {index}), 2);
+    EXPECT_EQ(Real("sprite_get_precise", {index}), 1);
+    EXPECT_EQ(core_testing::Text("sprite_get_name", {index}), name);
+    EXPECT_EQ(Real("sprite_replace", {index, "runner_never_written.png", 1, 0, 0, 0, 0}), 0);
+    EXPECT_EQ(Number(index), 3);  // a file found nowhere changes nothing
+    EXPECT_EQ(Real("sprite_replace", {index + 1, strip.c_str(), 1, 0, 0, 0, 0}), -1);
+    LoadSave_DeleteFile(first.c_str());
+    LoadSave_DeleteFile(strip.c_str());
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AlphaFormsKeepTheImagesOwnAlpha) {
+    const std::string file = WritePng("runner_sprite_half.png", 4, 4, 0x800000FFu);
+    const int32_t count = Sprite_Count();
+    EXPECT_EQ(Sprite_AddAlpha("runner_never_written.png", 1, false, false, 0, 0), -1);
+    EXPECT_EQ(Sprite_Count(), count);
+    const int32_t index = Sprite_AddAlpha(file.c_str(), 1, false, false, 0, 0);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(Sprite_Get(index)->FrameBitmap(0)->pixels[5], 0x800000FFu);
+
+    const int32_t opaque = static_cast<int32_t>(Real("sprite_add", {WritePng("runner_sprite_solid.png", 2, 2).c_str(),
+                                                                    1, 0, 0, 0, 0}));
+    EXPECT_TRUE(Sprite_ReplaceAlpha(opaque, file.c_str(), 2, false, false, 0, 0));
+    EXPECT_EQ(Number(opaque), 2);
+    EXPECT_EQ(Sprite_Get(opaque)->FrameBitmap(1)->pixels[0], 0x800000FFu);
+    EXPECT_FALSE(Sprite_ReplaceAlpha(Sprite_Count(), file.c_str(), 1, false, false, 0, 0));
+    LoadSave_DeleteFile(file.c_str());
+    LoadSave_DeleteFile("runner_sprite_solid.png");
+}
+
 class SurfaceSpriteTest : public SpriteCreationBuiltinsTest {
 protected:
     void SetUp() override {

@@ -184,15 +184,51 @@ int32_t Sprite_Create() {
     return index;
 }
 
+namespace {
+
+bool InTable(int32_t index) { return index >= 0 && static_cast<size_t>(index) < Table().sprites.size(); }
+
+// The sprite of a slot in the table, an empty one made for an empty slot.
+CSprite* FilledSlot(int32_t index) {
+    SpriteTable& table = Table();
+    if (table.sprites[index] == nullptr) {
+        table.sprites[index] = std::make_unique<CSprite>();
+        NameSlot(index, "__newsprite" + std::to_string(index));
+    }
+    return table.sprites[index].get();
+}
+
+// Starts the download that fills the sprite of the slot when it arrives.
+void LoadFromUrl(const char* url, int32_t index, int32_t frames, bool precise, bool transparent, bool smooth,
+                 bool preload, int32_t xOrigin, int32_t yOrigin) {
+    auto* request = new SpriteLoadRequest{index, frames, xOrigin, yOrigin,
+                                          (precise ? 1u : 0u) | (transparent ? 2u : 0u) | (smooth ? 4u : 0u) |
+                                              (preload ? 8u : 0u)};
+    HTTP_Used = true;
+    if (HTTP_Get(url, OnHttpSprite, FreeRequest, request) < 0) delete request;
+}
+
+bool FoundAnywhere(const char* name) { return name != nullptr && !LoadSave_LookupPath(name).empty(); }
+
+// Loads the file into the slot's sprite (made when the slot is empty) and refreshes the instances drawing it.
+bool ReplaceFromFile(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                     int32_t xOrigin, int32_t yOrigin, bool keepAlpha) {
+    CSprite* sprite = FilledSlot(index);
+    // Loading frees the sprite's own fields; the table keeps its name.
+    const std::unique_ptr<std::string>& kept = Table().names[index];
+    const std::string spriteName = kept != nullptr ? *kept : "__newsprite" + std::to_string(index);
+    const bool loaded = sprite->LoadFromFile(name, frames, precise, transparent, smooth, xOrigin, yOrigin, keepAlpha);
+    NameSlot(index, spriteName);
+    Sprite_RefreshInstances(index);
+    return loaded;
+}
+
+}  // namespace
+
 bool Sprite_Assign(int32_t destination, int32_t source) {
     const CSprite* from = Sprite_Get(source);
-    SpriteTable& table = Table();
-    if (from == nullptr || destination < 0 || static_cast<size_t>(destination) >= table.sprites.size()) return false;
-    if (table.sprites[destination] == nullptr) {
-        table.sprites[destination] = std::make_unique<CSprite>();
-        NameSlot(destination, "__newsprite" + std::to_string(destination));
-    }
-    CSprite* to = table.sprites[destination].get();
+    if (from == nullptr || !InTable(destination)) return false;
+    CSprite* to = FilledSlot(destination);
     if (to != from) to->CopyFrom(*from);
     return true;
 }
@@ -202,11 +238,7 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool 
     if (name == nullptr) return -1;
     const int32_t index = Sprite_Create();
     if (HTTP_IsHttpUrl(name)) {
-        auto* request = new SpriteLoadRequest{index, frames, xOrigin, yOrigin,
-                                              (precise ? 1u : 0u) | (transparent ? 2u : 0u) | (smooth ? 4u : 0u) |
-                                                  (preload ? 8u : 0u)};
-        HTTP_Used = true;
-        if (HTTP_Get(name, OnHttpSprite, FreeRequest, request) < 0) delete request;
+        LoadFromUrl(name, index, frames, precise, transparent, smooth, preload, xOrigin, yOrigin);
         return index;
     }
     CSprite* sprite = Sprite_Get(index);
@@ -215,6 +247,34 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool 
         return -1;
     }
     return index;
+}
+
+int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool, int32_t xOrigin, int32_t yOrigin) {
+    if (!FoundAnywhere(name)) return -1;
+    const int32_t index = Sprite_Create();
+    if (!Sprite_Get(index)->LoadFromFile(name, frames, precise, true, false, xOrigin, yOrigin, true)) {
+        GiveBackLastSlot();
+        return -1;
+    }
+    return index;
+}
+
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                    bool preload, int32_t xOrigin, int32_t yOrigin) {
+    if (!InTable(index) || name == nullptr) return false;
+    if (HTTP_IsHttpUrl(name)) {
+        FilledSlot(index);
+        LoadFromUrl(name, index, frames, precise, transparent, smooth, preload, xOrigin, yOrigin);
+        return false;
+    }
+    if (!FoundAnywhere(name)) return false;
+    return ReplaceFromFile(index, name, frames, precise, transparent, smooth, xOrigin, yOrigin, !transparent);
+}
+
+bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool, int32_t xOrigin,
+                         int32_t yOrigin) {
+    if (!InTable(index) || !FoundAnywhere(name)) return false;
+    return ReplaceFromFile(index, name, frames, precise, true, false, xOrigin, yOrigin, true);
 }
 
 int32_t Sprite_Duplicate(int32_t index) {

@@ -38,6 +38,16 @@ int32_t Sprite_Create();
 // -1, with no slot added, when there is no name or the file is missing or not an image.
 int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                            bool preload, int32_t xOrigin, int32_t yOrigin);
+// A new sprite from an image file whose own alpha is kept; -1 when the file is missing or not an image. Preload has
+// no effect (textures are made when the frames are).
+int32_t Sprite_AddAlpha(const char* name, int32_t frames, bool precise, bool preload, int32_t xOrigin,
+                        int32_t yOrigin);
+// The slot's sprite (an empty slot gets one) loaded again from a file; a URL starts the download that fills it later
+// and answers false. False for an index outside the table or a file found nowhere.
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                    bool preload, int32_t xOrigin, int32_t yOrigin);
+bool Sprite_ReplaceAlpha(int32_t index, const char* name, int32_t frames, bool precise, bool preload,
+                         int32_t xOrigin, int32_t yOrigin);
 // A new sprite with a copy of the sprite's frames (a data-file sprite's pixels are read back from its pages);
 // -1 for a missing sprite.
 int32_t Sprite_Duplicate(int32_t index);
