@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "core/console.h"
 #include "core/memory_manager.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/gl/gl_texture.h"
+#include "graphics/surface.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
@@ -64,6 +66,22 @@ uint8_t* GR_ReadTextureRect(TextureObject* texture, int32_t x, int32_t y, int32_
 uint8_t* GR_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height) {
     GR_Batch_Flush();
     return GR_ReadTexture(GR_Texture_GetScreenTarget(), x, y, width, height);
+}
+
+uint8_t* Surface_GrabBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!GR_DeviceExists() || width <= 0 || height <= 0) return nullptr;
+    GR_Batch_Flush();
+    const SurfaceRecord* record = Surface_Find(id);
+    TextureObject* texture = record != nullptr ? GR_Texture_GetObject(record->textureId) : nullptr;
+    if (texture == nullptr) return nullptr;
+    if (x >= 0 && y >= 0 && x + width <= texture->width && y + height <= texture->height) {
+        return GR_ReadTextureRect(texture, x, y, width, height);
+    }
+    debugOutputConsole.Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x,
+                              y, width, height);
+    uint8_t* block = GR_ReadTexture(texture, x, y, width, height);
+    if (block != nullptr) return block;
+    return static_cast<uint8_t*>(MemoryManager::AllocRaw(static_cast<uint32_t>(width) * height * 4, true));
 }
 
 uint32_t GR_GetPixel(int32_t x, int32_t y) {

@@ -12,6 +12,9 @@ uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t wi
 uint8_t* GR_ReadTextureRect(TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height);
 // The same from the screen target the frame is drawn into.
 uint8_t* GR_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height);
+// The rectangle of a surface; a rectangle reaching outside it is reported and its outside part left zero. None
+// without a device, for a missing surface or an empty size.
+uint8_t* Surface_GrabBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
 // The pixel at (x, y) of the frame, 0 when it cannot be read.
 uint32_t GR_GetPixel(int32_t x, int32_t y);
 void GR_WriteTexture(const uint8_t* pixels, TextureObject* texture, int32_t x, int32_t y, int32_t width,

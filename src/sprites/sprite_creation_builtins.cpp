@@ -25,17 +25,6 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 bool Flag(TaggedValue* args, int n) { return QBGI32(args, n) > 0; }
 
-// The w x h rectangle of the surface at (x, y) as RGBA pixels (freed with MemoryManager::Free); none when the
-// rectangle does not lie inside the surface.
-uint8_t* GrabSurface(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!Surface_Exists(surface) || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Surface_GetWidth(surface) ||
-        y + h > Surface_GetHeight(surface)) {
-        return nullptr;
-    }
-    TextureObject* texture = GR_Texture_GetObject(Surface_GetTexture(surface));
-    return texture != nullptr ? GR_ReadTextureRect(texture, x, y, w, h) : nullptr;
-}
-
 void F_SpriteAddAlpha(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, Sprite_AddAlpha(QBGS(args, 0), QBGI32(args, 1), Flag(args, 2), QBGB(args, 3),
                                             QBGI32(args, 4), QBGI32(args, 5)));
@@ -117,7 +106,7 @@ void CreateFromGrab(TaggedValue& result, int argc, int shortArgc, TaggedValue* a
 
 void F_SpriteCreateFromSurface(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     const int32_t w = QBGI32(args, 3), h = QBGI32(args, 4);
-    uint8_t* pixels = GrabSurface(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
+    uint8_t* pixels = Surface_GrabBitmap(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
     CreateFromGrab(result, argc, 9, args, 5, pixels, w, h, false, true);
 }
 
@@ -166,7 +155,7 @@ void F_SpriteAddFromSurface(TaggedValue&, CInstance*, CInstance*, int argc, Tagg
         return;
     }
     const int32_t w = QBGI32(args, 4), h = QBGI32(args, 5);
-    uint8_t* pixels = GrabSurface(QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), w, h);
+    uint8_t* pixels = Surface_GrabBitmap(QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), w, h);
     AddFrameFromGrab(sprite, argc, 8, args, 6, pixels, w, h);
 }
 

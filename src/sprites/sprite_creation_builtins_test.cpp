@@ -320,10 +320,17 @@ TEST_F(SurfaceSpriteTest, ACircleDrawnIntoASurfaceBecomesASpriteThatDrawsWhereAs
     GR_Batch_Flush();
     Surface_ResetTarget();
 
-    // Outside the surface: a new index all the same, without frames.
-    const auto outside = static_cast<int32_t>(Real("sprite_create_from_surface", {surface, 20, 20, 32, 32, 0, 0, 0, 0}));
-    EXPECT_GE(outside, 0);
-    EXPECT_EQ(Number(outside), 0);
+    // Partly outside the surface: reported, and the outside part of the frame is left clear.
+    DebugLines lines;
+    const auto outside = static_cast<int32_t>(Real("sprite_create_from_surface", {surface, -10, 0, 32, 32, 0, 0, 0, 0}));
+    EXPECT_EQ(lines.Take(), "Trying to grab data from outside surface bounds: x = -10, y = 0, w = 32, h = 32\n");
+    ASSERT_EQ(Number(outside), 1);
+    const SpriteBitmap* grabbed = Sprite_Get(outside)->FrameBitmap(0);
+    EXPECT_EQ(grabbed->pixels[16 * 32 + 9], 0u);            // column 9 lies left of the surface
+    EXPECT_EQ(grabbed->pixels[16 * 32 + 26], kRed);         // the circle's centre, moved right by 10
+    // A missing surface gives no image: the new sprite stays empty.
+    EXPECT_EQ(Number(static_cast<int32_t>(Real("sprite_create_from_surface", {surface + 9, 0, 0, 4, 4, 0, 0, 0, 0}))),
+              0);
 
     const auto index =
         static_cast<int32_t>(Real("sprite_create_from_surface", {surface, 0, 0, 32, 32, 0, 0, 16, 16}));
@@ -364,7 +371,7 @@ TEST_F(SurfaceSpriteTest, ScreenGrabsAreClampedAndAddedFramesTakeTheSpritesSize)
     const int32_t surface = Surface_Create(8, 8, -1);
     Call("sprite_add_from_surface", {index, surface, 0, 0, 8, 8, 0, 0});
     EXPECT_EQ(Number(index), 3);
-    Call("sprite_add_from_surface", {index, surface, 4, 4, 8, 8, 0, 0});  // outside the surface: nothing added
+    Call("sprite_add_from_surface", {index, surface + 1, 0, 0, 8, 8, 0, 0});  // no such surface: nothing added
     EXPECT_EQ(Number(index), 3);
     // Frames that only the pages hold cannot take another.
     Sprite_Get(index)->bitmaps.clear();

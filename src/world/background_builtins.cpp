@@ -128,16 +128,8 @@ void F_BackgroundCreateFromScreen(TaggedValue& result, CInstance*, CInstance*, i
 void F_BackgroundCreateFromSurface(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     const int32_t index = Background_Create();
     Value_InitReal(&result, index);
-    const int32_t surface = QBGI32(args, 0);
-    const int32_t x = QBGI32(args, 1), y = QBGI32(args, 2), w = QBGI32(args, 3), h = QBGI32(args, 4);
-    if (!Surface_Exists(surface) || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Surface_GetWidth(surface) ||
-        y + h > Surface_GetHeight(surface)) {
-        DebugConsole().Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x,
-                              y, w, h);
-        return;
-    }
-    TextureObject* texture = GR_Texture_GetObject(Surface_GetTexture(surface));
-    uint8_t* block = texture != nullptr ? GR_ReadTextureRect(texture, x, y, w, h) : nullptr;
+    const int32_t w = QBGI32(args, 3), h = QBGI32(args, 4);
+    uint8_t* block = Surface_GrabBitmap(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
     const bool remove = QBGB(args, 5);
     CreateFromBlock(index, block, w, h, remove, QBGB(args, 6), OptionalFlag(argc, args, 7), !remove);
 }
