@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "world/room_list.h"
 
 namespace gui_layer_test {
@@ -61,6 +63,18 @@ TEST(GuiTransform, TheInverseTakesWindowPixelsBackToGuiUnits) {
             EXPECT_NEAR(wx * t.inverse(0, 1) + wy * t.inverse(1, 1) + t.inverse(3, 1), p[1], 1e-4) << c.what;
         }
     }
+}
+
+// Offsets and scales come from game code as they are: bounds that are no number or out of range stay integers.
+TEST(GuiTransform, BoundsOfWildSettingsSaturate) {
+    const GuiFrame frame{64, 48, 64, 48, {0, 0, 64, 48}};
+    const GR_ViewBounds nan = GUI_Bounds(GUI_ComputeTransform(Maximised(1, 1, std::nanf(""), 0), frame), frame);
+    EXPECT_EQ(nan.left, 0);
+    EXPECT_EQ(nan.right, 0);
+    EXPECT_EQ(nan.top, 0);
+    const GR_ViewBounds tiny = GUI_Bounds(GUI_ComputeTransform(Maximised(1e-30f, 1, kNotSet, kNotSet), frame), frame);
+    EXPECT_EQ(tiny.left, 0);
+    EXPECT_GT(tiny.right, 2147483000);
 }
 
 TEST(GuiSettings, ANewGameStartsWithTheDefaults) {
