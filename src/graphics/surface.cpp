@@ -28,6 +28,7 @@ int32_t applicationWidth = 1, applicationHeight = 1;
 SurfaceTargetEntry stack[kSurfaceStackSize];
 int32_t stackDepth = 0;
 int32_t currentTargets[4] = {-1, -1, -1, -1};
+bool (*stackEmptiedHook)() = nullptr;
 
 int32_t NewSurfaceId() {
     while (surfaces.count(nextSurfaceId) != 0) ++nextSurfaceId;
@@ -204,6 +205,8 @@ int32_t Surface_GetTargetExt(int32_t index) { return index >= 0 && index <= 3 ? 
 
 int32_t Surface_StackDepth() { return stackDepth; }
 
+void Surface_SetStackEmptiedHook(bool (*hook)()) { stackEmptiedHook = hook; }
+
 bool Surface_SetTarget(int32_t index, int32_t id) {
     if (index < 0 || index > 3) return false;
     bool differs = id != currentTargets[index];
@@ -268,6 +271,7 @@ bool Surface_ResetTarget() {
     --stackDepth;
     for (int32_t i = 0; i < 4; ++i) currentTargets[i] = entry.targets[i];
     spriteCullingOff = entry.spriteCullingOff;
+    if (stackDepth == 0 && stackEmptiedHook != nullptr && stackEmptiedHook()) return true;
     if (changed) {
         GR_ViewportRaw(entry.viewport.x, entry.viewport.y, entry.viewport.width, entry.viewport.height);
         GR_SetViewProjection(entry.viewX, entry.viewY, entry.viewWidth, entry.viewHeight, entry.viewAngle);

@@ -48,4 +48,7 @@ int32_t Surface_GetTarget();
 int32_t Surface_GetTargetExt(int32_t index);
 bool Surface_SetTarget(int32_t index, int32_t id);
 bool Surface_ResetTarget();
+// Run when a reset empties the stack; answers true when it set the viewport and view itself (the GUI pass does,
+// so that drawing after a surface goes on in GUI units). Registered at start-up.
+void Surface_SetStackEmptiedHook(bool (*hook)());
 int32_t Surface_StackDepth();

@@ -12,6 +12,7 @@
 
 #include "core/ibuffer.h"
 #include "core/runner_globals.h"
+#include "input/gui_point.h"
 #include "input/io_state.h"
 #include "input/virtual_keys.h"
 #include "platform/game_window.h"
@@ -134,6 +135,31 @@ TEST(VirtualKeys, AnyOfTheTableEntriesActsAsItsKeyOrButton) {
         EXPECT_EQ(IO_KeyReleased('K'), s.released) << s.x;
         EXPECT_EQ(IO_ButtonPressed(2, 0), s.buttonPressed) << s.x;
     }
+    IO_End();
+}
+
+// Entries are in GUI units: with the GUI layer drawn at twice its size, a pointer at window (30, 30) is at GUI
+// (15, 15); the window point (15, 15) of the unscaled entry misses it.
+TEST(VirtualKeys, PointersAreTestedInGuiUnits) {
+    IO_Init();
+    io::firstRead = false;
+    const Matrix4x4 unscaled = guiInverseTransform;
+    guiInverseTransform.m[0] = guiInverseTransform.m[5] = 0.5f;
+    VirtualKeys()->entries[0] = VirtualKey{kVirtualKeyInUse, 0, 10, 10, 20, 20, 10, 10, 0, 0, 'G', 0};
+    const struct {
+        int32_t x, y;
+        int pressed;
+    } steps[] = {{15, 15, 0}, {30, 30, 1}, {41, 30, 0}};
+    for (const auto& s : steps) {
+        IO_OnMouseDown(1, s.x, s.y);
+        PointerRecords_CopyForFrame();
+        IO_Update();
+        EXPECT_EQ(IO_KeyPressed('G') | IO_KeyDown('G'), s.pressed) << s.x;
+        IO_OnMouseUp(1, s.x, s.y);
+        PointerRecords_CopyForFrame();
+        IO_Update();
+    }
+    guiInverseTransform = unscaled;
     IO_End();
 }
 

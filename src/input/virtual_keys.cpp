@@ -11,6 +11,7 @@
 #include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/debug_overlay.h"
+#include "input/gui_point.h"
 #include "input/io_state.h"
 
 namespace {
@@ -127,16 +128,18 @@ void IO_DrawVirtualKeys(const VirtualKeyDrawArea& area) {
     DebugOverlay_End();
 }
 
-// Pointer positions are client pixels; with no GUI layer scaling set they are the GUI coordinates too.
+// Pointer positions are client pixels, tested against the keys in GUI units.
 void IO_UpdateVirtualKeys() {
     if (g_table == nullptr) return;
     std::bitset<kVirtualKeyCount> mask;
     for (PointerRecord& record : g_framePointers) {
         if (record.state >= 0) continue;
+        const GuiPoint gui = GUI_TransformPoint(static_cast<float>(record.x), static_cast<float>(record.y));
+        const auto x = static_cast<int32_t>(gui.x), y = static_cast<int32_t>(gui.y);
         for (int32_t i = 0; i < kVirtualKeyCount; ++i) {
             const VirtualKey& e = g_table->entries[i];
             if ((e.flags & kVirtualKeyInUse) == 0) continue;
-            if (e.left <= record.x && record.x < e.right && e.top <= record.y && record.y < e.bottom) mask.set(i);
+            if (e.left <= x && x < e.right && e.top <= y && y < e.bottom) mask.set(i);
         }
         record.state = 0;
     }

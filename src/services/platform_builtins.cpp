@@ -1,6 +1,7 @@
 #include "services/platform_builtins.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -8,11 +9,13 @@
 #include "core/builtin_variable_rules.h"
 #include "core/console.h"
 #include "core/runtime_error.h"
+#include "input/gui_point.h"
 #include "input/io_state.h"
 #include "input/virtual_keys.h"
 #include "platform/platform_info.h"
 #include "platform/window_settings.h"
 #include "services/os_info.h"
+#include "world/gui_layer.h"
 #include "world/window_position.h"
 
 namespace {
@@ -66,6 +69,23 @@ void display_get_dpi_y(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
     Value_InitReal(&result, Platform_GetDpiY());
 }
 
+void display_get_gui_width(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Value_InitReal(&result, GUI_Width());
+}
+void display_get_gui_height(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Value_InitReal(&result, GUI_Height());
+}
+void display_set_gui_size(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    GUI_SetSize(QBGI32(args, 0), QBGI32(args, 1));
+}
+// Every argument may be left out: the scales then stay 1 and the offsets unset.
+void display_set_gui_maximize(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    const auto given = [&](int32_t index, float missing) {
+        return argc > index ? static_cast<float>(QBGR(args, index)) : missing;
+    };
+    GUI_SetMaximise(given(0, 1.0f), given(1, 1.0f), given(2, kGuiOffsetNotSet), given(3, kGuiOffsetNotSet));
+}
+
 template <int32_t (*Check)(int32_t button, int32_t device)>
 void device_mouse_check(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, Check(QBGI32(args, 1), QBGI32(args, 0)));
@@ -73,6 +93,17 @@ void device_mouse_check(TaggedValue& result, CInstance*, CInstance*, int, Tagged
 template <int32_t (*Position)(int32_t device)>
 void device_mouse_position(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, Position(QBGI32(args, 0)));
+}
+
+// Device 0 to 9's pointer in GUI units, rounded down; 0 for other devices.
+template <bool kY>
+void device_mouse_to_gui(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t device = QBGI32(args, 0);
+    Value_InitReal(&result, 0);
+    if (device < 0 || device >= kMouseDevices) return;
+    const GuiPoint gui =
+        GUI_TransformPoint(static_cast<float>(io::deviceX[device]), static_cast<float>(io::deviceY[device]));
+    result.real = std::floor(kY ? gui.y : gui.x);
 }
 
 void virtual_key_add(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -125,11 +156,18 @@ constexpr BuiltinSpec kPlatformBuiltins[] = {
     {"os_lock_orientation", DoNothing, 1},
     {"display_get_dpi_x", display_get_dpi_x, 0},
     {"display_get_dpi_y", display_get_dpi_y, 0},
+    {"display_get_gui_width", display_get_gui_width, 0},
+    {"display_get_gui_height", display_get_gui_height, 0},
+    {"display_set_gui_size", display_set_gui_size, 2},
+    {"display_set_gui_maximize", display_set_gui_maximize, -1},
+    {"display_set_gui_maximise", display_set_gui_maximize, -1},
     {"device_mouse_check_button", device_mouse_check<Mouse_CheckButton>, 2},
     {"device_mouse_check_button_pressed", device_mouse_check<Mouse_CheckButtonPressed>, 2},
     {"device_mouse_check_button_released", device_mouse_check<Mouse_CheckButtonReleased>, 2},
     {"device_mouse_x", device_mouse_position<Window_ViewsMouseX>, 1},
     {"device_mouse_y", device_mouse_position<Window_ViewsMouseY>, 1},
+    {"device_mouse_x_to_gui", device_mouse_to_gui<false>, 1},
+    {"device_mouse_y_to_gui", device_mouse_to_gui<true>, 1},
     {"Quib_MouseCheckButton", device_mouse_check<Mouse_CheckButton>, 2},
     {"Quib_MouseCheckButtonPressed", device_mouse_check<Mouse_CheckButtonPressed>, 2},
     {"Quib_MouseCheckButtonReleased", device_mouse_check<Mouse_CheckButtonReleased>, 2},

@@ -10,10 +10,13 @@
 #include "core/builtin_variables.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "graphics/device.h"
+#include "input/gui_point.h"
 #include "input/io_state.h"
 #include "input/virtual_keys.h"
 #include "platform/platform_info.h"
 #include "shell/builtins_registration.h"
+#include "world/gui_layer.h"
 
 namespace platform_builtins_test {
 
@@ -121,6 +124,69 @@ TEST_F(PlatformGroup, VirtualKeysTakeFreeEntriesByHandle) {
         Call("virtual_key_show", {bad});
         EXPECT_EQ(errors.Last(), "Illegal virtual key handle") << bad;
     }
+}
+
+TEST_F(PlatformGroup, GuiSizeAndMaximiseStoreTheLayerSettings) {
+    constexpr float kUnset = kGuiOffsetNotSet;
+    const struct {
+        const char* name;
+        std::vector<Arg> args;
+        GuiSettings expected;
+    } cases[] = {
+        {"display_set_gui_size", {320, 200}, {320, 200, false, kUnset, kUnset, 1, 1}},
+        {"display_set_gui_maximize", {}, {-1, -1, true, kUnset, kUnset, 1, 1}},
+        {"display_set_gui_maximize", {2}, {-1, -1, true, kUnset, kUnset, 2, 1}},
+        {"display_set_gui_maximize", {2, 3, 10}, {-1, -1, true, 10, kUnset, 2, 3}},
+        {"display_set_gui_maximise", {2, 3, 10, -20}, {-1, -1, true, 10, -20, 2, 3}},
+        {"display_set_gui_size", {-1, 50}, {-1, 50, false, kUnset, kUnset, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        GUI_SetMaximise(5, 6, 7, 8);  // every case starts from settings it must replace
+        core_testing::CallByName<Result>(c.name, core_testing::ValuesOf(c.args));
+        const GuiSettings& g = guiSettings;
+        SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.args.size()) + " arguments");
+        EXPECT_EQ(g.width, c.expected.width);
+        EXPECT_EQ(g.height, c.expected.height);
+        EXPECT_EQ(g.maximise, c.expected.maximise);
+        EXPECT_EQ(g.offsetX, c.expected.offsetX);
+        EXPECT_EQ(g.offsetY, c.expected.offsetY);
+        EXPECT_EQ(g.scaleX, c.expected.scaleX);
+        EXPECT_EQ(g.scaleY, c.expected.scaleY);
+    }
+    GUI_ResetSettings();
+}
+
+TEST_F(PlatformGroup, GuiWidthAndHeightAreTheSizeSetElseTheDisplays) {
+    const DisplayState saved = display;
+    display.bufferWidth = 800;
+    display.bufferHeight = 600;
+    GUI_ResetSettings();
+    EXPECT_EQ(Call("display_get_gui_width").v.real, 800);
+    EXPECT_EQ(Call("display_get_gui_height").v.real, 600);
+    Call("display_set_gui_size", {1024, 576});
+    EXPECT_EQ(Call("display_get_gui_width").v.real, 1024);
+    EXPECT_EQ(Call("display_get_gui_height").v.real, 576);
+    Call("display_set_gui_maximize", {2, 2});  // maximised, the size is not set
+    EXPECT_EQ(Call("display_get_gui_width").v.real, 800);
+    GUI_ResetSettings();
+    display = saved;
+}
+
+// The pointer through the inverse of a GUI layer drawn at twice its size, 6 pixels in: rounded down, also below 0.
+TEST_F(PlatformGroup, MousePositionsInGuiUnitsAreRoundedDown) {
+    const Matrix4x4 unscaled = guiInverseTransform;
+    guiInverseTransform.m[0] = guiInverseTransform.m[5] = 0.5f;
+    guiInverseTransform.m[12] = guiInverseTransform.m[13] = -3.0f;
+    io::deviceX[2] = 15, io::deviceY[2] = 5;
+    io::deviceX[9] = 200, io::deviceY[9] = 0;
+    const struct {
+        double device, x, y;
+    } cases[] = {{2, 4, -1}, {9, 97, -3}, {10, 0, 0}, {-1, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Call("device_mouse_x_to_gui", {c.device}).v.real, c.x) << c.device;
+        EXPECT_EQ(Call("device_mouse_y_to_gui", {c.device}).v.real, c.y) << c.device;
+    }
+    guiInverseTransform = unscaled;
 }
 
 TEST_F(PlatformGroup, ServicesOfOtherPlatformsGiveTheirFixedAnswers) {

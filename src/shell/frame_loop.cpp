@@ -23,6 +23,7 @@
 #include "input/virtual_keys.h"
 #include "world/event_dispatch.h"
 #include "world/game_speed.h"
+#include "world/gui_layer.h"
 #include "world/room.h"
 #include "world/run_state.h"
 #include "world/window_position.h"
@@ -57,11 +58,13 @@ int32_t FrameSpeed(bool* matchingAllowed) {
     return kDefaultSpeed;
 }
 
-// The GUI layer covers the drawn area of the window; its units are window pixels.
+// The GUI layer covers the drawn area of the window; without a size of its own its units are window pixels.
 VirtualKeyDrawArea VirtualKeyArea() {
     const DrawRect rect = Window_GetDrawRect();
     const auto width = static_cast<float>(display.clientWidth), height = static_cast<float>(display.clientHeight);
-    return {width, height, width, height, static_cast<float>(rect.left), static_cast<float>(rect.top)};
+    const float guiWidth = guiSettings.width < 0 ? width : static_cast<float>(guiSettings.width);
+    const float guiHeight = guiSettings.height < 0 ? height : static_cast<float>(guiSettings.height);
+    return {guiWidth, guiHeight, width, height, static_cast<float>(rect.left), static_cast<float>(rect.top)};
 }
 
 }  // namespace

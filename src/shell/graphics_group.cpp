@@ -7,6 +7,7 @@
 #include "datafile/game_data.h"
 #include "graphics/display_builtins.h"
 #include "graphics/draw_builtins.h"
+#include "graphics/surface.h"
 #include "graphics/surface_builtins.h"
 #include "sprites/skeleton_builtins.h"
 #include "sprites/sprite_builtins.h"
@@ -14,6 +15,7 @@
 #include "text/font_builtins.h"
 #include "text/text_builtins.h"
 #include "world/background_builtins.h"
+#include "world/gui_layer.h"
 #include "world/room.h"
 #include "world/room_draw.h"
 #include "world/window_position.h"
@@ -113,6 +115,7 @@ std::span<const std::string_view> GraphicsGroupOrder() { return kGraphicsOrder; 
 
 void RegisterGraphicsFunctions() {
     SurfaceBuiltins_SetRoomHooks({ResizeApplicationSurface, CurrentRoomSize});
+    Surface_SetStackEmptiedHook(GUI_RestoreProjection);
     WindowBuiltins_SetMouseHooks({Window_ViewsMouseX, Window_ViewsMouseY, Window_ViewMouseX, Window_ViewMouseY});
     const std::span<const BuiltinSpec> tables[] = {
         DisplayBuiltins(), WindowBuiltins(), DrawBuiltins(), ColourBuiltins(), SpriteDrawBuiltins(),

@@ -7,6 +7,7 @@
 #include "collision/instance_collision.h"
 #include "core/instance_id_map.h"
 #include "ds/ds_entry_points.h"
+#include "input/gui_point.h"
 #include "input/io_state.h"
 #include "platform/platform_info.h"
 #include "world/event_pass.h"
@@ -27,6 +28,7 @@ struct Point {
 
 bool ButtonDown(int32_t device) { return IO_ButtonDown(kLeftButton, device) != 0; }
 Point DevicePosition(int32_t device) { return {io::deviceX[device], io::deviceY[device]}; }
+GuiPoint ToGui(Point at) { return GUI_TransformPoint(static_cast<float>(at.x), static_cast<float>(at.y)); }
 
 // The length of a pixel vector in inches.
 float Inches(int32_t dx, int32_t dy) {
@@ -108,21 +110,21 @@ protected:
         add("touch", m_device);
         add("posX", x);
         add("posY", y);
-        // Without a GUI size of its own the GUI layer is in window pixels.
+        const GuiPoint gui = ToGui(at), guiPrevious = ToGui(previous), guiStart = ToGui(m_start);
         add("rawposX", at.x);
         add("rawposY", at.y);
-        add("guiposX", at.x);
-        add("guiposY", at.y);
+        add("guiposX", gui.x);
+        add("guiposY", gui.y);
         add("diffX", x - px);
         add("diffY", y - py);
         add("rawdiffX", at.x - previous.x);
         add("rawdiffY", at.y - previous.y);
-        add("guidiffX", at.x - previous.x);
-        add("guidiffY", at.y - previous.y);
+        add("guidiffX", gui.x - guiPrevious.x);
+        add("guidiffY", gui.y - guiPrevious.y);
         add("rawstartposX", m_start.x);
         add("rawstartposY", m_start.y);
-        add("guistartposX", m_start.x);
-        add("guistartposY", m_start.y);
+        add("guistartposX", guiStart.x);
+        add("guistartposY", guiStart.y);
         add("viewstartposX", sx);
         add("viewstartposY", sy);
         if (extraKey != nullptr) add(extraKey, extra);

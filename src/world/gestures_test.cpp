@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datafile/game_data.h"
+#include "input/gui_point.h"
 #include "input/io_state.h"
 #include "services/testing/map_texts.h"
 #include "world/input_events.h"
@@ -130,6 +131,25 @@ TEST_F(Gestures, AFastReleaseIsAFlickAndAQuickMoveStartsADragAtOnce) {
     const std::vector<Seen> end = StepWith(false, 90, 50);
     ASSERT_EQ(Types(end), (std::vector<int32_t>{kGestureDragEnd, kGestureFlick}));
     EXPECT_EQ(end[0].values.at("isflick"), "1");
+}
+
+// The "gui" keys are window pixels through the GUI layer's inverse: here a layer drawn at twice its size, 6 pixels in.
+TEST_F(Gestures, GuiPositionsGoThroughTheGuiTransform) {
+    const Matrix4x4 unscaled = guiInverseTransform;
+    guiInverseTransform.m[0] = guiInverseTransform.m[5] = 0.5f;
+    guiInverseTransform.m[12] = guiInverseTransform.m[13] = -3.0f;
+    StepWith(true);
+    ASSERT_EQ(Types(StepWith(true, 70, 50)), std::vector<int32_t>{kGestureDragStart});
+    const std::vector<Seen> moved = StepWith(true, 80, 45);
+    guiInverseTransform = unscaled;
+    ASSERT_EQ(Types(moved), std::vector<int32_t>{kGestureDragging});
+    const TextMap& values = moved[0].values;
+    EXPECT_EQ(values.at("rawposX"), "80");
+    EXPECT_EQ(values.at("guiposX"), "37");
+    EXPECT_EQ(values.at("guiposY"), "19.50");
+    EXPECT_EQ(values.at("guidiffX"), "5");
+    EXPECT_EQ(values.at("guidiffY"), "-2.50");
+    EXPECT_EQ(values.at("guistartposX"), "22");
 }
 
 TEST_F(Gestures, OldFormatDataFiresNoGestureEvents) {

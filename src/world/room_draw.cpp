@@ -22,6 +22,7 @@
 #include "world/camera.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
+#include "world/gui_layer.h"
 #include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -371,10 +372,7 @@ void DrawViews() {
 
 void DrawGUI() {
     RoomDraw.guiDrawing = true;
-    // The GUI layer spans the display in window pixels.
-    GR_ViewportRaw(0, 0, DisplayWidth(), DisplayHeight());
-    GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(DisplayWidth()), static_cast<float>(DisplayHeight()), 0.0f);
-    const GR_ViewBounds rect = DisplayBounds();
+    const GR_ViewBounds rect = GUI_SetupProjection();
     PerformDrawEvent(rect, kEventDraw, kDrawGUIBegin);
     PerformDrawEvent(rect, kEventDraw, kDrawGUI);
     PerformDrawEvent(rect, kEventDraw, kDrawGUIEnd);

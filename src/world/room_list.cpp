@@ -7,6 +7,7 @@
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
 #include "world/camera.h"
+#include "world/gui_layer.h"
 #include "world/room.h"
 #include "world/room_draw.h"
 
@@ -44,6 +45,7 @@ void Room_Init() {
     // A game loaded again starts outside the GUI pass, with the application surface unscaled.
     RoomDraw.guiDrawing = false;
     RoomDraw.portScaleX = RoomDraw.portScaleY = 1.0f;
+    GUI_ResetSettings();
 }
 
 bool Room_LoadChunk(ChunkReader& chunk) {
