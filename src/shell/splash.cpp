@@ -9,9 +9,9 @@
 #include "graphics/builtin_images.h"
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
-#include "graphics/matrix.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_object.h"
+#include "graphics/view.h"
 #include "platform/game_window.h"
 
 namespace {
@@ -61,14 +61,7 @@ void Splash_Draw(int32_t frame) {
     TextureObject* texture = SplashTexture();
     if (texture != nullptr && texture->width > 0 && texture->height > 0) {
         const auto w = static_cast<float>(display.clientWidth), h = static_cast<float>(display.clientHeight);
-        Matrix4x4 identity, view, projection;
-        Matrix_Identity(identity);
-        Matrix_Identity(view);
-        view(3, 0) = -w / 2.0f;
-        view(3, 1) = -h / 2.0f;
-        view(3, 2) = 16000.0f;
-        Matrix_Ortho(projection, w, -h, 1.0f, 32000.0f);
-        GR_SetMatrices(&identity, &view, &projection);
+        GR_SetViewProjection(0.0f, 0.0f, w, h, 0.0f);
         // Bars on the two sides the image does not reach, as fractions of the window.
         const float imageRatio = static_cast<float>(texture->width) / static_cast<float>(texture->height);
         const float windowRatio = w / h;
