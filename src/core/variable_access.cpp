@@ -342,7 +342,7 @@ void Variable_GlobalsSerialise(IBuffer* buffer) {
     }
 }
 
-bool Variable_GlobalsDeserialise(IBuffer* buffer) {
+bool Variable_GlobalsDeserialise(IBuffer* buffer, bool apply) {
     int32_t count = 0;
     if (!ReadS32(buffer, &count)) return false;
     if (count != Variable_GlobalCount) {
@@ -351,6 +351,7 @@ bool Variable_GlobalsDeserialise(IBuffer* buffer) {
     }
     SavedGlobals saved;
     if (!ReadSavedGlobals(buffer, count, &saved)) return false;
+    if (!apply) return true;
     if (GlobalObject != nullptr) {
         for (int32_t slot = 0; slot < count; ++slot) {
             TaggedValue* variable = ZARaziduRira_GetSlot(GlobalObject, slot);

@@ -47,8 +47,9 @@ void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const TaggedValue* value
 // The globals in a game save: the global count, each global slot's value, the per-variable flags.
 void Variable_GlobalsSerialise(IBuffer* buffer);
 // Restores what Variable_GlobalsSerialise wrote. A save with another global count raises "Save game format has
-// changed"; it, and a damaged save, answer false with the running game untouched.
-bool Variable_GlobalsDeserialise(IBuffer* buffer);
+// changed"; it, and a damaged save, answer false with the running game untouched. With apply false the record is
+// only read and checked.
+bool Variable_GlobalsDeserialise(IBuffer* buffer, bool apply = true);
 
 // The scope chain of the bytecode interpreter: scope objects linked from the innermost outward through each
 // object's runtime word. Every visit looks the slot up as ZARaziduRira_GetSlot does (a member map gains the member,

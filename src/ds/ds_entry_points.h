@@ -25,10 +25,18 @@ bool DsMap_AddFast(int32_t map, const TaggedValue& key, const TaggedValue& value
 inline void DsList_AddFast(int32_t list, const TaggedValue& value) {
     if (CDS_List* target = DsList_FromIndex(list)) target->Add(&value);
 }
+// The result is written once, from registers: game code reads it back at once and calls again with the same
+// result, so a read-modify-write of its kind word would chain one call's stores to the next call's loads.
 inline TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos) {
-    DsValue_Release(&result);
-    if (CDS_List* target = DsList_FromIndex(list)) {
-        if (const TaggedValue* item = target->GetItem(pos)) DsValue_CopyOut(&result, item);
+    Value_Release(&result);
+    const CDS_List* target = DsList_FromIndex(list);
+    const TaggedValue* item = target != nullptr ? target->GetItem(pos) : nullptr;
+    if (item == nullptr) {
+        Value_InitUndefined(&result);
+    } else if (Value_CopyNeedsWork(item->kind) || (item->kind & DS_MARKS) != 0) {
+        DsValue_CopyOut(&result, item);
+    } else {
+        Value_CopyBits(&result, item);
     }
     return result;
 }

@@ -183,13 +183,10 @@ std::string Mapping_ToText(const GamepadMapping& mapping) {
         if (element.kind == kMappingUnbound) continue;
         text += kElementNames[id];
         text += ':';
-        // Appended piece by piece: GCC 12 at -O2 and above misreads a temporary built with operator+ here and
-        // fails the build with a false -Wrestrict.
-        text += element.kind == kMappingHat ? 'h' : element.kind == kMappingAxis ? 'a' : 'b';
-        text += std::to_string(element.index);
         if (element.kind == kMappingHat) {
-            text += '.';
-            text += std::to_string(element.mask);
+            text += "h" + std::to_string(element.index) + "." + std::to_string(element.mask);
+        } else {
+            text += (element.kind == kMappingAxis ? "a" : "b") + std::to_string(element.index);
         }
         text += ',';
     }

@@ -200,7 +200,7 @@ void IO_WriteVirtualKeys(IBuffer* buffer) {
     }
 }
 
-bool IO_ReadVirtualKeys(IBuffer* buffer) {
+bool IO_ReadVirtualKeys(IBuffer* buffer, bool apply) {
     int32_t version = 0, count = 0;
     if (g_table == nullptr || !Read(buffer, version) || version != kVirtualKeyVersion) return false;
     // The table has a fixed size: a saved game that claims more entries is refused whole.
@@ -214,6 +214,7 @@ bool IO_ReadVirtualKeys(IBuffer* buffer) {
         }
         if (!ok) return false;
     }
+    if (!apply) return true;
     std::memcpy(g_table->entries, read, sizeof(VirtualKey) * static_cast<size_t>(count));
     g_table->count = count;
     return true;

@@ -71,6 +71,6 @@ using VirtualButtonLookup = std::function<std::optional<std::string>(const std::
 void IO_LoadVirtualButtons(const VirtualButtonLookup& ini);
 
 // The saved-game form. Reading answers false and changes nothing for another version or more entries than the
-// table holds.
+// table holds; with apply false the record is only read and checked.
 void IO_WriteVirtualKeys(IBuffer* buffer);
-bool IO_ReadVirtualKeys(IBuffer* buffer);
+bool IO_ReadVirtualKeys(IBuffer* buffer, bool apply = true);

@@ -15,6 +15,7 @@
 #include "graphics/debug_overlay.h"
 #include "graphics/device.h"
 #include "input/gamepad.h"
+#include "input/io_state.h"
 #include "platform/game_window.h"
 #include "shell/profiler.h"
 #include "shell/room_transitions.h"
@@ -22,6 +23,7 @@
 #include "text/text.h"
 #include "input/virtual_keys.h"
 #include "world/event_dispatch.h"
+#include "world/game_save.h"
 #include "world/game_speed.h"
 #include "world/gui_layer.h"
 #include "world/room.h"
@@ -171,8 +173,7 @@ int32_t Run_Frame() {
                 Run_GameStart();
                 break;
             case -300:
-                // Saved games are loaded by the game-state subsystem; until it exists the request is dropped.
-                pendingRoomCode = -1;
+                Run_LoadGame();
                 break;
             default:
                 Run_RoomSwitch(pendingRoomCode);
@@ -182,6 +183,12 @@ int32_t Run_Frame() {
     Profiler::EndFrame();
     Debug_PollFrame();
     return gameData.header.newFormat ? static_cast<int32_t>(GameSpeed_GetFPS()) : RoomSpeed();
+}
+
+void Run_LoadGame() {
+    pendingRoomCode = -1;
+    IO_Clear();
+    GameLoad_ApplyQueued();
 }
 
 void Run_EndGame() {

@@ -29,3 +29,5 @@ void Run_MainLoopStart();
 int32_t Run_Frame();
 // The game-end path: room end and game end events, every running room destroyed, the game state reset.
 void Run_EndGame();
+// The room-change code for loading a game: the input is cleared and the queued saved game applied at once.
+void Run_LoadGame();

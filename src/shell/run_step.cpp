@@ -20,6 +20,7 @@
 #include "sprites/sprite_instance.h"
 #include "sprites/sprite_table.h"
 #include "world/event_dispatch.h"
+#include "world/game_save.h"
 #include "world/instance_lifecycle.h"
 #include "world/game_speed.h"
 #include "world/input_events.h"
@@ -130,6 +131,8 @@ void Run_Step(int64_t now) {
         const DebugTimerScope marker(0xFF808080u, "Garbage Collector");
         GC_Step();
     }
+    // A queued saved game replaces the world before any event code of this step runs.
+    if (GameLoad_ApplyQueued()) IO_Clear();
     if (GR_DeviceExists()) StateManager_ApplyAll();
     {
         const DebugTimerScope marker(0xFF00FF00u, "IO&Quib");

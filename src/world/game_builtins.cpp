@@ -8,6 +8,7 @@
 #include "core/runtime_error.h"
 #include "datafile/game_data.h"
 #include "world/event_dispatch.h"
+#include "world/game_save.h"
 #include "world/instance_lifecycle.h"
 #include "world/room_list.h"
 #include "world/run_state.h"
@@ -63,16 +64,17 @@ void F_GameEnd(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args
 
 void F_GameRestart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { Command_GameRestart(); }
 
-// The whole-game save is not built yet: the built-ins hold their places and say so by name when called.
-template <const char* kName>
-void GameSaveNotYetAvailable(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
-    Error_Raise("%s: saving and loading the game is not available yet", kName);
+void F_GameSave(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { GameSave_File(QBGS(args, 0)); }
+
+void F_GameLoad(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { GameLoad_File(QBGS(args, 0)); }
+
+void F_GameSaveBuffer(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    GameSave_Buffer(QBGI32(args, 0));
 }
 
-constexpr char game_save[] = "game_save";
-constexpr char game_load[] = "game_load";
-constexpr char game_save_buffer[] = "game_save_buffer";
-constexpr char game_load_buffer[] = "game_load_buffer";
+void F_GameLoadBuffer(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    GameLoad_Buffer(QBGI32(args, 0));
+}
 
 constexpr BuiltinSpec kGameBuiltins[] = {
     {"room_goto", F_RoomGoto, 1},
@@ -83,10 +85,10 @@ constexpr BuiltinSpec kGameBuiltins[] = {
     {"room_restart", F_RoomRestart, 0},
     {"game_end", F_GameEnd, -1},
     {"game_restart", F_GameRestart, 0},
-    {game_save, GameSaveNotYetAvailable<game_save>, 1},
-    {game_load, GameSaveNotYetAvailable<game_load>, 1},
-    {game_save_buffer, GameSaveNotYetAvailable<game_save_buffer>, 1},
-    {game_load_buffer, GameSaveNotYetAvailable<game_load_buffer>, 1},
+    {"game_save", F_GameSave, 1},
+    {"game_load", F_GameLoad, 1},
+    {"game_save_buffer", F_GameSaveBuffer, 1},
+    {"game_load_buffer", F_GameLoadBuffer, 1},
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "buffers/buffer_manager.h"
 #include "collision/testing/collision_world.h"
+#include "core/ibuffer.h"
 #include "core/runner_globals.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
@@ -103,15 +105,17 @@ TEST_F(InstanceBuiltins, CopyTakesTheSourcesStateButItsOwnIdAndRunsCreateOnlyWhe
     }
 }
 
-TEST_F(InstanceBuiltins, TheGameSaveBuiltinsHoldTheirPlacesAndSaySoByName) {
-    RaisedErrors raised;
-    for (const char* name : {"game_save", "game_load", "game_save_buffer", "game_load_buffer"}) {
-        core_testing::Call(name, {"save.dat"});
-        ASSERT_FALSE(raised.All().empty());
-        EXPECT_EQ(raised.All().back().find(std::string(name) + ": saving and loading the game is not available yet"),
-                  0u)
-            << raised.All().back();
-    }
+TEST_F(InstanceBuiltins, TheBufferGameSaveWritesTheFormatNumberAtTheBuffersPosition) {
+    const int32_t handle = Buffer_Create(16, eBuffer_Grow, 1);
+    IBuffer* buffer = Buffer_Get(handle);
+    buffer->Seek(eBuffer_SeekStart, 4);
+    core_testing::Call("game_save_buffer", {handle});
+    TaggedValue first;
+    Value_InitUndefined(&first);
+    buffer->Peek(4, eBuffer_S32, &first);
+    EXPECT_EQ(Value_GetReal(&first), 852);
+    EXPECT_GT(buffer->Seek(eBuffer_SeekRelative, 0), 8);
+    Buffer_Free(handle);
 }
 
 TEST_F(InstanceBuiltins, PositionCommandsActOnTheInstancesWhoseMaskHoldsThePoint) {

@@ -26,6 +26,7 @@ bool Read(IBuffer* buffer, int32_t type, double& out) {
 void Saved_WriteS32(IBuffer* buffer, int32_t n) { Write(buffer, eBuffer_S32, n); }
 void Saved_WriteU32(IBuffer* buffer, uint32_t n) { Write(buffer, eBuffer_U32, n); }
 void Saved_WriteF32(IBuffer* buffer, float f) { Write(buffer, eBuffer_F32, f); }
+void Saved_WriteF64(IBuffer* buffer, double d) { Write(buffer, eBuffer_F64, d); }
 void Saved_WriteBool(IBuffer* buffer, bool b) { Write(buffer, eBuffer_S32, b ? 1 : 0); }
 void Saved_WriteText(IBuffer* buffer, const std::string& text) { buffer->WriteCString(text.c_str()); }
 
@@ -49,6 +50,8 @@ bool Saved_ReadF32(IBuffer* buffer, float& out) {
     out = static_cast<float>(d);
     return true;
 }
+
+bool Saved_ReadF64(IBuffer* buffer, double& out) { return Read(buffer, eBuffer_F64, out); }
 
 bool Saved_ReadBool(IBuffer* buffer, bool& out) {
     int32_t n;
