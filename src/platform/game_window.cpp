@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 
+#include "platform/dialog_window.h"
 #include "platform/display_window.h"
 #include "platform/main_thread.h"
 #include "platform/window_settings.h"
@@ -298,6 +299,7 @@ void Win32_ProcessMessages() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (DialogWindow_Deliver(event)) continue;
         switch (event.type) {
             case SDL_QUIT:
                 Quit();

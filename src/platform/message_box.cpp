@@ -8,14 +8,14 @@ namespace platform {
 
 namespace {
 bool g_headless = false;
+}  // namespace
 
-bool CanShowBoxes() {
+bool CanShowDialogs() {
     if (g_headless) return false;
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) return false;
     return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
 }
-}  // namespace
 
 void SetHeadless(bool headless) { g_headless = headless; }
 
@@ -25,7 +25,7 @@ void ShowMessage(const std::string& caption, const std::string& text) {
 
 int ShowMessageWithButtons(const std::string& caption, const std::string& text,
                            const std::vector<std::string>& buttons, int defaultButton) {
-    if (CanShowBoxes()) {
+    if (CanShowDialogs()) {
         std::vector<SDL_MessageBoxButtonData> data;
         for (size_t i = 0; i < buttons.size(); ++i) {
             Uint32 flags = static_cast<int>(i) == defaultButton ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;

@@ -14,7 +14,10 @@ void ShowMessage(const std::string& caption, const std::string& text);
 int ShowMessageWithButtons(const std::string& caption, const std::string& text,
                            const std::vector<std::string>& buttons, int defaultButton);
 
-// True when boxes must not be shown (-headless, or SDL has no display to show them on).
+// Set with -headless: no box or dialog is shown.
 void SetHeadless(bool headless);
+// Whether boxes and dialog windows can be shown: not headless, a display, and a video driver that shows windows
+// on it (not offscreen or dummy).
+bool CanShowDialogs();
 
 }  // namespace platform

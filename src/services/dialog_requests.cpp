@@ -11,9 +11,6 @@ namespace {
 DIALOG_REQ_CONTEXT* g_pending = nullptr;  // newest first
 DIALOG_REQ_CONTEXT* g_showing = nullptr;
 
-// Texts beyond the dialog's buffer are cut.
-constexpr size_t kDialogTextLimit = 8193;
-
 void Wipe(std::string& secret) {
     std::fill(secret.begin(), secret.end(), '\0');
     secret.clear();
@@ -25,42 +22,37 @@ DIALOG_REQ_CONTEXT* Oldest() {
     return oldest;
 }
 
+// Shows the request's dialog modelessly; its answer is posted when the user closes it.
 void Show(DIALOG_REQ_CONTEXT* request) {
     g_showing = request;
     const int32_t id = request->id;
     switch (request->kind) {
-        case DIALOG_REQ_CONTEXT::kInput: {
-            std::string entered;
-            if (Dialog_InputQuery(request->caption, request->text, request->defaultText, entered)) {
-                Dialog_PostAnswer(id, 1, entered, {});
-            } else {
-                Dialog_PostAnswer(id, 0, {}, {});
-            }
+        case DIALOG_REQ_CONTEXT::kInput:
+            Dialog_InputQueryModeless(request->caption, request->text, request->defaultText,
+                                      [id](const DialogAnswer& answer) {
+                                          Dialog_PostAnswer(id, answer.ok ? 1 : 0, answer.ok ? answer.text : "", {});
+                                      });
             break;
-        }
         case DIALOG_REQ_CONTEXT::kQuestion:
-            if (Dialog_Question(request->caption, request->text)) {
-                Dialog_PostAnswer(id, 1, "1", {});
-            } else {
-                Dialog_PostAnswer(id, 0, {}, {});
-            }
+            Dialog_QuestionModeless(request->caption, request->text, [id](const DialogAnswer& answer) {
+                Dialog_PostAnswer(id, answer.ok ? 1 : 0, answer.ok ? "1" : "", {});
+            });
             break;
         case DIALOG_REQ_CONTEXT::kMessage:
-            Dialog_Message(request->caption, request->text);
-            Dialog_PostAnswer(id, 1, "OK", {});
+            Dialog_MessageModeless(request->caption, request->text,
+                                   [id](const DialogAnswer&) { Dialog_PostAnswer(id, 1, "OK", {}); });
             break;
-        case DIALOG_REQ_CONTEXT::kLogin: {
-            DialogAnswer answer = Dialog_Login(request->defaultText, request->text);
-            if (answer.ok) {
+        case DIALOG_REQ_CONTEXT::kLogin:
+            Dialog_LoginModeless(request->defaultText, request->text, [id](const DialogAnswer& answer) {
+                if (!answer.ok) {
+                    Dialog_PostAnswer(id, 0, {}, {});
+                    return;
+                }
                 // An empty user name answers status 0 but keeps the password as entered.
                 const int32_t status = answer.text.empty() ? 0 : static_cast<int32_t>(answer.text.size()) + 1;
                 Dialog_PostAnswer(id, status, answer.text, answer.password);
-            } else {
-                Dialog_PostAnswer(id, 0, {}, {});
-            }
-            Wipe(answer.password);
+            });
             break;
-        }
     }
 }
 
@@ -120,7 +112,6 @@ DIALOG_REQ_CONTEXT::DIALOG_REQ_CONTEXT(Kind kind, std::string caption, std::stri
       text(std::move(text)),
       defaultText(std::move(defaultText)),
       kind(kind) {
-    if (this->defaultText.size() > kDialogTextLimit) this->defaultText.resize(kDialogTextLimit);
     NamedMutexLock http(HttpMutex());
     nextPending = g_pending;
     g_pending = this;
@@ -143,13 +134,7 @@ int32_t Dialog_MessageAsync(const std::string& caption, const std::string& text)
     return Ask(DIALOG_REQ_CONTEXT::kMessage, caption, text, {});
 }
 int32_t Dialog_LoginAsync(const std::string& userName, const std::string& password) {
-    std::string user = userName;
-    std::string secret = password;
-    if (secret.size() > kDialogTextLimit) secret.resize(kDialogTextLimit);
-    if (user.size() > kDialogTextLimit) user.resize(kDialogTextLimit);
-    const int32_t id = Ask(DIALOG_REQ_CONTEXT::kLogin, "Login", secret, user);
-    Wipe(secret);
-    return id;
+    return Ask(DIALOG_REQ_CONTEXT::kLogin, "Login", password, userName);
 }
 
 void Dialog_PostAnswer(int32_t id, int32_t status, const std::string& text, const std::string& password) {
