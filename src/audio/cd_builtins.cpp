@@ -38,8 +38,8 @@ std::string Format(const char* format, int32_t a, int32_t b = 0) {
 int32_t Number(const std::string& reply) {
     size_t i = reply.empty() || (reply[0] != '-' && reply[0] != '+') ? 0 : 1;
     int64_t value = 0;
-    for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && value < INT32_MAX; ++i) {
-        value = value * 10 + (reply[i] - '0');
+    for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
+        value = std::min<int64_t>(value * 10 + (reply[i] - '0'), INT32_MAX);
     }
     return static_cast<int32_t>(!reply.empty() && reply[0] == '-' ? -value : value);
 }
