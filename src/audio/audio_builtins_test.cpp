@@ -157,7 +157,7 @@ TEST_F(AudioBuiltinsTest, OnlyListenerZeroExists) {
     const services_testing::TextMap map = services_testing::ReadMap(data);
     EXPECT_EQ(map.size(), 12u);
     EXPECT_EQ(map.at("y"), "4");
-    EXPECT_EQ(map.at("up_z"), "1");
+    EXPECT_EQ(map.at("up_y"), "1");
     DsMap_DestroyC(data);
     const int32_t info = static_cast<int32_t>(SoundReal("audio_get_listener_info", {0}));
     EXPECT_EQ(services_testing::ReadMap(info),

@@ -89,7 +89,7 @@ void OpenAndPlay(bool loop) {
     }
     ++music.mediaCounter;
     const char* p = path.c_str();
-    char open[32];
+    char open[64];
     std::snprintf(open, sizeof open, "\" type mpegvideo alias MediaFile%d", music.mediaCounter);
     Send("open \"" + path + open, "error opening mp3 file %s - %s\n", p);
     Send(Alias("set MediaFile%d time format milliseconds"), "error opening set file time format for %s - %s\n", p);

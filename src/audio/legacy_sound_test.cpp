@@ -43,11 +43,6 @@ HardwareSound& HardwareOf(int32_t number) {
     return slot != nullptr && slot->sound != nullptr ? *slot->sound : none;
 }
 
-float SourceGain(int32_t source) {
-    float gain = -1.0f;
-    alGetSourcef(source, AL_GAIN, &gain);
-    return gain;
-}
 
 class LegacySoundTest : public testing::Test {
 protected:
@@ -76,8 +71,8 @@ TEST_F(LegacySoundTest, ASoundPlaysOnItsFourSourcesInTurn) {
     SoundCall("sound_global_volume", {0.5});
     SoundCall("sound_play", {kTone});
     EXPECT_EQ(hardware.nextSource, 1);
-    EXPECT_EQ(SourceGain(hardware.sources[0]), 0.5f);
-    EXPECT_EQ(SourceGain(hardware.sources[1]), 1.0f);
+    EXPECT_EQ(sounds.audio.Source(hardware.sources[0]).gain, 0.5f);
+    EXPECT_EQ(sounds.audio.Source(hardware.sources[1]).gain, 1.0f);
     SoundCall("sound_stop", {kTone});
     EXPECT_EQ(SoundReal("sound_isplaying", {kTone}), 0.0);
 }
@@ -93,7 +88,7 @@ TEST_F(LegacySoundTest, AFadeTakesWholeFramePeriodsAndLeavesTheStoredVolume) {
     SoundHardware::Tick();
     EXPECT_EQ(hardware.stepsLeft, 0);
     EXPECT_NEAR(hardware.volume, 0.0f, 1e-6f);
-    EXPECT_NEAR(SourceGain(hardware.sources[0]), 0.0f, 1e-6f);
+    EXPECT_NEAR(sounds.audio.Source(hardware.sources[0]).gain, 0.0f, 1e-6f);
     EXPECT_EQ(Sound_Get(kTone)->volume, 1.0);
     SoundCall("sound_play", {kTone});
     SoundHardware::Tick();

@@ -43,13 +43,15 @@ std::vector<services_testing::TextMap> g_statusEvents;
 
 void CreatePlaysAndFades(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjJingle_Create_0");
-    g_voice = audio_play_sound(s, 0, 10, 0).Real();
-    audio_sound_gain(s, g_voice, 0, 200);
+    const kzl::Value voice = audio_play_sound(s, 0, 10, 0);
+    audio_sound_gain(s, voice, 0, 200);
+    g_voice = voice.Raw()->kind == VALUE_REAL ? voice.Real() : -1;  // -noaudio leaves it undefined
     g_fadeStart = DrivenAudio::Now();
 }
 
 void StepNotesThePlay(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjJingle_Step_0");
+    if (g_voice < 0) return;
     g_notes.push_back({DrivenAudio::Now() - g_fadeStart, audio_sound_get_gain(s, g_voice).Real(),
                        audio_is_playing(s, g_voice).Real() == 1.0});
 }
