@@ -29,6 +29,8 @@ const kzl::Builtin audio_play_sound("audio_play_sound");
 const kzl::Builtin audio_sound_gain("audio_sound_gain");
 const kzl::Builtin audio_sound_get_gain("audio_sound_get_gain");
 const kzl::Builtin audio_is_playing("audio_is_playing");
+const kzl::Builtin sound_play("sound_play");
+const kzl::Builtin sound_isplaying("sound_isplaying");
 
 struct StepNote {
     int64_t sinceFade;  // microseconds from the fade's start to the step's audio tick
@@ -59,6 +61,24 @@ void StepNotesThePlay(CInstance* self, CInstance* other) {
 void SystemEventNotesTheStatus(CInstance*, CInstance*) {
     g_statusEvents.push_back(services_testing::ReadMap(run::asyncLoad));
 }
+
+// The same object in a game whose options leave the engine off: the legacy built-ins play the sound.
+void CreatePlaysTheLegacySound(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjJingle_Create_0");
+    sound_play(s, 0);
+    g_voice = 0;
+}
+
+void StepNotesTheLegacyPlay(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjJingle_Step_0");
+    g_notes.push_back({DrivenAudio::Now() - g_fadeStart, 1.0, sound_isplaying(s, 0).Real() == 1.0});
+}
+
+constexpr CompiledFunction kLegacyFunctions[] = {
+    {"kzl_Object_ObjJingle_Create_0", CreatePlaysTheLegacySound, nullptr},
+    {"kzl_Object_ObjJingle_Step_0", StepNotesTheLegacyPlay, nullptr},
+    {"kzl_Object_ObjJingle_Other_75", SystemEventNotesTheStatus, nullptr},
+};
 
 constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjJingle_Create_0", CreatePlaysAndFades, nullptr},
@@ -131,6 +151,30 @@ TEST_F(AudioScriptGame, TheFadeReachesSilenceOnTimeAndTheVoiceEnds) {
     while (ended < g_notes.size() && g_notes[ended].playing) ++ended;
     for (size_t i = ended; i < g_notes.size(); ++i) EXPECT_FALSE(g_notes[i].playing) << i;
     EXPECT_NEAR(static_cast<double>(g_notes[ended].sinceFade), 500000.0, 3.0 * kFrameMicros);
+    harness.End();
+}
+
+TEST_F(AudioScriptGame, WithTheEngineOffTheLegacyLayerPlaysTheSoundToItsEnd) {
+    TestGameFunctions = kLegacyFunctions;
+    TestGame game = JingleGame();
+    game.options->useNewAudio = false;
+    game.sounds[0].kind = 0;
+    game.sounds[0].group = 1;  // preloaded
+    RunnerHarness harness(game.Build(), TestGame_Link, {"-headless"});
+    ASSERT_TRUE(harness.Started());
+    g_fadeStart = DrivenAudio::Now();
+    auto* device = dynamic_cast<ALCdevice_null*>(alcGetContextsDevice(alcGetCurrentContext()));
+    ASSERT_NE(device, nullptr);
+    for (int frame = 0; frame < 45; ++frame) {
+        DrivenAudio::Advance(kFrameMicros);
+        device->MixDue();
+        harness.RunFrames(1);
+    }
+    ASSERT_EQ(g_notes.size(), 45u);
+    EXPECT_TRUE(g_notes[0].playing);
+    EXPECT_TRUE(g_notes[20].playing);
+    EXPECT_FALSE(g_notes.back().playing);
+    EXPECT_EQ(g_statusEvents.size(), 1u);
     harness.End();
 }
 
