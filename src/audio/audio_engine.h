@@ -89,7 +89,8 @@ bool Audio_Load(ChunkReader& chunk);
 // not lie whole inside [base, base + baseSize) leave their sound unplayable, with a line on the runner console.
 bool Audio_WAVs(const uint8_t* table, uint32_t size, const uint8_t* base, uint32_t baseSize, int32_t group);
 void Audio_PrepareSounds();
-// Registers the SOND, AGRP and AUDO loaders; they read the chunks when the engine is enabled.
+// Registers the SOND, AGRP and AUDO loaders: the engine reads the chunks when it is enabled, the legacy sound
+// layer otherwise (AGRP only the engine).
 void AudioChunks_Register();
 
 void Audio_Init();
@@ -99,6 +100,11 @@ void Audio_Tick();
 AudioSound* Audio_GetSound(int32_t id);
 int32_t Audio_FindByName(const char* name);
 int32_t Audio_SoundCount();
+// The existence test of scripts: a playing voice, any id of the play-queue and stream ranges (whether or not one has
+// that slot), or a sound of the data file; buffer sounds never count. False while the engine is not working.
+bool Audio_Exists(int32_t id);
+// The name of the data-file sound an id names (a voice id names its voice's sound), or "<undefined>".
+const char* Audio_GetName(int32_t id);
 const char* Audio_SoundName(int32_t index);
 int32_t Audio_CheckError(const char* label);
 
@@ -123,6 +129,9 @@ void Audio_SetPitch(int32_t id, float pitch);
 double Audio_GetGain(int32_t id);
 double Audio_GetPitch(int32_t id);
 float Audio_SoundLength(int32_t id);
+// The position in seconds of a voice (or a play queue's voice), or a sound's start offset for later plays.
+float Audio_GetTrackPos(int32_t id);
+void Audio_SetTrackPos(int32_t id, float seconds);
 void Audio_SetChannelCount(int32_t count);
 
 // Read by tests and the debug page: the voice table and the source pool.

@@ -6,6 +6,7 @@
 #include "audio/al.h"
 #include "audio/audio_engine_state.h"
 #include "audio/audio_groups.h"
+#include "audio/legacy_sound.h"
 #include "audio/ogg_decode.h"
 #include "core/console.h"
 #include "core/debug_console.h"
@@ -154,15 +155,21 @@ void Audio_PrepareSounds() {
 }
 
 void AudioChunks_Register() {
+    // The options chunk comes first in the file: its flag says whether the engine or the legacy layer serves.
     GameData_SetChunkLoader("SOND", [](ChunkReader& chunk) {
-        Audio_SetEnabled(gameOptions.useNewAudio);  // the options chunk comes first in the file
+        Audio_SetEnabled(gameOptions.useNewAudio);
+        Sound_Clear();
         if (Audio_Enabled()) Audio_Load(chunk);
+        else Sound_Init(chunk);
     });
     GameData_SetChunkLoader("AGRP", [](ChunkReader& chunk) {
         if (Audio_Enabled()) AudioGroup_Load(chunk);
     });
     GameData_SetChunkLoader("AUDO", [](ChunkReader& chunk) {
-        if (!Audio_Enabled()) return;
+        if (!Audio_Enabled()) {
+            Wave_Init(chunk);
+            return;
+        }
         GameDataImage& image = chunk.Image();
         Audio_WAVs(image.Data() + chunk.BodyOffset(), chunk.Size(), image.Data(), image.Size(), 0);
     });
@@ -192,6 +199,29 @@ int32_t Audio_FindByName(const char* name) {
         if (name != nullptr && engine.sounds[i] != nullptr && engine.names[i] == name) found = static_cast<int32_t>(i);
     }
     return found;
+}
+
+namespace {
+
+bool IsDataFileSound(int32_t id) {
+    return id >= 0 && id < Audio_SoundCount() && AudioEngine().sounds[static_cast<size_t>(id)] != nullptr;
+}
+
+}  // namespace
+
+bool Audio_Exists(int32_t id) {
+    if (!Audio_Working()) return false;
+    if (id >= kAudioVoiceIdBase) return Audio_VoiceIsPlaying(Audio_FindVoice(id));
+    if (id >= kPlayQueueIdBase) return true;
+    return IsDataFileSound(id);
+}
+
+const char* Audio_GetName(int32_t id) {
+    if (Audio_Working() && id >= kAudioVoiceIdBase) {
+        const AudioVoice* voice = Audio_FindVoice(id);
+        id = voice != nullptr ? voice->soundId : -1;
+    }
+    return Audio_Working() && IsDataFileSound(id) ? Audio_SoundName(id) : "<undefined>";
 }
 
 int32_t Audio_SoundCount() { return static_cast<int32_t>(AudioEngine().names.size()); }

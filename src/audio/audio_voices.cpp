@@ -160,12 +160,13 @@ bool Audio_StartVoice(AudioSound& sound, AudioVoice* voice) {
         alBufferName(sound.alBuffer, sound.fileName.c_str());
         ReportErrorText("Error setting sample buffer\n");
         alSourcei(source, AL_LOOPING, voice->loop ? 1 : 0);
+        alListenerMask(voice->listenerMask);
+        alSourcePlay(source);
+        // The start offset goes in after the play, which rewinds a source that was not paused.
         if (sound.startOffset > 0.0f) {
             alSourcef(source, AL_SEC_OFFSET, sound.startOffset);
             Audio_CheckError("set track position offset failed");
         }
-        alListenerMask(voice->listenerMask);
-        alSourcePlay(source);
         started = true;
     }
     if (started) {

@@ -252,6 +252,13 @@ SOggSyncGroup::~SOggSyncGroup() {
     alDeleteBuffers(2, buffers);
 }
 
+namespace {
+int32_t g_debugSyncGroup = -1;
+}  // namespace
+
+void COggAudio::SetDebugSyncGroup(int32_t id) { g_debugSyncGroup = id; }
+int32_t COggAudio::DebugSyncGroup() { return g_debugSyncGroup; }
+
 SOggSyncGroup* COggAudio::GetSyncGroup(int32_t id) {
     std::vector<std::unique_ptr<SOggSyncGroup>>& table = SyncGroups();
     return id >= 0 && static_cast<size_t>(id) < table.size() ? table[static_cast<size_t>(id)].get() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "buffers/buffer_async.h"
 #include "buffers/buffer_builtins.h"
+#include "audio/sound_builtins.h"
 #include "buffers/high_score.h"
 #include "collision/collision_builtins.h"
 #include "core/builtin_group.h"
@@ -62,6 +63,7 @@ void Builtins_RegisterAll() {
     console.Output("Resource..");
     Function_AddGroup(SpritePropertyBuiltins(LayerModeEnabled));
     Function_AddGroup(SpriteCreationBuiltins(gameData.header.generation));
+    Function_AddGroup(SoundResourceBuiltins());
     Function_AddGroup(ObjectBuiltins());
     Function_AddGroup(FontResourceBuiltins());
     Function_AddGroup(ScriptBuiltins());
@@ -80,6 +82,7 @@ void Builtins_RegisterAll() {
     console.Output("DS..");
     DataStructureFunctions_Register();
     console.Output("Sound..");
+    Function_Sound_Register();
     console.Output("Physics..");
     Function_AddGroup(PhysicsBuiltins());
     Function_AddGroup(PhysicsJointBuiltins());

@@ -37,6 +37,7 @@ void Step(CInstance*, CInstance*) {
 }
 void SystemEvent(CInstance*, CInstance*) {
     const services_testing::TextMap values = services_testing::ReadMap(run::asyncLoad);
+    if (values.at("event_type") == "audio_system_status") return;  // every game start brings one
     Log("system " + values.at("event_type") + " " + values.at("pad_index"));
 }
 void Tap(CInstance*, CInstance*) { Log("tap " + services_testing::ReadMap(run::eventData).at("tapcount")); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "audio/legacy_sound.h"
 #include "audio/sound_hardware.h"
 #include "core/code_constants.h"
 #include "core/console.h"
@@ -18,7 +19,9 @@
 #include "shell/profiler.h"
 #include "shell/room_transitions.h"
 #include "shell/runner_sink.h"
+#include "world/game_speed.h"
 #include "world/object.h"
+#include "world/room.h"
 #include "world/room_list.h"
 #include "world/run_state.h"
 #include "world/script.h"
@@ -26,7 +29,14 @@
 
 namespace {
 
+// Legacy fades count frames at the game's speed when one is set, else at the room's.
+double LegacyFrameRate() {
+    if (GameSpeed.fps > 0.0) return GameSpeed_GetFPS();
+    return CurrentRoom != nullptr ? CurrentRoom->speed : 30.0;
+}
+
 bool PrepareSounds() {
+    SoundHardware_SetFrameRateSource(LegacyFrameRate);
     Sound_HardwareInit();
     return Sound_Prepare();
 }
@@ -75,6 +85,7 @@ bool PrepareGame(RunnerSink& sink) {
     if (!PrepareGame_RunSteps()) return false;
     DebugConsole().Output("Run_Start\n");
     Run_Start();
+    Sound_PostSystemStatus();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/legacy_sound.h"
 #include "buffers/high_score.h"
 #include "core/builtin_function.h"
 #include "core/builtin_variables.h"
@@ -285,6 +286,7 @@ void Runner_Shutdown() {
     Background_Free();
     Particles_FreeAll();
     ParticleShapes_Free();
+    Sound_FreeAll();
     Instance_FreeAll();
     Run_FreeCarriedInstances();
     if (GlobalObject != nullptr) {

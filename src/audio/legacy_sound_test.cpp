@@ -1,0 +1,210 @@
+// The legacy sound layer through its built-ins: plays on four sources in turn, fades counted in frames, the sound
+// list's adds, deletes and replacements, and music sent to the media-command interpreter.
+#include "audio/legacy_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/al.h"
+#include "audio/media_commands.h"
+#include "audio/testing/legacy_sounds.h"
+#include "audio/testing/sound_calls.h"
+#include "audio/testing/tone.h"
+#include "core/runner_globals.h"
+#include "core/testing/debug_lines.h"
+#include "core/testing/raised_errors.h"
+#include "datafile/options_chunk.h"
+#include "files/load_save.h"
+#include "files/testing/temp_sandbox.h"
+
+namespace legacy_sound_test {
+
+using audio_testing::SoundCall;
+using audio_testing::SoundReal;
+
+constexpr int32_t kTone = 0;
+constexpr int32_t kTheme = 1;
+constexpr int32_t kSong = 2;
+
+std::vector<uint8_t> Tone() { return ToneWav(440.0f, 22050, 22050, 8000); }
+
+datafile::SoundInfo Music(const char* name, const char* fileName, const char* extension) {
+    datafile::SoundInfo sound = LegacySound(name, fileName, 0);
+    sound.kind = kLegacyKindMusic;
+    sound.extension = extension;
+    return sound;
+}
+
+HardwareSound& HardwareOf(int32_t number) {
+    static HardwareSound none;
+    const HardwareSoundSlot* slot = HardwareSounds_Get(Sound_Get(number)->handle);
+    return slot != nullptr && slot->sound != nullptr ? *slot->sound : none;
+}
+
+
+class LegacySoundTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sounds.Load({LegacySound("snd_tone", "tone.wav", 0), Music("snd_theme", "theme.mp3", ".mp3"),
+                                 Music("snd_song", "song.midi", ".midi")},
+                                {Tone()}));
+        sandbox.PutGameFile("theme.mp3", "not decoded");
+        sandbox.PutGameFile("song.mp3", "not decoded");
+    }
+    void TearDown() override { runner::NoAudio = false; }
+
+    TempSandbox sandbox;
+    LegacySounds sounds;
+    RaisedErrors errors;
+};
+
+TEST_F(LegacySoundTest, ASoundPlaysOnItsFourSourcesInTurn) {
+    ASSERT_EQ(Sound_Count(), 3);
+    const HardwareSound& hardware = HardwareOf(kTone);
+    ASSERT_NE(hardware.buffer, 0);
+    for (int i = 0; i < 4; ++i) SoundCall("sound_play", {kTone});
+    for (const int32_t source : hardware.sources) EXPECT_EQ(sounds.audio.Source(source).state, AL_PLAYING);
+    EXPECT_EQ(SoundReal("sound_isplaying", {kTone}), 1.0);
+    // The fifth play takes the first source again: only it picks up the new master volume.
+    SoundCall("sound_global_volume", {0.5});
+    SoundCall("sound_play", {kTone});
+    EXPECT_EQ(hardware.nextSource, 1);
+    EXPECT_EQ(sounds.audio.Source(hardware.sources[0]).gain, 0.5f);
+    EXPECT_EQ(sounds.audio.Source(hardware.sources[1]).gain, 1.0f);
+    SoundCall("sound_stop", {kTone});
+    EXPECT_EQ(SoundReal("sound_isplaying", {kTone}), 0.0);
+}
+
+TEST_F(LegacySoundTest, AFadeTakesWholeFramePeriodsAndLeavesTheStoredVolume) {
+    SoundCall("sound_play", {kTone});
+    SoundHardware::Tick();  // the play's own one-step volume
+    HardwareSound& hardware = HardwareOf(kTone);
+    SoundCall("sound_fade", {kTone, 0, 1000});
+    EXPECT_EQ(hardware.stepsLeft, 62);  // 1000 / 16 at 60 frames a second
+    for (int step = 0; step < 61; ++step) SoundHardware::Tick();
+    EXPECT_GT(hardware.volume, 0.01f);
+    SoundHardware::Tick();
+    EXPECT_EQ(hardware.stepsLeft, 0);
+    EXPECT_NEAR(hardware.volume, 0.0f, 1e-6f);
+    EXPECT_NEAR(sounds.audio.Source(hardware.sources[0]).gain, 0.0f, 1e-6f);
+    EXPECT_EQ(Sound_Get(kTone)->volume, 1.0);
+    SoundCall("sound_play", {kTone});
+    SoundHardware::Tick();
+    EXPECT_FLOAT_EQ(hardware.volume, 1.0f);
+    SoundCall("sound_volume", {kTone, 0.25});
+    SoundHardware::Tick();
+    EXPECT_FLOAT_EQ(hardware.volume, 0.25f);
+    EXPECT_EQ(Sound_Get(kTone)->volume, 0.25);
+}
+
+TEST_F(LegacySoundTest, DeletingTwiceReportsTheMissingSound) {
+    EXPECT_EQ(SoundReal("sound_delete", {kTone}), 1.0);
+    EXPECT_TRUE(errors.LastReport().empty());
+    EXPECT_EQ(SoundReal("audio_delete", {kTone}), 0.0);
+    EXPECT_NE(errors.LastReport().find("Trying to delete non-existing sound."), std::string::npos);
+    EXPECT_EQ(SoundReal("sound_replace", {kTone, "theme.mp3", 0, 0}), 0.0);
+    EXPECT_EQ(SoundReal("sound_exists", {kTone}), 0.0);
+    EXPECT_EQ(SoundReal("sound_get_kind", {kTone}), -1.0);
+    EXPECT_EQ(audio_testing::SoundText("sound_get_name", {kTone}), "<undefined>");
+    EXPECT_EQ(audio_testing::SoundText("sound_name", {kTheme}), "snd_theme");
+    EXPECT_EQ(Sound_FindByName("snd_song"), kSong);
+}
+
+TEST_F(LegacySoundTest, AddedSoundsTakeTheNextNumberAndPrepareOnFirstUse) {
+    const std::vector<uint8_t> tone = Tone();
+    sandbox.PutGameFile("added.wav", std::string(tone.begin(), tone.end()));
+    EXPECT_EQ(SoundReal("sound_add", {"missing.wav", 0, 1}), -1.0);
+    EXPECT_EQ(SoundReal("sound_get_kind", {3}), -1.0);  // the failed slot stays, reset
+    EXPECT_EQ(SoundReal("sound_add", {"added.wav", 0, 0}), 4.0);
+    EXPECT_EQ(SoundReal("sound_get_preload", {4}), 0.0);
+    EXPECT_EQ(Sound_Get(4)->handle, -1);
+    SoundCall("sound_effect_reverb", {4, 1, 2, 3, 4});
+    ASSERT_GE(Sound_Get(4)->handle, 0);
+    EXPECT_NE(HardwareOf(4).buffer, 0);
+    EXPECT_TRUE(errors.LastReport().empty());
+    EXPECT_EQ(SoundReal("sound_replace", {4, "missing.wav", 0, 1}), 0.0);
+    EXPECT_EQ(audio_testing::SoundText("sound_get_name", {4}), "added.wav");  // the name stays
+}
+
+// A discarded or re-prepared sound gives its old slot back, so slots do not pile up.
+TEST_F(LegacySoundTest, DiscardAndRestoreReleaseTheOldSlot) {
+    const int32_t slots = HardwareSounds_Size();
+    const int32_t handle = Sound_Get(kTone)->handle;
+    SoundCall("sound_discard", {kTone});
+    EXPECT_EQ(Sound_Get(kTone)->handle, -1);
+    EXPECT_FALSE(HardwareSounds_Get(handle)->used);
+    SoundCall("sound_restore", {kTone});
+    SoundCall("sound_restore", {kTone});
+    EXPECT_EQ(Sound_Get(kTone)->handle, handle);
+    EXPECT_EQ(HardwareSounds_Size(), slots);
+}
+
+TEST_F(LegacySoundTest, MissingSoundsAndTheGuards) {
+    SoundCall("sound_play", {9});
+    EXPECT_NE(errors.LastReport().find("Sound does not exist."), std::string::npos);
+    EXPECT_EQ(SoundReal("sound_isplaying", {9}), 0.0);
+    runner::NoAudio = true;
+    EXPECT_EQ(SoundCall("sound_isplaying", {kTone}).v.kind, VALUE_UNDEFINED);
+    runner::NoAudio = false;
+    gameOptions.useNewAudio = true;  // the engine serves: the legacy built-ins stand aside
+    EXPECT_EQ(SoundCall("sound_add", {"added.wav", 0, 0}).v.kind, VALUE_UNDEFINED);
+    EXPECT_EQ(SoundCall("sound_play", {kTone}).v.kind, VALUE_UNDEFINED);
+    EXPECT_EQ(SoundReal("sound_exists", {kTone}), 0.0);  // asks the engine, which has no sounds
+    EXPECT_EQ(SoundReal("sound_get_kind", {kTone}), 0.0);
+    gameOptions.useNewAudio = false;
+}
+
+TEST_F(LegacySoundTest, MusicGoesToTheMediaInterpreterAsOneFileAtATime) {
+    const std::string theme = LoadSave_ReadPath("theme.mp3");
+    const std::string song = LoadSave_ReadPath("song.mp3");
+    SoundCall("sound_loop", {kTheme});
+    SoundHardware::Tick();
+    EXPECT_EQ(SoundReal("sound_isplaying", {kTheme}), 1.0);
+    SoundCall("sound_play", {kSong});  // the ".midi" file plays as "song.mp3"
+    SoundCall("sound_stop", {kSong});
+    EXPECT_EQ(SoundReal("sound_isplaying", {kSong}), 0.0);
+    const std::vector<std::string> expected = {
+        "open \"" + theme + "\" type mpegvideo alias MediaFile1",
+        "set MediaFile1 time format milliseconds",
+        "set MediaFile1 seek exactly on",
+        "play MediaFile1 repeat",
+        "setaudio MediaFile1 volume to 1000",
+        "setaudio MediaFile1 volume to 1000",  // the play's one-step volume
+        "status MediaFile1 mode",
+        "status MediaFile1 mode",  // the next music stops this one first
+        "seek MediaFile1 to start",
+        "stop MediaFile1",
+        "close MediaFile1",
+        "open \"" + song + "\" type mpegvideo alias MediaFile1",
+        "set MediaFile1 time format milliseconds",
+        "set MediaFile1 seek exactly on",
+        "play MediaFile1",
+        "setaudio MediaFile1 volume to 1000",
+        "status MediaFile1 mode",
+        "seek MediaFile1 to start",
+        "stop MediaFile1",
+        "close MediaFile1",
+    };
+    EXPECT_EQ(Media_CommandLog(), expected);
+}
+
+TEST_F(LegacySoundTest, MusicNamesThatCannotBeSentOpenNothing) {
+    DebugLines lines;
+    SoundHardware::PlayMP3("bad\".mp3", false);
+    SoundHardware::PlayMP3("missing.mp3", false);
+    SoundHardware::PlayMP3("../outside.mp3", false);
+    const std::string printed = lines.Take();
+    EXPECT_NE(printed.find("error opening mp3 file bad\".mp3 - the name cannot be opened as a media file"),
+              std::string::npos);
+    EXPECT_NE(printed.find("error opening mp3 file " + LoadSave_ReadPath("missing.mp3") +
+                           " - The media file could not be found."),
+              std::string::npos);
+    for (const std::string& command : Media_CommandLog()) {
+        EXPECT_EQ(command.find("bad"), std::string::npos);
+        EXPECT_EQ(command.find("outside"), std::string::npos);
+    }
+}
+
+}  // namespace legacy_sound_test
