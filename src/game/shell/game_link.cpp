@@ -8,6 +8,9 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/legacy/legacy_gpu_sound.h"
+#include "game/legacy/legacy_startup.h"
+#include "game/legacy/object_depths.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
 #include "game/pathfinding/node_graph_search.h"
@@ -24,9 +27,14 @@
 
 namespace {
 
+constexpr CompiledFunction Code(const char* name, CompiledEvent code) { return {name, code, nullptr}; }
 constexpr CompiledFunction Script(const char* name, CompiledScript script) { return {name, nullptr, script}; }
 
 constexpr std::array kCompiledFunctions = {
+    // Global scripts.
+    Code("kzl_GlobalScript_0", kzl_GlobalScript_0),
+    Code("kzl_GlobalScript_1", kzl_GlobalScript_1),
+    Code("kzl_GlobalScript_2", kzl_GlobalScript_2),
     // Logic and arithmetic helpers.
     Script("kzl_Script_GetAngleBetween2Points", kzl_Script_GetAngleBetween2Points),
     Script("kzl_Script_GetLineFunctionY", kzl_Script_GetLineFunctionY),
@@ -161,6 +169,17 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_pathfinder_node_debug_draw_node_numbers", kzl_Script_pathfinder_node_debug_draw_node_numbers),
     Script("kzl_Script_pathfinder_node_debug_draw_nodes", kzl_Script_pathfinder_node_debug_draw_nodes),
     Script("kzl_Script_pathfinder_node_highlight_path", kzl_Script_pathfinder_node_highlight_path),
+    // Legacy start-up, object depths and instance creation.
+    Script("kzl_Script___global_object_depths", kzl_Script___global_object_depths),
+    Script("kzl_Script___init_global", kzl_Script___init_global),
+    Script("kzl_Script_instance_create", kzl_Script_instance_create),
+    Script("kzl_Script_object_get_depth", kzl_Script_object_get_depth),
+    // Legacy GPU state and sound.
+    Script("kzl_Script___init_d3d", kzl_Script___init_d3d),
+    Script("kzl_Script_d3d_set_fog", kzl_Script_d3d_set_fog),
+    Script("kzl_Script_draw_set_blend_mode", kzl_Script_draw_set_blend_mode),
+    Script("kzl_Script_draw_set_blend_mode_ext", kzl_Script_draw_set_blend_mode_ext),
+    Script("kzl_Script_sound_exists", kzl_Script_sound_exists),
 };
 
 }  // namespace

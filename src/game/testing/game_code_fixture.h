@@ -4,7 +4,7 @@
 // shown. Scripts run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms, the platform and the working folder.
+// alarms, the platform and the working folder; and so is one built-in, audio_exists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_engine.h"
+#include "collision/collision_builtins.h"
 #include "core/builtin_function.h"
 #include "core/builtin_group.h"
 #include "core/builtin_variables.h"
@@ -32,11 +34,15 @@
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
+#include "graphics/gpu_builtins.h"
+#include "graphics/vertex_builtins.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
+#include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
 #include "world/instance_builtins.h"
+#include "world/room_builtins.h"
 
 namespace game_testing {
 
@@ -114,12 +120,25 @@ inline void StandInBuiltinVariables() {
     }
 }
 
+// Adds the stand-ins of built-ins the runner lacks: audio_exists answers whether the index names a sound.
+inline void StandInBuiltins() {
+    core_testing::RegisterOnce("audio_exists", [] {
+        Function_Add(
+            "audio_exists",
+            [](TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+                Value_InitReal(&result, Audio_GetSound(static_cast<int32_t>(Value_GetReal(&args[0]))) != nullptr);
+            },
+            1);
+    });
+}
+
 // The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
 inline std::span<const CompiledFunction> RunFunctions;
 
 // The link of a headless test game: its functions with the game's variables and built-in slots.
 inline void RunLink(CompiledCodeLink* link) {
     StandInBuiltinVariables();
+    StandInBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
@@ -142,6 +161,15 @@ protected:
         core_testing::RegisterOnce("path_start", [] { Function_AddGroup(MotionBuiltins()); });
         core_testing::RegisterOnce("instance_exists", [] { Function_AddGroup(InstanceBuiltins(false)); });
         core_testing::RegisterOnce("draw_arrow", RegisterGraphicsFunctions);
+        core_testing::RegisterOnce("asset_get_index", [] { Function_AddGroup(RoomBuiltins()); });
+        core_testing::RegisterOnce("collision_line", [] { Function_AddGroup(CollisionBuiltins()); });
+        core_testing::RegisterOnce("camera_create", Camera_Register);
+        core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+        core_testing::RegisterOnce("gpu_set_fog", [] { Function_AddGroup(GpuStateBuiltins()); });
+        core_testing::RegisterOnce("vertex_format_begin", [] { Function_AddGroup(VertexFormatBuiltins()); });
+        core_testing::RegisterOnce("vertex_create_buffer", [] { Function_AddGroup(VertexBufferBuiltins()); });
+        core_testing::RegisterOnce("@@NewKZLArray@@", [] { Function_AddGroup(ArrayLiteralBuiltins()); });
+        StandInBuiltins();
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
