@@ -10,6 +10,7 @@
 #include "game/game_variables.h"
 #include "game/legacy/legacy_gpu_sound.h"
 #include "game/legacy/legacy_startup.h"
+#include "game/legacy/legacy_views.h"
 #include "game/legacy/object_depths.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
@@ -20,10 +21,12 @@
 #include "game/shell/game_log.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
+#include "game/utility/grid_geometry.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
+#include "game/utility/view_geometry.h"
 
 namespace {
 
@@ -95,6 +98,23 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_IsKeyInMap", kzl_Script_IsKeyInMap),
     Script("kzl_Script_IsValueInMap", kzl_Script_IsValueInMap),
     Script("kzl_Script_list_to_array", kzl_Script_list_to_array),
+    // View, room and grid geometry.
+    Script("kzl_Script_DistanceToObject", kzl_Script_DistanceToObject),
+    Script("kzl_Script_GetSpiralArray", kzl_Script_GetSpiralArray),
+    Script("kzl_Script_IsLineOfSight", kzl_Script_IsLineOfSight),
+    Script("kzl_Script_IsPointInView", kzl_Script_IsPointInView),
+    Script("kzl_Script_RectCreate", kzl_Script_RectCreate),
+    Script("kzl_Script_RectOffset", kzl_Script_RectOffset),
+    Script("kzl_Script_SmartSnapTile", kzl_Script_SmartSnapTile),
+    Script("kzl_Script_SnapTile", kzl_Script_SnapTile),
+    Script("kzl_Script_SnapTileViewX", kzl_Script_SnapTileViewX),
+    Script("kzl_Script_SnapTileViewY", kzl_Script_SnapTileViewY),
+    Script("kzl_Script_VX", kzl_Script_VX),
+    Script("kzl_Script_VXW", kzl_Script_VXW),
+    Script("kzl_Script_VY", kzl_Script_VY),
+    Script("kzl_Script_VYH", kzl_Script_VYH),
+    Script("kzl_Script_WithinArena", kzl_Script_WithinArena),
+    Script("kzl_Script_WithinRoom", kzl_Script_WithinRoom),
     // CSV tables.
     Script("kzl_Script_CsvExample", kzl_Script_CsvExample),
     Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
@@ -180,6 +200,11 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_draw_set_blend_mode", kzl_Script_draw_set_blend_mode),
     Script("kzl_Script_draw_set_blend_mode_ext", kzl_Script_draw_set_blend_mode_ext),
     Script("kzl_Script_sound_exists", kzl_Script_sound_exists),
+    // Legacy views.
+    Script("kzl_Script___init_view", kzl_Script___init_view),
+    Script("kzl_Script___view_get", kzl_Script___view_get),
+    Script("kzl_Script___view_set", kzl_Script___view_set),
+    Script("kzl_Script___view_set_internal", kzl_Script___view_set_internal),
 };
 
 }  // namespace
