@@ -4,7 +4,7 @@
 // shown. Scripts run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms, the platform and the working folder; and so is one built-in, audio_exists.
+// alarms, the platform and the working folder. The game's own stand-ins for built-ins are registered too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_engine.h"
 #include "collision/collision_builtins.h"
 #include "core/builtin_function.h"
 #include "core/builtin_group.h"
@@ -34,6 +33,7 @@
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
+#include "game/stand_ins.h"
 #include "graphics/gpu_builtins.h"
 #include "graphics/vertex_builtins.h"
 #include "motion/instance_motion.h"
@@ -120,25 +120,13 @@ inline void StandInBuiltinVariables() {
     }
 }
 
-// Adds the stand-ins of built-ins the runner lacks: audio_exists answers whether the index names a sound.
-inline void StandInBuiltins() {
-    core_testing::RegisterOnce("audio_exists", [] {
-        Function_Add(
-            "audio_exists",
-            [](TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-                Value_InitReal(&result, Audio_GetSound(static_cast<int32_t>(Value_GetReal(&args[0]))) != nullptr);
-            },
-            1);
-    });
-}
-
 // The compiled functions of a headless test game (code record i runs entry i); set before the harness starts.
 inline std::span<const CompiledFunction> RunFunctions;
 
 // The link of a headless test game: its functions with the game's variables and built-in slots.
 inline void RunLink(CompiledCodeLink* link) {
     StandInBuiltinVariables();
-    StandInBuiltins();
+    StandIns_RegisterBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
@@ -169,7 +157,7 @@ protected:
         core_testing::RegisterOnce("vertex_format_begin", [] { Function_AddGroup(VertexFormatBuiltins()); });
         core_testing::RegisterOnce("vertex_create_buffer", [] { Function_AddGroup(VertexBufferBuiltins()); });
         core_testing::RegisterOnce("@@NewKZLArray@@", [] { Function_AddGroup(ArrayLiteralBuiltins()); });
-        StandInBuiltins();
+        StandIns_RegisterBuiltins();
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
