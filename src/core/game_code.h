@@ -139,6 +139,13 @@ public:
         return *this;
     }
     operator Value() const { return Value(m_value); }
+    // `name[index] = v` in place: a variable that holds no array gets a new one, an array is written into (copied
+    // first only while another variable shares it) and grows to hold the cell.
+    void SetElement(int32_t index, const Value& v) {
+        GC_PushWriteTarget(m_owner);
+        Variable_WriteElement(m_value, v.Raw(), index);
+        GC_PopWriteTarget();
+    }
 
 private:
     ZARaziduRira* m_owner;

@@ -27,6 +27,7 @@ extern kzl::Builtin round;
 extern kzl::Builtin floor;
 extern kzl::Builtin sign;
 extern kzl::Builtin max;
+extern kzl::Builtin min;
 extern kzl::Builtin clamp;
 extern kzl::Builtin arctan2;
 extern kzl::Builtin sin;
@@ -98,6 +99,59 @@ extern kzl::Builtin draw_arrow;
 extern kzl::Builtin draw_line_width;
 extern kzl::Builtin draw_text;
 extern kzl::Builtin draw_text_ext_transformed_colour;
+// Rooms, layers, views and cameras.
+extern kzl::Builtin asset_get_index;
+extern kzl::Builtin layer_force_draw_depth;
+extern kzl::Builtin camera_create;
+extern kzl::Builtin camera_get_view_x;
+extern kzl::Builtin camera_get_view_y;
+extern kzl::Builtin camera_get_view_width;
+extern kzl::Builtin camera_get_view_height;
+extern kzl::Builtin camera_get_view_angle;
+extern kzl::Builtin camera_get_view_border_x;
+extern kzl::Builtin camera_get_view_border_y;
+extern kzl::Builtin camera_get_view_speed_x;
+extern kzl::Builtin camera_get_view_speed_y;
+extern kzl::Builtin camera_get_view_target;
+extern kzl::Builtin camera_set_view_pos;
+extern kzl::Builtin camera_set_view_size;
+extern kzl::Builtin camera_set_view_angle;
+extern kzl::Builtin camera_set_view_border;
+extern kzl::Builtin camera_set_view_speed;
+extern kzl::Builtin camera_set_view_target;
+extern kzl::Builtin view_get_visible;
+extern kzl::Builtin view_get_xport;
+extern kzl::Builtin view_get_yport;
+extern kzl::Builtin view_get_wport;
+extern kzl::Builtin view_get_hport;
+extern kzl::Builtin view_get_camera;
+extern kzl::Builtin view_get_surface_id;
+extern kzl::Builtin view_set_visible;
+extern kzl::Builtin view_set_xport;
+extern kzl::Builtin view_set_yport;
+extern kzl::Builtin view_set_wport;
+extern kzl::Builtin view_set_hport;
+extern kzl::Builtin view_set_camera;
+extern kzl::Builtin view_set_surface_id;
+// Instance creation and collision queries.
+extern kzl::Builtin instance_create_depth;
+extern kzl::Builtin collision_line;
+extern kzl::Builtin distance_to_object;
+// GPU state, vertex buffers and formats.
+extern kzl::Builtin gpu_set_fog;
+extern kzl::Builtin gpu_set_blendmode;
+extern kzl::Builtin gpu_set_blendmode_ext;
+extern kzl::Builtin vertex_create_buffer;
+extern kzl::Builtin vertex_format_begin;
+extern kzl::Builtin vertex_format_add_position_3d;
+extern kzl::Builtin vertex_format_add_normal;
+extern kzl::Builtin vertex_format_add_colour;
+extern kzl::Builtin vertex_format_add_texcoord;
+extern kzl::Builtin vertex_format_end;
+// Sound.
+extern kzl::Builtin audio_exists;
+// The array-literal operator, "@@NewKZLArray@@".
+extern kzl::Builtin NewKZLArray;
 // Text files.
 extern kzl::Builtin file_text_open_read;
 extern kzl::Builtin file_text_open_write;

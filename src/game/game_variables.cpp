@@ -23,6 +23,8 @@ VariableRecord bbox_left{"bbox_left", -1};
 VariableRecord bbox_top{"bbox_top", -1};
 VariableRecord bbox_right{"bbox_right", -1};
 VariableRecord bbox_bottom{"bbox_bottom", -1};
+VariableRecord room_width{"room_width", -1};
+VariableRecord room_height{"room_height", -1};
 
 }  // namespace builtin_var
 
@@ -32,6 +34,9 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "MsgLog", "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag", "tempList",
     "i",      "my_csv",    "NODE_SIZE",     "current",          "next",       "priority",  "COST", "new_cost",
     "X",      "Y",
+    "__objectNames", "__objectDepths", "__objectID2Depth", "__d3d", "__d3dDepth", "__d3dCamera", "__d3dPrimKind",
+    "__d3dPrimTex", "__d3dPrimBuffer", "__d3dPrimVF", "__d3dDeprecatedMessage",
+    "StageLeft", "StageTop", "StageRight", "StageBottom", "RoomLeft", "RoomTop", "RoomRight",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -40,7 +45,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::current_month,     &builtin_var::current_year,   &builtin_var::os_type,
     &builtin_var::working_directory, &builtin_var::x,              &builtin_var::y,
     &builtin_var::bbox_left,         &builtin_var::bbox_top,       &builtin_var::bbox_right,
-    &builtin_var::bbox_bottom,
+    &builtin_var::bbox_bottom,       &builtin_var::room_width,     &builtin_var::room_height,
 };
 
 }  // namespace

@@ -28,6 +28,28 @@ enum Slot : int32_t {
     new_cost,          // route cost last worked out by the Dijkstra node search
     X,                 // last node of a highlighted node route (distinct from the built-in x)
     Y,                 // likewise its y
+    // The legacy layer's globals. The game names them with a leading "__", which C++ keeps for itself: the slot
+    // names carry it, these names do not.
+    objectNames,             // names of the object depth table
+    objectDepths,            // depths of the object depth table
+    objectID2Depth,          // depth by object index
+    d3d,                     // the older 3-D state: kept, read by nothing
+    d3dDepth,
+    d3dCamera,
+    d3dPrimKind,
+    d3dPrimTex,
+    d3dPrimBuffer,
+    d3dPrimVF,
+    d3dDeprecatedMessage,
+    // The stage (the playing area) and the room area shown by the view, as top-left corners of their first and
+    // last cells.
+    StageLeft,
+    StageTop,
+    StageRight,
+    StageBottom,
+    RoomLeft,
+    RoomTop,
+    RoomRight,
     kSlotCount,
 };
 
@@ -51,6 +73,8 @@ extern VariableRecord bbox_left;
 extern VariableRecord bbox_top;
 extern VariableRecord bbox_right;
 extern VariableRecord bbox_bottom;
+extern VariableRecord room_width;
+extern VariableRecord room_height;
 
 }  // namespace builtin_var
 

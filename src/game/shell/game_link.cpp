@@ -8,6 +8,10 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/legacy/legacy_gpu_sound.h"
+#include "game/legacy/legacy_startup.h"
+#include "game/legacy/legacy_views.h"
+#include "game/legacy/object_depths.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
 #include "game/pathfinding/node_graph_search.h"
@@ -15,18 +19,26 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/stand_ins.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
+#include "game/utility/grid_geometry.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
+#include "game/utility/view_geometry.h"
 
 namespace {
 
+constexpr CompiledFunction Code(const char* name, CompiledEvent code) { return {name, code, nullptr}; }
 constexpr CompiledFunction Script(const char* name, CompiledScript script) { return {name, nullptr, script}; }
 
 constexpr std::array kCompiledFunctions = {
+    // Global scripts.
+    Code("kzl_GlobalScript_0", kzl_GlobalScript_0),
+    Code("kzl_GlobalScript_1", kzl_GlobalScript_1),
+    Code("kzl_GlobalScript_2", kzl_GlobalScript_2),
     // Logic and arithmetic helpers.
     Script("kzl_Script_GetAngleBetween2Points", kzl_Script_GetAngleBetween2Points),
     Script("kzl_Script_GetLineFunctionY", kzl_Script_GetLineFunctionY),
@@ -87,6 +99,23 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_IsKeyInMap", kzl_Script_IsKeyInMap),
     Script("kzl_Script_IsValueInMap", kzl_Script_IsValueInMap),
     Script("kzl_Script_list_to_array", kzl_Script_list_to_array),
+    // View, room and grid geometry.
+    Script("kzl_Script_DistanceToObject", kzl_Script_DistanceToObject),
+    Script("kzl_Script_GetSpiralArray", kzl_Script_GetSpiralArray),
+    Script("kzl_Script_IsLineOfSight", kzl_Script_IsLineOfSight),
+    Script("kzl_Script_IsPointInView", kzl_Script_IsPointInView),
+    Script("kzl_Script_RectCreate", kzl_Script_RectCreate),
+    Script("kzl_Script_RectOffset", kzl_Script_RectOffset),
+    Script("kzl_Script_SmartSnapTile", kzl_Script_SmartSnapTile),
+    Script("kzl_Script_SnapTile", kzl_Script_SnapTile),
+    Script("kzl_Script_SnapTileViewX", kzl_Script_SnapTileViewX),
+    Script("kzl_Script_SnapTileViewY", kzl_Script_SnapTileViewY),
+    Script("kzl_Script_VX", kzl_Script_VX),
+    Script("kzl_Script_VXW", kzl_Script_VXW),
+    Script("kzl_Script_VY", kzl_Script_VY),
+    Script("kzl_Script_VYH", kzl_Script_VYH),
+    Script("kzl_Script_WithinArena", kzl_Script_WithinArena),
+    Script("kzl_Script_WithinRoom", kzl_Script_WithinRoom),
     // CSV tables.
     Script("kzl_Script_CsvExample", kzl_Script_CsvExample),
     Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
@@ -161,11 +190,28 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_pathfinder_node_debug_draw_node_numbers", kzl_Script_pathfinder_node_debug_draw_node_numbers),
     Script("kzl_Script_pathfinder_node_debug_draw_nodes", kzl_Script_pathfinder_node_debug_draw_nodes),
     Script("kzl_Script_pathfinder_node_highlight_path", kzl_Script_pathfinder_node_highlight_path),
+    // Legacy start-up, object depths and instance creation.
+    Script("kzl_Script___global_object_depths", kzl_Script___global_object_depths),
+    Script("kzl_Script___init_global", kzl_Script___init_global),
+    Script("kzl_Script_instance_create", kzl_Script_instance_create),
+    Script("kzl_Script_object_get_depth", kzl_Script_object_get_depth),
+    // Legacy GPU state and sound.
+    Script("kzl_Script___init_d3d", kzl_Script___init_d3d),
+    Script("kzl_Script_d3d_set_fog", kzl_Script_d3d_set_fog),
+    Script("kzl_Script_draw_set_blend_mode", kzl_Script_draw_set_blend_mode),
+    Script("kzl_Script_draw_set_blend_mode_ext", kzl_Script_draw_set_blend_mode_ext),
+    Script("kzl_Script_sound_exists", kzl_Script_sound_exists),
+    // Legacy views.
+    Script("kzl_Script___init_view", kzl_Script___init_view),
+    Script("kzl_Script___view_get", kzl_Script___view_get),
+    Script("kzl_Script___view_set", kzl_Script___view_set),
+    Script("kzl_Script___view_set_internal", kzl_Script___view_set_internal),
 };
 
 }  // namespace
 
 void Code_GetCompiledLink(CompiledCodeLink* link) {
+    StandIns_RegisterBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,

@@ -4,7 +4,7 @@
 // shown. Scripts run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms, the platform and the working folder.
+// alarms, the platform and the working folder. The game's own stand-ins for built-ins are registered too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "collision/collision_builtins.h"
 #include "core/builtin_function.h"
 #include "core/builtin_group.h"
 #include "core/builtin_variables.h"
@@ -32,11 +33,16 @@
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
+#include "game/stand_ins.h"
+#include "graphics/gpu_builtins.h"
+#include "graphics/vertex_builtins.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
+#include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
 #include "world/instance_builtins.h"
+#include "world/room_builtins.h"
 
 namespace game_testing {
 
@@ -120,6 +126,7 @@ inline std::span<const CompiledFunction> RunFunctions;
 // The link of a headless test game: its functions with the game's variables and built-in slots.
 inline void RunLink(CompiledCodeLink* link) {
     StandInBuiltinVariables();
+    StandIns_RegisterBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
@@ -142,6 +149,15 @@ protected:
         core_testing::RegisterOnce("path_start", [] { Function_AddGroup(MotionBuiltins()); });
         core_testing::RegisterOnce("instance_exists", [] { Function_AddGroup(InstanceBuiltins(false)); });
         core_testing::RegisterOnce("draw_arrow", RegisterGraphicsFunctions);
+        core_testing::RegisterOnce("asset_get_index", [] { Function_AddGroup(RoomBuiltins()); });
+        core_testing::RegisterOnce("collision_line", [] { Function_AddGroup(CollisionBuiltins()); });
+        core_testing::RegisterOnce("camera_create", Camera_Register);
+        core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+        core_testing::RegisterOnce("gpu_set_fog", [] { Function_AddGroup(GpuStateBuiltins()); });
+        core_testing::RegisterOnce("vertex_format_begin", [] { Function_AddGroup(VertexFormatBuiltins()); });
+        core_testing::RegisterOnce("vertex_create_buffer", [] { Function_AddGroup(VertexBufferBuiltins()); });
+        core_testing::RegisterOnce("@@NewKZLArray@@", [] { Function_AddGroup(ArrayLiteralBuiltins()); });
+        StandIns_RegisterBuiltins();
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{

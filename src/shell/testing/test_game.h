@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "code_writer.h"
 #include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/memory_manager.h"
@@ -42,6 +43,7 @@ struct TestGame {
     std::vector<std::optional<datafile::ObjectDefinition>> objects;
     std::vector<datafile::RoomInfo> rooms;
     std::vector<std::optional<datafile::ScriptDefinition>> scripts;
+    std::vector<uint32_t> globalScripts;  // code records run before the first room (GLOB)
     std::vector<datafile::SoundInfo> sounds;
     std::vector<std::vector<uint8_t>> audio;  // the sounds' data entries
     std::vector<std::string> audioGroups;      // the groups' names (AGRP); none: no group table
@@ -61,6 +63,7 @@ struct TestGame {
         if (!audioGroups.empty()) datafile::WriteAudioGroups(writer, audioGroups);
         if (!objects.empty()) datafile::WriteObjectChunk(writer, header.formatVersion, objects);
         if (!scripts.empty()) datafile::WriteScriptChunk(writer, scripts);
+        if (!globalScripts.empty()) datafile::WriteWordList(writer, "GLOB", globalScripts);
         if (!rooms.empty()) datafile::WriteRooms(writer, rooms);
         if (!audio.empty()) datafile::WriteAudio(writer, audio);
         return writer.Build();
