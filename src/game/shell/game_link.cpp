@@ -19,7 +19,6 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
-#include "game/stand_ins.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/grid_geometry.h"
@@ -211,7 +210,6 @@ constexpr std::array kCompiledFunctions = {
 }  // namespace
 
 void Code_GetCompiledLink(CompiledCodeLink* link) {
-    StandIns_RegisterBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_builtins.h"
 #include "collision/collision_builtins.h"
 #include "core/builtin_function.h"
 #include "core/builtin_group.h"
@@ -33,7 +34,6 @@
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
 #include "graphics/gpu_builtins.h"
 #include "graphics/vertex_builtins.h"
 #include "motion/instance_motion.h"
@@ -126,7 +126,6 @@ inline std::span<const CompiledFunction> RunFunctions;
 // The link of a headless test game: its functions with the game's variables and built-in slots.
 inline void RunLink(CompiledCodeLink* link) {
     StandInBuiltinVariables();
-    StandIns_RegisterBuiltins();
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
@@ -157,7 +156,7 @@ protected:
         core_testing::RegisterOnce("vertex_format_begin", [] { Function_AddGroup(VertexFormatBuiltins()); });
         core_testing::RegisterOnce("vertex_create_buffer", [] { Function_AddGroup(VertexBufferBuiltins()); });
         core_testing::RegisterOnce("@@NewKZLArray@@", [] { Function_AddGroup(ArrayLiteralBuiltins()); });
-        StandIns_RegisterBuiltins();
+        core_testing::RegisterOnce("audio_exists", Function_Sound_Register);
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
