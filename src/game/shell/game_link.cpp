@@ -15,6 +15,11 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/storage/code_lists.h"
+#include "game/storage/json_minify.h"
+#include "game/storage/protected_save.h"
+#include "game/storage/rc4.h"
+#include "game/storage/strjoin.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/logic_helpers.h"
@@ -92,6 +97,22 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
     Script("kzl_Script_CSVPrint", kzl_Script_CSVPrint),
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
+    // Protected save files.
+    Script("kzl_Script_random_string", kzl_Script_random_string),
+    Script("kzl_Script_safe_device_id", kzl_Script_safe_device_id),
+    Script("kzl_Script_safe_load", kzl_Script_safe_load),
+    Script("kzl_Script_safe_save", kzl_Script_safe_save),
+    Script("kzl_Script_safe_save_get_htmlmode", kzl_Script_safe_save_get_htmlmode),
+    Script("kzl_Script_safe_save_use_aes", kzl_Script_safe_save_use_aes),
+    // Code lists, RC4 and JSON minifying.
+    Script("kzl_Script_file_text_read_all", kzl_Script_file_text_read_all),
+    Script("kzl_Script_file_to_list", kzl_Script_file_to_list),
+    Script("kzl_Script_json_minify", kzl_Script_json_minify),
+    Script("kzl_Script_list_to_file", kzl_Script_list_to_file),
+    Script("kzl_Script_listToString", kzl_Script_listToString),
+    Script("kzl_Script_rc4", kzl_Script_rc4),
+    Script("kzl_Script_stringToList", kzl_Script_stringToList),
+    Script("kzl_Script_strjoin", kzl_Script_strjoin),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),
