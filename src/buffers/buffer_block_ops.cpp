@@ -272,7 +272,5 @@ void IBuffer::Sha1(TaggedValue* result, int64_t offset, int64_t size) {
     SHA1_Init(context);
     FeedAround(this, offset, size, [&context](const uint8_t* bytes, size_t n) { SHA1_Update(context, bytes, n); });
     SHA1_Final(context);
-    char text[41];
-    for (int i = 0; i < 5; ++i) std::snprintf(text + 8 * i, 9, "%08x", context.state[i]);
-    Value_SetString(result, text);
+    Value_SetString(result, SHA1_HexText(context).c_str());
 }

@@ -97,7 +97,7 @@ const std::vector<Registered> kMiscAfterExternalCalls = {
     {"date_compare_time", 2}, {"date_date_of", 1}, {"date_time_of", 1}, {"date_datetime_string", 1},
     {"date_date_string", 1}, {"date_time_string", 1}, {"date_days_in_month", 1}, {"date_days_in_year", 1},
     {"date_leap_year", 1}, {"date_is_today", 1}, {"date_set_timezone", 1}, {"date_get_timezone", 0},
-    {"game_set_speed", 2}, {"game_get_speed", 2}, {"extension_get_string", 2},
+    {"game_set_speed", 2}, {"game_get_speed", 2}, {"extension_get_string", 2}, {"sha1_string_utf8", 1},
 };
 
 TEST(BuiltinGroups, MathGroupOrderAndArgumentCounts) {

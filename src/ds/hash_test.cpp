@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/testing/builtin_calls.h"
 #include "ds/crc32.h"
+#include "ds/hash_builtins.h"
 #include "ds/md5.h"
 #include "ds/sha1.h"
 
@@ -30,15 +32,7 @@ std::string Md5Hex(const void* bytes, size_t length) {
     return Md5Hex(context);
 }
 
-std::string Sha1Hex(const SHA1& context) {
-    std::string text;
-    char word[9];
-    for (uint32_t w : context.state) {
-        std::snprintf(word, sizeof word, "%08x", w);
-        text += word;
-    }
-    return text;
-}
+std::string Sha1Hex(const SHA1& context) { return SHA1_HexText(context); }
 
 std::string Sha1Hex(const void* bytes, size_t length) {
     SHA1 context;
@@ -138,6 +132,20 @@ TEST(Sha1, FinalTwiceKeepsTheDigestAndUpdateAfterwardsCorrupts) {
     EXPECT_TRUE(SHA1_Final(context));
     SHA1_Update(context, "x", 1);
     EXPECT_FALSE(SHA1_Final(context));
+}
+
+// The runner's strings are UTF-8, so "é" is digested as its two bytes.
+TEST(HashBuiltins, Sha1StringUtf8DigestsTheTextsUtf8Bytes) {
+    core_testing::RegisterOnce("sha1_string_utf8", [] { Function_AddGroup(HashBuiltins()); });
+    const struct {
+        const char* text;
+        const char* digest;
+    } cases[] = {
+        {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"\xC3\xA9", "bf15be717ac1b080b4f1c456692825891ff5073d"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core_testing::Text("sha1_string_utf8", {c.text}), c.digest) << c.text;
 }
 
 }  // namespace hash_test

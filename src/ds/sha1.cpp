@@ -1,6 +1,7 @@
 #include "ds/sha1.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -116,4 +117,10 @@ bool SHA1_Final(SHA1& context) {
     context.lengthLow = context.lengthHigh = 0;
     context.computed = true;
     return true;
+}
+
+std::string SHA1_HexText(const SHA1& context) {
+    char text[41];
+    for (int i = 0; i < 5; ++i) std::snprintf(text + 8 * i, 9, "%08x", context.state[i]);
+    return text;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct SHA1 {
     uint32_t state[5];
@@ -19,3 +20,5 @@ void SHA1_Init(SHA1& context);
 void SHA1_Update(SHA1& context, const void* bytes, size_t length);
 // Pads and computes the digest once; false for a corrupted context.
 bool SHA1_Final(SHA1& context);
+// The digest of a computed context as 40 lowercase hexadecimal digits, eight per state word.
+std::string SHA1_HexText(const SHA1& context);

@@ -21,6 +21,10 @@ extern kzl::Builtin string_hash_to_newline;
 extern kzl::Builtin ord;
 extern kzl::Builtin real;
 extern kzl::Builtin is_real;
+extern kzl::Builtin is_string;
+extern kzl::Builtin chr;
+extern kzl::Builtin string_ord_at;
+extern kzl::Builtin show_error;
 // Arithmetic.
 extern kzl::Builtin abs;
 extern kzl::Builtin round;
@@ -47,6 +51,7 @@ extern kzl::Builtin choose;
 extern kzl::Builtin array_length_1d;
 extern kzl::Builtin array_height_2d;
 extern kzl::Builtin array_length_2d;
+extern kzl::Builtin array_set_pre;
 extern kzl::Builtin ds_exists;
 extern kzl::Builtin ds_list_create;
 extern kzl::Builtin ds_list_destroy;
@@ -66,6 +71,9 @@ extern kzl::Builtin ds_map_create;
 extern kzl::Builtin ds_map_destroy;
 extern kzl::Builtin ds_map_add;
 extern kzl::Builtin ds_map_replace;
+extern kzl::Builtin ds_map_set;
+extern kzl::Builtin ds_map_delete;
+extern kzl::Builtin ds_map_add_map;
 extern kzl::Builtin ds_map_exists;
 extern kzl::Builtin ds_map_size;
 extern kzl::Builtin ds_map_find_first;
@@ -162,5 +170,26 @@ extern kzl::Builtin file_text_open_append;
 extern kzl::Builtin file_text_write_string;
 extern kzl::Builtin file_text_writeln;
 extern kzl::Builtin file_text_close;
+// Binary files, the file system, JSON and buffers.
+extern kzl::Builtin file_exists;
+extern kzl::Builtin file_delete;
+extern kzl::Builtin file_bin_open;
+extern kzl::Builtin file_bin_size;
+extern kzl::Builtin file_bin_seek;
+extern kzl::Builtin file_bin_read_byte;
+extern kzl::Builtin file_bin_write_byte;
+extern kzl::Builtin file_bin_close;
+extern kzl::Builtin json_encode;
+extern kzl::Builtin json_decode;
+extern kzl::Builtin sha1_string_utf8;
+extern kzl::Builtin buffer_create;
+extern kzl::Builtin buffer_write;
+extern kzl::Builtin buffer_seek;
+extern kzl::Builtin buffer_read;
+extern kzl::Builtin buffer_delete;
+// The platform.
+extern kzl::Builtin os_get_language;
+extern kzl::Builtin os_get_region;
+extern kzl::Builtin display_get_width;
 
 }  // namespace fn

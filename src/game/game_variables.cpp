@@ -16,6 +16,9 @@ VariableRecord current_day{"current_day", -1};
 VariableRecord current_month{"current_month", -1};
 VariableRecord current_year{"current_year", -1};
 VariableRecord os_type{"os_type", -1};
+VariableRecord os_device{"os_device", -1};
+VariableRecord os_version{"os_version", -1};
+VariableRecord game_id{"game_id", -1};
 VariableRecord working_directory{"working_directory", -1};
 VariableRecord x{"x", -1};
 VariableRecord y{"y", -1};
@@ -37,12 +40,14 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "__objectNames", "__objectDepths", "__objectID2Depth", "__d3d", "__d3dDepth", "__d3dCamera", "__d3dPrimKind",
     "__d3dPrimTex", "__d3dPrimBuffer", "__d3dPrimVF", "__d3dDeprecatedMessage",
     "StageLeft", "StageTop", "StageRight", "StageBottom", "RoomLeft", "RoomTop", "RoomRight",
+    "_safe_save_html5mode", "_safe_ini", "_safe_ini_sep",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::current_time,      &builtin_var::alarm,          &builtin_var::current_hour,
     &builtin_var::current_minute,    &builtin_var::current_second, &builtin_var::current_day,
     &builtin_var::current_month,     &builtin_var::current_year,   &builtin_var::os_type,
+    &builtin_var::os_device,         &builtin_var::os_version,     &builtin_var::game_id,
     &builtin_var::working_directory, &builtin_var::x,              &builtin_var::y,
     &builtin_var::bbox_left,         &builtin_var::bbox_top,       &builtin_var::bbox_right,
     &builtin_var::bbox_bottom,       &builtin_var::room_width,     &builtin_var::room_height,

@@ -50,6 +50,9 @@ enum Slot : int32_t {
     RoomLeft,
     RoomTop,
     RoomRight,
+    _safe_save_html5mode,  // 1: protected files in their text form, 0: in their binary form
+    _safe_ini,             // record map of the open protected ini; undefined when none is open
+    _safe_ini_sep,         // "_", between section and key in the protected ini's combined keys
     kSlotCount,
 };
 
@@ -66,6 +69,9 @@ extern VariableRecord current_day;
 extern VariableRecord current_month;
 extern VariableRecord current_year;
 extern VariableRecord os_type;
+extern VariableRecord os_device;
+extern VariableRecord os_version;
+extern VariableRecord game_id;
 extern VariableRecord working_directory;
 extern VariableRecord x;
 extern VariableRecord y;

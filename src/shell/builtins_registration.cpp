@@ -14,6 +14,7 @@
 #include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "ds/ds_builtins.h"
+#include "ds/hash_builtins.h"
 #include "files/file_builtins.h"
 #include "graphics/application_builtins.h"
 #include "graphics/buffer_surface_builtins.h"
@@ -125,7 +126,7 @@ void Function_Misc_Register(bool steamServicesWanted) {
     if (LayerModeEnabled) Function_AddGroup(GifBuiltins());
     Function_AddGroup(TextureGroupBuiltins());
     for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), ClipboardBuiltins(), DateBuiltins(),
-                                               GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
+                                               GameSpeedBuiltins(), ExtensionOptionBuiltins(), HashBuiltins()}) {
         Function_AddGroup(group);
     }
 }

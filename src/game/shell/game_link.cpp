@@ -19,6 +19,14 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/storage/code_lists.h"
+#include "game/storage/json_minify.h"
+#include "game/storage/map_iterator.h"
+#include "game/storage/protected_ini.h"
+#include "game/storage/protected_save.h"
+#include "game/storage/rc4.h"
+#include "game/storage/string_split.h"
+#include "game/storage/strjoin.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/grid_geometry.h"
@@ -120,6 +128,43 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
     Script("kzl_Script_CSVPrint", kzl_Script_CSVPrint),
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
+    // Protected save files.
+    Script("kzl_Script_random_string", kzl_Script_random_string),
+    Script("kzl_Script_safe_device_id", kzl_Script_safe_device_id),
+    Script("kzl_Script_safe_load", kzl_Script_safe_load),
+    Script("kzl_Script_safe_save", kzl_Script_safe_save),
+    Script("kzl_Script_safe_save_get_htmlmode", kzl_Script_safe_save_get_htmlmode),
+    Script("kzl_Script_safe_save_use_aes", kzl_Script_safe_save_use_aes),
+    // The protected ini layer.
+    Script("kzl_Script__safe_ini_end", kzl_Script__safe_ini_end),
+    Script("kzl_Script__safe_ini_get_key", kzl_Script__safe_ini_get_key),
+    Script("kzl_Script__safe_ini_get_section", kzl_Script__safe_ini_get_section),
+    Script("kzl_Script__safe_ini_id", kzl_Script__safe_ini_id),
+    Script("kzl_Script__safe_ini_init", kzl_Script__safe_ini_init),
+    Script("kzl_Script__safe_ini_is_loaded", kzl_Script__safe_ini_is_loaded),
+    Script("kzl_Script_iter", kzl_Script_iter),
+    Script("kzl_Script_iterkey", kzl_Script_iterkey),
+    Script("kzl_Script_iterval", kzl_Script_iterval),
+    Script("kzl_Script_safe_ini_close", kzl_Script_safe_ini_close),
+    Script("kzl_Script_safe_ini_key_delete", kzl_Script_safe_ini_key_delete),
+    Script("kzl_Script_safe_ini_key_exists", kzl_Script_safe_ini_key_exists),
+    Script("kzl_Script_safe_ini_open", kzl_Script_safe_ini_open),
+    Script("kzl_Script_safe_ini_read_real", kzl_Script_safe_ini_read_real),
+    Script("kzl_Script_safe_ini_read_string", kzl_Script_safe_ini_read_string),
+    Script("kzl_Script_safe_ini_section_delete", kzl_Script_safe_ini_section_delete),
+    Script("kzl_Script_safe_ini_section_exists", kzl_Script_safe_ini_section_exists),
+    Script("kzl_Script_safe_ini_write_real", kzl_Script_safe_ini_write_real),
+    Script("kzl_Script_safe_ini_write_string", kzl_Script_safe_ini_write_string),
+    Script("kzl_Script_string_split", kzl_Script_string_split),
+    // Code lists, RC4 and JSON minifying.
+    Script("kzl_Script_file_text_read_all", kzl_Script_file_text_read_all),
+    Script("kzl_Script_file_to_list", kzl_Script_file_to_list),
+    Script("kzl_Script_json_minify", kzl_Script_json_minify),
+    Script("kzl_Script_list_to_file", kzl_Script_list_to_file),
+    Script("kzl_Script_listToString", kzl_Script_listToString),
+    Script("kzl_Script_rc4", kzl_Script_rc4),
+    Script("kzl_Script_stringToList", kzl_Script_stringToList),
+    Script("kzl_Script_strjoin", kzl_Script_strjoin),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),

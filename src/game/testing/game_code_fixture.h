@@ -4,7 +4,7 @@
 // shown. Scripts run with the global object as self, as initialisation code does.
 //
 // The built-in variables the game reads that the runner does not have yet are stood in here: the clock, the
-// alarms, the platform and the working folder. The game's own stand-ins for built-ins are registered too.
+// alarms, the platform, the game's id and the working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "audio/sound_builtins.h"
+#include "buffers/buffer_builtins.h"
 #include "collision/collision_builtins.h"
 #include "core/builtin_function.h"
 #include "core/builtin_group.h"
@@ -39,6 +40,8 @@
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
+#include "services/interaction_builtins.h"
+#include "services/platform_builtins.h"
 #include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
 #include "world/instance_builtins.h"
@@ -48,11 +51,14 @@ namespace game_testing {
 
 // What the stood-in clock variables read: current_time gives Clock and then advances it by ClockStep (a busy
 // wait on it ends), the date and time variables give the local time of Date, os_type gives OsType, and
-// working_directory gives the runner's working folder.
+// working_directory gives the runner's working folder. os_device is -1, os_version gives OsVersion and game_id
+// GameId.
 inline double Clock = 0;
 inline double ClockStep = 0;
 inline time_t Date = 0;
 inline double OsType = 0;
+inline double OsVersion = 0;
+inline double GameId = 0;
 
 namespace detail {
 
@@ -108,6 +114,24 @@ inline void StandInBuiltinVariables() {
              return true;
          },
          nullptr},
+        {"os_device",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, -1);
+             return true;
+         },
+         nullptr},
+        {"os_version",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, OsVersion);
+             return true;
+         },
+         nullptr},
+        {"game_id",
+         [](CInstance*, int32_t, TaggedValue* out) {
+             Value_InitReal(out, GameId);
+             return true;
+         },
+         nullptr},
         {"working_directory",
          [](CInstance*, int32_t, TaggedValue* out) {
              Value_MakeString(out, runner::WorkingDirectory.c_str());
@@ -157,6 +181,9 @@ protected:
         core_testing::RegisterOnce("vertex_create_buffer", [] { Function_AddGroup(VertexBufferBuiltins()); });
         core_testing::RegisterOnce("@@NewKZLArray@@", [] { Function_AddGroup(ArrayLiteralBuiltins()); });
         core_testing::RegisterOnce("audio_exists", Function_Sound_Register);
+        core_testing::RegisterOnce("show_error", [] { Function_AddGroup(InteractionBuiltins()); });
+        core_testing::RegisterOnce("os_get_language", [] { Function_AddGroup(PlatformBuiltins()); });
+        core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
@@ -180,6 +207,8 @@ protected:
         ClockStep = 0;
         Date = 0;
         OsType = 0;
+        OsVersion = 0;
+        GameId = 0;
         DataStructures_FreeAll();
     }
     void TearDown() override {
