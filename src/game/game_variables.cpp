@@ -23,6 +23,11 @@ VariableRecord bbox_left{"bbox_left", -1};
 VariableRecord bbox_top{"bbox_top", -1};
 VariableRecord bbox_right{"bbox_right", -1};
 VariableRecord bbox_bottom{"bbox_bottom", -1};
+VariableRecord hspeed{"hspeed", -1};
+VariableRecord vspeed{"vspeed", -1};
+VariableRecord image_index{"image_index", -1};
+VariableRecord image_number{"image_number", -1};
+VariableRecord room_speed{"room_speed", -1};
 
 }  // namespace builtin_var
 
@@ -32,6 +37,11 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "MsgLog", "LogOnFile", "RoomHeartBeat", "CfgStatStartTime", "CfgLogFile", "HeartBeat", "_Tag", "tempList",
     "i",      "my_csv",    "NODE_SIZE",     "current",          "next",       "priority",  "COST", "new_cost",
     "X",      "Y",
+    "_ImageAnimated", "_ImageSpeed", "_ImageRestStart", "_ImageRestEnd", "_ImageMoveStart", "_ImageMoveEnd",
+    "_ImageUpStart", "_ImageUpEnd", "_ImageDnStart", "_ImageDnEnd", "_ImageSleepStart", "_ImageSleepEnd",
+    "_ImageAttackStart", "_ImageAttackEnd", "_ImageIndexStart", "_ImageIndexEnd", "_ImageXFlip", "_ImageShiftDir",
+    "_ImageShiftCount", "_Dir", "_UState", "_PState", "_InactiveAnim", "_InactiveCount", "_InactiveCountStart",
+    "_CollisionInst", "_AggressivePerc", "_Cat",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -40,7 +50,8 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::current_month,     &builtin_var::current_year,   &builtin_var::os_type,
     &builtin_var::working_directory, &builtin_var::x,              &builtin_var::y,
     &builtin_var::bbox_left,         &builtin_var::bbox_top,       &builtin_var::bbox_right,
-    &builtin_var::bbox_bottom,
+    &builtin_var::bbox_bottom,       &builtin_var::hspeed,         &builtin_var::vspeed,
+    &builtin_var::image_index,       &builtin_var::image_number,   &builtin_var::room_speed,
 };
 
 }  // namespace

@@ -28,6 +28,34 @@ enum Slot : int32_t {
     new_cost,          // route cost last worked out by the Dijkstra node search
     X,                 // last node of a highlighted node route (distinct from the built-in x)
     Y,                 // likewise its y
+    _ImageAnimated,      // 0: a unit's frame only advances, no range is chosen by state
+    _ImageSpeed,         // frame divisor: the frame advances on room steps that are multiples of it
+    _ImageRestStart,     // the frame ranges of a unit's sheet, first and last frame of each
+    _ImageRestEnd,
+    _ImageMoveStart,
+    _ImageMoveEnd,
+    _ImageUpStart,
+    _ImageUpEnd,
+    _ImageDnStart,
+    _ImageDnEnd,
+    _ImageSleepStart,
+    _ImageSleepEnd,
+    _ImageAttackStart,
+    _ImageAttackEnd,
+    _ImageIndexStart,    // the range the unit shows now
+    _ImageIndexEnd,
+    _ImageXFlip,         // horizontal flip when drawn: its sign is the facing
+    _ImageShiftDir,      // direction shown by a turning pose, 999999999 for none
+    _ImageShiftCount,    // calls left in the turning pose
+    _Dir,                // facing direction in degrees
+    _UState,             // unit state: 1 rest, 2 sleep, 4 move, 8 inactive, 16 flying
+    _PState,             // the state before the last change
+    _InactiveAnim,       // which inactive animation the unit plays
+    _InactiveCount,      // steps left in the inactive state
+    _InactiveCountStart, // and the count it started from
+    _CollisionInst,      // the instance last collided with, -4 for none
+    _AggressivePerc,     // aggressiveness in percent
+    _Cat,                // species category bits
     kSlotCount,
 };
 
@@ -51,6 +79,11 @@ extern VariableRecord bbox_left;
 extern VariableRecord bbox_top;
 extern VariableRecord bbox_right;
 extern VariableRecord bbox_bottom;
+extern VariableRecord hspeed;
+extern VariableRecord vspeed;
+extern VariableRecord image_index;
+extern VariableRecord image_number;
+extern VariableRecord room_speed;
 
 }  // namespace builtin_var
 

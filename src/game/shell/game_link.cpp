@@ -15,6 +15,7 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/units/unit_animation.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/logic_helpers.h"
@@ -92,6 +93,8 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
     Script("kzl_Script_CSVPrint", kzl_Script_CSVPrint),
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
+    // Unit animation frames.
+    Script("kzl_Script_GetValidImageIndex", kzl_Script_GetValidImageIndex),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),
