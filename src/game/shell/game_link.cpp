@@ -8,6 +8,7 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/legacy/legacy_tiles.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
 #include "game/pathfinding/node_graph_search.h"
@@ -95,6 +96,25 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
     // Unit animation frames.
     Script("kzl_Script_GetValidImageIndex", kzl_Script_GetValidImageIndex),
+    // Legacy tiles.
+    Script("kzl_Script_tile_add", kzl_Script_tile_add),
+    Script("kzl_Script_tile_delete", kzl_Script_tile_delete),
+    Script("kzl_Script_tile_get_alpha", kzl_Script_tile_get_alpha),
+    Script("kzl_Script_tile_get_background", kzl_Script_tile_get_background),
+    Script("kzl_Script_tile_get_blend", kzl_Script_tile_get_blend),
+    Script("kzl_Script_tile_get_depth", kzl_Script_tile_get_depth),
+    Script("kzl_Script_tile_get_height", kzl_Script_tile_get_height),
+    Script("kzl_Script_tile_get_ids", kzl_Script_tile_get_ids),
+    Script("kzl_Script_tile_get_left", kzl_Script_tile_get_left),
+    Script("kzl_Script_tile_get_top", kzl_Script_tile_get_top),
+    Script("kzl_Script_tile_get_width", kzl_Script_tile_get_width),
+    Script("kzl_Script_tile_get_x", kzl_Script_tile_get_x),
+    Script("kzl_Script_tile_get_xscale", kzl_Script_tile_get_xscale),
+    Script("kzl_Script_tile_get_y", kzl_Script_tile_get_y),
+    Script("kzl_Script_tile_get_yscale", kzl_Script_tile_get_yscale),
+    Script("kzl_Script_tile_set_alpha", kzl_Script_tile_set_alpha),
+    Script("kzl_Script_tile_set_blend", kzl_Script_tile_set_blend),
+    Script("kzl_Script_tile_set_scale", kzl_Script_tile_set_scale),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),

@@ -35,7 +35,9 @@
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
+#include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
+#include "sprites/sprite_property_builtins.h"
 #include "world/instance_builtins.h"
 
 namespace game_testing {
@@ -142,6 +144,8 @@ protected:
         core_testing::RegisterOnce("path_start", [] { Function_AddGroup(MotionBuiltins()); });
         core_testing::RegisterOnce("instance_exists", [] { Function_AddGroup(InstanceBuiltins(false)); });
         core_testing::RegisterOnce("draw_arrow", RegisterGraphicsFunctions);
+        core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+        core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{

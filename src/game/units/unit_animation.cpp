@@ -117,8 +117,8 @@ Value Inactive(kzl::Scope& s, Value& d) {
     const Value speed = s.Self(var::_ImageSpeed);
     const bool sleeper = (Value(s.Self(var::_Cat)).Int64() & 4) != 0;
     if (anim == 1) {
-        const int64_t twoThirds = (s.Var(builtin_var::room_speed) * 2).Int64() / 3;
-        if (sleeper && s.Self(var::_InactiveCount) < Value(s.Self(var::_InactiveCountStart)) - Value::Int64(twoThirds)) {
+        const Value twoThirds = Value::Int64((s.Var(builtin_var::room_speed) * 2).Int64() / 3);
+        if (sleeper && s.Self(var::_InactiveCount) < Value(s.Self(var::_InactiveCountStart)) - twoThirds) {
             ChooseRange(s, var::_ImageSleepStart, var::_ImageSleepEnd);
             return speed * 2;
         }

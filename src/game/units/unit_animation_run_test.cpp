@@ -5,16 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "core/memory_manager.h"
 #include "game/game_variables.h"
+#include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/units/unit_animation.h"
 #include "graphics/device.h"
-#include "graphics/image_decode.h"
-#include "graphics/readback.h"
 #include "shell/testing/runner_harness.h"
-#include "shell/testing/test_game.h"
-#include "world/object.h"
 #include "world/room_draw.h"
 
 namespace unit_animation_run_test {
@@ -22,7 +18,6 @@ namespace unit_animation_run_test {
 using kzl::Value;
 
 constexpr int kFrames = 12;
-constexpr int kSide = 8;  // each frame is an 8 x 8 square of its own colour
 constexpr int kUnitX = 20, kUnitY = 20;
 
 kzl::Builtin draw_self("draw_self");
@@ -33,13 +28,13 @@ std::vector<double> Shown;  // image_index after each draw
 uint32_t Colour(int f) { return 0xFF804000u | static_cast<uint32_t>(f * 20); }
 
 void UnitCreate(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjWalker_Create_0");
+    kzl::Scope s(self, other, "kzl_Object_ObjTest_Create_0");
     self->imageSpeed = 0;  // the script alone moves the frame
     const std::pair<var::Slot, double> unit[] = {
-        {var::_ImageAnimated, 1}, {var::_ImageSpeed, 1},     {var::_ImageMoveStart, 2}, {var::_ImageMoveEnd, 3},
-        {var::_ImageUpStart, 6},  {var::_ImageUpEnd, 7},     {var::_ImageDnStart, 8},   {var::_ImageDnEnd, 9},
-        {var::_ImageIndexStart, 0}, {var::_ImageIndexEnd, 11}, {var::_ImageXFlip, 1},   {var::_ImageShiftDir, 999999999},
-        {var::_ImageShiftCount, 0}, {var::_Dir, 0},          {var::_UState, 4},         {var::_PState, 1},
+        {var::_ImageAnimated, 1},   {var::_ImageSpeed, 1},     {var::_ImageMoveStart, 2}, {var::_ImageMoveEnd, 3},
+        {var::_ImageUpStart, 6},    {var::_ImageUpEnd, 7},     {var::_ImageDnStart, 8},   {var::_ImageDnEnd, 9},
+        {var::_ImageIndexStart, 0}, {var::_ImageIndexEnd, 11}, {var::_ImageXFlip, 1},     {var::_Dir, 0},
+        {var::_ImageShiftDir, 999999999}, {var::_ImageShiftCount, 0}, {var::_UState, 4},  {var::_PState, 1},
     };
     for (const auto& [slot, value] : unit) s.Self(slot) = value;
     s.SetVar(builtin_var::hspeed, 0.05);
@@ -47,12 +42,12 @@ void UnitCreate(CInstance* self, CInstance* other) {
 }
 
 void UnitStep(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjWalker_Step_0");
+    kzl::Scope s(self, other, "kzl_Object_ObjTest_Step_0");
     s.Global(var::RoomHeartBeat) = Value(s.Global(var::RoomHeartBeat)) + 1;
 }
 
 void UnitDraw(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjWalker_Draw_0");
+    kzl::Scope s(self, other, "kzl_Object_ObjTest_Draw_0");
     s.SetVar(builtin_var::image_index,
              kzl::CallScript(s, kzl_Script_GetValidImageIndex, s.Var(builtin_var::image_index)));
     draw_self(s);
@@ -60,53 +55,19 @@ void UnitDraw(CInstance* self, CInstance* other) {
 }
 
 constexpr CompiledFunction kWalkerFunctions[] = {
-    {"kzl_Object_ObjWalker_Create_0", UnitCreate, nullptr},
-    {"kzl_Object_ObjWalker_Step_0", UnitStep, nullptr},
-    {"kzl_Object_ObjWalker_Draw_0", UnitDraw, nullptr},
+    {"kzl_Object_ObjTest_Create_0", UnitCreate, nullptr},
+    {"kzl_Object_ObjTest_Step_0", UnitStep, nullptr},
+    {"kzl_Object_ObjTest_Draw_0", UnitDraw, nullptr},
 };
 
+// The walker's sprite has 12 frames, frame f in Colour(f).
 std::vector<uint8_t> WalkerGame() {
-    TestGame game;
-    game.header.roomOrder = {0};
-    datafile::ObjectDefinition walker;
-    walker.name = "ObjWalker";
-    walker.sprite = 0;
-    walker.events = {datafile::ObjectEvent{EVENT_CREATE, 0, 0}, datafile::ObjectEvent{EVENT_STEP, 0, 1},
-                     datafile::ObjectEvent{kEventDraw, kDrawNormal, 2}};
-    game.objects = {walker};
-    datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
-    room.width = 64;
-    room.height = 48;
-    room.colour = 0;
-    room.instances[0].x = kUnitX;
-    room.instances[0].y = kUnitY;
-    datafile::RoomLayerInfo layer;
-    layer.name = "Instances";
-    layer.id = 1;
-    layer.instanceIds = {100001};
-    room.layers.push_back(layer);
-
-    std::vector<uint32_t> pixels(static_cast<size_t>(kFrames * kSide * kSide));
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = Colour(static_cast<int>(i % (kFrames * kSide)) / kSide);
-    uint32_t size = 0;
-    uint8_t* block = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), kFrames * kSide, kSide, size);
-    const std::vector<uint8_t> png(block, block + size);
-    MemoryManager::Free(block);
-    std::vector<datafile::TexturePageEntryInfo> frames;
-    for (int16_t f = 0; f < kFrames; ++f) frames.push_back({static_cast<int16_t>(f * kSide), 0, kSide, kSide, 0, 0, kSide, kSide, kSide, kSide, 0});
-
-    datafile::DataFileWriter writer;
-    datafile::WriteHeader(writer, game.header);
-    const std::vector<datafile::Mark> entries = datafile::WriteTexturePageEntries(writer, frames);
-    datafile::WriteTexturePages(writer, true, {{true, 0, png}});
-    datafile::SpriteInfo sprite;
-    sprite.name = "spr_walker";
-    sprite.width = sprite.height = kSide;
-    sprite.frames = entries;
-    datafile::WriteSprites(writer, true, {sprite});
-    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
-    datafile::WriteRooms(writer, {room});
-    return writer.Build();
+    std::vector<uint32_t> frames;
+    for (int f = 0; f < kFrames; ++f) frames.push_back(Colour(f));
+    datafile::ObjectDefinition walker = game_testing::TestObject(0);
+    walker.events.push_back(datafile::ObjectEvent{EVENT_STEP, 0, 1});
+    walker.events.push_back(datafile::ObjectEvent{kEventDraw, kDrawNormal, 2});
+    return game_testing::ColouredSpriteGame({frames}, walker, kUnitX, kUnitY);
 }
 
 TEST(UnitAnimationRun, AUnitWalkingRightCyclesItsMoveFrames) {
@@ -118,11 +79,7 @@ TEST(UnitAnimationRun, AUnitWalkingRightCyclesItsMoveFrames) {
     std::set<uint32_t> seen;
     for (int frame = 0; frame < 20; ++frame) {
         harness.RunFrames(1);
-        if (!device) continue;
-        uint8_t* block = GR_ReadBackBuffer(kUnitX + 4, kUnitY + 4, 1, 1);
-        ASSERT_NE(block, nullptr);
-        seen.insert(*reinterpret_cast<const uint32_t*>(block));
-        MemoryManager::Free(block);
+        if (device) seen.insert(game_testing::PixelAt(kUnitX + 4, kUnitY + 4));
     }
     harness.End();
     ASSERT_EQ(Shown.size(), 20u);
