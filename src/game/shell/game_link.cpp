@@ -8,6 +8,8 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/legacy/compatibility_backgrounds.h"
+#include "game/legacy/legacy_backgrounds.h"
 #include "game/legacy/legacy_tiles.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
@@ -96,6 +98,19 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
     // Unit animation frames.
     Script("kzl_Script_GetValidImageIndex", kzl_Script_GetValidImageIndex),
+    // Legacy backgrounds and their compatibility layers.
+    Script("kzl_Script___background_get", kzl_Script___background_get),
+    Script("kzl_Script___background_get_colour_element", kzl_Script___background_get_colour_element),
+    Script("kzl_Script___background_get_element", kzl_Script___background_get_element),
+    Script("kzl_Script___background_get_internal", kzl_Script___background_get_internal),
+    Script("kzl_Script___background_get_showcolour", kzl_Script___background_get_showcolour),
+    Script("kzl_Script___background_set", kzl_Script___background_set),
+    Script("kzl_Script___background_set_colour", kzl_Script___background_set_colour),
+    Script("kzl_Script___background_set_element", kzl_Script___background_set_element),
+    Script("kzl_Script___background_set_internal", kzl_Script___background_set_internal),
+    Script("kzl_Script___background_set_showcolour", kzl_Script___background_set_showcolour),
+    Script("kzl_Script___init_background", kzl_Script___init_background),
+    Script("kzl_Script_background_get_name", kzl_Script_background_get_name),
     // Legacy tiles.
     Script("kzl_Script_tile_add", kzl_Script_tile_add),
     Script("kzl_Script_tile_delete", kzl_Script_tile_delete),
