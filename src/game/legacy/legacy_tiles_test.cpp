@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/testing/layer_game_code_fixture.h"
+#include "world/instance_lifecycle.h"
 
 namespace legacy_tiles_test {
 
@@ -108,6 +109,12 @@ TEST_F(LegacyTiles, AnIdThatIsNoTileGetsTheBuiltinsDefaults) {
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.script, background, 0.5, 0.5).Real(), c.answer);
     EXPECT_EQ(Run(kzl_Script_tile_get_depth, 987654).Real(), -1);
+
+    const double ground = Builtin("layer_create", {-20, "Ground"}).Real();
+    Command_CreateInstanceLayerId(world.AddObject(), 0, 0, static_cast<int32_t>(ground));
+    const std::vector<double> elements = Numbers(Builtin("layer_get_all_elements", {ground}));
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(Run(kzl_Script_tile_get_depth, elements[0]).Real(), -20) << "an instance's element";
 }
 
 }  // namespace legacy_tiles_test
