@@ -132,12 +132,15 @@ inline bool operator>=(const Value& a, const Value& b) { return Compare(a, b) >=
 class Slot {
 public:
     Slot(ZARaziduRira* owner, int32_t slot) : m_owner(owner), m_value(ZARaziduRira_GetSlot(owner, slot)) {}
+    Slot(const Slot&) = default;
     Slot& operator=(const Value& v) {
         GC_PushWriteTarget(m_owner);
         Value_Assign(m_value, v.Raw());
         GC_PopWriteTarget();
         return *this;
     }
+    // One variable stored into another (`a = b`) copies the value, not the reference to the variable.
+    Slot& operator=(const Slot& other) { return *this = Value(other); }
     operator Value() const { return Value(m_value); }
     // `name[index] = v` in place: a variable that holds no array gets a new one, an array is written into (copied
     // first only while another variable shares it) and grows to hold the cell.

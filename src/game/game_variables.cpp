@@ -28,6 +28,11 @@ VariableRecord bbox_right{"bbox_right", -1};
 VariableRecord bbox_bottom{"bbox_bottom", -1};
 VariableRecord room_width{"room_width", -1};
 VariableRecord room_height{"room_height", -1};
+VariableRecord hspeed{"hspeed", -1};
+VariableRecord vspeed{"vspeed", -1};
+VariableRecord image_index{"image_index", -1};
+VariableRecord image_number{"image_number", -1};
+VariableRecord room_speed{"room_speed", -1};
 
 }  // namespace builtin_var
 
@@ -41,6 +46,11 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "__d3dPrimTex", "__d3dPrimBuffer", "__d3dPrimVF", "__d3dDeprecatedMessage",
     "StageLeft", "StageTop", "StageRight", "StageBottom", "RoomLeft", "RoomTop", "RoomRight",
     "_safe_save_html5mode", "_safe_ini", "_safe_ini_sep",
+    "_ImageAnimated", "_ImageSpeed", "_ImageRestStart", "_ImageRestEnd", "_ImageMoveStart", "_ImageMoveEnd",
+    "_ImageUpStart", "_ImageUpEnd", "_ImageDnStart", "_ImageDnEnd", "_ImageSleepStart", "_ImageSleepEnd",
+    "_ImageAttackStart", "_ImageAttackEnd", "_ImageIndexStart", "_ImageIndexEnd", "_ImageXFlip", "_ImageShiftDir",
+    "_ImageShiftCount", "_Dir", "_UState", "_PState", "_InactiveAnim", "_InactiveCount", "_InactiveCountStart",
+    "_CollisionInst", "_AggressivePerc", "_Cat",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -51,6 +61,8 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::working_directory, &builtin_var::x,              &builtin_var::y,
     &builtin_var::bbox_left,         &builtin_var::bbox_top,       &builtin_var::bbox_right,
     &builtin_var::bbox_bottom,       &builtin_var::room_width,     &builtin_var::room_height,
+    &builtin_var::hspeed,            &builtin_var::vspeed,
+    &builtin_var::image_index,       &builtin_var::image_number,   &builtin_var::room_speed,
 };
 
 }  // namespace

@@ -53,6 +53,34 @@ enum Slot : int32_t {
     _safe_save_html5mode,  // 1: protected files in their text form, 0: in their binary form
     _safe_ini,             // record map of the open protected ini; undefined when none is open
     _safe_ini_sep,         // "_", between section and key in the protected ini's combined keys
+    _ImageAnimated,      // 0: a unit's frame only advances, no range is chosen by state
+    _ImageSpeed,         // frame divisor: the frame advances on room steps that are multiples of it
+    _ImageRestStart,     // the frame ranges of a unit's sheet, first and last frame of each
+    _ImageRestEnd,
+    _ImageMoveStart,
+    _ImageMoveEnd,
+    _ImageUpStart,
+    _ImageUpEnd,
+    _ImageDnStart,
+    _ImageDnEnd,
+    _ImageSleepStart,
+    _ImageSleepEnd,
+    _ImageAttackStart,
+    _ImageAttackEnd,
+    _ImageIndexStart,    // the range the unit shows now
+    _ImageIndexEnd,
+    _ImageXFlip,         // horizontal flip when drawn: its sign is the facing
+    _ImageShiftDir,      // direction shown by a turning pose, 999999999 for none
+    _ImageShiftCount,    // calls left in the turning pose
+    _Dir,                // facing direction in degrees
+    _UState,             // unit state: 1 rest, 2 sleep, 4 move, 8 inactive, 16 flying
+    _PState,             // the state before the last change
+    _InactiveAnim,       // which inactive animation the unit plays
+    _InactiveCount,      // steps left in the inactive state
+    _InactiveCountStart, // and the count it started from
+    _CollisionInst,      // the instance last collided with, -4 for none
+    _AggressivePerc,     // aggressiveness in percent
+    _Cat,                // species category bits
     kSlotCount,
 };
 
@@ -81,6 +109,11 @@ extern VariableRecord bbox_right;
 extern VariableRecord bbox_bottom;
 extern VariableRecord room_width;
 extern VariableRecord room_height;
+extern VariableRecord hspeed;
+extern VariableRecord vspeed;
+extern VariableRecord image_index;
+extern VariableRecord image_number;
+extern VariableRecord room_speed;
 
 }  // namespace builtin_var
 

@@ -8,8 +8,11 @@
 #include "core/game_code.h"
 #include "core/script_trace.h"
 #include "game/game_variables.h"
+#include "game/legacy/compatibility_backgrounds.h"
+#include "game/legacy/legacy_backgrounds.h"
 #include "game/legacy/legacy_gpu_sound.h"
 #include "game/legacy/legacy_startup.h"
+#include "game/legacy/legacy_tiles.h"
 #include "game/legacy/legacy_views.h"
 #include "game/legacy/object_depths.h"
 #include "game/pathfinding/node_graph.h"
@@ -27,6 +30,7 @@
 #include "game/storage/rc4.h"
 #include "game/storage/string_split.h"
 #include "game/storage/strjoin.h"
+#include "game/units/unit_animation.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/grid_geometry.h"
@@ -128,6 +132,8 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvLoad", kzl_Script_CsvLoad),
     Script("kzl_Script_CSVPrint", kzl_Script_CSVPrint),
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
+    // Unit animation frames.
+    Script("kzl_Script_GetValidImageIndex", kzl_Script_GetValidImageIndex),
     // Protected save files.
     Script("kzl_Script_random_string", kzl_Script_random_string),
     Script("kzl_Script_safe_device_id", kzl_Script_safe_device_id),
@@ -165,6 +171,38 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_rc4", kzl_Script_rc4),
     Script("kzl_Script_stringToList", kzl_Script_stringToList),
     Script("kzl_Script_strjoin", kzl_Script_strjoin),
+    // Legacy backgrounds and their compatibility layers.
+    Script("kzl_Script___background_get", kzl_Script___background_get),
+    Script("kzl_Script___background_get_colour_element", kzl_Script___background_get_colour_element),
+    Script("kzl_Script___background_get_element", kzl_Script___background_get_element),
+    Script("kzl_Script___background_get_internal", kzl_Script___background_get_internal),
+    Script("kzl_Script___background_get_showcolour", kzl_Script___background_get_showcolour),
+    Script("kzl_Script___background_set", kzl_Script___background_set),
+    Script("kzl_Script___background_set_colour", kzl_Script___background_set_colour),
+    Script("kzl_Script___background_set_element", kzl_Script___background_set_element),
+    Script("kzl_Script___background_set_internal", kzl_Script___background_set_internal),
+    Script("kzl_Script___background_set_showcolour", kzl_Script___background_set_showcolour),
+    Script("kzl_Script___init_background", kzl_Script___init_background),
+    Script("kzl_Script_background_get_name", kzl_Script_background_get_name),
+    // Legacy tiles.
+    Script("kzl_Script_tile_add", kzl_Script_tile_add),
+    Script("kzl_Script_tile_delete", kzl_Script_tile_delete),
+    Script("kzl_Script_tile_get_alpha", kzl_Script_tile_get_alpha),
+    Script("kzl_Script_tile_get_background", kzl_Script_tile_get_background),
+    Script("kzl_Script_tile_get_blend", kzl_Script_tile_get_blend),
+    Script("kzl_Script_tile_get_depth", kzl_Script_tile_get_depth),
+    Script("kzl_Script_tile_get_height", kzl_Script_tile_get_height),
+    Script("kzl_Script_tile_get_ids", kzl_Script_tile_get_ids),
+    Script("kzl_Script_tile_get_left", kzl_Script_tile_get_left),
+    Script("kzl_Script_tile_get_top", kzl_Script_tile_get_top),
+    Script("kzl_Script_tile_get_width", kzl_Script_tile_get_width),
+    Script("kzl_Script_tile_get_x", kzl_Script_tile_get_x),
+    Script("kzl_Script_tile_get_xscale", kzl_Script_tile_get_xscale),
+    Script("kzl_Script_tile_get_y", kzl_Script_tile_get_y),
+    Script("kzl_Script_tile_get_yscale", kzl_Script_tile_get_yscale),
+    Script("kzl_Script_tile_set_alpha", kzl_Script_tile_set_alpha),
+    Script("kzl_Script_tile_set_blend", kzl_Script_tile_set_blend),
+    Script("kzl_Script_tile_set_scale", kzl_Script_tile_set_scale),
     // Game log.
     Script("kzl_Script_DLog", kzl_Script_DLog),
     Script("kzl_Script_ELog", kzl_Script_ELog),

@@ -44,6 +44,7 @@
 #include "services/platform_builtins.h"
 #include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
+#include "sprites/sprite_property_builtins.h"
 #include "world/instance_builtins.h"
 #include "world/room_builtins.h"
 
@@ -184,6 +185,7 @@ protected:
         core_testing::RegisterOnce("show_error", [] { Function_AddGroup(InteractionBuiltins()); });
         core_testing::RegisterOnce("os_get_language", [] { Function_AddGroup(PlatformBuiltins()); });
         core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
+        core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
