@@ -114,14 +114,14 @@ RoomInstanceInfo PlacedInstance(const std::string& value) {
 
 // "view = X Y WIDTH HEIGHT": view 0, shown, through a port of the same size at the window's corner.
 RoomViewInfo View(const std::string& value) {
-    const std::vector<uint32_t> numbers = NumberList(value);
-    if (numbers.size() != 4) throw LineError("a view needs its x, y, width and height");
+    const std::vector<std::string> words = Words(value);
+    if (words.size() != 4) throw LineError("a view needs its x, y, width and height");
     RoomViewInfo view;
     view.visible = true;
-    view.x = static_cast<int32_t>(numbers[0]);
-    view.y = static_cast<int32_t>(numbers[1]);
-    view.width = view.portWidth = static_cast<int32_t>(numbers[2]);
-    view.height = view.portHeight = static_cast<int32_t>(numbers[3]);
+    view.x = Integer(words[0]);
+    view.y = Integer(words[1]);
+    view.width = view.portWidth = Size(words[2]);
+    view.height = view.portHeight = Size(words[3]);
     return view;
 }
 
@@ -236,6 +236,7 @@ std::map<std::string, Setter> RoomKeys(RoomInfo& r) {
         {"speed", [&](const std::string& v) { r.speed = Size(v); }},
         {"colour", [&](const std::string& v) { r.colour = Number(v); }},
         {"persistent", [&](const std::string& v) { r.persistent = Switch(v); }},
+        // Marked with 0 here; the code list gives the record its place once every section is read.
         {"creation_code", [&](const std::string& v) { r.creationCode = Switch(v) ? 0 : -1; }},
         {"view", [&](const std::string& v) { r.views = {View(v)}; r.viewsEnabled = true; }},
         {"instance", [&](const std::string& v) { r.instances.push_back(PlacedInstance(v)); }},
