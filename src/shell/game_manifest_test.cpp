@@ -1,13 +1,15 @@
-// The game's own assets manifest, built by the data-file writer and read back by the runner.
+// The game's own assets manifest, built by the data-file writer and read back by the runner with the game's link:
+// every chunk known, every code record bound, the start screen entered with its controllers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#include "core/code_link.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "manifest.h"
 #include "shell/testing/runner_harness.h"
-#include "shell/testing/test_game.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_list.h"
@@ -21,11 +23,10 @@ const std::filesystem::path kAssets =
 
 TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     const datafile::Manifest manifest = datafile::Manifest_Load(kAssets.string());
-    TestGameFunctions = {};
-    RunnerHarness harness(datafile::Manifest_Build(manifest), TestGame_Link);
-    ASSERT_TRUE(harness.Started());
+    RunnerHarness harness(datafile::Manifest_Build(manifest), Code_GetCompiledLink);
+    ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     ASSERT_NE(CurrentRoom, nullptr);
-    EXPECT_STREQ(Room_Name(run::currentRoomIndex), "RoomTitle");
+    EXPECT_STREQ(Room_Name(run::currentRoomIndex), "RoomStart");
     const datafile::RoomInfo& title = manifest.rooms[static_cast<size_t>(run::currentRoomIndex)];
     EXPECT_EQ(CurrentRoom->width, title.width);
     EXPECT_EQ(CurrentRoom->height, title.height);
@@ -38,8 +39,11 @@ TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
         EXPECT_EQ(instance->y, static_cast<float>(placed.y));
         EXPECT_STREQ(Object_Name(placed.object), manifest.objects[static_cast<size_t>(placed.object)]->name.c_str());
     }
-    harness.RunFrames(3);
-    EXPECT_EQ(run::stepCounter, 3);
+    harness.RunFrames(30);
+    EXPECT_EQ(run::stepCounter, 30);
+    EXPECT_STREQ(Room_Name(run::currentRoomIndex), "RoomStart");
+    const std::string log = harness.ConsoleLog();
+    EXPECT_EQ(log.find("unknown Chunk"), std::string::npos) << log;
     EXPECT_EQ(harness.End(), 0);
 }
 

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "texture_writer.h"
 
 namespace datafile {
 
@@ -84,6 +83,13 @@ std::vector<uint32_t> NumberList(const std::string& value) {
     return numbers;
 }
 
+std::vector<std::string> Words(const std::string& value) {
+    std::vector<std::string> words;
+    std::istringstream stream(value);
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
 using Setter = std::function<void(const std::string& value)>;
 
 // Resource indices above this are taken for typing errors rather than laid out as empty slots.
@@ -97,15 +103,69 @@ uint32_t Index(const std::string& value) {
 
 // "instance = OBJECT X Y"; the id is given once every room is read.
 RoomInstanceInfo PlacedInstance(const std::string& value) {
-    std::istringstream words(value);
-    std::vector<std::string> parts;
-    for (std::string word; words >> word;) parts.push_back(word);
+    const std::vector<std::string> parts = Words(value);
     if (parts.size() != 3) throw LineError("an instance needs the object index and the x and y position");
     RoomInstanceInfo instance;
     instance.object = static_cast<int32_t>(Index(parts[0]));
     instance.x = Integer(parts[1]);
     instance.y = Integer(parts[2]);
     return instance;
+}
+
+// "view = X Y WIDTH HEIGHT": view 0, shown, through a port of the same size at the window's corner.
+RoomViewInfo View(const std::string& value) {
+    const std::vector<std::string> words = Words(value);
+    if (words.size() != 4) throw LineError("a view needs its x, y, width and height");
+    RoomViewInfo view;
+    view.visible = true;
+    view.x = Integer(words[0]);
+    view.y = Integer(words[1]);
+    view.width = view.portWidth = Size(words[2]);
+    view.height = view.portHeight = Size(words[3]);
+    return view;
+}
+
+// Two numbers of one setting ("size = 32 32", "origin = 0 0").
+std::pair<int32_t, int32_t> Pair(const std::string& value) {
+    const std::vector<std::string> words = Words(value);
+    if (words.size() != 2) throw LineError("'" + value + "' is not two numbers");
+    return {Integer(words[0]), Integer(words[1])};
+}
+
+std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
+    return {
+        {"name", [&](const std::string& v) { s.name = v; }},
+        {"shape", [&](const std::string& v) { s.shape = v; }},
+        {"size", [&](const std::string& v) {
+             std::tie(s.width, s.height) = Pair(v);
+             if (s.width < 1 || s.height < 1 || s.width > 2048 || s.height > 2048) {
+                 throw LineError("a sprite is 1 to 2048 pixels wide and high");
+             }
+         }},
+        {"frames", [&](const std::string& v) {
+             s.frames = Size(v);
+             if (s.frames < 1 || s.frames > 256) throw LineError("a sprite has 1 to 256 frames");
+         }},
+        {"origin", [&](const std::string& v) { std::tie(s.xOrigin, s.yOrigin) = Pair(v); }},
+        {"colours", [&](const std::string& v) { s.colours = NumberList(v); }},
+        {"seed", [&](const std::string& v) { s.seed = Number(v); }},
+        {"speed", [&](const std::string& v) { s.speed = Real(v); }},
+    };
+}
+
+std::map<std::string, Setter> SoundKeys(SoundRecipe& s) {
+    return {
+        {"name", [&](const std::string& v) { s.name = v; }},
+        {"shape", [&](const std::string& v) { s.shape = v; }},
+        {"group", [&](const std::string& v) { s.group = static_cast<int32_t>(Index(v)); }},
+        {"length", [&](const std::string& v) {
+             s.length = Number(v);
+             if (s.length < 1 || s.length > 60000) throw LineError("a sound lasts 1 to 60000 milliseconds");
+         }},
+        {"pitch", [&](const std::string& v) { s.pitch = Real(v); }},
+        {"seed", [&](const std::string& v) { s.seed = Number(v); }},
+        {"volume", [&](const std::string& v) { s.volume = Real(v); }},
+    };
 }
 
 std::map<std::string, Setter> HeaderKeys(HeaderInfo& h) {
@@ -146,10 +206,21 @@ std::map<std::string, Setter> OptionKeys(OptionsInfo& o) {
     };
 }
 
-std::map<std::string, Setter> ObjectKeys(ObjectDefinition& o) {
+// An object as the manifest gives it: its record, and its events by name until the code list numbers them.
+struct ObjectSection {
+    ObjectDefinition definition;
+    std::vector<std::string> events;
+    int32_t collisionObject = -1;
+};
+
+std::map<std::string, Setter> ObjectKeys(ObjectSection& section) {
+    ObjectDefinition& o = section.definition;
     return {
+        {"events", [&](const std::string& v) { section.events = Words(v); }},
+        {"collision_object", [&](const std::string& v) { section.collisionObject = Integer(v); }},
         {"name", [&](const std::string& v) { o.name = v; }},
         {"parent", [&](const std::string& v) { o.parent = Integer(v); }},
+        {"sprite", [&](const std::string& v) { o.sprite = Integer(v); }},
         {"depth", [&](const std::string& v) { o.depth = Integer(v); }},
         {"visible", [&](const std::string& v) { o.visible = Switch(v); }},
         {"solid", [&](const std::string& v) { o.solid = Switch(v); }},
@@ -165,6 +236,9 @@ std::map<std::string, Setter> RoomKeys(RoomInfo& r) {
         {"speed", [&](const std::string& v) { r.speed = Size(v); }},
         {"colour", [&](const std::string& v) { r.colour = Number(v); }},
         {"persistent", [&](const std::string& v) { r.persistent = Switch(v); }},
+        // Marked with 0 here; the code list gives the record its place once every section is read.
+        {"creation_code", [&](const std::string& v) { r.creationCode = Switch(v) ? 0 : -1; }},
+        {"view", [&](const std::string& v) { r.views = {View(v)}; r.viewsEnabled = true; }},
         {"instance", [&](const std::string& v) { r.instances.push_back(PlacedInstance(v)); }},
     };
 }
@@ -185,58 +259,134 @@ std::map<std::string, Setter> FontKeys(ManifestFont& f) {
 // The resources as the sections gave them, by index; kept in maps while reading so that the setters' references
 // stay valid as later sections arrive.
 struct Resources {
-    std::map<uint32_t, ObjectDefinition> objects;
+    std::map<uint32_t, ObjectSection> objects;
     std::map<uint32_t, RoomInfo> rooms;
     std::map<uint32_t, ManifestFont> fonts;
+    std::map<uint32_t, SpriteRecipe> sprites;
+    std::map<uint32_t, SoundRecipe> sounds;
+    std::map<uint32_t, std::string> audioGroups;
+    std::map<uint32_t, std::string> scripts;
 };
 
-// Opens an "[object N]", "[room N]" or "[font N]" section and answers its keys.
-std::map<std::string, Setter> OpenResource(Resources& resources, const std::string& kind, const std::string& rest) {
+// The section of index n in one kind's map, which must not have it yet.
+template <typename T>
+T& Fresh(std::map<uint32_t, T>& kind, uint32_t n, const std::string& section) {
+    auto [entry, added] = kind.try_emplace(n);
+    if (!added) throw LineError("[" + section + " " + std::to_string(n) + "] stands twice");
+    return entry->second;
+}
+
+// Opens a section of a resource at an index ("[object N]") and answers its keys; none when kind names none.
+std::optional<std::map<std::string, Setter>> OpenResource(Resources& resources, const std::string& kind,
+                                                          const std::string& rest) {
+    static const char* const kinds[] = {"object", "room", "font", "sprite", "sound", "audio_group", "script"};
+    if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)) return std::nullopt;
     std::istringstream words(rest);
     std::string index, extra;
     words >> index >> extra;
     if (index.empty() || !extra.empty()) throw LineError("[" + kind + "] needs one index: [" + kind + " N]");
     const uint32_t n = Index(index);
-    const std::string twice = "[" + kind + " " + std::to_string(n) + "] stands twice";
-    if (kind == "object") {
-        auto [entry, added] = resources.objects.try_emplace(n);
-        if (!added) throw LineError(twice);
-        return ObjectKeys(entry->second);
+    if (kind == "object") return ObjectKeys(Fresh(resources.objects, n, kind));
+    if (kind == "font") return FontKeys(Fresh(resources.fonts, n, kind));
+    if (kind == "sprite") return SpriteKeys(Fresh(resources.sprites, n, kind));
+    if (kind == "sound") return SoundKeys(Fresh(resources.sounds, n, kind));
+    if (kind == "audio_group") {
+        std::string& name = Fresh(resources.audioGroups, n, kind);
+        return std::map<std::string, Setter>{{"name", [&name](const std::string& v) { name = v; }}};
     }
-    if (kind == "font") {
-        auto [entry, added] = resources.fonts.try_emplace(n);
-        if (!added) throw LineError(twice);
-        return FontKeys(entry->second);
+    if (kind == "script") {
+        std::string& name = Fresh(resources.scripts, n, kind);
+        return std::map<std::string, Setter>{{"name", [&name](const std::string& v) { name = v; }}};
     }
-    auto [entry, added] = resources.rooms.try_emplace(n);
-    if (!added) throw LineError(twice);
-    return RoomKeys(entry->second);
+    return RoomKeys(Fresh(resources.rooms, n, kind));
 }
 
-// Checks what the sections say of each other, numbers the placed instances and lays the resources out by index.
+// An event's type and subtype from its name in a compiled name: "Step_1" is (3, 1); a collision's subtype is its
+// partner object.
+ObjectEvent EventOf(const std::string& event, int32_t collisionObject) {
+    static const std::map<std::string, int32_t> types = {
+        {"Create", 0},  {"Destroy", 1},  {"Alarm", 2},      {"Step", 3},     {"Collision", 4},
+        {"Keyboard", 5}, {"Mouse", 6},   {"Other", 7},      {"Draw", 8},     {"KeyPress", 9},
+        {"KeyRelease", 10}, {"Trigger", 11}, {"CleanUp", 12}, {"Gesture", 13}, {"PreCreate", 14}};
+    const size_t underscore = event.find('_');
+    const auto type = types.find(event.substr(0, underscore));
+    if (underscore == std::string::npos || type == types.end()) {
+        throw std::runtime_error("'" + event + "' is not an event name such as Create_0 or Step_1");
+    }
+    if (type->second == 4) {
+        if (collisionObject < 0) throw std::runtime_error("'" + event + "' needs its collision_object");
+        return {4, collisionObject, 0};
+    }
+    const std::string number = event.substr(underscore + 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 4) {
+        throw std::runtime_error("'" + event + "' is not an event name such as Create_0 or Step_1");
+    }
+    return {type->second, std::stoi(number), 0};
+}
+
+// Lays out the resources of one kind by index.
+template <typename T, typename Slot>
+void LayOut(std::map<uint32_t, T>& kind, std::vector<Slot>& slots, Slot empty) {
+    if (!kind.empty()) slots.assign(kind.rbegin()->first + 1, empty);
+    for (auto& [index, resource] : kind) slots[index] = std::move(resource);
+}
+
+// Numbers the code list: global scripts, rooms' creation code, objects' events, scripts.
+void NumberCode(Manifest& manifest, Resources& resources) {
+    auto add = [&](const std::string& name) {
+        manifest.codeList.push_back(name);
+        return static_cast<int32_t>(manifest.codeList.size() - 1);
+    };
+    for (uint32_t i = 0; i < manifest.globalScripts; ++i) add("kzl_GlobalScript_" + std::to_string(i));
+    for (auto& [index, room] : resources.rooms) {
+        if (room.creationCode >= 0) room.creationCode = add("kzl_Room_" + room.name + "_Create");
+    }
+    for (auto& [index, object] : resources.objects) {
+        for (const std::string& event : object.events) {
+            ObjectEvent numbered = EventOf(event, object.collisionObject);
+            numbered.codeIndex = add("kzl_Object_" + object.definition.name + "_" + event);
+            object.definition.events.push_back(numbered);
+        }
+    }
+    for (const auto& [index, script] : resources.scripts) {
+        manifest.scripts[index] = ScriptDefinition{script, add("kzl_Script_" + script)};
+    }
+}
+
+// Checks what the sections say of each other, numbers the placed instances and the code, and lays the resources
+// out by index.
 void Finish(Manifest& manifest, Resources& resources, const std::string& name) {
     auto fail = [&](const std::string& text) { throw std::runtime_error(name + ": " + text); };
     auto isObject = [&](int32_t index) { return index >= 0 && resources.objects.count(static_cast<uint32_t>(index)); };
-    for (const auto& [index, object] : resources.objects) {
-        const std::string section = "[object " + std::to_string(index) + "]";
-        if (object.name.empty()) fail(section + " has no name");
+    auto isSprite = [&](int32_t index) { return index >= 0 && resources.sprites.count(static_cast<uint32_t>(index)); };
+    for (const auto& [index, section] : resources.objects) {
+        const ObjectDefinition& object = section.definition;
+        const std::string where = "[object " + std::to_string(index) + "]";
+        if (object.name.empty()) fail(where + " has no name");
         if (object.parent != -1 && !isObject(object.parent)) {
-            fail(section + " names parent " + std::to_string(object.parent) + ", which is not an object");
+            fail(where + " names parent " + std::to_string(object.parent) + ", which is not an object");
+        }
+        if (object.sprite != -1 && !isSprite(object.sprite)) {
+            fail(where + " names sprite " + std::to_string(object.sprite) + ", which is not a sprite");
+        }
+        if (section.collisionObject != -1 && !isObject(section.collisionObject)) {
+            fail(where + " collides with object " + std::to_string(section.collisionObject) +
+                 ", which is not an object");
         }
         // A parent chain longer than the object count runs in a circle.
         int32_t ancestor = object.parent;
         for (size_t steps = 0; ancestor != -1; ++steps) {
-            if (steps == resources.objects.size()) fail(section + " is its own ancestor");
-            ancestor = resources.objects.at(static_cast<uint32_t>(ancestor)).parent;
+            if (steps == resources.objects.size()) fail(where + " is its own ancestor");
+            ancestor = resources.objects.at(static_cast<uint32_t>(ancestor)).definition.parent;
         }
     }
     int32_t nextId = kFirstInstanceId;
     for (auto& [index, room] : resources.rooms) {
-        const std::string section = "[room " + std::to_string(index) + "]";
-        if (room.name.empty()) fail(section + " has no name");
+        const std::string where = "[room " + std::to_string(index) + "]";
+        if (room.name.empty()) fail(where + " has no name");
         for (RoomInstanceInfo& instance : room.instances) {
             if (!isObject(instance.object)) {
-                fail(section + " places an instance of object " + std::to_string(instance.object) +
+                fail(where + " places an instance of object " + std::to_string(instance.object) +
                      ", which is not an object");
             }
             instance.id = nextId++;
@@ -251,76 +401,88 @@ void Finish(Manifest& manifest, Resources& resources, const std::string& name) {
             fail("room_order names room " + std::to_string(room) + ", which is not a room");
         }
     }
-
-    if (!resources.objects.empty()) manifest.objects.resize(resources.objects.rbegin()->first + 1);
-    for (auto& [index, object] : resources.objects) manifest.objects[index] = std::move(object);
-    if (!resources.rooms.empty()) {
-        RoomInfo empty;
-        empty.present = false;
-        manifest.rooms.assign(resources.rooms.rbegin()->first + 1, empty);
-    }
-    for (auto& [index, room] : resources.rooms) manifest.rooms[index] = std::move(room);
     for (const auto& [index, font] : resources.fonts) {
-        const std::string section = "[font " + std::to_string(index) + "]";
-        if (font.info.name.empty()) fail(section + " has no name");
-        if (font.file.empty()) fail(section + " names no file");
+        const std::string where = "[font " + std::to_string(index) + "]";
+        if (font.info.name.empty()) fail(where + " has no name");
+        if (font.file.empty()) fail(where + " names no file");
     }
-    if (!resources.fonts.empty()) manifest.fonts.resize(resources.fonts.rbegin()->first + 1);
-    for (auto& [index, font] : resources.fonts) manifest.fonts[index] = std::move(font);
+    for (const auto& [index, sprite] : resources.sprites) {
+        if (sprite.name.empty()) fail("[sprite " + std::to_string(index) + "] has no name");
+    }
+    for (const auto& [index, sound] : resources.sounds) {
+        const std::string where = "[sound " + std::to_string(index) + "]";
+        if (sound.name.empty()) fail(where + " has no name");
+        if (!resources.audioGroups.count(static_cast<uint32_t>(sound.group)) && sound.group != 0) {
+            fail(where + " is in audio group " + std::to_string(sound.group) + ", which is not a group");
+        }
+    }
+    for (const auto& [index, script] : resources.scripts) {
+        if (script.empty()) fail("[script " + std::to_string(index) + "] has no name");
+    }
+    if (!resources.scripts.empty()) manifest.scripts.resize(resources.scripts.rbegin()->first + 1);
+    try {
+        NumberCode(manifest, resources);
+    } catch (const std::runtime_error& error) {
+        fail(error.what());
+    }
+
+    std::map<uint32_t, std::optional<ObjectDefinition>> objects;
+    for (auto& [index, section] : resources.objects) objects[index] = std::move(section.definition);
+    LayOut(objects, manifest.objects, std::optional<ObjectDefinition>{});
+    RoomInfo emptyRoom;
+    emptyRoom.present = false;
+    LayOut(resources.rooms, manifest.rooms, emptyRoom);
+    LayOut(resources.fonts, manifest.fonts, std::optional<ManifestFont>{});
+    LayOut(resources.sprites, manifest.sprites, std::optional<SpriteRecipe>{});
+    LayOut(resources.sounds, manifest.sounds, std::optional<SoundRecipe>{});
+    LayOut(resources.audioGroups, manifest.audioGroups, std::string{});
 }
 
-// Each font's glyphs rendered from its file onto a page of its own, one page entry per font.
-void WriteManifestFonts(DataFileWriter& writer, const Manifest& manifest) {
-    std::vector<TexturePageEntryInfo> entries;
-    std::vector<TexturePageInfo> pages;
-    std::vector<std::optional<FontInfo>> fonts(manifest.fonts.size());
-    for (size_t i = 0; i < manifest.fonts.size(); ++i) {
-        if (!manifest.fonts[i]) continue;
-        const ManifestFont& font = *manifest.fonts[i];
-        const RenderedFont rendered =
-            RenderTrueTypeFont(font.file, font.info.size, font.info.first, font.info.last, font.antialias);
-        const auto w = static_cast<int16_t>(rendered.width), h = static_cast<int16_t>(rendered.height);
-        const auto page = static_cast<int16_t>(pages.size());
-        entries.push_back({0, 0, w, h, 0, 0, w, h, w, h, page});
-        pages.push_back({false, 0, RawImageFromAlpha(w, h, rendered.alpha)});
-        fonts[i] = font.info;
-        fonts[i]->antialias = font.antialias ? 2 : 1;  // the level plus one
-        fonts[i]->glyphs = rendered.glyphs;
-    }
-    const std::vector<Mark> marks = WriteTexturePageEntries(writer, entries);
-    WriteTexturePages(writer, manifest.header.majorVersion >= 2, pages);
-    size_t next = 0;
-    for (auto& font : fonts) {
-        if (font) font->entry = marks[next++];
-    }
-    WriteFonts(writer, manifest.header.formatVersion, fonts);
+// Includes deeper than this are taken for a file that includes itself.
+constexpr int kMaxIncludeDepth = 16;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
-}  // namespace
-
-Manifest Manifest_Parse(const std::string& text, const std::string& name) {
-    Manifest manifest;
-    Resources resources;
+// Reads the lines of one manifest file into the manifest and the resources; name is the file's path, from whose
+// folder included files are named.
+void ParseText(const std::string& text, const std::string& name, Manifest& manifest, Resources& resources,
+               int depth) {
     std::map<std::string, Setter> keys;
     std::string section;
     std::istringstream lines(text);
     int number = 0;
     for (std::string raw; std::getline(lines, raw);) {
         ++number;
+        std::string included;
         try {
             const std::string line = Trim(raw);
             if (line.empty() || line[0] == '#') continue;
+            if (line.rfind("include ", 0) == 0) {
+                if (depth == kMaxIncludeDepth) throw LineError("includes nest too deep");
+                const size_t slash = name.find_last_of('/');
+                included = (slash == std::string::npos ? "" : name.substr(0, slash + 1)) + Trim(line.substr(8));
+                ParseText(ReadFile(included), included, manifest, resources, depth + 1);
+                continue;
+            }
             if (line.front() == '[') {
                 if (line.back() != ']') throw LineError("a section name needs its closing ']'");
                 section = Trim(line.substr(1, line.size() - 2));
                 const std::string kind = section.substr(0, section.find_first_of(" \t"));
-                if (kind == "object" || kind == "room" || kind == "font") {
-                    keys = OpenResource(resources, kind, section.substr(kind.size()));
+                if (auto resource = OpenResource(resources, kind, section.substr(kind.size()))) {
+                    keys = std::move(*resource);
                 } else if (section == "header") {
                     keys = HeaderKeys(manifest.header);
                 } else if (section == "options") {
                     manifest.options.emplace();
                     keys = OptionKeys(*manifest.options);
+                } else if (section == "code") {
+                    keys = {{"global_scripts", [&](const std::string& v) { manifest.globalScripts = Number(v); }}};
                 } else {
                     throw LineError("unknown section [" + section + "]");
                 }
@@ -340,29 +502,27 @@ Manifest Manifest_Parse(const std::string& text, const std::string& name) {
             setter->second(value);
         } catch (const LineError& error) {
             throw std::runtime_error(name + ":" + std::to_string(number) + ": " + error.what());
+        } catch (const std::runtime_error& error) {
+            if (included.empty()) throw;
+            throw std::runtime_error(std::string(error.what()) + "\n  included from " + name + ":" +
+                                     std::to_string(number));
         }
     }
+}
+
+}  // namespace
+
+Manifest Manifest_Parse(const std::string& text, const std::string& name) {
+    Manifest manifest;
+    Resources resources;
+    ParseText(text, name, manifest, resources, 0);
     Finish(manifest, resources, name);
     return manifest;
 }
 
 Manifest Manifest_Load(const std::string& assetsFolder) {
     const std::string path = assetsFolder + "/game.manifest";
-    std::ifstream file(path);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Manifest_Parse(text.str(), path);
-}
-
-std::vector<uint8_t> Manifest_Build(const Manifest& manifest) {
-    DataFileWriter writer;
-    WriteHeader(writer, manifest.header);
-    if (manifest.options) WriteOptions(writer, *manifest.options);
-    if (!manifest.objects.empty()) WriteObjectChunk(writer, manifest.header.formatVersion, manifest.objects);
-    if (!manifest.rooms.empty()) WriteRooms(writer, manifest.rooms);
-    if (!manifest.fonts.empty()) WriteManifestFonts(writer, manifest);
-    return writer.Build();
+    return Manifest_Parse(ReadFile(path), path);
 }
 
 }  // namespace datafile

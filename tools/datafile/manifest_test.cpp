@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace datafile {
 namespace manifest_test {
@@ -60,7 +63,7 @@ TEST(Manifest, NamesTheLineOfTheFirstError) {
              Case{"[room 0]\ninstance = 0 1\n", "test:2: an instance needs the object index and the x and y position"},
              Case{"[object 0]\ndepth = 3000000000\n",
                   "test:2: '3000000000' is not a number from -2147483648 to 2147483647"},
-             Case{"[object 0]\nsprite = 1\n", "test:2: unknown key 'sprite' in [object 0]"},
+             Case{"[object 0]\nmask = 1\n", "test:2: unknown key 'mask' in [object 0]"},
              // Errors of the whole manifest name no line.
              Case{"[object 0]\n", "test: [object 0] has no name"},
              Case{"[room 2]\n", "test: [room 2] has no name"},
@@ -175,15 +178,139 @@ TEST(Manifest, ReadsFontsAndRendersTheirPagesWhenBuilt) {
                  std::runtime_error);
 }
 
-TEST(Manifest, TheGameManifestBuilds) {
-    const Manifest manifest = Manifest_Load(ASSETS_FOLDER);
-    EXPECT_EQ(manifest.header.gameName, "Thicket_Saga");
-    // The first room of the order is the game's first screen.
-    ASSERT_FALSE(manifest.header.roomOrder.empty());
-    const uint32_t first = manifest.header.roomOrder[0];
-    ASSERT_LT(first, manifest.rooms.size());
-    EXPECT_EQ(manifest.rooms[first].name, "RoomTitle");
-    EXPECT_GT(Manifest_Build(manifest).size(), 8u);
+TEST(Manifest, NumbersTheCodeListFromGlobalsRoomsObjectEventsAndScripts) {
+    const Manifest manifest = Manifest_Parse(
+        "[code]\nglobal_scripts = 2\n"
+        "[script 3]\nname = Later\n[script 1]\nname = First\n"
+        "[object 1]\nname = ObjUnit\nparent = 0\nevents = PreCreate_0 Create_0 Other_10 "
+        "Collision_512be3c5 KeyRelease_38 Draw_73\ncollision_object = 0\n"
+        "[object 0]\nname = ObjBase\nevents = Step_2 Alarm_11\n"
+        "[room 4]\nname = RoomB\ncreation_code = true\n[room 2]\nname = RoomA\ncreation_code = true\n"
+        "[room 3]\nname = RoomC\nview = 0 0 1024 600\n",
+        "test");
+    EXPECT_EQ(manifest.codeList,
+              (std::vector<std::string>{"kzl_GlobalScript_0", "kzl_GlobalScript_1", "kzl_Room_RoomA_Create",
+                                        "kzl_Room_RoomB_Create", "kzl_Object_ObjBase_Step_2",
+                                        "kzl_Object_ObjBase_Alarm_11", "kzl_Object_ObjUnit_PreCreate_0",
+                                        "kzl_Object_ObjUnit_Create_0", "kzl_Object_ObjUnit_Other_10",
+                                        "kzl_Object_ObjUnit_Collision_512be3c5", "kzl_Object_ObjUnit_KeyRelease_38",
+                                        "kzl_Object_ObjUnit_Draw_73", "kzl_Script_First", "kzl_Script_Later"}));
+    EXPECT_EQ(manifest.rooms[2].creationCode, 2);
+    EXPECT_EQ(manifest.rooms[4].creationCode, 3);
+    EXPECT_EQ(manifest.rooms[3].creationCode, -1);
+    ASSERT_EQ(manifest.rooms[3].views.size(), 1u);
+    EXPECT_TRUE(manifest.rooms[3].viewsEnabled);
+    EXPECT_TRUE(manifest.rooms[3].views[0].visible);
+    EXPECT_EQ(manifest.rooms[3].views[0].portWidth, 1024);
+    EXPECT_EQ(manifest.rooms[3].views[0].height, 600);
+    struct Event {
+        int32_t type, subtype, code;
+    };
+    std::vector<Event> events;
+    for (const ObjectEvent& e : manifest.objects[1]->events) events.push_back({e.type, e.subtype, e.codeIndex});
+    const std::vector<Event> expected = {{14, 0, 6}, {0, 0, 7}, {7, 10, 8}, {4, 0, 9}, {10, 38, 10}, {8, 73, 11}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(events[i].type, expected[i].type) << i;
+        EXPECT_EQ(events[i].subtype, expected[i].subtype) << i;
+        EXPECT_EQ(events[i].code, expected[i].code) << i;
+    }
+    EXPECT_EQ(manifest.objects[0]->events[1].type, 2);
+    EXPECT_EQ(manifest.objects[0]->events[1].subtype, 11);
+    ASSERT_EQ(manifest.scripts.size(), 4u);
+    EXPECT_FALSE(manifest.scripts[0]);
+    EXPECT_EQ(manifest.scripts[1]->name, "First");
+    EXPECT_EQ(manifest.scripts[1]->codeIndex, 12);
+    EXPECT_EQ(manifest.scripts[3]->codeIndex, 13);
+}
+
+TEST(Manifest, RejectsResourcesThatNameWhatIsNotThere) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (Case c : {
+             Case{"[object 0]\nname = O\nevents = Jump_0\n",
+                  "test: 'Jump_0' is not an event name such as Create_0 or Step_1"},
+             Case{"[object 0]\nname = O\nevents = Step_x\n",
+                  "test: 'Step_x' is not an event name such as Create_0 or Step_1"},
+             Case{"[object 0]\nname = O\nevents = Collision_1\n", "test: 'Collision_1' needs its collision_object"},
+             Case{"[object 0]\nname = O\nevents = Collision_1\ncollision_object = 3\n",
+                  "test: [object 0] collides with object 3, which is not an object"},
+             Case{"[object 0]\nname = O\nsprite = 2\n", "test: [object 0] names sprite 2, which is not a sprite"},
+             Case{"[sound 0]\nname = S\ngroup = 2\n", "test: [sound 0] is in audio group 2, which is not a group"},
+             Case{"[sprite 0]\nshape = plain\n", "test: [sprite 0] has no name"},
+             Case{"[sprite 0]\nsize = 0 4\n", "test:2: a sprite is 1 to 2048 pixels wide and high"},
+             Case{"[sprite 0]\nsize = 4\n", "test:2: '4' is not two numbers"},
+             Case{"[sprite 0]\nframes = 0\n", "test:2: a sprite has 1 to 256 frames"},
+             Case{"[sound 0]\nlength = 0\n", "test:2: a sound lasts 1 to 60000 milliseconds"},
+             Case{"[room 0]\nview = 0 0 10\n", "test:2: a view needs its x, y, width and height"},
+             Case{"[script 0]\n", "test: [script 0] has no name"},
+             Case{"[audio_group 1]\nname = A\n[audio_group 1]\n", "test:3: [audio_group 1] stands twice"},
+             Case{"[code]\nglobal_scripts = x\n", "test:2: 'x' is not a number from 0 to 4294967295"},
+         }) {
+        try {
+            Manifest_Parse(c.text, "test");
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
+TEST(Manifest, IncludedFilesJoinTheManifestAndTheirErrorsNameBothPlaces) {
+    const std::string folder = ::testing::TempDir() + "manifest_include_test";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder + "/" + name) << text;
+    };
+    write("objects.manifest", "[object 0]\nname = ObjIncluded\n");
+    write("broken.manifest", "[object 1]\nname = O\n\nbad line\n");
+    write("self.manifest", "include self.manifest\n");
+    const Manifest manifest =
+        Manifest_Parse("include objects.manifest\n[room 0]\nname = R\ninstance = 0 1 2\n", folder + "/game");
+    ASSERT_EQ(manifest.objects.size(), 1u);
+    EXPECT_EQ(manifest.objects[0]->name, "ObjIncluded");
+    try {
+        Manifest_Parse("\ninclude broken.manifest\n", folder + "/game");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), folder + "/broken.manifest:4: a setting needs the form key = value\n"
+                                                      "  included from " + folder + "/game:2");
+    }
+    EXPECT_THROW(Manifest_Parse("include missing.manifest\n", folder + "/game"), std::runtime_error);
+    try {
+        Manifest_Parse("include self.manifest\n", folder + "/game");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("includes nest too deep"), std::string::npos);
+    }
+}
+
+TEST(Manifest, BuildsSpritesSoundsAndAudioGroups) {
+    const Manifest manifest = Manifest_Parse(
+        "[header]\nmajor_version = 2\n"
+        "[sprite 1]\nname = spr_fox\nshape = critter\nsize = 32 32\nframes = 12\ncolours = 0xE06820\n"
+        "[audio_group 0]\nname = audiogroup_default\n[audio_group 1]\nname = audiogroup_music\n"
+        "[audio_group 2]\nname = audiogroup_empty\n"
+        "[sound 0]\nname = snd_click\nlength = 50\n[sound 2]\nname = mus_title\nshape = music\ngroup = 1\n"
+        "length = 1000\n",
+        "test");
+    const std::vector<uint8_t> file = Manifest_Build(manifest);
+    for (const char* tag : {"TPAG", "TXTR", "SPRT", "SOND", "AGRP", "AUDO"}) {
+        EXPECT_NE(std::search(file.begin(), file.end(), tag, tag + 4), file.end()) << tag;
+    }
+    EXPECT_EQ(file, Manifest_Build(manifest));
+    const std::vector<std::vector<uint8_t>> groups = Manifest_BuildAudioGroupFiles(manifest);
+    ASSERT_EQ(groups.size(), 2u);  // groups 1 and 2: an empty group still has its file
+    const char* riff = "RIFF";
+    EXPECT_NE(std::search(groups[0].begin(), groups[0].end(), riff, riff + 4), groups[0].end());
+    EXPECT_EQ(std::search(groups[1].begin(), groups[1].end(), riff, riff + 4), groups[1].end());
+    EXPECT_EQ(std::string(groups[1].begin(), groups[1].begin() + 4), "FORM");
+    EXPECT_THROW(Manifest_Build(Manifest_Parse("[sprite 0]\nname = s\nshape = blob\n", "test")),
+                 std::invalid_argument);
+    EXPECT_THROW(Manifest_Build(Manifest_Parse("[sound 0]\nname = s\nshape = hum\n", "test")),
+                 std::invalid_argument);
 }
 
 }  // namespace manifest_test

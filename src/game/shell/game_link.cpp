@@ -1,12 +1,15 @@
 // The compiled game code's link record: the table of compiled functions in code-record order, the variable names
-// and built-in slots the code uses, and the head of the script trace. The game's code joins the table as it is
-// written, in the data file's code-list order (global scripts, room creation code, object events, then scripts
-// by game area).
+// and built-in slots the code uses, and the head of the script trace. The game's code joins the list below as it
+// is written, by game area; the table takes the data file's code-list order from the assets manifest
+// (code_list.h), with a do-nothing function for every record whose code is not written yet.
 #include <array>
+#include <span>
+#include <vector>
 
 #include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/script_trace.h"
+#include "game/shell/code_list.h"
 #include "game/game_variables.h"
 #include "game/legacy/compatibility_backgrounds.h"
 #include "game/legacy/legacy_backgrounds.h"
@@ -292,14 +295,17 @@ constexpr std::array kCompiledFunctions = {
 
 }  // namespace
 
+std::span<const CompiledFunction> GameCode_Written() { return kCompiledFunctions; }
+
 void Code_GetCompiledLink(CompiledCodeLink* link) {
+    static const std::vector<CompiledFunction> table = GameCode_OrderTable(kCompiledFunctions);
     *link = CompiledCodeLink{nullptr,
                              0,
                              var::kSlotCount,
                              var::kSlotCount,
-                             static_cast<int32_t>(kCompiledFunctions.size()),
+                             static_cast<int32_t>(table.size()),
                              GameVariables(),
                              kzl::BuiltinSlots(),
-                             kCompiledFunctions.data(),
+                             table.data(),
                              &ScriptTraceHead};
 }

@@ -1,0 +1,251 @@
+// The game's own manifest against the index map the game code is written to: every named object, room, font and
+// fixed script at its index, sprites and sounds at every index the code uses with the sizes and frames it relies
+// on, names that no two assets share, and a data file that is the same bytes on every build.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "manifest.h"
+
+namespace datafile {
+namespace game_assets_test {
+
+const Manifest& Game() {
+    static const Manifest manifest = Manifest_Load(ASSETS_FOLDER);
+    return manifest;
+}
+
+// Objects 0-169 by index; 118 and 150 are never named by the game and hold their places.
+const char* const kObjects[] = {
+    "ObjInvisibleBlockReserve", "ObjBear", "ObjBirdFlying", "ObjBobcat", "ObjBovini", "ObjCat", "ObjCompactPrey",
+    "ObjDeer", "ObjDogWild", "ObjDogDomestic", "ObjEagle", "ObjEgg", "ObjExitPort", "ObjFowl", "ObjFox",
+    "ObjFruit", "ObjGoat", "ObjGrizzly", "ObjHog", "ObjHuman", "ObjLargedeer", "ObjMiniPrey", "ObjOwl", "ObjPond",
+    "ObjPowerup", "ObjPuma", "ObjRabbit", "ObjRaccoon", "ObjSmallPrey", "ObjSnake", "ObjVegi", "ObjVegiCrop",
+    "ObjVegiFlower", "ObjWeasel", "ObjWolf", "ObjAbstractComp", "ObjAbstractPred", "ObjAbstractPrey", "ObjFps",
+    "ObjFXRain", "ObjGameBoard", "ObjGrandParent", "ObjInvisibleBlock", "ObjInvisibleCorral", "ObjInvisiblePond",
+    "ObjMain", "ObjParentBlock", "ObjParentDeco", "ObjParentUnit", "ObjPlayerGate", "ObjRoomParent",
+    "ObjShadowController", "ObjSmallPortal", "ObjToolTip", "ObjBlockArctic32X32", "ObjBlockArctic64X32",
+    "ObjBlockArctic64X64", "ObjBlockArctic96X64", "ObjTreeBotArctic32X32", "ObjTreeTop128X128Arctic",
+    "ObjTreeTop64X96Arctic", "ObjTreeTop96X128Arctic", "ObjTreeTop96X96Arctic", "ObjTreeTrunk32X32Arctic",
+    "ObjTreeTrunk32X64Arctic", "ObjBlockFarm32X32", "ObjBlockFarm32X32Box", "ObjBlockFarm64X32",
+    "ObjBlockFarm64X64", "ObjBlockFarm96X64", "ObjBlockFarmCart64X64", "ObjBlockFarmFan", "ObjBlockFarmHay32X32",
+    "ObjBlockFarmHay64X32", "ObjBlockFarmHay64X64", "ObjBlockFarmHay96X64", "ObjBlockFarmScare",
+    "ObjBlockFarmTower", "ObjTreeBot32X32Farm", "ObjTreeTop128X128Farm", "ObjTreeTop64X96Farm",
+    "ObjTreeTop64X96Farm2", "ObjTreeTop96X128Farm", "ObjTreeTop96X96Farm", "ObjBlock32X32", "ObjBlock64X32",
+    "ObjBlock64X32Dark", "ObjBlock64X32Light", "ObjBlock64X64", "ObjBlock64X64Dark", "ObjBlock64X64Light",
+    "ObjBlock96X64", "ObjBlock96X64Dark", "ObjBlock96X64Light", "ObjDecoButterfly", "ObjDecoElev", "ObjDecoGnats",
+    "ObjDecoInsects", "ObjDecoNestMiniPrey", "ObjDecoNestRabbit", "ObjDecoNestSmallPrey", "ObjDecoNestSnake",
+    "ObjTreeBot32X32", "ObjTreeTop128X128", "ObjTreeTop64X96", "ObjTreeTop96X128", "ObjTreeTop96X96",
+    "ObjTreeTrunk32X32", "ObjTreeTrunk64X32", "ObjAnimatedTrackTarget", "ObjAnimatedUnitTarget", "ObjBButton",
+    "ObjBonus", "ObjBreakableChunk", "ObjBreakableParent", "ObjButtonExitVkb", "ObjButtonFoodWeb", "ObjButtonKb",
+    "ObjUnused118", "ObjButtonParent", "ObjButtonPause", "ObjButtonTouchScreen", "ObjCircularTimer",
+    "ObjCursorGui", "ObjDisplayStatus", "ObjInputBoxNoSurface", "ObjInputToggle", "ObjInvToken", "ObjLabelTitle",
+    "ObjSparkle", "ObjTransPort", "obj_lightui_checkbox", "obj_lightui_container", "obj_lightui_icon_button",
+    "obj_lightui_label", "obj_lightui_label_right_align", "obj_lightui_level_button",
+    "obj_lightui_level_complete_badge", "obj_lightui_menu_button", "obj_lightui_panel",
+    "obj_lightui_panel_container", "obj_lightui_radio", "obj_lightui_scroll_box", "obj_lightui_scroll_box_dummy",
+    "obj_lightui_slider", "obj_lightui_toggle", "obj_lightui_window", "ObjPopup", "ObjRoomConfirmDelete",
+    "ObjRoomConfirmExit", "ObjUnused150", "ObjRoomFoodWeb", "ObjRoomHelp", "ObjRoomLevels", "ObjRoomLoad",
+    "ObjRoomLost", "ObjRoomMainMenu", "ObjRoomNextLevel", "ObjRoomOptions", "ObjRoomPopupGameMenu",
+    "ObjRoomScores", "ObjRoomStart", "ObjRoomTitle", "ObjRoomUsersKb", "ObjRoomUsersVkb", "ObjRoomWon",
+    "ObjDialog", "ObjBubbleFrame", "ObjBubbleClose", "ObjGameTrain",
+};
+
+// Rooms 0-228 by index: the 211 level chunks, then the screens.
+const char* const kRooms[] = {
+    "RoomGreen_0_00", "RoomGreen_0_01", "RoomGreen_0_02", "RoomGreen_0_03", "RoomGreen_0_04", "RoomGreen_0_05",
+    "RoomGreen_0_06", "RoomGreen_0_07", "RoomGreen_0_08", "RoomGreen_0_09", "RoomGreen_0_10", "RoomGreen_0_11",
+    "RoomGreen_0_12", "RoomGreen_0_13", "RoomGreen_0_14", "RoomGreen_1_00", "RoomGreen_1_01", "RoomGreen_1_02",
+    "RoomGreen_1_03", "RoomGreen_1_04", "RoomGreen_1_05", "RoomGreen_1_06", "RoomGreen_1_07", "RoomGreen_1_08",
+    "RoomGreen_1_09", "RoomGreen_1_10", "RoomGreen_1_11", "RoomGreen_1_12", "RoomGreen_1_13", "RoomGreen_1_14",
+    "RoomGreen_1_15", "RoomGreen_1_16", "RoomGreen_2_00", "RoomGreen_2_01", "RoomGreen_2_02", "RoomGreen_2_03",
+    "RoomGreen_2_04", "RoomGreen_2_05", "RoomGreen_2_06", "RoomGreen_2_07", "RoomGreen_2_08", "RoomGreen_2_09",
+    "RoomGreen_2_10", "RoomGreen_2_11", "RoomGreen_2_12", "RoomGreen_2_13", "RoomGreen_2_14", "RoomGreen_2_15",
+    "RoomGreen_3_00", "RoomGreen_3_01", "RoomGreen_3_02", "RoomGreen_3_03", "RoomGreen_3_04", "RoomGreen_3_05",
+    "RoomGreen_3_06", "RoomGreen_3_07", "RoomGreen_3_08", "RoomGreen_3_09", "RoomGreen_3_10", "RoomGreen_3_11",
+    "RoomGreen_3_12", "RoomGreen_3_13", "RoomGreen_3_14", "RoomGreen_3_15", "RoomGreen_3_16", "RoomGreen_3_17",
+    "RoomGreen_3_18", "RoomGreen_3_19", "RoomGreen_3_20", "RoomGreen_3_21", "RoomGreen_3_22", "RoomGreen_3_23",
+    "RoomGreen_3_24", "RoomGreen_4_00", "RoomGreen_4_01", "RoomGreen_4_02", "RoomGreen_4_03", "RoomGreen_4_04",
+    "RoomGreen_4_05", "RoomGreen_4_06", "RoomGreen_4_07", "RoomGreen_4_08", "RoomGreen_4_09", "RoomGreen_4_10",
+    "RoomGreen_4_11", "RoomGreen_4_12", "RoomGreen_4_13", "RoomGreen_4_14", "RoomGreen_4_15", "RoomGreen_5_00",
+    "RoomGreen_5_01", "RoomGreen_5_02", "RoomGreen_5_03", "RoomGreen_5_04", "RoomGreen_X_00", "RoomGreen_X_01",
+    "RoomFarm_0_00", "RoomFarm_0_01", "RoomFarm_0_02", "RoomFarm_0_03", "RoomFarm_0_04", "RoomFarm_0_05",
+    "RoomFarm_0_06", "RoomFarm_0_07", "RoomFarm_0_08", "RoomFarm_0_09", "RoomFarm_0_10", "RoomFarm_0_11",
+    "RoomFarm_0_12", "RoomFarm_0_13", "RoomFarm_0_14", "RoomFarm_0_15", "RoomFarm_0_16", "RoomFarm_0_17",
+    "RoomFarm_1_00", "RoomFarm_1_01", "RoomFarm_1_02", "RoomFarm_1_03", "RoomFarm_1_04", "RoomFarm_1_05",
+    "RoomFarm_1_06", "RoomFarm_1_07", "RoomFarm_1_08", "RoomFarm_1_09", "RoomFarm_1_10", "RoomFarm_1_11",
+    "RoomFarm_1_12", "RoomFarm_1_13", "RoomFarm_1_14", "RoomFarm_1_15", "RoomFarm_1_16", "RoomFarm_1_17",
+    "RoomFarm_1_18", "RoomFarm_2_00", "RoomFarm_2_01", "RoomFarm_2_02", "RoomFarm_2_03", "RoomFarm_2_04",
+    "RoomFarm_2_05", "RoomFarm_2_06", "RoomFarm_2_07", "RoomFarm_2_08", "RoomFarm_2_09", "RoomFarm_2_10",
+    "RoomFarm_2_11", "RoomFarm_2_12", "RoomFarm_2_13", "RoomFarm_2_14", "RoomFarm_2_15", "RoomArctic_0_00",
+    "RoomArctic_0_01", "RoomArctic_0_02", "RoomArctic_0_03", "RoomArctic_0_04", "RoomArctic_0_05",
+    "RoomArctic_0_06", "RoomArctic_0_07", "RoomArctic_0_08", "RoomArctic_0_09", "RoomArctic_0_10",
+    "RoomArctic_1_00", "RoomArctic_1_01", "RoomArctic_1_02", "RoomArctic_1_03", "RoomArctic_1_04",
+    "RoomArctic_1_05", "RoomArctic_1_06", "RoomArctic_1_07", "RoomArctic_1_08", "RoomArctic_1_09",
+    "RoomArctic_1_10", "RoomArctic_1_11", "RoomArctic_2_00", "RoomArctic_2_01", "RoomArctic_2_02",
+    "RoomArctic_2_03", "RoomArctic_2_04", "RoomArctic_2_05", "RoomArctic_2_06", "RoomArctic_2_07",
+    "RoomArctic_2_08", "RoomArctic_2_09", "RoomArctic_2_10", "RoomArctic_3_00", "RoomArctic_3_01",
+    "RoomArctic_3_02", "RoomArctic_3_03", "RoomArctic_3_04", "RoomArctic_3_05", "RoomArctic_3_06",
+    "RoomArctic_3_07", "RoomArctic_3_08", "RoomArctic_3_09", "RoomArctic_3_10", "RoomArctic_3_11",
+    "RoomArctic_3_12", "RoomArctic_3_13", "RoomArctic_3_14", "RoomArctic_3_15", "RoomArctic_3_16",
+    "RoomArctic_3_17", "RoomArctic_4_00", "RoomArctic_4_01", "RoomArctic_4_02", "RoomArctic_4_03",
+    "RoomTrain_0_00", "ZRoomGreen", "TRoomFarm_0_00", "TRoomFarm_1_00", "TRoomFarm_2_00", "TRoomArctic",
+    "RoomStart", "RoomConfirmDelete", "RoomConfirmExit", "RoomUnused214", "RoomGame", "RoomHelp", "RoomLevels",
+    "RoomLoad", "RoomLost", "RoomWon", "RoomMainMenu", "RoomNextLevel", "RoomOptions", "RoomScores", "RoomTitle",
+    "RoomUnused226", "RoomUsersKb", "RoomUsersVkb",
+};
+
+TEST(GameAssets, EveryObjectStandsAtItsIndexWithTheParentsAndFlagsTheCodeNeeds) {
+    const Manifest& game = Game();
+    ASSERT_EQ(game.objects.size(), std::size(kObjects));
+    for (size_t i = 0; i < std::size(kObjects); ++i) {
+        ASSERT_TRUE(game.objects[i]) << i;
+        EXPECT_EQ(game.objects[i]->name, kObjects[i]) << i;
+    }
+    // The unit catalogue takes the direct children of ObjParentUnit as the species.
+    for (int32_t unit = 1; unit <= 34; ++unit) EXPECT_EQ(game.objects[unit]->parent, 48) << unit;
+    for (int32_t unit : {0, 42, 49, 52}) EXPECT_EQ(game.objects[unit]->parent, 46) << unit;
+    for (int32_t child : {44, 130}) EXPECT_EQ(game.objects[child]->parent, 48) << child;
+    for (int32_t base : {46, 47, 48, 35, 36, 37}) EXPECT_EQ(game.objects[base]->parent, 41) << base;
+    EXPECT_EQ(game.objects[43]->parent, 47);
+    EXPECT_EQ(game.objects[41]->parent, -1);
+    for (size_t i = 0; i < game.objects.size(); ++i) {
+        const bool persistent = i == 45 || i == 53 || i == 123 || i == 154;
+        EXPECT_EQ(game.objects[i]->persistent, persistent) << i;
+    }
+    // Objects whose own sprite the code relies on: the trees swap by it, the grizzly keeps it, the portal's
+    // look is taken from it.
+    const std::map<int32_t, int32_t> ownSprites = {
+        {17, 179}, {44, 187}, {58, 11},  {59, 14},  {60, 15},  {61, 16},  {62, 17},  {63, 12},  {64, 13},
+        {78, 139}, {79, 83},  {80, 84},  {81, 84},  {82, 85},  {83, 86},  {102, 82}, {103, 142}, {104, 143},
+        {105, 144}, {106, 145}, {107, 140}, {108, 141}, {130, 279}, {168, 255}};
+    for (const auto& [object, sprite] : ownSprites) EXPECT_EQ(game.objects[object]->sprite, sprite) << object;
+    EXPECT_TRUE(game.objects[118]->events.empty());
+    EXPECT_TRUE(game.objects[150]->events.empty());
+}
+
+TEST(GameAssets, TheCodeListHoldsEveryEventRoomCodeAndScriptOnce) {
+    const Manifest& game = Game();
+    const std::set<std::string> distinct(game.codeList.begin(), game.codeList.end());
+    EXPECT_EQ(distinct.size(), game.codeList.size());
+    EXPECT_EQ(game.codeList.size(), 3u + 214u + 632u + 670u);
+    EXPECT_EQ(game.codeList[0], "kzl_GlobalScript_0");
+    EXPECT_EQ(game.codeList[game.objects[48]->events[16].codeIndex],
+              "kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630");
+    EXPECT_EQ(game.objects[48]->events[16].type, 4);
+    EXPECT_EQ(game.objects[48]->events[16].subtype, 48);
+    EXPECT_EQ(game.codeList[game.rooms[218].creationCode], "kzl_Room_RoomLoad_Create");
+    const std::map<int32_t, std::string> fixedScripts = {
+        {208, "ctb_cmd_pause"}, {209, "ctb_cmd_sound"}, {210, "ctb_cmd_speed"}, {460, "MainMenuGotoUsers"},
+        {467, "RoomConfirmButtonCallback"}, {468, "RoomFoodWebButtonCallback"},
+        {469, "RoomGameMenuButtonCallback"}, {470, "RoomGoto"}, {471, "RoomLevelButtonCallback"},
+        {472, "RoomNameDeleteCallback"}, {473, "RoomNameDeleteConfirmCallback"},
+        {474, "RoomOptionsButtonCallback"}, {475, "RoomOptionsCallback"},
+        {476, "RoomOptionsModeRadioButtonCallback"}, {477, "RoomOptionsPlayerUnitSelectionCallback"},
+        {478, "RoomOptionsToggleCallback"}, {479, "RoomUrlLinksButtonCallback"},
+        {480, "RoomUsersButtonCallback"}, {481, "CreateSocialMediaButtons"}};
+    for (const auto& [index, name] : fixedScripts) {
+        ASSERT_TRUE(game.scripts.at(index)) << index;
+        EXPECT_EQ(game.scripts[index]->name, name) << index;
+        EXPECT_EQ(game.codeList[game.scripts[index]->codeIndex], "kzl_Script_" + name) << index;
+    }
+}
+
+TEST(GameAssets, EveryRoomStandsAtItsIndexAndTheScreensShowView0) {
+    const Manifest& game = Game();
+    ASSERT_EQ(game.rooms.size(), std::size(kRooms));
+    for (size_t i = 0; i < std::size(kRooms); ++i) {
+        ASSERT_TRUE(game.rooms[i].present) << i;
+        EXPECT_EQ(game.rooms[i].name, kRooms[i]) << i;
+        EXPECT_EQ(game.rooms[i].speed, 50) << i;
+        if (i < 211) {
+            EXPECT_EQ(game.rooms[i].width, 1024) << i;  // one section
+            EXPECT_GE(game.rooms[i].creationCode, 0) << i;
+        } else {
+            ASSERT_EQ(game.rooms[i].views.size(), 1u) << i;
+            EXPECT_EQ(game.rooms[i].views[0].width, 1024) << i;
+            EXPECT_EQ(game.rooms[i].views[0].height, 600) << i;
+        }
+    }
+    EXPECT_EQ(game.rooms[215].width, 16384);
+    EXPECT_EQ(game.header.roomOrder.at(0), 211u);
+    // The start screen holds the main controller and the one persistent loader; no other room places them.
+    std::map<int32_t, int> placed;
+    for (const RoomInfo& room : game.rooms) {
+        for (const RoomInstanceInfo& instance : room.instances) ++placed[instance.object];
+    }
+    EXPECT_EQ(placed[45], 1);
+    EXPECT_EQ(placed[154], 1);
+    std::set<int32_t> inStart;
+    for (const RoomInstanceInfo& instance : game.rooms[211].instances) inStart.insert(instance.object);
+    EXPECT_EQ(inStart, (std::set<int32_t>{45, 154, 161}));
+}
+
+TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
+    const Manifest& game = Game();
+    ASSERT_EQ(game.sprites.size(), 365u);
+    for (size_t i = 0; i < game.sprites.size(); ++i) ASSERT_TRUE(game.sprites[i]) << i;
+    // Minimum frame counts the code reads (highest frame + 1).
+    const std::map<int32_t, int32_t> frames = {
+        {0, 12},  {1, 9},   {6, 2},   {7, 3},   {10, 6},  {104, 21}, {147, 12}, {155, 15}, {156, 13},
+        {157, 14}, {171, 14}, {179, 12}, {188, 13}, {195, 10}, {196, 7}, {198, 5},  {212, 14}, {218, 13},
+        {233, 2}, {242, 4},  {254, 4},  {255, 35}, {256, 4},  {265, 7},  {274, 3},  {279, 2},  {298, 9}};
+    for (const auto& [sprite, count] : frames) EXPECT_GE(game.sprites[sprite]->frames, count) << sprite;
+    // Unit sheets: origin at the top-left corner, whole cells.
+    for (int32_t unit : {0, 88, 147, 151, 179, 189, 204, 242}) {
+        const SpriteRecipe& s = *game.sprites[unit];
+        EXPECT_EQ(s.xOrigin, 0) << unit;
+        EXPECT_EQ(s.yOrigin, 0) << unit;
+        EXPECT_EQ(s.width % 32, 0) << unit;
+        EXPECT_EQ(s.height % 32, 0) << unit;
+    }
+    // Tree sprites have the size in their objects' names.
+    const std::map<int32_t, std::pair<int32_t, int32_t>> sizes = {
+        {14, {128, 128}}, {15, {64, 96}}, {141, {64, 32}}, {142, {128, 128}}, {144, {96, 128}}, {271, {1024, 88}}};
+    for (const auto& [sprite, size] : sizes) {
+        EXPECT_EQ(game.sprites[sprite]->width, size.first) << sprite;
+        EXPECT_EQ(game.sprites[sprite]->height, size.second) << sprite;
+    }
+    ASSERT_EQ(game.sounds.size(), 83u);
+    for (size_t i = 0; i < game.sounds.size(); ++i) ASSERT_TRUE(game.sounds[i]) << i;
+    const std::map<int32_t, int32_t> groups = {{9, 1}, {0, 2}, {2, 2}, {10, 2}, {3, 4}, {4, 4}, {5, 4},
+                                               {6, 4}, {7, 4}, {8, 4}, {1, 5}, {16, 0}, {70, 0}};
+    for (const auto& [sound, group] : groups) EXPECT_EQ(game.sounds[sound]->group, group) << sound;
+    EXPECT_EQ(game.audioGroups.size(), 6u);
+    ASSERT_EQ(game.fonts.size(), 4u);
+    for (const auto& font : game.fonts) EXPECT_TRUE(font);
+    EXPECT_EQ(game.fonts[0]->info.last, 255u);  // the on-screen keyboard's Latin-1 keys
+}
+
+TEST(GameAssets, NoTwoAssetsShareAName) {
+    const Manifest& game = Game();
+    std::map<std::string, std::string> owner;
+    auto claim = [&](const std::string& name, const std::string& what) {
+        auto [entry, added] = owner.emplace(name, what);
+        EXPECT_TRUE(added) << name << " names both " << entry->second << " and " << what;
+    };
+    for (size_t i = 0; i < game.objects.size(); ++i) claim(game.objects[i]->name, "object " + std::to_string(i));
+    for (size_t i = 0; i < game.sprites.size(); ++i) claim(game.sprites[i]->name, "sprite " + std::to_string(i));
+    for (size_t i = 0; i < game.sounds.size(); ++i) claim(game.sounds[i]->name, "sound " + std::to_string(i));
+    for (size_t i = 0; i < game.fonts.size(); ++i) claim(game.fonts[i]->info.name, "font " + std::to_string(i));
+    for (size_t i = 0; i < game.rooms.size(); ++i) claim(game.rooms[i].name, "room " + std::to_string(i));
+    for (size_t i = 0; i < game.audioGroups.size(); ++i) claim(game.audioGroups[i], "group " + std::to_string(i));
+    for (size_t i = 0; i < game.scripts.size(); ++i) {
+        if (game.scripts[i]) claim(game.scripts[i]->name, "script " + std::to_string(i));
+    }
+}
+
+TEST(GameAssets, TheDataFileAndGroupFilesAreTheSameBytesOnEveryBuild) {
+    const Manifest& game = Game();
+    const std::vector<uint8_t> first = Manifest_Build(game);
+    EXPECT_EQ(first, Manifest_Build(Manifest_Load(ASSETS_FOLDER)));
+    const std::vector<std::vector<uint8_t>> groups = Manifest_BuildAudioGroupFiles(game);
+    EXPECT_EQ(groups.size(), 5u);
+    EXPECT_EQ(groups, Manifest_BuildAudioGroupFiles(game));
+}
+
+}  // namespace game_assets_test
+}  // namespace datafile

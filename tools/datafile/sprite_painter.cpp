@@ -1,0 +1,368 @@
+#include "sprite_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace datafile {
+namespace {
+
+// A small generator whose numbers depend only on its seed.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : m_state(seed * 2654435761u + 0x9E3779B9u) {}
+    // A number in [0, 1).
+    float Next() {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<float>(m_state % 10000u) / 10000.0f;
+    }
+    float Between(float low, float high) { return low + (high - low) * Next(); }
+
+private:
+    uint32_t m_state;
+};
+
+class Canvas {
+public:
+    Canvas(int32_t width, int32_t height) : w(width), h(height), m_pixels(static_cast<size_t>(width) * height * 4) {}
+
+    const int32_t w, h;
+
+    void Set(int32_t x, int32_t y, uint32_t rgb, uint8_t alpha = 255) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        uint8_t* p = &m_pixels[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = static_cast<uint8_t>(rgb >> 16);
+        p[1] = static_cast<uint8_t>(rgb >> 8);
+        p[2] = static_cast<uint8_t>(rgb);
+        p[3] = alpha;
+    }
+    // Every pixel whose centre passes the test.
+    void Fill(const std::function<bool(float x, float y)>& inside, uint32_t rgb, uint8_t alpha = 255) {
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                if (inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) Set(x, y, rgb, alpha);
+            }
+        }
+    }
+    void Ellipse(float cx, float cy, float rx, float ry, uint32_t rgb) {
+        Fill([=](float x, float y) { return Square((x - cx) / rx) + Square((y - cy) / ry) <= 1.0f; }, rgb);
+    }
+    void Rect(float left, float top, float right, float bottom, uint32_t rgb) {
+        Fill([=](float x, float y) { return x >= left && x < right && y >= top && y < bottom; }, rgb);
+    }
+    // A thick line with round ends.
+    void Line(float x0, float y0, float x1, float y1, float thickness, uint32_t rgb) {
+        const float dx = x1 - x0, dy = y1 - y0, length = std::max(dx * dx + dy * dy, 1e-6f);
+        Fill(
+            [=](float x, float y) {
+                const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / length, 0.0f, 1.0f);
+                return Square(x - (x0 + t * dx)) + Square(y - (y0 + t * dy)) <= Square(thickness / 2);
+            },
+            rgb);
+    }
+    std::vector<uint8_t> Take() { return std::move(m_pixels); }
+
+    static float Square(float v) { return v * v; }
+
+private:
+    std::vector<uint8_t> m_pixels;
+};
+
+uint32_t Colour(const SpriteRecipe& r, size_t i) {
+    static const uint32_t greys[] = {0x808080, 0xC0C0C0, 0x202020, 0x404040};
+    return i < r.colours.size() ? r.colours[i] : greys[i % 4];
+}
+
+uint32_t Shade(uint32_t rgb, float factor) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const float channel = static_cast<float>((rgb >> shift) & 0xFF) * factor;
+        out |= static_cast<uint32_t>(std::clamp(channel, 0.0f, 255.0f)) << shift;
+    }
+    return out;
+}
+
+using Painter = void (*)(Canvas&, const SpriteRecipe&, int32_t frame, Dice& build);
+
+void Plain(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+    c.Rect(0, 0, static_cast<float>(c.w), static_cast<float>(c.h), Colour(r, 0));
+    if (r.colours.size() < 2) return;
+    const float b = std::max(1.0f, static_cast<float>(std::min(c.w, c.h)) / 16);
+    c.Fill([&](float x, float y) { return x < b || y < b || x > c.w - b || y > c.h - b; }, Colour(r, 1));
+}
+
+// Frames come in pairs of a pose: rest, move, sleep, attack, up, down for the unit sheets.
+void Critter(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float bodyLength = build.Between(0.45f, 0.62f), bodyHeight = build.Between(0.22f, 0.34f);
+    const float headSize = build.Between(0.13f, 0.2f), ear = build.Between(0.05f, 0.16f);
+    const float tail = build.Between(0.05f, 0.3f), legLength = build.Between(0.12f, 0.26f);
+    const int32_t pose = (frame / 2) % 6;
+    const bool sleeping = pose == 2, attacking = pose == 3;
+    const float step = (frame % 2 == 0 ? 1.0f : -1.0f) * (pose == 1 || pose >= 4 ? 0.06f : 0.0f);
+    const float lie = sleeping ? legLength * 0.8f : 0.0f;
+    const float cx = W * 0.46f, cy = H * (0.92f - legLength - bodyHeight / 2) + lie * H;
+    const float rx = W * bodyLength / 2, ry = H * bodyHeight / 2;
+    const uint32_t body = Colour(r, 0), belly = Colour(r, 1), eye = Colour(r, 2);
+    if (!sleeping) {
+        for (float side : {-0.7f, 0.7f}) {
+            const float x = cx + side * rx * 0.8f;
+            const float swing = (side < 0 ? step : -step) * W;
+            c.Line(x, cy, x + swing, cy + ry + legLength * H, std::max(2.0f, W * 0.08f), Shade(body, 0.75f));
+        }
+    }
+    c.Line(cx - rx, cy - ry * 0.3f, cx - rx - tail * W, cy - ry * (0.3f + tail * 2), std::max(2.0f, W * 0.06f),
+           body);
+    c.Ellipse(cx, cy, rx, ry, body);
+    c.Ellipse(cx + rx * 0.1f, cy + ry * 0.45f, rx * 0.7f, ry * 0.45f, belly);
+    const float hx = cx + rx * (attacking ? 1.05f : 0.9f), hy = cy - ry * (sleeping ? 0.1f : 0.8f);
+    const float hr = headSize * W;
+    c.Line(hx - hr * 0.2f, hy - hr * 0.6f, hx - hr * 0.5f, hy - hr * 0.6f - ear * H, std::max(2.0f, hr * 0.6f),
+           Shade(body, 0.8f));
+    c.Ellipse(hx, hy, hr, hr * 0.85f, body);
+    c.Ellipse(hx + hr * 0.75f, hy + hr * 0.2f, hr * 0.45f, hr * 0.35f, belly);
+    if (sleeping) {
+        c.Rect(hx + hr * 0.1f, hy - hr * 0.2f, hx + hr * 0.6f, hy - hr * 0.05f, eye);
+    } else {
+        c.Ellipse(hx + hr * 0.35f, hy - hr * 0.25f, std::max(1.0f, hr * 0.18f), std::max(1.0f, hr * 0.18f), eye);
+    }
+}
+
+void Bird(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float span = build.Between(0.35f, 0.5f), flap = std::sin(static_cast<float>(frame) * 1.6f);
+    const float cx = W * 0.5f, cy = H * 0.55f;
+    c.Line(cx, cy, cx - W * span * 0.6f, cy - H * 0.35f * flap, std::max(2.0f, H * 0.12f), Colour(r, 1));
+    c.Ellipse(cx, cy, W * 0.26f, H * 0.16f, Colour(r, 0));
+    c.Ellipse(cx + W * 0.24f, cy - H * 0.1f, W * 0.11f, H * 0.11f, Colour(r, 0));
+    c.Line(cx + W * 0.32f, cy - H * 0.08f, cx + W * 0.45f, cy - H * 0.04f, std::max(1.0f, H * 0.06f), Colour(r, 2));
+    c.Line(cx, cy, cx + W * span * 0.5f, cy - H * 0.3f * flap, std::max(2.0f, H * 0.1f), Shade(Colour(r, 1), 1.2f));
+}
+
+void Snake(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float waves = build.Between(1.5f, 2.5f), phase = static_cast<float>(frame) * 0.9f;
+    const float thick = std::max(3.0f, H * 0.18f);
+    auto at = [&](float t) { return H * 0.62f + std::sin(t * waves * 6.28f + phase) * H * 0.16f; };
+    for (float t = 0.05f; t < 0.85f; t += 0.02f) {
+        c.Line(W * t, at(t), W * (t + 0.02f), at(t + 0.02f), thick, Colour(r, 0));
+    }
+    for (float t = 0.05f; t < 0.85f; t += 0.08f) c.Ellipse(W * t, at(t), thick * 0.25f, thick * 0.2f, Colour(r, 1));
+    c.Ellipse(W * 0.88f, at(0.85f), thick * 0.75f, thick * 0.6f, Colour(r, 0));
+    c.Ellipse(W * 0.9f, at(0.85f) - thick * 0.2f, 1.0f, 1.0f, Colour(r, 2));
+}
+
+void Figure(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float swing = (frame % 2 == 0 ? 1.0f : -1.0f) * W * 0.1f;
+    c.Line(W * 0.45f, H * 0.62f, W * 0.45f + swing, H * 0.97f, std::max(2.0f, W * 0.12f), Colour(r, 2));
+    c.Line(W * 0.55f, H * 0.62f, W * 0.55f - swing, H * 0.97f, std::max(2.0f, W * 0.12f), Colour(r, 2));
+    c.Rect(W * 0.32f, H * 0.3f, W * 0.68f, H * 0.66f, Colour(r, 1));
+    c.Line(W * 0.35f, H * 0.35f, W * 0.2f - swing, H * 0.6f, std::max(2.0f, W * 0.09f), Colour(r, 1));
+    c.Ellipse(W * 0.5f, H * 0.18f, W * 0.16f, H * 0.12f, Colour(r, 0));
+    c.Rect(W * 0.28f, H * 0.04f, W * 0.72f, H * 0.1f, Shade(Colour(r, 2), 0.7f));
+}
+
+void Plant(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float growth = std::min(1.0f, 0.55f + 0.15f * static_cast<float>(frame));
+    const float top = H * (1.0f - 0.8f * growth), lean = build.Between(-0.1f, 0.1f) * W;
+    c.Line(W * 0.5f, H, W * 0.5f + lean, top, std::max(2.0f, W * 0.08f), Colour(r, 0));
+    const int32_t leaves = 2 + static_cast<int32_t>(build.Next() * 3);
+    for (int32_t i = 0; i < leaves; ++i) {
+        const float y = H - (H - top) * (0.3f + 0.5f * static_cast<float>(i) / leaves);
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        c.Ellipse(W * 0.5f + side * W * 0.16f, y, W * 0.15f, H * 0.06f, Shade(Colour(r, 0), 1.2f));
+    }
+    c.Ellipse(W * 0.5f + lean, top, W * 0.22f * growth, H * 0.18f * growth, Colour(r, 1));
+}
+
+void Fruit(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Ellipse(W * 0.5f, H * 0.6f, W * 0.45f, H * 0.38f, Colour(r, 0));
+    c.Ellipse(W * 0.4f, H * 0.5f, W * 0.2f, H * 0.15f, Shade(Colour(r, 0), 1.2f));
+    const int32_t count = frame == 2 ? 1 : 6 - 2 * frame;
+    for (int32_t i = 0; i < count; ++i) {
+        c.Ellipse(W * build.Between(0.2f, 0.8f), H * build.Between(0.35f, 0.85f), W * 0.08f, H * 0.08f,
+                  Colour(r, 1));
+    }
+}
+
+void Pond(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Ellipse(W * 0.5f, H * 0.6f, W * 0.48f, H * 0.36f, Colour(r, 1));
+    c.Ellipse(W * 0.5f, H * 0.6f, W * 0.42f, H * 0.3f, Colour(r, 0));
+    c.Ellipse(W * 0.38f, H * 0.52f, W * 0.12f, H * 0.05f, Shade(Colour(r, 0), 1.4f));
+}
+
+void Egg(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Ellipse(W * 0.5f, H * 0.6f, W * 0.3f, H * 0.36f, Colour(r, 0));
+    for (int32_t i = 0; i < 4; ++i) {
+        c.Ellipse(W * build.Between(0.35f, 0.65f), H * build.Between(0.4f, 0.8f), W * 0.05f, H * 0.05f,
+                  Colour(r, 1));
+    }
+    if (frame % 2 == 1) c.Line(W * 0.25f, H * 0.5f, W * 0.75f, H * 0.45f, 1.5f, Shade(Colour(r, 0), 0.5f));
+}
+
+void Block(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    c.Rect(0, 0, static_cast<float>(c.w), static_cast<float>(c.h), Colour(r, 0));
+    c.Rect(0, 0, static_cast<float>(c.w), std::max(2.0f, static_cast<float>(c.h) / 8), Colour(r, 1));
+    Dice speckles(r.seed * 31u + static_cast<uint32_t>(frame));
+    const int32_t count = c.w * c.h / 40;
+    for (int32_t i = 0; i < count; ++i) {
+        c.Set(static_cast<int32_t>(speckles.Next() * c.w), static_cast<int32_t>(speckles.Next() * c.h),
+              Colour(r, 2));
+    }
+    const float edge = 1.0f;
+    c.Fill([&](float x, float y) { return x < edge || y > c.h - edge || x > c.w - edge; }, Shade(Colour(r, 0), 0.6f));
+}
+
+void Trunk(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Rect(W * 0.2f, 0, W * 0.8f, H, Colour(r, 0));
+    for (int32_t i = 0; i < 3; ++i) {
+        const float x = W * build.Between(0.3f, 0.7f);
+        c.Line(x, H * build.Between(0.0f, 0.4f), x, H * build.Between(0.6f, 1.0f), 1.5f, Colour(r, 1));
+    }
+}
+
+void Canopy(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    for (int32_t i = 0; i < 9; ++i) {
+        c.Ellipse(W * build.Between(0.28f, 0.72f), H * build.Between(0.28f, 0.72f), W * build.Between(0.16f, 0.26f),
+                  H * build.Between(0.16f, 0.26f), Colour(r, 0));
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        c.Ellipse(W * build.Between(0.3f, 0.6f), H * build.Between(0.25f, 0.5f), W * 0.08f, H * 0.06f, Colour(r, 1));
+    }
+}
+
+void Background(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
+    const uint32_t top = Colour(r, 0), bottom = Colour(r, 1);
+    for (int32_t y = 0; y < c.h; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(c.h);
+        uint32_t rgb = 0;
+        for (int shift : {16, 8, 0}) {
+            const float a = static_cast<float>((top >> shift) & 0xFF), b = static_cast<float>((bottom >> shift) & 0xFF);
+            rgb |= static_cast<uint32_t>(a + (b - a) * t) << shift;
+        }
+        for (int32_t x = 0; x < c.w; ++x) c.Set(x, y, rgb);
+    }
+    // Hills as sums of whole waves across the width, so the image tiles side by side.
+    for (int layer = 0; layer < 2; ++layer) {
+        const float base = static_cast<float>(c.h) * (layer == 0 ? 0.55f : 0.75f);
+        const float k1 = std::floor(build.Between(1, 4)), k2 = std::floor(build.Between(3, 7)), p = build.Next() * 6;
+        const float a1 = static_cast<float>(c.h) * 0.08f, a2 = static_cast<float>(c.h) * 0.03f;
+        const uint32_t rgb = Colour(r, 2 + static_cast<size_t>(layer));
+        for (int32_t x = 0; x < c.w; ++x) {
+            const float u = 6.2831853f * static_cast<float>(x) / static_cast<float>(c.w);
+            const float ridge = base - a1 * std::sin(k1 * u + p) - a2 * std::sin(k2 * u + 2 * p);
+            for (int32_t y = std::max(0, static_cast<int32_t>(ridge)); y < c.h; ++y) c.Set(x, y, rgb);
+        }
+    }
+}
+
+void Icon(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Ellipse(W / 2, H / 2, W * 0.47f, H * 0.47f, Shade(Colour(r, 0), 0.7f));
+    c.Ellipse(W / 2, H / 2, W * 0.42f, H * 0.42f, Colour(r, 0));
+    const uint32_t ink = Colour(r, 1);
+    const float t = std::max(2.0f, W * 0.1f);
+    switch ((r.seed + static_cast<uint32_t>(frame)) % 6) {
+        case 0: c.Line(W * 0.3f, H * 0.5f, W * 0.7f, H * 0.5f, t, ink); c.Line(W * 0.5f, H * 0.3f, W * 0.5f, H * 0.7f, t, ink); break;
+        case 1: c.Line(W * 0.3f, H * 0.3f, W * 0.7f, H * 0.7f, t, ink); c.Line(W * 0.7f, H * 0.3f, W * 0.3f, H * 0.7f, t, ink); break;
+        case 2: c.Ellipse(W / 2, H / 2, W * 0.18f, H * 0.18f, ink); break;
+        case 3: c.Line(W * 0.3f, H * 0.55f, W * 0.45f, H * 0.7f, t, ink); c.Line(W * 0.45f, H * 0.7f, W * 0.72f, H * 0.32f, t, ink); break;
+        case 4: c.Rect(W * 0.32f, H * 0.32f, W * 0.68f, H * 0.68f, ink); break;
+        default: c.Line(W * 0.35f, H * 0.3f, W * 0.65f, H * 0.5f, t, ink); c.Line(W * 0.65f, H * 0.5f, W * 0.35f, H * 0.7f, t, ink); break;
+    }
+}
+
+void Panel(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float round = std::min(W, H) * 0.2f, border = std::max(1.0f, std::min(W, H) / 20);
+    auto inside = [=](float x, float y, float inset) {
+        const float qx = std::max(std::abs(x - W / 2) - (W / 2 - inset - round), 0.0f);
+        const float qy = std::max(std::abs(y - H / 2) - (H / 2 - inset - round), 0.0f);
+        return qx * qx + qy * qy <= round * round;
+    };
+    c.Fill([&](float x, float y) { return inside(x, y, 0); }, Colour(r, 1));
+    c.Fill([&](float x, float y) { return inside(x, y, border); }, Shade(Colour(r, 0), frame % 2 == 1 ? 1.25f : 1.0f));
+}
+
+void Ring(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Fill(
+        [=](float x, float y) {
+            const float d = Canvas::Square((x - W / 2) / (W / 2)) + Canvas::Square((y - H / 2) / (H / 2));
+            return d <= 1.0f && d >= 0.55f;
+        },
+        Colour(r, 0));
+}
+
+void Aura(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float strength = 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 6.2831853f / std::max(1, r.frames));
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const float d = std::sqrt(Canvas::Square((static_cast<float>(x) + 0.5f - W / 2) / (W / 2)) +
+                                      Canvas::Square((static_cast<float>(y) + 0.5f - H / 2) / (H / 2)));
+            if (d < 1.0f) c.Set(x, y, Colour(r, 0), static_cast<uint8_t>((1.0f - d) * (120 + 100 * strength)));
+        }
+    }
+}
+
+void Drop(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Line(W * 0.5f, 1, W * 0.5f, H - 1, std::max(1.0f, W * 0.5f), Colour(r, 0));
+}
+
+void Pointer(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h), grow = 1.0f - 0.05f * (frame % 4);
+    auto arrow = [=](float x, float y, float s) { return x >= 0 && y >= 0 && x + y * 0.45f <= W * s && y + x * 0.45f <= H * s; };
+    c.Fill([&](float x, float y) { return arrow(x, y, grow); }, Colour(r, 1));
+    c.Fill([&](float x, float y) { return arrow(x - 1.5f, y - 1.5f, grow * 0.8f); }, Colour(r, 0));
+}
+
+void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    c.Rect(W * 0.1f, H * 0.4f, W * 0.9f, H, Colour(r, 0));
+    c.Ellipse(W * 0.5f, H * 0.4f, W * 0.4f, H * 0.35f, Colour(r, 0));
+    const uint32_t inside = frame % 2 == 1 ? Colour(r, 1) : Shade(Colour(r, 0), 0.35f);
+    c.Rect(W * 0.25f, H * 0.45f, W * 0.75f, H, inside);
+    c.Ellipse(W * 0.5f, H * 0.45f, W * 0.25f, H * 0.22f, inside);
+}
+
+const std::map<std::string, Painter>& Painters() {
+    static const std::map<std::string, Painter> painters = {
+        {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
+        {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
+        {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
+        {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal}};
+    return painters;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> Sprite_PaintFrames(const SpriteRecipe& recipe) {
+    const auto painter = Painters().find(recipe.shape);
+    if (painter == Painters().end()) {
+        throw std::invalid_argument("sprite " + recipe.name + " has the unknown shape '" + recipe.shape + "'");
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    for (int32_t frame = 0; frame < recipe.frames; ++frame) {
+        Canvas canvas(recipe.width, recipe.height);
+        Dice build(recipe.seed);  // the same build on every frame: only the pose changes
+        painter->second(canvas, recipe, frame, build);
+        frames.push_back(canvas.Take());
+    }
+    return frames;
+}
+
+}  // namespace datafile

@@ -1,0 +1,40 @@
+// Paints a sprite's frames from its recipe in the manifest, so that the game's look is made by the build rather
+// than drawn by hand: every kind of thing has its shape, and the palette and seed make each species or biome its
+// own. The same recipe always gives the same pixels.
+//
+// Shapes, with what their colours paint (missing colours fall back to greys):
+//   plain       a rectangle of colour 0, with a border of colour 1 when given
+//   critter     a four-legged animal from the side: body 0, belly and markings 1, eye 2; the seed sets its build
+//               (body, head, ears, tail, legs); frames step the legs, odd frame pairs lie down or pounce
+//   bird        a bird: body 0, wings 1, beak 2; frames flap
+//   snake       a winding body 0 with a stripe 1; frames move the wave
+//   figure      an upright walker: head 0, shirt 1, legs 2; frames step
+//   plant       stem 0 with leaves or a bloom 1; frames grow
+//   fruit       a bush 0 bearing fruit 1
+//   pond        water 0 with a rim 1
+//   egg         an oval 0 with spots 1; frame 1 shows it cracked
+//   block       a ground block: fill 0, top edge 1, speckles 2; each frame varies the speckles
+//   trunk       bark 0 with grooves 1
+//   canopy      a crown of leaf balls 0 lit by 1
+//   background  a backdrop: sky from 0 at the top to 1, far hills 2, near hills 3
+//   icon        a round badge 0 with a symbol 1 (the seed picks it, frames step through the symbols)
+//   panel       a rounded box 0 with a border 1
+//   ring        a ring 0
+//   aura        a soft disc 0 whose strength pulses over the frames
+//   drop        a falling streak 0
+//   pointer     an arrow 0 outlined by 1, its tip at the top-left corner
+//   portal      an arch 0 whose inside glows 1 on the open frames
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "manifest.h"
+
+namespace datafile {
+
+// One RGBA image (width * height * 4 bytes, rows from the top) per frame. Throws std::invalid_argument for a shape
+// it does not know.
+std::vector<std::vector<uint8_t>> Sprite_PaintFrames(const SpriteRecipe& recipe);
+
+}  // namespace datafile

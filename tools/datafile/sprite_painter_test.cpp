@@ -1,0 +1,72 @@
+#include "sprite_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace datafile {
+namespace sprite_painter_test {
+
+SpriteRecipe Recipe(const std::string& shape, int32_t frames, std::vector<uint32_t> colours, uint32_t seed = 1) {
+    SpriteRecipe r;
+    r.name = "spr_test";
+    r.shape = shape;
+    r.width = 32;
+    r.height = 32;
+    r.frames = frames;
+    r.colours = std::move(colours);
+    r.seed = seed;
+    return r;
+}
+
+size_t Covered(const std::vector<uint8_t>& rgba) {
+    size_t covered = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4) covered += rgba[i] != 0;
+    return covered;
+}
+
+TEST(SpritePainter, EveryShapePaintsItsFramesAtTheSizeGivenTheSameWayEveryTime) {
+    for (const char* shape : {"plain", "critter", "bird", "snake", "figure", "plant", "fruit", "pond", "egg",
+                              "block", "trunk", "canopy", "background", "icon", "panel", "ring", "aura", "drop",
+                              "pointer", "portal"}) {
+        const SpriteRecipe recipe = Recipe(shape, 3, {0x804020, 0x20A040, 0x101010, 0x2040C0});
+        const std::vector<std::vector<uint8_t>> frames = Sprite_PaintFrames(recipe);
+        ASSERT_EQ(frames.size(), 3u) << shape;
+        for (const std::vector<uint8_t>& frame : frames) {
+            ASSERT_EQ(frame.size(), 32u * 32u * 4u) << shape;
+            EXPECT_GT(Covered(frame), 8u) << shape;
+        }
+        EXPECT_EQ(frames, Sprite_PaintFrames(recipe)) << shape;
+    }
+    EXPECT_THROW(Sprite_PaintFrames(Recipe("blob", 1, {})), std::invalid_argument);
+}
+
+TEST(SpritePainter, SpeciesDifferByBuildAndColourAndPosesDifferByFrame) {
+    const auto fox = Sprite_PaintFrames(Recipe("critter", 12, {0xE06820, 0xF8F0E8, 0x101010}, 171));
+    const auto wolf = Sprite_PaintFrames(Recipe("critter", 12, {0x707880, 0xC8C8C8, 0xF0D020}, 212));
+    const auto foxBuildInGrey = Sprite_PaintFrames(Recipe("critter", 12, {0x707880, 0xC8C8C8, 0xF0D020}, 171));
+    EXPECT_NE(fox[0], wolf[0]);
+    EXPECT_NE(foxBuildInGrey[0], wolf[0]);  // the same colours, another silhouette
+    EXPECT_NE(Covered(fox[0]), Covered(wolf[0]));
+    // Rest, move and sleep poses (frames 0, 2 and 4) all differ.
+    EXPECT_NE(fox[0], fox[2]);
+    EXPECT_NE(fox[0], fox[4]);
+    EXPECT_NE(fox[2], fox[4]);
+}
+
+TEST(SpritePainter, BackdropsTileSideBySide) {
+    SpriteRecipe recipe = Recipe("background", 1, {0x70B0E8, 0xC8E8F8, 0x4A7A2A, 0x2A6A20}, 336);
+    recipe.width = 256;
+    recipe.height = 120;
+    const std::vector<uint8_t> image = Sprite_PaintFrames(recipe)[0];
+    // The first and last columns belong to neighbouring places of one wave: nearly the same.
+    int32_t differing = 0;
+    for (int32_t y = 0; y < recipe.height; ++y) {
+        const size_t left = static_cast<size_t>(y) * 256 * 4, right = left + 255 * 4;
+        differing += image[left + 1] != image[right + 1];
+    }
+    EXPECT_LE(differing, 4);
+}
+
+}  // namespace sprite_painter_test
+}  // namespace datafile
