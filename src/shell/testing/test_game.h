@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "code_writer.h"
+#include "core/builtin_function.h"
 #include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/memory_manager.h"
@@ -30,11 +31,24 @@ inline std::vector<std::string> EventLog;
 // The compiled-function table of the test game; set before the harness starts.
 inline std::span<const CompiledFunction> TestGameFunctions;
 
+// The built-in slots of the compiled code (the game's included) whose built-ins this run registered: a test game
+// of an older format lacks groups that only newer data files have, and its handlers never call them.
+inline BuiltinSlot** TestGame_RegisteredSlots() {
+    static std::vector<BuiltinSlot*> registered;
+    registered.clear();
+    for (BuiltinSlot** slot = kzl::BuiltinSlots(); *slot != nullptr; ++slot) {
+        int32_t index = 0;
+        if (Function_Find((*slot)->name, index)) registered.push_back(*slot);
+    }
+    registered.push_back(nullptr);
+    return registered.data();
+}
+
 // The link of the test game: its functions, one instance variable, and the built-ins its handlers call.
 inline void TestGame_Link(CompiledCodeLink* link) {
     static VariableRecord* noVariables[] = {nullptr};
     *link = CompiledCodeLink{nullptr,     0, 0, 1, static_cast<int32_t>(TestGameFunctions.size()),
-                             noVariables, kzl::BuiltinSlots(), TestGameFunctions.data(), &ScriptTraceHead};
+                             noVariables, TestGame_RegisteredSlots(), TestGameFunctions.data(), &ScriptTraceHead};
 }
 
 struct TestGame {
