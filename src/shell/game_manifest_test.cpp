@@ -1,5 +1,6 @@
 // The game's own assets manifest, built by the data-file writer and read back by the runner with the game's link:
-// every chunk known, every code record bound, the start screen entered with its controllers.
+// every chunk known, every code record bound, the global scripts run, the start screen entered with its
+// controllers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include "core/code_link.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/object_base.h"
+#include "core/value_array.h"
+#include "game/game_variables.h"
 #include "manifest.h"
 #include "shell/testing/runner_harness.h"
 #include "world/object.h"
@@ -25,6 +29,10 @@ TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     const datafile::Manifest manifest = datafile::Manifest_Load(kAssets.string());
     RunnerHarness harness(datafile::Manifest_Build(manifest), Code_GetCompiledLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
+    // The global scripts ran before the first room: the legacy object depth table is filled.
+    const TaggedValue* depths = ZARaziduRira_GetSlot(GlobalObject, var::objectDepths);
+    ASSERT_EQ(depths->kind & VALUE_KIND_MASK, static_cast<uint32_t>(VALUE_ARRAY));
+    EXPECT_EQ(depths->arr->rows[0].length, 168);
     ASSERT_NE(CurrentRoom, nullptr);
     EXPECT_STREQ(Room_Name(run::currentRoomIndex), "RoomStart");
     const datafile::RoomInfo& title = manifest.rooms[static_cast<size_t>(run::currentRoomIndex)];
