@@ -204,6 +204,8 @@ extern kzl::Builtin view_set_surface_id;
 extern kzl::Builtin instance_create_depth;
 extern kzl::Builtin collision_line;
 extern kzl::Builtin distance_to_object;
+extern kzl::Builtin place_snapped;
+extern kzl::Builtin object_get_parent;
 // GPU state, vertex buffers and formats.
 extern kzl::Builtin gpu_set_fog;
 extern kzl::Builtin gpu_set_blendmode;

@@ -33,6 +33,8 @@ VariableRecord vspeed{"vspeed", -1};
 VariableRecord image_index{"image_index", -1};
 VariableRecord image_number{"image_number", -1};
 VariableRecord room_speed{"room_speed", -1};
+VariableRecord object_index{"object_index", -1};
+VariableRecord id{"id", -1};
 
 }  // namespace builtin_var
 
@@ -51,6 +53,10 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_ImageAttackStart", "_ImageAttackEnd", "_ImageIndexStart", "_ImageIndexEnd", "_ImageXFlip", "_ImageShiftDir",
     "_ImageShiftCount", "_Dir", "_UState", "_PState", "_InactiveAnim", "_InactiveCount", "_InactiveCountStart",
     "_CollisionInst", "_AggressivePerc", "_Cat",
+    "PlayerInst", "CfgMode", "Diagn", "PreseteSpec", "SPEED_ZERO", "SPEED_MOLASS", "SPEED_SLUG", "SPEED_SLOW",
+    "SPEED_WALK", "SPEED_RUN", "SPEED_FAST", "AIDiversity", "BlockGrid", "_Vision", "_VitalHealth", "_VitalFood",
+    "_VitalHydration", "_XSpeed", "_YSpeed", "_HPAttack", "_HPDefense", "_HPXpFactor", "_SpecList",
+    "_PlayerPowerupCountArr", "_SignalNPCAtNest", "_Fam", "_STargetX", "_STargetY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -63,6 +69,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::bbox_bottom,       &builtin_var::room_width,     &builtin_var::room_height,
     &builtin_var::hspeed,            &builtin_var::vspeed,
     &builtin_var::image_index,       &builtin_var::image_number,   &builtin_var::room_speed,
+    &builtin_var::object_index,      &builtin_var::id,
 };
 
 }  // namespace

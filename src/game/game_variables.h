@@ -81,6 +81,35 @@ enum Slot : int32_t {
     _CollisionInst,      // the instance last collided with, -4 for none
     _AggressivePerc,     // aggressiveness in percent
     _Cat,                // species category bits
+    // Settings and state the unit figures read.
+    PlayerInst,          // instance id of the player's animal
+    CfgMode,             // difficulty 0, 1 or 2
+    Diagn,               // true: the unit scripts write their diagnostic log lines
+    PreseteSpec,         // species sprite wanted for the unit being created
+    SPEED_ZERO,          // the speed classes, slowest first
+    SPEED_MOLASS,
+    SPEED_SLUG,
+    SPEED_SLOW,
+    SPEED_WALK,
+    SPEED_RUN,
+    SPEED_FAST,
+    AIDiversity,         // spread of behaviour durations, a fraction
+    BlockGrid,           // grid of the board's 32-pixel cells, 1 where a block stands
+    _Vision,             // sensing distance in pixels
+    _VitalHealth,        // vitals, 0 to 100
+    _VitalFood,
+    _VitalHydration,
+    _XSpeed,             // speed class values across and down
+    _YSpeed,
+    _HPAttack,           // combat points and experience factor
+    _HPDefense,
+    _HPXpFactor,
+    _SpecList,           // list of the sprites a unit's object may take
+    _PlayerPowerupCountArr,  // the player's power-up counts by type
+    _SignalNPCAtNest,    // the unit is at its nest
+    _Fam,                // family number
+    _STargetX,           // the unit's short target cell
+    _STargetY,
     kSlotCount,
 };
 
@@ -114,6 +143,8 @@ extern VariableRecord vspeed;
 extern VariableRecord image_index;
 extern VariableRecord image_number;
 extern VariableRecord room_speed;
+extern VariableRecord object_index;
+extern VariableRecord id;
 
 }  // namespace builtin_var
 

@@ -33,7 +33,10 @@
 #include "game/storage/rc4.h"
 #include "game/storage/string_split.h"
 #include "game/storage/strjoin.h"
+#include "game/stand_ins.h"
+#include "game/units/board_queries.h"
 #include "game/units/unit_animation.h"
+#include "game/units/unit_stats.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/grid_geometry.h"
@@ -291,6 +294,29 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script___view_get", kzl_Script___view_get),
     Script("kzl_Script___view_set", kzl_Script___view_set),
     Script("kzl_Script___view_set_internal", kzl_Script___view_set_internal),
+    // Unit statistics and combat figures.
+    Script("kzl_Script_GetPackStrength", kzl_Script_GetPackStrength),
+    Script("kzl_Script_GetStandardSpec", kzl_Script_GetStandardSpec),
+    Script("kzl_Script_GetStatAcuity", kzl_Script_GetStatAcuity),
+    Script("kzl_Script_GetStatHealth", kzl_Script_GetStatHealth),
+    Script("kzl_Script_GetStatSpeed", kzl_Script_GetStatSpeed),
+    Script("kzl_Script_GetStatStrength", kzl_Script_GetStatStrength),
+    Script("kzl_Script_GetTooWeakToFight", kzl_Script_GetTooWeakToFight),
+    Script("kzl_Script_GetUnitDamage", kzl_Script_GetUnitDamage),
+    Script("kzl_Script_GetUnitEnergy", kzl_Script_GetUnitEnergy),
+    Script("kzl_Script_GetUnitSpeedDowngrade", kzl_Script_GetUnitSpeedDowngrade),
+    Script("kzl_Script_GetUnitSpeedUpgrade", kzl_Script_GetUnitSpeedUpgrade),
+    // Board and unit queries.
+    Script("kzl_Script_GetAIDiversityRatio", kzl_Script_GetAIDiversityRatio),
+    Script("kzl_Script_GetFreeGridCelXY", kzl_Script_GetFreeGridCelXY),
+    Script("kzl_Script_GetNearestUnitInstance", kzl_Script_GetNearestUnitInstance),
+    Script("kzl_Script_GetPowerupSprite", kzl_Script_GetPowerupSprite),
+    Script("kzl_Script_GetUnitPortrait", kzl_Script_GetUnitPortrait),
+    Script("kzl_Script_GetUnitSnapped", kzl_Script_GetUnitSnapped),
+    // Stand-ins for the unit predicates and food-web relations.
+    Script("kzl_Script_IsCarnivore", kzl_Script_IsCarnivore),
+    Script("kzl_Script_IsMyPred", kzl_Script_IsMyPred),
+    Script("kzl_Script_IsMyPrey", kzl_Script_IsMyPrey),
 };
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "sprites/sprite_property_builtins.h"
 #include "world/instance_builtins.h"
 #include "world/room_builtins.h"
+#include "world/world_builtins.h"
 
 namespace game_testing {
 
@@ -186,6 +187,7 @@ protected:
         core_testing::RegisterOnce("os_get_language", [] { Function_AddGroup(PlatformBuiltins()); });
         core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
         core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
+        core_testing::RegisterOnce("object_get_parent", [] { Function_AddGroup(ObjectBuiltins()); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
