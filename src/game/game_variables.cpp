@@ -33,6 +33,13 @@ VariableRecord vspeed{"vspeed", -1};
 VariableRecord image_index{"image_index", -1};
 VariableRecord image_number{"image_number", -1};
 VariableRecord room_speed{"room_speed", -1};
+VariableRecord sprite_index{"sprite_index", -1};
+VariableRecord image_xscale{"image_xscale", -1};
+VariableRecord image_yscale{"image_yscale", -1};
+VariableRecord image_angle{"image_angle", -1};
+VariableRecord image_blend{"image_blend", -1};
+VariableRecord image_alpha{"image_alpha", -1};
+VariableRecord depth{"depth", -1};
 
 }  // namespace builtin_var
 
@@ -51,6 +58,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_ImageAttackStart", "_ImageAttackEnd", "_ImageIndexStart", "_ImageIndexEnd", "_ImageXFlip", "_ImageShiftDir",
     "_ImageShiftCount", "_Dir", "_UState", "_PState", "_InactiveAnim", "_InactiveCount", "_InactiveCountStart",
     "_CollisionInst", "_AggressivePerc", "_Cat",
+    "UnivMouseType", "UnivPressed", "UnivReleased", "msX", "msY", "c", "MMapBlankVal", "MMapInvalidVal",
+    "_text", "_bColor", "_fColor", "_timeout", "_alpha0", "_alpha1", "_alphaStep", "_interrupt",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -63,6 +72,9 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::bbox_bottom,       &builtin_var::room_width,     &builtin_var::room_height,
     &builtin_var::hspeed,            &builtin_var::vspeed,
     &builtin_var::image_index,       &builtin_var::image_number,   &builtin_var::room_speed,
+    &builtin_var::sprite_index,      &builtin_var::image_xscale,   &builtin_var::image_yscale,
+    &builtin_var::image_angle,       &builtin_var::image_blend,    &builtin_var::image_alpha,
+    &builtin_var::depth,
 };
 
 }  // namespace
