@@ -48,7 +48,8 @@ TEST_F(DrawingHelpers, AnAlphaAlreadyAtOneIsNotWrittenAgain) {
     Builtin("draw_set_alpha", {1});
     BuiltinRecorder calls({"draw_set_font", "draw_set_halign", "draw_set_valign", "draw_set_alpha"});
     EXPECT_EQ(Run(kzl_Script_SetDefaultAlignment).Real(), 0);
-    EXPECT_EQ(calls.Calls(), (std::vector<std::string>{"draw_set_font(1)", "draw_set_halign(0)", "draw_set_valign(0)"}));
+    EXPECT_EQ(calls.Calls(),
+              (std::vector<std::string>{"draw_set_font(1)", "draw_set_halign(0)", "draw_set_valign(0)"}));
 }
 
 // One pixel right, up, left and down at a quarter of the alpha, between additive and normal blending.
