@@ -153,6 +153,12 @@ kzl::Builtin draw_arrow("draw_arrow");
 kzl::Builtin draw_line_width("draw_line_width");
 kzl::Builtin draw_text("draw_text");
 kzl::Builtin draw_text_ext_transformed_colour("draw_text_ext_transformed_colour");
+kzl::Builtin draw_set_font("draw_set_font");
+kzl::Builtin draw_set_halign("draw_set_halign");
+kzl::Builtin draw_set_valign("draw_set_valign");
+kzl::Builtin draw_set_alpha("draw_set_alpha");
+kzl::Builtin draw_get_alpha("draw_get_alpha");
+kzl::Builtin draw_sprite_ext("draw_sprite_ext");
 kzl::Builtin asset_get_index("asset_get_index");
 kzl::Builtin layer_force_draw_depth("layer_force_draw_depth");
 kzl::Builtin camera_create("camera_create");
@@ -231,5 +237,13 @@ kzl::Builtin buffer_delete("buffer_delete");
 kzl::Builtin os_get_language("os_get_language");
 kzl::Builtin os_get_region("os_get_region");
 kzl::Builtin display_get_width("display_get_width");
+kzl::Builtin window_get_fullscreen("window_get_fullscreen");
+kzl::Builtin window_get_x("window_get_x");
+kzl::Builtin window_get_y("window_get_y");
+kzl::Builtin window_get_width("window_get_width");
+kzl::Builtin window_get_height("window_get_height");
+kzl::Builtin display_mouse_get_x("display_mouse_get_x");
+kzl::Builtin display_mouse_get_y("display_mouse_get_y");
+kzl::Builtin application_get_position("application_get_position");
 
 }  // namespace fn

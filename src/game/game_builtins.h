@@ -166,6 +166,12 @@ extern kzl::Builtin draw_arrow;
 extern kzl::Builtin draw_line_width;
 extern kzl::Builtin draw_text;
 extern kzl::Builtin draw_text_ext_transformed_colour;
+extern kzl::Builtin draw_set_font;
+extern kzl::Builtin draw_set_halign;
+extern kzl::Builtin draw_set_valign;
+extern kzl::Builtin draw_set_alpha;
+extern kzl::Builtin draw_get_alpha;
+extern kzl::Builtin draw_sprite_ext;
 // Rooms, layers, views and cameras.
 extern kzl::Builtin asset_get_index;
 extern kzl::Builtin layer_force_draw_depth;
@@ -252,5 +258,14 @@ extern kzl::Builtin buffer_delete;
 extern kzl::Builtin os_get_language;
 extern kzl::Builtin os_get_region;
 extern kzl::Builtin display_get_width;
+// The window and the system pointer.
+extern kzl::Builtin window_get_fullscreen;
+extern kzl::Builtin window_get_x;
+extern kzl::Builtin window_get_y;
+extern kzl::Builtin window_get_width;
+extern kzl::Builtin window_get_height;
+extern kzl::Builtin display_mouse_get_x;
+extern kzl::Builtin display_mouse_get_y;
+extern kzl::Builtin application_get_position;
 
 }  // namespace fn

@@ -35,6 +35,13 @@ VariableRecord image_number{"image_number", -1};
 VariableRecord room_speed{"room_speed", -1};
 VariableRecord object_index{"object_index", -1};
 VariableRecord id{"id", -1};
+VariableRecord sprite_index{"sprite_index", -1};
+VariableRecord image_xscale{"image_xscale", -1};
+VariableRecord image_yscale{"image_yscale", -1};
+VariableRecord image_angle{"image_angle", -1};
+VariableRecord image_blend{"image_blend", -1};
+VariableRecord image_alpha{"image_alpha", -1};
+VariableRecord depth{"depth", -1};
 
 }  // namespace builtin_var
 
@@ -57,6 +64,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "SPEED_WALK", "SPEED_RUN", "SPEED_FAST", "AIDiversity", "BlockGrid", "_Vision", "_VitalHealth", "_VitalFood",
     "_VitalHydration", "_XSpeed", "_YSpeed", "_HPAttack", "_HPDefense", "_HPXpFactor", "_SpecList",
     "_PlayerPowerupCountArr", "_SignalNPCAtNest", "_Fam", "_STargetX", "_STargetY",
+    "UnivMouseType", "UnivPressed", "UnivReleased", "msX", "msY", "c", "MMapBlankVal", "MMapInvalidVal",
+    "_text", "_bColor", "_fColor", "_timeout", "_alpha0", "_alpha1", "_alphaStep", "_interrupt",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -70,6 +79,9 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::hspeed,            &builtin_var::vspeed,
     &builtin_var::image_index,       &builtin_var::image_number,   &builtin_var::room_speed,
     &builtin_var::object_index,      &builtin_var::id,
+    &builtin_var::sprite_index,      &builtin_var::image_xscale,   &builtin_var::image_yscale,
+    &builtin_var::image_angle,       &builtin_var::image_blend,    &builtin_var::image_alpha,
+    &builtin_var::depth,
 };
 
 }  // namespace

@@ -110,6 +110,22 @@ enum Slot : int32_t {
     _Fam,                // family number
     _STargetX,           // the unit's short target cell
     _STargetY,
+    UnivMouseType,       // pointer device in use: 1 mouse, 2 touch screen
+    UnivPressed,         // true in the step the unified pointer went down
+    UnivReleased,        // true in the step it went up
+    msX,                 // the display mouse position IsMouseOutsideWindow leaves with its caller
+    msY,
+    c,                   // ShowGlow's direction counter, left at 360 on its caller
+    MMapBlankVal,        // blank and invalid values of the last value map made
+    MMapInvalidVal,
+    _text,               // the status line's text, colours, time-out, alpha range and step, interrupt flag
+    _bColor,
+    _fColor,
+    _timeout,
+    _alpha0,
+    _alpha1,
+    _alphaStep,
+    _interrupt,
     kSlotCount,
 };
 
@@ -145,6 +161,13 @@ extern VariableRecord image_number;
 extern VariableRecord room_speed;
 extern VariableRecord object_index;
 extern VariableRecord id;
+extern VariableRecord sprite_index;
+extern VariableRecord image_xscale;
+extern VariableRecord image_yscale;
+extern VariableRecord image_angle;
+extern VariableRecord image_blend;
+extern VariableRecord image_alpha;
+extern VariableRecord depth;
 
 }  // namespace builtin_var
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/array_results.h"
 #include "core/builtin_function.h"
 #include "core/builtin_variable_rules.h"
 #include "core/console.h"
@@ -74,6 +75,14 @@ void display_get_gui_width(TaggedValue& result, CInstance*, CInstance*, int, Tag
 }
 void display_get_gui_height(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Value_InitReal(&result, GUI_Height());
+}
+// [left, top, right, bottom] of where the application surface is drawn, in window pixels: the whole client area,
+// or the centred rectangle of the surface's aspect when that is kept.
+void application_get_position(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    const DrawRect rect = Window_GetDrawRect();
+    const double corners[] = {static_cast<double>(rect.left), static_cast<double>(rect.top),
+                              static_cast<double>(rect.right), static_cast<double>(rect.bottom)};
+    ReturnRealArray(result, corners);
 }
 void display_set_gui_size(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     GUI_SetSize(QBGI32(args, 0), QBGI32(args, 1));
@@ -161,6 +170,7 @@ constexpr BuiltinSpec kPlatformBuiltins[] = {
     {"display_set_gui_size", display_set_gui_size, 2},
     {"display_set_gui_maximize", display_set_gui_maximize, -1},
     {"display_set_gui_maximise", display_set_gui_maximize, -1},
+    {"application_get_position", application_get_position, 0},
     {"device_mouse_check_button", device_mouse_check<Mouse_CheckButton>, 2},
     {"device_mouse_check_button_pressed", device_mouse_check<Mouse_CheckButtonPressed>, 2},
     {"device_mouse_check_button_released", device_mouse_check<Mouse_CheckButtonReleased>, 2},

@@ -10,6 +10,7 @@
 #include "core/builtin_variables.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/value_array.h"
 #include "graphics/device.h"
 #include "input/gui_point.h"
 #include "input/io_state.h"
@@ -17,6 +18,7 @@
 #include "platform/platform_info.h"
 #include "shell/builtins_registration.h"
 #include "world/gui_layer.h"
+#include "world/room_draw.h"
 
 namespace platform_builtins_test {
 
@@ -170,6 +172,29 @@ TEST_F(PlatformGroup, GuiWidthAndHeightAreTheSizeSetElseTheDisplays) {
     EXPECT_EQ(Call("display_get_gui_width").v.real, 800);
     GUI_ResetSettings();
     display = saved;
+}
+
+// A new array each call: the whole 800 x 600 window, then a square surface with its aspect kept between side bars.
+TEST_F(PlatformGroup, TheApplicationPositionIsWhereTheSurfaceIsDrawn) {
+    const DisplayState savedDisplay = display;
+    const auto savedDraw = RoomDraw;
+    display.bufferWidth = 800;
+    display.bufferHeight = 600;
+    display.keepAspectRatio = false;
+    RoomDraw.applicationSurfaceActive = true;
+    RoomDraw.applicationSurfaceWidth = RoomDraw.applicationSurfaceHeight = 300;
+    const auto corners = [] {
+        Result r = Call("application_get_position");
+        std::vector<double> numbers;
+        for (int32_t i = 0; i < 4; ++i) numbers.push_back(Value_GetReal(Value_ArrayElement2D(&r.v, i)));
+        EXPECT_EQ(r.v.arr->rows[0].length, 4);
+        return numbers;
+    };
+    EXPECT_EQ(corners(), (std::vector<double>{0, 0, 800, 600}));
+    display.keepAspectRatio = true;
+    EXPECT_EQ(corners(), (std::vector<double>{100, 0, 700, 600}));
+    display = savedDisplay;
+    RoomDraw = savedDraw;
 }
 
 // The pointer through the inverse of a GUI layer drawn at twice its size, 6 pixels in: rounded down, also below 0.

@@ -38,12 +38,17 @@
 #include "game/units/unit_animation.h"
 #include "game/units/unit_stats.h"
 #include "game/utility/csv_tables.h"
+#include "game/utility/drawing_helpers.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/grid_geometry.h"
+#include "game/utility/instance_helpers.h"
 #include "game/utility/logic_helpers.h"
+#include "game/utility/placeholders.h"
+#include "game/utility/pointer_input.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
+#include "game/utility/value_map.h"
 #include "game/utility/view_geometry.h"
 
 namespace {
@@ -75,6 +80,9 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_GetTodayString", kzl_Script_GetTodayString),
     Script("kzl_Script_TimeDelayMsec", kzl_Script_TimeDelayMsec),
     Script("kzl_Script_TimeToStr", kzl_Script_TimeToStr),
+    // Pointer input helpers.
+    Script("kzl_Script_IsInputPressed", kzl_Script_IsInputPressed),
+    Script("kzl_Script_IsMouseOutsideWindow", kzl_Script_IsMouseOutsideWindow),
     // Random helpers.
     Script("kzl_Script_ArrayShuffle", kzl_Script_ArrayShuffle),
     Script("kzl_Script_Chance", kzl_Script_Chance),
@@ -140,6 +148,17 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CsvSave", kzl_Script_CsvSave),
     // Unit animation frames.
     Script("kzl_Script_GetValidImageIndex", kzl_Script_GetValidImageIndex),
+    // Drawing, instance and placeholder helpers.
+    Script("kzl_Script_DisplayStatus", kzl_Script_DisplayStatus),
+    Script("kzl_Script_InstanceCreateLayer", kzl_Script_InstanceCreateLayer),
+    Script("kzl_Script_LoadCfgMap", kzl_Script_LoadCfgMap),
+    Script("kzl_Script_LoadSpriteFromURL", kzl_Script_LoadSpriteFromURL),
+    Script("kzl_Script_MainCfgReadData", kzl_Script_MainCfgReadData),
+    Script("kzl_Script_MMapCreate", kzl_Script_MMapCreate),
+    Script("kzl_Script_MMapSet", kzl_Script_MMapSet),
+    Script("kzl_Script_SaveCfgMap", kzl_Script_SaveCfgMap),
+    Script("kzl_Script_SetDefaultAlignment", kzl_Script_SetDefaultAlignment),
+    Script("kzl_Script_ShowGlow", kzl_Script_ShowGlow),
     // Protected save files.
     Script("kzl_Script_random_string", kzl_Script_random_string),
     Script("kzl_Script_safe_device_id", kzl_Script_safe_device_id),
