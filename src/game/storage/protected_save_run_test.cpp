@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <span>
@@ -8,6 +7,7 @@
 #include "game/game_builtins.h"
 #include "game/storage/protected_save.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/scoped_data_home.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -54,23 +54,13 @@ std::string RunOnce(const char* object, std::span<const CompiledFunction> functi
 
 // The device identity is built from the machine's answers, the same in every run on it.
 TEST(ProtectedSaveRun, AFileSavedInOneRunLoadsInTheNext) {
-    char pattern[] = "/tmp/protected_save_run_XXXXXX";
-    const std::string home = mkdtemp(pattern);
-    const char* oldHome = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = oldHome != nullptr ? oldHome : "";
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const game_testing::ScopedDataHome dataHome;
+    const std::string& home = dataHome.Folder();
 
     EXPECT_NE(RunOnce("ObjSaver", kSaverFunctions).find("saved 1\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(home + "/test_game/run.dat"));
     EXPECT_NE(RunOnce("ObjLoader", kLoaderFunctions).find("loaded hello\n"), std::string::npos);
 
-    if (oldHome != nullptr) {
-        setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code error;
-    std::filesystem::remove_all(home, error);
 }
 
 }  // namespace protected_save_run_test

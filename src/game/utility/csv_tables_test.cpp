@@ -1,14 +1,13 @@
 #include "game/utility/csv_tables.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/scoped_data_home.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -143,11 +142,8 @@ void SaverCreate(CInstance* self, CInstance* other) {
 constexpr CompiledFunction kSaverFunctions[] = {{"kzl_Object_ObjSaver_Create_0", SaverCreate, nullptr}};
 
 TEST(CsvRun, ACreateEventSavesTestingInTheSaveArea) {
-    char pattern[] = "/tmp/csv_run_XXXXXX";
-    const std::string home = mkdtemp(pattern);
-    const char* oldHome = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = oldHome != nullptr ? oldHome : "";
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const game_testing::ScopedDataHome dataHome;
+    const std::string& home = dataHome.Folder();
     TestGame game;
     datafile::ObjectDefinition saver;
     saver.name = "ObjSaver";
@@ -163,13 +159,6 @@ TEST(CsvRun, ACreateEventSavesTestingInTheSaveArea) {
         harness.End();
     }
     EXPECT_EQ(TempSandbox::Read(home + "/test_game/testing.csv"), "a,b\r\nc\r\n");
-    if (oldHome != nullptr) {
-        setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code error;
-    std::filesystem::remove_all(home, error);
 }
 
 }  // namespace csv_tables_test
