@@ -34,6 +34,7 @@
 #include "game/storage/string_split.h"
 #include "game/storage/strjoin.h"
 #include "game/stand_ins.h"
+#include "game/units/behaviour_programme.h"
 #include "game/units/board_queries.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_state_machine.h"
@@ -336,6 +337,15 @@ constexpr std::array kCompiledFunctions = {
     // The unit state machine.
     Script("kzl_Script_IsValidState", kzl_Script_IsValidState),
     Script("kzl_Script_SetUState", kzl_Script_SetUState),
+    // Behaviour programmes.
+    Script("kzl_Script_ForceSynchCount", kzl_Script_ForceSynchCount),
+    Script("kzl_Script_ForceUnitBehavior", kzl_Script_ForceUnitBehavior),
+    Script("kzl_Script_GetUnitBehaviorNextPos", kzl_Script_GetUnitBehaviorNextPos),
+    Script("kzl_Script_GetUnitBehaviorNextType", kzl_Script_GetUnitBehaviorNextType),
+    Script("kzl_Script_RestartUnitBehavior", kzl_Script_RestartUnitBehavior),
+    Script("kzl_Script_SetNextUnitBehavior", kzl_Script_SetNextUnitBehavior),
+    Script("kzl_Script_SetUnitBehavior", kzl_Script_SetUnitBehavior),
+    Script("kzl_Script_SetUnitBehaviorNextPos", kzl_Script_SetUnitBehaviorNextPos),
     // Stand-ins for the unit predicates and food-web relations.
     Script("kzl_Script_IsCarnivore", kzl_Script_IsCarnivore),
     Script("kzl_Script_IsMyPred", kzl_Script_IsMyPred),
