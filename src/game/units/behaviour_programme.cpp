@@ -25,7 +25,9 @@ int32_t Cell(const Value& row, int column) {
 
 Value Rows(kzl::Scope& s) { return fn::array_height_2d(s, s.Self(var::_BhvArr)); }
 
-Value Read(kzl::Scope& s, const Value& row, int column) { return kzl::Element(s.Self(var::_BhvArr), Cell(row, column)); }
+Value Read(kzl::Scope& s, const Value& row, int column) {
+    return kzl::Element(s.Self(var::_BhvArr), Cell(row, column));
+}
 
 // Makes the current row's step the one running, with its whole length left.
 void LoadRow(kzl::Scope& s) {
