@@ -30,6 +30,7 @@ VariableRecord room_width{"room_width", -1};
 VariableRecord room_height{"room_height", -1};
 VariableRecord hspeed{"hspeed", -1};
 VariableRecord vspeed{"vspeed", -1};
+VariableRecord speed{"speed", -1};
 VariableRecord image_index{"image_index", -1};
 VariableRecord image_number{"image_number", -1};
 VariableRecord room_speed{"room_speed", -1};
@@ -64,6 +65,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "SPEED_WALK", "SPEED_RUN", "SPEED_FAST", "AIDiversity", "BlockGrid", "_Vision", "_VitalHealth", "_VitalFood",
     "_VitalHydration", "_XSpeed", "_YSpeed", "_HPAttack", "_HPDefense", "_HPXpFactor", "_SpecList",
     "_PlayerPowerupCountArr", "_SignalNPCAtNest", "_Fam", "_STargetX", "_STargetY",
+    "_SignalSnapped", "Debug", "_BhvArr", "_BhvPos", "_BhvState", "_BhvCountMax", "_BhvCount", "_SynchCount",
     "UnivMouseType", "UnivPressed", "UnivReleased", "msX", "msY", "c", "MMapBlankVal", "MMapInvalidVal",
     "_text", "_bColor", "_fColor", "_timeout", "_alpha0", "_alpha1", "_alphaStep", "_interrupt",
 };
@@ -76,7 +78,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::working_directory, &builtin_var::x,              &builtin_var::y,
     &builtin_var::bbox_left,         &builtin_var::bbox_top,       &builtin_var::bbox_right,
     &builtin_var::bbox_bottom,       &builtin_var::room_width,     &builtin_var::room_height,
-    &builtin_var::hspeed,            &builtin_var::vspeed,
+    &builtin_var::hspeed,            &builtin_var::vspeed,         &builtin_var::speed,
     &builtin_var::image_index,       &builtin_var::image_number,   &builtin_var::room_speed,
     &builtin_var::object_index,      &builtin_var::id,
     &builtin_var::sprite_index,      &builtin_var::image_xscale,   &builtin_var::image_yscale,

@@ -110,6 +110,14 @@ enum Slot : int32_t {
     _Fam,                // family number
     _STargetX,           // the unit's short target cell
     _STargetY,
+    _SignalSnapped,      // the unit stands on a cell
+    Debug,               // true: debugging checks run (the unit state transitions among them)
+    _BhvArr,             // behaviour programme: one row per step, [unit state, length in steps]
+    _BhvPos,             // its current row
+    _BhvState,           // the current row's state, its length and the steps left in it
+    _BhvCountMax,
+    _BhvCount,
+    _SynchCount,         // steps until the unit's next turn
     UnivMouseType,       // pointer device in use: 1 mouse, 2 touch screen
     UnivPressed,         // true in the step the unified pointer went down
     UnivReleased,        // true in the step it went up
@@ -156,6 +164,7 @@ extern VariableRecord room_width;
 extern VariableRecord room_height;
 extern VariableRecord hspeed;
 extern VariableRecord vspeed;
+extern VariableRecord speed;
 extern VariableRecord image_index;
 extern VariableRecord image_number;
 extern VariableRecord room_speed;

@@ -27,3 +27,8 @@ TaggedValue& kzl_Script_IsCarnivore(CInstance* self, CInstance* other, TaggedVal
     kzl::Scope s(self, other, "kzl_Script_IsCarnivore");
     return kzl::Return(result, 0);
 }
+
+TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_UStateToStr");
+    return kzl::Return(result, "");
+}

@@ -17,6 +17,10 @@ TaggedValue& kzl_Script_IsMyPred(CInstance* self, CInstance* other, TaggedValue&
 TaggedValue& kzl_Script_IsCarnivore(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
 
+// UStateToStr(state): the short text of a unit in a state, for log lines. Answers the empty text.
+TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args);
+
 // A food web for the relation stand-ins, set by tests: whether units of object hunter eat units of object prey.
 // Null: nobody eats anybody.
 inline bool (*StandIn_Eats)(int32_t hunter, int32_t prey) = nullptr;

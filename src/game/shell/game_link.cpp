@@ -34,8 +34,10 @@
 #include "game/storage/string_split.h"
 #include "game/storage/strjoin.h"
 #include "game/stand_ins.h"
+#include "game/units/behaviour_programme.h"
 #include "game/units/board_queries.h"
 #include "game/units/unit_animation.h"
+#include "game/units/unit_state_machine.h"
 #include "game/units/unit_stats.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
@@ -332,10 +334,24 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_GetPowerupSprite", kzl_Script_GetPowerupSprite),
     Script("kzl_Script_GetUnitPortrait", kzl_Script_GetUnitPortrait),
     Script("kzl_Script_GetUnitSnapped", kzl_Script_GetUnitSnapped),
+    // The unit state machine.
+    Script("kzl_Script_IsValidState", kzl_Script_IsValidState),
+    Script("kzl_Script_SetUState", kzl_Script_SetUState),
+    // Behaviour programmes.
+    Script("kzl_Script_ForceSynchCount", kzl_Script_ForceSynchCount),
+    Script("kzl_Script_ForceUnitBehavior", kzl_Script_ForceUnitBehavior),
+    Script("kzl_Script_GetUnitBehaviorNextPos", kzl_Script_GetUnitBehaviorNextPos),
+    Script("kzl_Script_GetUnitBehaviorNextType", kzl_Script_GetUnitBehaviorNextType),
+    Script("kzl_Script_RestartUnitBehavior", kzl_Script_RestartUnitBehavior),
+    Script("kzl_Script_SetNextUnitBehavior", kzl_Script_SetNextUnitBehavior),
+    Script("kzl_Script_SetUnitBehavior", kzl_Script_SetUnitBehavior),
+    Script("kzl_Script_SetUnitBehaviorNextPos", kzl_Script_SetUnitBehaviorNextPos),
     // Stand-ins for the unit predicates and food-web relations.
     Script("kzl_Script_IsCarnivore", kzl_Script_IsCarnivore),
     Script("kzl_Script_IsMyPred", kzl_Script_IsMyPred),
     Script("kzl_Script_IsMyPrey", kzl_Script_IsMyPrey),
+    // Stand-in for the unit state names.
+    Script("kzl_Script_UStateToStr", kzl_Script_UStateToStr),
 };
 
 }  // namespace
