@@ -19,6 +19,11 @@ constexpr int kSlowestRoomSpeed = 13;
 // `length div 8`: the whole length over 8, the remainder dropped.
 Value EighthOf(const Value& length) { return Value::Int64(length.Int64() / 8); }
 
+// The arguments (left, top, width, height) into the rectangle's four globals, in that order.
+void StoreRectangle(kzl::Scope& s, int argc, TaggedValue** args, const var::Slot (&rectangle)[4]) {
+    for (int i = 0; i < 4; ++i) s.Global(rectangle[i]) = Argument(argc, args, i);
+}
+
 }  // namespace
 
 // The forced fitting of the first room start comes before the start screen has set the view size: with a view of
@@ -63,20 +68,14 @@ TaggedValue& kzl_Script_MainScaleCanvas(CInstance* self, CInstance* other, Tagge
 TaggedValue& kzl_Script_MainSetDimensionsView(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_MainSetDimensionsView");
-    s.Global(var::ViewLeft) = Argument(argc, args, 0);
-    s.Global(var::ViewTop) = Argument(argc, args, 1);
-    s.Global(var::ViewWidth) = Argument(argc, args, 2);
-    s.Global(var::ViewHeight) = Argument(argc, args, 3);
+    StoreRectangle(s, argc, args, {var::ViewLeft, var::ViewTop, var::ViewWidth, var::ViewHeight});
     return Return(result, 0);
 }
 
 TaggedValue& kzl_Script_MainSetDimensionsRoom(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_MainSetDimensionsRoom");
-    s.Global(var::RoomLeft) = Argument(argc, args, 0);
-    s.Global(var::RoomTop) = Argument(argc, args, 1);
-    s.Global(var::RoomViewWidth) = Argument(argc, args, 2);
-    s.Global(var::RoomViewHeight) = Argument(argc, args, 3);
+    StoreRectangle(s, argc, args, {var::RoomLeft, var::RoomTop, var::RoomViewWidth, var::RoomViewHeight});
     s.Global(var::RoomRight) = Value(s.Global(var::RoomLeft)) + s.Global(var::RoomViewWidth) - kBoardCell;
     return Return(result, 0);
 }
@@ -84,10 +83,7 @@ TaggedValue& kzl_Script_MainSetDimensionsRoom(CInstance* self, CInstance* other,
 TaggedValue& kzl_Script_MainSetDimensionsStage(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_MainSetDimensionsStage");
-    s.Global(var::StageLeft) = Argument(argc, args, 0);
-    s.Global(var::StageTop) = Argument(argc, args, 1);
-    s.Global(var::StageWidth) = Argument(argc, args, 2);
-    s.Global(var::StageHeight) = Argument(argc, args, 3);
+    StoreRectangle(s, argc, args, {var::StageLeft, var::StageTop, var::StageWidth, var::StageHeight});
     s.Global(var::StageRight) = Value(s.Global(var::StageLeft)) + s.Global(var::StageWidth) - kBoardCell;
     s.Global(var::StageBottom) = Value(s.Global(var::StageTop)) + s.Global(var::StageHeight) - kBoardCell;
     return Return(result, 0);
