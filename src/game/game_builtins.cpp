@@ -245,5 +245,22 @@ kzl::Builtin window_get_height("window_get_height");
 kzl::Builtin display_mouse_get_x("display_mouse_get_x");
 kzl::Builtin display_mouse_get_y("display_mouse_get_y");
 kzl::Builtin application_get_position("application_get_position");
+kzl::Builtin display_get_height("display_get_height");
+kzl::Builtin window_set_size("window_set_size");
+kzl::Builtin window_set_fullscreen("window_set_fullscreen");
+kzl::Builtin window_get_cursor("window_get_cursor");
+kzl::Builtin window_set_cursor("window_set_cursor");
+kzl::Builtin merge_color("merge_color");
+kzl::Builtin instance_destroy("instance_destroy");
+kzl::Builtin device_mouse_x("device_mouse_x");
+kzl::Builtin device_mouse_y("device_mouse_y");
+kzl::Builtin device_mouse_check_button("device_mouse_check_button");
+kzl::Builtin device_mouse_check_button_pressed("device_mouse_check_button_pressed");
+kzl::Builtin device_mouse_check_button_released("device_mouse_check_button_released");
+kzl::Builtin keyboard_check("keyboard_check");
+kzl::Builtin keyboard_check_released("keyboard_check_released");
+kzl::Builtin gamepad_is_connected("gamepad_is_connected");
+kzl::Builtin gamepad_button_check("gamepad_button_check");
+kzl::Builtin gamepad_button_value("gamepad_button_value");
 
 }  // namespace fn

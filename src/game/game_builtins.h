@@ -267,5 +267,25 @@ extern kzl::Builtin window_get_height;
 extern kzl::Builtin display_mouse_get_x;
 extern kzl::Builtin display_mouse_get_y;
 extern kzl::Builtin application_get_position;
+extern kzl::Builtin display_get_height;
+extern kzl::Builtin window_set_size;
+extern kzl::Builtin window_set_fullscreen;
+extern kzl::Builtin window_get_cursor;
+extern kzl::Builtin window_set_cursor;
+// Colours.
+extern kzl::Builtin merge_color;
+// Instances.
+extern kzl::Builtin instance_destroy;
+// Player input: the mouse devices, the keyboard and the gamepads.
+extern kzl::Builtin device_mouse_x;
+extern kzl::Builtin device_mouse_y;
+extern kzl::Builtin device_mouse_check_button;
+extern kzl::Builtin device_mouse_check_button_pressed;
+extern kzl::Builtin device_mouse_check_button_released;
+extern kzl::Builtin keyboard_check;
+extern kzl::Builtin keyboard_check_released;
+extern kzl::Builtin gamepad_is_connected;
+extern kzl::Builtin gamepad_button_check;
+extern kzl::Builtin gamepad_button_value;
 
 }  // namespace fn

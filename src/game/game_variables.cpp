@@ -68,6 +68,13 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_SignalSnapped", "Debug", "_BhvArr", "_BhvPos", "_BhvState", "_BhvCountMax", "_BhvCount", "_SynchCount",
     "UnivMouseType", "UnivPressed", "UnivReleased", "msX", "msY", "c", "MMapBlankVal", "MMapInvalidVal",
     "_text", "_bColor", "_fColor", "_timeout", "_alpha0", "_alpha1", "_alphaStep", "_interrupt",
+    "CurrentDisplayWidth", "CurrentDisplayHeight", "ViewLeft", "ViewTop", "ViewWidth", "ViewHeight",
+    "RoomViewWidth", "RoomViewHeight", "StageWidth", "StageHeight", "RoomSpeed",
+    "CfgFullScreen", "CfgCustomCursor", "CfgGameQuality", "CfgKeyboard", "CfgGamepadEnabled", "CfgUpdateHdr",
+    "CfgUpdateUsr", "LevelAlpha", "LevelBlend", "LevelBlendRatio",
+    "UnivX", "UnivY", "UnivPressing", "UnivConfirm", "UnivStart", "UnivUp", "UnivDn", "UnivLeft", "UnivRight",
+    "UnivKbSkip", "UnivAnyInputEvent", "MachineGamepadPresent", "MachineKeyboardPresent", "PlayerGamepadNum",
+    "GamepadArr",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

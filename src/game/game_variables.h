@@ -134,6 +134,46 @@ enum Slot : int32_t {
     _alpha1,
     _alphaStep,
     _interrupt,
+    // The window fit and the view, room and stage sizes.
+    CurrentDisplayWidth,   // display size at the last fitting of the window
+    CurrentDisplayHeight,
+    ViewLeft,              // the designed view: the window keeps its aspect ratio and is never larger
+    ViewTop,
+    ViewWidth,
+    ViewHeight,
+    RoomViewWidth,         // size of the room area of the level section
+    RoomViewHeight,
+    StageWidth,            // size of the stage
+    StageHeight,
+    RoomSpeed,             // steps per second the game asks for
+    // Options of the configuration file and the marks that have its sections written.
+    CfgFullScreen,
+    CfgCustomCursor,
+    CfgGameQuality,
+    CfgKeyboard,           // -1, 0 or 1
+    CfgGamepadEnabled,
+    CfgUpdateHdr,          // 1: the header section is to be written
+    CfgUpdateUsr,          // 1: the current player's section is to be written
+    // The level's look.
+    LevelAlpha,            // drawing alpha 0 to 1, or -4 for none
+    LevelBlend,            // tint colour, negative for none
+    LevelBlendRatio,       // how far the tint is mixed in, 0 to 1
+    // The universal input, folded from mouse, keyboard and gamepad once per step.
+    UnivX,                 // pointer position in the room
+    UnivY,
+    UnivPressing,          // a pointer button is held
+    UnivConfirm,
+    UnivStart,
+    UnivUp,
+    UnivDn,
+    UnivLeft,
+    UnivRight,
+    UnivKbSkip,            // the space bar is held
+    UnivAnyInputEvent,     // a button or key went up, or a gamepad confirmed, in this step
+    MachineGamepadPresent,   // a gamepad is in use
+    MachineKeyboardPresent,  // a keyboard has been seen
+    PlayerGamepadNum,      // slot of the gamepad in use, -4 for none
+    GamepadArr,            // one entry per gamepad slot 0 to 3
     kSlotCount,
 };
 

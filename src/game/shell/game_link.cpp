@@ -9,7 +9,9 @@
 #include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/script_trace.h"
+#include "game/shell/canvas_window.h"
 #include "game/shell/code_list.h"
+#include "game/shell/cursor_quality_colours.h"
 #include "game/game_variables.h"
 #include "game/legacy/compatibility_backgrounds.h"
 #include "game/legacy/legacy_backgrounds.h"
@@ -25,6 +27,7 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/shell/universal_input.h"
 #include "game/storage/code_lists.h"
 #include "game/storage/json_minify.h"
 #include "game/storage/map_iterator.h"
@@ -238,6 +241,26 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SaveLogOnFile", kzl_Script_SaveLogOnFile),
     Script("kzl_Script_TLog", kzl_Script_TLog),
     Script("kzl_Script_WLog", kzl_Script_WLog),
+    // Canvas, window and view dimensions.
+    Script("kzl_Script_MainScaleCanvas", kzl_Script_MainScaleCanvas),
+    Script("kzl_Script_MainSetDimensionsRoom", kzl_Script_MainSetDimensionsRoom),
+    Script("kzl_Script_MainSetDimensionsStage", kzl_Script_MainSetDimensionsStage),
+    Script("kzl_Script_MainSetDimensionsView", kzl_Script_MainSetDimensionsView),
+    Script("kzl_Script_MainSetFullScreen", kzl_Script_MainSetFullScreen),
+    Script("kzl_Script_MainSetRoomCoordinates", kzl_Script_MainSetRoomCoordinates),
+    Script("kzl_Script_MainSetRoomSpeed", kzl_Script_MainSetRoomSpeed),
+    // Cursor, quality and colour helpers.
+    Script("kzl_Script_MainCreateCustomCursor", kzl_Script_MainCreateCustomCursor),
+    Script("kzl_Script_MainForegroundEnable", kzl_Script_MainForegroundEnable),
+    Script("kzl_Script_MainGetAlpha", kzl_Script_MainGetAlpha),
+    Script("kzl_Script_MainGetBlendedColor", kzl_Script_MainGetBlendedColor),
+    Script("kzl_Script_MainSetCustomCursor", kzl_Script_MainSetCustomCursor),
+    Script("kzl_Script_MainSetQuality", kzl_Script_MainSetQuality),
+    // Universal input.
+    Script("kzl_Script_MainSetGamepad", kzl_Script_MainSetGamepad),
+    Script("kzl_Script_MainSetInput", kzl_Script_MainSetInput),
+    Script("kzl_Script_MainSetKeyboard", kzl_Script_MainSetKeyboard),
+    Script("kzl_Script_MainSetUnivInput", kzl_Script_MainSetUnivInput),
     // Path-finding grid.
     Script("kzl_Script_heuristic", kzl_Script_heuristic),
     Script("kzl_Script_path_finder_directional_weight_grid_declare",

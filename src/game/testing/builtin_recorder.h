@@ -14,29 +14,19 @@
 #include "core/builtin_function.h"
 #include "core/shared_string.h"
 #include "core/value_conversion.h"
+#include "game/testing/replaced_builtins.h"
 
 namespace game_testing {
 
 class BuiltinRecorder {
 public:
     explicit BuiltinRecorder(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            int32_t id = -1;
-            const char* entryName = nullptr;
-            BuiltinRoutine routine = nullptr;
-            int32_t count = 0;
-            EXPECT_TRUE(Function_Find(name, id) && Function_Get(id, entryName, routine, count)) << name;
-            m_replaced.emplace_back(name, routine);
-            Function_Replace(name, Record);
-        }
+        for (const char* name : names) m_replaced.Replace(name, Record);
         Active() = this;
     }
     BuiltinRecorder(const BuiltinRecorder&) = delete;
     BuiltinRecorder& operator=(const BuiltinRecorder&) = delete;
-    ~BuiltinRecorder() {
-        for (const auto& [name, routine] : m_replaced) Function_Replace(name.c_str(), routine);
-        Active() = nullptr;
-    }
+    ~BuiltinRecorder() { Active() = nullptr; }
 
     // The calls so far, oldest first; Take also forgets them.
     const std::vector<std::string>& Calls() const { return m_calls; }
@@ -63,7 +53,7 @@ private:
         Value_InitUndefined(&result);
     }
 
-    std::vector<std::pair<std::string, BuiltinRoutine>> m_replaced;
+    ReplacedBuiltins m_replaced;
     std::vector<std::string> m_calls;
 };
 

@@ -37,6 +37,7 @@
 #include "game/game_variables.h"
 #include "graphics/gpu_builtins.h"
 #include "graphics/vertex_builtins.h"
+#include "input/gamepad_builtins.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
@@ -188,6 +189,7 @@ protected:
         core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
         core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
         core_testing::RegisterOnce("object_get_parent", [] { Function_AddGroup(ObjectBuiltins()); });
+        core_testing::RegisterOnce("gamepad_is_connected", Gamepad_Register);
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
-#include "core/builtin_function.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/replaced_builtins.h"
 #include "graphics/device.h"
 #include "world/room_draw.h"
 
@@ -55,20 +53,19 @@ class IsMouseOutsideWindow : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
         GameCodeTest::SetUp();
-        Replace("window_get_fullscreen", [](TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+        machine.Replace("window_get_fullscreen", [](TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
             Value_InitBool(&result, Fullscreen);
         });
-        Replace("window_get_x", Answer<&WindowRect[0]>);
-        Replace("window_get_y", Answer<&WindowRect[1]>);
-        Replace("window_get_width", Answer<&WindowRect[2]>);
-        Replace("window_get_height", Answer<&WindowRect[3]>);
-        Replace("display_mouse_get_x", Answer<&Mouse[0]>);
-        Replace("display_mouse_get_y", Answer<&Mouse[1]>);
+        machine.Replace("window_get_x", Answer<&WindowRect[0]>);
+        machine.Replace("window_get_y", Answer<&WindowRect[1]>);
+        machine.Replace("window_get_width", Answer<&WindowRect[2]>);
+        machine.Replace("window_get_height", Answer<&WindowRect[3]>);
+        machine.Replace("display_mouse_get_x", Answer<&Mouse[0]>);
+        machine.Replace("display_mouse_get_y", Answer<&Mouse[1]>);
         m_savedDisplay = display;
         m_savedDraw = RoomDraw;
     }
     void TearDown() override {
-        for (const auto& [name, routine] : m_replaced) Function_Replace(name, routine);
         display = m_savedDisplay;
         RoomDraw = m_savedDraw;
         GameCodeTest::TearDown();
@@ -81,17 +78,7 @@ protected:
     }
 
 private:
-    void Replace(const char* name, BuiltinRoutine routine) {
-        int32_t id = -1;
-        const char* entryName = nullptr;
-        BuiltinRoutine old = nullptr;
-        int32_t count = 0;
-        ASSERT_TRUE(Function_Find(name, id) && Function_Get(id, entryName, old, count)) << name;
-        m_replaced.emplace_back(name, old);
-        Function_Replace(name, routine);
-    }
-
-    std::vector<std::pair<const char*, BuiltinRoutine>> m_replaced;
+    game_testing::ReplacedBuiltins machine;
     DisplayState m_savedDisplay;
     RoomDrawState m_savedDraw;
 };
