@@ -22,12 +22,74 @@ function(runner_glob_sources out root)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# The libraries are compiled several files to a unit, which parses the common headers once per unit instead of once
+# per file. The files listed here keep file-local helpers under names another file of their unit also uses, so they
+# are compiled on their own.
+set(RUNNER_COMPILED_ALONE
+  src/audio/media_commands.cpp
+  src/core/builtin_variables.cpp
+  src/core/code.cpp
+  src/core/code_constants.cpp
+  src/core/string_builtins.cpp
+  src/core/value_operators.cpp
+  src/core/variable_builtins.cpp
+  src/ds/ds_list_builtins.cpp
+  src/ds/ds_map_builtins.cpp
+  src/ds/ds_priority_builtins.cpp
+  src/ds/ds_queue_builtins.cpp
+  src/ds/ds_stack_builtins.cpp
+  src/files/text_files.cpp
+  src/game/storage/protected_ini.cpp
+  src/game/units/unit_animation.cpp
+  src/game/units/unit_stats.cpp
+  src/game/utility/grid_geometry.cpp
+  src/game/utility/random_helpers.cpp
+  src/graphics/draw_builtins.cpp
+  src/graphics/legacy3d_builtins.cpp
+  src/graphics/neuquant.cpp
+  src/graphics/vertex_format_builtins.cpp
+  src/input/input_builtins.cpp
+  src/motion/motion_commands.cpp
+  src/motion/path.cpp
+  src/particles/particle_system.cpp
+  src/physics/physics_joint.cpp
+  src/physics/physics_joint_builtins.cpp
+  src/physics/physics_particle_builtins.cpp
+  src/platform/file_chooser.cpp
+  src/services/platform_builtins.cpp
+  src/shell/profiler.cpp
+  src/shell/run_step.cpp
+  src/world/background_builtins.cpp
+  src/world/background_table.cpp
+  src/world/layer_element_builtins.cpp
+  src/world/layer_tile_builtins.cpp
+  src/world/tilemap_draw.cpp
+  src/world/timeline.cpp
+)
+
+function(runner_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(f ${RUNNER_COMPILED_ALONE})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # Test files are mostly test-framework macros: compiling them is most of the build. They are compiled a few to a
-# unit, parse the framework once per program and are not optimised (the code under test still is).
+# unit, share one precompiled framework header (made with the test helpers' library) and are neither optimised nor
+# instrumented by the sanitizers: the code under test, in the runtime and game libraries, still is both.
+set(RUNNER_TEST_COMPILE_OPTIONS -O0)
+if(RUNNER_SANITIZE)
+  list(APPEND RUNNER_TEST_COMPILE_OPTIONS -fno-sanitize=all)
+endif()
+
 function(runner_speed_up_test_build target)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  target_compile_options(${target} PRIVATE ${RUNNER_TEST_COMPILE_OPTIONS})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  target_compile_options(${target} PRIVATE -O0)
+  if(target STREQUAL "test_support" OR NOT TARGET test_support)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM test_support)
+  endif()
 endfunction()
 
 # One test program per folder. Test helpers shared by several programs live in src/<folder>/testing/ and form the
@@ -45,12 +107,25 @@ function(runner_add_folder_tests dir)
   if(TARGET datafile_writer)
     target_link_libraries(${target}_tests PRIVATE datafile_writer)
   endif()
-  set(properties "")
+  set(environment "")
   if(target MATCHES "^(graphics|input|shell|sprites)$" OR target MATCHES "^game_")
     # These programs open an OpenGL context (the game's through the headless harness). The software GL driver
     # leaves a few blocks allocated from a library that is unloaded before the leak check runs, so they cannot be
     # told apart from ours: no leak check here.
-    set(properties PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
-  gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST ${properties})
+  runner_add_suite_tests(${target}_tests "${environment}")
+endfunction()
+
+# One CTest test per suite of a test program, found when CTest starts (so a new suite needs no configure step). The
+# test is named program/suite, e.g. "core_tests/ValueArray"; run one test of it with the program's --gtest_filter.
+function(runner_add_suite_tests target environment)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+"set(TEST_PROGRAM \"$<TARGET_FILE:${target}>\")
+set(TEST_NAME_PREFIX \"${target}/\")
+set(TEST_ENVIRONMENT \"${environment}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/AddSuiteTests.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
+// A sanitized build defines RUNNER_ADDRESS_SANITIZER everywhere, also in the files it compiles without the
+// sanitizer's instrumentation (the tests): blocks poisoned by the pool's own file must be unpoisoned by every caller.
+#if defined(__SANITIZE_ADDRESS__) || defined(RUNNER_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
-#define RUNNER_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define RUNNER_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#define RUNNER_POOL_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define RUNNER_POOL_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
 #else
 #define RUNNER_POOL_POISON(p, n) ((void)(p), (void)(n))
 #define RUNNER_POOL_UNPOISON(p, n) ((void)(p), (void)(n))

@@ -17,6 +17,7 @@ namespace {
 char** g_names = nullptr;
 TaggedValue* g_values = nullptr;
 int32_t g_count = 0;
+int32_t g_capacity = 0;
 
 // Names whose values count up by one from first.
 void AddRun(double first, std::initializer_list<const char*> names) {
@@ -53,9 +54,13 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 }  // namespace
 
 void Code_Constant_Add(const char* name, const TaggedValue* value) {
-    g_names = static_cast<char**>(MemRealloc(g_names, static_cast<uint32_t>(g_count + 1) * sizeof(char*)));
-    g_values =
-        static_cast<TaggedValue*>(MemRealloc(g_values, static_cast<uint32_t>(g_count + 1) * sizeof(TaggedValue)));
+    // The runner adds well over a thousand names at start-up: the tables grow by doubling.
+    if (g_count == g_capacity) {
+        g_capacity = g_capacity == 0 ? 1024 : g_capacity * 2;
+        g_names = static_cast<char**>(MemRealloc(g_names, static_cast<uint32_t>(g_capacity) * sizeof(char*)));
+        g_values =
+            static_cast<TaggedValue*>(MemRealloc(g_values, static_cast<uint32_t>(g_capacity) * sizeof(TaggedValue)));
+    }
     g_names[g_count] = String_Dup(name);
     GC_PushWriteTarget(nullptr);
     Value_Copy(&g_values[g_count], value);
@@ -111,6 +116,7 @@ void Code_Constant_Free() {
     g_names = nullptr;
     g_values = nullptr;
     g_count = 0;
+    g_capacity = 0;
 }
 
 int32_t Code_Constant_Count() { return g_count; }

@@ -14,6 +14,9 @@ namespace {
 const uint8_t* table = nullptr;
 uint32_t tableBytes = 0;
 std::vector<uint8_t> ownTable;
+// Entries 16 and 17, large pictures that most runs never show, are drawn on first use and kept beside the table.
+constexpr int32_t kFirstPicture = 16;
+std::vector<uint8_t> ownPictures[kBuiltinImageCount - kFirstPicture];
 
 uint32_t ReadU32(const uint8_t* p) {
     uint32_t v;
@@ -111,6 +114,18 @@ std::vector<uint32_t> Picture(int32_t width, int32_t height, bool glow) {
     return pixels;
 }
 
+// Entry 16 (1024 x 1024 glow) or 17 (1920 x 1080 splash) as a PNG file.
+std::vector<uint8_t> DrawPicture(int32_t index) {
+    const bool glow = index == 16;
+    const int32_t w = glow ? 1024 : 1920, h = glow ? 1024 : 1080;
+    std::vector<uint32_t> pixels = Picture(w, h, glow);
+    uint32_t size = 0;
+    uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), w, h, size);
+    std::vector<uint8_t> file(png, png + size);
+    MemoryManager::Free(png);
+    return file;
+}
+
 }  // namespace
 
 void BuiltinImages_SetTable(const uint8_t* newTable) {
@@ -122,19 +137,11 @@ void BuiltinImages_SetTable(const uint8_t* newTable) {
 }
 
 void BuiltinImages_Init() {
-    std::vector<std::vector<uint8_t>> images(kBuiltinImageCount);
+    std::vector<std::vector<uint8_t>> images(kFirstPicture);
     for (int32_t i = 0; i < 15; ++i) AppendRaw(images[static_cast<size_t>(i)], 64, 64, Shape(i));
     std::vector<uint32_t> font(kDebugFontImageWidth * kDebugFontImageHeight);
     for (size_t i = 0; i < font.size(); ++i) font[i] = 0x00FFFFFFu | (static_cast<uint32_t>(kDebugFontAlpha[i]) << 24);
     AppendRaw(images[15], kDebugFontImageWidth, kDebugFontImageHeight, font);
-    for (int32_t i = 16; i < 18; ++i) {
-        int32_t w = i == 16 ? 1024 : 1920, h = i == 16 ? 1024 : 1080;
-        std::vector<uint32_t> pixels = Picture(w, h, i == 16);
-        uint32_t size = 0;
-        uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), w, h, size);
-        images[static_cast<size_t>(i)].assign(png, png + size);
-        MemoryManager::Free(png);
-    }
     std::vector<uint8_t> out;
     PutU32(out, kBuiltinImageCount);
     uint32_t offset = 4 + kBuiltinImageCount * 8;
@@ -143,6 +150,11 @@ void BuiltinImages_Init() {
         PutU32(out, offset);
         offset += static_cast<uint32_t>(image.size());
     }
+    // The pictures' entries stay empty in the table; they are drawn when first asked for.
+    for (int32_t i = kFirstPicture; i < kBuiltinImageCount; ++i) {
+        PutU32(out, 0);
+        PutU32(out, offset);
+    }
     for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
     ownTable = std::move(out);
     BuiltinImages_SetTable(ownTable.data());
@@ -150,17 +162,26 @@ void BuiltinImages_Init() {
 
 bool BuiltinImages_Contains(const void* pointer) {
     const auto* p = static_cast<const uint8_t*>(pointer);
-    return table != nullptr && p >= table && p < table + tableBytes;
+    if (table != nullptr && p >= table && p < table + tableBytes) return true;
+    for (const auto& picture : ownPictures) {
+        if (!picture.empty() && p >= picture.data() && p < picture.data() + picture.size()) return true;
+    }
+    return false;
 }
 
 const uint8_t* BuiltinImages_Get(int32_t index, uint32_t& size) {
     size = 0;
     if (table == nullptr || index < 0 || static_cast<uint32_t>(index) >= ReadU32(table)) return nullptr;
+    if (table == ownTable.data() && index >= kFirstPicture) {
+        std::vector<uint8_t>& picture = ownPictures[index - kFirstPicture];
+        if (picture.empty()) picture = DrawPicture(index);
+        size = static_cast<uint32_t>(picture.size());
+        return picture.data();
+    }
     size = ReadU32(table + 4 + index * 8);
     return table + ReadU32(table + 8 + index * 8);
 }
 
-// The table is drawn on first use: the debug font is needed as soon as the display starts.
 TextureObject* GR_Texture_CreateFromBuiltin(int32_t index) {
     if (table == nullptr) BuiltinImages_Init();
     uint32_t size;

@@ -1,0 +1,23 @@
+# Run by CTest before any test runs (see runner_add_suite_tests): lists a test program's suites and adds one test per
+# suite. A suite's tests share one process, so its set-up cost (the sanitizer's start, a window and its OpenGL
+# context) is paid once per suite rather than once per test, while each suite still starts from a fresh process.
+# Expects TEST_PROGRAM, TEST_NAME_PREFIX and TEST_ENVIRONMENT (a list, possibly empty).
+execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
+                OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
+if(NOT listing_result EQUAL 0)
+  # A program that cannot even list its tests fails as one test, with what it said.
+  add_test("${TEST_NAME_PREFIX}listing" "${TEST_PROGRAM}" --gtest_list_tests)
+  return()
+endif()
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column ("Suite.", "Instance/Suite.", "Suite/0.  # TypeParam = ...").
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+    add_test("${TEST_NAME_PREFIX}${suite}" "${TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+    if(TEST_ENVIRONMENT)
+      set_tests_properties("${TEST_NAME_PREFIX}${suite}" PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}")
+    endif()
+  endif()
+endforeach()
