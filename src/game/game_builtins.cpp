@@ -197,6 +197,7 @@ kzl::Builtin collision_line("collision_line");
 kzl::Builtin distance_to_object("distance_to_object");
 kzl::Builtin place_snapped("place_snapped");
 kzl::Builtin object_get_parent("object_get_parent");
+kzl::Builtin instance_number("instance_number");
 kzl::Builtin gpu_set_fog("gpu_set_fog");
 kzl::Builtin gpu_set_blendmode("gpu_set_blendmode");
 kzl::Builtin gpu_set_blendmode_ext("gpu_set_blendmode_ext");

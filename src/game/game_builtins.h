@@ -212,6 +212,7 @@ extern kzl::Builtin collision_line;
 extern kzl::Builtin distance_to_object;
 extern kzl::Builtin place_snapped;
 extern kzl::Builtin object_get_parent;
+extern kzl::Builtin instance_number;
 // GPU state, vertex buffers and formats.
 extern kzl::Builtin gpu_set_fog;
 extern kzl::Builtin gpu_set_blendmode;

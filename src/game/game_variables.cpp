@@ -66,6 +66,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_PlayerPowerupCountArr", "_SignalNPCAtNest", "_Fam", "_STargetX", "_STargetY",
     "UnivMouseType", "UnivPressed", "UnivReleased", "msX", "msY", "c", "MMapBlankVal", "MMapInvalidVal",
     "_text", "_bColor", "_fColor", "_timeout", "_alpha0", "_alpha1", "_alphaStep", "_interrupt",
+    "_PreyList", "_PredList", "_EnemyList", "_ThePlayerIsMy", "_PathArr", "_PathIndex", "_PlayerScore",
+    "LevelExitScoreRequired", "LevelExitKeysRequired", "LevelExitKeysCount", "IsGameTrainMode", "CfgIdlePlay",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

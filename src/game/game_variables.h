@@ -126,6 +126,19 @@ enum Slot : int32_t {
     _alpha1,
     _alphaStep,
     _interrupt,
+    // The food web and the unit predicates.
+    _PreyList,           // lists of object indices: the species a unit eats, that eat it, that it fights
+    _PredList,
+    _EnemyList,
+    _ThePlayerIsMy,      // bits: 2 the player's animal is my prey, 4 my predator, 8 my enemy
+    _PathArr,            // a unit's last 8 positions, x in row 0 and y in row 1; 999999999 for an empty slot
+    _PathIndex,          // the column of _PathArr written next
+    _PlayerScore,        // the player's animal's score
+    LevelExitScoreRequired,  // score and exit keys that open the level's exit, and the keys collected
+    LevelExitKeysRequired,
+    LevelExitKeysCount,
+    IsGameTrainMode,     // true while the tutorial level runs
+    CfgIdlePlay,         // true: the player's animal plays by itself when the player is idle
     kSlotCount,
 };
 

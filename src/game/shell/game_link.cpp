@@ -33,9 +33,10 @@
 #include "game/storage/rc4.h"
 #include "game/storage/string_split.h"
 #include "game/storage/strjoin.h"
-#include "game/stand_ins.h"
 #include "game/units/board_queries.h"
+#include "game/units/food_web.h"
 #include "game/units/unit_animation.h"
+#include "game/units/unit_predicates.h"
 #include "game/units/unit_stats.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
@@ -332,10 +333,24 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_GetPowerupSprite", kzl_Script_GetPowerupSprite),
     Script("kzl_Script_GetUnitPortrait", kzl_Script_GetUnitPortrait),
     Script("kzl_Script_GetUnitSnapped", kzl_Script_GetUnitSnapped),
-    // Stand-ins for the unit predicates and food-web relations.
+    // Food-web relations.
     Script("kzl_Script_IsCarnivore", kzl_Script_IsCarnivore),
+    Script("kzl_Script_IsCombinedAggression", kzl_Script_IsCombinedAggression),
+    Script("kzl_Script_IsMyEnemy", kzl_Script_IsMyEnemy),
     Script("kzl_Script_IsMyPred", kzl_Script_IsMyPred),
     Script("kzl_Script_IsMyPrey", kzl_Script_IsMyPrey),
+    Script("kzl_Script_IsSameSpeciesAggressive", kzl_Script_IsSameSpeciesAggressive),
+    Script("kzl_Script_OptimizeDoruzuLists", kzl_Script_OptimizeDoruzuLists),
+    Script("kzl_Script_SetMyRelationToPlayer", kzl_Script_SetMyRelationToPlayer),
+    // Unit predicates.
+    Script("kzl_Script_IsAbstractUnit", kzl_Script_IsAbstractUnit),
+    Script("kzl_Script_IsAutoPlayer", kzl_Script_IsAutoPlayer),
+    Script("kzl_Script_IsHighVitals", kzl_Script_IsHighVitals),
+    Script("kzl_Script_IsImmovable", kzl_Script_IsImmovable),
+    Script("kzl_Script_IsLowVitals", kzl_Script_IsLowVitals),
+    Script("kzl_Script_IsPortalOpen", kzl_Script_IsPortalOpen),
+    Script("kzl_Script_IsUnitCloseby", kzl_Script_IsUnitCloseby),
+    Script("kzl_Script_IsUnitOscillating", kzl_Script_IsUnitOscillating),
 };
 
 }  // namespace
