@@ -226,6 +226,10 @@ extern kzl::Builtin vertex_format_add_texcoord;
 extern kzl::Builtin vertex_format_end;
 // Sound.
 extern kzl::Builtin audio_exists;
+extern kzl::Builtin audio_play_sound;
+extern kzl::Builtin audio_is_playing;
+extern kzl::Builtin audio_sound_gain;
+extern kzl::Builtin audio_stop_sound;
 // The array-literal operator, "@@NewKZLArray@@".
 extern kzl::Builtin NewKZLArray;
 // Text files.

@@ -68,6 +68,9 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_text", "_bColor", "_fColor", "_timeout", "_alpha0", "_alpha1", "_alphaStep", "_interrupt",
     "_PreyList", "_PredList", "_EnemyList", "_ThePlayerIsMy", "_PathArr", "_PathIndex", "_PlayerScore",
     "LevelExitScoreRequired", "LevelExitKeysRequired", "LevelExitKeysCount", "IsGameTrainMode", "CfgIdlePlay",
+    "GState", "CfgSound", "CfgMusic", "CfgSoundGain", "CfgMusicGain", "LastMusicInst", "LastMusicGain",
+    "LastAmbientSoundInst", "LastHiSoundInst", "LastHiSoundObj", "LastHiTimeStamp", "LastLoSoundInst",
+    "LastLoSoundObj", "LastLoTimeStamp", "_UnitVoiceTimeout", "_UnitVoiceTimeoutMax",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

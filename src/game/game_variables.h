@@ -139,6 +139,23 @@ enum Slot : int32_t {
     LevelExitKeysCount,
     IsGameTrainMode,     // true while the tutorial level runs
     CfgIdlePlay,         // true: the player's animal plays by itself when the player is idle
+    // The sound channels.
+    GState,              // game state: 1 ready, 2 paused, 4 done, 6 not ready
+    CfgSound,            // sound and music volume in percent, 0 switching them off, and the gains made of them
+    CfgMusic,
+    CfgSoundGain,
+    CfgMusicGain,
+    LastMusicInst,       // the track playing and the gain last given to it
+    LastMusicGain,
+    LastAmbientSoundInst,
+    LastHiSoundInst,     // the high and low channels: the instance and the sound last started, and when
+    LastHiSoundObj,
+    LastHiTimeStamp,
+    LastLoSoundInst,
+    LastLoSoundObj,
+    LastLoTimeStamp,
+    _UnitVoiceTimeout,   // the second of the run until which a unit stays silent, and its silence after a call
+    _UnitVoiceTimeoutMax,
     kSlotCount,
 };
 

@@ -37,6 +37,7 @@
 #include "game/units/food_web.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_predicates.h"
+#include "game/units/unit_vocalisation.h"
 #include "game/units/unit_stats.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
@@ -47,6 +48,7 @@
 #include "game/utility/placeholders.h"
 #include "game/utility/pointer_input.h"
 #include "game/utility/random_helpers.h"
+#include "game/utility/sound_channels.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
 #include "game/utility/value_map.h"
@@ -351,6 +353,16 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_IsPortalOpen", kzl_Script_IsPortalOpen),
     Script("kzl_Script_IsUnitCloseby", kzl_Script_IsUnitCloseby),
     Script("kzl_Script_IsUnitOscillating", kzl_Script_IsUnitOscillating),
+    // Sound channels and unit vocalisation.
+    Script("kzl_Script_PlayMusic", kzl_Script_PlayMusic),
+    Script("kzl_Script_PLaySoundHeartBeat", kzl_Script_PLaySoundHeartBeat),
+    Script("kzl_Script_PlaySoundAmbient", kzl_Script_PlaySoundAmbient),
+    Script("kzl_Script_PlaySoundHi", kzl_Script_PlaySoundHi),
+    Script("kzl_Script_PlaySoundLo", kzl_Script_PlaySoundLo),
+    Script("kzl_Script_SetMusic", kzl_Script_SetMusic),
+    Script("kzl_Script_SetSound", kzl_Script_SetSound),
+    Script("kzl_Script_StopSound", kzl_Script_StopSound),
+    Script("kzl_Script_UnitVocalize", kzl_Script_UnitVocalize),
 };
 
 }  // namespace
