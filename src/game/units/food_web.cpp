@@ -178,7 +178,9 @@ TaggedValue& kzl_Script_OptimizeDoruzuLists(CInstance* self, CInstance* other, T
                 if (!(fn::ds_exists(u, list, kListType) && fn::ds_list_size(u, list) > 0)) continue;
                 for (int64_t i = fn::ds_list_size(u, list).Int64() - 1; i >= 0; --i) {
                     const Value entry = fn::ds_list_find_value(u, list, static_cast<double>(i));
-                    if (entry != -1 && !fn::instance_exists(u, entry)) fn::ds_list_delete(u, list, static_cast<double>(i));
+                    if (entry != -1 && !fn::instance_exists(u, entry)) {
+                        fn::ds_list_delete(u, list, static_cast<double>(i));
+                    }
                 }
             }
         } while (With_Next(&it, &withSelf));

@@ -240,30 +240,28 @@ TEST_F(FoodWeb, ThePlayersRelationIsRewrittenFromNothingEachStep) {
     CInstance* self = Unit(wolf);
     CInstance* player = Unit(fox);
     Var(player, var::_PlayerPowerupCountArr) = game_testing::Array({0, 0, 0, 0, 0, 0, 0, 0});
+    // Whether the player's species is on my prey list, on my predator list, on my enemy list (then we fight).
     const struct {
-        std::vector<int32_t> prey, pred;
-        bool enemies;
+        bool prey, pred, enemies;
         double playerAttack;
         int64_t mask;
     } cases[] = {
-        {{}, {}, false, 10, 0},         {{fox}, {}, false, 10, 2},  {{}, {fox}, false, 10, 4},
-        {{fox}, {fox}, false, 10, 2},   {{}, {}, true, 10, 10},     {{}, {}, true, 40, 12},
+        {false, false, false, 10, 0}, {true, false, false, 10, 2}, {false, true, false, 10, 4},
+        {true, true, false, 10, 2},   {false, false, true, 10, 10}, {false, false, true, 40, 12},
     };
     for (const auto& c : cases) {
         Var(self, var::_AggressivePerc) = Var(player, var::_AggressivePerc) = 0;
         Var(self, var::_EnemyList) = List({});
         if (c.enemies) Enemies(self, player);
-        Var(self, var::_PreyList) = List({});
-        Var(self, var::_PredList) = List({});
-        for (int32_t object : c.prey) Var(self, var::_PreyList) = List({object});
-        for (int32_t object : c.pred) Var(self, var::_PredList) = List({object});
+        Var(self, var::_PreyList) = c.prey ? List({fox}) : List({});
+        Var(self, var::_PredList) = c.pred ? List({fox}) : List({});
         Var(player, var::_HPAttack) = c.playerAttack;
         Global(var::PlayerInst) = player->id;
         Var(self, var::_ThePlayerIsMy) = Value::Int64(99);
         EXPECT_EQ(RunAs(self, kzl_Script_SetMyRelationToPlayer).Real(), 0);
         const Value mask = Var(self, var::_ThePlayerIsMy);
         EXPECT_EQ(mask.Raw()->kind, VALUE_INT64);
-        EXPECT_EQ(mask.Int64(), c.mask) << c.prey.size() << " " << c.pred.size() << " " << c.enemies;
+        EXPECT_EQ(mask.Int64(), c.mask) << c.prey << " " << c.pred << " " << c.enemies;
     }
     // An enemy that does not pass the aggression roll stays only an enemy.
     Var(self, var::_AggressivePerc) = Var(player, var::_AggressivePerc) = 0;
@@ -289,12 +287,13 @@ TEST_F(FoodWeb, PruningDropsEverySpeciesWithoutAnInstanceFromEveryUnitsLists) {
     Unit(hare);
     Var(f, var::_EnemyList) = List({absent});
     EXPECT_EQ(Run(kzl_Script_OptimizeDoruzuLists).Real(), 0);
-    EXPECT_EQ(Objects(w, var::_PreyList), (std::vector<double>{static_cast<double>(fox), -1, static_cast<double>(wolf)}));
+    using Entries = std::vector<double>;
+    EXPECT_EQ(Objects(w, var::_PreyList), (Entries{1.0 * fox, -1, 1.0 * wolf}));
     EXPECT_TRUE(Objects(w, var::_PredList).empty());
-    EXPECT_EQ(Objects(w, var::_EnemyList), std::vector<double>{static_cast<double>(fox)});
-    EXPECT_EQ(Objects(f, var::_PreyList), (std::vector<double>{static_cast<double>(hare), static_cast<double>(wolf)}));
+    EXPECT_EQ(Objects(w, var::_EnemyList), Entries{1.0 * fox});
+    EXPECT_EQ(Objects(f, var::_PreyList), (Entries{1.0 * hare, 1.0 * wolf}));
     EXPECT_TRUE(Objects(f, var::_EnemyList).empty());
-    EXPECT_EQ(Objects(outsider, var::_PreyList), std::vector<double>{static_cast<double>(absent)});
+    EXPECT_EQ(Objects(outsider, var::_PreyList), Entries{1.0 * absent});
     EXPECT_FALSE(Printed("ERROR"));
 }
 

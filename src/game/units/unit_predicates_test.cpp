@@ -36,7 +36,9 @@ protected:
         CInstance* unit = Unit();
         Value history;
         for (int row = 0; row < 2; ++row) {
-            for (int column = 0; column < 8; ++column) kzl::SetElement(history, row * ARRAY_INDEX_STRIDE + column, kNotSet);
+            for (int column = 0; column < 8; ++column) {
+                kzl::SetElement(history, row * ARRAY_INDEX_STRIDE + column, kNotSet);
+            }
         }
         Var(unit, var::_PathArr) = history;
         Var(unit, var::_PathIndex) = 0;
