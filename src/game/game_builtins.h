@@ -212,6 +212,7 @@ extern kzl::Builtin collision_line;
 extern kzl::Builtin distance_to_object;
 extern kzl::Builtin place_snapped;
 extern kzl::Builtin object_get_parent;
+extern kzl::Builtin instance_number;
 // GPU state, vertex buffers and formats.
 extern kzl::Builtin gpu_set_fog;
 extern kzl::Builtin gpu_set_blendmode;
@@ -225,6 +226,10 @@ extern kzl::Builtin vertex_format_add_texcoord;
 extern kzl::Builtin vertex_format_end;
 // Sound.
 extern kzl::Builtin audio_exists;
+extern kzl::Builtin audio_play_sound;
+extern kzl::Builtin audio_is_playing;
+extern kzl::Builtin audio_sound_gain;
+extern kzl::Builtin audio_stop_sound;
 // The array-literal operator, "@@NewKZLArray@@".
 extern kzl::Builtin NewKZLArray;
 // Text files.

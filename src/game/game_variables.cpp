@@ -75,6 +75,11 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "UnivX", "UnivY", "UnivPressing", "UnivConfirm", "UnivStart", "UnivUp", "UnivDn", "UnivLeft", "UnivRight",
     "UnivKbSkip", "UnivAnyInputEvent", "MachineGamepadPresent", "MachineKeyboardPresent", "PlayerGamepadNum",
     "GamepadArr",
+    "_PreyList", "_PredList", "_EnemyList", "_ThePlayerIsMy", "_PathArr", "_PathIndex", "_PlayerScore",
+    "LevelExitScoreRequired", "LevelExitKeysRequired", "LevelExitKeysCount", "IsGameTrainMode", "CfgIdlePlay",
+    "GState", "CfgSound", "CfgMusic", "CfgSoundGain", "CfgMusicGain", "LastMusicInst", "LastMusicGain",
+    "LastAmbientSoundInst", "LastHiSoundInst", "LastHiSoundObj", "LastHiTimeStamp", "LastLoSoundInst",
+    "LastLoSoundObj", "LastLoTimeStamp", "_UnitVoiceTimeout", "_UnitVoiceTimeoutMax",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -174,6 +174,36 @@ enum Slot : int32_t {
     MachineKeyboardPresent,  // a keyboard has been seen
     PlayerGamepadNum,      // slot of the gamepad in use, -4 for none
     GamepadArr,            // one entry per gamepad slot 0 to 3
+    // The food web and the unit predicates.
+    _PreyList,           // lists of object indices: the species a unit eats, that eat it, that it fights
+    _PredList,
+    _EnemyList,
+    _ThePlayerIsMy,      // bits: 2 the player's animal is my prey, 4 my predator, 8 my enemy
+    _PathArr,            // a unit's last 8 positions, x in row 0 and y in row 1; 999999999 for an empty slot
+    _PathIndex,          // the column of _PathArr written next
+    _PlayerScore,        // the player's animal's score
+    LevelExitScoreRequired,  // score and exit keys that open the level's exit, and the keys collected
+    LevelExitKeysRequired,
+    LevelExitKeysCount,
+    IsGameTrainMode,     // true while the tutorial level runs
+    CfgIdlePlay,         // true: the player's animal plays by itself when the player is idle
+    // The sound channels.
+    GState,              // game state: 1 ready, 2 paused, 4 done, 6 not ready
+    CfgSound,            // sound and music volume in percent, 0 switching them off, and the gains made of them
+    CfgMusic,
+    CfgSoundGain,
+    CfgMusicGain,
+    LastMusicInst,       // the track playing and the gain last given to it
+    LastMusicGain,
+    LastAmbientSoundInst,
+    LastHiSoundInst,     // the high and low channels: the instance and the sound last started, and when
+    LastHiSoundObj,
+    LastHiTimeStamp,
+    LastLoSoundInst,
+    LastLoSoundObj,
+    LastLoTimeStamp,
+    _UnitVoiceTimeout,   // the second of the run until which a unit stays silent, and its silence after a call
+    _UnitVoiceTimeoutMax,
     kSlotCount,
 };
 

@@ -39,9 +39,12 @@
 #include "game/stand_ins.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/board_queries.h"
+#include "game/units/food_web.h"
 #include "game/units/unit_animation.h"
+#include "game/units/unit_predicates.h"
 #include "game/units/unit_state_machine.h"
 #include "game/units/unit_stats.h"
+#include "game/units/unit_vocalisation.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
 #include "game/utility/ds_helpers.h"
@@ -51,6 +54,7 @@
 #include "game/utility/placeholders.h"
 #include "game/utility/pointer_input.h"
 #include "game/utility/random_helpers.h"
+#include "game/utility/sound_channels.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
 #include "game/utility/value_map.h"
@@ -369,12 +373,36 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetNextUnitBehavior", kzl_Script_SetNextUnitBehavior),
     Script("kzl_Script_SetUnitBehavior", kzl_Script_SetUnitBehavior),
     Script("kzl_Script_SetUnitBehaviorNextPos", kzl_Script_SetUnitBehaviorNextPos),
-    // Stand-ins for the unit predicates and food-web relations.
+    // Food-web relations.
     Script("kzl_Script_IsCarnivore", kzl_Script_IsCarnivore),
+    Script("kzl_Script_IsCombinedAggression", kzl_Script_IsCombinedAggression),
+    Script("kzl_Script_IsMyEnemy", kzl_Script_IsMyEnemy),
     Script("kzl_Script_IsMyPred", kzl_Script_IsMyPred),
     Script("kzl_Script_IsMyPrey", kzl_Script_IsMyPrey),
+    Script("kzl_Script_IsSameSpeciesAggressive", kzl_Script_IsSameSpeciesAggressive),
+    Script("kzl_Script_OptimizeDoruzuLists", kzl_Script_OptimizeDoruzuLists),
+    Script("kzl_Script_SetMyRelationToPlayer", kzl_Script_SetMyRelationToPlayer),
     // Stand-in for the unit state names.
     Script("kzl_Script_UStateToStr", kzl_Script_UStateToStr),
+    // Unit predicates.
+    Script("kzl_Script_IsAbstractUnit", kzl_Script_IsAbstractUnit),
+    Script("kzl_Script_IsAutoPlayer", kzl_Script_IsAutoPlayer),
+    Script("kzl_Script_IsHighVitals", kzl_Script_IsHighVitals),
+    Script("kzl_Script_IsImmovable", kzl_Script_IsImmovable),
+    Script("kzl_Script_IsLowVitals", kzl_Script_IsLowVitals),
+    Script("kzl_Script_IsPortalOpen", kzl_Script_IsPortalOpen),
+    Script("kzl_Script_IsUnitCloseby", kzl_Script_IsUnitCloseby),
+    Script("kzl_Script_IsUnitOscillating", kzl_Script_IsUnitOscillating),
+    // Sound channels and unit vocalisation.
+    Script("kzl_Script_PlayMusic", kzl_Script_PlayMusic),
+    Script("kzl_Script_PLaySoundHeartBeat", kzl_Script_PLaySoundHeartBeat),
+    Script("kzl_Script_PlaySoundAmbient", kzl_Script_PlaySoundAmbient),
+    Script("kzl_Script_PlaySoundHi", kzl_Script_PlaySoundHi),
+    Script("kzl_Script_PlaySoundLo", kzl_Script_PlaySoundLo),
+    Script("kzl_Script_SetMusic", kzl_Script_SetMusic),
+    Script("kzl_Script_SetSound", kzl_Script_SetSound),
+    Script("kzl_Script_StopSound", kzl_Script_StopSound),
+    Script("kzl_Script_UnitVocalize", kzl_Script_UnitVocalize),
 };
 
 }  // namespace

@@ -248,6 +248,13 @@ protected:
         static std::vector<std::string> lines;
         return lines;
     }
+    // Whether a console line so far holds the text (a runtime error that is not fatal is reported there only).
+    static bool Printed(const std::string& text) {
+        for (const std::string& line : Lines()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
     // The messages of the log lines written so far (what follows " - ").
     static std::vector<std::string> Logged() {
         std::vector<std::string> messages;

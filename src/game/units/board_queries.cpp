@@ -8,7 +8,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
-#include "game/stand_ins.h"
+#include "game/units/food_web.h"
 #include "game/utility/grid_geometry.h"
 #include "game/utility/random_helpers.h"
 

@@ -1,5 +1,5 @@
 // The nearest predator or prey in a running room: the viewer (object 0, a point without a sprite) searches the
-// blocks (object 1, 16 x 16), which the stand-in food web makes its prey or its predators.
+// blocks (object 1, 16 x 16), which the blocks' food-web lists make its prey or its predators.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,10 +7,10 @@
 #include "core/instance.h"
 #include "core/with_iteration.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/viewer_game.h"
 #include "game/units/board_queries.h"
+#include "game/game_builtins.h"
 #include "game/utility/grid_geometry.h"
 
 namespace board_queries_run_test {
@@ -30,8 +30,7 @@ void Record(T... values) {
     (Answers().push_back(static_cast<double>(values)), ...);
 }
 
-bool ViewerEatsBlocks(int32_t hunter, int32_t prey) { return hunter == 0 && prey == kBlock; }
-bool BlocksEatViewer(int32_t hunter, int32_t prey) { return hunter == kBlock && prey == 0; }
+constexpr int kViewer = 0;
 
 // The blocks in the order a with-block visits them, each made an ordinary awake unit of no family.
 std::vector<CInstance*> Blocks(kzl::Scope& s) {
@@ -51,6 +50,28 @@ std::vector<CInstance*> Blocks(kzl::Scope& s) {
     return blocks;
 }
 
+// A list naming the viewer's object, or an empty one.
+Value Species(kzl::Scope& s, bool viewer) {
+    const Value list = fn::ds_list_create(s);
+    if (viewer) fn::ds_list_add(s, list, kViewer);
+    return list;
+}
+
+// The food web: the viewer eats the blocks, or the blocks eat the viewer. Nobody is aggressive and nobody has
+// enemies, so only the prey and predator lists count.
+enum class Web { ViewerEatsBlocks, BlocksEatViewer };
+
+void Feed(kzl::Scope& s, Web web) {
+    s.Global(var::HeartBeat) = 1;
+    s.Self(var::_AggressivePerc) = 0;
+    for (CInstance* block : Blocks(s)) {
+        kzl::Slot(block, var::_PreyList) = Species(s, web == Web::BlocksEatViewer);
+        kzl::Slot(block, var::_PredList) = Species(s, web == Web::ViewerEatsBlocks);
+        kzl::Slot(block, var::_EnemyList) = Species(s, false);
+        kzl::Slot(block, var::_AggressivePerc) = 0;
+    }
+}
+
 double Nearest(kzl::Scope& s, double mode, double preferred, double range) {
     return kzl::CallScript(s, kzl_Script_GetNearestUnitInstance, kBlock, mode, preferred, range).Real();
 }
@@ -67,7 +88,6 @@ protected:
         Answers().clear();
         game.viewer = {100, 100};
     }
-    void TearDown() override { StandIn_Eats = nullptr; }
 
     // Runs body in the viewer's first step, the viewer neither flying nor thirsty.
     void Run(void (*body)(kzl::Scope&)) {
@@ -88,8 +108,8 @@ protected:
 
 TEST_F(NearestUnit, AUnitAHundredPixelsAwayIsFoundWithinRange128) {
     game.blocks = {{200, 100}};
-    StandIn_Eats = ViewerEatsBlocks;
     Run([](kzl::Scope& s) {
+        Feed(s, Web::ViewerEatsBlocks);
         const double block = Blocks(s)[0]->id;
         Record(Nearest(s, kPrey, -4, 128) == block, Nearest(s, 2.5, -4, 128) == block,
                      Nearest(s, kPredators, -4, 128), Nearest(s, 3, -4, 128), Nearest(s, kPrey, -4, 50));
@@ -99,8 +119,8 @@ TEST_F(NearestUnit, AUnitAHundredPixelsAwayIsFoundWithinRange128) {
 
 TEST_F(NearestUnit, TheRangeCountsInclusivelyAndBoundsBothAxes) {
     game.blocks = {{0, 100}};
-    StandIn_Eats = ViewerEatsBlocks;
     Run([](kzl::Scope& s) {
+        Feed(s, Web::ViewerEatsBlocks);
         CInstance* block = Blocks(s)[0];
         // The gap to the box is under 90, but the horizontal distance alone is 100.
         Record(kzl::CallScript(s, kzl_Script_DistanceToObject, block->id, 1000, 1000).Real() < 90,
@@ -114,8 +134,8 @@ TEST_F(NearestUnit, TheRangeCountsInclusivelyAndBoundsBothAxes) {
 
 TEST_F(NearestUnit, OfTwoAtEqualDistanceTheFirstVisitedWins) {
     game.blocks = {{400, 100}, {100, 400}};
-    StandIn_Eats = BlocksEatViewer;
     Run([](kzl::Scope& s) {
+        Feed(s, Web::BlocksEatViewer);
         const std::vector<CInstance*> blocks = Blocks(s);
         Record(Nearest(s, kPredators, -4, 1000) == blocks[0]->id);
         MoveTo(blocks[0], 100, 400);
@@ -133,9 +153,9 @@ TEST_F(NearestUnit, ACloseUnitStopsTheSearchUnlessAPredatorSearchHasAPreferredOb
         MoveTo(blocks[0], 100, 140);
         MoveTo(blocks[1], 120, 100);
         const double first = blocks[0]->id, second = blocks[1]->id;
-        StandIn_Eats = BlocksEatViewer;
+        Feed(s, Web::BlocksEatViewer);
         Record(Nearest(s, kPredators, -4, 1000) == first, Nearest(s, kPredators, 99, 1000) == second);
-        StandIn_Eats = ViewerEatsBlocks;
+        Feed(s, Web::ViewerEatsBlocks);
         Answers().push_back(Nearest(s, kPrey, -4, 1000) == first);
         Answers().push_back(Nearest(s, kPrey, 99, 1000) == first);
         // Beyond 48 pixels the search goes on to the nearer one, unless the first is of the preferred object.
@@ -148,8 +168,8 @@ TEST_F(NearestUnit, ACloseUnitStopsTheSearchUnlessAPredatorSearchHasAPreferredOb
 
 TEST_F(NearestUnit, PreyThatCannotBeHadIsPassedOver) {
     game.blocks = {{200, 100}};
-    StandIn_Eats = ViewerEatsBlocks;
     Run([](kzl::Scope& s) {
+        Feed(s, Web::ViewerEatsBlocks);
         CInstance* block = Blocks(s)[0];
         auto found = [&] { return Nearest(s, kPrey, -4, 500) == block->id ? 1.0 : 0.0; };
         auto set = [&](var::Slot slot, double v) { kzl::Slot(block, slot) = v; };
@@ -176,8 +196,8 @@ TEST_F(NearestUnit, PreyThatCannotBeHadIsPassedOver) {
 
 TEST_F(NearestUnit, SleepingOrNestingPredatorsAreNoThreat) {
     game.blocks = {{200, 100}};
-    StandIn_Eats = BlocksEatViewer;
     Run([](kzl::Scope& s) {
+        Feed(s, Web::BlocksEatViewer);
         CInstance* block = Blocks(s)[0];
         auto found = [&] { return Nearest(s, kPredators, -4, 500) == block->id ? 1.0 : 0.0; };
         Answers().push_back(found());

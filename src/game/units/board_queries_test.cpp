@@ -10,7 +10,6 @@
 #include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/viewer_game.h"
 #include "game/utility/grid_geometry.h"
@@ -107,8 +106,12 @@ TEST_F(BoardQueries, TheDiversityRatioVariesOnlyByWholeSteps) {
 
 TEST_F(BoardQueries, TheCarnivoresPowerupLooksOrdinaryForAnyOtherPlayer) {
     EXPECT_EQ(Run(kzl_Script_GetPowerupSprite, 44).Real(), 45);  // no player's animal any more
-    Global(var::PlayerInst) = world.Create(0)->id;
+    CInstance* player = world.Create(0);
+    Global(var::PlayerInst) = player->id;
+    kzl::Slot(player, var::_Cat) = 0x40;
     EXPECT_EQ(Run(kzl_Script_GetPowerupSprite, 44).Real(), 45);
+    kzl::Slot(player, var::_Cat) = 0x10040;
+    EXPECT_EQ(Run(kzl_Script_GetPowerupSprite, 44).Real(), 44);
     EXPECT_EQ(Run(kzl_Script_GetPowerupSprite, 3).Real(), 3);
     EXPECT_EQ(Run(kzl_Script_GetPowerupSprite, 10).Real(), 10);  // no such sprite
 }
