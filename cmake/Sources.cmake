@@ -40,11 +40,6 @@ set(RUNNER_COMPILED_ALONE
   src/ds/ds_stack_builtins.cpp
   src/files/text_files.cpp
   src/game/storage/protected_ini.cpp
-  src/game/units/food_web.cpp
-  src/game/units/unit_animation.cpp
-  src/game/units/unit_predicates.cpp
-  src/game/units/unit_state_machine.cpp
-  src/game/units/unit_stats.cpp
   src/game/utility/grid_geometry.cpp
   src/game/utility/random_helpers.cpp
   src/graphics/draw_builtins.cpp

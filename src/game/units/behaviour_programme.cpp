@@ -5,6 +5,7 @@
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/units/board_queries.h"
+#include "game/units/unit_codes.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -12,7 +13,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kRest = 1;
 // The columns of a programme's row.
 constexpr int kState = 0;
 constexpr int kLength = 1;
@@ -100,7 +100,7 @@ TaggedValue& kzl_Script_GetUnitBehaviorNextType(CInstance* self, CInstance* othe
     kzl::Scope s(self, other, "kzl_Script_GetUnitBehaviorNextType");
     const Value rows = Rows(s);
     const Value next = NextRow(s, rows, "@GetUnitBehaviorNextType() _BhvArr is blank");
-    if (rows < 1) return Return(result, kRest);
+    if (rows < 1) return Return(result, unit::kRest);
     return Return(result, Read(s, next, kState));
 }
 

@@ -9,6 +9,7 @@
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/units/food_web.h"
+#include "game/units/unit_codes.h"
 #include "game/utility/grid_geometry.h"
 #include "game/utility/random_helpers.h"
 
@@ -19,17 +20,12 @@ using kzl::Value;
 namespace {
 
 constexpr int kNoInstance = -4;
-constexpr double kNotSet = 999999999;
 constexpr double kFar = 2147000000;
 // Search modes.
 constexpr int64_t kPrey = 2;
 constexpr int64_t kPredators = 4;
 // A candidate this close that is also the nearest so far ends the search.
 constexpr int kClose = 48;
-constexpr int kSleep = 2;
-// Category bits.
-constexpr int64_t kFlyer = 0x4;
-constexpr int64_t kImmobileFood = 0x40;
 // The pond's family; a unit this well watered does not look for it.
 constexpr int kPondFamily = 8;
 constexpr int kWellWatered = 85;
@@ -52,21 +48,19 @@ constexpr const char* kPumaText =
     "often travels widely in search of food. It leaps on its prey from trees or cliffs.\r\nIt can be found "
     "throughout the American West, in mountains, deserts, tropical forests, and swamps.";
 
-bool HasBit(const Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
-
 // Whether the candidate (self of c) is passed over; me is the searching unit (other of c).
 bool SkipPredator(kzl::Scope& c, kzl::Scope& me) {
-    if (c.Self(var::_UState) == kSleep || Value(c.Self(var::_SignalNPCAtNest))) return true;
+    if (c.Self(var::_UState) == unit::kSleep || Value(c.Self(var::_SignalNPCAtNest))) return true;
     // A flyer mostly ignores predators that cannot fly.
-    return kzl::CallScript(c, kzl_Script_Chance, 85) && !HasBit(c.Self(var::_Cat), kFlyer) &&
-           HasBit(me.Self(var::_Cat), kFlyer);
+    return kzl::CallScript(c, kzl_Script_Chance, 85) && !unit::HasBit(c.Self(var::_Cat), unit::kFlyer) &&
+           unit::HasBit(me.Self(var::_Cat), unit::kFlyer);
 }
 
 bool SkipPrey(kzl::Scope& c, kzl::Scope& me) {
     const Value cat = c.Self(var::_Cat);
-    const bool asleep = c.Self(var::_UState) == kSleep;
-    if (HasBit(cat, kImmobileFood) && asleep) return true;
-    if (HasBit(cat, kFlyer) && !asleep && !HasBit(me.Self(var::_Cat), kFlyer)) return true;
+    const bool asleep = c.Self(var::_UState) == unit::kSleep;
+    if (unit::HasBit(cat, unit::kImmobileFood) && asleep) return true;
+    if (unit::HasBit(cat, unit::kFlyer) && !asleep && !unit::HasBit(me.Self(var::_Cat), unit::kFlyer)) return true;
     if (Value(c.Self(var::_SignalNPCAtNest))) return true;
     return c.Self(var::_Fam) == kPondFamily && me.Self(var::_VitalHydration) > kWellWatered;
 }
@@ -124,8 +118,8 @@ TaggedValue& kzl_Script_GetFreeGridCelXY(CInstance* self, CInstance* other, Tagg
     const Value cx = Argument(argc, args, 0);
     const Value cy = Argument(argc, args, 1);
     Value cell;
-    kzl::SetElement(cell, 0, kNotSet);
-    kzl::SetElement(cell, 1, kNotSet);
+    kzl::SetElement(cell, 0, unit::kNotSet);
+    kzl::SetElement(cell, 1, unit::kNotSet);
     constexpr std::pair<int, int> kNeighbours[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     for (const auto& [ox, oy] : kNeighbours) {
         const Value nx = cx + ox;

@@ -6,6 +6,7 @@
 #include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/units/unit_codes.h"
 #include "game/units/unit_member.h"
 #include "game/units/unit_stats.h"
 #include "game/utility/logic_helpers.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int kListType = 2;
 constexpr int kNotFound = -1;
-// ObjParentUnit: the parent of every unit object.
-constexpr int kParentUnit = 48;
-// Category bits.
-constexpr int64_t kImmobileFood = 0x40;
-constexpr int64_t kCarnivore = 0x10000;
 // A weak unit (health below this) facing a healthy one (above kHealthy) gives in without weighing the sides.
 constexpr int kWeak = 20;
 constexpr int kHealthy = 65;
@@ -32,8 +28,6 @@ constexpr int kHealthy = 65;
 constexpr int64_t kPlayerIsPrey = 2;
 constexpr int64_t kPlayerIsPredator = 4;
 constexpr int64_t kPlayerIsEnemy = 8;
-
-bool HasBit(const Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
 
 Value ObjectOf(const Value& unit) { return kzl::TargetVar(Value_GetInt32(unit.Raw()), builtin_var::object_index); }
 
@@ -81,7 +75,7 @@ TaggedValue& kzl_Script_IsMyPred(CInstance* self, CInstance* other, TaggedValue&
     if (!fn::ds_exists(s, predators, kListType)) return Return(result, 0);
     const Value theirObject = ObjectOf(unit);
     if (Holds(s, predators, theirObject)) return Return(result, 1);
-    if (HasBit(s.Self(var::_Cat), kImmobileFood)) return Return(result, 0);
+    if (unit::HasBit(s.Self(var::_Cat), unit::kImmobileFood)) return Return(result, 0);
     if (Argument(argc, args, 1) == 0) return Return(result, 0);
     if (!kzl::CallScript(s, kzl_Script_IsCombinedAggression, unit, s.Var(builtin_var::id))) return Return(result, 0);
     if (!kzl::CallScript(s, kzl_Script_IsMyEnemy, unit)) return Return(result, 0);
@@ -141,7 +135,7 @@ TaggedValue& kzl_Script_IsCarnivore(CInstance* self, CInstance* other, TaggedVal
     kzl::Scope s(self, other, "kzl_Script_IsCarnivore");
     const Value unit = Argument(argc, args, 0);
     if (!fn::instance_exists(s, unit)) return Return(result, 0);
-    return Return(result, Value::Int64(Member(unit, var::_Cat).Int64() & kCarnivore));
+    return Return(result, Value::Int64(Member(unit, var::_Cat).Int64() & unit::kCarnivore));
 }
 
 // The mask is made anew every step; with the fight evaluation in it, an enemy's mask changes with the aggression
@@ -170,7 +164,7 @@ TaggedValue& kzl_Script_OptimizeDoruzuLists(CInstance* self, CInstance* other, T
     CInstance* withSelf = s.self;
     CInstance* withOther = s.other;
     WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, kParentUnit) > 0) {
+    if (With_Begin(&it, &withSelf, &withOther, unit::kParentUnit) > 0) {
         do {
             kzl::Scope u(withSelf, withOther, "kzl_Script_OptimizeDoruzuLists");
             for (var::Slot slot : {var::_PreyList, var::_PredList, var::_EnemyList}) {

@@ -3,17 +3,13 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/units/unit_codes.h"
 #include "game/utility/random_helpers.h"
 
 using kzl::Value;
 
 namespace {
 
-// The unit states this script tells apart.
-constexpr int kSleep = 2;
-constexpr int kMove = 4;
-constexpr int kInactive = 8;
-constexpr int kFlying = 16;
 // _ImageShiftDir when no turning pose runs.
 constexpr double kNoPose = 999999999;
 // The calls a turning pose counts down from; the last one ends it.
@@ -154,13 +150,13 @@ TaggedValue& kzl_Script_GetValidImageIndex(CInstance* self, CInstance* other, Ta
     if (s.Self(var::_ImageAnimated) != 0) {
         const Value state = s.Self(var::_UState);
         Value d = s.Self(var::_Dir);
-        if (!(s.Self(var::_PState) == kMove && state != kMove)) {
-            if (state == kSleep) {
+        if (!(s.Self(var::_PState) == unit::kMove && state != unit::kMove)) {
+            if (state == unit::kSleep) {
                 ChooseRange(s, var::_ImageSleepStart, var::_ImageSleepEnd);
                 divisor = divisor * 4;
-            } else if (state == kMove || state == kFlying) {
+            } else if (state == unit::kMove || state == unit::kFly) {
                 d = Travel(s);
-            } else if (state == kInactive) {
+            } else if (state == unit::kInactive) {
                 divisor = Inactive(s, d);
             } else {
                 ChooseRange(s, var::_ImageRestStart, var::_ImageRestEnd);

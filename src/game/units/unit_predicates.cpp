@@ -4,6 +4,7 @@
 #include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/units/unit_codes.h"
 #include "game/utility/time_helpers.h"
 
 using kzl::Argument;
@@ -17,7 +18,6 @@ constexpr int kAbstractUnits[] = {36, 35, 37};
 // The alarm of the player's animal that runs out when the player has been idle.
 constexpr int kIdleAlarm = 1;
 // The not-set value of an empty history slot, and the history's length.
-constexpr double kNotSet = 999999999;
 constexpr int kHistory = 8;
 
 // answer(unit) with self the first instance that target selects, as a with-block that returns in its first
@@ -130,12 +130,12 @@ TaggedValue& kzl_Script_IsUnitOscillating(CInstance* self, CInstance* other, Tag
     int matches = 0;
     for (int i = 0; i < kHistory - 2; ++i) {
         const int j = i + 2;
-        if (cell(0, i) == kNotSet || cell(0, j) == kNotSet) continue;
+        if (cell(0, i) == unit::kNotSet || cell(0, j) == unit::kNotSet) continue;
         if (!(cell(0, j) == cell(0, i) && cell(1, j) == cell(1, i))) continue;
         if (++matches == 2) {
             for (int k = i; k < j; ++k) {
-                path.SetElement(PathCell(0, k), kNotSet);
-                path.SetElement(PathCell(1, k), kNotSet);
+                path.SetElement(PathCell(0, k), unit::kNotSet);
+                path.SetElement(PathCell(1, k), unit::kNotSet);
             }
             return Return(result, 1);
         }

@@ -6,6 +6,7 @@
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/stand_ins.h"
+#include "game/units/unit_codes.h"
 #include "game/utility/text_helpers.h"
 
 using kzl::Argument;
@@ -13,15 +14,6 @@ using kzl::Return;
 using kzl::Value;
 
 namespace {
-
-// Unit states.
-constexpr int kRest = 1;
-constexpr int kSleep = 2;
-constexpr int kMove = 4;
-constexpr int kInactive = 8;
-constexpr int kFly = 16;
-// Category bit of an immobile food source, which may change state freely.
-constexpr int64_t kImmobileFood = 0x40;
 
 struct Transitions {
     int from;
@@ -31,11 +23,11 @@ struct Transitions {
 // Only rest leads to flight; a flyer stays aloft or goes inactive; an inactive unit comes back through rest.
 // Nothing leads to "no state" or to an undefined one.
 constexpr Transitions kTransitions[] = {
-    {kRest, {kRest, kSleep, kInactive, kMove, kFly}},
-    {kSleep, {kSleep, kRest, kMove, kInactive}},
-    {kMove, {kRest, kMove, kSleep, kInactive}},
-    {kInactive, {kRest, kInactive}},
-    {kFly, {kFly, kInactive}},
+    {unit::kRest, {unit::kRest, unit::kSleep, unit::kInactive, unit::kMove, unit::kFly}},
+    {unit::kSleep, {unit::kSleep, unit::kRest, unit::kMove, unit::kInactive}},
+    {unit::kMove, {unit::kRest, unit::kMove, unit::kSleep, unit::kInactive}},
+    {unit::kInactive, {unit::kRest, unit::kInactive}},
+    {unit::kFly, {unit::kFly, unit::kInactive}},
 };
 
 bool InTable(const Value& from, const Value& to) {
@@ -54,7 +46,7 @@ bool InTable(const Value& from, const Value& to) {
 TaggedValue& kzl_Script_IsValidState(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_IsValidState");
-    if ((Value(s.Self(var::_Cat)).Int64() & kImmobileFood) != 0) return Return(result, true);
+    if ((Value(s.Self(var::_Cat)).Int64() & unit::kImmobileFood) != 0) return Return(result, true);
     const Value from = Argument(argc, args, 0);
     const Value to = Argument(argc, args, 1);
     const bool valid = InTable(from, to);
@@ -75,12 +67,12 @@ TaggedValue& kzl_Script_SetUState(CInstance* self, CInstance* other, TaggedValue
     kzl::Scope s(self, other, "kzl_Script_SetUState");
     const Value requested = Argument(argc, args, 0);
     Value state = requested;
-    if (state != kMove && state != kFly) {
-        if (state != kInactive && state != kRest && state != kSleep) {
+    if (state != unit::kMove && state != unit::kFly) {
+        if (state != unit::kInactive && state != unit::kRest && state != unit::kSleep) {
             kzl::CallScript(s, kzl_Script_ELog, "@SetUState() Undefined State: ", requested, " by ",
                             s.Self(var::_Tag), " Id: ", s.Var(builtin_var::id), " Snap:", s.Self(var::_SignalSnapped),
                             kzl::CallScript(s, kzl_Script_VectToStr, s.Var(builtin_var::x), s.Var(builtin_var::y)));
-            state = kRest;
+            state = unit::kRest;
         }
         s.SetVar(builtin_var::speed, 0);
     }

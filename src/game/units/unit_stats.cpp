@@ -7,6 +7,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
+#include "game/units/unit_codes.h"
 #include "game/units/unit_member.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/random_helpers.h"
@@ -22,17 +23,10 @@ namespace {
 // The look every unit object starts with, and the wish for a look that repeats within a step.
 constexpr int kDefaultSpec = 242;
 constexpr int kRepeatableSpec = 225;
-// Category bits.
-constexpr int64_t kImmobileFood = 0x40;
-constexpr int64_t kPackAnimal = 0x200;
-// ObjParentUnit: the parent of every unit object.
-constexpr int kParentUnit = 48;
 // Power-up types that strengthen the player's attack (3), defence (4) or both (7).
 constexpr int kPowerupAttack = 3;
 constexpr int kPowerupDefense = 4;
 constexpr int kPowerupBoth = 7;
-
-bool HasBit(const Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
 
 // A statistic kept within 0 to 100, as a number or as its percent text.
 Value Stat(kzl::Scope& s, const Value& percent, const Value& asText) {
@@ -129,7 +123,7 @@ TaggedValue& kzl_Script_GetPackStrength(CInstance* self, CInstance* other, Tagge
                                         TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_GetPackStrength");
     const Value n = fn::clamp(s, Argument(argc, args, 0), 1, 10);
-    if (n == 1 || s.Global(var::CfgMode) == 0 || !HasBit(s.Self(var::_Cat), kPackAnimal)) return Return(result, n);
+    if (n == 1 || s.Global(var::CfgMode) == 0 || !unit::HasBit(s.Self(var::_Cat), unit::kPackAnimal)) return Return(result, n);
     constexpr std::pair<int, int> kFactors[] = {{2, 3}, {3, 5}, {4, 8}, {5, 11}, {6, 14},
                                                 {7, 18}, {8, 18}, {9, 18}, {10, 18}};
     for (const auto& [count, factor] : kFactors) {
@@ -143,7 +137,7 @@ TaggedValue& kzl_Script_GetTooWeakToFight(CInstance* self, CInstance* other, Tag
                                           TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_GetTooWeakToFight");
     const Value unit = Argument(argc, args, 0);
-    const bool tooWeak = fn::instance_exists(s, unit) && !HasBit(Member(unit, var::_Cat), kImmobileFood) &&
+    const bool tooWeak = fn::instance_exists(s, unit) && !unit::HasBit(Member(unit, var::_Cat), unit::kImmobileFood) &&
                          s.Self(var::_VitalHealth) < 15 &&
                          !(Member(unit, var::_HPAttack) * Member(unit, var::_HPXpFactor) < 10);
     return Return(result, tooWeak ? 1 : 0);
@@ -169,8 +163,8 @@ TaggedValue& kzl_Script_GetUnitDamage(CInstance* self, CInstance* other, TaggedV
     const int32_t d = Value_GetInt32(defender.Raw());
     const Value attackerObject = kzl::TargetVar(a, builtin_var::object_index);
     const Value defenderObject = kzl::TargetVar(d, builtin_var::object_index);
-    if (!(fn::object_get_parent(s, attackerObject) == kParentUnit &&
-          fn::object_get_parent(s, defenderObject) == kParentUnit)) {
+    if (!(fn::object_get_parent(s, attackerObject) == unit::kParentUnit &&
+          fn::object_get_parent(s, defenderObject) == unit::kParentUnit)) {
         if (diagn) {
             kzl::CallScript(s, kzl_Script_ELog, prefix + "unit instance is not a valid NPC, attackerInst:", attacker,
                             "defenderInst:", defender);

@@ -1,0 +1,32 @@
+// The codes the unit scripts share: the unit states, the category bits of `_Cat`, the parent of every unit object
+// and the value of an empty position slot.
+#pragma once
+
+#include <cstdint>
+
+#include "core/game_code.h"
+
+namespace unit {
+
+// Unit states (`_UState`).
+constexpr int kRest = 1;
+constexpr int kSleep = 2;
+constexpr int kMove = 4;
+constexpr int kInactive = 8;
+constexpr int kFly = 16;
+
+// Category bits.
+constexpr int64_t kFlyer = 0x4;
+constexpr int64_t kImmobileFood = 0x40;  // an immobile food source, which may also change state freely
+constexpr int64_t kPackAnimal = 0x200;
+constexpr int64_t kCarnivore = 0x10000;
+
+// ObjParentUnit: the parent of every unit object.
+constexpr int kParentUnit = 48;
+
+// An empty slot of a position or a distance not yet found.
+constexpr double kNotSet = 999999999;
+
+inline bool HasBit(const kzl::Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
+
+}  // namespace unit
