@@ -71,7 +71,7 @@ void MoveTowardsPoint(TaggedValue&, CInstance* self, CInstance*, int, TaggedValu
 }
 
 void MoveRandom(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
-    Command_MoveRandom(self, QBGI32(args, 0), QBGI32(args, 1));
+    Command_MoveRandom(self, QBGI32(args, 0), QBGI32(args, 1), 100);
 }
 
 void MoveWrap(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
