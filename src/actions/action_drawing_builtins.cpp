@@ -188,13 +188,14 @@ void PartsystCreate(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     ClearSlots();
 }
 
+// Like every particle action these make the system first when there is none.
 void PartsystDestroy(TaggedValue&, CInstance* self, CInstance*, int, Args) {
-    if (particles.system >= 0) Action_Call("part_system_destroy", self, {static_cast<double>(particles.system)});
+    Action_Call("part_system_destroy", self, {System(self)});
     particles.system = -1;
 }
 
 void PartsystClear(TaggedValue&, CInstance* self, CInstance*, int, Args) {
-    if (particles.system >= 0) Action_Call("part_particles_clear", self, {static_cast<double>(particles.system)});
+    Action_Call("part_particles_clear", self, {System(self)});
 }
 
 void ParttypeCreate(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
@@ -306,10 +307,6 @@ void CdPlay(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     Action_Call("cd_play", self, {QBGR(args, 0), QBGR(args, 1)});
 }
 
-template <const char* kName>
-void CdCommand(TaggedValue&, CInstance* self, CInstance*, int, Args) {
-    Action_Call(kName, self, {});
-}
 constexpr char kCdStop[] = "cd_stop";
 constexpr char kCdPause[] = "cd_pause";
 constexpr char kCdResume[] = "cd_resume";
@@ -408,9 +405,9 @@ constexpr BuiltinSpec kDrawingActions[] = {
     {"action_sound", Sound, 2},
     {"action_end_sound", EndSound, 1},
     {"action_cd_play", CdPlay, 2},
-    {"action_cd_stop", CdCommand<kCdStop>, 0},
-    {"action_cd_pause", CdCommand<kCdPause>, 0},
-    {"action_cd_resume", CdCommand<kCdResume>, 0},
+    {"action_cd_stop", Action_Forward<kCdStop>, 0},
+    {"action_cd_pause", Action_Forward<kCdPause>, 0},
+    {"action_cd_resume", Action_Forward<kCdResume>, 0},
     {"action_cd_present", CdQuestion<kCdPresent>, 0},
     {"action_cd_playing", CdQuestion<kCdPlaying>, 0},
     {"action_replace_sprite", ReplaceSprite, 3},

@@ -138,11 +138,6 @@ void AnotherRoom(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     Action_Call("room_goto", self, {QBGR(args, 0)});
 }
 
-// The flow actions that are the built-in of another name with no arguments.
-template <const char* kName>
-void Forward(TaggedValue&, CInstance* self, CInstance*, int, Args) {
-    Action_Call(kName, self, {});
-}
 constexpr char kRoomRestart[] = "room_restart";
 constexpr char kRoomGotoNext[] = "room_goto_next";
 constexpr char kRoomGotoPrevious[] = "room_goto_previous";
@@ -171,7 +166,7 @@ void ExecuteScript(TaggedValue& result, CInstance* self, CInstance* other, int, 
 void Inherited(TaggedValue&, CInstance* self, CInstance* other, int, Args) { Event_Inherited(self, other); }
 
 void Sleep(TaggedValue&, CInstance*, CInstance*, int, Args args) {
-    if (QBGB(args, 1)) {
+    if (QBGB(args, 1) && GR_DeviceExists()) {
         DrawRoom();
         End_Frame(true);
         GR_BeginFrame();
@@ -270,11 +265,11 @@ constexpr BuiltinSpec kFlowActions[] = {
     {"action_if_sound", IfSound, 1},
     {"action_if_variable", IfVariable, 3},
     {"action_another_room", AnotherRoom, 1},
-    {"action_current_room", Forward<kRoomRestart>, 0},
-    {"action_next_room", Forward<kRoomGotoNext>, 0},
-    {"action_previous_room", Forward<kRoomGotoPrevious>, 0},
-    {"action_end_game", Forward<kGameEnd>, 0},
-    {"action_restart_game", Forward<kGameRestart>, 0},
+    {"action_current_room", Action_Forward<kRoomRestart>, 0},
+    {"action_next_room", Action_Forward<kRoomGotoNext>, 0},
+    {"action_previous_room", Action_Forward<kRoomGotoPrevious>, 0},
+    {"action_end_game", Action_Forward<kGameEnd>, 0},
+    {"action_restart_game", Action_Forward<kGameRestart>, 0},
     {"action_save_game", SaveGame, 1},
     {"action_load_game", LoadGame, 1},
     {"action_execute_script", ExecuteScript, 6},

@@ -13,8 +13,9 @@ class CInstance;
 // A value handed to another built-in: a real or a copy of a text.
 class ActionArg {
 public:
-    ActionArg(double real) { Value_InitReal(&m_value, real); }  // NOLINT: built from plain numbers at call sites
-    ActionArg(const char* text);                                 // NOLINT
+    // Implicit, so that call sites list plain numbers and texts.
+    ActionArg(double real) { Value_InitReal(&m_value, real); }
+    ActionArg(const char* text);
     ActionArg(const ActionArg&) = delete;
     ActionArg& operator=(const ActionArg&) = delete;
     ~ActionArg() { Value_Release(&m_value); }
@@ -28,6 +29,12 @@ private:
 // Calls the built-in of that name for self (as self and other) with the arguments, as compiled code does; answers
 // its result as a real (0 for any other kind). A name missing from the table is reported.
 double Action_Call(const char* name, CInstance* self, std::initializer_list<ActionArg> args);
+
+// An action that is another built-in of no arguments, called for self.
+template <const char* kName>
+void Action_Forward(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue*) {
+    Action_Call(kName, self, {});
+}
 
 // The relative rule: a value added to the current one, a point moved by self's position, while the relative flag
 // is set.

@@ -6,6 +6,7 @@
 
 #include "collision/bounding_box.h"
 #include "collision/instance_collision.h"
+#include "core/debug_builtins.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
 #include "core/tagged_value.h"
@@ -210,6 +211,12 @@ private:
 };
 
 std::vector<std::unique_ptr<CGrid>> grids;
+
+// The memory report of debug_event counts the live grids.
+[[maybe_unused]] const bool counterRegistered = [] {
+    Debug_SetResourceCounter(CountedResource::MpGrids, MotionGrid_Count);
+    return true;
+}();
 
 CGrid* Grid(int32_t index) {
     return static_cast<uint32_t>(index) < grids.size() ? grids[static_cast<size_t>(index)].get() : nullptr;
