@@ -13,7 +13,6 @@
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 #include "world/background.h"
-#include "world/room.h"
 #include "world/run_state.h"
 
 namespace {

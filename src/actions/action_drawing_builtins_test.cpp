@@ -36,8 +36,7 @@ TEST(HealthColours, FollowTheBackAndBarTables) {
 class ParticleActions : public testing::Test {
 protected:
     void SetUp() override {
-        Function_Action_Register();  // the slots and system as the runner starts them
-        ActionParticles_Reset();
+        ActionParticles_Reset();  // the slots and system as registration leaves them
         world.Events().Link();
     }
     void TearDown() override {

@@ -1,7 +1,6 @@
 #include "actions/action_builtins.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "actions/action_support.h"
