@@ -106,7 +106,7 @@ function(runner_add_folder_tests dir)
     target_link_libraries(${target}_tests PRIVATE datafile_writer)
   endif()
   set(environment "")
-  if(target MATCHES "^(graphics|input|shell|sprites)$" OR target MATCHES "^game_")
+  if(target MATCHES "^(actions|graphics|input|shell|sprites)$" OR target MATCHES "^game_")
     # These programs open an OpenGL context (the game's through the headless harness). The software GL driver
     # leaves a few blocks allocated from a library that is unloaded before the leak check runs, so they cannot be
     # told apart from ours: no leak check here.

@@ -12,7 +12,7 @@ floor_of() {
         ds | files | buffers) echo 4 ;;
         graphics | input | audio) echo 5 ;;
         world | sprites | text | particles | motion | collision | physics) echo 6 ;;
-        services) echo 7 ;;
+        services | actions) echo 7 ;;
         shell) echo 8 ;;
         game) echo 9 ;;
         *) echo "" ;;

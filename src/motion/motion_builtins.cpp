@@ -5,6 +5,10 @@
 #include "core/runtime_error.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_commands.h"
+#include "motion/motion_grid.h"
+#include "motion/motion_planning.h"
+#include "motion/path_table.h"
+#include "world/instance_iterator.h"
 
 namespace {
 
@@ -67,40 +71,123 @@ void MoveTowardsPoint(TaggedValue&, CInstance* self, CInstance*, int, TaggedValu
 }
 
 void MoveRandom(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
-    Command_MoveRandom(self, QBGI32(args, 0), QBGI32(args, 1));
+    Command_MoveRandom(self, QBGI32(args, 0), QBGI32(args, 1), 100);
 }
 
 void MoveWrap(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
     Command_MoveWrap(self, QBGB(args, 0), QBGB(args, 1), QBGF(args, 2));
 }
 
-// The planning grid and planners are not built yet: every planning call says so by name.
-template <const char* kName>
-void NotYetAvailable(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
-    Error_Raise("%s: motion planning is not available yet", kName);
+void GridCreate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, MotionGrid_Create(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3),
+                                              QBGI32(args, 4), QBGI32(args, 5)));
 }
 
-constexpr char mp_grid_create[] = "mp_grid_create";
-constexpr char mp_grid_destroy[] = "mp_grid_destroy";
-constexpr char mp_grid_clear_all[] = "mp_grid_clear_all";
-constexpr char mp_grid_clear_cell[] = "mp_grid_clear_cell";
-constexpr char mp_grid_clear_rectangle[] = "mp_grid_clear_rectangle";
-constexpr char mp_grid_add_cell[] = "mp_grid_add_cell";
-constexpr char mp_grid_get_cell[] = "mp_grid_get_cell";
-constexpr char mp_grid_add_rectangle[] = "mp_grid_add_rectangle";
-constexpr char mp_grid_add_instances[] = "mp_grid_add_instances";
-constexpr char mp_grid_path[] = "mp_grid_path";
-constexpr char mp_grid_draw[] = "mp_grid_draw";
-constexpr char mp_grid_to_ds_grid[] = "mp_grid_to_ds_grid";
-constexpr char mp_linear_step[] = "mp_linear_step";
-constexpr char mp_linear_path[] = "mp_linear_path";
-constexpr char mp_linear_step_object[] = "mp_linear_step_object";
-constexpr char mp_linear_path_object[] = "mp_linear_path_object";
-constexpr char mp_potential_settings[] = "mp_potential_settings";
-constexpr char mp_potential_step[] = "mp_potential_step";
-constexpr char mp_potential_path[] = "mp_potential_path";
-constexpr char mp_potential_step_object[] = "mp_potential_step_object";
-constexpr char mp_potential_path_object[] = "mp_potential_path_object";
+void GridDestroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { MotionGrid_Destroy(QBGI32(args, 0)); }
+
+void GridClearAll(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    MotionGrid_ClearAll(QBGI32(args, 0));
+}
+
+void GridClearCell(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    MotionGrid_ClearCell(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2));
+}
+
+void GridAddCell(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    MotionGrid_AddCell(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2));
+}
+
+void GridGetCell(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, MotionGrid_GetCell(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2)));
+}
+
+void GridClearRectangle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    MotionGrid_ClearRectangle(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
+}
+
+void GridAddRectangle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    MotionGrid_AddRectangle(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
+}
+
+void GridAddInstances(TaggedValue&, CInstance* self, CInstance* other, int, TaggedValue* args) {
+    const int32_t grid = QBGI32(args, 0);
+    const bool precise = QBGB(args, 2);
+    InstanceIterator it;
+    it.Init(QBGI32(args, 1), self, other, false);
+    for (CInstance* instance = it.Current(); instance != nullptr; it.Next(), instance = it.Current()) {
+        if (Instance_IsActive(instance)) MotionGrid_AddInstance(grid, instance, precise);
+    }
+}
+
+bool PathExistsOrReport(int32_t path) {
+    if (Path_Exists(path)) return true;
+    Error_Report("Trying to assign to a non-existing path.", false);
+    return false;
+}
+
+void GridPath(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t path = QBGI32(args, 1);
+    const bool found = PathExistsOrReport(path) && MotionGrid_Path(QBGI32(args, 0), path, QBGI32(args, 2),
+                                                                   QBGI32(args, 3), QBGI32(args, 4), QBGI32(args, 5),
+                                                                   QBGB(args, 6));
+    Value_InitReal(&result, found ? 1 : 0);
+}
+
+void GridDraw(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { MotionGrid_Draw(QBGI32(args, 0)); }
+
+void GridToDsGrid(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    MotionGrid_ToDsGrid(QBGI32(args, 0), QBGI32(args, 1));
+}
+
+void Answer(TaggedValue& result, bool value) { Value_InitReal(&result, value ? 1 : 0); }
+
+void LinearStep(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    Answer(result, Motion_LinearStep(self, QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), MOTION_ALL_OBJECTS,
+                                     QBGB(args, 3)));
+}
+
+void LinearStepObject(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    Answer(result, Motion_LinearStep(self, QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), QBGI32(args, 3), true));
+}
+
+void LinearPath(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    const int32_t path = QBGI32(args, 0);
+    Answer(result, PathExistsOrReport(path) && Motion_LinearPath(self, path, QBGF(args, 1), QBGF(args, 2),
+                                                                 QBGF(args, 3), MOTION_ALL_OBJECTS, QBGB(args, 4)));
+}
+
+void LinearPathObject(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    const int32_t path = QBGI32(args, 0);
+    Answer(result, PathExistsOrReport(path) && Motion_LinearPath(self, path, QBGF(args, 1), QBGF(args, 2),
+                                                                 QBGF(args, 3), QBGI32(args, 4), true));
+}
+
+void SetPotentialSettings(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    Motion_PotentialSettings(QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), QBGB(args, 3));
+}
+
+void PotentialStep(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    Answer(result, Motion_PotentialStep(self, QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), MOTION_ALL_OBJECTS,
+                                        QBGB(args, 3)));
+}
+
+void PotentialStepObject(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    Answer(result, Motion_PotentialStep(self, QBGF(args, 0), QBGF(args, 1), QBGF(args, 2), QBGI32(args, 3), true));
+}
+
+void PotentialPath(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    const int32_t path = QBGI32(args, 0);
+    Answer(result, PathExistsOrReport(path) &&
+                       Motion_PotentialPath(self, path, QBGF(args, 1), QBGF(args, 2), QBGF(args, 3), QBGF(args, 4),
+                                            MOTION_ALL_OBJECTS, QBGB(args, 5)));
+}
+
+void PotentialPathObject(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
+    const int32_t path = QBGI32(args, 0);
+    Answer(result, PathExistsOrReport(path) && Motion_PotentialPath(self, path, QBGF(args, 1), QBGF(args, 2),
+                                                                    QBGF(args, 3), QBGF(args, 4), QBGI32(args, 5),
+                                                                    true));
+}
 
 constexpr BuiltinSpec kMotionBuiltins[] = {
     {"motion_set", MotionSet, 2},
@@ -122,27 +209,27 @@ constexpr BuiltinSpec kMotionBuiltins[] = {
 };
 
 constexpr BuiltinSpec kPlanningBuiltins[] = {
-    {"mp_linear_step", NotYetAvailable<mp_linear_step>, 4},
-    {"mp_linear_path", NotYetAvailable<mp_linear_path>, 5},
-    {"mp_linear_step_object", NotYetAvailable<mp_linear_step_object>, 4},
-    {"mp_linear_path_object", NotYetAvailable<mp_linear_path_object>, 5},
-    {"mp_potential_settings", NotYetAvailable<mp_potential_settings>, 4},
-    {"mp_potential_step", NotYetAvailable<mp_potential_step>, 4},
-    {"mp_potential_path", NotYetAvailable<mp_potential_path>, 6},
-    {"mp_potential_step_object", NotYetAvailable<mp_potential_step_object>, 4},
-    {"mp_potential_path_object", NotYetAvailable<mp_potential_path_object>, 6},
-    {"mp_grid_create", NotYetAvailable<mp_grid_create>, 6},
-    {"mp_grid_destroy", NotYetAvailable<mp_grid_destroy>, 1},
-    {"mp_grid_clear_all", NotYetAvailable<mp_grid_clear_all>, 1},
-    {"mp_grid_clear_cell", NotYetAvailable<mp_grid_clear_cell>, 3},
-    {"mp_grid_clear_rectangle", NotYetAvailable<mp_grid_clear_rectangle>, 5},
-    {"mp_grid_add_cell", NotYetAvailable<mp_grid_add_cell>, 3},
-    {"mp_grid_get_cell", NotYetAvailable<mp_grid_get_cell>, 3},
-    {"mp_grid_add_rectangle", NotYetAvailable<mp_grid_add_rectangle>, 5},
-    {"mp_grid_add_instances", NotYetAvailable<mp_grid_add_instances>, 3},
-    {"mp_grid_path", NotYetAvailable<mp_grid_path>, 7},
-    {"mp_grid_draw", NotYetAvailable<mp_grid_draw>, 1},
-    {"mp_grid_to_ds_grid", NotYetAvailable<mp_grid_to_ds_grid>, 2},
+    {"mp_linear_step", LinearStep, 4},
+    {"mp_linear_path", LinearPath, 5},
+    {"mp_linear_step_object", LinearStepObject, 4},
+    {"mp_linear_path_object", LinearPathObject, 5},
+    {"mp_potential_settings", SetPotentialSettings, 4},
+    {"mp_potential_step", PotentialStep, 4},
+    {"mp_potential_path", PotentialPath, 6},
+    {"mp_potential_step_object", PotentialStepObject, 4},
+    {"mp_potential_path_object", PotentialPathObject, 6},
+    {"mp_grid_create", GridCreate, 6},
+    {"mp_grid_destroy", GridDestroy, 1},
+    {"mp_grid_clear_all", GridClearAll, 1},
+    {"mp_grid_clear_cell", GridClearCell, 3},
+    {"mp_grid_clear_rectangle", GridClearRectangle, 5},
+    {"mp_grid_add_cell", GridAddCell, 3},
+    {"mp_grid_get_cell", GridGetCell, 3},
+    {"mp_grid_add_rectangle", GridAddRectangle, 5},
+    {"mp_grid_add_instances", GridAddInstances, 3},
+    {"mp_grid_path", GridPath, 7},
+    {"mp_grid_draw", GridDraw, 1},
+    {"mp_grid_to_ds_grid", GridToDsGrid, 2},
 };
 
 }  // namespace

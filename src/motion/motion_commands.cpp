@@ -13,8 +13,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr int32_t kDefaultSteps = 1000;
-constexpr int32_t kRandomTries = 100;
-
 bool IsFree(CInstance* self, float x, float y, bool all) {
     return all ? Command_PlaceEmpty(self, x, y, QUERY_ALL) : Command_PlaceFree(self, x, y);
 }
@@ -125,7 +123,7 @@ void Command_MoveSnap(CInstance* self, float hsnap, float vsnap) {
     CInstance_SetPosition(self, Snapped(self->x, hsnap), Snapped(self->y, vsnap));
 }
 
-void Command_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap) {
+void Command_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap, int32_t tries) {
     if (CurrentRoom == nullptr) return;
     int32_t left = 0, top = 0, right = CurrentRoom->width, bottom = CurrentRoom->height;
     if (Instance_MaskSprite(self) != nullptr) {
@@ -135,7 +133,7 @@ void Command_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap) {
         top = Rounded(self->y - static_cast<float>(self->bboxTop));
         bottom = Rounded(static_cast<float>(CurrentRoom->height) + self->y - static_cast<float>(self->bboxBottom));
     }
-    for (int32_t n = 0; n < kRandomTries; ++n) {
+    for (int32_t n = 0; n < tries; ++n) {
         const float nx = RandomIn(left, right, hsnap);
         const float ny = RandomIn(top, bottom, vsnap);
         if (Command_PlaceFree(self, nx, ny)) {

@@ -15,8 +15,8 @@ void Command_MoveOutside(CInstance* self, float direction, float maximum, bool a
 void Command_MoveTowardsPoint(CInstance* self, float x, float y, float speed);
 // Rounds the position to the grid (ties to even); a snap of 0 or less leaves that axis.
 void Command_MoveSnap(CInstance* self, float hsnap, float vsnap);
-// Tries up to 100 random positions inside the room (keeping the whole box inside) on the snap grid and takes the
-// first free one.
-void Command_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap);
+// Tries up to `tries` random positions inside the room (keeping the whole box inside) on the snap grid and takes
+// the first free one; move_random makes 100 tries.
+void Command_MoveRandom(CInstance* self, int32_t hsnap, int32_t vsnap, int32_t tries);
 // Moves an instance that left the room by more than margin to the other side.
 void Command_MoveWrap(CInstance* self, bool horizontal, bool vertical, float margin);

@@ -106,12 +106,4 @@ TEST_P(MotionCommands, TowardsPointAndBounce) {
 
 INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, MotionCommands, testing::Bool());
 
-TEST(MotionPlanning, SaysItIsNotAvailableYet) {
-    core_testing::RegisterOnce("move_contact_solid", Function_Game_Register);
-    RaisedErrors raised;
-    core_testing::Call("mp_grid_create", {0, 0, 10, 10, 16, 16});
-    ASSERT_EQ(raised.All().size(), 1u);
-    EXPECT_NE(raised.All()[0].find("mp_grid_create: motion planning is not available yet"), std::string::npos);
-}
-
 }  // namespace motion_commands_test

@@ -3,6 +3,7 @@
 // nothing.
 #include "shell/builtins_registration.h"
 
+#include "actions/action_builtins.h"
 #include "buffers/buffer_async.h"
 #include "buffers/buffer_builtins.h"
 #include "audio/sound_builtins.h"
@@ -59,6 +60,7 @@ void Builtins_RegisterAll() {
     console.Output("Graphic..");
     RegisterGraphicsFunctions();
     console.Output("Action..");
+    Function_Action_Register();
     console.Output("File..");
     Function_File_Register();
     console.Output("Resource..");

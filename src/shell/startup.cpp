@@ -40,6 +40,7 @@
 #include "graphics/texture_slots.h"
 #include "input/io_state.h"
 #include "input/virtual_keys.h"
+#include "motion/motion_grid.h"
 #include "particles/particle_shapes.h"
 #include "particles/particle_system.h"
 #include "platform/file_system.h"
@@ -276,6 +277,7 @@ void Runner_Shutdown() {
     IO_End();
     Gesture_Shutdown();
     DataStructures_FreeAll();
+    MotionGrid_DestroyAll();
     GC_Flush();
     HighScore_SaveIfChanged();
     Code_Constant_Free();

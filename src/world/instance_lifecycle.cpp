@@ -13,6 +13,7 @@
 #include "core/instance_pending_lists.h"
 #include "core/runtime_error.h"
 #include "core/tagged_value.h"
+#include "motion/instance_motion.h"
 #include "physics/instance_physics.h"
 #include "world/event_dispatch.h"
 #include "world/instance_iterator.h"
@@ -185,6 +186,14 @@ CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y) {
 CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, int32_t depth) {
     if (!CanCreate(objectIndex)) return nullptr;
     return Created(Room_CreateInstanceDepth(CurrentRoom, x, y, depth, objectIndex), nullptr);
+}
+
+CInstance* Command_CreateInstanceMoving(int32_t objectIndex, float x, float y, float speed, float direction) {
+    if (!CanCreate(objectIndex)) return nullptr;
+    CInstance* instance = Room_CreateInstance(CurrentRoom, x, y, objectIndex);
+    CInstance_SetSpeed(instance, speed);
+    CInstance_SetDirection(instance, direction);
+    return Created(instance, nullptr);
 }
 
 CInstance* Command_CreateInstanceLayerId(int32_t objectIndex, float x, float y, int32_t layerId) {

@@ -40,6 +40,8 @@ void Code_ExecuteUnbound(CCode* code);
 // object does not exist, or when there is no current room.
 CInstance* Command_CreateInstance(int32_t objectIndex, float x, float y);
 CInstance* Command_CreateInstanceDepth(int32_t objectIndex, float x, float y, int32_t depth);
+// The same with the new instance's speed and then its direction set before its events run.
+CInstance* Command_CreateInstanceMoving(int32_t objectIndex, float x, float y, float speed, float direction);
 // instance_create_layer: the same on the given layer at its depth. A layer id that names no layer writes
 // "Specified layer does not exist" to the debug console; a name that names none (compared ignoring case) raises
 // "instance_create_layer :: specified layer \"<name>\" does not exist". Null in both cases.
