@@ -27,6 +27,8 @@ endfunction()
 # are compiled on their own.
 set(RUNNER_COMPILED_ALONE
   src/audio/media_commands.cpp
+  src/audio/ogg_sync_groups.cpp
+  src/collision/oriented_box.cpp
   src/core/builtin_variables.cpp
   src/core/code.cpp
   src/core/code_constants.cpp
@@ -47,9 +49,7 @@ set(RUNNER_COMPILED_ALONE
   src/graphics/neuquant.cpp
   src/graphics/vertex_format_builtins.cpp
   src/input/input_builtins.cpp
-  src/motion/motion_commands.cpp
-  src/motion/path.cpp
-  src/particles/particle_system.cpp
+  src/motion/motion_planning.cpp
   src/physics/physics_joint.cpp
   src/physics/physics_joint_builtins.cpp
   src/physics/physics_particle_builtins.cpp

@@ -9,11 +9,11 @@
 #include "audio/alc.h"
 #include "audio/device.h"
 #include "core/console.h"
+#include "core/math_builtins.h"
 
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 
 struct Speaker {
@@ -109,7 +109,7 @@ void ApplyEntry(const char* key, const std::string& entry, int32_t* speakers, fl
             debugOutputConsole.Output("Invalid angle for speaker \"%s\": %ld\n", name.c_str(), angle);
             return;
         }
-        angles[i] = static_cast<float>(angle) * kPi / 180.0f;
+        angles[i] = static_cast<float>(angle) * kPiF / 180.0f;
         return;
     }
 }
@@ -121,7 +121,7 @@ float ALu_PanAngle(int32_t k) {
     const float f = static_cast<float>(k);
     if (k < 128) return atanOf(f / (128.0f - f));
     if (k < 256) return atanOf((f - 128.0f) / (256.0f - f)) + kHalfPi;
-    if (k < 384) return atanOf((f - 256.0f) / (384.0f - f)) - kPi;
+    if (k < 384) return atanOf((f - 256.0f) / (384.0f - f)) - kPiF;
     return atanOf((f - 384.0f) / (512.0f - f)) - kHalfPi;
 }
 

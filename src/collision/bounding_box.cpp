@@ -5,6 +5,7 @@
 
 #include "collision/collision_tree.h"
 #include "core/instance.h"
+#include "core/math_builtins.h"
 #include "core/value_conversion.h"
 #include "datafile/options_chunk.h"
 #include "sprites/skeleton_instance.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 // The pixel before a side. A coordinate beyond the 32-bit range arrives as the lowest value, and the step back
 // wraps round as the processor's arithmetic does.
@@ -40,7 +40,7 @@ void PlainBox(CInstance* instance, const CSprite& mask) {
 
 void RotatedBox(CInstance* instance, const CSprite& mask) {
     const auto [x0, x1, y0, y1] = Instance_MaskExtent(instance, mask);
-    const float a = instance->imageAngle * kPi / 180.0f;
+    const float a = instance->imageAngle * kPiF / 180.0f;
     const float c = std::cos(a), s = std::sin(a);
     const float x = instance->x, y = instance->y;
     instance->bboxLeft = Collision_Coordinate(x + std::min(c * x0, c * x1) + std::min(s * y0, s * y1));

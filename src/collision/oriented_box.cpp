@@ -5,11 +5,11 @@
 
 #include "collision/bounding_box.h"
 #include "core/instance.h"
+#include "core/math_builtins.h"
 #include "sprites/sprite.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 struct Axis {
     float x, y;
@@ -56,7 +56,7 @@ OrientedBox Instance_GetOrientedBox(const CInstance* instance) {
     const CSprite* mask = Instance_MaskSprite(instance);
     if (mask == nullptr) return box;
     const auto [x0, x1, y0, y1] = Instance_MaskExtent(instance, *mask);
-    const double a = -instance->imageAngle * kPi / 180.0f;
+    const double a = -instance->imageAngle * kPiF / 180.0f;
     const double c = std::cos(a), s = std::sin(a);
     const double bx = instance->x - 0.5, by = instance->y - 0.5;
     const float px[4] = {x0, x1, x1, x0}, py[4] = {y0, y0, y1, y1};

@@ -8,6 +8,7 @@
 // Single-precision pi: every angle conversion of the runner uses it, not the double-precision value.
 constexpr float kPiF = 3.1415927f;
 constexpr double kPi = static_cast<double>(kPiF);  // 3.1415927410125732
+constexpr float kRadiansPerDegreeF = kPiF / 180.0f;
 
 double Math_Abs(double x);
 // cos in double precision, magnitudes below 1e-5 answered as 0.

@@ -9,6 +9,8 @@
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 
+#include "core/math_builtins.h"
+
 LegacyPrimitiveState LegacyPrimitive;
 LegacyPrimitiveSink LegacyPrimitive_Recorder = nullptr;
 
@@ -85,7 +87,6 @@ private:
 };
 
 constexpr int32_t kMaxSteps = 128;
-constexpr float kPi = 3.1415927f;
 
 struct StepTable {
     int32_t steps;
@@ -96,7 +97,7 @@ struct StepTable {
 void BuildSteps(StepTable& table, int32_t steps) {
     table.steps = std::clamp(steps, 3, kMaxSteps);
     for (int32_t k = 0; k <= table.steps; ++k) {
-        const float t = static_cast<float>(k) * 2.0f * kPi / static_cast<float>(table.steps);
+        const float t = static_cast<float>(k) * 2.0f * kPiF / static_cast<float>(table.steps);
         table.cosines[k] = static_cast<float>(std::cos(static_cast<double>(t)));
         table.sines[k] = static_cast<float>(std::sin(static_cast<double>(t)));
     }
@@ -257,8 +258,8 @@ void Shape3D_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z
     const uint32_t c = DrawColour();
     const int32_t rings = (table.steps + 1) / 2;
     for (int32_t j = 0; j < rings; ++j) {
-        const float a0 = static_cast<float>(j) * kPi / static_cast<float>(rings);
-        const float a1 = static_cast<float>(j + 1) * kPi / static_cast<float>(rings);
+        const float a0 = static_cast<float>(j) * kPiF / static_cast<float>(rings);
+        const float a1 = static_cast<float>(j + 1) * kPiF / static_cast<float>(rings);
         const float s0 = static_cast<float>(std::sin(static_cast<double>(a0)));
         const float c0 = static_cast<float>(std::cos(static_cast<double>(a0)));
         const float s1 = static_cast<float>(std::sin(static_cast<double>(a1)));

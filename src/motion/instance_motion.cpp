@@ -5,6 +5,7 @@
 
 #include "collision/collision_tree.h"
 #include "core/instance.h"
+#include "core/math_builtins.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
 #include "sprites/skeleton_instance.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 // A value within 0.0001 of a whole number becomes that number.
 float Snap(float v) {
@@ -20,7 +20,7 @@ float Snap(float v) {
     return std::fabs(v - r) < 0.0001f ? r : v;
 }
 
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
+float Radians(float degrees) { return degrees * kPiF / 180.0f; }
 float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
 float Sin(float radians) { return static_cast<float>(std::sin(static_cast<double>(radians))); }
 
@@ -129,7 +129,7 @@ void CInstance_UpdateDirectionSpeed(CInstance* instance) {
     if (h == 0.0f) {
         direction = v > 0.0f ? 270.0f : (v < 0.0f ? 90.0f : 0.0f);
     } else {
-        const float d = static_cast<float>(std::atan2(static_cast<double>(v), static_cast<double>(h))) * 180.0f / kPi;
+        const float d = static_cast<float>(std::atan2(static_cast<double>(v), static_cast<double>(h))) * 180.0f / kPiF;
         direction = d <= 0.0f ? -d : 360.0f - d;
     }
     instance->direction = std::fmod(Snap(direction), 360.0f);

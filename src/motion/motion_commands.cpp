@@ -5,13 +5,13 @@
 #include "collision/bounding_box.h"
 #include "collision/instance_queries.h"
 #include "core/instance.h"
+#include "core/math_builtins.h"
 #include "core/random.h"
 #include "motion/instance_motion.h"
 #include "world/room.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int32_t kDefaultSteps = 1000;
 bool IsFree(CInstance* self, float x, float y, bool all) {
     return all ? Command_PlaceEmpty(self, x, y, QUERY_ALL) : Command_PlaceFree(self, x, y);
@@ -23,7 +23,7 @@ int32_t StepLimit(float maximum) {
 
 // One pixel along direction (degrees; y grows downwards).
 void StepOf(float direction, float& dx, float& dy) {
-    const double radians = static_cast<double>(direction) * static_cast<double>(kPi / 180.0f);
+    const double radians = static_cast<double>(direction) * static_cast<double>(kPiF / 180.0f);
     dx = static_cast<float>(std::cos(radians));
     dy = static_cast<float>(-std::sin(radians));
 }

@@ -6,13 +6,13 @@
 
 #include "collision/instance_queries.h"
 #include "core/instance.h"
+#include "core/math_builtins.h"
 #include "motion/instance_motion.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kPointSpeed = 100.0f;
 constexpr int32_t kMaxIdleSteps = 100;
 
@@ -38,7 +38,7 @@ bool TryDirection(float a, CInstance* instance, float step, int32_t object, bool
     float turn = std::fabs(wanted - current);
     if (turn > 180.0f) turn = 360.0f - turn;
     if (turn > settings.maximumRotation) return false;
-    const float r = a * kPi / 180.0f;
+    const float r = a * kPiF / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     const float ahead = settings.lookAhead * step;
     if (!Motion_PlaceFree(instance, instance->x + c * ahead, instance->y - s * ahead, object, checkAll)) return false;
@@ -89,7 +89,7 @@ float Motion_PointDirection(float x1, float y1, float x2, float y2) {
         if (dy < 0.0f) return 90.0f;
         return 0.0f;
     }
-    const float a = std::atan2(dy, dx) * 180.0f / kPi;
+    const float a = std::atan2(dy, dx) * 180.0f / kPiF;
     return a <= 0.0f ? -a : 360.0f - a;
 }
 

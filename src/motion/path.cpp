@@ -6,9 +6,10 @@
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 
+#include "core/math_builtins.h"
+
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int32_t kMaxPrecision = 8;
 // Control legs longer than this (squared: 4 pixels) are subdivided further.
 constexpr float kFlatLegSquared = 16.0f;
@@ -117,7 +118,7 @@ void CPath::Rescale(float sx, float sy) {
 }
 
 void CPath::Rotate(float degrees) {
-    const float a = degrees * kPi / 180.0f;
+    const float a = degrees * kPiF / 180.0f;
     const auto c = static_cast<float>(std::cos(static_cast<double>(a)));
     const auto s = static_cast<float>(std::sin(static_cast<double>(a)));
     AboutCentre([=](PathPoint& p) {

@@ -18,9 +18,10 @@
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 
+#include "core/math_builtins.h"
+
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr float kShapeHalf = 32.0f;
 constexpr const char* kShapeNames[kParticleShapeCount] = {
     "pt_shape_pixel", "pt_shape_disk",  "pt_shape_square",    "pt_shape_line",  "pt_shape_star",
@@ -37,7 +38,7 @@ void DrawShapeQuad(TextureObject* texture, float x, float y, float xscale, float
     const float hx = kShapeHalf * xscale, hy = kShapeHalf * yscale;
     float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
     if (std::fabs(degrees) >= 0.0001f) {
-        const float c = std::cos(degrees * kDegreesToRadians), s = std::sin(degrees * kDegreesToRadians);
+        const float c = std::cos(degrees * kRadiansPerDegreeF), s = std::sin(degrees * kRadiansPerDegreeF);
         for (auto& p : corners) {
             const float px = p[0], py = p[1];
             // Counter-clockwise on screen, y running down.
@@ -76,7 +77,7 @@ bool DrawParticle(const Particle& p, const ParticleType& t, float sx, float sy) 
     if (t.shape < 0 || t.shape >= kParticleShapeCount) return false;
     if (TexturePageEntry* entry = embeddedShapes[t.shape]) {
         GR_TPE_DrawExt(entry, kShapeHalf, kShapeHalf, x, y, t.xscale * s, t.yscale * s,
-                       orientation * kDegreesToRadians, colour, p.alpha);
+                       orientation * kRadiansPerDegreeF, colour, p.alpha);
     } else if (TextureObject* texture = builtinShapes[t.shape]) {
         DrawShapeQuad(texture, x, y, t.xscale * s, t.yscale * s, orientation, colour, p.alpha);
     }

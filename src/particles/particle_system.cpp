@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "core/debug_builtins.h"
+#include "core/math_builtins.h"
 #include "core/random.h"
 #include "core/runtime_error.h"
 #include "particles/effect.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr size_t kParticleGrowth = 100;
 
 std::vector<std::unique_ptr<ParticleSystem>>& Systems() {
@@ -177,12 +177,12 @@ void Move(Particle& p, const ParticleType& t) {
     p.direction += t.directionIncrement;
     p.angle += t.angleIncrement;
     if (t.gravity != 0.0f) {
-        const float d = p.direction * kDegreesToRadians, gd = t.gravityDirection * kDegreesToRadians;
+        const float d = p.direction * kRadiansPerDegreeF, gd = t.gravityDirection * kRadiansPerDegreeF;
         const float vx = p.speed * std::cos(d) + t.gravity * std::cos(gd);
         const float vy = -(p.speed * std::sin(d)) - t.gravity * std::sin(gd);
         p.speed = std::sqrt(vx * vx + vy * vy);
         if (vx != 0.0f || vy != 0.0f) {
-            const float degrees = std::atan2(vy, vx) / kDegreesToRadians;
+            const float degrees = std::atan2(vy, vx) / kRadiansPerDegreeF;
             float direction = degrees <= 0.0f ? -degrees : 360.0f - degrees;
             direction -= std::floor(direction / 360.0f) * 360.0f;
             p.direction = direction;
@@ -190,8 +190,8 @@ void Move(Particle& p, const ParticleType& t) {
     }
     const float drawn = p.direction + t.directionWiggle * Particle_Wiggle(p.age + 3 * p.seed, 24);
     const float distance = p.speed + t.speedWiggle * Particle_Wiggle(p.age + 4 * p.seed, 20);
-    p.x += std::cos(drawn * kDegreesToRadians) * distance;
-    p.y -= std::sin(drawn * kDegreesToRadians) * distance;
+    p.x += std::cos(drawn * kRadiansPerDegreeF) * distance;
+    p.y -= std::sin(drawn * kRadiansPerDegreeF) * distance;
 }
 
 void Animate(Particle& p, const ParticleType& t) {

@@ -5,9 +5,10 @@
 
 #include "sprites/sprite.h"
 
+#include "core/math_builtins.h"
+
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kNoAngle = 0.0001f;
 
 enum MaskKind : int32_t { eMask_Precise = 0, eMask_Rectangle = 1, eMask_Ellipse = 2, eMask_Diamond = 3 };
@@ -21,7 +22,7 @@ struct MaskPlacement {
 
     MaskPlacement(const CSprite& s, const SpriteMask& m, float px, float py, float sx, float sy, float angle)
         : sprite(s), mask(m), x(px), y(py), xscale(sx), yscale(sy) {
-        const float t = -angle * kPi / 180.0f;
+        const float t = -angle * kPiF / 180.0f;
         sinT = std::sin(t);
         cosT = std::cos(t);
     }

@@ -11,6 +11,8 @@
 #include "text/font_table.h"
 #include "text/text_lines.h"
 
+#include "core/math_builtins.h"
+
 namespace {
 
 struct TextState {
@@ -22,7 +24,6 @@ struct TextState {
 
 TextState state;
 
-constexpr float kRadiansPerDegree = 3.1415927f / 180.0f;
 
 int32_t Separation(CFontZK* font, int32_t separation) { return separation < 0 ? font->LineHeight() : separation; }
 
@@ -61,7 +62,7 @@ void DrawLinesTransformed(float x, float y, const char* text, int32_t separation
     TextLines lines;
     Text_SplitLines(text, maxWidth, font, lines);
     const int32_t k = lines.Count();
-    const float a = degrees * kRadiansPerDegree, cs = std::cos(a), sn = std::sin(a);
+    const float a = degrees * kRadiansPerDegreeF, cs = std::cos(a), sn = std::sin(a);
     const float s = static_cast<float>(Separation(font, separation));
     const float stepX = yscale * s * sn, stepY = yscale * s * cs;
     float steps = 0.0f;
