@@ -7,6 +7,7 @@
 #include "core/console.h"
 
 bool GameDataImage::ReadU32(uint64_t offset, uint32_t& out) const {
+    out = 0;
     if (!Contains(offset, 4)) return false;
     const uint8_t* p = m_bytes.data() + offset;
     out = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -22,10 +23,8 @@ bool GameDataImage::WriteU32(uint64_t offset, uint32_t value) {
 }
 
 bool GameDataImage::ReadText(uint32_t offset, const char*& out) const {
-    if (offset == 0) {
-        out = nullptr;
-        return true;
-    }
+    out = nullptr;
+    if (offset == 0) return true;
     if (offset >= m_size) return false;
     const void* end = std::memchr(m_bytes.data() + offset, 0, m_size - offset);
     if (end == nullptr) return false;
@@ -41,6 +40,7 @@ ChunkTag ChunkTag_FromWord(uint32_t word) {
 }
 
 bool ChunkReader::ReadU32(uint32_t at, uint32_t& out) {
+    out = 0;
     if (static_cast<uint64_t>(at) + 4 > m_size || !m_image.ReadU32(static_cast<uint64_t>(m_bodyOffset) + at, out)) {
         Damaged("the word at %u lies past the end of its %u bytes", at, m_size);
         return false;
@@ -50,12 +50,13 @@ bool ChunkReader::ReadU32(uint32_t at, uint32_t& out) {
 
 bool ChunkReader::ReadI32(uint32_t at, int32_t& out) {
     uint32_t word;
-    if (!ReadU32(at, word)) return false;
+    const bool read = ReadU32(at, word);
     out = static_cast<int32_t>(word);
-    return true;
+    return read;
 }
 
 bool ChunkReader::ReadU8(uint32_t at, uint8_t& out) {
+    out = 0;
     if (at >= m_size) {
         Damaged("the byte at %u lies past the end of its %u bytes", at, m_size);
         return false;
@@ -66,9 +67,9 @@ bool ChunkReader::ReadU8(uint32_t at, uint8_t& out) {
 
 bool ChunkReader::ReadF32(uint32_t at, float& out) {
     uint32_t word;
-    if (!ReadU32(at, word)) return false;
+    const bool read = ReadU32(at, word);
     std::memcpy(&out, &word, sizeof out);
-    return true;
+    return read;
 }
 
 bool ChunkReader::ReadText(uint32_t fileOffset, const char*& out) {

@@ -33,7 +33,9 @@ public:
 
     // True when the length bytes from offset lie inside the image.
     bool Contains(uint64_t offset, uint64_t length) const { return offset <= m_size && length <= m_size - offset; }
-    // The little-endian word at offset; false when it does not lie inside the image.
+    // The little-endian word at offset; false (and 0) when it does not lie inside the image. Every reader here sets
+    // its out value also when it fails (to 0 or null), so a caller that has already checked the bounds may ignore
+    // the answer.
     bool ReadU32(uint64_t offset, uint32_t& out) const;
     bool WriteU32(uint64_t offset, uint32_t value);
     // The zero-terminated text at a file offset: null for offset 0 (no text). False when the offset lies outside
@@ -72,7 +74,8 @@ public:
     uint32_t Size() const { return m_size; }
     GameDataImage& Image() { return m_image; }
 
-    // The word at offset at of the body; reports the chunk damaged and answers false when it lies past the end.
+    // The word at offset at of the body; reports the chunk damaged and answers false (and 0) when it lies past the
+    // end.
     bool ReadU32(uint32_t at, uint32_t& out);
     bool ReadI32(uint32_t at, int32_t& out);
     bool ReadU8(uint32_t at, uint8_t& out);
