@@ -242,6 +242,16 @@ void Choose(TaggedValue* result, int32_t count, ArgAt argAt) {
     Value_Release(result);
     Value_InitReal(result, 0.0);
     if (count <= 0) return;
+    if (count == 2) {
+        // The common call, two reals, chosen without the general walk.
+        const TaggedValue* a = argAt(0);
+        const TaggedValue* b = argAt(1);
+        if (a->kind == VALUE_REAL && b->kind == VALUE_REAL) {
+            const bool second = Smaller ? b->real < a->real : b->real > a->real;
+            Value_InitReal(result, second ? b->real : a->real);
+            return;
+        }
+    }
     int32_t chosen = 0;
     double best = QBGR(argAt(0), 0);
     for (int32_t i = 1; i < count; ++i) {

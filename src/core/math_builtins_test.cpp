@@ -131,6 +131,11 @@ TEST(MathBuiltins, AggregatesKeepTheChosenValue) {
     EXPECT_EQ(Real("min3", {1.0, 9.0, 2.0}), 1.0);
     EXPECT_EQ(Real("max", {1.0, kNaN, 0.0}), 1.0);
     EXPECT_TRUE(std::isnan(Real("min", {kNaN, 1.0})));
+    // Two reals take a shorter way to the same choice.
+    EXPECT_EQ(Real("max", {2.0, 7.0}), 7.0);
+    EXPECT_EQ(Real("min", {2.0, 7.0}), 2.0);
+    EXPECT_EQ(Real("max", {1.0, kNaN}), 1.0);
+    EXPECT_TRUE(std::isnan(Real("max", {kNaN, 1.0})));
     EXPECT_EQ(Real("max", {}), 0.0);
 
     EXPECT_EQ(Real("mean", {1.0, 2.0, 6.0}), 3.0);
