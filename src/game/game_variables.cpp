@@ -80,6 +80,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "GState", "CfgSound", "CfgMusic", "CfgSoundGain", "CfgMusicGain", "LastMusicInst", "LastMusicGain",
     "LastAmbientSoundInst", "LastHiSoundInst", "LastHiSoundObj", "LastHiTimeStamp", "LastLoSoundInst",
     "LastLoSoundObj", "LastLoTimeStamp", "_UnitVoiceTimeout", "_UnitVoiceTimeoutMax",
+    "LastMusicTrack", "CfgGameSpeed", "CfgGameTrain", "CfgAuraOption", "CfgDoruzuIndex", "MaxDoruzusSel", "CfgLevel",
+    "MaxLevels", "CfgLastLevels", "_LayerId",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

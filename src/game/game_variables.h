@@ -204,6 +204,17 @@ enum Slot : int32_t {
     LastLoTimeStamp,
     _UnitVoiceTimeout,   // the second of the run until which a unit stays silent, and its silence after a call
     _UnitVoiceTimeoutMax,
+    LastMusicTrack,      // the track the music channel last started, -4 for none
+    // The player's settings.
+    CfgGameSpeed,        // 0 normal, 1 fast
+    CfgGameTrain,        // learn-to-play option, 0 or 1
+    CfgAuraOption,       // 1: predators and prey are marked by colour
+    CfgDoruzuIndex,      // the animal the player plays, 0 to 12
+    MaxDoruzusSel,       // how many animals the animal choice offers
+    CfgLevel,            // level being played, 0 to MaxLevels - 1
+    MaxLevels,           // number of levels
+    CfgLastLevels,       // per animal, the level last chosen with it
+    _LayerId,            // an instance's base drawing layer
     kSlotCount,
 };
 
