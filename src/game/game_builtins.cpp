@@ -54,6 +54,7 @@ kzl::Builtin ds_list_delete("ds_list_delete");
 kzl::Builtin ds_list_size("ds_list_size");
 kzl::Builtin ds_list_add("ds_list_add");
 kzl::Builtin ds_list_set("ds_list_set");
+kzl::Builtin ds_list_replace("ds_list_replace");
 kzl::Builtin ds_list_find_value("ds_list_find_value");
 kzl::Builtin ds_list_write("ds_list_write");
 kzl::Builtin ds_list_read("ds_list_read");

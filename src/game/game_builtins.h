@@ -62,6 +62,7 @@ extern kzl::Builtin ds_list_delete;
 extern kzl::Builtin ds_list_size;
 extern kzl::Builtin ds_list_add;
 extern kzl::Builtin ds_list_set;
+extern kzl::Builtin ds_list_replace;
 extern kzl::Builtin ds_list_find_value;
 extern kzl::Builtin ds_list_write;
 extern kzl::Builtin ds_list_read;

@@ -81,7 +81,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "LastAmbientSoundInst", "LastHiSoundInst", "LastHiSoundObj", "LastHiTimeStamp", "LastLoSoundInst",
     "LastLoSoundObj", "LastLoTimeStamp", "_UnitVoiceTimeout", "_UnitVoiceTimeoutMax",
     "LastMusicTrack", "CfgGameSpeed", "CfgGameTrain", "CfgAuraOption", "CfgDoruzuIndex", "MaxDoruzusSel", "CfgLevel",
-    "MaxLevels", "CfgLastLevels", "_LayerId",
+    "MaxLevels", "CfgLastLevels", "_LayerId", "CfgAccScr", "CfgHighScr",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -215,6 +215,8 @@ enum Slot : int32_t {
     MaxLevels,           // number of levels
     CfgLastLevels,       // per animal, the level last chosen with it
     _LayerId,            // an instance's base drawing layer
+    CfgAccScr,           // per animal, the list of its best score in each level reached
+    CfgHighScr,          // per animal, the sum of that list
     kSlotCount,
 };
 

@@ -27,6 +27,7 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/shell/level_access.h"
 #include "game/shell/player_settings.h"
 #include "game/shell/universal_input.h"
 #include "game/storage/code_lists.h"
@@ -417,6 +418,11 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_MainSetSound", kzl_Script_MainSetSound),
     Script("kzl_Script_MainSetSoundFeedBack", kzl_Script_MainSetSoundFeedBack),
     Script("kzl_Script_SetLayerId", kzl_Script_SetLayerId),
+    // Level access and high scores.
+    Script("kzl_Script_MainGetGameLevelAccess", kzl_Script_MainGetGameLevelAccess),
+    Script("kzl_Script_MainSetGameLevelAccess", kzl_Script_MainSetGameLevelAccess),
+    Script("kzl_Script_MainSetHighScore", kzl_Script_MainSetHighScore),
+    Script("kzl_Script_MainSetHighScore_OLD", kzl_Script_MainSetHighScore_OLD),
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/units/unit_codes.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/sound_channels.h"
 
@@ -12,14 +13,13 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kNoSound = -4;
-constexpr int kRisingSound = 33;   // feedback when a setting rises
-constexpr int kFallingSound = 26;  // and when it falls or stays
-constexpr int kMusicFade = 500;    // milliseconds over which the music comes to a changed level
-constexpr int kLastAnimal = 12;    // 13 playable animals
+constexpr int kNoSoundInstance = -4;
+constexpr int kRisingSound = 33;      // feedback when a setting rises
+constexpr int kFallingSound = 26;     // and when it falls or stays
+constexpr int kMusicLevelFade = 500;  // milliseconds over which the music comes to a changed level
 
 // Levels within 5 of either end snap to the end.
-void SnapVolume(kzl::Scope& s, CompiledScript setVolume, var::Slot volume) {
+void SnapVolumeToEnds(kzl::Scope& s, CompiledScript setVolume, var::Slot volume) {
     if (s.Global(volume) < 5) {
         kzl::CallScript(s, setVolume, 0);
     } else if (s.Global(volume) > 95) {
@@ -34,10 +34,11 @@ TaggedValue& kzl_Script_MainSetSound(CInstance* self, CInstance* other, TaggedVa
     kzl::Scope s(self, other, "kzl_Script_MainSetSound");
     const Value previous = s.Global(var::CfgSound);
     kzl::CallScript(s, kzl_Script_SetSound, Argument(argc, args, 0));
-    SnapVolume(s, kzl_Script_SetSound, var::CfgSound);
+    SnapVolumeToEnds(s, kzl_Script_SetSound, var::CfgSound);
     if (s.Global(var::CfgSound) > 0) {
         for (var::Slot channel : {var::LastHiSoundInst, var::LastLoSoundInst, var::LastAmbientSoundInst}) {
-            if (s.Global(channel) != kNoSound) fn::audio_sound_gain(s, s.Global(channel), s.Global(var::CfgSoundGain), 0);
+            if (s.Global(channel) != kNoSoundInstance)
+                fn::audio_sound_gain(s, s.Global(channel), s.Global(var::CfgSoundGain), 0);
         }
     }
     if (Argument(argc, args, 1)) {
@@ -54,12 +55,13 @@ TaggedValue& kzl_Script_MainSetMusic(CInstance* self, CInstance* other, TaggedVa
     kzl::Scope s(self, other, "kzl_Script_MainSetMusic");
     const Value previous = s.Global(var::CfgMusic);
     kzl::CallScript(s, kzl_Script_SetMusic, Argument(argc, args, 0));
-    SnapVolume(s, kzl_Script_SetMusic, var::CfgMusic);
-    if (s.Global(var::LastMusicInst) != kNoSound) {
-        fn::audio_sound_gain(s, s.Global(var::LastMusicInst), s.Global(var::CfgMusicGain), kMusicFade);
+    SnapVolumeToEnds(s, kzl_Script_SetMusic, var::CfgMusic);
+    if (s.Global(var::LastMusicInst) != kNoSoundInstance) {
+        fn::audio_sound_gain(s, s.Global(var::LastMusicInst), s.Global(var::CfgMusicGain), kMusicLevelFade);
         if (Argument(argc, args, 1)) {
             kzl::CallScript(s, kzl_Script_MainSetSoundFeedBack, s.Global(var::CfgMusic) > previous);
-            if (!fn::audio_is_playing(s, s.Global(var::LastMusicInst)) && s.Global(var::LastMusicTrack) != kNoSound) {
+            if (!fn::audio_is_playing(s, s.Global(var::LastMusicInst)) &&
+                s.Global(var::LastMusicTrack) != kNoSoundInstance) {
                 kzl::CallScript(s, kzl_Script_PlayMusic, s.Global(var::LastMusicTrack), 1);
             }
         }
@@ -129,7 +131,7 @@ TaggedValue& kzl_Script_MainSetAuraOption(CInstance* self, CInstance* other, Tag
 TaggedValue& kzl_Script_MainSetDoruzuIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_MainSetDoruzuIndex");
-    s.Global(var::CfgDoruzuIndex) = fn::clamp(s, Argument(argc, args, 0), 0, kLastAnimal);
+    s.Global(var::CfgDoruzuIndex) = fn::clamp(s, Argument(argc, args, 0), 0, unit::kLastPlayableAnimal);
     return Return(result, s.Global(var::CfgDoruzuIndex));
 }
 
@@ -161,8 +163,7 @@ TaggedValue& kzl_Script_MainSetPlayerUnitType(CInstance* self, CInstance* other,
 }
 
 // Nothing in the game asks at present.
-TaggedValue& kzl_Script_IsAudioEnabled(CInstance* self, CInstance* other, TaggedValue& result, int,
-                                       TaggedValue**) {
+TaggedValue& kzl_Script_IsAudioEnabled(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_IsAudioEnabled");
     if (s.Global(var::CfgMusic) > 0) return Return(result, 1);
     return Return(result, s.Global(var::CfgSound) > 0 ? 1 : 0);

@@ -192,9 +192,7 @@ TEST_F(PlayerSettings, PickingAnAnimalGoesBackToItsLastLevel) {
 }
 
 TEST_F(PlayerSettings, AudioIsEnabledWhileEitherLevelIsAboveZero) {
-    const struct {
-        double music, sound, enabled;
-    } cases[] = {{0, 0, 0}, {10, 0, 1}, {0, 10, 1}, {10, 10, 1}};
+    const struct { double music, sound, enabled; } cases[] = {{0, 0, 0}, {10, 0, 1}, {0, 10, 1}, {10, 10, 1}};
     for (const auto& c : cases) {
         Run(kzl_Script_SetMusic, c.music);
         Run(kzl_Script_SetSound, c.sound);
