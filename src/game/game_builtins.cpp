@@ -160,6 +160,7 @@ kzl::Builtin draw_set_valign("draw_set_valign");
 kzl::Builtin draw_set_alpha("draw_set_alpha");
 kzl::Builtin draw_get_alpha("draw_get_alpha");
 kzl::Builtin draw_sprite_ext("draw_sprite_ext");
+kzl::Builtin make_colour_rgb("make_colour_rgb");
 kzl::Builtin asset_get_index("asset_get_index");
 kzl::Builtin layer_force_draw_depth("layer_force_draw_depth");
 kzl::Builtin camera_create("camera_create");

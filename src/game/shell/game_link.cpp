@@ -29,6 +29,7 @@
 #include "game/shell/game_log.h"
 #include "game/shell/level_access.h"
 #include "game/shell/player_settings.h"
+#include "game/shell/text_tables.h"
 #include "game/shell/universal_input.h"
 #include "game/storage/code_lists.h"
 #include "game/storage/json_minify.h"
@@ -423,6 +424,9 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_MainSetGameLevelAccess", kzl_Script_MainSetGameLevelAccess),
     Script("kzl_Script_MainSetHighScore", kzl_Script_MainSetHighScore),
     Script("kzl_Script_MainSetHighScore_OLD", kzl_Script_MainSetHighScore_OLD),
+    // Text tables.
+    Script("kzl_Script_MainCreateText", kzl_Script_MainCreateText),
+    Script("kzl_Script_MainTextEnglish", kzl_Script_MainTextEnglish),
 };
 
 }  // namespace
