@@ -100,7 +100,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "TextTooltipUseKb", "TextTooltipUseTouchscreen", "TextTooltipUseMouse", "TextTooltipFullScreen",
     "TextTooltipIdlePlay", "TextTooltipGameTrain", "TextTooltipAura", "TextTooltipSpeedNormal", "TextTooltipSpeedFast",
     "TextTooltipEasy", "TextTooltipMedium", "TextTooltipHard", "TextTooltipCustomCursor", "TextTooltipCancelDeleteName",
-    "TextHelpArr",
+    "TextHelpArr", "CfgPlayerName", "CfgGuestName",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

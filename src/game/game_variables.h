@@ -309,6 +309,8 @@ enum Slot : int32_t {
     TextTooltipCustomCursor,
     TextTooltipCancelDeleteName,
     TextHelpArr,
+    CfgPlayerName,       // the current player's name
+    CfgGuestName,        // the name that stands in for none
     kSlotCount,
 };
 

@@ -28,6 +28,7 @@
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
 #include "game/shell/level_access.h"
+#include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
 #include "game/shell/text_tables.h"
 #include "game/shell/universal_input.h"
@@ -427,6 +428,9 @@ constexpr std::array kCompiledFunctions = {
     // Text tables.
     Script("kzl_Script_MainCreateText", kzl_Script_MainCreateText),
     Script("kzl_Script_MainTextEnglish", kzl_Script_MainTextEnglish),
+    // Player names.
+    Script("kzl_Script_GetFormatUserName", kzl_Script_GetFormatUserName),
+    Script("kzl_Script_MainSetUserName", kzl_Script_MainSetUserName),
 };
 
 }  // namespace
