@@ -13,7 +13,7 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kNoSoundInstance = -4;
+constexpr int kNoSoundOrTrack = -4;   // no sound instance, or no track started
 constexpr int kRisingSound = 33;      // feedback when a setting rises
 constexpr int kFallingSound = 26;     // and when it falls or stays
 constexpr int kMusicLevelFade = 500;  // milliseconds over which the music comes to a changed level
@@ -37,7 +37,7 @@ TaggedValue& kzl_Script_MainSetSound(CInstance* self, CInstance* other, TaggedVa
     SnapVolumeToEnds(s, kzl_Script_SetSound, var::CfgSound);
     if (s.Global(var::CfgSound) > 0) {
         for (var::Slot channel : {var::LastHiSoundInst, var::LastLoSoundInst, var::LastAmbientSoundInst}) {
-            if (s.Global(channel) != kNoSoundInstance)
+            if (s.Global(channel) != kNoSoundOrTrack)
                 fn::audio_sound_gain(s, s.Global(channel), s.Global(var::CfgSoundGain), 0);
         }
     }
@@ -56,12 +56,12 @@ TaggedValue& kzl_Script_MainSetMusic(CInstance* self, CInstance* other, TaggedVa
     const Value previous = s.Global(var::CfgMusic);
     kzl::CallScript(s, kzl_Script_SetMusic, Argument(argc, args, 0));
     SnapVolumeToEnds(s, kzl_Script_SetMusic, var::CfgMusic);
-    if (s.Global(var::LastMusicInst) != kNoSoundInstance) {
+    if (s.Global(var::LastMusicInst) != kNoSoundOrTrack) {
         fn::audio_sound_gain(s, s.Global(var::LastMusicInst), s.Global(var::CfgMusicGain), kMusicLevelFade);
         if (Argument(argc, args, 1)) {
             kzl::CallScript(s, kzl_Script_MainSetSoundFeedBack, s.Global(var::CfgMusic) > previous);
             if (!fn::audio_is_playing(s, s.Global(var::LastMusicInst)) &&
-                s.Global(var::LastMusicTrack) != kNoSoundInstance) {
+                s.Global(var::LastMusicTrack) != kNoSoundOrTrack) {
                 kzl::CallScript(s, kzl_Script_PlayMusic, s.Global(var::LastMusicTrack), 1);
             }
         }
