@@ -62,6 +62,7 @@ extern kzl::Builtin ds_list_delete;
 extern kzl::Builtin ds_list_size;
 extern kzl::Builtin ds_list_add;
 extern kzl::Builtin ds_list_set;
+extern kzl::Builtin ds_list_replace;
 extern kzl::Builtin ds_list_find_value;
 extern kzl::Builtin ds_list_write;
 extern kzl::Builtin ds_list_read;
@@ -172,6 +173,7 @@ extern kzl::Builtin draw_set_valign;
 extern kzl::Builtin draw_set_alpha;
 extern kzl::Builtin draw_get_alpha;
 extern kzl::Builtin draw_sprite_ext;
+extern kzl::Builtin make_colour_rgb;
 // Rooms, layers, views and cameras.
 extern kzl::Builtin asset_get_index;
 extern kzl::Builtin layer_force_draw_depth;

@@ -204,6 +204,113 @@ enum Slot : int32_t {
     LastLoTimeStamp,
     _UnitVoiceTimeout,   // the second of the run until which a unit stays silent, and its silence after a call
     _UnitVoiceTimeoutMax,
+    LastMusicTrack,      // the track the music channel last started, -4 for none
+    // The player's settings.
+    CfgGameSpeed,        // 0 normal, 1 fast
+    CfgGameTrain,        // learn-to-play option, 0 or 1
+    CfgAuraOption,       // 1: predators and prey are marked by colour
+    CfgDoruzuIndex,      // the animal the player plays, 0 to 12
+    MaxDoruzusSel,       // how many animals the animal choice offers
+    CfgLevel,            // level being played, 0 to MaxLevels - 1
+    MaxLevels,           // number of levels
+    CfgLastLevels,       // per animal, the level last chosen with it
+    _LayerId,            // an instance's base drawing layer
+    CfgAccScr,           // per animal, the list of its best score in each level reached
+    CfgHighScr,          // per animal, the sum of that list
+    CfgGameLanguage,     // language code of the configuration header
+    CfgGameRev,          // the game's revision, shown in the version label
+    // The wording of the screens, buttons and button tips, and the help page's colours and lines.
+    TextGameLabel,
+    TextGameVersionLabel,
+    TextMenuGameSelection,
+    TextWebHome,
+    WebDurnHomeUrl,
+    WebTSHomeUrl,
+    WebFacebookUrl,
+    WebTwitterUrl,
+    WebYoutubeUrl,
+    TextCopyright,
+    TextHelpFootnote,
+    TextAuthor,
+    TextClickToContinue,
+    TextMenuGamePlayerWelcome,
+    TextMenuEnterPlayerName,
+    TextMenuPlayerNameLabel,
+    TextMenuHighScores,
+    TextMenuHighScoresLev,
+    TextMenuHighScoresScr,
+    TextMenuHighScoresTop,
+    TextMenuHelp,
+    TextMenuSelectLevel,
+    TextMenuUserOptions,
+    TextKeepName,
+    TextDeleteName,
+    TextGameOptions,
+    TextLabelQuality,
+    TextScreenToggle,
+    TextCustomCursorToggle,
+    TextGameTrainToggle,
+    TextUserPreferences,
+    TextIdlePlayToggle,
+    TextAutoPlayOn,
+    TextAutoPlayOff,
+    TextAuraOptionToggle,
+    TextGameDifficulty,
+    TextGameDifficultyEasy,
+    TextGameDifficultyMedium,
+    TextGameDifficultyHard,
+    TextLabelMusic,
+    TextLabelSound,
+    TextLabelSpeed,
+    TextLabelSpeedNormal,
+    TextLabelSpeedFast,
+    TextMenuGamePause,
+    TextMenuGameGotoMain,
+    TextMenuGameRestart,
+    TextMenuGameReturn,
+    TextMenuGameTryAgain,
+    TextMenuGameNextLevel,
+    TextMenuGameRepeatLevel,
+    TextMenuConfirm,
+    TextLevelLabel,
+    TextAdvanceToLevel,
+    TextIncompleteLevel,
+    TextCompletedAllLevels,
+    TextFoodWeb,
+    TextPredators,
+    TextPrey,
+    TextCompetitors,
+    TextPowerups,
+    TextTooltipPlay,
+    TextTooltipPause,
+    TextTooltipFoodWeb,
+    TextTooltipReturn,
+    TextTooltipQuitGame,
+    TextTooltipGameOptions,
+    TextTooltipSelectALevel,
+    TextTooltipHighScores,
+    TextTooltipHelp,
+    TextTooltipQuitWeb,
+    TextTooltipNameChange,
+    TextTooltipNameSelect,
+    TextTooltipConfirmYes,
+    TextTooltipUseKb,
+    TextTooltipUseTouchscreen,
+    TextTooltipUseMouse,
+    TextTooltipFullScreen,
+    TextTooltipIdlePlay,
+    TextTooltipGameTrain,
+    TextTooltipAura,
+    TextTooltipSpeedNormal,
+    TextTooltipSpeedFast,
+    TextTooltipEasy,
+    TextTooltipMedium,
+    TextTooltipHard,
+    TextTooltipCustomCursor,
+    TextTooltipCancelDeleteName,
+    TextHelpArr,
+    CfgPlayerName,       // the current player's name
+    CfgGuestName,        // the name that stands in for none
     kSlotCount,
 };
 

@@ -27,6 +27,10 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/shell/game_log.h"
+#include "game/shell/level_access.h"
+#include "game/shell/player_names.h"
+#include "game/shell/player_settings.h"
+#include "game/shell/text_tables.h"
 #include "game/shell/universal_input.h"
 #include "game/storage/code_lists.h"
 #include "game/storage/json_minify.h"
@@ -403,6 +407,30 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetSound", kzl_Script_SetSound),
     Script("kzl_Script_StopSound", kzl_Script_StopSound),
     Script("kzl_Script_UnitVocalize", kzl_Script_UnitVocalize),
+    // Player settings.
+    Script("kzl_Script_IsAudioEnabled", kzl_Script_IsAudioEnabled),
+    Script("kzl_Script_MainSetAuraOption", kzl_Script_MainSetAuraOption),
+    Script("kzl_Script_MainSetDoruzuIndex", kzl_Script_MainSetDoruzuIndex),
+    Script("kzl_Script_MainSetGameLevel", kzl_Script_MainSetGameLevel),
+    Script("kzl_Script_MainSetGameMode", kzl_Script_MainSetGameMode),
+    Script("kzl_Script_MainSetGameSpeed", kzl_Script_MainSetGameSpeed),
+    Script("kzl_Script_MainSetGameTrain", kzl_Script_MainSetGameTrain),
+    Script("kzl_Script_MainSetMusic", kzl_Script_MainSetMusic),
+    Script("kzl_Script_MainSetPlayerUnitType", kzl_Script_MainSetPlayerUnitType),
+    Script("kzl_Script_MainSetSound", kzl_Script_MainSetSound),
+    Script("kzl_Script_MainSetSoundFeedBack", kzl_Script_MainSetSoundFeedBack),
+    Script("kzl_Script_SetLayerId", kzl_Script_SetLayerId),
+    // Level access and high scores.
+    Script("kzl_Script_MainGetGameLevelAccess", kzl_Script_MainGetGameLevelAccess),
+    Script("kzl_Script_MainSetGameLevelAccess", kzl_Script_MainSetGameLevelAccess),
+    Script("kzl_Script_MainSetHighScore", kzl_Script_MainSetHighScore),
+    Script("kzl_Script_MainSetHighScore_OLD", kzl_Script_MainSetHighScore_OLD),
+    // Text tables.
+    Script("kzl_Script_MainCreateText", kzl_Script_MainCreateText),
+    Script("kzl_Script_MainTextEnglish", kzl_Script_MainTextEnglish),
+    // Player names.
+    Script("kzl_Script_GetFormatUserName", kzl_Script_GetFormatUserName),
+    Script("kzl_Script_MainSetUserName", kzl_Script_MainSetUserName),
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // For tests of the game's sound scripts: the game-code fixture with the audio engine started on a null device that
-// the test drives (nothing mixes, so a sound plays until it is stopped), sounds 0 to 24 of the data file, the
+// the test drives (nothing mixes, so a sound plays until it is stopped), sounds 0 to 33 of the data file, the
 // channel variables as the game shell first sets them, full volumes and the clock at 10 seconds (the stood-in
 // current_time: of the built-in variables only the instance group is real).
 #pragma once
@@ -22,7 +22,7 @@ namespace game_testing {
 
 class GameSoundTest : public GameCodeTest {
 protected:
-    static constexpr int kSounds = 25;
+    static constexpr int kSounds = 34;
 
     void SetUp() override {
         GameCodeTest::SetUp();
@@ -34,8 +34,9 @@ protected:
             entries.push_back(ToneWav(440.0f, 22050, 2205, 8000));
         }
         ASSERT_TRUE(engine.Load(sounds, entries));
-        for (var::Slot slot : {var::LastMusicInst, var::LastAmbientSoundInst, var::LastHiSoundInst,
-                               var::LastHiSoundObj, var::LastHiTimeStamp, var::LastLoSoundInst, var::LastLoSoundObj}) {
+        for (var::Slot slot : {var::LastMusicInst, var::LastMusicTrack, var::LastAmbientSoundInst,
+                               var::LastHiSoundInst, var::LastHiSoundObj, var::LastHiTimeStamp, var::LastLoSoundInst,
+                               var::LastLoSoundObj}) {
             Global(slot) = -4;
         }
         Global(var::LastLoTimeStamp) = 0;

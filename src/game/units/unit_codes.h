@@ -1,5 +1,5 @@
-// The codes the unit scripts share: the unit states, the category bits of `_Cat`, the parent of every unit object
-// and the value of an empty position slot.
+// The codes the unit scripts share: the unit states, the category bits of `_Cat`, the parent of every unit object,
+// the last of the playable animals and the value of an empty position slot.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ constexpr int64_t kCarnivore = 0x10000;
 
 // ObjParentUnit: the parent of every unit object.
 constexpr int kParentUnit = 48;
+
+// The animals the player may play, numbered 0 to this (CfgDoruzuIndex).
+constexpr int kLastPlayableAnimal = 12;
 
 // An empty slot of a position or a distance not yet found.
 constexpr double kNotSet = 999999999;

@@ -83,6 +83,8 @@ TaggedValue& kzl_Script_StopSound(CInstance* self, CInstance* other, TaggedValue
     return Return(result, 0);
 }
 
+// The track it starts is kept, so that music which has stopped can be started again by its track: the instance
+// alone does not name it.
 TaggedValue& kzl_Script_PlayMusic(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_PlayMusic");
@@ -106,6 +108,7 @@ TaggedValue& kzl_Script_PlayMusic(CInstance* self, CInstance* other, TaggedValue
     if (s.Global(var::CfgMusic) > 0) {
         s.Global(var::LastMusicInst) = fn::audio_play_sound(s, track, kMusicPriority, Argument(argc, args, 1));
         fn::audio_sound_gain(s, s.Global(var::LastMusicInst), s.Global(var::CfgMusicGain), 0);
+        s.Global(var::LastMusicTrack) = track;
     }
     return result;
 }
