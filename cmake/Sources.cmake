@@ -24,7 +24,8 @@ endfunction()
 
 # The libraries are compiled several files to a unit, which parses the common headers once per unit instead of once
 # per file. The files listed here keep file-local helpers under names another file of their unit also uses, so they
-# are compiled on their own.
+# are compiled on their own. When a new file makes a unit fail with a redefinition of a file-local name, share what
+# is the same through a header, give what differs a more specific name, or list the file here.
 set(RUNNER_COMPILED_ALONE
   src/audio/media_commands.cpp
   src/audio/ogg_sync_groups.cpp
