@@ -264,6 +264,7 @@ kzl::Builtin application_get_position("application_get_position");
 kzl::Builtin display_get_height("display_get_height");
 kzl::Builtin window_set_size("window_set_size");
 kzl::Builtin window_set_fullscreen("window_set_fullscreen");
+kzl::Builtin window_set_caption("window_set_caption");
 kzl::Builtin window_get_cursor("window_get_cursor");
 kzl::Builtin window_set_cursor("window_set_cursor");
 kzl::Builtin merge_color("merge_color");

@@ -287,6 +287,7 @@ extern kzl::Builtin application_get_position;
 extern kzl::Builtin display_get_height;
 extern kzl::Builtin window_set_size;
 extern kzl::Builtin window_set_fullscreen;
+extern kzl::Builtin window_set_caption;
 extern kzl::Builtin window_get_cursor;
 extern kzl::Builtin window_set_cursor;
 // Colours.

@@ -104,7 +104,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "TextHelpArr", "CfgPlayerName", "CfgGuestName",
     "CfgFile", "CfgDatFile", "CfgThemeColorFile", "CfgGameId", "CfgIniRev", "CfgFileIO", "CfgFirstTimer", "CfgGameSect",
     "CfgUserSectPrefix", "CfgUserSect", "CfgTileArr", "CfgObjArr", "CfgStatTotalGameTime", "CfgVStickEnable",
-    "CfgPointsArr", "CfgTotPoints", "TotPointsTemp", "NewUserFlag",
+    "CfgPointsArr", "CfgTotPoints", "TotPointsTemp", "NewUserFlag", "InputBoxNameInst",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -330,6 +330,7 @@ enum Slot : int32_t {
     CfgTotPoints,
     TotPointsTemp,
     NewUserFlag,         // 1: the last player read had no section and was created
+    InputBoxNameInst,    // the player-name input box, when one is open
     kSlotCount,
 };
 

@@ -1,11 +1,17 @@
 #include "game/shell/config_file.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/shell/cursor_quality_colours.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
+#include "game/shell/universal_input.h"
+#include "game/stand_ins.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/text_helpers.h"
 
@@ -18,7 +24,7 @@ namespace {
 constexpr int kPlayableAnimals = 13;   // entries of the per-player tables, one per animal
 constexpr int kPlayerSections = 99;    // Player0 to Player98
 constexpr int kStoredNameLength = 32;  // characters of a player name kept in the file
-constexpr int kDsTypeListKind = 2;
+constexpr int kDsTypeListKind = 2;     // ds_exists kind of a list
 
 Value PlayerSection(kzl::Scope& s, int n) { return s.Global(var::CfgUserSectPrefix) + fn::string(s, n); }
 Value ScoreListKey(kzl::Scope& s, int i) { return Value("CfgAccScr") + fn::string(s, i); }
@@ -52,6 +58,7 @@ Value StorableName(kzl::Scope& s, const Value& name) {
     return kept;
 }
 
+// One diagnostic line per setting: its name and its value.
 void LogValues(kzl::Scope& s, std::initializer_list<std::pair<const char*, var::Slot>> values) {
     for (const auto& [name, slot] : values) kzl::CallScript(s, kzl_Script_ILog, name, s.Global(slot));
 }
@@ -152,7 +159,9 @@ TaggedValue& kzl_Script_MainCreateCfg(CInstance* self, CInstance* other, TaggedV
     }
     if (fn::file_exists(s, s.Global(var::CfgFile))) {
         s.Global(var::CfgFileIO) = kzl::CallScript(s, kzl_Script_MainCfgReadHdr);
-        if (s.Global(var::CfgFileIO) == 1) kzl::CallScript(s, kzl_Script_MainCfgReadUser, s.Global(var::CfgUserSect), "");
+        if (s.Global(var::CfgFileIO) == 1) {
+            kzl::CallScript(s, kzl_Script_MainCfgReadUser, s.Global(var::CfgUserSect), "");
+        }
     } else {
         s.Global(var::CfgFileIO) = 0;
         kzl::CallScript(s, kzl_Script_WLog, "@MainCreateCfg Cfg File not usable, progress is not saved: ",
@@ -379,7 +388,8 @@ TaggedValue& kzl_Script_MainCfgWriteUser(CInstance* self, CInstance* other, Tagg
     }
     fn::ini_write_string(s, section, "CfgLastLevels",
                          kzl::CallScript(s, kzl_Script_ArrayToStr, s.Global(var::CfgLastLevels)));
-    fn::ini_write_string(s, section, "CfgHighScr", kzl::CallScript(s, kzl_Script_ArrayToStr, s.Global(var::CfgHighScr)));
+    fn::ini_write_string(s, section, "CfgHighScr",
+                         kzl::CallScript(s, kzl_Script_ArrayToStr, s.Global(var::CfgHighScr)));
     fn::ini_write_string(s, section, "CfgTotPoints", WholeNumber(s, var::CfgTotPoints));
     fn::ini_close(s);
     s.Global(var::CfgUpdateUsr) = 0;
@@ -405,8 +415,36 @@ TaggedValue& kzl_Script_MainCfgUpdate(CInstance* self, CInstance* other, TaggedV
     s.Global(var::CfgUpdateHdr) = Argument(argc, args, 0);
     s.Global(var::CfgUpdateUsr) = Argument(argc, args, 1);
     if (Value(s.Global(var::CfgFileIO))) {
-        if (Value(s.Global(var::CfgUpdateHdr))) kzl::CallScript(s, kzl_Script_MainCfgWriteHdr, s.Global(var::CfgUserSect));
-        if (Value(s.Global(var::CfgUpdateUsr))) kzl::CallScript(s, kzl_Script_MainCfgWriteUser, s.Global(var::CfgPlayerName));
+        if (Value(s.Global(var::CfgUpdateHdr))) {
+            kzl::CallScript(s, kzl_Script_MainCfgWriteHdr, s.Global(var::CfgUserSect));
+        }
+        if (Value(s.Global(var::CfgUpdateUsr))) {
+            kzl::CallScript(s, kzl_Script_MainCfgWriteUser, s.Global(var::CfgPlayerName));
+        }
     }
+    return Return(result, 0);
+}
+
+// The setters record their changes as write requests; the next MainCfgUpdate replaces those with its own.
+TaggedValue& kzl_Script_MainCfgApply(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_MainCfgApply");
+    const Value prefix = "@MainCfgApply() ";
+    kzl::CallScript(s, kzl_Script_TLog, prefix + "Start...");
+    fn::window_set_fullscreen(s, s.Global(var::CfgFullScreen));
+    kzl::CallScript(s, kzl_Script_MainSetGameTrain, s.Global(var::CfgGameTrain));
+    kzl::CallScript(s, kzl_Script_MainSetQuality, s.Global(var::CfgGameQuality));
+    kzl::CallScript(s, kzl_Script_MainSetGamepad, 0, s.Global(var::CfgGamepadEnabled));
+    kzl::CallScript(s, kzl_Script_MainSetCustomCursor, s.Global(var::CfgCustomCursor));
+    fn::window_set_caption(s, s.Global(var::TextGameLabel));
+    kzl::CallScript(s, kzl_Script_MainSetKeyboard, s.Global(var::CfgKeyboard));
+    kzl::CallScript(s, kzl_Script_MainSetGameLevel, s.Global(var::CfgLevel));
+    kzl::CallScript(s, kzl_Script_MainSetMusic, s.Global(var::CfgMusic), 0);
+    kzl::CallScript(s, kzl_Script_MainSetSound, s.Global(var::CfgSound), 0);
+    kzl::CallScript(s, kzl_Script_MainSetGameSpeed, s.Global(var::CfgGameSpeed), 0);
+    if (fn::instance_exists(s, s.Global(var::InputBoxNameInst))) {
+        kzl::CallScript(s, kzl_Script_inputbox_set_text, s.Global(var::InputBoxNameInst),
+                        s.Global(var::CfgPlayerName));
+    }
+    kzl::CallScript(s, kzl_Script_TLog, prefix + "End...");
     return Return(result, 0);
 }

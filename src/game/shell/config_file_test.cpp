@@ -8,10 +8,21 @@
 #include "game/game_variables.h"
 #include "game/shell/level_access.h"
 #include "game/testing/game_sounds.h"
+#include "game/testing/replaced_builtins.h"
 
 namespace config_file_test {
 
 using kzl::Value;
+
+// What the window was asked for.
+std::vector<double> FullScreenAsked;
+std::vector<std::string> CaptionsAsked;
+void SetFullScreen(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    FullScreenAsked.push_back(Value_GetReal(&args[0]));
+}
+void SetCaption(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    CaptionsAsked.emplace_back(game_testing::Text(Value(&args[0])));
+}
 
 const std::string kFile = "Thicket_Saga.cfg";
 
@@ -200,6 +211,33 @@ TEST_F(ConfigFile, ASaveAreaThatCannotTakeTheFileIsReported) {
     EXPECT_TRUE(Printed(kFile));
     EXPECT_EQ(Text(var::CfgPlayerName), "Enter Your Name");
     Run(kzl_Script_MainCfgUpdate, 1, 1);
+    EXPECT_TRUE(errors.All().empty());
+}
+
+TEST_F(ConfigFile, TheLoadedSettingsAreHandedToTheirSetters) {
+    game_testing::ReplacedBuiltins machine;
+    machine.Replace("window_set_fullscreen", SetFullScreen);
+    machine.Replace("window_set_caption", SetCaption);
+    FullScreenAsked.clear();
+    CaptionsAsked.clear();
+    Start();
+    Global(var::TextGameLabel) = "Thicket";
+    Global(var::InputBoxNameInst) = -4;
+    Global(var::CfgFullScreen) = 0;
+    Global(var::CfgLevel) = 80;
+    Global(var::CfgGameSpeed) = 1;
+    Global(var::CfgSound) = 70;
+    Global(var::CfgMusic) = 2;
+    Global(var::CfgKeyboard) = 5;
+    EXPECT_EQ(Run(kzl_Script_MainCfgApply).Real(), 0);
+    EXPECT_EQ(FullScreenAsked, std::vector<double>{0});
+    EXPECT_EQ(CaptionsAsked, std::vector<std::string>{"Thicket"});
+    EXPECT_EQ(Number(var::CfgLevel), 49);
+    EXPECT_EQ(Number(var::CfgKeyboard), 1);
+    EXPECT_EQ(Number(var::SPEED_WALK), 2);
+    EXPECT_DOUBLE_EQ(Number(var::CfgSoundGain), 0.7);
+    EXPECT_EQ(Number(var::CfgMusic), 0);
+    EXPECT_EQ(Playing(26) + Playing(33), 0);
     EXPECT_TRUE(errors.All().empty());
 }
 

@@ -433,6 +433,7 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_GetFormatUserName", kzl_Script_GetFormatUserName),
     Script("kzl_Script_MainSetUserName", kzl_Script_MainSetUserName),
     // The configuration file.
+    Script("kzl_Script_MainCfgApply", kzl_Script_MainCfgApply),
     Script("kzl_Script_MainCfgClear", kzl_Script_MainCfgClear),
     Script("kzl_Script_MainCfgDefaultHdr", kzl_Script_MainCfgDefaultHdr),
     Script("kzl_Script_MainCfgDefaultUser", kzl_Script_MainCfgDefaultUser),
