@@ -25,6 +25,7 @@ extern kzl::Builtin is_string;
 extern kzl::Builtin chr;
 extern kzl::Builtin string_ord_at;
 extern kzl::Builtin show_error;
+extern kzl::Builtin string_lower;
 // Arithmetic.
 extern kzl::Builtin abs;
 extern kzl::Builtin round;
@@ -247,6 +248,15 @@ extern kzl::Builtin file_text_close;
 // Binary files, the file system, JSON and buffers.
 extern kzl::Builtin file_exists;
 extern kzl::Builtin file_delete;
+// Ini files: one open at a time.
+extern kzl::Builtin ini_open;
+extern kzl::Builtin ini_close;
+extern kzl::Builtin ini_read_string;
+extern kzl::Builtin ini_read_real;
+extern kzl::Builtin ini_write_string;
+extern kzl::Builtin ini_write_real;
+extern kzl::Builtin ini_section_exists;
+extern kzl::Builtin ini_section_delete;
 extern kzl::Builtin file_bin_open;
 extern kzl::Builtin file_bin_size;
 extern kzl::Builtin file_bin_seek;
@@ -277,6 +287,7 @@ extern kzl::Builtin application_get_position;
 extern kzl::Builtin display_get_height;
 extern kzl::Builtin window_set_size;
 extern kzl::Builtin window_set_fullscreen;
+extern kzl::Builtin window_set_caption;
 extern kzl::Builtin window_get_cursor;
 extern kzl::Builtin window_set_cursor;
 // Colours.

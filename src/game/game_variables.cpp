@@ -43,6 +43,7 @@ VariableRecord image_angle{"image_angle", -1};
 VariableRecord image_blend{"image_blend", -1};
 VariableRecord image_alpha{"image_alpha", -1};
 VariableRecord depth{"depth", -1};
+VariableRecord webgl_enabled{"webgl_enabled", -1};
 
 }  // namespace builtin_var
 
@@ -101,6 +102,9 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "TextTooltipIdlePlay", "TextTooltipGameTrain", "TextTooltipAura", "TextTooltipSpeedNormal", "TextTooltipSpeedFast",
     "TextTooltipEasy", "TextTooltipMedium", "TextTooltipHard", "TextTooltipCustomCursor", "TextTooltipCancelDeleteName",
     "TextHelpArr", "CfgPlayerName", "CfgGuestName",
+    "CfgFile", "CfgDatFile", "CfgThemeColorFile", "CfgGameId", "CfgIniRev", "CfgFileIO", "CfgFirstTimer", "CfgGameSect",
+    "CfgUserSectPrefix", "CfgUserSect", "CfgTileArr", "CfgObjArr", "CfgStatTotalGameTime", "CfgVStickEnable",
+    "CfgPointsArr", "CfgTotPoints", "TotPointsTemp", "NewUserFlag", "InputBoxNameInst",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -116,7 +120,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::object_index,      &builtin_var::id,
     &builtin_var::sprite_index,      &builtin_var::image_xscale,   &builtin_var::image_yscale,
     &builtin_var::image_angle,       &builtin_var::image_blend,    &builtin_var::image_alpha,
-    &builtin_var::depth,
+    &builtin_var::depth,             &builtin_var::webgl_enabled,
 };
 
 }  // namespace

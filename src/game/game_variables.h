@@ -311,6 +311,26 @@ enum Slot : int32_t {
     TextHelpArr,
     CfgPlayerName,       // the current player's name
     CfgGuestName,        // the name that stands in for none
+    // The configuration file: its names, the header's identity and the state of reading and writing it.
+    CfgFile,
+    CfgDatFile,
+    CfgThemeColorFile,
+    CfgGameId,
+    CfgIniRev,
+    CfgFileIO,           // 1 once a valid file has been read: only then is anything written back
+    CfgFirstTimer,
+    CfgGameSect,         // the header section's name
+    CfgUserSectPrefix,
+    CfgUserSect,         // the current player's section
+    CfgTileArr,
+    CfgObjArr,
+    CfgStatTotalGameTime,
+    CfgVStickEnable,
+    CfgPointsArr,
+    CfgTotPoints,
+    TotPointsTemp,
+    NewUserFlag,         // 1: the last player read had no section and was created
+    InputBoxNameInst,    // the player-name input box, when one is open
     kSlotCount,
 };
 
@@ -354,6 +374,7 @@ extern VariableRecord image_angle;
 extern VariableRecord image_blend;
 extern VariableRecord image_alpha;
 extern VariableRecord depth;
+extern VariableRecord webgl_enabled;
 
 }  // namespace builtin_var
 

@@ -6,3 +6,8 @@ TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedVal
     kzl::Scope s(self, other, "kzl_Script_UStateToStr");
     return kzl::Return(result, "");
 }
+
+TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_inputbox_set_text");
+    return kzl::Return(result, 0);
+}

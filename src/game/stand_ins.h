@@ -8,3 +8,7 @@
 // UStateToStr(state): the short text of a unit in a state, for log lines. Answers the empty text.
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
+
+// inputbox_set_text(box, text): shows the text in an input box. Answers 0 and shows nothing.
+TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args);

@@ -11,6 +11,7 @@
 #include "core/script_trace.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/code_list.h"
+#include "game/shell/config_file.h"
 #include "game/shell/cursor_quality_colours.h"
 #include "game/game_variables.h"
 #include "game/legacy/compatibility_backgrounds.h"
@@ -431,6 +432,19 @@ constexpr std::array kCompiledFunctions = {
     // Player names.
     Script("kzl_Script_GetFormatUserName", kzl_Script_GetFormatUserName),
     Script("kzl_Script_MainSetUserName", kzl_Script_MainSetUserName),
+    // The configuration file.
+    Script("kzl_Script_MainCfgApply", kzl_Script_MainCfgApply),
+    Script("kzl_Script_MainCfgClear", kzl_Script_MainCfgClear),
+    Script("kzl_Script_MainCfgDefaultHdr", kzl_Script_MainCfgDefaultHdr),
+    Script("kzl_Script_MainCfgDefaultUser", kzl_Script_MainCfgDefaultUser),
+    Script("kzl_Script_MainCfgInit", kzl_Script_MainCfgInit),
+    Script("kzl_Script_MainCfgReadHdr", kzl_Script_MainCfgReadHdr),
+    Script("kzl_Script_MainCfgReadUser", kzl_Script_MainCfgReadUser),
+    Script("kzl_Script_MainCfgReadUserSect", kzl_Script_MainCfgReadUserSect),
+    Script("kzl_Script_MainCfgUpdate", kzl_Script_MainCfgUpdate),
+    Script("kzl_Script_MainCfgWriteHdr", kzl_Script_MainCfgWriteHdr),
+    Script("kzl_Script_MainCfgWriteUser", kzl_Script_MainCfgWriteUser),
+    Script("kzl_Script_MainCreateCfg", kzl_Script_MainCreateCfg),
 };
 
 }  // namespace
