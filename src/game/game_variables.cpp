@@ -101,6 +101,10 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "TextTooltipIdlePlay", "TextTooltipGameTrain", "TextTooltipAura", "TextTooltipSpeedNormal", "TextTooltipSpeedFast",
     "TextTooltipEasy", "TextTooltipMedium", "TextTooltipHard", "TextTooltipCustomCursor", "TextTooltipCancelDeleteName",
     "TextHelpArr", "CfgPlayerName", "CfgGuestName",
+    "_Spec", "_NPCReaction", "_NPCEndurance", "_NPCEnableDiag", "_ScorePart", "_ScoreMax", "_Sense",
+    "_UnitPerSectionMax", "_PredInactiveMax", "_PreyInactiveMax", "_VitalRateHealthGain", "_VitalRateFoodLoss",
+    "_VitalRateHydrationLoss", "HealthGainRate", "FoodLossRate", "HydrationLossRate", "LevelRandomPercent",
+    "_ImageStyle", "_ShadowScale", "_InactiveType", "_ImageBlend",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
