@@ -104,7 +104,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_Spec", "_NPCReaction", "_NPCEndurance", "_NPCEnableDiag", "_ScorePart", "_ScoreMax", "_Sense",
     "_UnitPerSectionMax", "_PredInactiveMax", "_PreyInactiveMax", "_VitalRateHealthGain", "_VitalRateFoodLoss",
     "_VitalRateHydrationLoss", "HealthGainRate", "FoodLossRate", "HydrationLossRate", "LevelRandomPercent",
-    "_ImageStyle", "_ShadowScale", "_InactiveType", "_ImageBlend",
+    "_ImageStyle", "_ShadowScale", "_InactiveType", "_ImageBlend", "_TargInst", "_PlayerIsDoomed", "_ParentX",
+    "_ParentY", "_EyesFollowInst", "LevelMaxSections", "LevelHBorder",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -333,6 +333,14 @@ enum Slot : int32_t {
     _ShadowScale,        // shadow size relative to the sprite
     _InactiveType,       // kind of the current inactive period
     _ImageBlend,         // tint the sprite is drawn with, 16777215 for none
+    // The pointer markers and the camera that follows the player's animal.
+    _TargInst,           // the unit the player clicked last, -4 for none
+    _PlayerIsDoomed,     // true once the player's animal is dying
+    _ParentX,            // the track marker: where the instance that placed it stood
+    _ParentY,
+    _EyesFollowInst,     // the unit marker: the instance it follows
+    LevelMaxSections,    // sections of the level, each a view wide
+    LevelHBorder,        // border view 0 keeps between the followed player and its left and right edges
     kSlotCount,
 };
 

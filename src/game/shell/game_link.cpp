@@ -42,6 +42,7 @@
 #include "game/storage/strjoin.h"
 #include "game/stand_ins.h"
 #include "game/units/behaviour_programme.h"
+#include "game/units/board_view.h"
 #include "game/units/board_queries.h"
 #include "game/units/food_web.h"
 #include "game/units/species_record.h"
@@ -445,6 +446,11 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetUnitInactiveCount", kzl_Script_SetUnitInactiveCount),
     Script("kzl_Script_SetUnitIntel", kzl_Script_SetUnitIntel),
     Script("kzl_Script_SetUnitVitals", kzl_Script_SetUnitVitals),
+    // Pointer markers, camera scroll and depth order.
+    Script("kzl_Script_SetAnimatedTrackTarget", kzl_Script_SetAnimatedTrackTarget),
+    Script("kzl_Script_SetAnimatedUnitTarget", kzl_Script_SetAnimatedUnitTarget),
+    Script("kzl_Script_SetCameraScroll", kzl_Script_SetCameraScroll),
+    Script("kzl_Script_SetDepthZSorted", kzl_Script_SetDepthZSorted),
 };
 
 }  // namespace
