@@ -105,6 +105,11 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "CfgFile", "CfgDatFile", "CfgThemeColorFile", "CfgGameId", "CfgIniRev", "CfgFileIO", "CfgFirstTimer", "CfgGameSect",
     "CfgUserSectPrefix", "CfgUserSect", "CfgTileArr", "CfgObjArr", "CfgStatTotalGameTime", "CfgVStickEnable",
     "CfgPointsArr", "CfgTotPoints", "TotPointsTemp", "NewUserFlag", "InputBoxNameInst",
+    "_Spec", "_NPCReaction", "_NPCEndurance", "_NPCEnableDiag", "_ScorePart", "_ScoreMax", "_Sense",
+    "_UnitPerSectionMax", "_PredInactiveMax", "_PreyInactiveMax", "_VitalRateHealthGain", "_VitalRateFoodLoss",
+    "_VitalRateHydrationLoss", "HealthGainRate", "FoodLossRate", "HydrationLossRate", "LevelRandomPercent",
+    "_ImageStyle", "_ShadowScale", "_InactiveType", "_ImageBlend", "_TargInst", "_PlayerIsDoomed", "_ParentX",
+    "_ParentY", "_EyesFollowInst", "LevelMaxSections", "LevelHBorder",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -331,6 +331,36 @@ enum Slot : int32_t {
     TotPointsTemp,
     NewUserFlag,         // 1: the last player read had no section and was created
     InputBoxNameInst,    // the player-name input box, when one is open
+    // The species record the setters of a unit's Create event write, and the level figures they read.
+    _Spec,               // sprite index of the species
+    _NPCReaction,        // reaction and endurance of a computer-controlled unit, 0 to 100
+    _NPCEndurance,
+    _NPCEnableDiag,      // true: diagonal steps cost as much as straight ones in the unit's path search
+    _ScorePart,          // value of one bite and of the whole unit
+    _ScoreMax,
+    _Sense,              // 0 for an immovable unit, else 3
+    _UnitPerSectionMax,  // most units of the species in one board section
+    _PredInactiveMax,    // inactive steps after biting and after being bitten
+    _PreyInactiveMax,
+    _VitalRateHealthGain,     // vitals rates per second: the level's base rates times the species factors
+    _VitalRateFoodLoss,
+    _VitalRateHydrationLoss,
+    HealthGainRate,      // the level's base rates per second
+    FoodLossRate,
+    HydrationLossRate,
+    LevelRandomPercent,  // 1 to 100, drawn once per level
+    _ImageStyle,         // 0 explicit frame ranges, 1 one random still frame
+    _ShadowScale,        // shadow size relative to the sprite
+    _InactiveType,       // kind of the current inactive period
+    _ImageBlend,         // tint the sprite is drawn with, 16777215 for none
+    // The pointer markers and the camera that follows the player's animal.
+    _TargInst,           // the unit the player clicked last, -4 for none
+    _PlayerIsDoomed,     // true once the player's animal is dying
+    _ParentX,            // the track marker: where the instance that placed it stood
+    _ParentY,
+    _EyesFollowInst,     // the unit marker: the instance it follows
+    LevelMaxSections,    // sections of the level, each a view wide
+    LevelHBorder,        // border view 0 keeps between the followed player and its left and right edges
     kSlotCount,
 };
 

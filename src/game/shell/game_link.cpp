@@ -43,8 +43,10 @@
 #include "game/storage/strjoin.h"
 #include "game/stand_ins.h"
 #include "game/units/behaviour_programme.h"
+#include "game/units/board_view.h"
 #include "game/units/board_queries.h"
 #include "game/units/food_web.h"
+#include "game/units/species_record.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_state_machine.h"
@@ -389,6 +391,10 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetMyRelationToPlayer", kzl_Script_SetMyRelationToPlayer),
     // Stand-in for the unit state names.
     Script("kzl_Script_UStateToStr", kzl_Script_UStateToStr),
+    // Stand-ins for the vitals setters.
+    Script("kzl_Script_SetUnitFood", kzl_Script_SetUnitFood),
+    Script("kzl_Script_SetUnitHealth", kzl_Script_SetUnitHealth),
+    Script("kzl_Script_SetUnitHydration", kzl_Script_SetUnitHydration),
     // Unit predicates.
     Script("kzl_Script_IsAbstractUnit", kzl_Script_IsAbstractUnit),
     Script("kzl_Script_IsAutoPlayer", kzl_Script_IsAutoPlayer),
@@ -445,6 +451,20 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_MainCfgWriteHdr", kzl_Script_MainCfgWriteHdr),
     Script("kzl_Script_MainCfgWriteUser", kzl_Script_MainCfgWriteUser),
     Script("kzl_Script_MainCreateCfg", kzl_Script_MainCreateCfg),
+    // The species record.
+    Script("kzl_Script_SetUnitBlend", kzl_Script_SetUnitBlend),
+    Script("kzl_Script_SetUnitBlendLevel", kzl_Script_SetUnitBlendLevel),
+    Script("kzl_Script_SetUnitCounters", kzl_Script_SetUnitCounters),
+    Script("kzl_Script_SetUnitId", kzl_Script_SetUnitId),
+    Script("kzl_Script_SetUnitImageStyle", kzl_Script_SetUnitImageStyle),
+    Script("kzl_Script_SetUnitInactiveCount", kzl_Script_SetUnitInactiveCount),
+    Script("kzl_Script_SetUnitIntel", kzl_Script_SetUnitIntel),
+    Script("kzl_Script_SetUnitVitals", kzl_Script_SetUnitVitals),
+    // Pointer markers, camera scroll and depth order.
+    Script("kzl_Script_SetAnimatedTrackTarget", kzl_Script_SetAnimatedTrackTarget),
+    Script("kzl_Script_SetAnimatedUnitTarget", kzl_Script_SetAnimatedUnitTarget),
+    Script("kzl_Script_SetCameraScroll", kzl_Script_SetCameraScroll),
+    Script("kzl_Script_SetDepthZSorted", kzl_Script_SetDepthZSorted),
 };
 
 }  // namespace
