@@ -25,15 +25,6 @@ constexpr var::Slot kFrames[] = {
     var::_ImageUpStart,    var::_ImageUpEnd,   var::_ImageDnStart,     var::_ImageDnEnd,
 };
 
-// Sprite 0 has one frame, sprite 1 five.
-datafile::SpriteInfo Sheet(const char* name, uint32_t frames) {
-    datafile::SpriteInfo sprite;
-    sprite.name = name;
-    sprite.width = sprite.height = 2;
-    for (uint32_t f = 0; f < frames; ++f) sprite.frames.push_back(WrittenSprites::Frame(f));
-    return sprite;
-}
-
 class SpeciesRecord : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
@@ -81,7 +72,7 @@ protected:
     }
 
     WrittenSprites sprites{SpriteStrip{2, 2, std::vector<uint32_t>(5, 0xFFFFFFFFu)},
-                           {Sheet("spr_still", 1), Sheet("spr_five", 5)}};
+                           {WrittenSprites::Sheet("spr_still", 1), WrittenSprites::Sheet("spr_five", 5)}};
     InstanceWorld world{var::kSlotCount};
     CInstance* unit = nullptr;
 };

@@ -22,15 +22,6 @@ constexpr double kNoPose = 999999999;
 // Unit states.
 constexpr int kRestState = 1, kSleepState = 2, kMoveState = 4, kInactiveState = 8;
 
-// Sprite 0: 16 frames; sprite 1: 8 frames.
-datafile::SpriteInfo Sheet(const char* name, uint32_t frames) {
-    datafile::SpriteInfo sprite;
-    sprite.name = name;
-    sprite.width = sprite.height = 2;
-    for (uint32_t f = 0; f < frames; ++f) sprite.frames.push_back(WrittenSprites::Frame(f));
-    return sprite;
-}
-
 class UnitAnimation : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
@@ -71,7 +62,7 @@ protected:
     }
 
     WrittenSprites sprites{SpriteStrip{2, 2, std::vector<uint32_t>(16, 0xFFFFFFFFu)},
-                           {Sheet("spr_unit", 16), Sheet("spr_small", 8)}};
+                           {WrittenSprites::Sheet("spr_unit", 16), WrittenSprites::Sheet("spr_small", 8)}};
     InstanceWorld world{var::kSlotCount};
     CInstance* unit = nullptr;
 };

@@ -61,6 +61,14 @@ public:
 
     // A frame reference for SpriteInfo::frames: frame f of the strip.
     static datafile::Mark Frame(uint32_t f) { return {0, f}; }
+    // A 2 x 2 sprite named name whose frames are the strip's first frames.
+    static datafile::SpriteInfo Sheet(const char* name, uint32_t frames) {
+        datafile::SpriteInfo sprite;
+        sprite.name = name;
+        sprite.width = sprite.height = 2;
+        for (uint32_t f = 0; f < frames; ++f) sprite.frames.push_back(Frame(f));
+        return sprite;
+    }
 
 private:
     static std::vector<uint8_t> Png(const SpriteStrip& strip) {
