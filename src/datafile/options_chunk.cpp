@@ -81,7 +81,7 @@ bool ReadConstants(ChunkReader& chunk, uint32_t at, GameOptions& options) {
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t nameOffset = 0, valueOffset = 0;
+        uint32_t nameOffset, valueOffset;
         const char* name;
         const char* value;
         chunk.ReadU32(at + 4 + 8 * i, nameOffset);
