@@ -1,6 +1,7 @@
 #include "core/builtin_function.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/code_link.h"
 #include "core/memory_manager.h"
@@ -17,6 +18,20 @@ int32_t g_count = 0;
 int32_t g_capacity = 0;
 
 const BuiltinFunctionEntry* g_current = nullptr;
+
+struct RealForms {
+    RealForm1 one = nullptr;
+    RealForm2 two = nullptr;
+};
+// By table index; entries past its end have none.
+std::vector<RealForms> g_realForms;
+
+int32_t TableIndexOf(const char* name) {
+    for (int32_t i = 0; i < g_count; ++i) {
+        if (strcmp(g_table[i].name, name) == 0) return i;
+    }
+    return -1;
+}
 
 ScriptCallHooks g_scripts{};
 ExtensionCallHooks g_extensions{};
@@ -85,13 +100,8 @@ bool Function_Find(const char* name, int32_t& id) {
         id = kScriptExecuteId;
         return true;
     }
-    for (int32_t i = 0; i < g_count; ++i) {
-        if (strcmp(g_table[i].name, name) == 0) {
-            id = i;
-            return true;
-        }
-    }
-    return false;
+    id = TableIndexOf(name);
+    return id >= 0;
 }
 
 bool Function_Get(int32_t index, const char*& name, BuiltinRoutine& routine, int32_t& argumentCount) {
@@ -103,12 +113,23 @@ bool Function_Get(int32_t index, const char*& name, BuiltinRoutine& routine, int
 }
 
 void Function_Replace(const char* name, BuiltinRoutine routine) {
-    for (int32_t i = 0; i < g_count; ++i) {
-        if (strcmp(g_table[i].name, name) == 0) {
-            g_table[i].routine = routine;
-            return;
-        }
-    }
+    const int32_t index = TableIndexOf(name);
+    if (index < 0) return;
+    g_table[index].routine = routine;
+    if (static_cast<size_t>(index) < g_realForms.size()) g_realForms[static_cast<size_t>(index)] = RealForms{};
+}
+
+void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two) {
+    const int32_t index = TableIndexOf(name);
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= g_realForms.size()) g_realForms.resize(static_cast<size_t>(index) + 1);
+    g_realForms[static_cast<size_t>(index)] = RealForms{one, two};
+}
+
+void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two) {
+    const bool held = index >= 0 && static_cast<size_t>(index) < g_realForms.size();
+    one = held ? g_realForms[static_cast<size_t>(index)].one : nullptr;
+    two = held ? g_realForms[static_cast<size_t>(index)].two : nullptr;
 }
 
 void Function_FreeTable() {
@@ -116,6 +137,7 @@ void Function_FreeTable() {
     g_table = nullptr;
     g_count = 0;
     g_capacity = 0;
+    g_realForms.clear();
 }
 
 int32_t Function_Count() { return g_count; }

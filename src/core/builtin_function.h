@@ -31,6 +31,15 @@ void Function_Replace(const char* name, BuiltinRoutine routine);
 void Function_FreeTable();
 int32_t Function_Count();
 
+// The plain forms of a built-in that, given only reals, computes a real and can raise nothing: compiled game code
+// calls them directly, without the dispatcher, when every argument is a real. Either form may be null; replacing
+// the routine forgets them.
+using RealForm1 = double (*)(double);
+using RealForm2 = double (*)(double, double);
+void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two);
+// The plain forms of the entry at index (both null for an index outside the table or an entry without them).
+void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two);
+
 // The entry of the built-in that is running (its name heads argument errors); null outside any built-in call.
 const BuiltinFunctionEntry* Function_Current();
 

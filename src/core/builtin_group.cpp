@@ -9,6 +9,7 @@ void Function_Math_Register() {
          {TypeBuiltins(), ArrayBuiltins(), MathBuiltins(), RandomBuiltins(), StringBuiltins()}) {
         Function_AddGroup(group);
     }
+    Math_SetRealForms();
 }
 
 std::vector<BuiltinSpec> Builtins_ForDataVersion(std::span<const VersionedBuiltinSpec> specs, uint32_t dataVersion) {

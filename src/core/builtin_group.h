@@ -32,6 +32,8 @@ void Function_AddGroup(std::span<const BuiltinSpec> group);
 std::span<const BuiltinSpec> TypeBuiltins();
 std::span<const BuiltinSpec> ArrayBuiltins();
 std::span<const BuiltinSpec> MathBuiltins();
+// Gives the math built-ins that compute a real from reals alone their plain forms (after the group is added).
+void Math_SetRealForms();
 std::span<const BuiltinSpec> RandomBuiltins();
 std::span<const BuiltinSpec> StringBuiltins();
 void Function_Math_Register();

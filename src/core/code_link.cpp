@@ -47,6 +47,7 @@ bool Code_ResolveLink(std::string* error) {
             if (!unresolved.empty()) unresolved += ", ";
             unresolved += (*slot)->name != nullptr ? (*slot)->name : "(null)";
         }
+        Function_GetRealForms((*slot)->index, (*slot)->realOne, (*slot)->realTwo);
     }
     if (unresolved.empty()) return true;
     *error = "The game code calls functions that do not exist: " + unresolved;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/builtin_function.h"
+
 struct TaggedValue;
 struct ScriptTraceFrame;
 class CInstance;
@@ -31,10 +33,13 @@ struct VariableRecord {
     int32_t id;
 };
 
-// A built-in the compiled code calls: its index is filled by name at load and read at every call.
+// A built-in the compiled code calls: its index (and its plain forms, when it has them) are filled by name at load
+// and read at every call.
 struct BuiltinSlot {
     const char* name;
     int32_t index;
+    RealForm1 realOne = nullptr;
+    RealForm2 realTwo = nullptr;
 };
 
 struct CompiledCodeLink {

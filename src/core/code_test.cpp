@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/builtin_function.h"
@@ -26,6 +27,15 @@ constexpr int32_t kLabel = 1;
 
 kzl::Builtin test_twice{"test_twice"};
 kzl::Builtin test_number{"test_number"};
+// A built-in with plain forms: reals go to the form, anything else to the routine.
+kzl::Builtin test_halve{"test_halve"};
+kzl::Builtin test_larger{"test_larger"};
+
+int g_halveRoutineCalls = 0;
+void HalveRoutine(TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
+    ++g_halveRoutineCalls;
+    Value_InitReal(&r, QBGR(args, 0) / 2);
+}
 
 TaggedValue& kzl_Script_scr_add(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                 TaggedValue** args) {
@@ -73,6 +83,10 @@ protected:
             Function_Add("test_number", [](TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
                 Value_InitReal(&r, QBGR(args, 0));
             }, 1);
+            Function_Add("test_halve", HalveRoutine, 1);
+            Function_Add("test_larger", [](TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
+                Value_InitReal(&r, std::max(QBGR(args, 0), QBGR(args, 1)));
+            }, 2);
             registered = true;
         }
         BuiltinVariables_Init();
@@ -227,6 +241,35 @@ TEST_F(CodeTest, LinkVariablesAndSlotsResolveByName) {
     EXPECT_EQ(known.index, twice);
     EXPECT_EQ(builtinName.id, 0);
     EXPECT_GE(notAVariable.id, 100000);
+}
+
+TEST_F(CodeTest, PlainFormsTakeOnlyReals) {
+    Function_Replace("test_halve", HalveRoutine);
+    Function_SetRealForms("test_halve", [](double x) { return x / 2; }, nullptr);
+    Function_SetRealForms("test_larger", nullptr, [](double a, double b) { return std::max(a, b); });
+    std::string error;
+    ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_test");
+    g_halveRoutineCalls = 0;
+
+    EXPECT_EQ(test_halve(s, 5).Raw()->real, 2.5);
+    EXPECT_EQ(test_halve(s, kzl::Value(3.0)).Raw()->real, 1.5);
+    EXPECT_EQ(test_larger(s, kzl::Value(2.0), 7.5).Raw()->real, 7.5);
+    EXPECT_EQ(g_halveRoutineCalls, 0);
+
+    // A boolean and a text are no reals: the routine converts them.
+    EXPECT_EQ(test_halve(s, true).Raw()->real, 0.5);
+    EXPECT_EQ(test_halve(s, kzl::Value("8")).Raw()->real, 4.0);
+    EXPECT_EQ(g_halveRoutineCalls, 2);
+
+    // A replaced routine loses the plain form.
+    Function_Replace("test_halve", [](TaggedValue& r, CInstance*, CInstance*, int, TaggedValue*) {
+        ++g_halveRoutineCalls;
+        Value_InitReal(&r, -1);
+    });
+    ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+    EXPECT_EQ(test_halve(s, 5).Raw()->real, -1.0);
+    EXPECT_EQ(g_halveRoutineCalls, 3);
 }
 
 TEST_F(CodeTest, CodeTableMakesRecordsOnlyForRealIndexes) {

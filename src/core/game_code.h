@@ -233,6 +233,20 @@ inline void PutRaw(TaggedValue& slot, T x) {
 }
 inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBits(&slot, v.Raw()); }
 
+// Whether a raw argument is a real, and its number: what a built-in's plain form takes. A boolean is no real.
+template <typename T>
+    requires std::is_arithmetic_v<T>
+constexpr bool IsRealArgument(T) {
+    return !std::is_same_v<T, bool>;
+}
+inline bool IsRealArgument(const Value& v) { return v.Raw()->kind == VALUE_REAL; }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+constexpr double RealArgument(T x) {
+    return static_cast<double>(x);
+}
+inline double RealArgument(const Value& v) { return v.Raw()->real; }
+
 // The slots of every built-in that game code calls, as the compiled-code link hands them over: a list ended by a
 // null pointer.
 BuiltinSlot** BuiltinSlots();
@@ -247,6 +261,11 @@ public:
 
     template <typename... A>
     Value operator()(Scope& s, const A&... args) const {
+        if constexpr (sizeof...(A) == 1 && (RawArgument<A> && ...)) {
+            if (m_slot.realOne != nullptr && (IsRealArgument(args) && ...)) return Value(m_slot.realOne(RealArgument(args)...));
+        } else if constexpr (sizeof...(A) == 2 && (RawArgument<A> && ...)) {
+            if (m_slot.realTwo != nullptr && (IsRealArgument(args) && ...)) return Value(m_slot.realTwo(RealArgument(args)...));
+        }
         Value result;
         if constexpr (sizeof...(A) == 0) {
             Builtin_CallByIndex(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);

@@ -413,6 +413,17 @@ constexpr std::array kMathBuiltins = {
 
 std::span<const BuiltinSpec> MathBuiltins() { return kMathBuiltins; }
 
+void Math_SetRealForms() {
+    Function_SetRealForms("abs", Math_Abs, nullptr);
+    Function_SetRealForms("floor", [](double x) { return std::floor(x); }, nullptr);
+    Function_SetRealForms("ceil", [](double x) { return std::ceil(x); }, nullptr);
+    Function_SetRealForms("sign", Math_Sign, nullptr);
+    Function_SetRealForms("sqr", [](double x) { return x * x; }, nullptr);
+    // Two reals, as the routines choose them: the first unless the second is strictly beyond it.
+    Function_SetRealForms("max", nullptr, [](double a, double b) { return b > a ? b : a; });
+    Function_SetRealForms("min", nullptr, [](double a, double b) { return b < a ? b : a; });
+}
+
 double Math_Abs(double x) { return std::fabs(x); }
 
 double Math_CosSnap(double x) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/testing/builtin_calls.h"
@@ -178,6 +179,38 @@ TEST(MathBuiltins, CompiledCodeFastPaths) {
     EXPECT_EQ(Math_DegToRad(90), 3.1415927410125732 / 2);
     EXPECT_EQ(Math_Sign(kNaN), -1.0);
     EXPECT_EQ(Math_Sign(-0.0), 0.0);
+}
+
+// Bit for bit, so that -0 and NaN count.
+bool SameReal(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Compiled code calls a plain form in place of the routine only when every argument is a real: each must answer
+// exactly what the routine does, NaN, infinities and signed zeros included.
+TEST(MathBuiltins, PlainFormsAnswerAsTheRoutines) {
+    EnsureRegistered();
+    const double values[] = {-2.5, -0.0, 0.0, 0.5, 3.0, 1e300, -INFINITY, INFINITY, kNaN};
+    int formsSeen = 0;
+    for (const char* name : {"abs", "floor", "ceil", "sign", "sqr", "max", "min", "round", "sqrt"}) {
+        int32_t index = -1;
+        ASSERT_TRUE(Function_Find(name, index)) << name;
+        RealForm1 one = nullptr;
+        RealForm2 two = nullptr;
+        Function_GetRealForms(index, one, two);
+        if (one == nullptr && two == nullptr) continue;
+        ++formsSeen;
+        for (double a : values) {
+            if (one != nullptr) {
+                EXPECT_TRUE(SameReal(one(a), Call(name, {a}).v.real)) << name << "(" << a << ")";
+            }
+            for (double b : values) {
+                if (two == nullptr) continue;
+                const Result routine = Call(name, {a, b});
+                ASSERT_EQ(routine.v.kind, VALUE_REAL);
+                EXPECT_TRUE(SameReal(two(a, b), routine.v.real)) << name << "(" << a << ", " << b << ")";
+            }
+        }
+    }
+    EXPECT_EQ(formsSeen, 7);  // sqrt raises an error on negatives and round has none: no plain form
 }
 
 }  // namespace math_builtins_test
