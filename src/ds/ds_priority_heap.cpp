@@ -2,7 +2,8 @@
 
 #include "ds/ds_common.h"
 
-bool DsPriorityHeap::Before(const TaggedValue* priorities, int32_t a, int32_t b) const {
+// Inline: the sifts compare at every level.
+inline bool DsPriorityHeap::Before(const TaggedValue* priorities, int32_t a, int32_t b) const {
     const int32_t order = DsValue_Compare(&priorities[a], &priorities[b]) * m_sign;
     return order > 0 || (order == 0 && a < b);
 }
