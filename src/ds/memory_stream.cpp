@@ -5,6 +5,7 @@
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "ds/script_scramble.h"
 #include "files/load_save.h"
 
 namespace {
@@ -249,6 +250,16 @@ int64_t CStream::CopyFrom(CStream* source, int64_t n, bool borrow) {
     const int64_t written = WriteBytes(source->m_data + source->m_position, n);
     source->m_position += written;
     return written;
+}
+
+void CStream::Substitute(uint32_t key, int64_t start, int64_t count) {
+    if (start < 0 || start >= m_capacity) return;
+    const int64_t end = count <= 0 || count > m_capacity - start ? m_capacity : start + count;
+    uint8_t permutation[256];
+    CStream_BuildPermutation(key, permutation);
+    uint8_t inverse[256];
+    for (int i = 0; i < 256; ++i) inverse[permutation[i]] = static_cast<uint8_t>(i);
+    for (int64_t i = start; i < end; ++i) m_data[i] = inverse[m_data[i]];
 }
 
 namespace {

@@ -54,6 +54,10 @@ public:
     // Appends from another stream (n = 0: all of it from its start), or with borrow views n bytes of it.
     int64_t CopyFrom(CStream* source, int64_t n, bool borrow);
 
+    // Undoes the scrambling of the bytes [start, start + count) (count <= 0: up to the end): each byte b becomes
+    // the position of b in the key's permutation (ds/script_scramble.h). The range is cut to the stream.
+    void Substitute(uint32_t key, int64_t start, int64_t count);
+
 private:
     bool Reserve(int64_t n);
     bool Fits(int64_t n) const { return m_position >= 0 && m_position <= m_capacity && m_capacity - m_position >= n; }

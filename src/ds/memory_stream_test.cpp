@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 #include <zlib.h>
 
 #include "core/memory_manager.h"
 #include "ds/memory_stream.h"
+#include "ds/script_scramble.h"
 #include "files/testing/temp_sandbox.h"
 
 namespace memory_stream_test {
@@ -144,6 +148,38 @@ TEST(MemoryStream, CopyFromAppendsOrBorrows) {
     // Writing into a borrowed view copies it first, leaving the owner's bytes alone.
     borrowed.WriteInt32(-1);
     EXPECT_EQ(source.GetBuffer()[3], 0x04);
+}
+
+// Scrambling through the key's permutation and Substitute give back every byte; other keys give other
+// permutations; the range is cut to the stream and a count of 0 runs to its end.
+TEST(MemoryStream, SubstituteUndoesTheKeysPermutation) {
+    uint8_t first[256];
+    uint8_t second[256];
+    CStream_BuildPermutation(0x12345678, first);
+    CStream_BuildPermutation(0x12345679, second);
+    EXPECT_NE(std::memcmp(first, second, 256), 0);
+    bool seen[256] = {};
+    int moved = 0;
+    for (int i = 0; i < 256; ++i) {
+        seen[first[i]] = true;
+        moved += first[i] != i;
+    }
+    EXPECT_EQ(std::count(std::begin(seen), std::end(seen), true), 256) << "a permutation";
+    EXPECT_GT(moved, 128);
+
+    for (const auto& [start, count] : std::vector<std::pair<int64_t, int64_t>>{{0, 0}, {0, 256}, {10, 20}, {250, 100}}) {
+        CStream stream(256);
+        for (int i = 0; i < 256; ++i) stream.GetBuffer()[i] = first[i];
+        stream.Substitute(0x12345678, start, count);
+        const int64_t end = count == 0 || start + count > 256 ? 256 : start + count;
+        for (int i = 0; i < 256; ++i) {
+            const int expected = i >= start && i < end ? i : first[i];
+            ASSERT_EQ(stream.GetBuffer()[i], expected) << start << "+" << count << " at " << i;
+        }
+    }
+    CStream empty(0);
+    empty.Substitute(1, 0, 0);
+    EXPECT_EQ(empty.GetSize(), 0);
 }
 
 TEST(MemoryStream, ZDecompressStream) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "core/code.h"
+#include "core/code_link.h"
+#include "ds/memory_stream.h"
+#include "ds/script_scramble.h"
 #include "datafile/game_data_reader.h"
 #include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
@@ -138,6 +141,54 @@ TEST_F(ObjectChunksTest, EventListsThatRunPastTheFileAreDamage) {
     ObjectChunks_Register(data);
     RecordingSink sink;
     EXPECT_FALSE(LoadGameData_Chunks(data, sink));
+}
+
+// A file without code records holds each script's source text, scrambled: it loads back as written, and a block
+// whose length runs past the file (the last word of the file made huge) is damage.
+TEST_F(ObjectChunksTest, ScriptSourceTextsLoadUnscrambled) {
+    const bool savedMode = CompiledCodeMode;
+    CompiledCodeMode = false;
+    Code_SetRecordCount(0, false);
+    const std::string text = std::string("var a = 1;\n\tshow(\"\xC3\xA9t\xC3\xA9\");") + '\xFF';
+    DataFileWriter writer;
+    Header(writer, 17);
+    datafile::ScriptDefinition withText{"scr_text", 0, text};
+    datafile::ScriptDefinition empty{"scr_empty", 0, std::string()};
+    datafile::WriteScriptChunk(writer, {withText, empty});
+    EXPECT_TRUE(Load(writer));
+    ASSERT_EQ(Script_Count(), 2);
+    EXPECT_EQ(std::string(Script_Get(0)->GetText()), text);
+    EXPECT_STREQ(Script_Get(1)->GetText(), "");
+    EXPECT_STREQ(Script_GetName(0), "scr_text");
+
+    // The stored bytes are not the text.
+    const std::vector<uint8_t> bytes = writer.Build();
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), text.begin(), text.end()), bytes.end());
+
+    DataFileWriter cut;
+    Header(cut, 17);
+    datafile::WriteScriptChunk(cut, {datafile::ScriptDefinition{"scr_last", 0, std::string("x")}});
+    UseFile(data, cut);
+    // The script's block: its key, then the scrambled length. Scrambled FF bytes unscramble to the byte that the
+    // key's permutation sends to FF: any but 0 makes a length far past the end.
+    const uint8_t* begin = data.image.Data();
+    const char tag[] = "SCPT";
+    const auto scpt = static_cast<uint32_t>(std::search(begin, begin + data.image.Size(), tag, tag + 4) - begin);
+    uint32_t record = 0;
+    uint32_t block = 0;
+    ASSERT_TRUE(data.image.ReadU32(scpt + 12, record));
+    ASSERT_TRUE(data.image.ReadU32(record + 4, block));
+    uint32_t key = 0;
+    ASSERT_TRUE(data.image.ReadU32(block, key));
+    uint8_t permutation[256];
+    CStream_BuildPermutation(key, permutation);
+    ASSERT_NE(permutation[0], 0xFF);
+    data.image.WriteU32(block + 4, 0xFFFFFFFF);
+    ObjectChunks_Register(data);
+    RecordingSink sink;
+    EXPECT_FALSE(LoadGameData_Chunks(data, sink));
+
+    CompiledCodeMode = savedMode;
 }
 
 TEST_F(ObjectChunksTest, EveryPhysicsFieldComesBackAsWritten) {

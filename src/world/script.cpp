@@ -14,6 +14,7 @@
 #include "core/tagged_value.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_image.h"
+#include "ds/memory_stream.h"
 
 namespace {
 
@@ -27,6 +28,28 @@ void DeleteScripts() {
         delete script;
         script = nullptr;
     }
+}
+
+// A script's data in a file without code records: its key, then the scrambled text as a 4-byte length and the
+// bytes. The length is unscrambled first so that nothing past the block is read.
+bool ReadScriptData(ChunkReader& chunk, uint32_t offset, char*& text) {
+    const GameDataImage& image = chunk.Image();
+    uint32_t key = 0;
+    if (!image.ReadU32(offset, key) || !image.Contains(uint64_t{offset} + 4, 4)) return false;
+    CStream block(0);
+    block.WriteBytes(image.Data() + offset + 4, 4);
+    block.Substitute(key, 0, 4);
+    block.SetPosition(0);
+    const auto length = static_cast<uint32_t>(block.ReadInt32());
+    if (!image.Contains(uint64_t{offset} + 8, length)) return false;
+    block.SetPosition(4);
+    block.WriteBytes(image.Data() + offset + 8, length);
+    block.Substitute(key, 4, length);
+    block.SetPosition(0);
+    char* read = nullptr;
+    block.ReadString(&read);
+    text = read != nullptr ? read : String_Dup("");
+    return true;
 }
 
 }  // namespace
@@ -53,10 +76,12 @@ bool CScript::Load(ChunkReader& chunk, uint32_t recordOffset) {
         codeIndex = static_cast<int32_t>(data);
         return true;
     }
-    const char* source = nullptr;
-    if (!chunk.ReadText(data, source)) return false;
     MemoryManager::Free(sourceText);
-    sourceText = String_Dup(source != nullptr ? source : "");
+    sourceText = nullptr;
+    if (!ReadScriptData(chunk, data, sourceText)) {
+        chunk.Damaged("the source text of script %s at %u lies outside the file", name, data);
+        return false;
+    }
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     virtual ~CScript();
 
     // Reads a script record: +0 the name's text offset, +4 the code record index (with code records or compiled
-    // code) or the offset of the source text. False when the record is damaged.
+    // code) or the offset of the script data: a 32-bit key, then the source text scrambled under that key
+    // (CStream_BuildPermutation) as a 4-byte length and its bytes. False when the record is damaged.
     bool Load(ChunkReader& chunk, uint32_t recordOffset);
     CCode* GetCode() const { return code; }
     // The source text of a file without code records; empty for a script that names a code record.

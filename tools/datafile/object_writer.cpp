@@ -1,6 +1,9 @@
 #include "object_writer.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "ds/script_scramble.h"
 
 namespace datafile {
 namespace {
@@ -74,6 +77,22 @@ void ObjectRecord(ChunkBuilder& chunk, uint8_t formatVersion, const ObjectDefini
     }
 }
 
+// The key (FNV-1a of the script's name), then the text as a 4-byte length and its bytes, each byte scrambled.
+void ScriptData(ChunkBuilder& chunk, const std::string& name, const std::string& text) {
+    uint32_t key = 2166136261u;
+    for (unsigned char c : name) key = (key ^ c) * 16777619u;
+    uint8_t permutation[256];
+    CStream_BuildPermutation(key, permutation);
+    std::vector<uint8_t> bytes(4 + text.size());
+    const auto length = static_cast<uint32_t>(text.size());
+    for (int b = 0; b < 4; ++b) bytes[static_cast<size_t>(b)] = static_cast<uint8_t>(length >> (8 * b));
+    std::copy(text.begin(), text.end(), bytes.begin() + 4);
+    for (uint8_t& byte : bytes) byte = permutation[byte];
+    chunk.U32(key);
+    chunk.Bytes(bytes);
+    chunk.Align4();
+}
+
 }  // namespace
 
 void WriteObjectChunk(DataFileWriter& writer, uint8_t formatVersion,
@@ -94,7 +113,14 @@ void WriteScriptChunk(DataFileWriter& writer, const std::vector<std::optional<Sc
         if (!scripts[i]) continue;
         chunk.PutOffset(table + 4 * static_cast<uint32_t>(i), chunk.Here());
         chunk.Text(scripts[i]->name);
-        chunk.I32(scripts[i]->codeIndex);
+        if (!scripts[i]->sourceText) {
+            chunk.I32(scripts[i]->codeIndex);
+            continue;
+        }
+        const uint32_t data = chunk.Here().offset;
+        chunk.U32(0);
+        chunk.PutOffset(data, chunk.Here());
+        ScriptData(chunk, scripts[i]->name, *scripts[i]->sourceText);
     }
 }
 

@@ -47,6 +47,8 @@ struct ObjectDefinition {
 struct ScriptDefinition {
     std::string name;
     int32_t codeIndex = 0;
+    // For a file without code records: the source text, written scrambled under a key taken from the name.
+    std::optional<std::string> sourceText = std::nullopt;
 };
 
 struct TimeLineMoment {
