@@ -279,5 +279,9 @@ kzl::Builtin keyboard_check_released("keyboard_check_released");
 kzl::Builtin gamepad_is_connected("gamepad_is_connected");
 kzl::Builtin gamepad_button_check("gamepad_button_check");
 kzl::Builtin gamepad_button_value("gamepad_button_value");
+kzl::Builtin event_inherited("event_inherited");
+kzl::Builtin object_get_name("object_get_name");
+kzl::Builtin ds_grid_destroy("ds_grid_destroy");
+kzl::Builtin is_array("is_array");
 
 }  // namespace fn

@@ -305,5 +305,10 @@ extern kzl::Builtin keyboard_check_released;
 extern kzl::Builtin gamepad_is_connected;
 extern kzl::Builtin gamepad_button_check;
 extern kzl::Builtin gamepad_button_value;
+// The board objects: the parent's handler, object names, owned grids and the catalogue's test.
+extern kzl::Builtin event_inherited;
+extern kzl::Builtin object_get_name;
+extern kzl::Builtin ds_grid_destroy;
+extern kzl::Builtin is_array;
 
 }  // namespace fn

@@ -44,6 +44,10 @@ VariableRecord image_blend{"image_blend", -1};
 VariableRecord image_alpha{"image_alpha", -1};
 VariableRecord depth{"depth", -1};
 VariableRecord webgl_enabled{"webgl_enabled", -1};
+VariableRecord visible{"visible", -1};
+VariableRecord image_speed{"image_speed", -1};
+VariableRecord direction{"direction", -1};
+VariableRecord sprite_height{"sprite_height", -1};
 
 }  // namespace builtin_var
 
@@ -110,6 +114,18 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_VitalRateHydrationLoss", "HealthGainRate", "FoodLossRate", "HydrationLossRate", "LevelRandomPercent",
     "_ImageStyle", "_ShadowScale", "_InactiveType", "_ImageBlend", "_TargInst", "_PlayerIsDoomed", "_ParentX",
     "_ParentY", "_EyesFollowInst", "LevelMaxSections", "LevelHBorder",
+    "_UnitType", "_Optimizable", "_Scalable", "_MyMomyInst", "_FollowObj", "_NestObjectType", "_ShadowOffset",
+    "_ImageIndexDust", "_ImageAlpha", "_PostCreateInit", "_SnapCount", "_Gender", "_STargetCount", "_LTargetX",
+    "_LTargetY", "_ReserveSpace", "_Herd", "_MouseOverCount", "_VoiceSound", "_FoodWebSprite", "_VitalStamina",
+    "_DeathCountMax", "_DeathCount", "_OscillationCountdown", "_Poisoned", "_TimeToResurrection", "_ResurrectionTurn",
+    "_SynchCountMax", "_ChildInst", "_GrabberInst", "_GrabbedInst", "_NestInst", "_InjuredAlpha",
+    "_NPCPlrInteractions", "_NPCRadius", "_NPCThreatMax", "_NPCThreatCountDown", "_NPCChaseMax", "_NPCChaseCountDown",
+    "_NPCGrabOffsetX", "_NPCGrabOffsetY", "_SignalMotionSlowDown", "_SignalThreatNow", "_SignalThreatRecently",
+    "_SignalChaseNow", "_SignalChaseRecently", "_SignalBestX", "_SignalBestY", "_SignalNearPredInst",
+    "_SignalNearPreyInst", "_NPCHSpeed", "_NPCVSpeed", "_NPCSPEEDFREQ", "_NPCIsExiting", "_NPCForcedMoveCount",
+    "_NPCIdleCount", "_SurvGrid", "_PlayerScoreFactor", "_UnitDbgGrid", "_UnitDbgX", "_UnitDbgY", "_BeginInit",
+    "_PlayerKbArr", "_PlayerMouseArr", "_HealthChange", "_FoodChange", "_HydrationChange", "_ScoreChange",
+    "ObjUnitArr", "LevelBiom",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -125,7 +141,8 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::object_index,      &builtin_var::id,
     &builtin_var::sprite_index,      &builtin_var::image_xscale,   &builtin_var::image_yscale,
     &builtin_var::image_angle,       &builtin_var::image_blend,    &builtin_var::image_alpha,
-    &builtin_var::depth,             &builtin_var::webgl_enabled,
+    &builtin_var::depth,             &builtin_var::webgl_enabled,  &builtin_var::visible,
+    &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
 };
 
 }  // namespace

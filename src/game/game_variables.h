@@ -361,6 +361,77 @@ enum Slot : int32_t {
     _EyesFollowInst,     // the unit marker: the instance it follows
     LevelMaxSections,    // sections of the level, each a view wide
     LevelHBorder,        // border view 0 keeps between the followed player and its left and right edges
+    // The board objects' own variables and the unit catalogue, the level's biome and the bonus pop-up's amounts.
+    _UnitType,           // kind of board object: 0 plain, 1 the player's animal, 16 unit, 32 decoration, 64 block
+    _Optimizable,        // scenery block mark read when neighbouring blocks are merged
+    _Scalable,           // 1: the level builder may scale the unit
+    _MyMomyInst,         // mother a young unit follows, -4 for none
+    _FollowObj,          // object the unit follows, -4 for none
+    _NestObjectType,     // object of the unit's nest, -4 for none
+    _ShadowOffset,       // offset of the drawn shadow
+    _ImageIndexDust,     // frame of the dust cloud over the unit, 999999999 while none plays
+    _ImageAlpha,         // opacity of the sprite
+    _PostCreateInit,     // post-creation flag
+    _SnapCount,          // snap counter
+    _Gender,             // gender code
+    _STargetCount,       // short-target counter
+    _LTargetX,           // long-range target point, 999999999 when not set
+    _LTargetY,
+    _ReserveSpace,       // 1: the unit reserves the cell it moves into
+    _Herd,               // herd, 999999999 when not set
+    _MouseOverCount,     // steps the pointer has rested on the unit
+    _VoiceSound,         // the unit's voice, -4 for none
+    _FoodWebSprite,      // sprite of the unit in the food-web display, -4 for none
+    _VitalStamina,
+    _DeathCountMax,      // death counter and its limit
+    _DeathCount,
+    _OscillationCountdown,
+    _Poisoned,           // 1 while poisoned
+    _TimeToResurrection, // time until an eaten unit returns, and its turn counter
+    _ResurrectionTurn,
+    _SynchCountMax,      // steps between two turns of the unit
+    _ChildInst,          // young unit, carrier, carried unit and nest; -4 for none
+    _GrabberInst,
+    _GrabbedInst,
+    _NestInst,
+    _InjuredAlpha,       // opacity of the injury tint
+    _NPCPlrInteractions, // interactions with the player
+    _NPCRadius,          // wander radius in pixels
+    _NPCThreatMax,       // seconds a threat lasts, and its counter
+    _NPCThreatCountDown,
+    _NPCChaseMax,        // seconds a chase lasts, and its counter
+    _NPCChaseCountDown,
+    _NPCGrabOffsetX,     // offset of a carried unit
+    _NPCGrabOffsetY,
+    _SignalMotionSlowDown,  // signals of the unit's turn
+    _SignalThreatNow,
+    _SignalThreatRecently,
+    _SignalChaseNow,
+    _SignalChaseRecently,
+    _SignalBestX,        // best cell found this turn, 999999999 when none
+    _SignalBestY,
+    _SignalNearPredInst, // nearest predator and prey seen this turn, -4 for none
+    _SignalNearPreyInst,
+    _NPCHSpeed,          // free-motion speeds and counters of a computer-controlled unit
+    _NPCVSpeed,
+    _NPCSPEEDFREQ,
+    _NPCIsExiting,
+    _NPCForcedMoveCount,
+    _NPCIdleCount,
+    _SurvGrid,           // survey grid around the unit, -4 until post-processing makes it
+    _PlayerScoreFactor,  // score factor, 999999999 when not set
+    _UnitDbgGrid,        // grid of the weighted-move debug display, -4 for none
+    _UnitDbgX,           // debug position
+    _UnitDbgY,
+    _BeginInit,          // 1 once the species' first begin-step initialisation has run
+    _PlayerKbArr,        // the player's animal's keyboard and mouse arrays
+    _PlayerMouseArr,
+    _HealthChange,       // the amounts a bonus pop-up shows
+    _FoodChange,
+    _HydrationChange,
+    _ScoreChange,
+    ObjUnitArr,          // the unit catalogue, an array once it is built
+    LevelBiom,           // biome code of the level, 8 the cave
     kSlotCount,
 };
 
@@ -405,6 +476,10 @@ extern VariableRecord image_blend;
 extern VariableRecord image_alpha;
 extern VariableRecord depth;
 extern VariableRecord webgl_enabled;
+extern VariableRecord visible;
+extern VariableRecord image_speed;
+extern VariableRecord direction;
+extern VariableRecord sprite_height;
 
 }  // namespace builtin_var
 

@@ -39,3 +39,51 @@ TaggedValue& kzl_Script_SetUnitHydration(CInstance* self, CInstance* other, Tagg
                                          TaggedValue** args) {
     return StoreVital(self, other, result, argc, args, "kzl_Script_SetUnitHydration", var::_VitalHydration);
 }
+
+namespace {
+
+// The stand-ins that only answer 0.
+TaggedValue& AnswerZero(CInstance* self, CInstance* other, TaggedValue& result, const char* name) {
+    kzl::Scope s(self, other, name);
+    return kzl::Return(result, 0);
+}
+
+}  // namespace
+
+TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_ResetPathArr");
+}
+
+TaggedValue& kzl_Script_SetUnitLTarget(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_SetUnitLTarget");
+}
+
+TaggedValue& kzl_Script_MainGetUnitArr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_MainGetUnitArr");
+}
+
+TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_UnitBeginStep");
+}
+
+TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_UnitStep");
+}
+
+TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_UnitEndStep");
+}
+
+TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_UnitCollision");
+}
+
+TaggedValue& kzl_Script_UnitDraw(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_UnitDraw");
+}
+
+TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_BlockDecoDraw");
+}
+
+void kzl_Object_ObjParentUnit_Alarm_11(CInstance*, CInstance*) {}

@@ -21,3 +21,35 @@ TaggedValue& kzl_Script_SetUnitFood(CInstance* self, CInstance* other, TaggedVal
                                     TaggedValue** args);
 TaggedValue& kzl_Script_SetUnitHydration(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                          TaggedValue** args);
+
+// ResetPathArr(): empties the unit's recent path. Answers 0 and leaves _PathArr and _PathIndex as they are.
+TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                     TaggedValue** args);
+
+// SetUnitLTarget(x, y): sets the unit's long-range target. Answers 0 and sets nothing.
+TaggedValue& kzl_Script_SetUnitLTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+
+// MainGetUnitArr(object, column): a list out of the unit catalogue. Answers 0.
+TaggedValue& kzl_Script_MainGetUnitArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+
+// The unit's step cycle: UnitBeginStep(), UnitStep(), UnitEndStep() and UnitCollision(). Each answers 0 and does
+// nothing.
+TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                      TaggedValue** args);
+TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                 TaggedValue** args);
+TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args);
+TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                      TaggedValue** args);
+
+// Alarm 11 of a unit: the player's move into another unit. Does nothing.
+void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other);
+
+// UnitDraw() and BlockDecoDraw(): draw a unit, a block or a decoration. Each answers 0 and draws nothing.
+TaggedValue& kzl_Script_UnitDraw(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                 TaggedValue** args);
+TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                      TaggedValue** args);

@@ -48,9 +48,11 @@
 #include "game/units/food_web.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_animation.h"
+#include "game/units/unit_creation.h"
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_state_machine.h"
 #include "game/units/unit_stats.h"
+#include "game/units/unit_tree.h"
 #include "game/units/unit_vocalisation.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
@@ -465,6 +467,52 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetAnimatedUnitTarget", kzl_Script_SetAnimatedUnitTarget),
     Script("kzl_Script_SetCameraScroll", kzl_Script_SetCameraScroll),
     Script("kzl_Script_SetDepthZSorted", kzl_Script_SetDepthZSorted),
+    // The board objects' tree and its Create scripts.
+    Script("kzl_Script_BlockParentCreate", kzl_Script_BlockParentCreate),
+    Script("kzl_Script_DecoParentCreate", kzl_Script_DecoParentCreate),
+    Script("kzl_Script_GrandParenCreate", kzl_Script_GrandParenCreate),
+    Script("kzl_Script_UnitParentCreate", kzl_Script_UnitParentCreate),
+    Code("kzl_Object_ObjGrandParent_Create_0", kzl_Object_ObjGrandParent_Create_0),
+    Code("kzl_Object_ObjGrandParent_PreCreate_0", kzl_Object_ObjGrandParent_PreCreate_0),
+    Code("kzl_Object_ObjParentBlock_Create_0", kzl_Object_ObjParentBlock_Create_0),
+    Code("kzl_Object_ObjParentBlock_Destroy_0", kzl_Object_ObjParentBlock_Destroy_0),
+    Code("kzl_Object_ObjParentBlock_Step_2", kzl_Object_ObjParentBlock_Step_2),
+    Code("kzl_Object_ObjParentBlock_Draw_0", kzl_Object_ObjParentBlock_Draw_0),
+    Code("kzl_Object_ObjParentBlock_PreCreate_0", kzl_Object_ObjParentBlock_PreCreate_0),
+    Code("kzl_Object_ObjParentDeco_Create_0", kzl_Object_ObjParentDeco_Create_0),
+    Code("kzl_Object_ObjParentDeco_Destroy_0", kzl_Object_ObjParentDeco_Destroy_0),
+    Code("kzl_Object_ObjParentDeco_Step_2", kzl_Object_ObjParentDeco_Step_2),
+    Code("kzl_Object_ObjParentDeco_Draw_0", kzl_Object_ObjParentDeco_Draw_0),
+    Code("kzl_Object_ObjParentDeco_PreCreate_0", kzl_Object_ObjParentDeco_PreCreate_0),
+    Code("kzl_Object_ObjParentUnit_PreCreate_0", kzl_Object_ObjParentUnit_PreCreate_0),
+    Code("kzl_Object_ObjParentUnit_Create_0", kzl_Object_ObjParentUnit_Create_0),
+    Code("kzl_Object_ObjParentUnit_Destroy_0", kzl_Object_ObjParentUnit_Destroy_0),
+    Code("kzl_Object_ObjParentUnit_Alarm_11", kzl_Object_ObjParentUnit_Alarm_11),
+    Code("kzl_Object_ObjParentUnit_Step_1", kzl_Object_ObjParentUnit_Step_1),
+    Code("kzl_Object_ObjParentUnit_Step_0", kzl_Object_ObjParentUnit_Step_0),
+    Code("kzl_Object_ObjParentUnit_Step_2", kzl_Object_ObjParentUnit_Step_2),
+    Code("kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630",
+         kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630),
+    Code("kzl_Object_ObjParentUnit_Other_10", kzl_Object_ObjParentUnit_Other_10),
+    Code("kzl_Object_ObjParentUnit_Other_3", kzl_Object_ObjParentUnit_Other_3),
+    Code("kzl_Object_ObjParentUnit_Draw_0", kzl_Object_ObjParentUnit_Draw_0),
+    // Unit creation and destruction.
+    Script("kzl_Script_PostProcessUnit", kzl_Script_PostProcessUnit),
+    Script("kzl_Script_SpawnBonus", kzl_Script_SpawnBonus),
+    Script("kzl_Script_UnitCreate", kzl_Script_UnitCreate),
+    Script("kzl_Script_UnitCreateRock", kzl_Script_UnitCreateRock),
+    Script("kzl_Script_UnitCreateTree", kzl_Script_UnitCreateTree),
+    Script("kzl_Script_UnitDestroy", kzl_Script_UnitDestroy),
+    // Stand-ins for the unit step cycle, its drawing, the catalogue and the path and target setters.
+    Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
+    Script("kzl_Script_MainGetUnitArr", kzl_Script_MainGetUnitArr),
+    Script("kzl_Script_ResetPathArr", kzl_Script_ResetPathArr),
+    Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
+    Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
+    Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
+    Script("kzl_Script_UnitDraw", kzl_Script_UnitDraw),
+    Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
+    Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
 };
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
 #include "sprites/sprite_property_builtins.h"
+#include "world/event_builtins.h"
 #include "world/instance_builtins.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
@@ -189,6 +190,7 @@ protected:
         core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
         core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
         core_testing::RegisterOnce("object_get_parent", [] { Function_AddGroup(ObjectBuiltins()); });
+        core_testing::RegisterOnce("event_inherited", [] { Function_AddGroup(EventBuiltins()); });
         core_testing::RegisterOnce("gamepad_is_connected", Gamepad_Register);
         BuiltinVariables_Init();
         StandInBuiltinVariables();

@@ -1,12 +1,11 @@
 #include "game/units/board_view.h"
 
 #include "core/game_code.h"
-#include "core/variable_access.h"
-#include "core/variable_names.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
 #include "game/legacy/object_depths.h"
+#include "game/units/unit_member.h"
 #include "game/utility/view_geometry.h"
 
 using kzl::Argument;
@@ -23,11 +22,6 @@ constexpr int kNoone = -4;
 constexpr int kViewX = 0;
 constexpr int kViewHBorder = 5;
 
-// target.slot = value, into every instance the target names; a target that names none raises the runtime's error.
-void SetMemberOf(const Value& target, var::Slot slot, const Value& value) {
-    Variable_SetTargetValue(Value_GetInt32(target.Raw()), kVariableIdBase + slot, ARRAY_INDEX_NONE, value.Raw());
-}
-
 void SetView0(kzl::Scope& s, int property, const Value& value) {
     kzl::CallScript(s, kzl_Script___view_set, property, 0, value);
 }
@@ -42,8 +36,8 @@ TaggedValue& kzl_Script_SetAnimatedTrackTarget(CInstance* self, CInstance* other
     if (Argument(argc, args, 0) && s.Self(var::_PlayerIsDoomed) == 0) {
         const Value marker = kzl::CallScript(s, kzl_Script_instance_create, Argument(argc, args, 1),
                                              Argument(argc, args, 2), kObjAnimatedTrackTarget);
-        SetMemberOf(marker, var::_ParentX, s.Var(builtin_var::x));
-        SetMemberOf(marker, var::_ParentY, s.Var(builtin_var::y));
+        kzl::SetMember(marker, var::_ParentX, s.Var(builtin_var::x));
+        kzl::SetMember(marker, var::_ParentY, s.Var(builtin_var::y));
     }
     return Return(result, 0);
 }
@@ -53,13 +47,13 @@ TaggedValue& kzl_Script_SetAnimatedUnitTarget(CInstance* self, CInstance* other,
                                               TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_SetAnimatedUnitTarget");
     fn::instance_destroy(s, kObjAnimatedUnitTarget);
-    SetMemberOf(s.Global(var::PlayerInst), var::_TargInst, kNoone);
+    kzl::SetMember(s.Global(var::PlayerInst), var::_TargInst, kNoone);
     const Value target = Argument(argc, args, 1);
     if (Argument(argc, args, 0) && fn::instance_exists(s, target) && s.Self(var::_PlayerIsDoomed) == 0) {
         const Value marker = kzl::CallScript(s, kzl_Script_instance_create, s.Var(builtin_var::x),
                                              s.Var(builtin_var::y), kObjAnimatedUnitTarget);
-        SetMemberOf(marker, var::_EyesFollowInst, target);
-        SetMemberOf(s.Global(var::PlayerInst), var::_TargInst, target);
+        kzl::SetMember(marker, var::_EyesFollowInst, target);
+        kzl::SetMember(s.Global(var::PlayerInst), var::_TargInst, target);
     }
     return Return(result, 0);
 }

@@ -1,5 +1,6 @@
-// The codes the unit scripts share: the unit states, the category bits of `_Cat`, the parent of every unit object,
-// the last of the playable animals and the value of an empty position slot.
+// The codes the unit scripts share: the unit states, the kinds of board object, the category bits of `_Cat`, the
+// parent of every unit object, the last of the playable animals, the values of no instance, of an empty position
+// slot and of no particular look, and the data-structure kinds the units own.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,12 @@ constexpr int kMove = 4;
 constexpr int kInactive = 8;
 constexpr int kFly = 16;
 
+// Kinds of board object (`_UnitType`).
+constexpr int kPlayerKind = 1;
+constexpr int kUnitKind = 16;
+constexpr int kDecorationKind = 32;
+constexpr int kBlockKind = 64;
+
 // Category bits.
 constexpr int64_t kFlyer = 0x4;
 constexpr int64_t kImmobileFood = 0x40;  // an immobile food source, which may also change state freely
@@ -29,6 +36,16 @@ constexpr int kLastPlayableAnimal = 12;
 
 // An empty slot of a position or a distance not yet found.
 constexpr double kNotSet = 999999999;
+
+// No instance, object, sprite or sound.
+constexpr int kNoone = -4;
+
+// The species look that stands for none in particular.
+constexpr int kAnyLook = 242;
+
+// The kinds ds_exists tells apart.
+constexpr int kListKind = 2;
+constexpr int kGridKind = 5;
 
 inline bool HasBit(const kzl::Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
 

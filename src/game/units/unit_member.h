@@ -1,6 +1,6 @@
 // `target.name` for the game's own variables: a member slot read from the first instance the target names, one
 // cell of it with an array index. A target that names no instance raises the runtime's error and reads as
-// undefined, as the built-in variables' form does.
+// undefined, as the built-in variables' form does. `target.name = value` stores into every instance it names.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ inline Value Member(const Value& target, var::Slot slot, int32_t arrayIndex = AR
         out = Value();
     }
     return out;
+}
+
+inline void SetMember(const Value& target, var::Slot slot, const Value& value) {
+    Variable_SetTargetValue(Value_GetInt32(target.Raw()), kVariableIdBase + slot, ARRAY_INDEX_NONE, value.Raw());
 }
 
 }  // namespace kzl
