@@ -112,6 +112,7 @@ void Room_AddInstance(CRoom* room, CInstance* instance) {
 }
 
 void Room_DeleteInstance(CRoom* room, CInstance* instance) {
+    Layer_RemoveInstance(room, instance);
     InstanceIdMap_Remove(Instance_IdMap(), instance);
     InstanceList_Remove((instance->flags & INSTANCE_DEACTIVATED) != 0 ? &room->deactivatedInstances
                                                                       : &room->activeInstances,

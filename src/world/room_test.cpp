@@ -303,6 +303,26 @@ TEST(Layers, InstanceDepthChangesMoveOrReplaceItsDynamicLayer) {
     Layer_FreeAllLayers(&room);
 }
 
+// A destroyed instance leaves its layer with it: the layer pass must never meet a freed instance.
+TEST(Layers, RemovingAMarkedInstanceTakesItOffItsLayer) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    LayerMode layers;
+    CRoom& room = world.Room();
+    CInstance* staying = world.Create(object, 100.0f);
+    CInstance* leaving = world.Create(object, 100.0f);
+    Layer_AddInstanceToRoom(&room, staying);
+    Layer_AddInstanceToRoom(&room, leaving);
+    CLayer* layer = Layer_FindById(&room, leaving->layer);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->elements.count, 2);
+    Command_Destroy(leaving);
+    Room_RemoveMarkedInstances(&room);
+    EXPECT_EQ(layer->elements.count, 1);
+    EXPECT_EQ(static_cast<CLayerInstanceElement*>(layer->elements.first)->instance, staying);
+    Layer_FreeAllLayers(&room);
+}
+
 TEST(Layers, DynamicLayersMergeOnlyWhenTheDepthRises) {
     InstanceWorld world;
     LayerMode layers;
