@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collision/testing/collision_world.h"
+#include "core/game_code.h"
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
 #include "core/gc_collector.h"
@@ -27,6 +28,8 @@ using core_testing::Arg;
 using core_testing::Result;
 
 constexpr int32_t kGlobalSlots = 3;
+// Instance variable slot 0, as compiled code names it.
+const VariableRecord kMember{"kept_member", 100000};
 
 Result Call(const char* name, std::initializer_list<Arg> args, CInstance* self = nullptr) {
     return core_testing::Call(name, args, self);
@@ -183,6 +186,8 @@ TEST_F(InstanceObjects, AnInstanceValueIsTakenAsItsInstance) {
     EXPECT_EQ(Call("distance_to_object", {vb.v}, a).v.real, Call("distance_to_object", {b->id}, a).v.real);
     EXPECT_EQ(WithRounds(&va.v), 1);
     EXPECT_EQ(WithRounds(&vb.v), 1);
+    kzl::Slot(b, 0) = kzl::Value(7);
+    EXPECT_EQ(kzl::TargetVar(kzl::Value(&vb.v), kMember).Real(), 7) << "target.name through an instance value";
     // Comparison and text form as for any object: never equal, no text without a "toString".
     EXPECT_NE(Value_Compare(&va.v, &va.v, 0.0, false), 0);
     TaggedValue id;
@@ -243,6 +248,11 @@ TEST_F(InstanceObjects, KeptValuesOutliveTheirInstancesAndGoWithTheLastHolder) {
         EXPECT_EQ(Call("instance_exists", {ids[n]}).v.real, 0) << "as its id reads";
         EXPECT_EQ(Call("instance_number", {*v}).v.real, 0);
         EXPECT_EQ(WithRounds(v), 0);
+        {
+            RaisedErrors raised;
+            EXPECT_EQ(kzl::TargetVar(kzl::Value(v), kMember).Raw()->kind, VALUE_UNDEFINED);
+            EXPECT_EQ(raised.All().size(), 1u) << "the error of a missing instance, as for its id";
+        }
         Call("instance_destroy", {*v});
         EXPECT_NE(Value_Compare(v, v, 0.0, false), 0);
         EXPECT_EQ(TextOf(v), "");
