@@ -63,11 +63,7 @@ int32_t Value_GetTarget(const TaggedValue* v) {
     return instance != nullptr ? instance->id : Value_GetInt32(v);
 }
 
-void Instance_Delete(CInstance* instance) {
-    if (!Instance_ResultsAreObjects()) {
-        delete instance;
-        return;
-    }
+void Instance_Retire(CInstance* instance) {
     InstanceIdMap_Remove(Instance_IdMap(), instance);
     Detach(instance);
     instance->flags |= INSTANCE_RETIRED;

@@ -154,10 +154,19 @@ inline CInstance* Value_Instance(const TaggedValue* v) {
 // id (a destroyed instance then names nothing, as its id does), any other value its whole number.
 int32_t Value_GetTarget(const TaggedValue* v);
 
-// Ends an instance that has left its room's lists (destroyed, or gone with its room). While instance results are
-// objects a value may still hold it: it leaves the id map and every list and index now, so it is gone for every
-// query, and is retired: the collector deletes it once no value refers to it. Otherwise it is deleted at once.
-void Instance_Delete(CInstance* instance);
+// Takes the instance out of the id map and every list and index, so that it is gone for every query, and leaves
+// its memory to the collector, which deletes it once no value refers to it.
+void Instance_Retire(CInstance* instance);
+
+// Ends an instance that has left its room's lists (destroyed, or gone with its room): retired while instance results
+// are objects, since a value may still hold it; otherwise deleted at once.
+inline void Instance_Delete(CInstance* instance) {
+    if (Instance_ResultsAreObjects()) {
+        Instance_Retire(instance);
+    } else {
+        delete instance;
+    }
+}
 
 // The binding of construction and of reading a saved instance: object, mask, depth, solid, visible, persistent
 // and sprite from the object table's object of that index (-1 binds index 0 to no object).
