@@ -66,12 +66,12 @@ bool Outside(CInstance* i, const Region& r) {
     return i->y > r.bottom || i->y < r.top || i->x > r.right || i->x < r.left;
 }
 
-// An entry of a keep list: the instance's id, its object, or an ancestor of its object.
+// An entry of a keep list: the instance (its id or the instance value), its object, or an ancestor of its object.
 bool InKeepList(const CInstance* i, const TaggedValue* list) {
     if (list == nullptr || list->kind != VALUE_ARRAY || list->arr == nullptr || list->arr->rowCount < 1) return false;
     const ValueArrayRow& row = list->arr->rows[0];
     for (int32_t n = 0; n < row.length; ++n) {
-        const int32_t entry = Value_GetInt32(&row.cells[n]);
+        const int32_t entry = Value_GetTarget(&row.cells[n]);
         if (entry == i->id || entry == i->objectIndex || (i->object != nullptr && i->object->IsDescendantOf(entry))) {
             return true;
         }

@@ -195,6 +195,15 @@ TEST_F(InstanceObjects, AnInstanceValueIsTakenAsItsInstance) {
     EXPECT_NE(Value_Compare(&va.v, &id, 0.0, false), 0);
     EXPECT_EQ(TextOf(&va.v), "");
 
+    TaggedValue keep;
+    Value_InitUndefined(&keep);
+    Variable_WriteElement(&keep, &vb.v, 0);
+    Call("instance_deactivate_region_special", {-1000, -1000, 3000, 3000, 1, 0, keep});
+    Value_Release(&keep);
+    EXPECT_FALSE(Instance_IsActive(a));
+    EXPECT_TRUE(Instance_IsActive(b)) << "an instance value in the keep list keeps its instance";
+    Call("instance_activate_all", {});
+
     Call("instance_destroy", {va.v});
     EXPECT_NE(a->flags & INSTANCE_MARKED, 0u);
     EXPECT_EQ(Call("instance_exists", {va.v}).v.real, 0) << "marked";
