@@ -19,9 +19,7 @@ constexpr double kNoInstance = -4.0;
 
 void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 void SetBool(TaggedValue& result, bool b) { Value_InitReal(&result, b ? 1.0 : 0.0); }
-void SetInstance(TaggedValue& result, const CInstance* instance) {
-    Value_InitReal(&result, instance != nullptr ? instance->id : kNoInstance);
-}
+void SetInstance(TaggedValue& result, CInstance* instance) { Instance_SetResult(&result, instance, kNoInstance); }
 
 // The list forms: the matches of query go to the ds_list (argument listArg), nearest to (rx, ry) first when
 // ordered (argument listArg + 1). The answer is the number found; a missing list leaves it undefined.

@@ -204,6 +204,11 @@ inline Value TargetVar(int32_t target, const VariableRecord& v) {
     return out;
 }
 
+// `target.name` with the target in a value: an instance value reads from its instance.
+inline Value TargetVar(const Value& target, const VariableRecord& v) {
+    return TargetVar(Value_GetTarget(target.Raw()), v);
+}
+
 // An argument of a call: a value held elsewhere is passed by address, anything else through a temporary.
 class Arg {
 public:

@@ -8,3 +8,8 @@ inline bool RunnerHeader_GCEnabled = false;
 // Version-2 data (layers and cameras). Among other things it stops a change of object from taking the new
 // object's depth.
 inline bool LayerModeEnabled = false;
+
+// The options chunk's instance-objects flag: built-ins that answer an instance answer the instance itself (an
+// object value) rather than its id. It takes effect only while the collector runs (Instance_ResultsAreObjects in
+// core/instance.h); the collector's shut-down clears it.
+inline bool Options_InstanceObjects = false;

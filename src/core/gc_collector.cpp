@@ -149,16 +149,32 @@ void SweepRange(int32_t generation, const Marker& m, int32_t* lowest, int32_t* h
     *highest = std::min(*highest, m.bitCount - 1);
 }
 
-// A registered object this collection may free: unmarked, of a collected generation, not an instance (instances
-// are destroyed only by their rooms and at shut-down) and not made during this collection by a dispose call.
+// Instances in a room, kept or carried are destroyed by their rooms and at shut-down; a retired one (destroyed
+// while values may still hold it) is the collector's.
+bool LiveInstance(const ZARaziduRira* object) {
+    return object->objectKind == OBJECT_KIND_INSTANCE &&
+           (static_cast<const CInstance*>(object)->flags & INSTANCE_RETIRED) == 0;
+}
+
+// A registered object this collection may free: unmarked, of a collected generation, not a live instance and not
+// made during this collection by a dispose call.
 ZARaziduRira* DeadObject(const Marker& m, int32_t slot, int32_t generation) {
     if (m.IsMarked(slot)) return nullptr;
     ZARaziduRira* object = ObjectRegistry_Get().slots[slot];
-    if (object == nullptr || object->generation > generation || object->objectKind == OBJECT_KIND_INSTANCE ||
+    if (object == nullptr || object->generation > generation || LiveInstance(object) ||
         object->birthStamp == GC_CollectionCount) {
         return nullptr;
     }
     return object;
+}
+
+// Frees an object on this thread: a retired instance is deleted (instances never go on the free lists).
+void ReleaseNow(ZARaziduRira* object) {
+    if (object->objectKind == OBJECT_KIND_INSTANCE) {
+        delete static_cast<CInstance*>(object);
+    } else {
+        ZARaziduRira_Release(object, false);
+    }
 }
 
 // Dead objects with a callable "dispose" not yet called: they and everything they reach are kept for this
@@ -211,8 +227,9 @@ void SweepGenerations(int32_t generation, Marker& m, int32_t registeredAtStart) 
             DebugConsole().Output("Entry in wrong slot - entry = %d, actual = %d\n", object->registrySlot, slot);
         }
         GC_ForgetObject(object);
-        if (object->objectKind == OBJECT_KIND_FUNCTION || !g_multithreaded) {
-            ZARaziduRira_Release(object, false);
+        if (object->objectKind == OBJECT_KIND_FUNCTION || object->objectKind == OBJECT_KIND_INSTANCE ||
+            !g_multithreaded) {
+            ReleaseNow(object);
         } else {
             ObjectRegistry_Remove(object);
             object->generation = 0;
@@ -402,7 +419,7 @@ bool GC_FullCollect(ZARaziduRira* probe) {
     for (int32_t slot = 0; slot < m.bitCount; ++slot) {
         if (ZARaziduRira* object = DeadObject(m, slot, kAllGenerations)) {
             GC_ForgetObject(object);
-            ZARaziduRira_Release(object, false);
+            ReleaseNow(object);
         }
     }
     GC_DisposeOnRelease = true;
@@ -413,14 +430,16 @@ void GC_InstanceFlush() {
     if (!RunnerHeader_GCEnabled) return;
     TakeBackThreadResults();
     GC_DisposeOnRelease = false;
-    // Releasing never runs game code here, but keep going until nothing but instances is left registered.
+    // No value outlives this: instances deleted from here on go at once.
+    Options_InstanceObjects = false;
+    // Releasing never runs game code here, but keep going until nothing but live instances is left registered.
     for (bool released = true; released;) {
         released = false;
         const ObjectRegistry& registry = ObjectRegistry_Get();
         for (int32_t slot = 0; slot < registry.capacity; ++slot) {
             ZARaziduRira* object = registry.slots[slot];
-            if (object == nullptr || object->objectKind == OBJECT_KIND_INSTANCE) continue;
-            ZARaziduRira_Release(object, false);
+            if (object == nullptr || LiveInstance(object)) continue;
+            ReleaseNow(object);
             released = true;
         }
     }

@@ -3,9 +3,11 @@
 // counts, costs and ages grow. Dead plain objects with a "dispose" member have it called once first; with the
 // multithreaded mode on, the members of dead objects are freed by "GC Thread" (core/gc_thread.h).
 //
-// Instances are never swept: they are destroyed by their rooms and at shut-down. Every live instance is a root,
-// so what instances of any room (kept persistent rooms, carried instances, the dummy instances of layer and camera
-// scripts) hold stays alive. Arrays are looked through: objects in array cells are reached.
+// Live instances are never swept: they are destroyed by their rooms and at shut-down. Every live instance is a
+// root, so what instances of any room (kept persistent rooms, carried instances, the dummy instances of layer and
+// camera scripts) hold stays alive. An instance destroyed while instance results are objects is retired instead of
+// deleted (Instance_Delete): no longer a root, it is swept like any object once no value refers to it. Arrays are
+// looked through: objects in array cells are reached.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,7 @@ bool GC_FullCollect(ZARaziduRira* probe);
 // list when it belongs to the generation the record collects or a younger one.
 void GC_GatherValue(const TaggedValue* value, GCGeneration* record);
 
-// Shut-down, in this order: every registered object but the instances is released (without dispose calls) and
-// the global object cleared; then the thread is joined and the records reset.
+// Shut-down, in this order: every registered object but the live instances is released (without dispose calls),
+// the global object cleared and instance results made ids again; then the thread is joined and the records reset.
 void GC_InstanceFlush();
 void GC_Flush();

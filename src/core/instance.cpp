@@ -6,9 +6,11 @@
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
 #include "core/instance_hooks.h"
+#include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/memory_manager.h"
 #include "core/object_registry.h"
+#include "core/value_conversion.h"
 #include "core/variable_names.h"
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
@@ -26,21 +28,45 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
     objectKind = OBJECT_KIND_INSTANCE;
 }
 
-CInstance::~CInstance() {
+namespace {
+
+// Takes the instance out of the step's pending lists, its physics world, the spatial index and its object's lists,
+// frees its skeleton and path state, and takes it off the live ring (it is no longer a root of the collector).
+void Detach(CInstance* instance) {
     if (Instance_ActivationChangeList.count > 0) {
-        PendingInstanceList_Remove(&Instance_ActivationChangeList, this);
-        if (InstanceHooks.leaveRoom != nullptr) InstanceHooks.leaveRoom(this);
+        PendingInstanceList_Remove(&Instance_ActivationChangeList, instance);
+        if (InstanceHooks.leaveRoom != nullptr) InstanceHooks.leaveRoom(instance);
     }
-    PendingInstanceList_Remove(&Instance_DepthChangeList, this);
-    PendingInstanceList_Remove(&Instance_ObjectChangeList, this);
-    if (physicsBody != nullptr && InstanceHooks.releasePhysics != nullptr) InstanceHooks.releasePhysics(this);
-    if (InstanceHooks.leaveCollisionIndex != nullptr) InstanceHooks.leaveCollisionIndex(this);
-    if (skeleton != nullptr) InstanceSkeletons.free(this);
-    MemoryManager::Free(pathState);
-    pathState = nullptr;
-    if (object != nullptr) InstanceHooks.unlinkObject(this);
-    if (links[INSTANCE_LINK_LIVE].list != nullptr) InstanceLink_Unlink(&links[INSTANCE_LINK_LIVE]);
+    PendingInstanceList_Remove(&Instance_DepthChangeList, instance);
+    PendingInstanceList_Remove(&Instance_ObjectChangeList, instance);
+    if (instance->physicsBody != nullptr && InstanceHooks.releasePhysics != nullptr) {
+        InstanceHooks.releasePhysics(instance);
+    }
+    if (InstanceHooks.leaveCollisionIndex != nullptr) InstanceHooks.leaveCollisionIndex(instance);
+    if (instance->skeleton != nullptr) InstanceSkeletons.free(instance);
+    MemoryManager::Free(instance->pathState);
+    instance->pathState = nullptr;
+    if (instance->object != nullptr) InstanceHooks.unlinkObject(instance);
+    InstanceLinkNode* live = &instance->links[INSTANCE_LINK_LIVE];
+    if (live->list != nullptr) InstanceLink_Unlink(live);
+}
+
+}  // namespace
+
+CInstance::~CInstance() {
+    if ((flags & INSTANCE_RETIRED) == 0) Detach(this);
     ObjectRegistry_Remove(this);
+}
+
+int32_t Value_GetTarget(const TaggedValue* v) {
+    const CInstance* instance = Value_Instance(v);
+    return instance != nullptr ? instance->id : Value_GetInt32(v);
+}
+
+void Instance_Retire(CInstance* instance) {
+    InstanceIdMap_Remove(Instance_IdMap(), instance);
+    Detach(instance);
+    instance->flags |= INSTANCE_RETIRED;
 }
 
 void Instance_SetObjectIndex(CInstance* instance, int32_t objectIndex, bool link) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/game_data_flags.h"
 #include "core/instance_link.h"
 #include "core/object_base.h"
 
@@ -32,6 +33,7 @@ constexpr uint32_t INSTANCE_TIMELINE_LOOP = 0x1000;
 constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
 constexpr uint32_t INSTANCE_PLAIN_DRAW = 0x4000;
 constexpr uint32_t INSTANCE_IN_COLLISION_TREE = 0x8000;
+constexpr uint32_t INSTANCE_RETIRED = 0x10000;  // destroyed; its memory waits for the collector
 
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 
@@ -122,6 +124,48 @@ public:
 // An instance is active when it is neither marked for destruction nor deactivated.
 inline bool Instance_IsActive(const CInstance* instance) {
     return (instance->flags & (INSTANCE_MARKED | INSTANCE_DEACTIVATED)) == 0;
+}
+
+// Instance results are object values: the data file asks for them and the collector runs, which frees a destroyed
+// instance once no value refers to it. Without the collector nothing could tell when that is, so results stay ids.
+inline bool Instance_ResultsAreObjects() { return Options_InstanceObjects && RunnerHeader_GCEnabled; }
+
+// A built-in's instance result into fresh storage: the instance itself as an object value while instance results
+// are objects, else its id as a real; none (a real) when there is no instance.
+inline void Instance_SetResult(TaggedValue* result, CInstance* instance, double none) {
+    if (instance == nullptr) {
+        Value_InitReal(result, none);
+    } else if (Instance_ResultsAreObjects()) {
+        result->obj = instance;
+        result->flags = 0;
+        result->kind = VALUE_OBJECT;
+    } else {
+        Value_InitReal(result, instance->id);
+    }
+}
+
+// The instance of an object value, or null (another kind, or an object that is not an instance).
+inline CInstance* Value_Instance(const TaggedValue* v) {
+    if ((v->kind & VALUE_KIND_MASK) != VALUE_OBJECT || v->obj == nullptr) return nullptr;
+    return v->obj->objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(v->obj) : nullptr;
+}
+
+// What a value names where compiled code takes a target (`with`, `target.name`): an instance value its instance's
+// id (a destroyed instance then names nothing, as its id does), any other value its whole number.
+int32_t Value_GetTarget(const TaggedValue* v);
+
+// Takes the instance out of the id map and every list and index, so that it is gone for every query, and leaves
+// its memory to the collector, which deletes it once no value refers to it.
+void Instance_Retire(CInstance* instance);
+
+// Ends an instance that has left its room's lists (destroyed, or gone with its room): retired while instance results
+// are objects, since a value may still hold it; otherwise deleted at once.
+inline void Instance_Delete(CInstance* instance) {
+    if (Instance_ResultsAreObjects()) {
+        Instance_Retire(instance);
+    } else {
+        delete instance;
+    }
 }
 
 // The binding of construction and of reading a saved instance: object, mask, depth, solid, visible, persistent

@@ -76,7 +76,8 @@ inline ZARaziduRira* GlobalObject = nullptr;
 // in generation 0. With slots it has a direct slot array of n values of kind k.
 ZARaziduRira* ZARaziduRira_Alloc(int32_t n, uint32_t k, bool withSlots);
 // Returns a dead or discarded object to the free lists; a function object is deleted at once. Instances are
-// left alone: they are destroyed only by deleting them (their room, or Instance_FreeAll at shut-down).
+// left alone: they are destroyed only by deleting them (their room, Instance_FreeAll at shut-down, or the collector
+// once they are retired: Instance_Delete).
 void ZARaziduRira_Release(ZARaziduRira* object, bool keepSmallMap);
 // Releases every member value and the direct slots. The values go on the chain {*head, *tail} when one is
 // given (head not null), else on the recycled member-value list. With keepSmallMap an emptied map of capacity 8

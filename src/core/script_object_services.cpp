@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instance.h"
 #include "core/object_base.h"
 #include "core/script_ref.h"
 #include "core/shared_string.h"
@@ -127,9 +128,15 @@ double StringToNumber(const char* text) {
 
 }  // namespace
 
-// Objects have no "valueOf" or "toString" of their own yet, so their text form is not numeric.
+// Objects have no "valueOf" or "toString" of their own yet, so their text form is not numeric. An instance is its
+// id, so that built-ins that take an instance or object id read an instance value as the instance; a destroyed
+// one reads as its id does once the instance is gone.
 TaggedValue JS_ToNumber(const TaggedValue* v) {
     TaggedValue out;
+    if (const CInstance* instance = Value_Instance(v)) {
+        Value_InitReal(&out, instance->id);
+        return out;
+    }
     switch (v->kind & VALUE_KIND_MASK) {
         case VALUE_STRING:
             Value_InitReal(&out, StringToNumber(Value_GetStringText(v)));

@@ -24,6 +24,6 @@ void JS_CallSetter(ZARaziduRira* accessor, ZARaziduRira* self, const TaggedValue
 
 // The script object runtime's number conversion of a string or object value. A text that is not a whole decimal or
 // hexadecimal number with optional sign and surrounding blanks (the grammar is beside the parser), and an object,
-// give the failure not-a-number: every payload bit set except the sign bit.
+// give the failure not-a-number: every payload bit set except the sign bit. An instance converts to its id.
 TaggedValue JS_ToNumber(const TaggedValue* v);
 constexpr uint64_t kJSConversionNaNBits = 0x7FFFFFFFFFFFFFFFull;

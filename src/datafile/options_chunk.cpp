@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/code_constants.h"
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "core/timing.h"
 #include "datafile/game_data_image.h"
@@ -22,6 +23,8 @@ constexpr uint64_t kFlagShowCursor = 1ull << 4;
 constexpr uint64_t kFlagSetDisplayMode = 1ull << 7;
 constexpr uint64_t kFlagFullscreenSwitch = 1ull << 9;
 constexpr uint64_t kFlagFreezeWhenInactive = 1ull << 15;
+// Instance results as object values: the layout keeps it in the same bit as the freeze option.
+constexpr uint64_t kFlagInstanceObjects = 1ull << 15;
 constexpr uint64_t kFlagErrorsShowExtra = 1ull << 21;
 constexpr uint64_t kFlagCollisionIndex = 1ull << 26;
 constexpr uint64_t kFlagPreciseBoundingBoxes = 1ull << 27;
@@ -50,6 +53,7 @@ bool ReadLayoutA(ChunkReader& chunk, GameOptions& options, bool newFormat) {
     options.CollisionIndexEnabled = (flags & kFlagCollisionIndex) != 0 || newFormat;
     options.preciseBoundingBoxes = (flags & kFlagPreciseBoundingBoxes) != 0 || newFormat;
     options.fileSandboxOff = (flags & kFlagSandboxOff) != 0;
+    Options_InstanceObjects = (flags & kFlagInstanceObjects) != 0;
     options.windowColour = colour | kOpaque;
     return true;
 }
@@ -116,6 +120,7 @@ void Options_Reset(GameOptions& options) {
     options.allowFullscreenSwitch = true;
     options.freezeWhenInactive = false;
     options.errorsShowExtra = false;
+    Options_InstanceObjects = false;
     runner::NoErrors = false;
     options.optionConstants.clear();
     if (!runner::SleepMarginGiven) Timing_SetSleepMargin(kDefaultSleepMargin);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "core/timing.h"
 #include "datafile/testing/game_data_fixture.h"
@@ -51,6 +52,7 @@ OptionsInfo Everything(OptionsInfo::Layout layout) {
 class OptionsChunkTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        Options_InstanceObjects = false;
         runner::SleepMarginGiven = false;
         Timing_SetSleepMargin(10);
     }
@@ -60,6 +62,7 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
     for (OptionsInfo::Layout layout : {OptionsInfo::Layout::A, OptionsInfo::Layout::B}) {
         const bool layoutA = layout == OptionsInfo::Layout::A;
         SCOPED_TRACE(layoutA ? "layout A" : "layout B");
+        Options_InstanceObjects = false;
         const Loaded loaded = Load(Everything(layout));
         ASSERT_TRUE(loaded.answer);
         const GameOptions& o = loaded.options;
@@ -76,6 +79,7 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
         EXPECT_EQ(o.CollisionIndexEnabled, layoutA) << "layout B leaves it alone";
         EXPECT_EQ(o.preciseBoundingBoxes, layoutA);
         EXPECT_EQ(o.fileSandboxOff, layoutA);
+        EXPECT_EQ(Options_InstanceObjects, layoutA) << "layout A keeps it in the freeze option's bit";
         EXPECT_EQ(o.versionMajor, 3);
         EXPECT_EQ(o.versionMinor, 14);
         ASSERT_EQ(o.optionConstants.size(), 3u);
@@ -143,6 +147,7 @@ TEST_F(OptionsChunkTest, ResetGivesTheDefaultsAndKeepsTheRest) {
     EXPECT_TRUE(options.allowFullscreenSwitch);
     EXPECT_FALSE(options.freezeWhenInactive);
     EXPECT_FALSE(options.errorsShowExtra);
+    EXPECT_FALSE(Options_InstanceObjects);
     EXPECT_FALSE(runner::NoErrors) << "-noerrors holds only until the options reset";
     EXPECT_TRUE(options.optionConstants.empty());
     EXPECT_EQ(Timing_GetSleepMargin(), 10);

@@ -66,12 +66,12 @@ bool Outside(CInstance* i, const Region& r) {
     return i->y > r.bottom || i->y < r.top || i->x > r.right || i->x < r.left;
 }
 
-// An entry of a keep list: the instance's id, its object, or an ancestor of its object.
+// An entry of a keep list: the instance (its id or the instance value), its object, or an ancestor of its object.
 bool InKeepList(const CInstance* i, const TaggedValue* list) {
     if (list == nullptr || list->kind != VALUE_ARRAY || list->arr == nullptr || list->arr->rowCount < 1) return false;
     const ValueArrayRow& row = list->arr->rows[0];
     for (int32_t n = 0; n < row.length; ++n) {
-        const int32_t entry = Value_GetInt32(&row.cells[n]);
+        const int32_t entry = Value_GetTarget(&row.cells[n]);
         if (entry == i->id || entry == i->objectIndex || (i->object != nullptr && i->object->IsDescendantOf(entry))) {
             return true;
         }
@@ -79,18 +79,19 @@ bool InKeepList(const CInstance* i, const TaggedValue* list) {
     return false;
 }
 
-void SetInstanceResult(TaggedValue& result, const CInstance* instance, double none) {
+// instance_copy and instance_id_get answer ids whatever the instance-results option says.
+void SetIdResult(TaggedValue& result, const CInstance* instance, double none) {
     SetReal(result, instance != nullptr ? instance->id : none);
 }
 
 void InstanceCreate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    SetInstanceResult(result, Command_CreateInstance(QBGI32(args, 2), QBGF(args, 0), QBGF(args, 1)), -1.0);
+    Instance_SetResult(&result, Command_CreateInstance(QBGI32(args, 2), QBGF(args, 0), QBGF(args, 1)), -1.0);
 }
 
 void InstanceCreateDepth(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    SetInstanceResult(result,
-                      Command_CreateInstanceDepth(QBGI32(args, 3), QBGF(args, 0), QBGF(args, 1), QBGI32(args, 2)),
-                      -1.0);
+    Instance_SetResult(&result,
+                       Command_CreateInstanceDepth(QBGI32(args, 3), QBGF(args, 0), QBGF(args, 1), QBGI32(args, 2)),
+                       -1.0);
 }
 
 // A string selects the layer by name, anything else by id.
@@ -100,11 +101,11 @@ void InstanceCreateLayer(TaggedValue& result, CInstance*, CInstance*, int, Tagge
     CInstance* made = (args[2].kind & VALUE_KIND_MASK) == VALUE_STRING
                           ? Command_CreateInstanceLayerName(object, x, y, QBGS(args, 2))
                           : Command_CreateInstanceLayerId(object, x, y, QBGI32(args, 2));
-    SetInstanceResult(result, made, kNoInstance);
+    Instance_SetResult(&result, made, kNoInstance);
 }
 
 void InstanceCopy(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
-    SetInstanceResult(result, self != nullptr ? Command_CopyInstance(self, QBGB(args, 0)) : nullptr, -1.0);
+    SetIdResult(result, self != nullptr ? Command_CopyInstance(self, QBGB(args, 0)) : nullptr, -1.0);
 }
 
 void InstanceChange(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
@@ -135,7 +136,7 @@ void InstanceFind(TaggedValue& result, CInstance* self, CInstance* other, int, T
     int32_t n = QBGI32(args, 1);
     CInstance* found = nullptr;
     if (n >= 0) ForEachActive(QBGI32(args, 0), self, other, [&](CInstance* i) { return n-- > 0 || (found = i, false); });
-    SetInstanceResult(result, found, kNoInstance);
+    Instance_SetResult(&result, found, kNoInstance);
 }
 
 void InstanceNumber(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
@@ -152,7 +153,7 @@ void InstanceIdGet(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
     int32_t n = QBGI32(args, 0);
     CInstance* i = CurrentRoom != nullptr && n >= 0 ? CurrentRoom->activeInstances.first : nullptr;
     while (i != nullptr && n-- > 0) i = i->next;
-    SetInstanceResult(result, i, kNoInstance);
+    SetIdResult(result, i, kNoInstance);
 }
 
 void ActivateAll() {

@@ -117,7 +117,7 @@ void Room_DeleteInstance(CRoom* room, CInstance* instance) {
     InstanceList_Remove((instance->flags & INSTANCE_DEACTIVATED) != 0 ? &room->deactivatedInstances
                                                                       : &room->activeInstances,
                         instance);
-    delete instance;
+    Instance_Delete(instance);
 }
 
 void Room_RemoveMarkedInstances(CRoom* room) {

@@ -21,7 +21,7 @@ CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectInde
 CInstance* Room_CreateInstanceDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex);
 // Files an already built instance like a new one.
 void Room_AddInstance(CRoom* room, CInstance* instance);
-// Unfiles the instance (id map, its list) and deletes it.
+// Unfiles the instance (id map, its list) and ends it (Instance_Delete: deleted, or retired for the collector).
 void Room_DeleteInstance(CRoom* room, CInstance* instance);
 // Deletes every marked instance of the active list and resets the pending-deletion count.
 void Room_RemoveMarkedInstances(CRoom* room);

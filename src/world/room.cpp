@@ -28,12 +28,12 @@ bool Holds(const InstanceList& list, const CInstance* instance) {
     return false;
 }
 
-// Deletes every instance of the list; the id map forgets those it files.
+// Ends every instance of the list (Instance_Delete); the id map forgets those it files.
 void DeleteAll(InstanceList& list) {
     while (CInstance* instance = list.first) {
         InstanceList_Remove(&list, instance);
         InstanceIdMap_Remove(Instance_IdMap(), instance);
-        delete instance;
+        Instance_Delete(instance);
     }
 }
 
