@@ -9,7 +9,7 @@ inline bool RunnerHeader_GCEnabled = false;
 // object's depth.
 inline bool LayerModeEnabled = false;
 
-// The options chunk's instance-objects flag: built-ins that answer an instance answer the instance itself (an
-// object value) rather than its id. It takes effect only while the collector runs (Instance_ResultsAreObjects in
-// core/instance.h); the collector's shut-down clears it.
-inline bool Options_InstanceObjects = false;
+// Instance results as object values: built-ins that answer an instance answer the instance itself rather than its
+// id. It follows the header's collector flag, set with it at load; the collector's shut-down clears it
+// (Instance_ResultsAreObjects in core/instance.h reads both).
+inline bool Instance_ObjectResults = false;

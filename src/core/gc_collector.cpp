@@ -431,7 +431,7 @@ void GC_InstanceFlush() {
     TakeBackThreadResults();
     GC_DisposeOnRelease = false;
     // No value outlives this: instances deleted from here on go at once.
-    Options_InstanceObjects = false;
+    Instance_ObjectResults = false;
     // Releasing never runs game code here, but keep going until nothing but live instances is left registered.
     for (bool released = true; released;) {
         released = false;

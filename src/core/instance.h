@@ -128,7 +128,7 @@ inline bool Instance_IsActive(const CInstance* instance) {
 
 // Instance results are object values: the data file asks for them and the collector runs, which frees a destroyed
 // instance once no value refers to it. Without the collector nothing could tell when that is, so results stay ids.
-inline bool Instance_ResultsAreObjects() { return Options_InstanceObjects && RunnerHeader_GCEnabled; }
+inline bool Instance_ResultsAreObjects() { return Instance_ObjectResults && RunnerHeader_GCEnabled; }
 
 // A built-in's instance result into fresh storage: the instance itself as an object value while instance results
 // are objects, else its id as a real; none (a real) when there is no instance.

@@ -23,8 +23,6 @@ constexpr uint64_t kFlagShowCursor = 1ull << 4;
 constexpr uint64_t kFlagSetDisplayMode = 1ull << 7;
 constexpr uint64_t kFlagFullscreenSwitch = 1ull << 9;
 constexpr uint64_t kFlagFreezeWhenInactive = 1ull << 15;
-// Instance results as object values: the layout keeps it in the same bit as the freeze option.
-constexpr uint64_t kFlagInstanceObjects = 1ull << 15;
 constexpr uint64_t kFlagErrorsShowExtra = 1ull << 21;
 constexpr uint64_t kFlagCollisionIndex = 1ull << 26;
 constexpr uint64_t kFlagPreciseBoundingBoxes = 1ull << 27;
@@ -53,7 +51,6 @@ bool ReadLayoutA(ChunkReader& chunk, GameOptions& options, bool newFormat) {
     options.CollisionIndexEnabled = (flags & kFlagCollisionIndex) != 0 || newFormat;
     options.preciseBoundingBoxes = (flags & kFlagPreciseBoundingBoxes) != 0 || newFormat;
     options.fileSandboxOff = (flags & kFlagSandboxOff) != 0;
-    Options_InstanceObjects = (flags & kFlagInstanceObjects) != 0;
     options.windowColour = colour | kOpaque;
     return true;
 }
@@ -120,7 +117,6 @@ void Options_Reset(GameOptions& options) {
     options.allowFullscreenSwitch = true;
     options.freezeWhenInactive = false;
     options.errorsShowExtra = false;
-    Options_InstanceObjects = false;
     runner::NoErrors = false;
     options.optionConstants.clear();
     if (!runner::SleepMarginGiven) Timing_SetSleepMargin(kDefaultSleepMargin);

@@ -52,7 +52,6 @@ OptionsInfo Everything(OptionsInfo::Layout layout) {
 class OptionsChunkTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        Options_InstanceObjects = false;
         runner::SleepMarginGiven = false;
         Timing_SetSleepMargin(10);
     }
@@ -62,7 +61,6 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
     for (OptionsInfo::Layout layout : {OptionsInfo::Layout::A, OptionsInfo::Layout::B}) {
         const bool layoutA = layout == OptionsInfo::Layout::A;
         SCOPED_TRACE(layoutA ? "layout A" : "layout B");
-        Options_InstanceObjects = false;
         const Loaded loaded = Load(Everything(layout));
         ASSERT_TRUE(loaded.answer);
         const GameOptions& o = loaded.options;
@@ -79,7 +77,6 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
         EXPECT_EQ(o.CollisionIndexEnabled, layoutA) << "layout B leaves it alone";
         EXPECT_EQ(o.preciseBoundingBoxes, layoutA);
         EXPECT_EQ(o.fileSandboxOff, layoutA);
-        EXPECT_EQ(Options_InstanceObjects, layoutA) << "layout A keeps it in the freeze option's bit";
         EXPECT_EQ(o.versionMajor, 3);
         EXPECT_EQ(o.versionMinor, 14);
         ASSERT_EQ(o.optionConstants.size(), 3u);
@@ -147,7 +144,6 @@ TEST_F(OptionsChunkTest, ResetGivesTheDefaultsAndKeepsTheRest) {
     EXPECT_TRUE(options.allowFullscreenSwitch);
     EXPECT_FALSE(options.freezeWhenInactive);
     EXPECT_FALSE(options.errorsShowExtra);
-    EXPECT_FALSE(Options_InstanceObjects);
     EXPECT_FALSE(runner::NoErrors) << "-noerrors holds only until the options reset";
     EXPECT_TRUE(options.optionConstants.empty());
     EXPECT_EQ(Timing_GetSleepMargin(), 10);

@@ -94,9 +94,6 @@ void KeepingLink(CompiledCodeLink* link) {
 std::vector<uint8_t> KeepingGame() {
     TestGame game;
     game.header.infoFlags = 0x8000;  // the collector is on
-    datafile::OptionsInfo options;
-    options.instanceObjects = true;
-    game.options = options;
     datafile::ObjectDefinition thing;
     thing.name = "ObjThing";
     datafile::ObjectDefinition controller;
@@ -117,7 +114,7 @@ TEST(InstanceObjectsGame, KeptInstanceValuesReadAsDestroyedAfterTheirRoomAndEver
     g_step = 0;
     RunnerHarness harness(KeepingGame(), KeepingLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
-    ASSERT_TRUE(Options_InstanceObjects);
+    ASSERT_TRUE(Instance_ObjectResults);
     for (int32_t frame = 0; frame < 4; ++frame) {
         harness.RunFrames(1);
         for (int32_t g = 0; g < GC_GENERATION_COUNT; ++g) GC_Collect(g, 100 + frame * GC_GENERATION_COUNT + g, true);
@@ -131,7 +128,7 @@ TEST(InstanceObjectsGame, KeptInstanceValuesReadAsDestroyedAfterTheirRoomAndEver
     };
     EXPECT_EQ(EventLog, expected);
     EXPECT_EQ(harness.End(), 0);
-    EXPECT_FALSE(Options_InstanceObjects) << "the collector's shut-down ends instance objects";
+    EXPECT_FALSE(Instance_ObjectResults) << "the collector's shut-down ends instance objects";
 }
 
 }  // namespace instance_objects_game_test

@@ -101,6 +101,7 @@ void RunnerSink::PrepareForChunks(const GameHeader& header) {
     Variable_OldCodeLayout = header.formatVersion < 15;
     Code_RegisterLinkVariables(GlobalObject != nullptr);
     RunnerHeader_GCEnabled = header.objectCollectorMode;
+    Instance_ObjectResults = header.objectCollectorMode;
     // The game's global variables are the slots of one plain object that lives for the whole pass.
     if (GlobalObject == nullptr) {
         GlobalObject = ZARaziduRira_Alloc(std::max(Variable_GlobalCount, Variable_InstanceCount), VALUE_UNDEFINED, true);

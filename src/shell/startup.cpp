@@ -309,6 +309,7 @@ void Runner_Shutdown() {
     Window_Destroy();
     // The next pass reads its own header.
     RunnerHeader_GCEnabled = false;
+    Instance_ObjectResults = false;
 }
 
 void Runner_PrepareRelaunch(std::vector<std::string>* commandLine) {

@@ -82,7 +82,7 @@ protected:
         ZARaziduRira_Release(GlobalObject, false);
         GlobalObject = m_savedGlobal;
         RunnerHeader_GCEnabled = false;
-        Options_InstanceObjects = false;
+        Instance_ObjectResults = false;
     }
 
     // a at (0, 0) and b at (100, 0), boxes 32 x 32.
@@ -124,16 +124,16 @@ const Query kQueries[] = {
     {"collision_line", {-10, 100, 10, 100, kThing, 0, 0}, 'n'},
 };
 
-TEST_F(InstanceObjects, InstanceResultsAreObjectsOnlyWithTheOptionAndTheCollector) {
+TEST_F(InstanceObjects, InstanceResultsAreObjectsOnlyWhileTheCollectorRunsAndHasNotShutDown) {
     MakePair();
     struct Mode {
         bool option, collector, objects;
     };
     for (const Mode mode : {Mode{false, true, false}, Mode{true, true, true}, Mode{true, false, false}}) {
-        Options_InstanceObjects = mode.option;
+        Instance_ObjectResults = mode.option;
         RunnerHeader_GCEnabled = mode.collector;
         const std::string modeName =
-            std::string(mode.option ? "option on" : "option off") + (mode.collector ? ", collector on" : ", off");
+            std::string(mode.option ? "object results on" : "object results off") + (mode.collector ? ", collector on" : ", off");
         for (const Query& q : kQueries) {
             SCOPED_TRACE(std::string(q.name) + ", " + modeName);
             std::vector<Arg> args;
@@ -173,7 +173,7 @@ TEST_F(InstanceObjects, InstanceResultsAreObjectsOnlyWithTheOptionAndTheCollecto
 }
 
 TEST_F(InstanceObjects, AnInstanceValueIsTakenAsItsInstance) {
-    Options_InstanceObjects = true;
+    Instance_ObjectResults = true;
     MakePair();
     const Result va = Call("instance_find", {thing, 0});
     const Result vb = Call("instance_find", {thing, 1});
@@ -211,7 +211,7 @@ TEST_F(InstanceObjects, AnInstanceValueIsTakenAsItsInstance) {
 }
 
 TEST_F(InstanceObjects, KeptValuesOutliveTheirInstancesAndGoWithTheLastHolder) {
-    Options_InstanceObjects = true;
+    Instance_ObjectResults = true;
     CRoom* room = new CRoom();
     CRoom* home = CurrentRoom;
     CurrentRoom = room;

@@ -14,6 +14,7 @@
 #include "datafile/testing/game_data_fixture.h"
 #include "room_writer.h"
 #include "world/camera.h"
+#include "world/instance_lifecycle.h"
 #include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/saved_values.h"

@@ -23,7 +23,7 @@ void WriteOptions(DataFileWriter& writer, const OptionsInfo& options) {
                                Bit(options.setDisplayMode, 7) | Bit(options.allowFullscreenSwitch, 9) |
                                Bit(options.freezeWhenInactive, 15) | Bit(options.errorsShowExtra, 21) |
                                Bit(options.collisionIndex, 26) | Bit(options.preciseBoundingBoxes, 27) |
-                               Bit(options.fileSandboxOff, 28) | Bit(options.instanceObjects, 15);
+                               Bit(options.fileSandboxOff, 28);
         chunk.I32(-1);
         chunk.I32(options.layoutVersion);
         chunk.U32(static_cast<uint32_t>(flags));

@@ -29,8 +29,6 @@ struct OptionsInfo {
     bool collisionIndex = false;  // layout A only, like the two below
     bool preciseBoundingBoxes = false;
     bool fileSandboxOff = false;
-    // Instance results as object values (layout A only); the layout shares its bit with freezeWhenInactive.
-    bool instanceObjects = false;
     // Named constants; "@@SleepMargin" and "@@DrawColour" set those options instead.
     std::vector<std::pair<std::string, std::string>> constants;
 };
