@@ -88,6 +88,7 @@ void CSprite::Free() {
     pageEntries.clear();
     delete skeleton;
     skeleton = nullptr;
+    FreeVector();
     name = nullptr;
     bboxMode = eSpriteBBox_Automatic;
     bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
@@ -173,17 +174,27 @@ bool CSprite::LoadFromChunk(ChunkReader& chunk, uint32_t recordOffset, bool vers
             return true;
         }
         case eSpriteKind_Vector: {
-            // The vector payload is not read by this runner: the sprite keeps no frames and draws nothing.
             uint32_t version;
             if (!record.Word(data, version)) return false;
+            uint64_t payload = data + 4;
             if (version >= kFirstVectorVersionWithEntries) {
                 uint32_t entries;
                 if (!record.Word(data + 4, entries) || !record.PageEntries(data + 8, entries, pageEntries)) {
                     return false;
                 }
+                payload = data + 8 + static_cast<uint64_t>(entries) * 4;
             }
             vectorFlag = true;
-            frameCount = 0;
+            // The payload holds no length of its own: it may run to the end of the chunk.
+            const uint64_t start = static_cast<uint64_t>(recordOffset) + payload;
+            const uint64_t end = static_cast<uint64_t>(chunk.BodyOffset()) + chunk.Size();
+            std::string error = "it begins past the end of the chunk";
+            if (start > end || !LoadVector(chunk.Image().Data() + start, static_cast<size_t>(end - start), xOrigin,
+                                           yOrigin, false, error)) {
+                chunk.Damaged("the vector payload of the sprite record at %u is damaged: %s", recordOffset,
+                              error.c_str());
+                return false;
+            }
             return true;
         }
         case eSpriteKind_Skeleton: {
