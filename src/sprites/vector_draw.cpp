@@ -3,6 +3,7 @@
 // queue of open clip shapes; tiling; and the point-in-shape test of collision_shape.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "collision/collision_builtins.h"
@@ -31,9 +32,9 @@ enum : uint32_t {
     kStencilDecrement = 8,
 };
 
-// The render states the stencil clipping changes, and the two address states of stage 0.
-constexpr int kClipStates[] = {kRS_StencilRef, kRS_StencilEnable, kRS_StencilFunc, kRS_StencilPass,
-                               kRS_ColourWriteMask, kRS_DepthWrite};
+// The render states that clipping changes; a frame's draw also keeps the two address states of stage 0.
+constexpr int kClipStates[] = {kRS_StencilRef,  kRS_StencilEnable,   kRS_StencilFunc,
+                               kRS_StencilPass, kRS_ColourWriteMask, kRS_DepthWrite};
 
 struct SavedStates {
     uint32_t render[std::size(kClipStates)] = {};
@@ -156,9 +157,9 @@ bool MapFill(const CSprite& sprite, const VectorFill& fill, FillMapping& out) {
     const VectorStyle& bitmap = sprite.vector->styles[static_cast<size_t>(fill.bitmapStyle)];
     const TextureSlot* slot = nullptr;
     if (bitmap.pageEntry >= 0) {
-        const TexturePageEntry* entry =
-            static_cast<size_t>(bitmap.pageEntry) < sprite.pageEntries.size() ? sprite.pageEntries[bitmap.pageEntry]
-                                                                               : nullptr;
+        const TexturePageEntry* entry = static_cast<size_t>(bitmap.pageEntry) < sprite.pageEntries.size()
+                                            ? sprite.pageEntries[bitmap.pageEntry]
+                                            : nullptr;
         if (entry == nullptr) return false;
         slot = GR_Texture_GetSlot(entry->texture);
         out.u0 = entry->sourceX;
@@ -181,7 +182,8 @@ public:
     void Solid(const std::vector<uint16_t>& triangles, uint32_t colour) const {
         TextureObject* white = SlotTexture(GR_WhiteTexture);
         ForGroups(triangles, [&](const uint16_t* t, int32_t n) {
-            auto* v = static_cast<Vertex_PosColour*>(GR_Batch_Alloc(kPrimTriangleList, white, kFormatPosColour, 3 * n));
+            auto* v =
+                static_cast<Vertex_PosColour*>(GR_Batch_Alloc(kPrimTriangleList, white, kFormatPosColour, 3 * n));
             for (int32_t i = 0; i < 3 * n; ++i) {
                 v[i] = {m_placed[2 * t[i]], m_placed[2 * t[i] + 1], GR_DrawDepth, colour};
             }
@@ -379,8 +381,8 @@ bool CloseQueuedClip(const QueuedClip& clip, size_t stillOpen) {
 
 }  // namespace
 
-void CSprite::DrawVector(int32_t frame, float xo, float yo, float x, float y, float xscale, float yscale,
-                         float angle, uint32_t colour, float alpha) {
+void CSprite::DrawVector(int32_t frame, float xo, float yo, float x, float y, float xscale, float yscale, float angle,
+                         uint32_t colour, float alpha) {
     if (!HasVectorFrames()) return;
     SavedStates saved;
     saved.Save(true);
@@ -393,9 +395,9 @@ void CSprite::DrawVector(int32_t frame, float xo, float yo, float x, float y, fl
     const uint32_t fringeMultiplier = colour & 0xFFFFFFu;
     Matrix4x4 rotation;
     Matrix_RotationZ(rotation, angle);
-    const Matrix4x4 placement = Then(Then(Then(Translation(-xo / kTwip, -yo / kTwip), Scaling(kTwip * xscale, kTwip * yscale)),
-                                          rotation),
-                                     Translation(x, y));
+    const Matrix4x4 placement =
+        Then(Then(Then(Translation(-xo / kTwip, -yo / kTwip), Scaling(kTwip * xscale, kTwip * yscale)), rotation),
+             Translation(x, y));
     struct OpenMask {
         ObjectDraw draw;
         int32_t clipDepth;
@@ -409,8 +411,14 @@ void CSprite::DrawVector(int32_t frame, float xo, float yo, float x, float y, fl
             CloseClip(mask, open.size(), saved);
         }
         if (!object.drawn) continue;
-        ObjectDraw draw{this, &vector->styles[static_cast<size_t>(object.style)], Then(object.matrix, placement),
-                        fillMultiplier, fringeMultiplier, {}, {}, false};
+        ObjectDraw draw{this,
+                        &vector->styles[static_cast<size_t>(object.style)],
+                        Then(object.matrix, placement),
+                        fillMultiplier,
+                        fringeMultiplier,
+                        {},
+                        {},
+                        false};
         std::copy(object.multipliers, object.multipliers + 4, draw.transform.multipliers);
         std::copy(object.offsets, object.offsets + 4, draw.transform.offsets);
         draw.fringeTransform = FringeOf(draw.transform);
@@ -440,7 +448,8 @@ void CSprite::DrawVectorTiled(int32_t frame, float x, float y, float xscale, flo
         float step;
     };
     // The first tile and the number of tiles along one axis; a tile at the position itself when not tiled.
-    const auto axis = [](bool tiled, float position, float edge, float extent, float scale, float size, float origin) {
+    const auto axis = [](bool tiled, float position, float edge, float extent, float scale, float size,
+                         float origin) {
         const float step = std::fabs(scale) * size;
         if (!tiled || !(step > 0.0f)) return Axis{position, 1, step};
         const float offset = origin * scale + (scale < 0.0f ? step : 0.0f);
@@ -483,8 +492,14 @@ void CSprite::DrawShape(int32_t id, int32_t depth, int32_t clipDepth, float x, f
     const VectorStyle* style = Vector_FindStyle(*vector, id);
     if (style == nullptr || style->type != eVectorStyle_Shape) return;
     const uint32_t offsets = GR_ColourWithAlpha(colour2, alpha);
-    ObjectDraw draw{this, style, ShapePlacement(x, y, xscale, yscale, angle), GR_ColourWithAlpha(colour, alpha),
-                    colour & 0xFFFFFFu, {{255, 255, 255, 255}, {}}, {}, false};
+    ObjectDraw draw{this,
+                    style,
+                    ShapePlacement(x, y, xscale, yscale, angle),
+                    GR_ColourWithAlpha(colour, alpha),
+                    colour & 0xFFFFFFu,
+                    {{255, 255, 255, 255}, {}},
+                    {},
+                    false};
     for (int c = 0; c < 4; ++c) draw.transform.offsets[c] = static_cast<int32_t>((offsets >> (8 * c)) & 0xFF);
     draw.fringeTransform = FringeOf(draw.transform);
     for (size_t i = clipQueue.size(); i-- > 0;) {
@@ -500,8 +515,8 @@ void CSprite::DrawShape(int32_t id, int32_t depth, int32_t clipDepth, float x, f
         }
         // Without an opening call the states are kept here, so that closing the last shape gives them back.
         if (clipQueue.empty() && !shapeStatesSaved) shapeStates.Save(false);
-        clipQueue.push_back({index, id, clipDepth, draw.matrix, draw.fillMultiplier, draw.fringeMultiplier,
-                             draw.transform});
+        clipQueue.push_back(
+            {index, id, clipDepth, draw.matrix, draw.fillMultiplier, draw.fringeMultiplier, draw.transform});
         OpenClip(draw, clipQueue.size(), shapeStates);
         return;
     }

@@ -16,7 +16,8 @@ constexpr size_t kObjectWords = 25;
 // A bounded reader of little-endian words. The first failure is kept as the error; later reads fail at once.
 class PayloadCursor {
 public:
-    PayloadCursor(const uint8_t* data, size_t size, std::string& error) : m_data(data), m_size(size), m_error(error) {}
+    PayloadCursor(const uint8_t* data, size_t size, std::string& error)
+        : m_data(data), m_size(size), m_error(error) {}
 
     bool Failed() const { return m_failed; }
     size_t Left() const { return m_size - m_at; }
@@ -164,7 +165,9 @@ bool ReadMesh(PayloadCursor& in, uint32_t version, const VectorSubshape& subshap
     mesh.fillStyle = words[1];
     mesh.lineStyle = words[2];
     uint32_t fringeCounts[4] = {};
-    const uint32_t fringeWords = version >= kFirstVersionWithLineFringes ? 4 : version >= kFirstVersionWithFillFringes ? 2 : 0;
+    const uint32_t fringeWords = version >= kFirstVersionWithLineFringes   ? 4
+                                 : version >= kFirstVersionWithFillFringes ? 2
+                                                                           : 0;
     for (uint32_t i = 0; i < fringeWords; ++i) {
         if (!in.U32(fringeCounts[i], "mesh header")) return false;
     }

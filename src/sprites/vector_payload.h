@@ -32,14 +32,14 @@ struct VectorGradientEntry {
 };
 
 struct VectorFill {
-    int32_t type = 0;         // a VectorFillType; any other value is an empty fill
-    uint32_t colour = 0;      // solid: 0xAARRGGBB
+    int32_t type = 0;     // a VectorFillType; any other value is an empty fill
+    uint32_t colour = 0;  // solid: 0xAARRGGBB
     int32_t gradientKind = 0;
-    int32_t id = -1;          // gradient id (-1 before version 8)
+    int32_t id = -1;  // gradient id (-1 before version 8)
     int32_t bitmapKind = 0;
-    int32_t bitmapId = 0;     // the id of the bitmap style
-    int32_t bitmapStyle = -1; // index of that bitmap style among the earlier styles, -1 when none
-    Matrix4x4 matrix{};       // gradient or bitmap: shape space to fill space
+    int32_t bitmapId = 0;      // the id of the bitmap style
+    int32_t bitmapStyle = -1;  // index of that bitmap style among the earlier styles, -1 when none
+    Matrix4x4 matrix{};        // gradient or bitmap: shape space to fill space
     std::vector<VectorGradientEntry> entries;
     int32_t textureSlot = -1;  // gradient texture, -1 when none
 };
@@ -86,10 +86,10 @@ struct VectorObject {
     bool drawn = false;
     int32_t style = 0;
     int32_t depth = 0;
-    int32_t clipDepth = 0;         // above 0: a clip mask for the objects up to that depth
-    int32_t multipliers[4] = {};   // red, green, blue, alpha; 256 leaves a channel unchanged
-    int32_t offsets[4] = {};       // red, green, blue, alpha
-    float bounds[4] = {};          // left, right, top, bottom, in pixels
+    int32_t clipDepth = 0;        // above 0: a clip mask for the objects up to that depth
+    int32_t multipliers[4] = {};  // red, green, blue, alpha; 256 leaves a channel unchanged
+    int32_t offsets[4] = {};      // red, green, blue, alpha
+    float bounds[4] = {};         // left, right, top, bottom, in pixels
     Matrix4x4 matrix{};
 };
 

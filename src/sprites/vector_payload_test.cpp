@@ -202,12 +202,11 @@ TEST(VectorPayload, CountsAndIndicesThatNameWhatIsNotThereFail) {
              m.fillFringeOffsets = {1, 1};
          },
          "fill fringe edge"},
-        {"object style past the styles", [](VectorPayloadInfo& i, datafile::VectorMeshInfo&) { i.frames[0].objects[0].style = 1; },
-         "style 1 of 1"},
-        {"negative object style", [](VectorPayloadInfo& i, datafile::VectorMeshInfo&) { i.frames[0].objects[0].style = -1; },
-         "object"},
-        {"masks without a size",
-         [](VectorPayloadInfo& i, datafile::VectorMeshInfo&) { i.maskRuns = {{0x80}}; },
+        {"object style past the styles",
+         [](VectorPayloadInfo& i, datafile::VectorMeshInfo&) { i.frames[0].objects[0].style = 1; }, "style 1 of 1"},
+        {"negative object style",
+         [](VectorPayloadInfo& i, datafile::VectorMeshInfo&) { i.frames[0].objects[0].style = -1; }, "object"},
+        {"masks without a size", [](VectorPayloadInfo& i, datafile::VectorMeshInfo&) { i.maskRuns = {{0x80}}; },
          "mask size"},
     };
     for (const Case& c : cases) {

@@ -35,10 +35,9 @@ void F_DrawShapeString(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* a
 
 void F_CollisionShape(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const CSprite* sprite = ShapeSprite(args);
-    Value_InitBool(&result, sprite != nullptr &&
-                                sprite->ShapeContainsPoint(QBGI32(args, 1), QBGF(args, 2), QBGF(args, 3),
-                                                           QBGF(args, 4), QBGF(args, 5), QBGF(args, 6),
-                                                           QBGF(args, 7), QBGF(args, 8)));
+    Value_InitBool(&result, sprite != nullptr && sprite->ShapeContainsPoint(
+                                                     QBGI32(args, 1), QBGF(args, 2), QBGF(args, 3), QBGF(args, 4),
+                                                     QBGF(args, 5), QBGF(args, 6), QBGF(args, 7), QBGF(args, 8)));
 }
 
 constexpr BuiltinSpec kVectorShapeBuiltins[] = {

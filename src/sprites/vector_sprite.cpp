@@ -23,9 +23,7 @@ constexpr int32_t kRadialGradientSide = 64;
 constexpr uint64_t kMostMaskPixels = uint64_t{1} << 28;
 
 // A payload colour 0xAARRGGBB as the four bytes red, green, blue, alpha of a texture pixel.
-uint32_t PixelOf(uint32_t argb) {
-    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
-}
+uint32_t PixelOf(uint32_t argb) { return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16); }
 
 // The integer part of a bound; values outside the int range (or not numbers) give 0.
 int32_t IntegerPart(float value) {
@@ -179,8 +177,8 @@ bool CSprite::LoadVector(const uint8_t* payload, size_t size, int32_t x, int32_t
         return false;
     }
     if (!VectorPayload_Read(payload, size, *loaded, error)) return false;
-    const uint64_t maskPixels =
-        static_cast<uint64_t>(loaded->maskWidth) * static_cast<uint64_t>(loaded->maskHeight) * loaded->maskRuns.size();
+    const uint64_t maskPixels = static_cast<uint64_t>(loaded->maskWidth) * static_cast<uint64_t>(loaded->maskHeight) *
+                                loaded->maskRuns.size();
     if (!loaded->maskRuns.empty() && maskPixels > kMostMaskPixels) {
         error = "masks of " + std::to_string(loaded->maskWidth) + " x " + std::to_string(loaded->maskHeight) +
                 " pixels are too large";

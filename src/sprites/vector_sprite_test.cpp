@@ -13,6 +13,7 @@
 #include "core/testing/raised_errors.h"
 #include "files/load_save.h"
 #include "graphics/batcher.h"
+#include "graphics/draw_state.h"
 #include "graphics/readback.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
@@ -154,12 +155,13 @@ TEST_F(VectorSpriteTest, CollisionShapeFindsThePointInsideTheShapeAsPlaced) {
     struct Case {
         double x, y, angle, xscale, yscale, px, py;
         bool inside;
-    } cases[] = {
-        {100, 50, 0, 1, 1, 105, 52, true},    {100, 50, 0, 1, 1, 111, 52, false},
-        {100, 50, 0, 2, 1, 115, 52, true},    {100, 50, 0, 1, 1, 95, 52, false},
-        {100, 50, 90, 1, 1, 102, 45, true},  // turned counter-clockwise: the bar points up
-        {100, 50, 90, 1, 1, 105, 52, false},
-    };
+    } cases[] =
+        {
+            {100, 50, 0, 1, 1, 105, 52, true},   {100, 50, 0, 1, 1, 111, 52, false},
+            {100, 50, 0, 2, 1, 115, 52, true},   {100, 50, 0, 1, 1, 95, 52, false},
+            {100, 50, 90, 1, 1, 102, 45, true},  // turned counter-clockwise: the bar points up
+            {100, 50, 90, 1, 1, 105, 52, false},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.px << "," << c.py << " angle " << c.angle);
         EXPECT_EQ(Inside({0, 3, c.x, c.y, c.angle, c.xscale, c.yscale, c.px, c.py}), c.inside);
@@ -236,7 +238,8 @@ protected:
     // step or two below the full value.
     static bool Near(uint32_t actual, uint32_t expected) {
         for (int shift = 0; shift < 32; shift += 8) {
-            const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+            const int a = static_cast<int>((actual >> shift) & 0xFF),
+                      e = static_cast<int>((expected >> shift) & 0xFF);
             if (a < e - 3 || a > e + 3) return false;
         }
         return true;
@@ -248,10 +251,10 @@ protected:
 TEST_F(VectorSpriteDraw, AClipMaskHidesWhatLiesOutsideItUpToItsClipDepth) {
     // The mask covers columns 20..40; red (depth 3) and green (depth 5) rows are clipped by it, the blue row
     // (depth 6) is not, and the white row after the frame's last object shows the stencil given back.
-    VectorFile file({VectorSprite("clipped",
-                                  OneFrame({Rectangle(1, 20, 0, 40, 60, kWhite), Rectangle(2, 0, 0, 60, 10, kRed),
-                                            Rectangle(3, 0, 20, 60, 30, kGreen), Rectangle(4, 0, 40, 60, 50, kBlue)},
-                                           {Place(0, 1, 5), Place(1, 3), Place(2, 5), Place(3, 6)}))});
+    VectorFile file(
+        {VectorSprite("clipped", OneFrame({Rectangle(1, 20, 0, 40, 60, kWhite), Rectangle(2, 0, 0, 60, 10, kRed),
+                                           Rectangle(3, 0, 20, 60, 30, kGreen), Rectangle(4, 0, 40, 60, 50, kBlue)},
+                                          {Place(0, 1, 5), Place(1, 3), Place(2, 5), Place(3, 6)}))});
     ASSERT_TRUE(file.Loaded());
     CSprite* sprite = Sprite_Get(0);
     sprite->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);  // at its origin: shapes land where the payload puts them
@@ -260,12 +263,13 @@ TEST_F(VectorSpriteDraw, AClipMaskHidesWhatLiesOutsideItUpToItsClipDepth) {
         int32_t x, y;
         uint32_t colour;
     } expected[] = {
-        {30, 5, kRedPixel},     {10, 5, kBlackPixel},   {50, 5, kBlackPixel},  {30, 25, kGreenPixel},
-        {10, 25, kBlackPixel},  {50, 25, kBlackPixel},  {10, 45, kBluePixel},  {30, 45, kBluePixel},
-        {50, 45, kBluePixel},   {30, 15, kBlackPixel},  // the mask itself draws no colour
+        {30, 5, kRedPixel},    {10, 5, kBlackPixel},  {50, 5, kBlackPixel}, {30, 25, kGreenPixel},
+        {10, 25, kBlackPixel}, {50, 25, kBlackPixel}, {10, 45, kBluePixel}, {30, 45, kBluePixel},
+        {50, 45, kBluePixel},  {30, 15, kBlackPixel},  // the mask itself draws no colour
     };
     for (const auto& e : expected) {
-        EXPECT_TRUE(Near(At(pixels, e.x, e.y), e.colour)) << e.x << "," << e.y << ": " << std::hex << At(pixels, e.x, e.y);
+        EXPECT_TRUE(Near(At(pixels, e.x, e.y), e.colour))
+            << e.x << "," << e.y << ": " << std::hex << At(pixels, e.x, e.y);
     }
 }
 
@@ -300,13 +304,14 @@ TEST_F(VectorSpriteDraw, AMeshOfTooManyPointsIsSkippedWithItsMessage) {
 }
 
 TEST_F(VectorSpriteDraw, DrawShapeClipsLaterShapesUpToTheClipDepth) {
-    VectorFile file({VectorSprite("shapes", OneFrame({Rectangle(1, 0, 0, 20, 40, kWhite), Rectangle(2, 0, 0, 60, 10, kWhite)},
-                                                     {Place(0, 1)}))});
+    VectorFile file(
+        {VectorSprite("shapes", OneFrame({Rectangle(1, 0, 0, 20, 40, kWhite), Rectangle(2, 0, 0, 60, 10, kWhite)},
+                                         {Place(0, 1)}))});
     ASSERT_TRUE(file.Loaded());
     core_testing::Call("draw_shape", {0, -1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1});
-    core_testing::Call("draw_shape", {0, 1, 1, 3, 20, 0, 1, 1, 0, 0xFFFFFF, 0, 1});   // mask: columns 20..40
-    core_testing::Call("draw_shape", {0, 2, 2, 0, 0, 5, 1, 1, 0, 0xFFFFFF, 0, 1});    // white, clipped
-    core_testing::Call("draw_shape", {0, 2, 4, 0, 0, 25, 1, 1, 0, 0x0000FF, 0, 1});   // depth 4 closes the mask
+    core_testing::Call("draw_shape", {0, 1, 1, 3, 20, 0, 1, 1, 0, 0xFFFFFF, 0, 1});  // mask: columns 20..40
+    core_testing::Call("draw_shape", {0, 2, 2, 0, 0, 5, 1, 1, 0, 0xFFFFFF, 0, 1});   // white, clipped
+    core_testing::Call("draw_shape", {0, 2, 4, 0, 0, 25, 1, 1, 0, 0x0000FF, 0, 1});  // depth 4 closes the mask
     core_testing::Call("draw_shape", {0, -2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1});
     const std::vector<uint32_t> pixels = Pixels();
     // 255 x 255 >> 8, then x 255 >> 8 again; the second colour's alpha byte (255) is added to the alpha.
@@ -315,6 +320,87 @@ TEST_F(VectorSpriteDraw, DrawShapeClipsLaterShapesUpToTheClipDepth) {
     EXPECT_EQ(At(pixels, 50, 10), kBlackPixel);
     EXPECT_EQ(At(pixels, 10, 30), 0xFF0000FDu);  // red, drawn unclipped after the mask closed
     EXPECT_EQ(At(pixels, 50, 30), 0xFF0000FDu);
+}
+
+TEST_F(VectorSpriteDraw, GradientAndBitmapFillsTakeTheirColoursFromTheirTextures) {
+    // A gradient from red to blue across columns 0..64: the fill matrix maps a twip x to 25.6 x - 16384, so that
+    // the texture's u runs from 0 to 1 over the rectangle.
+    datafile::VectorStyleInfo gradient = Rectangle(1, 0, 0, 64, 10, 0);
+    datafile::VectorFillInfo& fill = gradient.subshapes[0].fills[0];
+    fill.type = 2;
+    fill.matrix = {25.6f, 0, -16384, 0, 0, 0, 0, 0, 1};
+    fill.entries = {{0, kRed}, {255, kBlue}};
+    // A bitmap of two pixels, red then green (bytes red, green, blue, alpha), stretched over 20 columns.
+    datafile::VectorStyleInfo bitmap;
+    bitmap.type = 2;
+    bitmap.id = 50;
+    bitmap.bitmapKind = 9;
+    bitmap.bitmapWidth = 2;
+    bitmap.bitmapHeight = 1;
+    bitmap.blocks[0] = {255, 0, 0, 255, 0, 255, 0, 255};
+    datafile::VectorStyleInfo pictured = Rectangle(2, 0, 20, 20, 30, 0);
+    datafile::VectorFillInfo& picture = pictured.subshapes[0].fills[0];
+    picture.type = 3;
+    picture.bitmapId = 50;
+    picture.matrix = {1.0f / 200.0f, 0, 0, 0, 1.0f / 200.0f, 0, 0, 0, 1};
+    VectorPayloadInfo payload = OneFrame({gradient, bitmap, pictured}, {Place(0, 1), Place(2, 2)});
+    payload.version = 7;  // bitmaps carry their own pixels
+    VectorFile file({VectorSprite("fills", payload)});
+    ASSERT_TRUE(file.Loaded());
+    Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
+    const std::vector<uint32_t> pixels = Pixels();
+    const auto red = [](uint32_t p) { return p & 0xFF; };
+    const auto green = [](uint32_t p) { return (p >> 8) & 0xFF; };
+    const auto blue = [](uint32_t p) { return (p >> 16) & 0xFF; };
+    EXPECT_GT(red(At(pixels, 1, 5)), 240u);
+    EXPECT_LT(blue(At(pixels, 1, 5)), 15u);
+    EXPECT_LT(red(At(pixels, 62, 5)), 15u);
+    EXPECT_GT(blue(At(pixels, 62, 5)), 240u);
+    EXPECT_NEAR(static_cast<double>(red(At(pixels, 32, 5))), 127.0, 8.0);
+    EXPECT_TRUE(Near(At(pixels, 3, 25), kRedPixel)) << std::hex << At(pixels, 3, 25);
+    EXPECT_TRUE(Near(At(pixels, 17, 25), kGreenPixel)) << std::hex << At(pixels, 17, 25);
+    EXPECT_EQ(green(At(pixels, 25, 25)), 0u);
+}
+
+TEST_F(VectorSpriteDraw, AntiAliasingAddsAFringeThatFadesOutward) {
+    // The top edge of a rectangle at rows 10..20, its two corners pushed up along (0, -1).
+    datafile::VectorStyleInfo style = Rectangle(1, 0, 10, 30, 20, kRed);
+    datafile::VectorMeshInfo& mesh = style.subshapes[0].meshes[0];
+    mesh.fillFringeEdges = {0, 0, 1, 0};
+    mesh.fillFringeOffsets = {0, -1};
+    VectorFile file({VectorSprite("edge", OneFrame({style}, {Place(0, 1)}))});
+    ASSERT_TRUE(file.Loaded());
+    for (const bool antialias : {false, true}) {
+        SCOPED_TRACE(antialias);
+        swfAntiAliasing = antialias;
+        ASSERT_TRUE(Surface_SetTarget(0, m_surface));
+        GR_D3D_ClearTarget(kBlackPixel, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
+        const std::vector<uint32_t> pixels = Pixels();
+        // A level of 1 is two pixels at this scale: the fringe covers rows 8 and 9, fading toward row 8.
+        const uint32_t fringe = At(pixels, 15, 9) & 0xFF;
+        if (antialias) {
+            EXPECT_GT(fringe, 20u);
+            EXPECT_LT(fringe, 240u);
+        } else {
+            EXPECT_EQ(fringe, 0u);
+        }
+        EXPECT_EQ(At(pixels, 15, 6), kBlackPixel);
+        EXPECT_GT(At(pixels, 15, 15) & 0xFF, 240u);
+    }
+    swfAntiAliasing = false;
+}
+
+TEST_F(VectorSpriteDraw, TilingRepeatsTheFrameEveryWidthFromTheOrigin) {
+    // Width 10 (the bounds), origin (7, 8): tiles start at x - 7 + 10 k, so the squares of 0..4 land at 3..7,
+    // 13..17 and so on; one row, at y - 8.
+    VectorFile file({VectorSprite("tile", OneFrame({Rectangle(1, 0, 0, 4, 4, kRed)}, {Place(0, 1)}, 10, 10))});
+    ASSERT_TRUE(file.Loaded());
+    Sprite_Get(0)->DrawTiled(0, 0, 8, 1, 1, true, false, 0, 0, kWidth, kHeight, 0xFFFFFF, 1);
+    const std::vector<uint32_t> pixels = Pixels();
+    for (int32_t x : {5, 15, 25, 85}) EXPECT_TRUE(Near(At(pixels, x, 2), kRedPixel)) << x;
+    for (int32_t x : {1, 10, 20, 90}) EXPECT_EQ(At(pixels, x, 2), kBlackPixel) << x;
+    EXPECT_EQ(At(pixels, 5, 12), kBlackPixel);
 }
 
 }  // namespace vector_sprite_test
