@@ -10,6 +10,7 @@
 #include "datafile/game_data_image.h"
 #include "graphics/texture_slots.h"
 #include "sprites/skeleton_sprite.h"
+#include "sprites/vector_payload.h"
 
 namespace {
 
@@ -279,6 +280,10 @@ void CSprite::ComputeBoundingBox() {
             bboxBottom = height - 1;
         }
     }
+    if (kind == eSpriteKind_Vector) {
+        if (vector != nullptr && !vector->frames.empty()) TakeVectorBox();
+        return;
+    }
     // Mode 0 takes the union of the frames' visible pixels, which needs pixel copies of the frames; data-file
     // sprites have none, so their box stays as set so far.
     if (bboxMode != eSpriteBBox_Automatic || !transparent || bitmaps.empty()) return;
@@ -307,6 +312,7 @@ double CSprite::GetTexture(int32_t frame) const {
 
 SpriteRect CSprite::GetFrameBounds(int32_t frame) const {
     if (frame < 0 || frame >= frameCount) return {0, 0, 0, 0};
+    if (kind == eSpriteKind_Vector && vector != nullptr) return VectorFrameBounds(frame);
     const TexturePageEntry* entry = FrameEntry(frame);
     if (entry == nullptr) return {0, 0, 0, 0};
     return {entry->targetX, entry->targetY, entry->targetX + entry->sourceWidth,

@@ -72,8 +72,8 @@ public:
     // -1 for a vector sprite or a sprite without frames; else the wrapped frame's page-entry handle when the sprite
     // has page entries, else its texture slot id.
     double GetTexture(int32_t frame) const;
-    // {target x, target y, target x + source width, target y + source height} of the frame's entry; all 0 for a
-    // frame out of range or a sprite without entries.
+    // {target x, target y, target x + source width, target y + source height} of the frame's entry (a vector
+    // sprite: the vector frame's bounds); all 0 for a frame out of range or a sprite without entries.
     SpriteRect GetFrameBounds(int32_t frame) const;
 
     // Run-time sprites (sprite_runtime.cpp): frames kept as pixel copies, with textures and page entries of their
@@ -204,4 +204,7 @@ private:
     void CreateTextures();
     void CreateTexturePageEntries();
     void BuildPreciseMasks();
+    // The box becomes the integer parts of the vector frame list's bounds; a vector frame's bounds likewise.
+    void TakeVectorBox();
+    SpriteRect VectorFrameBounds(int32_t frame) const;
 };

@@ -23,7 +23,7 @@ public:
     size_t Left() const { return m_size - m_at; }
 
     // Keeps "what: text (at byte n of size)" as the error; always false.
-    bool Fail(const char* what, const char* format, unsigned long long a = 0, unsigned long long b = 0) {
+    bool Fail(const char* what, const char* format, long long a = 0, long long b = 0) {
         if (m_failed) return false;
         char text[200];
         std::snprintf(text, sizeof text, format, a, b);
@@ -54,21 +54,21 @@ public:
     // A count of items of itemBytes each that must fit in what is left.
     bool Count(uint32_t& out, size_t itemBytes, const char* what) {
         if (!U32(out, what)) return false;
-        if (static_cast<unsigned long long>(out) * itemBytes > Left()) {
-            return Fail(what, "a count of %llu does not fit in the %llu bytes left", out, Left());
+        if (static_cast<long long>(out) * itemBytes > Left()) {
+            return Fail(what, "a count of %lld does not fit in the %lld bytes left", out, Left());
         }
         return true;
     }
     bool Bytes(std::vector<uint8_t>& out, size_t length, const char* what) {
         if (m_failed) return false;
-        if (length > Left()) return Fail(what, "%llu bytes do not fit in the %llu bytes left", length, Left());
+        if (length > Left()) return Fail(what, "%lld bytes do not fit in the %lld bytes left", length, Left());
         out.assign(m_data + m_at, m_data + m_at + length);
         m_at += length;
         return true;
     }
     bool Skip(size_t length, const char* what) {
         if (m_failed) return false;
-        if (length > Left()) return Fail(what, "%llu bytes do not fit in the %llu bytes left", length, Left());
+        if (length > Left()) return Fail(what, "%lld bytes do not fit in the %lld bytes left", length, Left());
         m_at += length;
         return true;
     }
@@ -79,7 +79,7 @@ public:
     // count floats.
     bool Floats(std::vector<float>& out, size_t count, const char* what) {
         if (m_failed) return false;
-        if (count * 4 > Left()) return Fail(what, "%llu floats do not fit in the %llu bytes left", count, Left());
+        if (count * 4 > Left()) return Fail(what, "%lld floats do not fit in the %lld bytes left", count, Left());
         out.resize(count);
         if (count != 0) std::memcpy(out.data(), m_data + m_at, count * 4);
         m_at += count * 4;
@@ -88,7 +88,7 @@ public:
     // count 16-bit values, each stored in its own word.
     bool Shorts(std::vector<uint16_t>& out, size_t count, const char* what) {
         if (m_failed) return false;
-        if (count * 4 > Left()) return Fail(what, "%llu indices do not fit in the %llu bytes left", count, Left());
+        if (count * 4 > Left()) return Fail(what, "%lld indices do not fit in the %lld bytes left", count, Left());
         out.resize(count);
         for (size_t i = 0; i < count; ++i) {
             uint32_t word;
@@ -151,7 +151,7 @@ bool ReadFill(PayloadCursor& in, uint32_t version, const std::vector<VectorStyle
 bool IndicesWithin(PayloadCursor& in, const std::vector<uint16_t>& indices, size_t stride, size_t slot, size_t count,
                    const char* what) {
     for (size_t i = slot; i < indices.size(); i += stride) {
-        if (indices[i] >= count) return in.Fail(what, "index %llu names no item of %llu", indices[i], count);
+        if (indices[i] >= count) return in.Fail(what, "index %lld names no item of %lld", indices[i], count);
     }
     return true;
 }
@@ -184,11 +184,11 @@ bool ReadMesh(PayloadCursor& in, uint32_t version, const VectorSubshape& subshap
         return false;
     }
     if (mesh.fillStyle >= static_cast<int32_t>(subshape.fills.size())) {
-        return in.Fail("mesh", "it names fill style %llu of %llu", static_cast<unsigned long long>(mesh.fillStyle),
+        return in.Fail("mesh", "it names fill style %lld of %lld", static_cast<long long>(mesh.fillStyle),
                        subshape.fills.size());
     }
     if (mesh.lineStyle >= static_cast<int32_t>(subshape.lineColours.size())) {
-        return in.Fail("mesh", "it names line style %llu of %llu", static_cast<unsigned long long>(mesh.lineStyle),
+        return in.Fail("mesh", "it names line style %lld of %lld", static_cast<long long>(mesh.lineStyle),
                        subshape.lineColours.size());
     }
     return IndicesWithin(in, mesh.fillTriangles, 1, 0, mesh.FillPointCount(), "fill triangle") &&
@@ -258,8 +258,8 @@ bool ReadFrames(PayloadCursor& in, VectorPayload& out) {
         return false;
     }
     if (masks > 0 && (out.maskWidth <= 0 || out.maskHeight <= 0)) {
-        return in.Fail("mask size", "masks of %llu x %llu pixels", static_cast<unsigned long long>(out.maskWidth),
-                       static_cast<unsigned long long>(out.maskHeight));
+        return in.Fail("mask size", "masks of %lld x %lld pixels", static_cast<long long>(out.maskWidth),
+                       static_cast<long long>(out.maskHeight));
     }
     out.frames.resize(frames);
     for (VectorFrame& frame : out.frames) {
@@ -268,8 +268,8 @@ bool ReadFrames(PayloadCursor& in, VectorPayload& out) {
         for (float& b : frame.bounds) {
             if (!in.F32(b, "frame bounds")) return false;
         }
-        if (static_cast<unsigned long long>(objects) * kObjectWords * 4 > in.Left()) {
-            return in.Fail("objects", "%llu objects do not fit in the %llu bytes left", objects, in.Left());
+        if (static_cast<long long>(objects) * kObjectWords * 4 > in.Left()) {
+            return in.Fail("objects", "%lld objects do not fit in the %lld bytes left", objects, in.Left());
         }
         frame.objects.resize(objects);
         for (VectorObject& object : frame.objects) {
@@ -284,7 +284,7 @@ bool ReadFrames(PayloadCursor& in, VectorPayload& out) {
             for (float& b : object.bounds) in.F32(b, "object");
             if (!ReadMatrix(in, object.matrix, "object matrix")) return false;
             if (object.style < 0 || object.style >= static_cast<int32_t>(out.styles.size())) {
-                return in.Fail("object", "it names style %llu of %llu", static_cast<unsigned long long>(object.style),
+                return in.Fail("object", "it names style %lld of %lld", static_cast<long long>(object.style),
                                out.styles.size());
             }
         }

@@ -205,10 +205,7 @@ bool CSprite::LoadVector(const uint8_t* payload, size_t size, int32_t x, int32_t
         preload = true;
     }
     if (fromFile || precise) {
-        bboxLeft = IntegerPart(bounds[0]);
-        bboxRight = IntegerPart(bounds[1]);
-        bboxTop = IntegerPart(bounds[2]);
-        bboxBottom = IntegerPart(bounds[3]);
+        TakeVectorBox();
         xOrigin = x;
         yOrigin = y;
     }
@@ -223,6 +220,19 @@ bool CSprite::LoadVector(const uint8_t* payload, size_t size, int32_t x, int32_t
     }
     boundingRadius = static_cast<int32_t>(largest);
     return true;
+}
+
+void CSprite::TakeVectorBox() {
+    const float* bounds = vector->bounds;  // left, right, top, bottom
+    bboxLeft = IntegerPart(bounds[0]);
+    bboxRight = IntegerPart(bounds[1]);
+    bboxTop = IntegerPart(bounds[2]);
+    bboxBottom = IntegerPart(bounds[3]);
+}
+
+SpriteRect CSprite::VectorFrameBounds(int32_t frame) const {
+    const float* b = vector->frames[static_cast<size_t>(frame)].bounds;  // left, right, top, bottom
+    return {IntegerPart(b[0]), IntegerPart(b[2]), IntegerPart(b[1]), IntegerPart(b[3])};
 }
 
 bool CSprite::LoadVectorFile(const char* path, int32_t x, int32_t y) {

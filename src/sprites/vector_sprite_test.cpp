@@ -98,6 +98,13 @@ TEST_F(VectorSpriteTest, TheRecordGivesAVectorSpriteSizedByItsBounds) {
     EXPECT_EQ(plain->xOrigin, 7);
     EXPECT_TRUE(plain->masks.empty());
     EXPECT_EQ(plain->GetTexture(0), -1);
+    const SpriteRect frame = plain->GetFrameBounds(1);
+    EXPECT_EQ(frame.right, 40);
+    EXPECT_EQ(frame.bottom, 30);
+    // A new box mode takes the box of the vector frames.
+    core_testing::Call("sprite_set_bbox_mode", {0, 1});
+    EXPECT_EQ(Real("sprite_get_bbox_left", {0}), -3);
+    EXPECT_EQ(Real("sprite_get_bbox_bottom", {0}), 30);
 
     const CSprite* precise = Sprite_Get(1);
     EXPECT_EQ(precise->width, 4);
