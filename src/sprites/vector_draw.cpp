@@ -12,6 +12,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_slots.h"
+#include "graphics/view.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 #include "sprites/vector_payload.h"
@@ -265,10 +266,18 @@ struct ObjectDraw {
     bool antialias;
 };
 
-// The shape space width of one anti-aliasing step: the level over half the longer placed unit vector.
+// The shape-space width of the anti-aliasing fringe: the level over half the longer of the shape's unit x and y
+// vectors, measured in pixels after the world, view and projection matrices and the viewport.
 float FringeWidth(const Matrix4x4& m) {
-    const float lx = std::hypot(m(0, 0), m(0, 1)), ly = std::hypot(m(1, 0), m(1, 1));
-    const float longer = std::max(lx, ly);
+    Matrix4x4 toClip;
+    GR_GetMatrix(kMatrixWorldViewProjection, toClip);
+    const GR_Viewport& viewport = GR_GetViewport();
+    const auto pixels = [&](float x, float y) {
+        const float cx = x * toClip(0, 0) + y * toClip(1, 0), cy = x * toClip(0, 1) + y * toClip(1, 1);
+        return std::hypot(cx * static_cast<float>(viewport.width) * 0.5f,
+                          cy * static_cast<float>(viewport.height) * 0.5f);
+    };
+    const float longer = std::max(pixels(m(0, 0), m(0, 1)), pixels(m(1, 0), m(1, 1)));
     return longer > 0.0f ? swfAntiAliasingLevel / (0.5f * longer) : 0.0f;
 }
 
