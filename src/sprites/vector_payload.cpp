@@ -340,8 +340,9 @@ uint32_t Vector_GradientColour(const VectorFill& gradient, int32_t position) {
     if (k == 0) return entries[0].colour;
     const VectorGradientEntry& before = entries[k - 1];
     const VectorGradientEntry& after = entries[k];
-    const int32_t span = after.ratio - before.ratio;
-    const uint32_t w = span == 0 ? 0 : static_cast<uint32_t>(((p - before.ratio) << 8) / span);
+    // Ratios come from the payload unchecked: the differences are taken in 64 bits.
+    const int64_t span = static_cast<int64_t>(after.ratio) - before.ratio;
+    const auto w = static_cast<uint32_t>(span == 0 ? 0 : ((p - static_cast<int64_t>(before.ratio)) * 256) / span);
     uint32_t colour = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const uint32_t a = (before.colour >> shift) & 0xFF, b = (after.colour >> shift) & 0xFF;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -147,9 +148,12 @@ TEST(VectorPayload, GradientColoursBlendByteByByteBetweenTheEntriesAround) {
 
     gradient.entries = {{100, 0xFF112233u}, {100, 0xFF445566u}, {200, 0xFF000000u}};
     EXPECT_EQ(Vector_GradientColour(gradient, 50), 0xFF112233u);   // before the first entry
-    EXPECT_EQ(Vector_GradientColour(gradient, 100), 0xFF112233u);  // equal ratios: the earlier colour
+    EXPECT_EQ(Vector_GradientColour(gradient, 100), 0xFF112233u);  // at the first ratio: the first colour
     EXPECT_EQ(Vector_GradientColour(gradient, 230), 0xFF000000u);  // after the last
     EXPECT_EQ(Vector_GradientColour(VectorFill{}, 10), 0u);
+    // Ratios far outside 0..255 still blend (half way at 0 between -2^31 and 2^31 - 1).
+    gradient.entries = {{INT32_MIN, 0xFF000000u}, {INT32_MAX, 0xFF0000FEu}};
+    EXPECT_EQ(Vector_GradientColour(gradient, 0) & 0xFF, 0x7Fu);
 }
 
 TEST(VectorPayload, APayloadCutAnywhereFailsWithAMessage) {
