@@ -175,10 +175,11 @@ bool MapFill(const CSprite& sprite, const VectorFill& fill, FillMapping& out) {
     return true;
 }
 
-// Triangle lists written in groups that fit a batch; triangles naming a point past usable are left out.
+// Triangle lists written in groups that fit a batch. Every index was checked against its points when the payload
+// was read, and a 16-bit index never reaches past the 65536 points a mesh places at most.
 class MeshWriter {
 public:
-    MeshWriter(const std::vector<float>& placed, size_t usable) : m_placed(placed), m_usable(usable) {}
+    explicit MeshWriter(const std::vector<float>& placed) : m_placed(placed) {}
 
     void Solid(const std::vector<uint16_t>& triangles, uint32_t colour) const {
         TextureObject* white = SlotTexture(GR_WhiteTexture);
@@ -206,30 +207,18 @@ public:
 private:
     template <class Write>
     void ForGroups(const std::vector<uint16_t>& triangles, Write write) const {
-        std::vector<uint16_t> kept;
-        const std::vector<uint16_t>* list = &triangles;
-        if (m_usable < kMostPoints + 1) {
-            for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-                if (triangles[i] < m_usable && triangles[i + 1] < m_usable && triangles[i + 2] < m_usable) {
-                    kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
-                                triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
-                }
-            }
-            list = &kept;
-        }
-        const auto total = static_cast<int32_t>(list->size() / 3);
+        const auto total = static_cast<int32_t>(triangles.size() / 3);
         for (int32_t first = 0; first < total; first += kGroupTriangles) {
-            write(list->data() + 3 * first, std::min(kGroupTriangles, total - first));
+            write(triangles.data() + 3 * first, std::min(kGroupTriangles, total - first));
         }
     }
 
     const std::vector<float>& m_placed;
-    size_t m_usable;
 };
 
 // Anti-aliased edges: each pair of fringe edges makes a quad from its two inner points (inner colour) to the same
 // points moved outward along their fringe offsets (outer colour).
-void WriteFringe(const std::vector<float>& points, size_t usable, const std::vector<uint16_t>& edges,
+void WriteFringe(const std::vector<float>& points, const std::vector<uint16_t>& edges,
                  const std::vector<float>& offsets, float width, const Matrix4x4& m, uint32_t inner, uint32_t outer) {
     TextureObject* white = SlotTexture(GR_WhiteTexture);
     const size_t quads = edges.size() / 4;
@@ -241,7 +230,7 @@ void WriteFringe(const std::vector<float>& points, size_t usable, const std::vec
         for (size_t q = first; q < first + n; ++q, v += 6) {
             float corner[4][2];
             for (size_t e = 0; e < 2; ++e) {
-                const size_t p = std::min<size_t>(edges[4 * q + 2 * e], usable - 1);
+                const size_t p = edges[4 * q + 2 * e];
                 const size_t o = edges[4 * q + 2 * e + 1];
                 const float x = points[2 * p], y = points[2 * p + 1];
                 Transform(m, x, y, corner[e][0], corner[e][1]);
@@ -298,15 +287,14 @@ void DrawShapeMeshes(const ObjectDraw& d) {
                 }
                 Place(mesh.fillPoints, points, d.matrix, placed);
                 const VectorFill& fill = subshape.fills[static_cast<size_t>(mesh.fillStyle)];
-                const MeshWriter writer(placed, points);
+                const MeshWriter writer(placed);
                 FillMapping mapping;
                 if (fill.type == eVectorFill_Solid) {
                     const uint32_t colour = Coloured(fill.colour, d.fillMultiplier, d.transform);
                     writer.Solid(mesh.fillTriangles, colour);
                     if (d.antialias) {
-                        WriteFringe(mesh.fillPoints, points, mesh.fillFringeEdges, mesh.fillFringeOffsets,
-                                    fringeWidth, d.matrix, colour,
-                                    Coloured(fill.colour, d.fringeMultiplier, d.fringeTransform));
+                        WriteFringe(mesh.fillPoints, mesh.fillFringeEdges, mesh.fillFringeOffsets, fringeWidth,
+                                    d.matrix, colour, Coloured(fill.colour, d.fringeMultiplier, d.fringeTransform));
                     }
                 } else if (MapFill(*d.sprite, fill, mapping)) {
                     writer.Textured(mesh.fillTriangles, mesh.fillPoints,
@@ -318,10 +306,10 @@ void DrawShapeMeshes(const ObjectDraw& d) {
                 Place(mesh.linePoints, points, d.matrix, placed);
                 const uint32_t line = subshape.lineColours[static_cast<size_t>(mesh.lineStyle)];
                 const uint32_t colour = Coloured(line, d.fillMultiplier, d.transform);
-                MeshWriter(placed, points).Solid(mesh.lineTriangles, colour);
-                if (d.antialias && points > 0) {
-                    WriteFringe(mesh.linePoints, points, mesh.lineFringeEdges, mesh.lineFringeOffsets, fringeWidth,
-                                d.matrix, colour, Coloured(line, d.fringeMultiplier, d.fringeTransform));
+                MeshWriter(placed).Solid(mesh.lineTriangles, colour);
+                if (d.antialias) {
+                    WriteFringe(mesh.linePoints, mesh.lineFringeEdges, mesh.lineFringeOffsets, fringeWidth, d.matrix,
+                                colour, Coloured(line, d.fringeMultiplier, d.fringeTransform));
                 }
             }
         }

@@ -369,6 +369,29 @@ TEST_F(VectorSpriteDraw, GradientAndBitmapFillsTakeTheirColoursFromTheirTextures
     EXPECT_EQ(green(At(pixels, 25, 25)), 0u);
 }
 
+TEST_F(VectorSpriteDraw, ABitmapOfAPayloadFromVersionEightIsAPageEntryOfTheSprite) {
+    datafile::VectorStyleInfo bitmap;
+    bitmap.type = 2;
+    bitmap.id = 50;
+    bitmap.bitmapWidth = bitmap.bitmapHeight = 2;
+    bitmap.pageEntry = 1;
+    datafile::VectorStyleInfo pictured = Rectangle(2, 0, 0, 20, 20, 0);
+    datafile::VectorFillInfo& picture = pictured.subshapes[0].fills[0];
+    picture.type = 3;
+    picture.bitmapId = 50;
+    picture.matrix = {1.0f / 200.0f, 0, 0, 0, 1.0f / 200.0f, 0, 0, 0, 1};
+    SpriteInfo info = VectorSprite("paged", OneFrame({bitmap, pictured}, {Place(1, 1)}));
+    info.frames = {WrittenSprites::Frame(0), WrittenSprites::Frame(1)};
+    // Two page entries of 2 x 2 pixels: red, then green.
+    WrittenSprites file(SpriteStrip{2, 2, {kRedPixel, kGreenPixel}}, {info});
+    ASSERT_TRUE(file.Loaded());
+    EXPECT_EQ(Sprite_Get(0)->pageEntries.size(), 2u);
+    Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
+    const std::vector<uint32_t> pixels = Pixels();
+    EXPECT_TRUE(Near(At(pixels, 10, 10), kGreenPixel)) << std::hex << At(pixels, 10, 10);
+    EXPECT_TRUE(Near(At(pixels, 18, 18), kGreenPixel)) << std::hex << At(pixels, 18, 18);
+}
+
 TEST_F(VectorSpriteDraw, AntiAliasingAddsAFringeThatFadesOutward) {
     // The top edge of a rectangle at rows 10..20, its two corners pushed up along (0, -1).
     datafile::VectorStyleInfo style = Rectangle(1, 0, 10, 30, 20, kRed);
