@@ -3,6 +3,7 @@
 // and the shape built-ins (draw_shape, collision_shape) with the precise refusal of a sprite without masks.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "files/load_save.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
+#include "graphics/image_decode.h"
 #include "graphics/readback.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
@@ -329,7 +331,7 @@ TEST_F(VectorSpriteDraw, DrawShapeClipsLaterShapesUpToTheClipDepth) {
     EXPECT_EQ(At(pixels, 50, 30), 0xFF0000FDu);
 }
 
-TEST_F(VectorSpriteDraw, GradientAndBitmapFillsTakeTheirColoursFromTheirTextures) {
+TEST_F(VectorSpriteDraw, AGradientFillRunsAcrossItsTexture) {
     // A gradient from red to blue across columns 0..64: the fill matrix maps a twip x to 25.6 x - 16384, so that
     // the texture's u runs from 0 to 1 over the rectangle.
     datafile::VectorStyleInfo gradient = Rectangle(1, 0, 0, 64, 10, 0);
@@ -337,22 +339,7 @@ TEST_F(VectorSpriteDraw, GradientAndBitmapFillsTakeTheirColoursFromTheirTextures
     fill.type = 2;
     fill.matrix = {25.6f, 0, -16384, 0, 0, 0, 0, 0, 1};
     fill.entries = {{0, kRed}, {255, kBlue}};
-    // A bitmap of two pixels, red then green (bytes red, green, blue, alpha), stretched over 20 columns.
-    datafile::VectorStyleInfo bitmap;
-    bitmap.type = 2;
-    bitmap.id = 50;
-    bitmap.bitmapKind = 9;
-    bitmap.bitmapWidth = 2;
-    bitmap.bitmapHeight = 1;
-    bitmap.blocks[0] = {255, 0, 0, 255, 0, 255, 0, 255};
-    datafile::VectorStyleInfo pictured = Rectangle(2, 0, 20, 20, 30, 0);
-    datafile::VectorFillInfo& picture = pictured.subshapes[0].fills[0];
-    picture.type = 3;
-    picture.bitmapId = 50;
-    picture.matrix = {1.0f / 200.0f, 0, 0, 0, 1.0f / 200.0f, 0, 0, 0, 1};
-    VectorPayloadInfo payload = OneFrame({gradient, bitmap, pictured}, {Place(0, 1), Place(2, 2)});
-    payload.version = 7;  // bitmaps carry their own pixels
-    VectorFile file({VectorSprite("fills", payload)});
+    VectorFile file({VectorSprite("fills", OneFrame({gradient}, {Place(0, 1)}))});
     ASSERT_TRUE(file.Loaded());
     Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
     const std::vector<uint32_t> pixels = Pixels();
@@ -364,9 +351,51 @@ TEST_F(VectorSpriteDraw, GradientAndBitmapFillsTakeTheirColoursFromTheirTextures
     EXPECT_LT(red(At(pixels, 62, 5)), 15u);
     EXPECT_GT(blue(At(pixels, 62, 5)), 240u);
     EXPECT_NEAR(static_cast<double>(red(At(pixels, 32, 5))), 127.0, 8.0);
-    EXPECT_TRUE(Near(At(pixels, 3, 25), kRedPixel)) << std::hex << At(pixels, 3, 25);
-    EXPECT_TRUE(Near(At(pixels, 17, 25), kGreenPixel)) << std::hex << At(pixels, 17, 25);
-    EXPECT_EQ(green(At(pixels, 25, 25)), 0u);
+    EXPECT_EQ(green(At(pixels, 32, 5)), 0u);
+}
+
+TEST_F(VectorSpriteDraw, EveryStoredBitmapKindGivesTheSamePicture) {
+    // Two pixels, red then green, as a PNG, as one-byte indices into a table, and as direct pixels.
+    const std::vector<uint32_t> twoPixels = {kRedPixel, kGreenPixel};
+    uint32_t pngSize = 0;
+    uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(twoPixels.data()), 2, 1, pngSize);
+    const std::vector<uint8_t> pngBytes(png, png + pngSize);
+    MemoryManager::Free(png);
+    const std::vector<uint8_t> direct = {255, 0, 0, 255, 0, 255, 0, 255};
+    const struct {
+        int32_t kind;
+        std::array<std::vector<uint8_t>, 3> blocks;
+    } cases[] = {
+        {3, {{pngBytes, {}, {}}}},
+        {5, {{{1, 0, 7, 7}, {}, {0, 255, 0, 255, 255, 0, 0, 255}}}},  // a row padded to 4; table green, red
+        {8, {{{1, 0, 0, 0}, {}, {0, 255, 0, 255, 255, 0, 0, 255}}}},
+        {9, {{direct, {}, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        datafile::VectorStyleInfo bitmap;
+        bitmap.type = 2;
+        bitmap.id = 50;
+        bitmap.bitmapKind = c.kind;
+        bitmap.bitmapWidth = 2;
+        bitmap.bitmapHeight = 1;
+        bitmap.blocks = c.blocks;
+        datafile::VectorStyleInfo pictured = Rectangle(2, 0, 0, 20, 10, 0);
+        datafile::VectorFillInfo& picture = pictured.subshapes[0].fills[0];
+        picture.type = 3;
+        picture.bitmapId = 50;
+        picture.matrix = {1.0f / 200.0f, 0, 0, 0, 1.0f / 200.0f, 0, 0, 0, 1};
+        VectorPayloadInfo payload = OneFrame({bitmap, pictured}, {Place(1, 1)});
+        payload.version = 7;
+        VectorFile file({VectorSprite("kind", payload)});
+        ASSERT_TRUE(file.Loaded());
+        ASSERT_TRUE(Surface_SetTarget(0, m_surface));
+        GR_D3D_ClearTarget(kBlackPixel, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
+        const std::vector<uint32_t> pixels = Pixels();
+        EXPECT_TRUE(Near(At(pixels, 3, 5), kRedPixel)) << std::hex << At(pixels, 3, 5);
+        EXPECT_TRUE(Near(At(pixels, 17, 5), kGreenPixel)) << std::hex << At(pixels, 17, 5);
+    }
 }
 
 TEST_F(VectorSpriteDraw, ABitmapOfAPayloadFromVersionEightIsAPageEntryOfTheSprite) {
