@@ -331,7 +331,7 @@ TEST_F(VectorSpriteDraw, DrawShapeClipsLaterShapesUpToTheClipDepth) {
     EXPECT_EQ(At(pixels, 50, 30), 0xFF0000FDu);
 }
 
-TEST_F(VectorSpriteDraw, AGradientFillRunsAcrossItsTexture) {
+TEST_F(VectorSpriteDraw, GradientFillsRunAcrossTheirTextures) {
     // A gradient from red to blue across columns 0..64: the fill matrix maps a twip x to 25.6 x - 16384, so that
     // the texture's u runs from 0 to 1 over the rectangle.
     datafile::VectorStyleInfo gradient = Rectangle(1, 0, 0, 64, 10, 0);
@@ -339,7 +339,14 @@ TEST_F(VectorSpriteDraw, AGradientFillRunsAcrossItsTexture) {
     fill.type = 2;
     fill.matrix = {25.6f, 0, -16384, 0, 0, 0, 0, 0, 1};
     fill.entries = {{0, kRed}, {255, kBlue}};
-    VectorFile file({VectorSprite("fills", OneFrame({gradient}, {Place(0, 1)}))});
+    // A radial one over the square 0..40 x 20..60, its centre (20, 40) at the middle of the texture.
+    datafile::VectorStyleInfo radial = Rectangle(2, 0, 20, 40, 60, 0);
+    datafile::VectorFillInfo& ring = radial.subshapes[0].fills[0];
+    ring.type = 2;
+    ring.gradientKind = 1;
+    ring.matrix = {40.96f, 0, -16384, 0, 40.96f, -32768, 0, 0, 1};
+    ring.entries = fill.entries;
+    VectorFile file({VectorSprite("fills", OneFrame({gradient, radial}, {Place(0, 1), Place(1, 2)}))});
     ASSERT_TRUE(file.Loaded());
     Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
     const std::vector<uint32_t> pixels = Pixels();
@@ -352,6 +359,9 @@ TEST_F(VectorSpriteDraw, AGradientFillRunsAcrossItsTexture) {
     EXPECT_GT(blue(At(pixels, 62, 5)), 240u);
     EXPECT_NEAR(static_cast<double>(red(At(pixels, 32, 5))), 127.0, 8.0);
     EXPECT_EQ(green(At(pixels, 32, 5)), 0u);
+    EXPECT_GT(red(At(pixels, 20, 40)), 200u);
+    EXPECT_GT(blue(At(pixels, 1, 21)), 240u);
+    EXPECT_GT(blue(At(pixels, 20, 21)), 200u);  // the edge's middle: radius 1, near the end colour
 }
 
 TEST_F(VectorSpriteDraw, EveryStoredBitmapKindGivesTheSamePicture) {
