@@ -19,8 +19,6 @@
 namespace {
 
 PathDrawer pathDrawer = nullptr;
-bool swfAntiAliasing = false;
-float swfAntiAliasingLevel = 1.0f;
 
 uint32_t Colour(TaggedValue* args, int n) { return static_cast<uint32_t>(QBGI32(args, n)); }
 // The outline flags that scripts pass as reals: set when above 0.

@@ -14,6 +14,9 @@ extern bool spriteCullingOff;
 inline bool drawEventEnabled = true;
 // shader_enable_corner_id: corner numbers in the low bits of red and blue of quad corner colours.
 extern bool cornerIdEnabled;
+// draw_enable_swf_aa and draw_set_swf_aa_level: vector sprites draw with anti-aliased edges that wide (0..1).
+inline bool swfAntiAliasing = false;
+inline float swfAntiAliasingLevel = 1.0f;
 // draw_enable_skeleton_blendmodes: skeleton slots draw with their own blend modes.
 inline bool skeletonBlendModes = false;
 

@@ -32,6 +32,10 @@ enum RenderStateIndex : int {
     kRS_FogEnd = 18,
     kRS_Lighting = 21,
     kRS_ColourWriteMask = 24,
+    kRS_StencilEnable = 25,
+    kRS_StencilPass = 28,
+    kRS_StencilFunc = 29,
+    kRS_StencilRef = 30,
     kRS_SourceAlphaBlend = 34,
     kRS_DestAlphaBlend = 35,
 };

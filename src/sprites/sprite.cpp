@@ -10,6 +10,7 @@
 #include "datafile/game_data_image.h"
 #include "graphics/texture_slots.h"
 #include "sprites/skeleton_sprite.h"
+#include "sprites/vector_payload.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void CSprite::Free() {
     pageEntries.clear();
     delete skeleton;
     skeleton = nullptr;
+    FreeVector();
     name = nullptr;
     bboxMode = eSpriteBBox_Automatic;
     bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
@@ -173,17 +175,27 @@ bool CSprite::LoadFromChunk(ChunkReader& chunk, uint32_t recordOffset, bool vers
             return true;
         }
         case eSpriteKind_Vector: {
-            // The vector payload is not read by this runner: the sprite keeps no frames and draws nothing.
             uint32_t version;
             if (!record.Word(data, version)) return false;
+            uint64_t payload = data + 4;
             if (version >= kFirstVectorVersionWithEntries) {
                 uint32_t entries;
                 if (!record.Word(data + 4, entries) || !record.PageEntries(data + 8, entries, pageEntries)) {
                     return false;
                 }
+                payload = data + 8 + static_cast<uint64_t>(entries) * 4;
             }
             vectorFlag = true;
-            frameCount = 0;
+            // The payload holds no length of its own: it may run to the end of the chunk.
+            const uint64_t start = static_cast<uint64_t>(recordOffset) + payload;
+            const uint64_t end = static_cast<uint64_t>(chunk.BodyOffset()) + chunk.Size();
+            std::string error = "it begins past the end of the chunk";
+            if (start > end || !LoadVector(chunk.Image().Data() + start, static_cast<size_t>(end - start), xOrigin,
+                                           yOrigin, false, error)) {
+                chunk.Damaged("the vector payload of the sprite record at %u is damaged: %s", recordOffset,
+                              error.c_str());
+                return false;
+            }
             return true;
         }
         case eSpriteKind_Skeleton: {
@@ -268,6 +280,10 @@ void CSprite::ComputeBoundingBox() {
             bboxBottom = height - 1;
         }
     }
+    if (kind == eSpriteKind_Vector) {
+        if (vector != nullptr && !vector->frames.empty()) TakeVectorBox();
+        return;
+    }
     // Mode 0 takes the union of the frames' visible pixels, which needs pixel copies of the frames; data-file
     // sprites have none, so their box stays as set so far.
     if (bboxMode != eSpriteBBox_Automatic || !transparent || bitmaps.empty()) return;
@@ -296,6 +312,7 @@ double CSprite::GetTexture(int32_t frame) const {
 
 SpriteRect CSprite::GetFrameBounds(int32_t frame) const {
     if (frame < 0 || frame >= frameCount) return {0, 0, 0, 0};
+    if (kind == eSpriteKind_Vector && vector != nullptr) return VectorFrameBounds(frame);
     const TexturePageEntry* entry = FrameEntry(frame);
     if (entry == nullptr) return {0, 0, 0, 0};
     return {entry->targetX, entry->targetY, entry->targetX + entry->sourceWidth,

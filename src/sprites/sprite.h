@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ChunkReader;
@@ -27,6 +28,8 @@ constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
 
 // Skeleton sprite data (skeleton_sprite.h); none when the skeleton could not be read.
 class CSkeletonSprite;
+// The shapes and frames of a vector sprite (vector_payload.h).
+struct VectorPayload;
 
 // One collision mask: width x height bytes, 1 solid and 0 empty, row-major.
 using SpriteMask = std::vector<uint8_t>;
@@ -69,8 +72,8 @@ public:
     // -1 for a vector sprite or a sprite without frames; else the wrapped frame's page-entry handle when the sprite
     // has page entries, else its texture slot id.
     double GetTexture(int32_t frame) const;
-    // {target x, target y, target x + source width, target y + source height} of the frame's entry; all 0 for a
-    // frame out of range or a sprite without entries.
+    // {target x, target y, target x + source width, target y + source height} of the frame's entry (a vector
+    // sprite: the vector frame's bounds); all 0 for a frame out of range or a sprite without entries.
     SpriteRect GetFrameBounds(int32_t frame) const;
 
     // Run-time sprites (sprite_runtime.cpp): frames kept as pixel copies, with textures and page entries of their
@@ -126,6 +129,28 @@ public:
                        CSprite* other, int32_t otherFrame, SpriteRect otherBox, int32_t otherX, int32_t otherY,
                        float otherXscale, float otherYscale, float otherAngle);
 
+    // Vector sprites (vector_sprite.cpp, vector_draw.cpp). Reads a vector payload of size bytes with the given
+    // origin; fromFile for a sprite file rather than the data file. False, with error saying why, when the payload
+    // is damaged (the sprite then holds no vector data).
+    bool LoadVector(const uint8_t* payload, size_t size, int32_t x, int32_t y, bool fromFile, std::string& error);
+    // Reads a vector sprite file from the save area, else the game folder; false when found nowhere or damaged.
+    bool LoadVectorFile(const char* path, int32_t x, int32_t y);
+    void FreeVector();
+    bool HasVectorFrames() const;
+    void DrawVector(int32_t frame, float xo, float yo, float x, float y, float xscale, float yscale, float angle,
+                    uint32_t colour, float alpha);
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
+                         bool tileVertically, float left, float top, float width, float height, uint32_t colour,
+                         float alpha);
+    // One shape by style id (draw_shape); ids -1 and -2 open and close a run of clipped shapes.
+    void DrawShape(int32_t id, int32_t depth, int32_t clipDepth, float x, float y, float xscale, float yscale,
+                   float angle, uint32_t colour, uint32_t colour2, float alpha);
+    bool ShapeContainsPoint(int32_t id, float x, float y, float angle, float xscale, float yscale, float px,
+                            float py) const;
+    // Masks made from run-length data: each byte b is (b & 0x7F) + 1 pixels of value b >> 7, row by row; made
+    // only while precise is set.
+    void SetMasksFromRuns(const std::vector<std::vector<uint8_t>>& runs);
+
     // Drawing (sprite_draw.cpp). Frames are wrapped by the frame count; a sprite without frames draws nothing.
     void Draw(int32_t frame, float x, float y);
     void DrawExt(float frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
@@ -148,6 +173,7 @@ public:
     std::vector<int32_t> textureSlots;                // run-time sprites: one slot per frame, -1 once freed
     std::vector<TexturePageEntry*> pageEntries;       // one per frame (null: the file gave none)
     CSkeletonSprite* skeleton = nullptr;              // owned
+    VectorPayload* vector = nullptr;                  // owned
     const uint8_t* packedMasks = nullptr;             // the stored masks inside the data image
     const char* name = nullptr;                       // shared with the sprite table
     int32_t bboxMode = eSpriteBBox_Automatic;
@@ -178,4 +204,7 @@ private:
     void CreateTextures();
     void CreateTexturePageEntries();
     void BuildPreciseMasks();
+    // The box becomes the integer parts of the vector frame list's bounds; a vector frame's bounds likewise.
+    void TakeVectorBox();
+    SpriteRect VectorFrameBounds(int32_t frame) const;
 };

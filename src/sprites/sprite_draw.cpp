@@ -1,6 +1,5 @@
 // Sprite drawing: the frame wrap, the view culling and the hand-over of one frame to the texture-page-entry or
-// texture draws, or to the skeleton draw. Vector payloads are not drawn by this runner (it does not read them), so
-// vector sprites draw nothing.
+// texture draws, to the vector draw or to the skeleton draw.
 #include <algorithm>
 #include <cmath>
 
@@ -45,9 +44,14 @@ void CSprite::Draw(int32_t frame, float x, float y) {
         if (skeleton != nullptr) skeleton->DrawFrame(static_cast<float>(frame), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
         return;
     }
-    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (frameCount <= 0) return;
     if (!spriteCullingOff && IsCulled(static_cast<float>(boundingRadius), x, y)) return;
     const int32_t f = WrapFrame(frame);
+    if (kind == eSpriteKind_Vector) {
+        DrawVector(f, static_cast<float>(xOrigin), static_cast<float>(yOrigin), x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFFu,
+                   1.0f);
+        return;
+    }
     const float left = x - static_cast<float>(xOrigin), top = y - static_cast<float>(yOrigin);
     ReportFailure(*this, HasPageEntries() ? GR_TPE_Draw(FrameEntry(f), left, top)
                                           : GR_Texture_DrawSimple(FrameSlot(f), left, top));
@@ -59,14 +63,18 @@ void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale,
         if (skeleton != nullptr) skeleton->DrawFrame(frame, x, y, xscale, yscale, angle, colour, alpha);
         return;
     }
-    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (frameCount <= 0) return;
     if (!threeDMode && !spriteCullingOff) {
         const float r = static_cast<float>(boundingRadius);
         if (IsCulled(std::max(std::fabs(r * xscale), std::fabs(r * yscale)), x, y)) return;
     }
     const int32_t f = WrapFrame(static_cast<int32_t>(std::floor(frame)));
-    const float radians = Radians(angle);
     const float ox = static_cast<float>(xOrigin), oy = static_cast<float>(yOrigin);
+    if (kind == eSpriteKind_Vector) {
+        DrawVector(f, ox, oy, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
+    const float radians = Radians(angle);
     ReportFailure(*this, HasPageEntries()
                              ? GR_TPE_DrawExt(FrameEntry(f), ox, oy, x, y, xscale, yscale, radians, colour, alpha)
                              : GR_Texture_DrawExt(FrameSlot(f), ox, oy, x, y, xscale, yscale, radians, colour, alpha));
@@ -134,10 +142,14 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
 }
 
 void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) {
-    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (frameCount <= 0 || kind == eSpriteKind_Skeleton) return;
     if (w <= 0.0f || h <= 0.0f || width <= 0 || height <= 0) return;
     const int32_t f = WrapFrame(frame);
     const float xscale = w / static_cast<float>(width), yscale = h / static_cast<float>(height);
+    if (kind == eSpriteKind_Vector) {
+        DrawVector(f, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha);
+        return;
+    }
     ReportFailure(*this, HasPageEntries()
                              ? GR_TPE_DrawExt(FrameEntry(f), 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha)
                              : GR_Texture_DrawExt(FrameSlot(f), 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour,
@@ -147,8 +159,13 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool tileHorizontally,
                         bool tileVertically, float left, float top, float width, float height, uint32_t colour,
                         float alpha) {
-    if (frameCount <= 0 || kind != eSpriteKind_Bitmap) return;
+    if (frameCount <= 0 || kind == eSpriteKind_Skeleton) return;
     const int32_t f = WrapFrame(frame);
+    if (kind == eSpriteKind_Vector) {
+        DrawVectorTiled(f, x, y, xscale, yscale, tileHorizontally, tileVertically, left, top, width, height, colour,
+                        alpha);
+        return;
+    }
     const float ox = static_cast<float>(xOrigin), oy = static_cast<float>(yOrigin);
     ReportFailure(*this, HasPageEntries()
                              ? GR_TPE_DrawTiled(FrameEntry(f), ox, oy, x, y, xscale, yscale, tileHorizontally,

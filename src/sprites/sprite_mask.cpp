@@ -6,6 +6,7 @@
 #include "sprites/sprite.h"
 
 #include "core/math_builtins.h"
+#include "sprites/vector_payload.h"
 
 namespace {
 
@@ -194,8 +195,28 @@ void CSprite::SetPrecise(bool flag) {
     if (flag == precise) return;
     precise = flag;
     // Precise masks are made from frame pixels, which only run-time sprites hold; the stored masks of data-file
-    // sprites are unpacked again on the next test.
+    // sprites are unpacked again on the next test. A vector sprite makes its masks from its runs again.
     if (kind == eSpriteKind_Bitmap) BuildPreciseMasks();
+    if (kind == eSpriteKind_Vector && vector != nullptr) SetMasksFromRuns(vector->maskRuns);
+}
+
+void CSprite::SetMasksFromRuns(const std::vector<std::vector<uint8_t>>& runs) {
+    FreeMasks();
+    if (precise && !runs.empty()) {
+        const size_t pixels = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+        masks.assign(runs.size(), SpriteMask(pixels, 0));
+        for (size_t m = 0; m < runs.size(); ++m) {
+            size_t at = 0;
+            for (uint8_t run : runs[m]) {
+                const size_t length = std::min<size_t>((run & 0x7Fu) + 1u, pixels - at);
+                std::fill_n(masks[m].begin() + static_cast<std::ptrdiff_t>(at), length, static_cast<uint8_t>(run >> 7));
+                at += length;
+                if (at == pixels) break;
+            }
+        }
+        separateMasks = static_cast<int32_t>(runs.size()) == frameCount;
+    }
+    masksBuilt = true;
 }
 
 bool CSprite::CollideRectangle(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y, float xscale, float yscale,

@@ -1,5 +1,8 @@
 #include "sprites/sprite_table.h"
 
+#include <strings.h>
+
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -208,6 +211,12 @@ void LoadFromUrl(const char* url, int32_t index, int32_t frames, bool precise, b
     if (HTTP_Get(url, OnHttpSprite, FreeRequest, request) < 0) delete request;
 }
 
+// A sprite file of vector shapes: the extension from the last dot is ".qbs" in any case.
+bool IsVectorFileName(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    return dot != nullptr && strcasecmp(dot, ".qbs") == 0;
+}
+
 bool FoundAnywhere(const char* name) { return name != nullptr && !LoadSave_LookupPath(name).empty(); }
 
 // Loads the file into the slot's sprite (made when the slot is empty) and refreshes the instances drawing it.
@@ -242,7 +251,11 @@ int32_t Sprite_AddFromFile(const char* name, int32_t frames, bool precise, bool 
         return index;
     }
     CSprite* sprite = Sprite_Get(index);
-    if (!sprite->LoadFromFile(name, frames, precise, transparent, smooth, xOrigin, yOrigin, !transparent)) {
+    const bool loaded =
+        IsVectorFileName(name)
+            ? sprite->LoadVectorFile(name, xOrigin, yOrigin)
+            : sprite->LoadFromFile(name, frames, precise, transparent, smooth, xOrigin, yOrigin, !transparent);
+    if (!loaded) {
         GiveBackLastSlot();
         return -1;
     }

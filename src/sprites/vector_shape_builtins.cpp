@@ -2,22 +2,29 @@
 
 #include "core/builtin_function.h"
 #include "core/runtime_error.h"
+#include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 
 namespace {
 
-// Argument 0 names a loaded sprite; otherwise the error is reported.
-bool SpriteExists(TaggedValue* args) {
-    if (Sprite_Get(QBGI32(args, 0)) != nullptr) return true;
-    Error_Report("Trying to draw non-existing sprite.", false);
-    return false;
+// The sprite that argument 0 names; none, with the error reported, when it names no loaded sprite.
+CSprite* ShapeSprite(TaggedValue* args) {
+    CSprite* sprite = Sprite_Get(QBGI32(args, 0));
+    if (sprite == nullptr) Error_Report("Trying to draw non-existing sprite.", false);
+    return sprite;
 }
 
-void F_DrawShape(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) { SpriteExists(args); }
+void F_DrawShape(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
+    CSprite* sprite = ShapeSprite(args);
+    if (sprite == nullptr) return;
+    sprite->DrawShape(QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGF(args, 4), QBGF(args, 5), QBGF(args, 6),
+                      QBGF(args, 7), QBGF(args, 8), static_cast<uint32_t>(QBGI32(args, 9)),
+                      static_cast<uint32_t>(QBGI32(args, 10)), QBGF(args, 11));
+}
 
 // The values are read (a wrong kind is refused as usual) though the operation that takes them draws nothing.
 void F_DrawShapeString(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (!SpriteExists(args)) return;
+    if (ShapeSprite(args) == nullptr) return;
     QBGI32(args, 1);
     QBGS(args, 2);
     for (int n = 3; n <= 7; ++n) QBGF(args, n);
@@ -27,8 +34,10 @@ void F_DrawShapeString(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* a
 }
 
 void F_CollisionShape(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    SpriteExists(args);
-    Value_InitBool(&result, false);
+    const CSprite* sprite = ShapeSprite(args);
+    Value_InitBool(&result, sprite != nullptr && sprite->ShapeContainsPoint(
+                                                     QBGI32(args, 1), QBGF(args, 2), QBGF(args, 3), QBGF(args, 4),
+                                                     QBGF(args, 5), QBGF(args, 6), QBGF(args, 7), QBGF(args, 8)));
 }
 
 constexpr BuiltinSpec kVectorShapeBuiltins[] = {

@@ -1,5 +1,6 @@
-// The vector-shape built-ins of the graphics group (draw_shape, draw_shape_string, collision_shape). Until vector
-// sprites carry shapes every sprite answers as one without shapes: nothing is drawn and no point is inside.
+// The vector-shape built-ins of the graphics group: draw_shape draws one shape of a vector sprite (opening and
+// closing clip shapes), collision_shape tests a point against one, and draw_shape_string reads its values and
+// draws nothing.
 #pragma once
 
 #include <span>

@@ -8,6 +8,8 @@ namespace {
 constexpr int32_t kExtendedLayout = -1;
 constexpr uint32_t kExtendedLayoutVersion = 1;
 constexpr int32_t kBitmapKind = 0;
+constexpr int32_t kVectorKind = 1;
+constexpr uint32_t kFirstVectorVersionWithEntries = 8;
 constexpr int32_t kSkeletonKind = 2;
 
 void WriteScrambled(ChunkBuilder& chunk, const std::string& text) {
@@ -66,10 +68,10 @@ void WriteSprite(ChunkBuilder& chunk, bool version2, const SpriteInfo& sprite) {
     for (bool option : {sprite.transparent, sprite.smooth, sprite.preload}) chunk.U32(option ? 1 : 0);
     for (int32_t field : {sprite.bboxMode, sprite.collisionKind, sprite.xOrigin, sprite.yOrigin}) chunk.I32(field);
     const auto frames = static_cast<int32_t>(sprite.frames.size());
-    if (version2 || sprite.skeleton) {
+    if (version2 || sprite.skeleton || sprite.vector) {
         chunk.I32(kExtendedLayout);
         chunk.U32(kExtendedLayoutVersion);
-        chunk.I32(sprite.skeleton ? kSkeletonKind : kBitmapKind);
+        chunk.I32(sprite.skeleton ? kSkeletonKind : sprite.vector ? kVectorKind : kBitmapKind);
         if (version2) {
             chunk.F32(sprite.playbackSpeed);
             chunk.I32(sprite.speedType);
@@ -78,6 +80,15 @@ void WriteSprite(ChunkBuilder& chunk, bool version2, const SpriteInfo& sprite) {
     if (sprite.skeleton) {
         WriteSkeleton(chunk, *sprite.skeleton);
         chunk.Align4();
+        return;
+    }
+    if (sprite.vector) {
+        chunk.U32(sprite.vector->version);
+        if (sprite.vector->version >= kFirstVectorVersionWithEntries) {
+            chunk.I32(frames);
+            for (const Mark& frame : sprite.frames) chunk.Offset(frame);
+        }
+        chunk.Bytes(WriteVectorPayload(*sprite.vector));
         return;
     }
     chunk.I32(frames);

@@ -1,5 +1,6 @@
 // The SPRT chunk: one record per sprite slot (or an empty slot) with the sprite's size, box, options, origin, its
-// frames as page entries written by WriteTexturePageEntries, and its collision masks packed one bit per pixel.
+// frames as page entries written by WriteTexturePageEntries, and its collision masks packed one bit per pixel; or
+// a skeleton or a vector payload in place of frames and masks.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "data_file_writer.h"
+#include "vector_writer.h"
 
 namespace datafile {
 
@@ -41,6 +43,9 @@ struct SpriteInfo {
     std::vector<std::vector<uint8_t>> masks;
     // Set for a skeleton sprite (kind 2): it has no frames or masks of its own.
     std::optional<SkeletonRecord> skeleton;
+    // Set for a vector sprite (kind 1): frames name the page entries of its bitmap styles (payload version 8 and
+    // later); masks are not written.
+    std::optional<VectorPayloadInfo> vector;
 };
 
 // Adds SPRT. Version-2 data gets the extended layout with the playback speed and the frame count inside the frame
