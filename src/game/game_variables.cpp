@@ -110,6 +110,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_VitalRateHydrationLoss", "HealthGainRate", "FoodLossRate", "HydrationLossRate", "LevelRandomPercent",
     "_ImageStyle", "_ShadowScale", "_InactiveType", "_ImageBlend", "_TargInst", "_PlayerIsDoomed", "_ParentX",
     "_ParentY", "_EyesFollowInst", "LevelMaxSections", "LevelHBorder",
+    "CameFromMap", "CostSoFarMap",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

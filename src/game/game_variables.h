@@ -361,6 +361,9 @@ enum Slot : int32_t {
     _EyesFollowInst,     // the unit marker: the instance it follows
     LevelMaxSections,    // sections of the level, each a view wide
     LevelHBorder,        // border view 0 keeps between the followed player and its left and right edges
+    // The result maps of the path searches that keep theirs in globals, -4 while they name none.
+    CameFromMap,
+    CostSoFarMap,
     kSlotCount,
 };
 

@@ -27,6 +27,7 @@
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
+#include "game/pathfinding/path_finder_searches.h"
 #include "game/shell/game_log.h"
 #include "game/shell/level_access.h"
 #include "game/shell/player_names.h"
@@ -309,6 +310,27 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_path_finder_can_reach_goal", kzl_Script_path_finder_can_reach_goal),
     Script("kzl_Script_path_finder_list_to_path", kzl_Script_path_finder_list_to_path),
     Script("kzl_Script_path_finder_path_to_goal", kzl_Script_path_finder_path_to_goal),
+    // Grid search family.
+    Script("kzl_Script_path_finder_a_star_search", kzl_Script_path_finder_a_star_search),
+    Script("kzl_Script_path_finder_a_star_search_8d", kzl_Script_path_finder_a_star_search_8d),
+    Script("kzl_Script_path_finder_a_star_search_general", kzl_Script_path_finder_a_star_search_general),
+    Script("kzl_Script_path_finder_a_star_search_tile_constraint",
+           kzl_Script_path_finder_a_star_search_tile_constraint),
+    Script("kzl_Script_path_finder_breadth_first_search", kzl_Script_path_finder_breadth_first_search),
+    Script("kzl_Script_path_finder_breadth_first_search_8d", kzl_Script_path_finder_breadth_first_search_8d),
+    Script("kzl_Script_path_finder_breadth_first_search_general", kzl_Script_path_finder_breadth_first_search_general),
+    Script("kzl_Script_path_finder_breadth_first_search_tile_constraint",
+           kzl_Script_path_finder_breadth_first_search_tile_constraint),
+    Script("kzl_Script_path_finder_dijkstra_search", kzl_Script_path_finder_dijkstra_search),
+    Script("kzl_Script_path_finder_dijkstra_search_8d", kzl_Script_path_finder_dijkstra_search_8d),
+    Script("kzl_Script_path_finder_dijkstra_search_general", kzl_Script_path_finder_dijkstra_search_general),
+    Script("kzl_Script_path_finder_dijkstra_search_tile_constraint",
+           kzl_Script_path_finder_dijkstra_search_tile_constraint),
+    Script("kzl_Script_path_finder_greedy_first_search", kzl_Script_path_finder_greedy_first_search),
+    Script("kzl_Script_path_finder_greedy_first_search_8d", kzl_Script_path_finder_greedy_first_search_8d),
+    Script("kzl_Script_path_finder_greedy_first_search_general", kzl_Script_path_finder_greedy_first_search_general),
+    Script("kzl_Script_path_finder_greedy_first_search_tile_constraint",
+           kzl_Script_path_finder_greedy_first_search_tile_constraint),
     // Node-graph path finder.
     Script("kzl_Script_node_heuristic", kzl_Script_node_heuristic),
     Script("kzl_Script_pathfinder_node_a_star_search", kzl_Script_pathfinder_node_a_star_search),
