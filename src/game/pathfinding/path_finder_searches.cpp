@@ -83,6 +83,7 @@ Value OwnGlobalMap(kzl::Scope& s, var::Slot slot) {
     return created;
 }
 
+// One call of a grid search: its frontier and maps, expanded until the goal comes off the frontier or it runs empty.
 class GridSearchRun {
 public:
     GridSearchRun(kzl::Scope& s, const GridSearch& search)
@@ -125,25 +126,21 @@ private:
 
     // The `_general` searches choose the list afresh for every cell they expand.
     Value Neighbours(const Value& x, const Value& y) {
-        SearchDirections directions = m_search.directions;
-        if (directions == SearchDirections::Chosen) {
-            const bool constrained = static_cast<bool>(fn::ds_exists(m_s, m_search.constraints, path_search::kDsTypeMap));
-            const bool eight = m_search.eightDirections != 0;
-            if (constrained) {
-                return eight ? kzl::CallScript(m_s, kzl_Script_path_finder_grid_neighbours_directional_constraints_8,
-                                               m_search.grid, x, y, m_search.constraints)
-                             : kzl::CallScript(m_s, kzl_Script_path_finder_grid_neighbours_directional_constraints,
-                                               m_search.grid, x, y, m_search.constraints);
-            }
-            directions = eight ? SearchDirections::Eight : SearchDirections::Four;
+        bool constrained = m_search.directions == SearchDirections::FourConstrained;
+        bool eight = m_search.directions == SearchDirections::Eight;
+        if (m_search.directions == SearchDirections::Chosen) {
+            constrained = static_cast<bool>(fn::ds_exists(m_s, m_search.constraints, path_search::kDsTypeMap));
+            eight = m_search.eightDirections != 0;
         }
-        switch (directions) {
-            case SearchDirections::Eight: return kzl::CallScript(m_s, kzl_Script_path_finder_grid_8_neighbours, m_search.grid, x, y);
-            case SearchDirections::FourConstrained:
-                return kzl::CallScript(m_s, kzl_Script_path_finder_grid_neighbours_directional_constraints, m_search.grid, x,
-                                       y, m_search.constraints);
-            default: return kzl::CallScript(m_s, kzl_Script_path_finder_grid_neighbours, m_search.grid, x, y);
+        if (constrained) {
+            return kzl::CallScript(m_s,
+                                   eight ? kzl_Script_path_finder_grid_neighbours_directional_constraints_8
+                                         : kzl_Script_path_finder_grid_neighbours_directional_constraints,
+                                   m_search.grid, x, y, m_search.constraints);
         }
+        return kzl::CallScript(
+            m_s, eight ? kzl_Script_path_finder_grid_8_neighbours : kzl_Script_path_finder_grid_neighbours,
+            m_search.grid, x, y);
     }
 
     // Breadth-first, greedy and A* count the neighbours in the calling instance's i, Dijkstra in a local.
@@ -239,83 +236,89 @@ private:
 
 Value SearchGrid(kzl::Scope& s, const GridSearch& search) { return GridSearchRun(s, search).Run(); }
 
+Value GridFirstReach(kzl::Scope& s, SearchOrder order, SearchDirections directions, int argc, TaggedValue** args) {
+    return SearchGrid(s, FirstReachArguments(order, directions, argc, args));
+}
+
+Value GridCheapestRoute(kzl::Scope& s, SearchOrder order, SearchDirections directions, int argc, TaggedValue** args) {
+    return SearchGrid(s, CheapestRouteArguments(order, directions, argc, args));
+}
+
 }  // namespace
 
 TaggedValue& kzl_Script_path_finder_breadth_first_search(CInstance* self, CInstance* other, TaggedValue& result,
                                                          int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_breadth_first_search");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::BreadthFirst, SearchDirections::Four, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::BreadthFirst, SearchDirections::Four, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_breadth_first_search_8d(CInstance* self, CInstance* other, TaggedValue& result,
                                                             int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_breadth_first_search_8d");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::BreadthFirst, SearchDirections::Eight, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::BreadthFirst, SearchDirections::Eight, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_breadth_first_search_tile_constraint(CInstance* self, CInstance* other,
                                                                          TaggedValue& result, int argc,
                                                                          TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_breadth_first_search_tile_constraint");
-    return Return(result,
-                  SearchGrid(s, FirstReachArguments(SearchOrder::BreadthFirst, SearchDirections::FourConstrained, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::BreadthFirst, SearchDirections::FourConstrained, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_breadth_first_search_general(CInstance* self, CInstance* other,
                                                                  TaggedValue& result, int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_breadth_first_search_general");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::BreadthFirst, SearchDirections::Chosen, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::BreadthFirst, SearchDirections::Chosen, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_greedy_first_search(CInstance* self, CInstance* other, TaggedValue& result,
                                                         int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_greedy_first_search");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::Greedy, SearchDirections::Four, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::Greedy, SearchDirections::Four, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_greedy_first_search_8d(CInstance* self, CInstance* other, TaggedValue& result,
                                                            int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_greedy_first_search_8d");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::Greedy, SearchDirections::Eight, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::Greedy, SearchDirections::Eight, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_greedy_first_search_tile_constraint(CInstance* self, CInstance* other,
                                                                         TaggedValue& result, int argc,
                                                                         TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_greedy_first_search_tile_constraint");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::Greedy, SearchDirections::FourConstrained, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::Greedy, SearchDirections::FourConstrained, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_greedy_first_search_general(CInstance* self, CInstance* other,
                                                                 TaggedValue& result, int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_greedy_first_search_general");
-    return Return(result, SearchGrid(s, FirstReachArguments(SearchOrder::Greedy, SearchDirections::Chosen, argc, args)));
+    return Return(result, GridFirstReach(s, SearchOrder::Greedy, SearchDirections::Chosen, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_dijkstra_search(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                     TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_dijkstra_search");
-    return Return(result, SearchGrid(s, CheapestRouteArguments(SearchOrder::Dijkstra, SearchDirections::Four, argc, args)));
+    return Return(result, GridCheapestRoute(s, SearchOrder::Dijkstra, SearchDirections::Four, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_dijkstra_search_8d(CInstance* self, CInstance* other, TaggedValue& result,
                                                        int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_dijkstra_search_8d");
-    return Return(result, SearchGrid(s, CheapestRouteArguments(SearchOrder::Dijkstra, SearchDirections::Eight, argc, args)));
+    return Return(result, GridCheapestRoute(s, SearchOrder::Dijkstra, SearchDirections::Eight, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_dijkstra_search_tile_constraint(CInstance* self, CInstance* other,
                                                                     TaggedValue& result, int argc,
                                                                     TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_dijkstra_search_tile_constraint");
-    return Return(result,
-                  SearchGrid(s, CheapestRouteArguments(SearchOrder::Dijkstra, SearchDirections::FourConstrained, argc, args)));
+    return Return(result, GridCheapestRoute(s, SearchOrder::Dijkstra, SearchDirections::FourConstrained, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_dijkstra_search_general(CInstance* self, CInstance* other, TaggedValue& result,
                                                             int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_dijkstra_search_general");
-    return Return(result, SearchGrid(s, CheapestRouteArguments(SearchOrder::Dijkstra, SearchDirections::Chosen, argc, args)));
+    return Return(result, GridCheapestRoute(s, SearchOrder::Dijkstra, SearchDirections::Chosen, argc, args));
 }
 
 // The one search of the family that keeps its maps in the globals: it empties a map a global still names and creates
@@ -338,11 +341,11 @@ TaggedValue& kzl_Script_path_finder_a_star_search_8d(CInstance* self, CInstance*
 TaggedValue& kzl_Script_path_finder_a_star_search_tile_constraint(CInstance* self, CInstance* other,
                                                                   TaggedValue& result, int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_a_star_search_tile_constraint");
-    return Return(result, SearchGrid(s, CheapestRouteArguments(SearchOrder::AStar, SearchDirections::FourConstrained, argc, args)));
+    return Return(result, GridCheapestRoute(s, SearchOrder::AStar, SearchDirections::FourConstrained, argc, args));
 }
 
 TaggedValue& kzl_Script_path_finder_a_star_search_general(CInstance* self, CInstance* other, TaggedValue& result,
                                                           int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_path_finder_a_star_search_general");
-    return Return(result, SearchGrid(s, CheapestRouteArguments(SearchOrder::AStar, SearchDirections::Chosen, argc, args)));
+    return Return(result, GridCheapestRoute(s, SearchOrder::AStar, SearchDirections::Chosen, argc, args));
 }
