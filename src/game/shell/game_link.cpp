@@ -23,7 +23,9 @@
 #include "game/legacy/object_depths.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
+#include "game/pathfinding/maze_generation.h"
 #include "game/pathfinding/node_graph_search.h"
+#include "game/pathfinding/path_finder_demo.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
@@ -348,6 +350,16 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_pathfinder_node_greedy_first_search", kzl_Script_pathfinder_node_greedy_first_search),
     Script("kzl_Script_pathfinder_node_list_to_path", kzl_Script_pathfinder_node_list_to_path),
     Script("kzl_Script_pathfinder_node_set_node_size", kzl_Script_pathfinder_node_set_node_size),
+    // Maze generation.
+    Script("kzl_Script_maze_generate", kzl_Script_maze_generate),
+    // Path-finder demonstration.
+    Script("kzl_Script_demo_path_finder_draw_costs", kzl_Script_demo_path_finder_draw_costs),
+    Script("kzl_Script_demo_path_finder_grid_define", kzl_Script_demo_path_finder_grid_define),
+    Script("kzl_Script_demo_path_finder_grid_define_constrained", kzl_Script_demo_path_finder_grid_define_constrained),
+    Script("kzl_Script_demo_path_finder_grid_draw", kzl_Script_demo_path_finder_grid_draw),
+    Script("kzl_Script_demo_path_finder_grid_draw_outline", kzl_Script_demo_path_finder_grid_draw_outline),
+    Script("kzl_Script_demo_path_finder_grid_draw_paths", kzl_Script_demo_path_finder_grid_draw_paths),
+    Script("kzl_Script_demo_path_finder_grid_draw_true_path", kzl_Script_demo_path_finder_grid_draw_true_path),
     // Node-graph debug drawing.
     Script("kzl_Script_pathfinder_node_debug_draw_connection_costs",
            kzl_Script_pathfinder_node_debug_draw_connection_costs),
