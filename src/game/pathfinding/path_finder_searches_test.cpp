@@ -175,6 +175,29 @@ TEST_F(PathFinderSearches, ADirectionalWeightGridPricesTheStepByItsDirection) {
     EXPECT_TRUE(errors.All().empty());
 }
 
+// On a 3 × 2 board of weight 0, eight directions from (0, 0): (1, 1) is reached first by the diagonal step, then by
+// two orthogonal steps (1 each) through (1, 0). Only a cost lower by more than the comparison epsilon replaces.
+TEST_F(PathFinderSearches, ACheaperRouteFoundLaterReplacesTheCostAndPredecessorUnlessWithinTheEpsilon) {
+    const Value grid = Grid(3, 2);
+    const Value weights = Grid(3, 2);
+    const struct {
+        double diagonal;
+        double cost;
+        double from;
+    } cases[] = {{2.5, 2, 1}, {2.000005, 2.000005, 0}};
+    for (const auto& c : cases) {
+        const double d = c.diagonal;
+        const Value directional = Run(kzl_Script_path_finder_directional_weight_grid_declare, d, 1, d, 1, 1, d, 1, d);
+        for (const Script& script : {kDijkstra[2], kAStar[2]}) {
+            EXPECT_DOUBLE_EQ(EntriesOf(Search(script, grid, weights, 0, -1, true, directional, 1), 6)[4], c.cost)
+                << script.name << " " << d;
+            EXPECT_EQ(EntriesOf(Search(script, grid, weights, 0, -1, false, directional, 1), 6)[4], c.from)
+                << script.name << " " << d;
+        }
+    }
+    EXPECT_TRUE(errors.All().empty());
+}
+
 TEST_F(PathFinderSearches, ADiagonalSearchTakesTheDiagonalAndAConstraintMapClosesIt) {
     const Value grid = Grid(3, 3);
     const Value weights = Grid(3, 3, 1);
