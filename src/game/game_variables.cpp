@@ -126,6 +126,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_NPCIdleCount", "_SurvGrid", "_PlayerScoreFactor", "_UnitDbgGrid", "_UnitDbgX", "_UnitDbgY", "_BeginInit",
     "_PlayerKbArr", "_PlayerMouseArr", "_HealthChange", "_FoodChange", "_HydrationChange", "_ScoreChange",
     "ObjUnitArr", "LevelBiom",
+    "CameFromMap", "CostSoFarMap",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

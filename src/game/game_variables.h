@@ -432,6 +432,9 @@ enum Slot : int32_t {
     _ScoreChange,
     ObjUnitArr,          // the unit catalogue, an array once it is built
     LevelBiom,           // biome code of the level, 8 the cave
+    // The result maps of the path searches that keep theirs in globals, -4 while they name none.
+    CameFromMap,
+    CostSoFarMap,
     kSlotCount,
 };
 

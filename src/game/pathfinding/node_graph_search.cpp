@@ -3,6 +3,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/pathfinding/node_graph.h"
+#include "game/pathfinding/search_frontier.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -17,47 +18,11 @@ Value CopyOfConnections(kzl::Scope& s, const Value& node) {
     return copy;
 }
 
-// The frontier of the breadth-first search (a queue) and of the greedy one (a priority queue).
-class Frontier {
-public:
-    Frontier(kzl::Scope& s, bool byPriority)
-        : m_s(s), m_byPriority(byPriority), m_handle(byPriority ? fn::ds_priority_create(s) : fn::ds_queue_create(s)) {}
-    Frontier(const Frontier&) = delete;
-    Frontier& operator=(const Frontier&) = delete;
-    ~Frontier() {
-        if (m_byPriority) {
-            fn::ds_priority_destroy(m_s, m_handle);
-        } else {
-            fn::ds_queue_destroy(m_s, m_handle);
-        }
-    }
-
-    void Add(const Value& node, const Value& priority) {
-        if (m_byPriority) {
-            fn::ds_priority_add(m_s, m_handle, node, priority);
-        } else {
-            fn::ds_queue_enqueue(m_s, m_handle, node);
-        }
-    }
-    Value Take() {
-        return m_byPriority ? fn::ds_priority_delete_min(m_s, m_handle) : fn::ds_queue_dequeue(m_s, m_handle);
-    }
-    bool Empty() {
-        return static_cast<bool>(m_byPriority ? fn::ds_priority_empty(m_s, m_handle)
-                                              : fn::ds_queue_empty(m_s, m_handle));
-    }
-
-private:
-    kzl::Scope& m_s;
-    const bool m_byPriority;
-    const Value m_handle;
-};
-
 // Breadth-first, or greedy best-first by the estimate to the goal: a node is entered once, from the node that
 // reached it first. The breadth-first search leaves current, i and next in the calling instance, the greedy one i
 // and priority.
 Value FirstReachSearch(kzl::Scope& s, const Value& start, const Value& goal, bool greedy) {
-    Frontier frontier(s, greedy);
+    path_search::Frontier frontier(s, greedy);
     frontier.Add(start, 0);
     const Value cameFrom = fn::ds_map_create(s);
     fn::ds_map_add(s, cameFrom, start, start);

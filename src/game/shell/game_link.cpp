@@ -23,10 +23,13 @@
 #include "game/legacy/object_depths.h"
 #include "game/pathfinding/node_graph.h"
 #include "game/pathfinding/node_graph_drawing.h"
+#include "game/pathfinding/maze_generation.h"
 #include "game/pathfinding/node_graph_search.h"
+#include "game/pathfinding/path_finder_demo.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
+#include "game/pathfinding/path_finder_searches.h"
 #include "game/shell/game_log.h"
 #include "game/shell/level_access.h"
 #include "game/shell/player_names.h"
@@ -311,6 +314,27 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_path_finder_can_reach_goal", kzl_Script_path_finder_can_reach_goal),
     Script("kzl_Script_path_finder_list_to_path", kzl_Script_path_finder_list_to_path),
     Script("kzl_Script_path_finder_path_to_goal", kzl_Script_path_finder_path_to_goal),
+    // Grid search family.
+    Script("kzl_Script_path_finder_a_star_search", kzl_Script_path_finder_a_star_search),
+    Script("kzl_Script_path_finder_a_star_search_8d", kzl_Script_path_finder_a_star_search_8d),
+    Script("kzl_Script_path_finder_a_star_search_general", kzl_Script_path_finder_a_star_search_general),
+    Script("kzl_Script_path_finder_a_star_search_tile_constraint",
+           kzl_Script_path_finder_a_star_search_tile_constraint),
+    Script("kzl_Script_path_finder_breadth_first_search", kzl_Script_path_finder_breadth_first_search),
+    Script("kzl_Script_path_finder_breadth_first_search_8d", kzl_Script_path_finder_breadth_first_search_8d),
+    Script("kzl_Script_path_finder_breadth_first_search_general", kzl_Script_path_finder_breadth_first_search_general),
+    Script("kzl_Script_path_finder_breadth_first_search_tile_constraint",
+           kzl_Script_path_finder_breadth_first_search_tile_constraint),
+    Script("kzl_Script_path_finder_dijkstra_search", kzl_Script_path_finder_dijkstra_search),
+    Script("kzl_Script_path_finder_dijkstra_search_8d", kzl_Script_path_finder_dijkstra_search_8d),
+    Script("kzl_Script_path_finder_dijkstra_search_general", kzl_Script_path_finder_dijkstra_search_general),
+    Script("kzl_Script_path_finder_dijkstra_search_tile_constraint",
+           kzl_Script_path_finder_dijkstra_search_tile_constraint),
+    Script("kzl_Script_path_finder_greedy_first_search", kzl_Script_path_finder_greedy_first_search),
+    Script("kzl_Script_path_finder_greedy_first_search_8d", kzl_Script_path_finder_greedy_first_search_8d),
+    Script("kzl_Script_path_finder_greedy_first_search_general", kzl_Script_path_finder_greedy_first_search_general),
+    Script("kzl_Script_path_finder_greedy_first_search_tile_constraint",
+           kzl_Script_path_finder_greedy_first_search_tile_constraint),
     // Node-graph path finder.
     Script("kzl_Script_node_heuristic", kzl_Script_node_heuristic),
     Script("kzl_Script_pathfinder_node_a_star_search", kzl_Script_pathfinder_node_a_star_search),
@@ -328,6 +352,16 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_pathfinder_node_greedy_first_search", kzl_Script_pathfinder_node_greedy_first_search),
     Script("kzl_Script_pathfinder_node_list_to_path", kzl_Script_pathfinder_node_list_to_path),
     Script("kzl_Script_pathfinder_node_set_node_size", kzl_Script_pathfinder_node_set_node_size),
+    // Maze generation.
+    Script("kzl_Script_maze_generate", kzl_Script_maze_generate),
+    // Path-finder demonstration.
+    Script("kzl_Script_demo_path_finder_draw_costs", kzl_Script_demo_path_finder_draw_costs),
+    Script("kzl_Script_demo_path_finder_grid_define", kzl_Script_demo_path_finder_grid_define),
+    Script("kzl_Script_demo_path_finder_grid_define_constrained", kzl_Script_demo_path_finder_grid_define_constrained),
+    Script("kzl_Script_demo_path_finder_grid_draw", kzl_Script_demo_path_finder_grid_draw),
+    Script("kzl_Script_demo_path_finder_grid_draw_outline", kzl_Script_demo_path_finder_grid_draw_outline),
+    Script("kzl_Script_demo_path_finder_grid_draw_paths", kzl_Script_demo_path_finder_grid_draw_paths),
+    Script("kzl_Script_demo_path_finder_grid_draw_true_path", kzl_Script_demo_path_finder_grid_draw_true_path),
     // Node-graph debug drawing.
     Script("kzl_Script_pathfinder_node_debug_draw_connection_costs",
            kzl_Script_pathfinder_node_debug_draw_connection_costs),
