@@ -1,6 +1,7 @@
 #include "sprites/vector_payload.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -32,7 +33,9 @@ public:
         m_failed = true;
         return false;
     }
+    // out is 0 when the read fails.
     bool U32(uint32_t& out, const char* what) {
+        out = 0;
         if (m_failed) return false;
         if (Left() < 4) return Fail(what, "the payload ends here");
         std::memcpy(&out, m_data + m_at, 4);
@@ -48,7 +51,7 @@ public:
     bool F32(float& out, const char* what) {
         uint32_t word = 0;
         if (!U32(word, what)) return false;
-        std::memcpy(&out, &word, 4);
+        out = std::bit_cast<float>(word);
         return true;
     }
     // A count of items of itemBytes each that must fit in what is left.
