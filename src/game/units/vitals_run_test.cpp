@@ -1,6 +1,7 @@
 // A headless run of a meal: the player's animal stands on a fruit and the controller's step has it eat once.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,8 @@ datafile::ObjectDefinition Object(const char* name, std::vector<datafile::Object
     return object;
 }
 
-// Sounds 0 to 17, the player's animal and the fruit on the same spot.
-TestGame MealGame() {
+// Sounds 0 to 17, and the player's animal and the fruit drawn with the block sprite on the same spot.
+std::vector<uint8_t> MealGame() {
     using datafile::ObjectEvent;
     TestGame game;
     game.options = datafile::OptionsInfo{};  // the audio engine is switched on
@@ -108,9 +109,16 @@ TestGame MealGame() {
         room.instances[i].x = 20;
         room.instances[i].y = 20;
     }
-    game.rooms = {room};
     game.header.roomOrder = {0};
-    return game;
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, game.header);
+    datafile::WriteOptions(writer, *game.options);
+    datafile::WriteSounds(writer, game.sounds);
+    TestGame_WriteBlockSprite(writer);
+    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
+    datafile::WriteRooms(writer, {room});
+    datafile::WriteAudio(writer, game.audio);
+    return writer.Build();
 }
 
 class VitalsRun : public testing::Test {
@@ -137,7 +145,7 @@ protected:
 };
 
 TEST_F(VitalsRun, ThePlayerEatingAFruitGainsHalfItsBiteAndIsHeardOnce) {
-    RunnerHarness harness(MealGame().Build(), game_testing::RunLink, {"-headless"});
+    RunnerHarness harness(MealGame(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(3);
     EXPECT_EQ(g_meals, (std::vector<double>{10, 60}));
