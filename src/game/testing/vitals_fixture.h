@@ -53,12 +53,12 @@ protected:
             var::Slot slot;
             double value;
         } values[] = {
-            {var::_HPAttack, attack}, {var::_HPDefense, 0},        {var::_HPXpFactor, 1},
-            {var::_AggressivePerc, 0}, {var::_Cat, 0},             {var::_UnitType, unit::kUnitKind},
-            {var::_VitalHealth, 100},  {var::_VitalFood, 100},     {var::_VitalHydration, 100},
-            {var::_ScorePart, 7},      {var::_ScoreMax, 40},       {var::_ThePlayerIsMy, 0},
-            {var::_Fam, 0},            {var::_Spec, 0},            {var::_InactiveCount, 0},
-            {var::_PreyInactiveMax, 0}, {var::_PlayerScore, 0},
+            {var::_HPAttack, attack},       {var::_HPDefense, 0},   {var::_HPXpFactor, 1},
+            {var::_AggressivePerc, 0},      {var::_Cat, 0},         {var::_UnitType, unit::kUnitKind},
+            {var::_VitalHealth, 100},       {var::_VitalFood, 100}, {var::_VitalHydration, 100},
+            {var::_ScorePart, 7},           {var::_ScoreMax, 40},   {var::_ThePlayerIsMy, 0},
+            {var::_Fam, 0},                 {var::_Spec, 0},        {var::_InactiveCount, 0},
+            {var::_PreyInactiveMax, 0},     {var::_PlayerScore, 0},
         };
         for (const auto& v : values) Var(unit, v.slot) = v.value;
         Var(unit, var::_Tag) = "deer";

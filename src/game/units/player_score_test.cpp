@@ -35,8 +35,8 @@ TEST_F(PlayerScore, PointsScaleByAThousandOverTheRequiredScoreAndShowAPopUp) {
     const struct {
         double required, points, before, after, shown;
     } cases[] = {
-        {1000, 1, 10, 11, 1},     {400, 1, 10, 12, 2},          {400, 3, 10, 18, 8},
-        {1000, -20, 10, 0, 0},    {1000, 20, 99999990, 99999999, 20},
+        {1000, 1, 10, 11, 1},   {400, 1, 10, 12, 2}, {400, 3, 10, 18, 8},
+        {1000, -20, 10, 0, 0},  {1000, 20, 99999990, 99999999, 20},
     };
     for (const auto& c : cases) {
         Global(var::LevelExitScoreRequired) = c.required;

@@ -230,8 +230,8 @@ TEST_F(Vitals, ThePlayersMealIsHeardByWhatWasEaten) {
         double bite;
         int sound;  // -1: none
     } cases[] = {
-        {"fruit", false, 11, 20, 17},     {"a plant", false, 10, 20, 21}, {"small prey", true, 0, 5, 18},
-        {"large prey", true, 0, 6, 19},   {"a grazer's prey", false, 0, 6, -1},
+        {"fruit", false, 11, 20, 17},   {"a plant", false, 10, 20, 21},        {"small prey", true, 0, 5, 18},
+        {"large prey", true, 0, 6, 19}, {"a grazer's prey", false, 0, 6, -1},
     };
     std::vector<int> heard;
     for (const auto& c : cases) {
