@@ -82,10 +82,12 @@ TEST_F(Vitals, AFightCapsThePlayersLossAndScoresTheExchange) {
         {"the player's loss is capped", true, false, false, false, 50, 25, 100, 90, 80, 107},
         {"the shield caps it at 1", true, false, true, false, 50, 150, 100, 99, 98, 107},
         {"a won exchange with a competitor", true, false, false, true, 50, 25, 100, 90, 80, 102},
+        {"an even exchange counts as won", true, false, false, false, 10, 10, 100, 90, 90, 107},
         {"a lost exchange", true, false, false, false, 5, 20, 100, 90, 98, 95},
         {"a lost exchange with a competitor", true, false, false, true, 5, 20, 100, 90, 98, 98},
         {"the player kills", true, false, false, false, 50, 25, 15, 90, 0, 140},
         {"the player attacked", false, true, false, false, 25, 50, 100, 80, 90, 107},
+        {"the player attacked evenly", false, true, false, false, 10, 10, 100, 90, 90, 107},
         {"the player attacked and losing", false, true, false, false, 30, 2, 100, 99, 90, 95},
         {"the player kills its attacker", false, true, false, false, 25, 50, 20, 0, 90, 140},
     };
