@@ -13,15 +13,6 @@ TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedVal
 TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args);
 
-// SetUnitHealth(value), SetUnitFood(value), SetUnitHydration(value): store the value as it is in the unit's
-// health, food or hydration and answer 0.
-TaggedValue& kzl_Script_SetUnitHealth(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);
-TaggedValue& kzl_Script_SetUnitFood(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                    TaggedValue** args);
-TaggedValue& kzl_Script_SetUnitHydration(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                         TaggedValue** args);
-
 // ResetPathArr(): empties the unit's recent path. Answers 0 and leaves _PathArr and _PathIndex as they are.
 TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args);

@@ -49,6 +49,7 @@
 #include "game/units/board_view.h"
 #include "game/units/board_queries.h"
 #include "game/units/food_web.h"
+#include "game/units/player_score.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_creation.h"
@@ -57,6 +58,7 @@
 #include "game/units/unit_stats.h"
 #include "game/units/unit_tree.h"
 #include "game/units/unit_vocalisation.h"
+#include "game/units/vitals.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
 #include "game/utility/ds_helpers.h"
@@ -427,10 +429,16 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetMyRelationToPlayer", kzl_Script_SetMyRelationToPlayer),
     // Stand-in for the unit state names.
     Script("kzl_Script_UStateToStr", kzl_Script_UStateToStr),
-    // Stand-ins for the vitals setters.
+    // Vitals and the player's score.
     Script("kzl_Script_SetUnitFood", kzl_Script_SetUnitFood),
     Script("kzl_Script_SetUnitHealth", kzl_Script_SetUnitHealth),
     Script("kzl_Script_SetUnitHydration", kzl_Script_SetUnitHydration),
+    Script("kzl_Script_SetUnitStamina", kzl_Script_SetUnitStamina),
+    Script("kzl_Script_UpdatePlayerScore", kzl_Script_UpdatePlayerScore),
+    Script("kzl_Script_UpdatePlayerTotalPoints", kzl_Script_UpdatePlayerTotalPoints),
+    Script("kzl_Script_UpdateUnitFood", kzl_Script_UpdateUnitFood),
+    Script("kzl_Script_UpdateUnitHealth", kzl_Script_UpdateUnitHealth),
+    Script("kzl_Script_UpdateUnitHydration", kzl_Script_UpdateUnitHydration),
     // Unit predicates.
     Script("kzl_Script_IsAbstractUnit", kzl_Script_IsAbstractUnit),
     Script("kzl_Script_IsAutoPlayer", kzl_Script_IsAutoPlayer),

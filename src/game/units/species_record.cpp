@@ -4,8 +4,8 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
-#include "game/stand_ins.h"
 #include "game/units/unit_predicates.h"
+#include "game/units/vitals.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 
