@@ -126,6 +126,12 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_NPCIdleCount", "_SurvGrid", "_PlayerScoreFactor", "_UnitDbgGrid", "_UnitDbgX", "_UnitDbgY", "_BeginInit",
     "_PlayerKbArr", "_PlayerMouseArr", "_HealthChange", "_FoodChange", "_HydrationChange", "_ScoreChange",
     "ObjUnitArr", "LevelBiom",
+    "MusPlayTitle", "MusPlayMenu", "MusPlayNextLevel", "MusPlayLoss", "MusPlayWin", "MusPlayArr", "MusIndex",
+    "AudioGroupsLoaded", "CTB_TrainList", "LevelBlackList", "LevelThemeColorArr", "SpiralArr", "SpiralMax",
+    "SpiralMaxCore", "FoodWebPreySprArr", "FoodWebPreyTagArr", "FoodWebPredSprArr", "FoodWebPredTagArr",
+    "FoodWebEnemySprArr", "FoodWebEnemyTagArr", "FoodWebPowerupSprArr", "FoodWebPowerupTagArr", "ActiveRect",
+    "EventQ", "SelectObj", "SelectSpec", "SelectTag", "SelectPoints", "SelectBButton", "CBT_Init", "_PlayerExitX",
+    "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
