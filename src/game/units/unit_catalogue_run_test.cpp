@@ -144,7 +144,66 @@ TEST(UnitCatalogueRun, PredatorsAreDerivedAndTheBoardLeftEmpty) {
     EXPECT_EQ(LinesWith("Dbg UnitArr: ").size(), 1u);
     EXPECT_EQ(LinesWith("Dbg UnitArr: Hare").size(), 1u);
     EXPECT_EQ(LinesWith("Both Enemy And Prey").size(), 1u);
-    EXPECT_EQ(LinesWith("@MainSetupUnitArr() DIAGN: ObjWolf is Both Enemy And Prey for obj: ObjTestUnit").size(), 1u);
+    EXPECT_EQ(LinesWith("[@MainSetupUnitArr() DIAGN: ObjWolf is Both Enemy And Prey for obj: ObjTestUnit]").size(), 1u);
+}
+
+struct Lookups {
+    double before = 0;
+    std::vector<double> hare;  // keys 0 to 5
+    std::string tag;
+    std::vector<double> prey, enemies;
+    double spec = 0;  // whether key 9 is a text
+    std::vector<double> first, second;
+    double distinct = 0, secondKept = 0;
+    double missingKey = 0, notAKind = 0;
+};
+
+// Diagn is on for the lookups: only a missing key of a catalogued kind writes a line.
+TEST(UnitCatalogueRun, LookupsAnswerCopiesTextsAndMinusFour) {
+    static Lookups got;
+    got = Lookups{};
+    game_testing::TestUnitCreate = DefineKind;
+    game_testing::ControllerCreate = [](kzl::Scope& s) {
+        got.before = kzl::CallScript(s, kzl_Script_MainGetUnitArr, kHare, 0).Real();
+        kzl::CallScript(s, kzl_Script_MainSetupUnitArr);
+        s.Global(var::Diagn) = 1;
+        const auto get = [&](int kind, int key) { return kzl::CallScript(s, kzl_Script_MainGetUnitArr, kind, key); };
+        for (int key : {0, 1, 2, 3, 5}) got.hare.push_back(get(kHare, key).Real());
+        got.tag = game_testing::Text(get(kHare, 4));
+        const Value prey = get(kFox, 6);
+        const Value enemies = get(kWolf, 8);
+        got.prey = Entries(s, prey);
+        got.enemies = Entries(s, enemies);
+        got.spec = fn::is_string(s, get(kWolf, 9)).Real();
+        const Value first = get(kWolf, 7);
+        const Value second = get(kWolf, 7);
+        got.distinct = first != second;
+        got.first = Entries(s, first);
+        fn::ds_list_destroy(s, first);
+        got.secondKept = fn::ds_exists(s, second, unit::kListKind).Real();
+        got.second = Entries(s, second);
+        got.missingKey = get(kHare, 10).Real();
+        got.notAKind = get(kObjTestBlock, 0).Real();
+    };
+    CollectLines();
+    game_testing::RunBoardObjectGame(1, kKinds);
+    Console_SetLinkHook(nullptr);
+
+    EXPECT_EQ(got.before, -4);
+    EXPECT_EQ(got.hare, (std::vector<double>{kHare, 0, 0x100, 10, 0}));
+    EXPECT_EQ(got.tag, "Hare");
+    std::sort(got.prey.begin(), got.prey.end());
+    EXPECT_EQ(got.prey, (std::vector<double>{kHare, kWolf}));
+    EXPECT_EQ(got.enemies, (std::vector<double>{kHare}));
+    EXPECT_EQ(got.spec, 1);
+    EXPECT_EQ(got.distinct, 1);
+    EXPECT_EQ(got.first, (std::vector<double>{kFox}));
+    EXPECT_EQ(got.secondKept, 1);
+    EXPECT_EQ(got.second, (std::vector<double>{kFox}));
+    EXPECT_EQ(got.missingKey, -4);
+    EXPECT_EQ(LinesWith("[DIAGN: eUnitProp does not exist: ] [10]").size(), 1u);
+    EXPECT_EQ(got.notAKind, -4);
+    EXPECT_EQ(LinesWith("DIAGN").size(), 1u);
 }
 
 }  // namespace unit_catalogue_run_test
