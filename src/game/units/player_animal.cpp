@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
@@ -11,6 +10,7 @@
 #include "game/units/board_view.h"
 #include "game/units/food_web.h"
 #include "game/units/unit_codes.h"
+#include "game/utility/with_each.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -18,7 +18,7 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kObjExitPort = 12;
+constexpr int kExitPortObject = 12;
 constexpr int kSelectableAnimals = 13;
 // The two looks each of the rabbit and the deer.
 constexpr int kRabbitLookA = 189;
@@ -62,35 +62,26 @@ constexpr std::array<SelectableAnimal, kSelectableAnimals> kSelectableAnimalTabl
 constexpr int kRabbitRow = 0;
 constexpr int kDeerRow = 1;
 
-// Runs body once per instance the target selects, as that instance (the other being the caller).
+Value PlayerInstance(kzl::Scope& s) { return s.Global(var::PlayerInst); }
+
+// Runs body as the player's animal, when there is one.
 template <typename Body>
-void WithPlayerTarget(kzl::Scope& s, const Value& target, const char* name, Body body) {
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(target.Raw())) > 0) {
-        do {
-            kzl::Scope p(withSelf, withOther, name);
-            body(p);
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+void WithPlayer(kzl::Scope& s, const char* name, Body body) {
+    WithEach(s, Value_GetInt32(PlayerInstance(s).Raw()), name, body);
 }
 
-Value PlayerInst(kzl::Scope& s) { return s.Global(var::PlayerInst); }
-
 // The player's member, read the way `PlayerInst.name` reads.
-Value PlayerMember(kzl::Scope& s, var::Slot slot) { return kzl::Member(PlayerInst(s), slot); }
+Value PlayerMember(kzl::Scope& s, var::Slot slot) { return kzl::Member(PlayerInstance(s), slot); }
 
 // Each side of a food-web link the player takes part in: the player's kind is added to self's list, and self's
 // kind to the player's other list unless the player's test already finds it there.
 void LinkWithPlayer(kzl::Scope& s, const char* name, var::Slot selfList, var::Slot playerList,
                     CompiledScript alreadyLinked) {
-    const Value player = PlayerInst(s);
+    const Value player = PlayerInstance(s);
     if (!fn::instance_exists(s, player)) return;
     fn::ds_list_add(s, s.Self(selfList), kzl::TargetVar(Value_GetInt32(player.Raw()), builtin_var::object_index));
     const Value kind = s.Var(builtin_var::object_index);
-    WithPlayerTarget(s, player, name, [&](kzl::Scope& p) {
+    WithPlayer(s, name, [&](kzl::Scope& p) {
         if (!kzl::CallScript(p, alreadyLinked, kind, 0)) fn::ds_list_add(p, p.Self(playerList), kind);
     });
 }
@@ -145,7 +136,7 @@ TaggedValue& kzl_Script_ResetPlayer(CInstance* self, CInstance* other, TaggedVal
 TaggedValue& kzl_Script_SetPlayerPosition(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_SetPlayerPosition");
-    WithPlayerTarget(s, PlayerInst(s), "kzl_Script_SetPlayerPosition", [&](kzl::Scope& p) {
+    WithPlayer(s, "kzl_Script_SetPlayerPosition", [&](kzl::Scope& p) {
         p.SetVar(builtin_var::x, Argument(argc, args, 0));
         p.SetVar(builtin_var::y, Argument(argc, args, 1));
     });
@@ -156,12 +147,12 @@ TaggedValue& kzl_Script_SetPlayerExitXY(CInstance* self, CInstance* other, Tagge
     kzl::Scope s(self, other, "kzl_Script_SetPlayerExitXY");
     Value ex = unit::kNotSet;
     Value ey = unit::kNotSet;
-    const Value port = fn::instance_find(s, kObjExitPort, 0);
+    const Value port = fn::instance_find(s, kExitPortObject, 0);
     if (port != unit::kNoone) {
         ex = kzl::TargetVar(Value_GetInt32(port.Raw()), builtin_var::x);
         ey = kzl::TargetVar(Value_GetInt32(port.Raw()), builtin_var::y);
     }
-    WithPlayerTarget(s, PlayerInst(s), "kzl_Script_SetPlayerExitXY", [&](kzl::Scope& p) {
+    WithPlayer(s, "kzl_Script_SetPlayerExitXY", [&](kzl::Scope& p) {
         p.Self(var::_PlayerExitX) = ex;
         p.Self(var::_PlayerExitY) = ey;
     });
@@ -197,7 +188,7 @@ TaggedValue& kzl_Script_GrabPlayerColorMutex(CInstance* self, CInstance* other, 
     if (PlayerMember(s, var::_PlayerPowerupColorMutex) == kNoToken && colour != kNoColour) {
         s.SetVar(builtin_var::alarm, fn::round(s, s.Var(builtin_var::room_speed) * kTintSeconds), kTokenAlarm);
         const Value token = s.Self(var::_TokenIndex);
-        WithPlayerTarget(s, PlayerInst(s), "kzl_Script_GrabPlayerColorMutex", [&](kzl::Scope& p) {
+        WithPlayer(s, "kzl_Script_GrabPlayerColorMutex", [&](kzl::Scope& p) {
             p.Self(var::_PlayerPowerupColorMutex) = token;
             p.Self(var::_PlayerPowerupColor) = colour;
         });
@@ -210,7 +201,7 @@ TaggedValue& kzl_Script_ReleasePlayerColorMutex(CInstance* self, CInstance* othe
     kzl::Scope s(self, other, "kzl_Script_ReleasePlayerColorMutex");
     const Value token = s.Self(var::_TokenIndex);
     if (PlayerMember(s, var::_PlayerPowerupColorMutex) == token) {
-        WithPlayerTarget(s, PlayerInst(s), "kzl_Script_ReleasePlayerColorMutex", [&](kzl::Scope& p) {
+        WithPlayer(s, "kzl_Script_ReleasePlayerColorMutex", [&](kzl::Scope& p) {
             p.Self(var::_PlayerPowerupColorMutex) = kNoToken;
             p.Self(var::_PlayerPowerupColor) = kNoColour;
         });

@@ -53,7 +53,9 @@ Value NewList(kzl::Scope& s, std::initializer_list<int> kinds) {
 
 std::vector<double> Entries(kzl::Scope& s, const Value& list) {
     std::vector<double> entries;
-    for (int i = 0; i < fn::ds_list_size(s, list).Real(); ++i) entries.push_back(fn::ds_list_find_value(s, list, i).Real());
+    for (int i = 0; i < fn::ds_list_size(s, list).Real(); ++i) {
+        entries.push_back(fn::ds_list_find_value(s, list, i).Real());
+    }
     return entries;
 }
 
@@ -119,7 +121,9 @@ TEST(UnitCatalogueRun, PredatorsAreDerivedAndTheBoardLeftEmpty) {
         for (int i = 0; i < build.kinds; ++i) {
             const Value map = kzl::Element(catalogue, i);
             if (fn::ds_map_find_value(s, map, 0) != kHare) continue;
-            for (int key = 6; key <= 9; ++key) build.listTexts.push_back(game_testing::Text(fn::ds_map_find_value(s, map, key)));
+            for (int key = 6; key <= 9; ++key) {
+                build.listTexts.push_back(game_testing::Text(fn::ds_map_find_value(s, map, key)));
+            }
         }
     };
     CollectLines();
