@@ -15,7 +15,18 @@ using kzl::Value;
 namespace {
 
 // The property keys of a kind's map.
-enum UnitProp { kPropObj, kPropSpr, kPropCat, kPropFam, kPropTag, kPropAggr, kPropPrey, kPropPred, kPropEnemy, kPropSpec };
+enum UnitProp {
+    kPropObj,
+    kPropSpr,
+    kPropCat,
+    kPropFam,
+    kPropTag,
+    kPropAggr,
+    kPropPrey,
+    kPropPred,
+    kPropEnemy,
+    kPropSpec,
+};
 
 // Where the temporary instances stand while the catalogue is built.
 constexpr int kCatalogueOffBoard = -999;
