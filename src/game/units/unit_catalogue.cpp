@@ -1,5 +1,7 @@
 #include "game/units/unit_catalogue.h"
 
+#include <cstdint>
+
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
