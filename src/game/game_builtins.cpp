@@ -285,5 +285,7 @@ kzl::Builtin event_inherited("event_inherited");
 kzl::Builtin object_get_name("object_get_name");
 kzl::Builtin ds_grid_destroy("ds_grid_destroy");
 kzl::Builtin is_array("is_array");
+kzl::Builtin object_exists("object_exists");
+kzl::Builtin instance_find("instance_find");
 
 }  // namespace fn

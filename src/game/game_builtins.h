@@ -312,5 +312,8 @@ extern kzl::Builtin event_inherited;
 extern kzl::Builtin object_get_name;
 extern kzl::Builtin ds_grid_destroy;
 extern kzl::Builtin is_array;
+// The unit catalogue's walk over the objects, and the first instance of an object.
+extern kzl::Builtin object_exists;
+extern kzl::Builtin instance_find;
 
 }  // namespace fn

@@ -127,6 +127,12 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_PlayerKbArr", "_PlayerMouseArr", "_HealthChange", "_FoodChange", "_HydrationChange", "_ScoreChange",
     "ObjUnitArr", "LevelBiom",
     "CameFromMap", "CostSoFarMap",
+    "MusPlayTitle", "MusPlayMenu", "MusPlayNextLevel", "MusPlayLoss", "MusPlayWin", "MusPlayArr", "MusIndex",
+    "AudioGroupsLoaded", "CTB_TrainList", "LevelBlackList", "LevelThemeColorArr", "SpiralArr", "SpiralMax",
+    "SpiralMaxCore", "FoodWebPreySprArr", "FoodWebPreyTagArr", "FoodWebPredSprArr", "FoodWebPredTagArr",
+    "FoodWebEnemySprArr", "FoodWebEnemyTagArr", "FoodWebPowerupSprArr", "FoodWebPowerupTagArr", "ActiveRect",
+    "EventQ", "SelectObj", "SelectSpec", "SelectTag", "SelectPoints", "SelectBButton", "CBT_Init", "_PlayerExitX",
+    "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

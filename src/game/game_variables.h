@@ -435,6 +435,41 @@ enum Slot : int32_t {
     // The result maps of the path searches that keep theirs in globals, -4 while they name none.
     CameFromMap,
     CostSoFarMap,
+    MusPlayTitle,        // music of the title, menu, level-complete, level-lost and all-won screens
+    MusPlayMenu,
+    MusPlayNextLevel,
+    MusPlayLoss,
+    MusPlayWin,
+    MusPlayArr,          // play-list of the game room, and the entry of it in use
+    MusIndex,
+    AudioGroupsLoaded,   // 1 once the audio groups are loaded
+    CTB_TrainList,       // list of the tagged text boxes, 0 until the first one makes it
+    LevelBlackList,      // list the level building fills as it places units
+    LevelThemeColorArr,  // one colour per level
+    SpiralArr,           // cell offsets of a search around a cell, its row count and the rows of the core
+    SpiralMax,
+    SpiralMaxCore,
+    FoodWebPreySprArr,   // sprite and tag arrays of the level's food web, 0 until it is built
+    FoodWebPreyTagArr,
+    FoodWebPredSprArr,
+    FoodWebPredTagArr,
+    FoodWebEnemySprArr,
+    FoodWebEnemyTagArr,
+    FoodWebPowerupSprArr,
+    FoodWebPowerupTagArr,
+    ActiveRect,          // active region of the board
+    EventQ,              // queue of the level's timed events
+    SelectObj,           // the selectable animals: object, sprite, name, points and button frame by selection index
+    SelectSpec,
+    SelectTag,
+    SelectPoints,
+    SelectBButton,
+    CBT_Init,            // 0 until a tagged text box has made the shared tables
+    _PlayerExitX,        // the exit port's position on the player, 999999999 for none
+    _PlayerExitY,
+    _PlayerPowerupColorMutex, // _TokenIndex of the token tinting the player, -1 for none
+    _PlayerPowerupColor, // that tint, -4 for none
+    _TokenIndex,         // an inventory token's slot number
     kSlotCount,
 };
 

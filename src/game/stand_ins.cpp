@@ -30,8 +30,17 @@ TaggedValue& kzl_Script_SetUnitLTarget(CInstance* self, CInstance* other, Tagged
     return AnswerZero(self, other, result, "kzl_Script_SetUnitLTarget");
 }
 
-TaggedValue& kzl_Script_MainGetUnitArr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_MainGetUnitArr");
+TaggedValue& kzl_Script_SetUnitSTarget(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_SetUnitSTarget");
+}
+
+TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_LevelSetup");
+}
+
+TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int,
+                                           TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_RoomChunkNameReset");
 }
 
 TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {

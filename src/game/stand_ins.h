@@ -21,9 +21,17 @@ TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedVa
 TaggedValue& kzl_Script_SetUnitLTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args);
 
-// MainGetUnitArr(object, column): a list out of the unit catalogue. Answers 0.
-TaggedValue& kzl_Script_MainGetUnitArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+// SetUnitSTarget(x, y): sets the unit's short-range target. Answers 0 and sets nothing.
+TaggedValue& kzl_Script_SetUnitSTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args);
+
+// LevelSetup(type): builds the level tables; type 0 fills LevelThemeColorArr. Answers 0 and fills nothing.
+TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                   TaggedValue** args);
+
+// RoomChunkNameReset(): clears the level's table of chunk room names. Answers 0 and clears nothing.
+TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                           TaggedValue** args);
 
 // The unit's step cycle: UnitBeginStep(), UnitStep(), UnitEndStep() and UnitCollision(). Each answers 0 and does
 // nothing.

@@ -1,10 +1,10 @@
 #include "game/pathfinding/path_finder_grid.h"
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/utility/logic_helpers.h"
+#include "game/utility/with_each.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -96,24 +96,17 @@ TaggedValue& kzl_Script_path_finder_grid_instance_set_as_wall_region(CInstance* 
     const Value originY = Argument(argc, args, 3);
     const Value target = Argument(argc, args, 4);
     Value count = 0;
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(target.Raw())) > 0) {
-        do {
-            kzl::Scope w(withSelf, withOther, "kzl_Script_path_finder_grid_instance_set_as_wall_region");
-            const Value left = fn::floor(w, (w.Var(builtin_var::bbox_left) - originX) / size);
-            const Value top = fn::floor(w, (w.Var(builtin_var::bbox_top) - originY) / size);
-            const Value right = fn::floor(w, (w.Var(builtin_var::bbox_right) - originX) / size);
-            const Value bottom = fn::floor(w, (w.Var(builtin_var::bbox_bottom) - originY) / size);
-            if (kzl::CallScript(w, kzl_Script_path_finder_grid_in_bounds, grid, left, top) &&
-                kzl::CallScript(w, kzl_Script_path_finder_grid_in_bounds, grid, right, bottom)) {
-                fn::ds_grid_set_region(w, grid, left, top, right, bottom, kWall);
-                count += 1;
-            }
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+    WithEach(s, target, "kzl_Script_path_finder_grid_instance_set_as_wall_region", [&](kzl::Scope& w) {
+        const Value left = fn::floor(w, (w.Var(builtin_var::bbox_left) - originX) / size);
+        const Value top = fn::floor(w, (w.Var(builtin_var::bbox_top) - originY) / size);
+        const Value right = fn::floor(w, (w.Var(builtin_var::bbox_right) - originX) / size);
+        const Value bottom = fn::floor(w, (w.Var(builtin_var::bbox_bottom) - originY) / size);
+        if (kzl::CallScript(w, kzl_Script_path_finder_grid_in_bounds, grid, left, top) &&
+            kzl::CallScript(w, kzl_Script_path_finder_grid_in_bounds, grid, right, bottom)) {
+            fn::ds_grid_set_region(w, grid, left, top, right, bottom, kWall);
+            count += 1;
+        }
+    });
     return Return(result, count);
 }
 

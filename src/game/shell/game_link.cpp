@@ -31,6 +31,7 @@
 #include "game/pathfinding/path_finder_results.h"
 #include "game/pathfinding/path_finder_searches.h"
 #include "game/shell/game_log.h"
+#include "game/shell/global_structures.h"
 #include "game/shell/level_access.h"
 #include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
@@ -50,7 +51,9 @@
 #include "game/units/board_queries.h"
 #include "game/units/food_web.h"
 #include "game/units/player_score.h"
+#include "game/units/player_animal.h"
 #include "game/units/species_record.h"
+#include "game/units/unit_catalogue.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_predicates.h"
@@ -545,11 +548,29 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_UnitCreateRock", kzl_Script_UnitCreateRock),
     Script("kzl_Script_UnitCreateTree", kzl_Script_UnitCreateTree),
     Script("kzl_Script_UnitDestroy", kzl_Script_UnitDestroy),
-    // Stand-ins for the unit step cycle, its drawing, the catalogue and the path and target setters.
-    Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
+    // The unit catalogue, the global structures and the player's animal.
     Script("kzl_Script_MainGetUnitArr", kzl_Script_MainGetUnitArr),
+    Script("kzl_Script_MainSetupUnitArr", kzl_Script_MainSetupUnitArr),
+    Script("kzl_Script_MainCreateEnums", kzl_Script_MainCreateEnums),
+    Script("kzl_Script_MainCreateSound", kzl_Script_MainCreateSound),
+    Script("kzl_Script_MainCreateStructures", kzl_Script_MainCreateStructures),
+    Script("kzl_Script_AssignAvatarProperties", kzl_Script_AssignAvatarProperties),
+    Script("kzl_Script_GrabPlayerColorMutex", kzl_Script_GrabPlayerColorMutex),
+    Script("kzl_Script_ReleasePlayerColorMutex", kzl_Script_ReleasePlayerColorMutex),
+    Script("kzl_Script_ResetIdlePlay", kzl_Script_ResetIdlePlay),
+    Script("kzl_Script_ResetPlayer", kzl_Script_ResetPlayer),
+    Script("kzl_Script_SetPlayerExitXY", kzl_Script_SetPlayerExitXY),
+    Script("kzl_Script_SetPlayerExtraPred", kzl_Script_SetPlayerExtraPred),
+    Script("kzl_Script_SetPlayerExtraPrey", kzl_Script_SetPlayerExtraPrey),
+    Script("kzl_Script_SetPlayerPosition", kzl_Script_SetPlayerPosition),
+    Script("kzl_Script_SetPlayerProps", kzl_Script_SetPlayerProps),
+    // Stand-ins for the unit step cycle, its drawing, the level tables and the path and target setters.
+    Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
+    Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
     Script("kzl_Script_ResetPathArr", kzl_Script_ResetPathArr),
+    Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
     Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
+    Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
     Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
     Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     Script("kzl_Script_UnitDraw", kzl_Script_UnitDraw),

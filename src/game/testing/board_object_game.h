@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/builtin_variables.h"
@@ -117,7 +118,8 @@ inline datafile::ObjectDefinition Object(const char* name, int parent, int sprit
 }  // namespace board_detail
 
 // Runs the game for the frames (the controller's Create runs in the first); the bodies are forgotten afterwards.
-inline void RunBoardObjectGame(int frames) {
+// Further unit kinds (index below 110, name) are children of ObjParentUnit that run ObjTestUnit's Create body.
+inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, const char*>>& moreUnitKinds = {}) {
     using datafile::ObjectEvent;
     TestGame game;
     game.header.roomOrder = {0};
@@ -126,6 +128,9 @@ inline void RunBoardObjectGame(int frames) {
     game.objects[1] = board_detail::Object("ObjTestUnit", 48, 0, {ObjectEvent{EVENT_CREATE, 0, 1}});
     game.objects[2] = board_detail::Object("ObjTestBlock", 46, 0, {ObjectEvent{EVENT_CREATE, 0, 2}});
     game.objects[3] = board_detail::Object("ObjTestDeco", 47, 0, {ObjectEvent{EVENT_CREATE, 0, 3}});
+    for (const auto& [index, name] : moreUnitKinds) {
+        game.objects[static_cast<size_t>(index)] = board_detail::Object(name, 48, 0, {ObjectEvent{EVENT_CREATE, 0, 1}});
+    }
     game.objects[41] = board_detail::Object("ObjGrandParent", -1, -1,
                                             {ObjectEvent{EVENT_CREATE, 0, 4}, ObjectEvent{EVENT_PRE_CREATE, 0, 5}});
     game.objects[46] = board_detail::Object(

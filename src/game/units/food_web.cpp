@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/units/unit_codes.h"
@@ -11,6 +10,7 @@
 #include "game/units/unit_stats.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
+#include "game/utility/with_each.h"
 
 using kzl::Argument;
 using kzl::Member;
@@ -161,24 +161,17 @@ TaggedValue& kzl_Script_SetMyRelationToPlayer(CInstance* self, CInstance* other,
 TaggedValue& kzl_Script_OptimizeDoruzuLists(CInstance* self, CInstance* other, TaggedValue& result, int,
                                             TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_OptimizeDoruzuLists");
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, unit::kParentUnit) > 0) {
-        do {
-            kzl::Scope u(withSelf, withOther, "kzl_Script_OptimizeDoruzuLists");
-            for (var::Slot slot : {var::_PreyList, var::_PredList, var::_EnemyList}) {
-                const Value list = u.Self(slot);
-                if (!(fn::ds_exists(u, list, kListType) && fn::ds_list_size(u, list) > 0)) continue;
-                for (int64_t i = fn::ds_list_size(u, list).Int64() - 1; i >= 0; --i) {
-                    const Value entry = fn::ds_list_find_value(u, list, static_cast<double>(i));
-                    if (entry != -1 && !fn::instance_exists(u, entry)) {
-                        fn::ds_list_delete(u, list, static_cast<double>(i));
-                    }
+    WithEach(s, unit::kParentUnit, "kzl_Script_OptimizeDoruzuLists", [&](kzl::Scope& u) {
+        for (var::Slot slot : {var::_PreyList, var::_PredList, var::_EnemyList}) {
+            const Value list = u.Self(slot);
+            if (!(fn::ds_exists(u, list, kListType) && fn::ds_list_size(u, list) > 0)) continue;
+            for (int64_t i = fn::ds_list_size(u, list).Int64() - 1; i >= 0; --i) {
+                const Value entry = fn::ds_list_find_value(u, list, static_cast<double>(i));
+                if (entry != -1 && !fn::instance_exists(u, entry)) {
+                    fn::ds_list_delete(u, list, static_cast<double>(i));
                 }
             }
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+        }
+    });
     return Return(result, 0);
 }

@@ -4,7 +4,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/level_access.h"
-#include "game/units/unit_context.h"
+#include "game/utility/with_each.h"
 #include "game/units/unit_creation.h"
 #include "game/utility/sound_channels.h"
 
@@ -28,7 +28,7 @@ TaggedValue& kzl_Script_UpdatePlayerScore(CInstance* self, CInstance* other, Tag
     kzl::Scope s(self, other, kName);
     const Value points = Argument(argc, args, 0);
     const Value levelWon = Argument(argc, args, 1);
-    kzl::WithEach(s, s.Global(var::PlayerInst), kName, [&](kzl::Scope& p) {
+    WithEach(s, s.Global(var::PlayerInst), kName, [&](kzl::Scope& p) {
         const Value required = p.Global(var::LevelExitScoreRequired);
         if (required == 0) return;
         const Value gain = fn::round(p, points * 1000 / required);

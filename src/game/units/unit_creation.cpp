@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
@@ -12,10 +11,12 @@
 #include "game/stand_ins.h"
 #include "game/units/board_view.h"
 #include "game/units/species_record.h"
+#include "game/units/unit_catalogue.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_member.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
+#include "game/utility/with_each.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -44,18 +45,11 @@ Value RandomFrame(kzl::Scope& s) {
 // The player's animal clears its aim when it was aiming at the unit.
 void ForgetPlayerTarget(kzl::Scope& s) {
     const Value unitId = s.Var(builtin_var::id);
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(Value(s.Global(var::PlayerInst)).Raw())) > 0) {
-        do {
-            kzl::Scope p(withSelf, withOther, "kzl_Script_UnitDestroy");
-            if (Value(p.Self(var::_TargInst)) != unitId) continue;
-            kzl::CallScript(p, kzl_Script_SetUnitLTarget, unit::kNotSet, unit::kNotSet);
-            kzl::CallScript(p, kzl_Script_SetAnimatedUnitTarget, 0, unit::kNoone);
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+    WithEach(s, Value(s.Global(var::PlayerInst)), "kzl_Script_UnitDestroy", [&](kzl::Scope& p) {
+        if (Value(p.Self(var::_TargInst)) != unitId) return;
+        kzl::CallScript(p, kzl_Script_SetUnitLTarget, unit::kNotSet, unit::kNotSet);
+        kzl::CallScript(p, kzl_Script_SetAnimatedUnitTarget, 0, unit::kNoone);
+    });
 }
 
 void DestroyIfExists(kzl::Scope& s, var::Slot slot, int kind) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
@@ -66,8 +67,8 @@ TEST_F(UnitCreationRun, UnitCreateMovesTheCallerToTheNewUnit) {
 }
 
 // The survey grid is 2 x _Sense + 1 cells square; the first predator list stays until the catalogue is an array,
-// and is then replaced by the catalogue's answer. With Diagn off nothing is logged; with it on, a unit whose lists
-// are all empty traces its tag and nothing after.
+// and is then replaced by a copy of the catalogue's list. With Diagn off nothing is logged; with it on, the unit
+// traces its tag and the count of each list that is not empty.
 TEST_F(UnitCreationRun, PostProcessingMakesTheSurveyGridAndTakesTheCataloguesPredators) {
     static Value sense;
     game_testing::TestUnitCreate = [](kzl::Scope& s) {
@@ -80,7 +81,7 @@ TEST_F(UnitCreationRun, PostProcessingMakesTheSurveyGridAndTakesTheCataloguesPre
         Note("height", fn::ds_grid_height(s, s.Self(var::_SurvGrid)));
         Note("kept", Value(s.Self(var::_PredList)) == first);
         Note("firstExists", fn::ds_exists(s, first, 2));
-        Note("answer", s.Self(var::_PredList));
+        Note("predators", fn::ds_list_size(s, s.Self(var::_PredList)));
     };
     static std::vector<std::string> lines;
     lines.clear();
@@ -89,7 +90,12 @@ TEST_F(UnitCreationRun, PostProcessingMakesTheSurveyGridAndTakesTheCataloguesPre
         sense = 3;
         Create(s, 64, 96, kObjTestUnit);
         sense = 0;
-        s.Global(var::ObjUnitArr) = fn::NewKZLArray(s, 1);
+        const Value kind = fn::ds_map_create(s);
+        fn::ds_map_add(s, kind, 0, kObjTestUnit);
+        const Value predators = fn::ds_list_create(s);
+        fn::ds_list_add(s, predators, 5, 6);
+        fn::ds_map_add(s, kind, 7, fn::ds_list_write(s, predators));
+        s.Global(var::ObjUnitArr).SetElement(0, kind);
         s.Global(var::Diagn) = 1;
         Create(s, 64, 96, kObjTestUnit);
     };
@@ -97,16 +103,17 @@ TEST_F(UnitCreationRun, PostProcessingMakesTheSurveyGridAndTakesTheCataloguesPre
     Console_SetLinkHook(nullptr);
     std::vector<double> values;
     for (const auto& [what, value] : Seen) values.push_back(value);
-    // width, height, kept, the first list exists, the list held; before the catalogue and after.
-    const double before = values.size() == 10 ? values[4] : -1;
-    EXPECT_EQ(values, (std::vector<double>{7, 7, 1, 1, before, 1, 1, 0, 0, 0}));
+    // width, height, kept, the first list exists, the predators held; before the catalogue and after (the copy
+    // takes the number of the list freed just before it).
+    EXPECT_EQ(values, (std::vector<double>{7, 7, 1, 1, 0, 1, 1, 1, 1, 2}));
     std::vector<std::string> logged;
     for (const std::string& line : lines) {
         if (line.find("PostProcessUnit") != std::string::npos) logged.push_back(line.substr(line.find(" - ") + 3));
     }
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("@PostProcessUnit() UnitPar Stats: "), std::string::npos) << logged[0];
-    EXPECT_EQ(logged[0].find("Preds"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find(" Preds: 2"), std::string::npos) << logged[0];
+    EXPECT_EQ(logged[0].find("Prey"), std::string::npos) << logged[0];
 }
 
 // A box from x 100 to 131: the pop-up shows at its middle when mirrored and at its right edge otherwise.

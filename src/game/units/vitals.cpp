@@ -10,7 +10,7 @@
 #include "game/units/food_web.h"
 #include "game/units/player_score.h"
 #include "game/units/unit_codes.h"
-#include "game/units/unit_context.h"
+#include "game/utility/with_each.h"
 #include "game/units/unit_member.h"
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_stats.h"
@@ -65,7 +65,7 @@ bool IsFoodSource(const Value& unit) { return unit::HasBit(Member(unit, var::_Ca
 // Runs setter(vital + amount) in the context of the unit.
 void AddToVital(kzl::Scope& s, const Value& unit, var::Slot vital, CompiledScript setter, const Value& amount,
                 const char* name) {
-    kzl::WithEach(s, unit, name, [&](kzl::Scope& u) { kzl::CallScript(u, setter, Value(u.Self(vital)) + amount); });
+    WithEach(s, unit, name, [&](kzl::Scope& u) { kzl::CallScript(u, setter, Value(u.Self(vital)) + amount); });
 }
 
 // Stores the clamped value; a gain above 2 heals one health point per whole 10 gained.
@@ -218,7 +218,7 @@ TaggedValue& kzl_Script_UpdateUnitHealth(CInstance* self, CInstance* other, Tagg
         const bool bothFell = Member(a, var::_VitalHealth) < kSpent && Member(b, var::_VitalHealth) < kSpent;
         for (const auto& [unit, isPlayer] : {std::pair{a, aIsPlayer}, std::pair{b, bIsPlayer}}) {
             if (!(bothFell && isPlayer)) continue;
-            kzl::WithEach(s, unit, kName,
+            WithEach(s, unit, kName,
                           [](kzl::Scope& p) { kzl::CallScript(p, kzl_Script_SetUnitHealth, kRescuedHealth); });
         }
         kzl::CallScript(s, kzl_Script_UpdatePlayerScore, score, 0);

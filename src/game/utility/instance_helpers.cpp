@@ -1,9 +1,9 @@
 #include "game/utility/instance_helpers.h"
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
+#include "game/utility/with_each.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -22,23 +22,16 @@ TaggedValue& kzl_Script_DisplayStatus(CInstance* self, CInstance* other, TaggedV
     Return(result, 0);
     if (Argument(argc, args, 0) == "") return result;
     const Value inst = kzl::CallScript(s, kzl_Script_instance_create, 0, 0, kObjDisplayStatus);
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(inst.Raw())) > 0) {
-        do {
-            kzl::Scope w(withSelf, withOther, "kzl_Script_DisplayStatus");
-            w.Self(var::_timeout) = Argument(argc, args, 3);
-            w.Self(var::_bColor) = Argument(argc, args, 1);
-            w.Self(var::_fColor) = Argument(argc, args, 2);
-            w.Self(var::_alpha0) = Argument(argc, args, 4);
-            w.Self(var::_alpha1) = Argument(argc, args, 5) - 0.01;
-            w.Self(var::_alphaStep) = Argument(argc, args, 6);
-            w.Self(var::_text) = Argument(argc, args, 0);
-            w.Self(var::_interrupt) = Argument(argc, args, 7);
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+    WithEach(s, inst, "kzl_Script_DisplayStatus", [&](kzl::Scope& w) {
+        w.Self(var::_timeout) = Argument(argc, args, 3);
+        w.Self(var::_bColor) = Argument(argc, args, 1);
+        w.Self(var::_fColor) = Argument(argc, args, 2);
+        w.Self(var::_alpha0) = Argument(argc, args, 4);
+        w.Self(var::_alpha1) = Argument(argc, args, 5) - 0.01;
+        w.Self(var::_alphaStep) = Argument(argc, args, 6);
+        w.Self(var::_text) = Argument(argc, args, 0);
+        w.Self(var::_interrupt) = Argument(argc, args, 7);
+    });
     return result;
 }
 

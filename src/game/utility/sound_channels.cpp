@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/units/unit_predicates.h"
 #include "game/utility/logic_helpers.h"
+#include "game/utility/with_each.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -192,25 +192,18 @@ TaggedValue& kzl_Script_PLaySoundHeartBeat(CInstance* self, CInstance* other, Ta
     Return(result, 0);
     if ((Value(s.Global(var::GState)).Int64() & kReady) == 0) return result;
     if (!(s.Global(var::CfgSound) > 0)) return result;
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(Value(s.Global(var::PlayerInst)).Raw())) > 0) {
-        do {
-            kzl::Scope p(withSelf, withOther, "kzl_Script_PLaySoundHeartBeat");
-            const Value me = p.Var(builtin_var::id);
-            if (!(kzl::CallScript(p, kzl_Script_IsLowVitals, me, kHeartBeatLevel) &&
-                  p.Self(var::_VitalHealth) > kDyingHealth)) {
-                continue;
-            }
-            const Value sound = kzl::CallScript(p, kzl_Script_Iff,
-                                                kzl::CallScript(p, kzl_Script_IsLowVitals, me, kFastHeartBeatLevel),
-                                                kFastHeartBeat, kHeartBeat);
-            if (Playing(p, sound)) continue;
-            const Value beat = fn::audio_play_sound(p, sound, kHeartBeatPriority, 0);
-            fn::audio_sound_gain(p, beat, p.Global(var::CfgSoundGain), 0);
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+    WithEach(s, Value(s.Global(var::PlayerInst)), "kzl_Script_PLaySoundHeartBeat", [&](kzl::Scope& p) {
+        const Value me = p.Var(builtin_var::id);
+        if (!(kzl::CallScript(p, kzl_Script_IsLowVitals, me, kHeartBeatLevel) &&
+              p.Self(var::_VitalHealth) > kDyingHealth)) {
+            return;
+        }
+        const Value sound = kzl::CallScript(p, kzl_Script_Iff,
+                                            kzl::CallScript(p, kzl_Script_IsLowVitals, me, kFastHeartBeatLevel),
+                                            kFastHeartBeat, kHeartBeat);
+        if (Playing(p, sound)) return;
+        const Value beat = fn::audio_play_sound(p, sound, kHeartBeatPriority, 0);
+        fn::audio_sound_gain(p, beat, p.Global(var::CfgSoundGain), 0);
+    });
     return result;
 }
