@@ -94,6 +94,11 @@ TEST_F(PathFinderWeightedSearch, AStepCostsItsCellsWeightPlusItsDirectionsWeight
     // The walled goal is never discovered.
     EXPECT_EQ(EntriesOf(AStar(grid, weights, 5, 7, false, ortho), 12).count(7), 0u);
     EXPECT_TRUE(errors.All().empty());
+    // Only the A* takes -4 for no directional grid: the Dijkstra search reads it as a grid, which the grid built-ins
+    // report missing.
+    Dijkstra(grid, weights, 5, 7, true, kNoDirections);
+    EXPECT_TRUE(Printed("Data structure with index does not exist."));
+    EXPECT_FALSE(errors.All().empty());
 }
 
 // On a 4 × 2 board of weight 0 whose right-hand column is walls, from (0, 0): (1, 1) is found first by the diagonal
