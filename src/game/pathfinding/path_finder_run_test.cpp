@@ -4,18 +4,19 @@
 #include <utility>
 #include <vector>
 
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/with_block.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
 namespace path_finder_run_test {
 
+using game_testing::With;
 using kzl::Value;
 
 // Objects of the test game: units without a sprite (their box is their position), a marker with no instance, and
@@ -28,21 +29,6 @@ kzl::Builtin path_start("path_start");
 
 std::vector<double> Answers;
 std::vector<std::pair<double, double>> Positions;  // of the first unit, each step
-
-// Runs the body with self set to each instance the target names, as a with block does.
-template <typename Body>
-void With(kzl::Scope& s, int32_t target, Body body) {
-    CInstance* self = s.self;
-    CInstance* other = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &self, &other, target) > 0) {
-        do {
-            kzl::Scope w(self, other, "with");
-            body(w);
-        } while (With_Next(&it, &self));
-    }
-    With_End(&it, &self, &other);
-}
 
 void BoardCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjBoard_Create_0");

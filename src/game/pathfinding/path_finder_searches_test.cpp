@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,14 +9,20 @@
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/search_maps.h"
 
 namespace path_finder_searches_test {
 
 using core_testing::Arg;
 using core_testing::Call;
+using game_testing::EntriesOf;
+using game_testing::Grid;
+using game_testing::MapExists;
+using game_testing::NewMap;
+using game_testing::RouteBack;
 using kzl::Value;
 
-using Entries = std::map<int, double>;  // a result map's entries, by cell id
+using Entries = game_testing::SearchEntries;
 
 // What each script takes after the grid arguments: the weight grid, the constraint map, the directional weight grid,
 // the eight-direction flag and the result selector are passed only to the scripts that take them.
@@ -62,18 +67,6 @@ protected:
         noConstraints = NewMap();
     }
 
-    // A width × height grid holding value everywhere, with the cells given set to their values.
-    static Value Grid(int width, int height, double value = 0, const std::vector<std::vector<double>>& cells = {}) {
-        core_testing::Result grid = Call("ds_grid_create", {width, height});
-        Call("ds_grid_set_region", {Arg(grid.v), 0, 0, width - 1, height - 1, value});
-        for (const std::vector<double>& cell : cells) Call("ds_grid_set", {Arg(grid.v), cell[0], cell[1], cell[2]});
-        return Value(&grid.v);
-    }
-    static Value NewMap() {
-        core_testing::Result map = Call("ds_map_create");
-        return Value(&map.v);
-    }
-    static bool MapExists(const Value& map) { return Call("ds_exists", {Arg(*map.Raw()), 1}).v.real != 0; }
     // The handles of the maps that exist.
     static std::set<int> Maps() {
         std::set<int> maps;
@@ -82,25 +75,6 @@ protected:
         }
         return maps;
     }
-    // The entries of a map whose keys are cells of a grid of that many cells.
-    static Entries EntriesOf(const Value& map, int cells) {
-        Entries entries;
-        for (int cell = 0; cell < cells; ++cell) {
-            if (Call("ds_map_exists", {Arg(*map.Raw()), cell}).v.real != 0) {
-                entries[cell] = Call("ds_map_find_value", {Arg(*map.Raw()), cell}).v.real;
-            }
-        }
-        return entries;
-    }
-    // The cells from the goal back to the start through a came-from map, the start last.
-    static std::vector<int> RouteBack(const Value& cameFrom, int start, int goal) {
-        std::vector<int> route{goal};
-        while (route.back() != start && route.size() < 100) {
-            route.push_back(static_cast<int>(Call("ds_map_find_value", {Arg(*cameFrom.Raw()), route.back()}).v.real));
-        }
-        return route;
-    }
-
     // Runs a script with its own arguments: with no constraint map (an empty one for the `_tile_constraint`
     // scripts, none for the `_general` ones), no directional weight grid and four directions unless given.
     Value Search(const Script& script, const Value& grid, const Value& weights, int start, int goal,

@@ -30,6 +30,7 @@
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/pathfinding/path_finder_searches.h"
+#include "game/pathfinding/path_finder_weighted_search.h"
 #include "game/shell/game_log.h"
 #include "game/shell/global_structures.h"
 #include "game/shell/level_access.h"
@@ -319,6 +320,9 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_path_finder_can_reach_goal", kzl_Script_path_finder_can_reach_goal),
     Script("kzl_Script_path_finder_list_to_path", kzl_Script_path_finder_list_to_path),
     Script("kzl_Script_path_finder_path_to_goal", kzl_Script_path_finder_path_to_goal),
+    // Weighted eight-direction search.
+    Script("kzl_Script_path_finder_a_star_search_8d_weighted", kzl_Script_path_finder_a_star_search_8d_weighted),
+    Script("kzl_Script_path_finder_dijkstra_search_8d_weighted", kzl_Script_path_finder_dijkstra_search_8d_weighted),
     // Grid search family.
     Script("kzl_Script_path_finder_a_star_search", kzl_Script_path_finder_a_star_search),
     Script("kzl_Script_path_finder_a_star_search_8d", kzl_Script_path_finder_a_star_search_8d),
