@@ -9,14 +9,13 @@
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_results.h"
 #include "game/testing/game_code_fixture.h"
-#include "game/testing/with_block.h"
+#include "game/utility/with_each.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
 namespace path_finder_run_test {
 
-using game_testing::With;
 using kzl::Value;
 
 // Objects of the test game: units without a sprite (their box is their position), a marker with no instance, and
@@ -47,7 +46,7 @@ void BoardCreate(CInstance* self, CInstance* other) {
     const Value cells = fn::ds_list_create(s);
     for (int cell : {12, 13, 23}) fn::ds_list_add(s, cells, cell);
     const Value path = kzl::CallScript(s, kzl_Script_path_finder_list_to_path, grid, cells, 32, 0, 0);
-    With(s, kFirstUnit, [&](kzl::Scope& w) { path_start(w, path, 4, 0, true); });
+    WithEach(s, kFirstUnit, "with", [&](kzl::Scope& w) { path_start(w, path, 4, 0, true); });
 }
 
 void BoardStep(CInstance* self, CInstance* other) {

@@ -9,14 +9,13 @@
 #include "game/pathfinding/path_finder_results.h"
 #include "game/pathfinding/path_finder_weighted_search.h"
 #include "game/testing/game_code_fixture.h"
-#include "game/testing/with_block.h"
+#include "game/utility/with_each.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
 namespace path_finder_weighted_search_run_test {
 
-using game_testing::With;
 using kzl::Value;
 
 // Objects of the test game: a unit without a sprite (its box is its position) and the board that runs the scripts.
@@ -45,7 +44,7 @@ void BoardCreate(CInstance* self, CInstance* other) {
     s.Global(var::CameFromMap) = -4;
     s.Global(var::CostSoFarMap) = -4;
     s.Global(var::BlockGrid) = grid;
-    With(s, kUnit, [&](kzl::Scope& w) {
+    WithEach(s, kUnit, "with", [&](kzl::Scope& w) {
         w.Self(var::_UnitType) = 16;
         const Value start = kzl::CallScript(w, kzl_Script_path_finder_instance_get_cell, kUnit, grid, 32, 0, 0);
         const Value goal = kzl::CallScript(w, kzl_Script_path_finder_grid_cell_get_id, grid, 0, 2);
