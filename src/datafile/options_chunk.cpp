@@ -51,6 +51,7 @@ bool ReadLayoutA(ChunkReader& chunk, GameOptions& options, bool newFormat) {
     options.CollisionIndexEnabled = (flags & kFlagCollisionIndex) != 0 || newFormat;
     options.preciseBoundingBoxes = (flags & kFlagPreciseBoundingBoxes) != 0 || newFormat;
     options.fileSandboxOff = (flags & kFlagSandboxOff) != 0;
+    runner::Options_SandboxOff = options.fileSandboxOff;
     options.windowColour = colour | kOpaque;
     return true;
 }

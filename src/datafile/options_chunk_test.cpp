@@ -52,6 +52,7 @@ OptionsInfo Everything(OptionsInfo::Layout layout) {
 class OptionsChunkTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        runner::Options_SandboxOff = false;
         runner::SleepMarginGiven = false;
         Timing_SetSleepMargin(10);
     }
@@ -61,6 +62,7 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
     for (OptionsInfo::Layout layout : {OptionsInfo::Layout::A, OptionsInfo::Layout::B}) {
         const bool layoutA = layout == OptionsInfo::Layout::A;
         SCOPED_TRACE(layoutA ? "layout A" : "layout B");
+        runner::Options_SandboxOff = false;
         const Loaded loaded = Load(Everything(layout));
         ASSERT_TRUE(loaded.answer);
         const GameOptions& o = loaded.options;
@@ -77,6 +79,7 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
         EXPECT_EQ(o.CollisionIndexEnabled, layoutA) << "layout B leaves it alone";
         EXPECT_EQ(o.preciseBoundingBoxes, layoutA);
         EXPECT_EQ(o.fileSandboxOff, layoutA);
+        EXPECT_EQ(runner::Options_SandboxOff, layoutA) << "the file resolvers follow the option";
         EXPECT_EQ(o.versionMajor, 3);
         EXPECT_EQ(o.versionMinor, 14);
         ASSERT_EQ(o.optionConstants.size(), 3u);
