@@ -184,6 +184,46 @@ TEST(GameAssets, EveryRoomStandsAtItsIndexAndTheScreensShowView0) {
     EXPECT_EQ(inStart, (std::set<int32_t>{45, 154, 161}));
 }
 
+// Every level chunk lays its biome's ground inside the stage band the copy keeps (farm from y 96, the others from
+// 160, all to 480), from a sheet of the painter's ground shape.
+TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
+    const Manifest& game = Game();
+    for (size_t i = 0; i < 211; ++i) {
+        const RoomInfo& room = game.rooms[i];
+        ASSERT_EQ(room.layers.size(), 1u) << room.name;
+        ASSERT_FALSE(room.layers[0].tiles.empty()) << room.name;
+        const bool farm = room.name.find("Farm") != std::string::npos;
+        const char* biome = farm ? "farm" : room.name.find("Arctic") != std::string::npos ? "arctic" : "green";
+        const SpriteRecipe& sheet = *game.sprites.at(static_cast<size_t>(room.layers[0].tiles[0].background));
+        EXPECT_EQ(sheet.shape, "tiles") << room.name;
+        EXPECT_NE(sheet.name.find(biome), std::string::npos) << room.name << " " << sheet.name;
+        for (const RoomTileInfo& tile : room.layers[0].tiles) {
+            EXPECT_GE(tile.y, farm ? 96 : 160) << room.name;
+            EXPECT_LE(tile.y + tile.height, 480) << room.name;
+        }
+    }
+}
+
+// Only sprites that the game tests the pointer against are precise: the faces of ObjButtonParent's children (their
+// hover) and of objects with mouse enter or leave events.
+TEST(GameAssets, PreciseSpritesAreTheFacesOfPointerTestedButtons) {
+    const Manifest& game = Game();
+    std::set<int32_t> buttonFaces, precise;
+    for (const std::optional<ObjectDefinition>& object : game.objects) {
+        if (!object) continue;
+        bool mouse = false;
+        for (const ObjectEvent& event : object->events) {
+            mouse |= event.type == 6 && (event.subtype == 10 || event.subtype == 11);
+        }
+        if (object->parent == 119 || mouse) buttonFaces.insert(object->sprite);
+    }
+    for (size_t i = 0; i < game.sprites.size(); ++i) {
+        if (game.sprites[i] && game.sprites[i]->precise) precise.insert(static_cast<int32_t>(i));
+    }
+    EXPECT_FALSE(precise.empty());
+    for (int32_t sprite : precise) EXPECT_TRUE(buttonFaces.count(sprite)) << sprite;
+}
+
 TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
     const Manifest& game = Game();
     ASSERT_EQ(game.sprites.size(), 365u);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "chunk_tiles.h"
 
 namespace datafile {
 
@@ -112,6 +113,19 @@ RoomInstanceInfo PlacedInstance(const std::string& value) {
     return instance;
 }
 
+// "tile_layout = SHEET SEED TYPE TOP": the chunk room's ground, laid out for the room's width once the room is read.
+ChunkTileLayout TileLayout(const std::string& value) {
+    const std::vector<std::string> words = Words(value);
+    if (words.size() != 4) {
+        throw LineError("a tile layout needs the sheet sprite, the seed, the chunk type and the top");
+    }
+    const int32_t top = Integer(words[3]);
+    if (top < 0 || top > kChunkStageBottom - kChunkCell) {
+        throw LineError("the top of a tile layout lies from 0 to " + std::to_string(kChunkStageBottom - kChunkCell));
+    }
+    return {static_cast<int32_t>(Index(words[0])), Number(words[1]), Size(words[2]), top};
+}
+
 // "view = X Y WIDTH HEIGHT": view 0, shown, through a port of the same size at the window's corner.
 RoomViewInfo View(const std::string& value) {
     const std::vector<std::string> words = Words(value);
@@ -150,6 +164,7 @@ std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
         {"colours", [&](const std::string& v) { s.colours = NumberList(v); }},
         {"seed", [&](const std::string& v) { s.seed = Number(v); }},
         {"speed", [&](const std::string& v) { s.speed = Real(v); }},
+        {"precise", [&](const std::string& v) { s.precise = Switch(v); }},
     };
 }
 
@@ -228,7 +243,7 @@ std::map<std::string, Setter> ObjectKeys(ObjectSection& section) {
     };
 }
 
-std::map<std::string, Setter> RoomKeys(RoomInfo& r) {
+std::map<std::string, Setter> RoomKeys(RoomInfo& r, std::vector<ChunkTileLayout>& layouts) {
     return {
         {"name", [&](const std::string& v) { r.name = v; }},
         {"width", [&](const std::string& v) { r.width = Size(v); }},
@@ -240,6 +255,7 @@ std::map<std::string, Setter> RoomKeys(RoomInfo& r) {
         {"creation_code", [&](const std::string& v) { r.creationCode = Switch(v) ? 0 : -1; }},
         {"view", [&](const std::string& v) { r.views = {View(v)}; r.viewsEnabled = true; }},
         {"instance", [&](const std::string& v) { r.instances.push_back(PlacedInstance(v)); }},
+        {"tile_layout", [&](const std::string& v) { layouts.push_back(TileLayout(v)); }},
     };
 }
 
@@ -261,6 +277,7 @@ std::map<std::string, Setter> FontKeys(ManifestFont& f) {
 struct Resources {
     std::map<uint32_t, ObjectSection> objects;
     std::map<uint32_t, RoomInfo> rooms;
+    std::map<uint32_t, std::vector<ChunkTileLayout>> tileLayouts;  // by room index
     std::map<uint32_t, ManifestFont> fonts;
     std::map<uint32_t, SpriteRecipe> sprites;
     std::map<uint32_t, SoundRecipe> sounds;
@@ -298,7 +315,7 @@ std::optional<std::map<std::string, Setter>> OpenResource(Resources& resources, 
         std::string& name = Fresh(resources.scripts, n, kind);
         return std::map<std::string, Setter>{{"name", [&name](const std::string& v) { name = v; }}};
     }
-    return RoomKeys(Fresh(resources.rooms, n, kind));
+    return RoomKeys(Fresh(resources.rooms, n, kind), resources.tileLayouts[n]);
 }
 
 // An event's type and subtype from its name in a compiled name: "Step_1" is (3, 1); a collision's subtype is its
@@ -392,6 +409,19 @@ void Finish(Manifest& manifest, Resources& resources, const std::string& name) {
             instance.id = nextId++;
         }
     }
+    uint32_t nextTileId = kFirstTileId;
+    for (auto& [index, room] : resources.rooms) {
+        for (const ChunkTileLayout& layout : resources.tileLayouts[index]) {
+            if (!isSprite(layout.sheet)) {
+                fail("[room " + std::to_string(index) + "] lays tiles from sprite " + std::to_string(layout.sheet) +
+                     ", which is not a sprite");
+            }
+            RoomLayerInfo& layer = room.layers.emplace_back(ChunkTiles_Layer(layout, room.width));
+            layer.id = static_cast<int32_t>(room.layers.size());
+            for (RoomTileInfo& tile : layer.tiles) tile.id = static_cast<int32_t>(nextTileId++);
+        }
+    }
+    if (nextTileId > kFirstTileId) manifest.header.lastTileId = std::max(manifest.header.lastTileId, nextTileId - 1);
     if (nextId > kFirstInstanceId) {
         manifest.header.lastInstanceId =
             std::max(manifest.header.lastInstanceId, static_cast<uint32_t>(nextId - 1));

@@ -15,12 +15,15 @@
 //               partner object given by collision_object)
 //   [room N]    the room at index N: name, width, height, speed, colour (0xBBGGRR), persistent, creation_code
 //               (true: the room runs creation code), view (view 0 shown: "X Y WIDTH HEIGHT", the port the same
-//               size), and one line "instance = OBJECT X Y" per placed instance, in creation order
+//               size), one line "instance = OBJECT X Y" per placed instance, in creation order, and for a level
+//               chunk "tile_layout = SHEET SEED TYPE TOP": its ground tiles on a layer of their own, from the
+//               sprite SHEET by the seeded grammar of chunk_tiles.h for chunk type TYPE and the stage top TOP
 //   [font N]    the font at index N: name, file (a TrueType file, rendered when the data file is built), size,
 //               bold, italic, first, last (the character range), antialias
 //   [sprite N]  the sprite at index N, drawn when the data file is built from its recipe: name, size ("WIDTH
 //               HEIGHT"), frames, origin ("X Y"), shape (see sprite_painter.h), colours (0xRRGGBB values
-//               separated by blanks), seed, speed (frames per second)
+//               separated by blanks), seed, speed (frames per second), precise (true: collisions test each
+//               frame's painted pixels; false: the box)
 //   [sound N]   the sound at index N, made when the data file is built: name, group (its audio group), shape
 //               (see sound_synth.h), length (milliseconds), pitch (Hz), seed, volume
 //   [audio_group N]  the audio group N: name. Every group but 0 gets its file "audiogroupN.dat".
@@ -29,8 +32,9 @@
 // A line "include FILE" reads another manifest file (named from the including file's folder) at that point.
 //
 // Indices run from 0 to 65535; an index without a section is an empty slot. Placed instances are numbered from
-// 100001 in room order and then line order, and the header's last_instance_id is raised to the last of them. The
-// room order names rooms by index; the first room of the order is the game's first screen.
+// 100001 in room order and then line order, and the header's last_instance_id is raised to the last of them;
+// laid tiles likewise from 10000001, raising last_tile_id. The room order names rooms by index; the first room of
+// the order is the game's first screen.
 //
 // The code list, whose entry i the runner binds to entry i of the compiled game code's table, follows from the
 // manifest: the global scripts (kzl_GlobalScript_N), the rooms' creation code by room index
@@ -69,6 +73,7 @@ struct SpriteRecipe {
     std::vector<uint32_t> colours;  // 0xRRGGBB
     uint32_t seed = 0;
     float speed = 15.0f;
+    bool precise = false;  // collisions test the painted pixels of each frame rather than the box
 };
 
 // A sound of the manifest: the recipe its samples are made from, and its audio group.
@@ -100,6 +105,8 @@ struct Manifest {
 
 // The id of the first placed instance; ids below it name objects.
 constexpr int32_t kFirstInstanceId = 100001;
+// The id of the first laid tile; the header's last tile id is raised to the last of them.
+constexpr uint32_t kFirstTileId = 10000001;
 
 // Reads a manifest from its text; name is used in error messages. Throws std::runtime_error naming the line of
 // the first error, or only the name for an error of the whole (a room order or parent naming a missing resource).

@@ -20,6 +20,19 @@ namespace {
 constexpr int32_t kPageSize = 2048;
 constexpr int32_t kPageGap = 1;
 
+// The stored collision masks of a sprite whose box is its whole image: a precise sprite has one per frame, solid
+// where the frame is painted (alpha above 0); any other sprite one mask of its box, which is all of it.
+std::vector<std::vector<uint8_t>> SpriteMasks(const SpriteRecipe& recipe, const std::vector<uint8_t>* frames) {
+    const size_t pixels = static_cast<size_t>(recipe.width) * static_cast<size_t>(recipe.height);
+    if (!recipe.precise) return {std::vector<uint8_t>(pixels, 1)};
+    std::vector<std::vector<uint8_t>> masks;
+    for (int32_t f = 0; f < recipe.frames; ++f) {
+        std::vector<uint8_t>& mask = masks.emplace_back(pixels);
+        for (size_t p = 0; p < pixels; ++p) mask[p] = frames[f][p * 4 + 3] != 0 ? 1 : 0;
+    }
+    return masks;
+}
+
 // The fonts' glyphs, each font on a page of its own, then every sprite frame packed onto shared pages.
 void WriteTextures(DataFileWriter& writer, const Manifest& manifest) {
     std::vector<TexturePageEntryInfo> entries;
@@ -79,7 +92,8 @@ void WriteTextures(DataFileWriter& writer, const Manifest& manifest) {
             sprite.bboxRight = recipe.width - 1;
             sprite.bboxBottom = recipe.height - 1;
             sprite.bboxMode = 2;
-            sprite.collisionKind = 0;
+            sprite.collisionKind = recipe.precise ? 1 : 0;
+            sprite.masks = SpriteMasks(recipe, frames.data() + firstFrame[i]);
             sprite.xOrigin = recipe.xOrigin;
             sprite.yOrigin = recipe.yOrigin;
             sprite.playbackSpeed = recipe.speed;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "chunk_tiles.h"
+
 namespace datafile {
 namespace manifest_test {
 
@@ -148,6 +150,29 @@ TEST(Manifest, ReadsObjectsAndRoomsAtTheirIndices) {
     EXPECT_EQ(manifest.header.roomOrder, (std::vector<uint32_t>{2, 0}));
 }
 
+// A chunk room's tile layout becomes a tile layer of the room, its tiles numbered over every room in index order.
+TEST(Manifest, LaysChunkTilesOnALayerOfTheirOwnAndNumbersThem) {
+    const Manifest manifest = Manifest_Parse(
+        "[sprite 3]\nname = spr_ground\nshape = tiles\nsize = 128 32\n"
+        "[room 1]\nname = RoomB\nwidth = 1024\ntile_layout = 3 5 1 96\n"
+        "[room 0]\nname = RoomA\nwidth = 512\ntile_layout = 3 4 0 160\n",
+        "test");
+    uint32_t nextId = kFirstTileId;
+    for (const RoomInfo& room : manifest.rooms) {
+        ASSERT_EQ(room.layers.size(), 1u) << room.name;
+        const RoomLayerInfo& layer = room.layers[0];
+        EXPECT_EQ(layer.type, 3);
+        ASSERT_FALSE(layer.tiles.empty());
+        for (const RoomTileInfo& tile : layer.tiles) {
+            EXPECT_EQ(tile.background, 3);
+            EXPECT_LT(tile.x, room.width);
+            EXPECT_EQ(tile.id, static_cast<int32_t>(nextId++));
+        }
+    }
+    EXPECT_EQ(manifest.rooms[0].layers[0].tiles.size(), ChunkTiles_Layer({3, 4, 0, 160}, 512).tiles.size());
+    EXPECT_EQ(manifest.header.lastTileId, nextId - 1);
+}
+
 TEST(Manifest, KeepsAHigherLastInstanceId) {
     const Manifest manifest =
         Manifest_Parse("[header]\nlast_instance_id = 200000\n[object 0]\nname = O\n[room 0]\nname = R\n"
@@ -245,6 +270,11 @@ TEST(Manifest, RejectsResourcesThatNameWhatIsNotThere) {
              Case{"[sprite 0]\nframes = 0\n", "test:2: a sprite has 1 to 256 frames"},
              Case{"[sound 0]\nlength = 0\n", "test:2: a sound lasts 1 to 60000 milliseconds"},
              Case{"[room 0]\nview = 0 0 10\n", "test:2: a view needs its x, y, width and height"},
+             Case{"[room 0]\ntile_layout = 0 1 2\n",
+                  "test:2: a tile layout needs the sheet sprite, the seed, the chunk type and the top"},
+             Case{"[room 0]\ntile_layout = 0 1 2 460\n", "test:2: the top of a tile layout lies from 0 to 448"},
+             Case{"[room 0]\nname = R\ntile_layout = 4 1 0 160\n",
+                  "test: [room 0] lays tiles from sprite 4, which is not a sprite"},
              Case{"[script 0]\n", "test: [script 0] has no name"},
              Case{"[audio_group 1]\nname = A\n[audio_group 1]\n", "test:3: [audio_group 1] stands twice"},
              Case{"[code]\nglobal_scripts = x\n", "test:2: 'x' is not a number from 0 to 4294967295"},

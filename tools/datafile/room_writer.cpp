@@ -16,6 +16,13 @@ void WriteList(ChunkBuilder& chunk, const std::vector<T>& items, Put put) {
     }
 }
 
+void WriteTile(ChunkBuilder& chunk, const RoomTileInfo& t) {
+    for (int32_t n : {t.x, t.y, t.background, t.left, t.top, t.width, t.height, t.depth, t.id}) chunk.I32(n);
+    chunk.F32(t.xscale);
+    chunk.F32(t.yscale);
+    chunk.U32(t.colour);
+}
+
 void WriteLayer(ChunkBuilder& chunk, const RoomLayerInfo& layer) {
     chunk.Text(layer.name);
     chunk.I32(layer.id);
@@ -37,6 +44,11 @@ void WriteLayer(ChunkBuilder& chunk, const RoomLayerInfo& layer) {
     } else if (layer.type == 2) {
         chunk.U32(static_cast<uint32_t>(layer.instanceIds.size()));
         for (int32_t id : layer.instanceIds) chunk.I32(id);
+    } else if (layer.type == 3) {
+        const uint32_t lists = chunk.Here().offset;
+        chunk.Zeros(8);  // the tile list, then no sprite list
+        chunk.PutOffset(lists, chunk.Here());
+        WriteList(chunk, layer.tiles, [&](const RoomTileInfo& t) { WriteTile(chunk, t); });
     } else if (layer.type == 4) {
         chunk.I32(layer.tileSet);
         chunk.I32(layer.tilesWide);
@@ -89,12 +101,7 @@ void WriteRoom(ChunkBuilder& chunk, const RoomInfo& room) {
         chunk.I32(i.preCreateCode);
     });
     chunk.PutOffset(at + 52, chunk.Here());
-    WriteList(chunk, room.tiles, [&](const RoomTileInfo& t) {
-        for (int32_t n : {t.x, t.y, t.background, t.left, t.top, t.width, t.height, t.depth, t.id}) chunk.I32(n);
-        chunk.F32(t.xscale);
-        chunk.F32(t.yscale);
-        chunk.U32(t.colour);
-    });
+    WriteList(chunk, room.tiles, [&](const RoomTileInfo& t) { WriteTile(chunk, t); });
     if (room.recordFormat >= 2) {
         chunk.PutOffset(at + 88, chunk.Here());
         WriteList(chunk, room.layers, [&](const RoomLayerInfo& layer) { WriteLayer(chunk, layer); });

@@ -36,7 +36,7 @@ struct RoomTileInfo {
     uint32_t colour = 0xFFFFFFFF;
 };
 
-// A layer of type 1 (a background), 2 (instances) or 4 (tiles); the other types are not written yet.
+// A layer of type 1 (a background), 2 (instances), 3 (assets: legacy tiles, no sprites) or 4 (a tile map).
 struct RoomLayerInfo {
     std::string name;
     int32_t id = 0;
@@ -51,6 +51,7 @@ struct RoomLayerInfo {
     float imageIndex = 0, imageSpeed = 1;
     int32_t speedType = 0;
     std::vector<int32_t> instanceIds;  // type 2
+    std::vector<RoomTileInfo> tiles;   // type 3
     int32_t tileSet = -1;              // type 4
     int32_t tilesWide = 0, tilesHigh = 0;
     std::vector<uint32_t> cells;

@@ -7,25 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "seeded_dice.h"
+
 namespace datafile {
 namespace {
-
-// A small generator whose numbers depend only on its seed.
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : m_state(seed * 2654435761u + 0x9E3779B9u) {}
-    // A number in [0, 1).
-    float Next() {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 17;
-        m_state ^= m_state << 5;
-        return static_cast<float>(m_state % 10000u) / 10000.0f;
-    }
-    float Between(float low, float high) { return low + (high - low) * Next(); }
-
-private:
-    uint32_t m_state;
-};
 
 class Canvas {
 public:
@@ -87,9 +72,9 @@ uint32_t Shade(uint32_t rgb, float factor) {
     return out;
 }
 
-using Painter = void (*)(Canvas&, const SpriteRecipe&, int32_t frame, Dice& build);
+using Painter = void (*)(Canvas&, const SpriteRecipe&, int32_t frame, SeededDice& build);
 
-void Plain(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+void Plain(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     c.Rect(0, 0, static_cast<float>(c.w), static_cast<float>(c.h), Colour(r, 0));
     if (r.colours.size() < 2) return;
     const float b = std::max(1.0f, static_cast<float>(std::min(c.w, c.h)) / 16);
@@ -97,7 +82,7 @@ void Plain(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
 }
 
 // Frames come in pairs of a pose: rest, move, sleep, attack, up, down for the unit sheets.
-void Critter(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+void Critter(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float bodyLength = build.Between(0.45f, 0.62f), bodyHeight = build.Between(0.22f, 0.34f);
     const float headSize = build.Between(0.13f, 0.2f), ear = build.Between(0.05f, 0.16f);
@@ -133,7 +118,7 @@ void Critter(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
     }
 }
 
-void Bird(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+void Bird(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float span = build.Between(0.35f, 0.5f), flap = std::sin(static_cast<float>(frame) * 1.6f);
     const float cx = W * 0.5f, cy = H * 0.55f;
@@ -144,7 +129,7 @@ void Bird(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
     c.Line(cx, cy, cx + W * span * 0.5f, cy - H * 0.3f * flap, std::max(2.0f, H * 0.1f), Shade(Colour(r, 1), 1.2f));
 }
 
-void Snake(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+void Snake(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float waves = build.Between(1.5f, 2.5f), phase = static_cast<float>(frame) * 0.9f;
     const float thick = std::max(3.0f, H * 0.18f);
@@ -157,7 +142,7 @@ void Snake(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
     c.Ellipse(W * 0.9f, at(0.85f) - thick * 0.2f, 1.0f, 1.0f, Colour(r, 2));
 }
 
-void Figure(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Figure(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float swing = (frame % 2 == 0 ? 1.0f : -1.0f) * W * 0.1f;
     c.Line(W * 0.45f, H * 0.62f, W * 0.45f + swing, H * 0.97f, std::max(2.0f, W * 0.12f), Colour(r, 2));
@@ -168,7 +153,7 @@ void Figure(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
     c.Rect(W * 0.28f, H * 0.04f, W * 0.72f, H * 0.1f, Shade(Colour(r, 2), 0.7f));
 }
 
-void Plant(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+void Plant(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float growth = std::min(1.0f, 0.55f + 0.15f * static_cast<float>(frame));
     const float top = H * (1.0f - 0.8f * growth), lean = build.Between(-0.1f, 0.1f) * W;
@@ -182,7 +167,7 @@ void Plant(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
     c.Ellipse(W * 0.5f + lean, top, W * 0.22f * growth, H * 0.18f * growth, Colour(r, 1));
 }
 
-void Fruit(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+void Fruit(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Ellipse(W * 0.5f, H * 0.6f, W * 0.45f, H * 0.38f, Colour(r, 0));
     c.Ellipse(W * 0.4f, H * 0.5f, W * 0.2f, H * 0.15f, Shade(Colour(r, 0), 1.2f));
@@ -193,14 +178,14 @@ void Fruit(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
     }
 }
 
-void Pond(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+void Pond(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Ellipse(W * 0.5f, H * 0.6f, W * 0.48f, H * 0.36f, Colour(r, 1));
     c.Ellipse(W * 0.5f, H * 0.6f, W * 0.42f, H * 0.3f, Colour(r, 0));
     c.Ellipse(W * 0.38f, H * 0.52f, W * 0.12f, H * 0.05f, Shade(Colour(r, 0), 1.4f));
 }
 
-void Egg(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
+void Egg(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Ellipse(W * 0.5f, H * 0.6f, W * 0.3f, H * 0.36f, Colour(r, 0));
     for (int32_t i = 0; i < 4; ++i) {
@@ -210,10 +195,10 @@ void Egg(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice& build) {
     if (frame % 2 == 1) c.Line(W * 0.25f, H * 0.5f, W * 0.75f, H * 0.45f, 1.5f, Shade(Colour(r, 0), 0.5f));
 }
 
-void Block(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Block(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     c.Rect(0, 0, static_cast<float>(c.w), static_cast<float>(c.h), Colour(r, 0));
     c.Rect(0, 0, static_cast<float>(c.w), std::max(2.0f, static_cast<float>(c.h) / 8), Colour(r, 1));
-    Dice speckles(r.seed * 31u + static_cast<uint32_t>(frame));
+    SeededDice speckles(r.seed * 31u + static_cast<uint32_t>(frame));
     const int32_t count = c.w * c.h / 40;
     for (int32_t i = 0; i < count; ++i) {
         c.Set(static_cast<int32_t>(speckles.Next() * c.w), static_cast<int32_t>(speckles.Next() * c.h),
@@ -223,7 +208,31 @@ void Block(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
     c.Fill([&](float x, float y) { return x < edge || y > c.h - edge || x > c.w - edge; }, Shade(Colour(r, 0), 0.6f));
 }
 
-void Trunk(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
+// A row of square ground cells (the height is the cell size), each cell seamless with itself and its row-mates:
+// 0 bare ground, 1 ground with tufts, 2 a path, 3 ground with stones or blooms; further cells repeat the four.
+void Tiles(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    const int32_t cell = c.h;
+    for (int32_t left = 0, k = 0; left < c.w; left += cell, ++k) {
+        const auto x0 = static_cast<float>(left), size = static_cast<float>(cell);
+        const int32_t kind = k % 4;
+        c.Rect(x0, 0, x0 + size, size, kind == 2 ? Colour(r, 1) : Colour(r, 0));
+        SeededDice scatter(r.seed * 131u + static_cast<uint32_t>(k) * 17u + static_cast<uint32_t>(frame));
+        const int32_t grains = cell * cell / 24;
+        const uint32_t grain = Shade(kind == 2 ? Colour(r, 1) : Colour(r, 0), 0.8f);
+        for (int32_t i = 0; i < grains; ++i) {
+            const auto x = static_cast<int32_t>(scatter.Next() * size), y = static_cast<int32_t>(scatter.Next() * size);
+            c.Set(left + x, y, grain);
+        }
+        for (int32_t i = 0; i < 4 && kind != 0; ++i) {
+            const float x = x0 + size * scatter.Between(0.15f, 0.85f), y = size * scatter.Between(0.2f, 0.85f);
+            if (kind == 1) c.Line(x, y, x + size * 0.04f, y - size * 0.18f, 1.5f, Colour(r, 2));
+            if (kind == 2) c.Ellipse(x, y, size * 0.06f, size * 0.04f, Shade(Colour(r, 1), 0.65f));
+            if (kind == 3) c.Ellipse(x, y, size * 0.07f, size * 0.07f, Colour(r, 3));
+        }
+    }
+}
+
+void Trunk(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Rect(W * 0.2f, 0, W * 0.8f, H, Colour(r, 0));
     for (int32_t i = 0; i < 3; ++i) {
@@ -232,7 +241,7 @@ void Trunk(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
     }
 }
 
-void Canopy(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
+void Canopy(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     for (int32_t i = 0; i < 9; ++i) {
         c.Ellipse(W * build.Between(0.28f, 0.72f), H * build.Between(0.28f, 0.72f), W * build.Between(0.16f, 0.26f),
@@ -243,7 +252,7 @@ void Canopy(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
     }
 }
 
-void Background(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
+void Background(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice& build) {
     const uint32_t top = Colour(r, 0), bottom = Colour(r, 1);
     for (int32_t y = 0; y < c.h; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(c.h);
@@ -268,7 +277,7 @@ void Background(Canvas& c, const SpriteRecipe& r, int32_t, Dice& build) {
     }
 }
 
-void Icon(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Icon(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Ellipse(W / 2, H / 2, W * 0.47f, H * 0.47f, Shade(Colour(r, 0), 0.7f));
     c.Ellipse(W / 2, H / 2, W * 0.42f, H * 0.42f, Colour(r, 0));
@@ -284,7 +293,7 @@ void Icon(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
     }
 }
 
-void Panel(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Panel(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float round = std::min(W, H) * 0.2f, border = std::max(1.0f, std::min(W, H) / 20);
     auto inside = [=](float x, float y, float inset) {
@@ -296,7 +305,7 @@ void Panel(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
     c.Fill([&](float x, float y) { return inside(x, y, border); }, Shade(Colour(r, 0), frame % 2 == 1 ? 1.25f : 1.0f));
 }
 
-void Ring(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+void Ring(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Fill(
         [=](float x, float y) {
@@ -306,7 +315,7 @@ void Ring(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
         Colour(r, 0));
 }
 
-void Aura(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Aura(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float strength = 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 6.2831853f / std::max(1, r.frames));
     for (int32_t y = 0; y < c.h; ++y) {
@@ -318,19 +327,19 @@ void Aura(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
     }
 }
 
-void Drop(Canvas& c, const SpriteRecipe& r, int32_t, Dice&) {
+void Drop(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Line(W * 0.5f, 1, W * 0.5f, H - 1, std::max(1.0f, W * 0.5f), Colour(r, 0));
 }
 
-void Pointer(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Pointer(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h), grow = 1.0f - 0.05f * (frame % 4);
     auto arrow = [=](float x, float y, float s) { return x >= 0 && y >= 0 && x + y * 0.45f <= W * s && y + x * 0.45f <= H * s; };
     c.Fill([&](float x, float y) { return arrow(x, y, grow); }, Colour(r, 1));
     c.Fill([&](float x, float y) { return arrow(x - 1.5f, y - 1.5f, grow * 0.8f); }, Colour(r, 0));
 }
 
-void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, Dice&) {
+void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     c.Rect(W * 0.1f, H * 0.4f, W * 0.9f, H, Colour(r, 0));
     c.Ellipse(W * 0.5f, H * 0.4f, W * 0.4f, H * 0.35f, Colour(r, 0));
@@ -344,7 +353,8 @@ const std::map<std::string, Painter>& Painters() {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
-        {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal}};
+        {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
+        {"tiles", Tiles}};
     return painters;
 }
 
@@ -358,7 +368,7 @@ std::vector<std::vector<uint8_t>> Sprite_PaintFrames(const SpriteRecipe& recipe)
     std::vector<std::vector<uint8_t>> frames;
     for (int32_t frame = 0; frame < recipe.frames; ++frame) {
         Canvas canvas(recipe.width, recipe.height);
-        Dice build(recipe.seed);  // the same build on every frame: only the pose changes
+        SeededDice build(recipe.seed);  // the same build on every frame: only the pose changes
         painter->second(canvas, recipe, frame, build);
         frames.push_back(canvas.Take());
     }

@@ -24,6 +24,8 @@
 //   drop        a falling streak 0
 //   pointer     an arrow 0 outlined by 1, its tip at the top-left corner
 //   portal      an arch 0 whose inside glows 1 on the open frames
+//   tiles       a row of square ground cells as tall as the image for room tiles: bare ground 0, ground with
+//               tufts 2, a path 1, ground with stones or blooms 3, repeating
 #pragma once
 
 #include <cstdint>

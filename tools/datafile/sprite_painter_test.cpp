@@ -28,7 +28,7 @@ size_t Covered(const std::vector<uint8_t>& rgba) {
 TEST(SpritePainter, EveryShapePaintsItsFramesAtTheSizeGivenTheSameWayEveryTime) {
     for (const char* shape : {"plain", "critter", "bird", "snake", "figure", "plant", "fruit", "pond", "egg",
                               "block", "trunk", "canopy", "background", "icon", "panel", "ring", "aura", "drop",
-                              "pointer", "portal"}) {
+                              "pointer", "portal", "tiles"}) {
         const SpriteRecipe recipe = Recipe(shape, 3, {0x804020, 0x20A040, 0x101010, 0x2040C0});
         const std::vector<std::vector<uint8_t>> frames = Sprite_PaintFrames(recipe);
         ASSERT_EQ(frames.size(), 3u) << shape;
@@ -52,6 +52,24 @@ TEST(SpritePainter, SpeciesDifferByBuildAndColourAndPosesDifferByFrame) {
     EXPECT_NE(fox[0], fox[2]);
     EXPECT_NE(fox[0], fox[4]);
     EXPECT_NE(fox[2], fox[4]);
+}
+
+// A ground sheet covers every pixel, so laid tiles hide what is behind them, and its four cells differ.
+TEST(SpritePainter, AGroundSheetIsOpaqueWithFourDifferentCells) {
+    SpriteRecipe recipe = Recipe("tiles", 1, {0x5E8C3A, 0xB89A68, 0x3E6E22, 0xE8D060}, 326);
+    recipe.width = 128;
+    const std::vector<uint8_t> sheet = Sprite_PaintFrames(recipe)[0];
+    EXPECT_EQ(Covered(sheet), 128u * 32u);
+    std::vector<std::vector<uint8_t>> cells(4);
+    for (size_t y = 0; y < 32; ++y) {
+        for (size_t k = 0; k < 4; ++k) {
+            const auto row = sheet.begin() + static_cast<std::ptrdiff_t>((y * 128 + k * 32) * 4);
+            cells[k].insert(cells[k].end(), row, row + 32 * 4);
+        }
+    }
+    for (size_t a = 0; a < 4; ++a) {
+        for (size_t b = a + 1; b < 4; ++b) EXPECT_NE(cells[a], cells[b]) << a << " " << b;
+    }
 }
 
 TEST(SpritePainter, BackdropsTileSideBySide) {
