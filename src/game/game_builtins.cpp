@@ -287,5 +287,7 @@ kzl::Builtin ds_grid_destroy("ds_grid_destroy");
 kzl::Builtin is_array("is_array");
 kzl::Builtin object_exists("object_exists");
 kzl::Builtin instance_find("instance_find");
+kzl::Builtin instance_deactivate_object("instance_deactivate_object");
+kzl::Builtin event_user("event_user");
 
 }  // namespace fn

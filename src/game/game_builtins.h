@@ -315,5 +315,8 @@ extern kzl::Builtin is_array;
 // The unit catalogue's walk over the objects, and the first instance of an object.
 extern kzl::Builtin object_exists;
 extern kzl::Builtin instance_find;
+// Taking a unit out of play and waking its own events.
+extern kzl::Builtin instance_deactivate_object;
+extern kzl::Builtin event_user;
 
 }  // namespace fn

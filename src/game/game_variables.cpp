@@ -48,6 +48,8 @@ VariableRecord visible{"visible", -1};
 VariableRecord image_speed{"image_speed", -1};
 VariableRecord direction{"direction", -1};
 VariableRecord sprite_height{"sprite_height", -1};
+VariableRecord xstart{"xstart", -1};
+VariableRecord ystart{"ystart", -1};
 
 }  // namespace builtin_var
 
@@ -132,7 +134,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "SpiralMaxCore", "FoodWebPreySprArr", "FoodWebPreyTagArr", "FoodWebPredSprArr", "FoodWebPredTagArr",
     "FoodWebEnemySprArr", "FoodWebEnemyTagArr", "FoodWebPowerupSprArr", "FoodWebPowerupTagArr", "ActiveRect",
     "EventQ", "SelectObj", "SelectSpec", "SelectTag", "SelectPoints", "SelectBButton", "CBT_Init", "_PlayerExitX",
-    "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex",
+    "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex", "_SpecialNestSiblingObj", "_SpecialNestSiblingSpec",
+    "_SpecialNestSiblingsCount", "_SpecialNestFreq", "_SpecialNestConcurrentSiblings",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -150,6 +153,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::image_angle,       &builtin_var::image_blend,    &builtin_var::image_alpha,
     &builtin_var::depth,             &builtin_var::webgl_enabled,  &builtin_var::visible,
     &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
+    &builtin_var::xstart,            &builtin_var::ystart,
 };
 
 }  // namespace

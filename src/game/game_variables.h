@@ -470,6 +470,11 @@ enum Slot : int32_t {
     _PlayerPowerupColorMutex, // _TokenIndex of the token tinting the player, -1 for none
     _PlayerPowerupColor, // that tint, -4 for none
     _TokenIndex,         // an inventory token's slot number
+    _SpecialNestSiblingObj,         // a nest's offspring object and sprite
+    _SpecialNestSiblingSpec,
+    _SpecialNestSiblingsCount,      // offspring the nest has still to release
+    _SpecialNestFreq,               // chance in percent of a release at each try
+    _SpecialNestConcurrentSiblings, // instances of the offspring object below which a release is allowed
     kSlotCount,
 };
 
@@ -518,6 +523,8 @@ extern VariableRecord visible;
 extern VariableRecord image_speed;
 extern VariableRecord direction;
 extern VariableRecord sprite_height;
+extern VariableRecord xstart;
+extern VariableRecord ystart;
 
 }  // namespace builtin_var
 

@@ -22,18 +22,6 @@ TaggedValue& AnswerZero(CInstance* self, CInstance* other, TaggedValue& result, 
 
 }  // namespace
 
-TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_ResetPathArr");
-}
-
-TaggedValue& kzl_Script_SetUnitLTarget(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_SetUnitLTarget");
-}
-
-TaggedValue& kzl_Script_SetUnitSTarget(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_SetUnitSTarget");
-}
-
 TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_LevelSetup");
 }

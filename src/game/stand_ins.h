@@ -13,18 +13,6 @@ TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedVal
 TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args);
 
-// ResetPathArr(): empties the unit's recent path. Answers 0 and leaves _PathArr and _PathIndex as they are.
-TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                     TaggedValue** args);
-
-// SetUnitLTarget(x, y): sets the unit's long-range target. Answers 0 and sets nothing.
-TaggedValue& kzl_Script_SetUnitLTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                       TaggedValue** args);
-
-// SetUnitSTarget(x, y): sets the unit's short-range target. Answers 0 and sets nothing.
-TaggedValue& kzl_Script_SetUnitSTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                       TaggedValue** args);
-
 // LevelSetup(type): builds the level tables; type 0 fills LevelThemeColorArr. Answers 0 and fills nothing.
 TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args);

@@ -55,9 +55,12 @@
 #include "game/units/player_animal.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_catalogue.h"
+#include "game/units/unit_nests.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_predicates.h"
+#include "game/units/unit_processes.h"
+#include "game/units/unit_resurrection.h"
 #include "game/units/unit_state_machine.h"
 #include "game/units/unit_stats.h"
 #include "game/units/unit_tree.h"
@@ -568,13 +571,20 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetPlayerExtraPrey", kzl_Script_SetPlayerExtraPrey),
     Script("kzl_Script_SetPlayerPosition", kzl_Script_SetPlayerPosition),
     Script("kzl_Script_SetPlayerProps", kzl_Script_SetPlayerProps),
-    // Stand-ins for the unit step cycle, its drawing, the level tables and the path and target setters.
+    // Nests, cell reservations, the chase and threat, the targets and resurrection.
+    Script("kzl_Script_PopulateUnitNest", kzl_Script_PopulateUnitNest),
+    Script("kzl_Script_ReserveUnitSpace", kzl_Script_ReserveUnitSpace),
+    Script("kzl_Script_ResetPathArr", kzl_Script_ResetPathArr),
+    Script("kzl_Script_SpawnUnitNestSiblings", kzl_Script_SpawnUnitNestSiblings),
+    Script("kzl_Script_SetChaseProcess", kzl_Script_SetChaseProcess),
+    Script("kzl_Script_SetThreatProcess", kzl_Script_SetThreatProcess),
+    Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
+    Script("kzl_Script_SetUnitResurrection", kzl_Script_SetUnitResurrection),
+    Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
+    // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
-    Script("kzl_Script_ResetPathArr", kzl_Script_ResetPathArr),
     Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
-    Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
-    Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
     Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
     Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     Script("kzl_Script_UnitDraw", kzl_Script_UnitDraw),

@@ -6,10 +6,10 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
-#include "game/stand_ins.h"
 #include "game/units/board_view.h"
 #include "game/units/food_web.h"
 #include "game/units/unit_codes.h"
+#include "game/units/unit_processes.h"
 #include "game/utility/with_each.h"
 
 using kzl::Argument;

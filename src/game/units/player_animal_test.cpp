@@ -139,12 +139,18 @@ TEST_F(PlayerAnimal, SetPlayerPropsKeepsTheIndexInRange) {
     EXPECT_EQ(Row(var::SelectObj, 0).Real(), 5);
 }
 
-TEST_F(PlayerAnimal, ResetPlayerStopsItAndClearsItsInputStateEvenWhenNotSnapped) {
+TEST_F(PlayerAnimal, ResetPlayerStopsItAndClearsItsTargetsAndInputStateEvenWhenNotSnapped) {
     for (double snapped : {1.0, 0.0}) {
         Var(player, var::_SignalSnapped) = snapped;
         kzl::Scope(player, player, "test").SetVar(builtin_var::speed, 4);
+        for (var::Slot target : {var::_LTargetX, var::_LTargetY, var::_STargetX, var::_STargetY}) {
+            Var(player, target) = 64;
+        }
         RunAs(player, kzl_Script_ResetPlayer);
         EXPECT_EQ(kzl::Scope(player, player, "test").Var(builtin_var::speed).Real(), 0);
+        for (var::Slot target : {var::_LTargetX, var::_LTargetY, var::_STargetX, var::_STargetY}) {
+            EXPECT_EQ(Real(player, target), kNone);
+        }
         for (var::Slot input : {var::_PlayerKbArr, var::_PlayerMouseArr}) {
             EXPECT_EQ(game_testing::Numbers(Var(player, input)), (std::vector<double>{7, 7, 0}));
         }

@@ -142,3 +142,14 @@ TaggedValue& kzl_Script_IsUnitOscillating(CInstance* self, CInstance* other, Tag
     }
     return Return(result, 0);
 }
+
+TaggedValue& kzl_Script_ResetPathArr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_ResetPathArr");
+    kzl::Slot path = s.Self(var::_PathArr);
+    for (int i = 0; i < kHistory; ++i) {
+        path.SetElement(PathCell(0, i), unit::kNotSet);
+        path.SetElement(PathCell(1, i), unit::kNotSet);
+    }
+    s.Self(var::_PathIndex) = 0;
+    return Return(result, 0);
+}

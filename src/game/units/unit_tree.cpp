@@ -11,6 +11,7 @@
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_creation.h"
+#include "game/units/unit_predicates.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 

@@ -87,7 +87,7 @@ TEST_F(UnitTreeRun, ANewUnitHoldsEveryVariableOfTheTable) {
         {var::_SignalNearPreyInst, -4}, {var::_NPCHSpeed, 0}, {var::_NPCVSpeed, 0}, {var::_NPCSPEEDFREQ, 0},
         {var::_NPCIsExiting, 0}, {var::_NPCForcedMoveCount, 0}, {var::_NPCIdleCount, 0}, {var::_SurvGrid, -4},
         {var::_PlayerScoreFactor, 999999999}, {var::_PlayerPowerupCountArr, 0}, {var::_UnitDbgGrid, -4},
-        {var::_UnitDbgX, 64}, {var::_UnitDbgY, 96}, {var::_BeginInit, 0},
+        {var::_UnitDbgX, 64}, {var::_UnitDbgY, 96}, {var::_BeginInit, 0}, {var::_PathIndex, 0},
     };
     static const var::Slot kIntegers[] = {var::_Cat, var::_Fam, var::_UnitType, var::_PState, var::_UState,
                                           var::_ThePlayerIsMy, var::_Gender, var::_AggressivePerc,
@@ -120,6 +120,13 @@ TEST_F(UnitTreeRun, ANewUnitHoldsEveryVariableOfTheTable) {
         Note("preds", fn::ds_list_size(s, s.Self(var::_PredList)));
         Note("looks", fn::ds_list_size(s, s.Self(var::_SpecList)));
         Note("programme", fn::is_array(s, s.Self(var::_BhvArr)));
+        int emptySlots = 0;
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                emptySlots += kzl::Element(s.Self(var::_PathArr), row * ARRAY_INDEX_STRIDE + column) == 999999999;
+            }
+        }
+        Note("emptyPathSlots", emptySlots);
     };
     game_testing::RunBoardObjectGame(1);
     EXPECT_EQ(Texts, std::vector<std::string>{"UnitPar"});
@@ -137,6 +144,7 @@ TEST_F(UnitTreeRun, ANewUnitHoldsEveryVariableOfTheTable) {
     EXPECT_EQ(Found("preds"), 0);
     EXPECT_EQ(Found("looks"), 0);
     EXPECT_EQ(Found("programme"), 1);
+    EXPECT_EQ(Found("emptyPathSlots"), 16);
 }
 
 // With a fixed seed the chain draws choose(0, 180), choose(-1, 1), irandom(_SynchCountMax) and IR(28, 32), in
