@@ -5,13 +5,17 @@
 #include <optional>
 #include <vector>
 
+#include "core/debug_console.h"
 #include "core/instance.h"
+#include "core/memory_manager.h"
 #include "core/shared_string.h"
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
+#include "files/load_save.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_primitives.h"
 #include "graphics/draw_state.h"
+#include "graphics/image_decode.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_slots.h"
 #include "sprites/skeleton/text_scramble.h"
@@ -37,6 +41,40 @@ skeleton::Atlas::PageLoader EmbeddedPageLoader(std::vector<EmbeddedTexture> text
         page.texture = GR_Texture_CreateFromPixels(0, 0, t.data, t.length);
         if (position + 1 < textures.size()) ++position;
     };
+}
+
+// The atlas frees the page textures it made when it goes with the sprite.
+void ReleasePageTexture(skeleton::AtlasPage& page) {
+    if (page.texture >= 0) GR_Texture_Free(page.texture);
+}
+
+// Gives each page a texture made from the page image of its name in the folder; a page whose image cannot be read
+// or decoded has none.
+skeleton::Atlas::PageLoader FilePageLoader(std::string folder) {
+    return [folder = std::move(folder)](skeleton::AtlasPage& page) {
+        int32_t size = 0;
+        uint8_t* data = LoadSave_ReadLookup((folder + page.name).c_str(), &size);
+        if (data == nullptr) return;
+        int32_t w = 0, h = 0;
+        uint8_t* pixels = size > 0 ? PNG_DecodeFromMemory(data, static_cast<uint32_t>(size), w, h, false) : nullptr;
+        if (pixels != nullptr && w > 0 && h > 0) {
+            page.width = w;
+            page.height = h;
+            page.texture = GR_Texture_CreateFromPixels(w, h, pixels, static_cast<uint32_t>(w) * h * 4);
+        }
+        if (pixels != nullptr) MemoryManager::Free(pixels);
+        MemoryManager::Free(data);
+    };
+}
+
+// The whole file as text, found in the save area or the game folder; none when it is in neither.
+std::optional<std::string> ReadSkeletonTextFile(const std::string& path) {
+    int32_t size = 0;
+    uint8_t* data = LoadSave_ReadLookup(path.c_str(), &size);
+    if (data == nullptr) return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(data), static_cast<size_t>(std::max(size, 0)));
+    MemoryManager::Free(data);
+    return text;
 }
 
 void AppendText(int32_t list, const std::string& text) {
@@ -116,18 +154,29 @@ void EmitTriangles(TextureObject* texture, const float* positions, const float* 
 }  // namespace
 
 bool CSkeletonSprite::Build(const char* json, size_t jsonLength, const char* atlasText, size_t atlasLength,
-                            const skeleton::Atlas::PageLoader& loader) {
+                            const skeleton::Atlas::PageLoader& loader, bool report) {
     atlas_ = std::make_unique<skeleton::Atlas>();
     if (!atlas_->Read(atlasText, atlasLength, loader, error_)) {
         atlas_.reset();
+        if (report) DebugConsole().Output("Error: %s\n", error_.c_str());
         return false;
     }
-    // The atlas frees the page textures it made when it goes with the sprite.
-    atlas_->SetReleaser([](skeleton::AtlasPage& page) {
-        if (page.texture >= 0) GR_Texture_Free(page.texture);
-    });
+    atlas_->SetReleaser(ReleasePageTexture);
+    if (report && !atlas_->Regions().empty()) {
+        const skeleton::AtlasRegion& region = atlas_->Regions().front();
+        DebugConsole().Output("First region name: %s, x: %d, y: %d\n", region.name.c_str(), region.x, region.y);
+    }
+    if (report && !atlas_->Pages().empty()) {
+        const skeleton::AtlasPage& page = atlas_->Pages().front();
+        DebugConsole().Output("First page name: %s, size: %d, %d\n", page.name.c_str(), page.width, page.height);
+    }
     data_ = skeleton::ReadSkeletonData(json, jsonLength, *atlas_, error_);
     if (data_ == nullptr) atlas_.reset();
+    if (report && data_ == nullptr) DebugConsole().Output("Error: %s\n", error_.c_str());
+    if (report && data_ != nullptr) {
+        DebugConsole().Output("Default skin name: %s\n",
+                              data_->defaultSkin != nullptr ? data_->defaultSkin->name.c_str() : "");
+    }
     return data_ != nullptr;
 }
 
@@ -144,7 +193,7 @@ bool CSkeletonSprite::CreateFromChunkSingle(const uint8_t* body, uint64_t availa
     std::string atlas(reinterpret_cast<const char*>(body + jsonLength), atlasLength);
     SkeletonText_Unscramble(reinterpret_cast<uint8_t*>(json.data()), json.size());
     SkeletonText_Unscramble(reinterpret_cast<uint8_t*>(atlas.data()), atlas.size());
-    return Build(json.data(), json.size(), atlas.data(), atlas.size(), EmbeddedPageLoader(std::move(textures)));
+    return Build(json.data(), json.size(), atlas.data(), atlas.size(), EmbeddedPageLoader(std::move(textures)), false);
 }
 
 bool CSkeletonSprite::CreateFromChunkMulti(const uint8_t* body, uint64_t available, uint32_t jsonLength,
@@ -174,7 +223,24 @@ bool CSkeletonSprite::CreateFromChunkMulti(const uint8_t* body, uint64_t availab
     std::string atlas(reinterpret_cast<const char*>(body + jsonLength), atlasLength);
     SkeletonText_Unscramble(reinterpret_cast<uint8_t*>(json.data()), json.size());
     SkeletonText_Unscramble(reinterpret_cast<uint8_t*>(atlas.data()), atlas.size());
-    return Build(json.data(), json.size(), atlas.data(), atlas.size(), EmbeddedPageLoader(std::move(textures)));
+    return Build(json.data(), json.size(), atlas.data(), atlas.size(), EmbeddedPageLoader(std::move(textures)), false);
+}
+
+bool CSkeletonSprite::CreateFromFile(const char* path) {
+    const std::string whole = path != nullptr ? path : "";
+    const size_t slash = whole.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "" : whole.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    const std::string base = folder + file.substr(0, file.rfind('.'));
+    data_.reset();
+    atlas_.reset();
+    const std::optional<std::string> atlasText = ReadSkeletonTextFile(base + ".atlas");
+    const std::optional<std::string> json = ReadSkeletonTextFile(base + ".json");
+    if (!atlasText || !json) {
+        error_ = "cannot read " + base + (atlasText ? ".json" : ".atlas");
+        return false;
+    }
+    return Build(json->data(), json->size(), atlasText->data(), atlasText->size(), FilePageLoader(folder), true);
 }
 
 int32_t CSkeletonSprite::PageCount() const {

@@ -28,6 +28,11 @@ public:
     bool CreateFromChunkMulti(const uint8_t* body, uint64_t available, uint32_t jsonLength, uint32_t atlasLength,
                               uint32_t textureCount);
 
+    // From files: the atlas "<folder><name>.atlas" and the skeleton "<folder><name>.json" beside the path (its
+    // folder, its name without the extension), each found in the save area first, then in the game folder; the
+    // atlas's page images are read from the same folder. A path without a folder is a name in the game's folders.
+    bool CreateFromFile(const char* path);
+
     bool IsLoaded() const { return data_ != nullptr && atlas_ != nullptr; }
     // The reason the last load failed.
     const std::string& Error() const { return error_; }
@@ -60,8 +65,10 @@ public:
     void SlotMapsToList(int32_t list) const;
 
 private:
+    // Reads the atlas, then the skeleton data over it; report writes the loading lines of file loads to the debug
+    // console.
     bool Build(const char* json, size_t jsonLength, const char* atlas, size_t atlasLength,
-               const skeleton::Atlas::PageLoader& loader);
+               const skeleton::Atlas::PageLoader& loader, bool report);
 
     std::unique_ptr<skeleton::Atlas> atlas_;
     std::unique_ptr<skeleton::SkeletonData> data_;

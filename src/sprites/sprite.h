@@ -83,7 +83,8 @@ public:
     void LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames, bool precise,
                         bool transparent, bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     // Reads the file from the save area, else the game folder, and decodes JPEG, GIF or PNG; false when nothing
-    // was read or decoded.
+    // was read or decoded. A ".json" file is first read as a skeleton with its atlas (the sprite becomes a
+    // skeleton sprite), and as an image when that fails.
     bool LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth,
                       int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     bool LoadFromData(const uint8_t* data, uint32_t size, int32_t frames, bool precise, bool transparent,
@@ -96,6 +97,9 @@ public:
     void CopyFrom(const CSprite& source);
     // Pixel copies of a data-file sprite's frames read back from its pages; false when a frame cannot be read.
     bool RebuildBitmapsFromTextures();
+    // After the read-back, textures and page entries of the copy's own replace the shared ones, drawn at the size
+    // the shared ones drew (a page stored smaller than drawn keeps its drawn size); then the masks.
+    void OwnReadBackFrames();
     // Appends the source's frames stretched to this sprite's size; reports when either has no pixel copies.
     void Merge(const CSprite& source);
     // Appends one frame made from an image (the first frame sets the sprite's size, later ones are stretched to it).
@@ -198,6 +202,8 @@ public:
     bool ownsEntries = false;  // the page entries were made for the pixel copies and are freed with them
 
 private:
+    // Free, keeping the name and index the table gave the sprite.
+    void FreeKeepingName();
     void ReleaseRunTimeData();
     // The union of the pixel copies' pixels whose alpha lies above the tolerance's top byte; false when none.
     bool SolidBox(uint32_t tolerance, SpriteRect& box) const;

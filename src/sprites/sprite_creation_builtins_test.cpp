@@ -21,10 +21,12 @@
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_slots.h"
+#include "sprites/skeleton_sprite.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_builtins.h"
 #include "sprites/sprite_property_builtins.h"
 #include "sprites/sprite_table.h"
+#include "sprites/testing/skeleton_texts.h"
 
 namespace sprite_creation_builtins_test {
 
@@ -379,6 +381,56 @@ TEST_F(SurfaceSpriteTest, ScreenGrabsAreClampedAndAddedFramesTakeTheSpritesSize)
     Call("sprite_add_from_surface", {index, surface, 0, 0, 8, 8, 0, 0});
     EXPECT_NE(errors.LastReport().find("sprite_add_from_surface() requires the destination sprite to have been duplicated"),
               std::string::npos);
+}
+
+void WriteText(const char* name, const std::string& text) {
+    EXPECT_TRUE(LoadSave_WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size())));
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AJsonFileBesideItsAtlasAddsASkeletonSprite) {
+    WriteText("runner_arm.atlas", kArmAtlas);
+    WriteText("runner_arm.json", kArmSkeleton);
+    WritePng("arm.png", 32, 16);
+    DebugLines lines;
+    const auto index = static_cast<int32_t>(Real("sprite_add", {"runner_arm.json", 1, 0, 0, 0, 0}));
+    const std::string output = lines.Take();
+    ASSERT_GE(index, 0);
+    const CSprite* sprite = Sprite_Get(index);
+    EXPECT_EQ(sprite->kind, eSpriteKind_Skeleton);
+    EXPECT_EQ(sprite->frameCount, kSkeletonFrameCount);
+    ASSERT_NE(sprite->skeleton, nullptr);
+    ASSERT_NE(sprite->skeleton->Data(), nullptr);
+    EXPECT_GE(sprite->skeleton->PageTexture(0), 0);  // the page image beside the atlas
+    EXPECT_EQ(core_testing::Text("sprite_get_name", {index}), "__newsprite" + std::to_string(index));
+    EXPECT_NE(output.find("First region name: upper, x: 0, y: 0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("First page name: arm.png, size: 32, 16\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Default skin name: default\n"), std::string::npos) << output;
+    for (const char* file : {"runner_arm.atlas", "runner_arm.json", "arm.png"}) LoadSave_DeleteFile(file);
+}
+
+TEST_F(SpriteCreationBuiltinsTest, AJsonFileWhoseSkeletonDoesNotLoadIsReadAsAnImage) {
+    WriteText("runner_pic.atlas", kArmAtlas);
+    WritePng("runner_pic.JSON", 8, 4);  // an image under a skeleton's name, in capitals
+    WriteText("runner_broken.atlas", kArmAtlas);
+    WriteText("runner_broken.json", "{\"bones\": [");
+    const int32_t before = Sprite_Count();
+    DebugLines lines;
+    const auto image = static_cast<int32_t>(Real("sprite_add", {"runner_pic.JSON", 1, 0, 0, 0, 0}));
+    EXPECT_EQ(Real("sprite_add", {"runner_broken.json", 1, 0, 0, 0, 0}), -1);
+    EXPECT_EQ(Real("sprite_add", {"runner_lonely.json", 1, 0, 0, 0, 0}), -1);  // found nowhere
+    const std::string output = lines.Take();
+    ASSERT_EQ(image, before);
+    EXPECT_EQ(Sprite_Get(image)->kind, eSpriteKind_Bitmap);
+    EXPECT_EQ(Number(image), 1);
+    EXPECT_EQ(Real("sprite_get_width", {image}), 8);
+    EXPECT_EQ(Sprite_Count(), before + 1);
+    // The skeleton text that did not read says why; files that are not there are only not found.
+    const size_t error = output.find("Error: ");
+    ASSERT_NE(error, std::string::npos) << output;
+    EXPECT_EQ(output.find("Error: ", error + 1), std::string::npos) << output;
+    for (const char* file : {"runner_pic.atlas", "runner_pic.JSON", "runner_broken.atlas", "runner_broken.json"}) {
+        LoadSave_DeleteFile(file);
+    }
 }
 
 }  // namespace sprite_creation_builtins_test

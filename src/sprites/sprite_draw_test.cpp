@@ -2,9 +2,11 @@
 // an instance's frame lands where its origin, scale and angle put it, in its blend colour and alpha.
 #include <gtest/gtest.h>
 
+#include "core/memory_manager.h"
 #include "core/testing/instance_world.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
+#include "graphics/image_decode.h"
 #include "graphics/render_state.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/view.h"
@@ -115,6 +117,58 @@ TEST_F(SpriteDrawTest, AnInstanceDrawsAtItsOriginScaleAngleBlendAndAlpha) {
     const uint32_t red = At(frame, 101, 61) & 0xFF;
     EXPECT_GE(red, 0x7Eu);
     EXPECT_LE(red, 0x81u);
+}
+
+// A file whose one page entry stores an 8 x 8 frame at half size: a 4 x 4 page, red on its left half and clear on
+// its right; the sprite is precise.
+std::vector<uint8_t> HalfSizePageFile() {
+    std::vector<uint32_t> pixels(16, 0);
+    for (int32_t y = 0; y < 4; ++y) pixels[static_cast<size_t>(y) * 4] = pixels[static_cast<size_t>(y) * 4 + 1] = kRed;
+    uint32_t size = 0;
+    uint8_t* block = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 4, 4, size);
+    std::vector<uint8_t> png(block, block + size);
+    MemoryManager::Free(block);
+    datafile::DataFileWriter writer;
+    const std::vector<datafile::Mark> entries = datafile::WriteTexturePageEntries(writer, {{0, 0, 4, 4, 0, 0, 8, 8, 8, 8, 0}});
+    datafile::WriteTexturePages(writer, true, {{true, 0, png}});
+    SpriteInfo info;
+    info.name = "half";
+    info.width = info.height = 8;
+    info.frames = entries;
+    std::vector<uint8_t> mask(64, 0);
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 4; ++x) mask[static_cast<size_t>(y) * 8 + x] = 1;
+    }
+    info.masks = {mask};
+    datafile::WriteSprites(writer, true, {info});
+    return writer.Build();
+}
+
+TEST_F(SpriteDrawTest, ADuplicateOfAFrameStoredAtHalfSizeDrawsAndCollidesAtTheSourceSize) {
+    WrittenSprites file(HalfSizePageFile(), true);
+    ASSERT_TRUE(file.Loaded());
+    const int32_t copy = Sprite_Duplicate(0);
+    ASSERT_GE(copy, 0);
+    CSprite* s = Sprite_Get(copy);
+    ASSERT_EQ(s->bitmaps.size(), 1u);
+    EXPECT_EQ(s->bitmaps[0].width, 4);
+    const TexturePageEntry* entry = s->FrameEntry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->sourceWidth, 4);
+    EXPECT_EQ(entry->targetWidth, 8);
+    EXPECT_EQ(entry->targetHeight, 8);
+    EXPECT_EQ(entry->untrimmedWidth, 8);
+    EXPECT_EQ(entry->untrimmedHeight, 8);
+    s->Draw(0, 10, 10);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    EXPECT_EQ(At(frame, 13, 17), kRed);
+    EXPECT_EQ(At(frame, 14, 17), kBlack);
+    EXPECT_EQ(At(frame, 18, 17), kBlack);
+    const SpriteMask* mask = s->MaskForFrame(0);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(mask->size(), 64u);
+    EXPECT_NE((*mask)[7 * 8 + 3], 0);
+    EXPECT_EQ((*mask)[7 * 8 + 4], 0);
 }
 
 }  // namespace sprite_draw_test

@@ -1,8 +1,11 @@
-// Run-time sprites: frames decoded from images, cut from strips, grabbed from surfaces, copied and merged. Each
-// frame keeps a pixel copy, and the textures, page entries, box and masks are made again from the copies whenever
-// the pixels change.
+// Run-time sprites: frames decoded from images, cut from strips, grabbed from surfaces, copied and merged, and
+// skeletons read from files. Each frame keeps a pixel copy, and the textures, page entries, box and masks are made
+// again from the copies whenever the pixels change.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
@@ -12,6 +15,7 @@
 #include "graphics/pixels.h"
 #include "graphics/readback.h"
 #include "graphics/texture_slots.h"
+#include "sprites/skeleton_sprite.h"
 #include "sprites/sprite.h"
 
 namespace {
@@ -61,7 +65,30 @@ SpriteBitmap Stretch(const SpriteBitmap& source, int32_t w, int32_t h) {
     return out;
 }
 
+// How many times larger than its page stores it a frame draws; at least 1, as a page never stores a frame larger.
+int32_t SpritePageScale(const TexturePageEntry& entry) {
+    return entry.sourceWidth > 0 ? std::max(1, entry.targetWidth / entry.sourceWidth) : 1;
+}
+
+// The skeleton of a ".json" file (the extension in any case) beside its atlas; none for other files and for one
+// whose skeleton does not load, which is then read as an image.
+std::unique_ptr<CSkeletonSprite> SkeletonFromFile(const char* path) {
+    const size_t length = std::strlen(path);
+    if (length < 5 || strcasecmp(path + length - 5, ".json") != 0) return nullptr;
+    auto loaded = std::make_unique<CSkeletonSprite>();
+    if (!loaded->CreateFromFile(path) || !loaded->IsLoaded()) return nullptr;
+    return loaded;
+}
+
 }  // namespace
+
+void CSprite::FreeKeepingName() {
+    const char* keptName = name;
+    const int32_t keptIndex = index;
+    Free();
+    name = keptName;
+    index = keptIndex;
+}
 
 void CSprite::ReleaseRunTimeData() {
     for (int32_t slot : textureSlots) {
@@ -113,10 +140,15 @@ void CSprite::BuildPreciseMasks() {
     if (!precise || bitmaps.empty()) return;
     masks.assign(bitmaps.size(), SpriteMask(static_cast<size_t>(width) * height, 0));
     for (size_t f = 0; f < bitmaps.size(); ++f) {
+        // A frame read back from a page stored smaller than drawn is smaller than the sprite: each pixel covers a
+        // scale x scale square of the mask.
         const SpriteBitmap& b = bitmaps[f];
-        for (int32_t y = 0; y < std::min(b.height, height); ++y) {
-            for (int32_t x = 0; x < std::min(b.width, width); ++x) {
-                masks[f][static_cast<size_t>(y) * width + x] = (b.pixels[static_cast<size_t>(y) * b.width + x] >> 24) > 0;
+        if (b.pixels.empty()) continue;
+        const int32_t scale = std::max(1, std::min(width / std::max(b.width, 1), height / std::max(b.height, 1)));
+        for (int32_t y = 0; y < std::min(b.height * scale, height); ++y) {
+            for (int32_t x = 0; x < std::min(b.width * scale, width); ++x) {
+                const uint32_t pixel = b.pixels[static_cast<size_t>(y / scale) * b.width + x / scale];
+                masks[f][static_cast<size_t>(y) * width + x] = (pixel >> 24) > 0;
             }
         }
     }
@@ -134,11 +166,7 @@ void CSprite::Refresh() {
 void CSprite::LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames,
                              bool preciseFlag, bool transparentFlag, bool smoothFlag, int32_t x, int32_t y,
                              bool keepAlpha) {
-    const char* keptName = name;
-    const int32_t keptIndex = index;
-    Free();
-    name = keptName;
-    index = keptIndex;
+    FreeKeepingName();
     transparent = transparentFlag;
     smooth = smoothFlag;
     frameCount = std::max(frames, 1);
@@ -176,6 +204,13 @@ bool CSprite::LoadFromData(const uint8_t* data, uint32_t size, int32_t frames, b
 
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool preciseFlag, bool transparentFlag, bool smoothFlag,
                            int32_t x, int32_t y, bool keepAlpha) {
+    if (std::unique_ptr<CSkeletonSprite> loaded = SkeletonFromFile(path)) {
+        FreeKeepingName();
+        kind = eSpriteKind_Skeleton;
+        frameCount = kSkeletonFrameCount;
+        skeleton = loaded.release();
+        return true;
+    }
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadLookup(path, &size);
     if (data == nullptr) return false;
@@ -188,11 +223,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t frames, bool preciseFlag, b
 void CSprite::CreateFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, bool preciseFlag,
                                bool transparentFlag, bool smoothFlag, bool preloadFlag, int32_t x, int32_t y,
                                bool keepAlpha) {
-    const char* keptName = name;
-    const int32_t keptIndex = index;
-    Free();
-    name = keptName;
-    index = keptIndex;
+    FreeKeepingName();
     frameCount = 0;
     precise = preciseFlag;
     transparent = transparentFlag;
@@ -206,11 +237,7 @@ void CSprite::CreateFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_t 
 
 void CSprite::CopyFrom(const CSprite& source) {
     if (source.kind != eSpriteKind_Bitmap) return;
-    const char* keptName = name;
-    const int32_t keptIndex = index;
-    Free();
-    name = keptName;
-    index = keptIndex;
+    FreeKeepingName();
     width = source.width;
     height = source.height;
     bboxLeft = source.bboxLeft, bboxTop = source.bboxTop, bboxRight = source.bboxRight;
@@ -244,7 +271,7 @@ bool CSprite::RebuildBitmapsFromTextures() {
         if (page == nullptr || sw <= 0 || sh <= 0) return false;
         uint8_t* block = GR_ReadTextureRect(page, entry->sourceX, entry->sourceY, sw, sh);
         if (block == nullptr) return false;
-        const int32_t scale = std::max(1, entry->targetWidth / sw);
+        const int32_t scale = SpritePageScale(*entry);
         SpriteBitmap b;
         b.width = entry->untrimmedWidth / scale;
         b.height = entry->untrimmedHeight / scale;
@@ -261,6 +288,25 @@ bool CSprite::RebuildBitmapsFromTextures() {
     }
     bitmaps = std::move(rebuilt);
     return true;
+}
+
+void CSprite::OwnReadBackFrames() {
+    std::vector<TexturePageEntry> shared;
+    if (!ownsEntries) {
+        for (const TexturePageEntry* entry : pageEntries) shared.push_back(entry != nullptr ? *entry : TexturePageEntry{});
+        pageEntries.clear();
+    }
+    CreateTextures();
+    CreateTexturePageEntries();
+    for (size_t f = 0; f < shared.size() && f < pageEntries.size(); ++f) {
+        const int32_t scale = SpritePageScale(shared[f]);
+        TexturePageEntry& entry = *pageEntries[f];
+        entry.targetWidth = static_cast<int16_t>(entry.targetWidth * scale);
+        entry.untrimmedWidth = static_cast<int16_t>(entry.untrimmedWidth * scale);
+        entry.targetHeight = static_cast<int16_t>(entry.targetHeight * scale);
+        entry.untrimmedHeight = static_cast<int16_t>(entry.untrimmedHeight * scale);
+    }
+    BuildPreciseMasks();
 }
 
 void CSprite::Merge(const CSprite& source) {

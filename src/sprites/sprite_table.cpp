@@ -297,6 +297,6 @@ int32_t Sprite_Duplicate(int32_t index) {
     CSprite* copy = Sprite_Get(copyIndex);
     copy->CopyFrom(*source);
     // A data-file sprite gets pixel copies read back from its pages, drawn through entries of its own.
-    if (!copy->HasBitmaps() && copy->RebuildBitmapsFromTextures()) copy->Refresh();
+    if (!copy->HasBitmaps() && copy->RebuildBitmapsFromTextures()) copy->OwnReadBackFrames();
     return copyIndex;
 }
