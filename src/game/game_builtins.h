@@ -315,5 +315,11 @@ extern kzl::Builtin is_array;
 // The unit catalogue's walk over the objects, and the first instance of an object.
 extern kzl::Builtin object_exists;
 extern kzl::Builtin instance_find;
+// The main controller's start-up and room start.
+extern kzl::Builtin random_set_seed;
+extern kzl::Builtin randomize;
+extern kzl::Builtin device_mouse_dbclick_enable;
+extern kzl::Builtin window_set_colour;
+extern kzl::Builtin show_debug_overlay;
 
 }  // namespace fn

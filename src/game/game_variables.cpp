@@ -48,6 +48,7 @@ VariableRecord visible{"visible", -1};
 VariableRecord image_speed{"image_speed", -1};
 VariableRecord direction{"direction", -1};
 VariableRecord sprite_height{"sprite_height", -1};
+VariableRecord room{"room", -1};
 
 }  // namespace builtin_var
 
@@ -133,6 +134,15 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "FoodWebEnemySprArr", "FoodWebEnemyTagArr", "FoodWebPowerupSprArr", "FoodWebPowerupTagArr", "ActiveRect",
     "EventQ", "SelectObj", "SelectSpec", "SelectTag", "SelectPoints", "SelectBButton", "CBT_Init", "_PlayerExitX",
     "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex",
+    "DebugFPS", "DebugMouse", "DebugDeact", "DebugObj", "DebugRoom", "DebugMsg", "TestQAAllUnits", "TestQATimeout",
+    "TestMsecPerFrm", "OneSecondTask1", "OneSecondTask2", "OneSecondTask3", "OneMinuteTask", "CfgStatTimeSeconds",
+    "CfgStatSessionCount", "CfgStatFullSessionCount", "SessionStarted", "BorderlessWindow", "KeyboardOdometer",
+    "MachineGamepadAsMouse", "PlayerCreationFlag", "ToolTipInst", "BubbleBoxInst", "AIDifficultyPerc",
+    "TrainEventIndex", "SavedPresetSpec", "DoruzuHoverIndex", "SparkleCountdown", "IsWetWeather", "FrameRandomPercent",
+    "LevelCatFilter", "LevelSection", "LevelChunkCount", "LevelParallaxArr", "LevelSubBiom", "LevelEnemyDenSection",
+    "NameToBeDeleted", "NewPlayerName", "HealthColor", "FoodColor", "HydrationColor", "StaminaColor", "ScoreColor",
+    "RoomStartTime", "_Mx", "_My", "_PosX", "_PosY", "_MsDrag", "_MenuX", "_MenuY", "_MenuW", "_MenuH", "_MenuType",
+    "_OkX", "_OkY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -150,6 +160,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::image_angle,       &builtin_var::image_blend,    &builtin_var::image_alpha,
     &builtin_var::depth,             &builtin_var::webgl_enabled,  &builtin_var::visible,
     &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
+    &builtin_var::room,
 };
 
 }  // namespace

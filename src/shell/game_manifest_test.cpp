@@ -39,7 +39,8 @@ TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     EXPECT_EQ(CurrentRoom->width, title.width);
     EXPECT_EQ(CurrentRoom->height, title.height);
     EXPECT_EQ(CurrentRoom->speed, title.speed);
-    ASSERT_EQ(CurrentRoom->activeInstances.count, static_cast<int32_t>(title.instances.size()));
+    // The placed instances, and the tooltip the main controller makes at start-up.
+    ASSERT_EQ(CurrentRoom->activeInstances.count, static_cast<int32_t>(title.instances.size()) + 1);
     for (const datafile::RoomInstanceInfo& placed : title.instances) {
         const CInstance* instance = Instance_FindById(placed.id);
         ASSERT_NE(instance, nullptr) << placed.id;
