@@ -21,6 +21,8 @@
 
 namespace game_manifest_test {
 
+constexpr int32_t kObjMain = 45;
+
 // The assets folder of the source tree: src/shell/../../assets.
 const std::filesystem::path kAssets =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
@@ -44,8 +46,12 @@ TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     for (const datafile::RoomInstanceInfo& placed : title.instances) {
         const CInstance* instance = Instance_FindById(placed.id);
         ASSERT_NE(instance, nullptr) << placed.id;
-        EXPECT_EQ(instance->x, static_cast<float>(placed.x));
-        EXPECT_EQ(instance->y, static_cast<float>(placed.y));
+        // The main controller's start-up builds the unit catalogue, whose unit creation moves the creator off the
+        // board.
+        if (placed.object != kObjMain) {
+            EXPECT_EQ(instance->x, static_cast<float>(placed.x));
+            EXPECT_EQ(instance->y, static_cast<float>(placed.y));
+        }
         EXPECT_STREQ(Object_Name(placed.object), manifest.objects[static_cast<size_t>(placed.object)]->name.c_str());
     }
     harness.RunFrames(30);

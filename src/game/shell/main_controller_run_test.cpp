@@ -24,14 +24,13 @@
 #include "game/utility/text_helpers.h"
 #include "manifest.h"
 #include "shell/testing/runner_harness.h"
+#include "world/game_builtins.h"
 #include "world/room.h"
 #include "world/run_state.h"
 
 namespace main_controller_run_test {
 
 using kzl::Value;
-
-const kzl::Builtin room_goto("room_goto");
 
 constexpr int kObjMain = 45;
 constexpr int kObjRoomParent = 50;
@@ -168,14 +167,12 @@ TEST_F(MainControllerRun, EveryRoomStartsAtTheShellsSpeedAndTheGameRoomStartsPla
             SetGlobal(var::RoomStartTime, -1);
             SetGlobal(var::CurrentDisplayWidth, 0);
             colours.clear();
-            kzl::Scope s(controller, controller, "test");
-            room_goto(s, room);
+            Command_RoomGoto(room);
             harness->RunFrames(1);
             starts.push_back({run::currentRoomIndex, static_cast<double>(CurrentRoom->speed),
                               Global(var::GState).Real(), Global(var::RoomHeartBeat).Real(),
                               Global(var::MusIndex).Real(), Global(var::CfgStatSessionCount).Real(),
                               Global(var::RoomStartTime).Real(), Global(var::CurrentDisplayWidth).Real(), colours});
-            controller = InstancesOf(kObjMain).at(0);
         }
     }
     ASSERT_EQ(starts.size(), 12u);
