@@ -289,5 +289,10 @@ kzl::Builtin object_exists("object_exists");
 kzl::Builtin instance_find("instance_find");
 kzl::Builtin instance_deactivate_object("instance_deactivate_object");
 kzl::Builtin event_user("event_user");
+kzl::Builtin random_set_seed("random_set_seed");
+kzl::Builtin randomize("randomize");
+kzl::Builtin device_mouse_dbclick_enable("device_mouse_dbclick_enable");
+kzl::Builtin window_set_colour("window_set_colour");
+kzl::Builtin show_debug_overlay("show_debug_overlay");
 
 }  // namespace fn

@@ -318,5 +318,11 @@ extern kzl::Builtin instance_find;
 // Taking a unit out of play and waking its own events.
 extern kzl::Builtin instance_deactivate_object;
 extern kzl::Builtin event_user;
+// The main controller's start-up and room start.
+extern kzl::Builtin random_set_seed;
+extern kzl::Builtin randomize;
+extern kzl::Builtin device_mouse_dbclick_enable;
+extern kzl::Builtin window_set_colour;
+extern kzl::Builtin show_debug_overlay;
 
 }  // namespace fn

@@ -50,6 +50,7 @@ VariableRecord direction{"direction", -1};
 VariableRecord sprite_height{"sprite_height", -1};
 VariableRecord xstart{"xstart", -1};
 VariableRecord ystart{"ystart", -1};
+VariableRecord room{"room", -1};
 
 }  // namespace builtin_var
 
@@ -134,8 +135,17 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "SpiralMaxCore", "FoodWebPreySprArr", "FoodWebPreyTagArr", "FoodWebPredSprArr", "FoodWebPredTagArr",
     "FoodWebEnemySprArr", "FoodWebEnemyTagArr", "FoodWebPowerupSprArr", "FoodWebPowerupTagArr", "ActiveRect",
     "EventQ", "SelectObj", "SelectSpec", "SelectTag", "SelectPoints", "SelectBButton", "CBT_Init", "_PlayerExitX",
-    "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex", "_SpecialNestSiblingObj", "_SpecialNestSiblingSpec",
-    "_SpecialNestSiblingsCount", "_SpecialNestFreq", "_SpecialNestConcurrentSiblings",
+    "_PlayerExitY", "_PlayerPowerupColorMutex", "_PlayerPowerupColor", "_TokenIndex", "_SpecialNestSiblingObj",
+    "_SpecialNestSiblingSpec", "_SpecialNestSiblingsCount", "_SpecialNestFreq", "_SpecialNestConcurrentSiblings",
+    "DebugFPS", "DebugMouse", "DebugDeact", "DebugObj", "DebugRoom", "DebugMsg", "TestQAAllUnits", "TestQATimeout",
+    "TestMsecPerFrm", "OneSecondTask1", "OneSecondTask2", "OneSecondTask3", "OneMinuteTask", "CfgStatTimeSeconds",
+    "CfgStatSessionCount", "CfgStatFullSessionCount", "SessionStarted", "BorderlessWindow", "KeyboardOdometer",
+    "MachineGamepadAsMouse", "PlayerCreationFlag", "ToolTipInst", "BubbleBoxInst", "AIDifficultyPerc",
+    "TrainEventIndex", "SavedPresetSpec", "DoruzuHoverIndex", "SparkleCountdown", "IsWetWeather", "FrameRandomPercent",
+    "LevelCatFilter", "LevelSection", "LevelChunkCount", "LevelParallaxArr", "LevelSubBiom", "LevelEnemyDenSection",
+    "NameToBeDeleted", "NewPlayerName", "HealthColor", "FoodColor", "HydrationColor", "StaminaColor", "ScoreColor",
+    "RoomStartTime", "_Mx", "_My", "_PosX", "_PosY", "_MsDrag", "_MenuX", "_MenuY", "_MenuW", "_MenuH", "_MenuType",
+    "_OkX", "_OkY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -154,6 +164,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::depth,             &builtin_var::webgl_enabled,  &builtin_var::visible,
     &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
     &builtin_var::xstart,            &builtin_var::ystart,
+    &builtin_var::room,
 };
 
 }  // namespace

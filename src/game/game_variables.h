@@ -475,6 +475,63 @@ enum Slot : int32_t {
     _SpecialNestSiblingsCount,      // offspring the nest has still to release
     _SpecialNestFreq,               // chance in percent of a release at each try
     _SpecialNestConcurrentSiblings, // instances of the offspring object below which a release is allowed
+    // The main controller's start values and the room start.
+    DebugFPS,            // frame-rate display and the runner's debug overlay in the game room
+    DebugMouse,          // debug pointer read-out
+    DebugDeact,          // debug switch of the level room spawner
+    DebugObj,            // unit singled out for debug output, -4 for none
+    DebugRoom,           // chunk room forced for debugging, empty for none
+    DebugMsg,            // text of the flashed debug message
+    TestQAAllUnits,      // automatic test mode switch, run length and frame time
+    TestQATimeout,
+    TestMsecPerFrm,
+    OneSecondTask1,      // once-a-second and once-a-minute flags
+    OneSecondTask2,
+    OneSecondTask3,
+    OneMinuteTask,
+    CfgStatTimeSeconds,  // seconds of play not yet added to the player's total
+    CfgStatSessionCount, // entries to the game room in this run
+    CfgStatFullSessionCount,
+    SessionStarted,      // a run of the game has started
+    BorderlessWindow,    // the window is frameless and dragged by hand
+    KeyboardOdometer,    // keyboard movement count
+    MachineGamepadAsMouse,
+    PlayerCreationFlag,  // set while the player's animal is being created
+    ToolTipInst,         // the one tooltip instance
+    BubbleBoxInst,       // tutorial speech bubble, -4 for none
+    AIDifficultyPerc,    // difficulty factor of the other units
+    TrainEventIndex,     // current step of the learn-to-play tutorial
+    SavedPresetSpec,     // last species wish kept for error reports
+    DoruzuHoverIndex,    // animal button under the pointer, 999999999 for none
+    SparkleCountdown,
+    IsWetWeather,
+    FrameRandomPercent,  // 1 to 100, drawn anew each step
+    LevelCatFilter,      // unit category filter of level building
+    LevelSection,        // section being built
+    LevelChunkCount,     // chunk rooms read so far, 999999999 when not set
+    LevelParallaxArr,    // parallax factors of the background layers
+    LevelSubBiom,
+    LevelEnemyDenSection,
+    NameToBeDeleted,     // player name waiting for deletion, "?X?" for none
+    NewPlayerName,       // name being edited on the player screens
+    HealthColor,         // colours of the vitals and the score
+    FoodColor,
+    HydrationColor,
+    StaminaColor,
+    ScoreColor,
+    RoomStartTime,       // current_time when the room started
+    _Mx,                 // the main controller's window-drag state
+    _My,
+    _PosX,
+    _PosY,
+    _MsDrag,
+    _MenuX,              // a menu screen's box and its OK button's default place
+    _MenuY,
+    _MenuW,
+    _MenuH,
+    _MenuType,
+    _OkX,
+    _OkY,
     kSlotCount,
 };
 
@@ -525,6 +582,7 @@ extern VariableRecord direction;
 extern VariableRecord sprite_height;
 extern VariableRecord xstart;
 extern VariableRecord ystart;
+extern VariableRecord room;
 
 }  // namespace builtin_var
 

@@ -1,6 +1,9 @@
 #include "game/stand_ins.h"
 
+#include <array>
+
 #include "core/game_code.h"
+#include "game/game_builtins.h"
 
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_UStateToStr");
@@ -56,3 +59,35 @@ TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedV
 }
 
 void kzl_Object_ObjParentUnit_Alarm_11(CInstance*, CInstance*) {}
+
+TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_GameStateToStr");
+    struct StateName {
+        int state;
+        const char* name;
+    };
+    static constexpr std::array<StateName, 4> kNames = {{{1, "READY"}, {2, "PAUSE"}, {4, "DONE"}, {6, "NOT_READY"}}};
+    const kzl::Value state = kzl::Argument(argc, args, 0);
+    for (const StateName& known : kNames) {
+        if (state == known.state) return kzl::Return(result, known.name);
+    }
+    return kzl::Return(result, "UNKNOWN");
+}
+
+std::vector<std::vector<double>>& StandIn_VStickInitCalls() {
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args) {
+    std::vector<double>& call = StandIn_VStickInitCalls().emplace_back();
+    for (int i = 0; i < argc; ++i) call.push_back(kzl::Value(args[i]).Real());
+    return AnswerZero(self, other, result, "kzl_Script_vstick_init");
+}
+
+void StandIn_UnitKindCreate(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "StandIn_UnitKindCreate");
+    fn::event_inherited(s);
+}

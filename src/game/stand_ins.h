@@ -2,6 +2,8 @@
 // value.
 #pragma once
 
+#include <vector>
+
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
@@ -40,3 +42,18 @@ TaggedValue& kzl_Script_UnitDraw(CInstance* self, CInstance* other, TaggedValue&
                                  TaggedValue** args);
 TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                       TaggedValue** args);
+
+// GameStateToStr(state): the name of a game state, "READY", "PAUSE", "DONE" or "NOT_READY", and "UNKNOWN" for any
+// other value.
+TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+
+// vstick_init(stick, x, y, radius, ...): sets up an on-screen joystick. Answers 0 and sets nothing up; the real
+// numbers of each call are kept, in call order, for the tests of its callers.
+TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args);
+std::vector<std::vector<double>>& StandIn_VStickInitCalls();
+
+// The Create event of each unit kind (the children of ObjParentUnit): runs its parent's Create only, so a unit of
+// any kind has the unit's lists and values, without its species record.
+void StandIn_UnitKindCreate(CInstance* self, CInstance* other);

@@ -37,6 +37,7 @@ const kzl::Builtin array_length_1d("array_length_1d");
 // The last level chunk; the screens follow.
 constexpr int32_t kLastChunkRoom = 210;
 constexpr int32_t kNoOne = -4;
+constexpr int32_t kObjMain = 45;
 
 // The assets folder of the source tree: src/shell/../../assets.
 const std::filesystem::path kAssets =
@@ -77,12 +78,17 @@ TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     EXPECT_EQ(CurrentRoom->width, title.width);
     EXPECT_EQ(CurrentRoom->height, title.height);
     EXPECT_EQ(CurrentRoom->speed, title.speed);
-    ASSERT_EQ(CurrentRoom->activeInstances.count, static_cast<int32_t>(title.instances.size()));
+    // The placed instances, and the tooltip the main controller makes at start-up.
+    ASSERT_EQ(CurrentRoom->activeInstances.count, static_cast<int32_t>(title.instances.size()) + 1);
     for (const datafile::RoomInstanceInfo& placed : title.instances) {
         const CInstance* instance = Instance_FindById(placed.id);
         ASSERT_NE(instance, nullptr) << placed.id;
-        EXPECT_EQ(instance->x, static_cast<float>(placed.x));
-        EXPECT_EQ(instance->y, static_cast<float>(placed.y));
+        // The main controller's start-up builds the unit catalogue, whose unit creation moves the creator off the
+        // board.
+        if (placed.object != kObjMain) {
+            EXPECT_EQ(instance->x, static_cast<float>(placed.x));
+            EXPECT_EQ(instance->y, static_cast<float>(placed.y));
+        }
         EXPECT_STREQ(Object_Name(placed.object), manifest.objects[static_cast<size_t>(placed.object)]->name.c_str());
     }
     harness.RunFrames(30);

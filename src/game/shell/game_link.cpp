@@ -32,8 +32,11 @@
 #include "game/pathfinding/path_finder_searches.h"
 #include "game/pathfinding/path_finder_weighted_search.h"
 #include "game/shell/game_log.h"
+#include "game/shell/game_state.h"
 #include "game/shell/global_structures.h"
 #include "game/shell/level_access.h"
+#include "game/shell/main_controller.h"
+#include "game/shell/menu_room_parent.h"
 #include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
 #include "game/shell/text_tables.h"
@@ -590,6 +593,59 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_UnitDraw", kzl_Script_UnitDraw),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
+    // The main controller's start-up, the game state and room start, and the menu screens' parent.
+    Script("kzl_Script_DocDesign", kzl_Script_DocDesign),
+    Script("kzl_Script_DocPortNotes", kzl_Script_DocPortNotes),
+    Script("kzl_Script_macros", kzl_Script_macros),
+    Script("kzl_Script_MainCreate", kzl_Script_MainCreate),
+    Script("kzl_Script_MainRoomStart", kzl_Script_MainRoomStart),
+    Script("kzl_Script_MainSetGState", kzl_Script_MainSetGState),
+    Code("kzl_Object_ObjMain_PreCreate_0", kzl_Object_ObjMain_PreCreate_0),
+    Code("kzl_Object_ObjMain_Create_0", kzl_Object_ObjMain_Create_0),
+    Code("kzl_Object_ObjMain_Other_4", kzl_Object_ObjMain_Other_4),
+    Code("kzl_Object_ObjRoomParent_PreCreate_0", kzl_Object_ObjRoomParent_PreCreate_0),
+    Code("kzl_Object_ObjRoomParent_Create_0", kzl_Object_ObjRoomParent_Create_0),
+    Code("kzl_Object_ObjRoomParent_Other_3", kzl_Object_ObjRoomParent_Other_3),
+    // Stand-ins for the game-state names and the on-screen joystick.
+    Script("kzl_Script_GameStateToStr", kzl_Script_GameStateToStr),
+    Script("kzl_Script_vstick_init", kzl_Script_vstick_init),
+    // Stand-ins for the unit kinds' Create events.
+    Code("kzl_Object_ObjBear_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjBirdFlying_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjBobcat_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjBovini_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjCat_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjCompactPrey_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjDeer_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjDogWild_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjDogDomestic_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjEagle_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjEgg_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjExitPort_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjFox_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjFruit_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjGoat_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjGrizzly_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjHog_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjHuman_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjLargedeer_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjMiniPrey_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjOwl_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjPond_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjPuma_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjRabbit_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjRaccoon_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjSmallPrey_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjSnake_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjVegi_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjVegiCrop_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjVegiFlower_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjWeasel_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjWolf_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjInvisiblePond_Create_0", StandIn_UnitKindCreate),
+    Code("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/units/board_view.h"
 #include "game/units/food_web.h"
 #include "game/units/unit_codes.h"
+#include "game/units/unit_member.h"
 #include "game/units/unit_processes.h"
 #include "game/utility/with_each.h"
 
@@ -31,7 +32,6 @@ constexpr double kTintSeconds = 1.5;
 // The tint hold when no token has it, and no tint.
 constexpr int kNoToken = -1;
 constexpr int kNoColour = -4;
-constexpr int kIdleAlarm = 1;
 constexpr int kTokenAlarm = 2;
 // The input state's cell of the player's input arrays.
 constexpr int kInputState = 2;
@@ -176,7 +176,7 @@ TaggedValue& kzl_Script_SetPlayerExtraPred(CInstance* self, CInstance* other, Ta
 TaggedValue& kzl_Script_ResetIdlePlay(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_ResetIdlePlay");
     if (static_cast<bool>(Value(s.Global(var::CfgIdlePlay)))) {
-        s.SetVar(builtin_var::alarm, s.Var(builtin_var::room_speed) * kIdleSeconds, kIdleAlarm);
+        s.SetVar(builtin_var::alarm, s.Var(builtin_var::room_speed) * kIdleSeconds, unit::kIdleAlarm);
     }
     return Return(result, 0);
 }

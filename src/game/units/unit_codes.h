@@ -30,6 +30,8 @@ constexpr int64_t kCarnivore = 0x10000;
 
 // ObjParentUnit: the parent of every unit object.
 constexpr int kParentUnit = 48;
+// The alarm of the player's animal that runs out when the player has been idle.
+constexpr int kIdleAlarm = 1;
 
 // The animals the player may play, numbered 0 to this (CfgDoruzuIndex).
 constexpr int kLastPlayableAnimal = 12;

@@ -15,8 +15,6 @@ namespace {
 
 // The abstract placeholder units of the level build: ObjAbstractPred, ObjAbstractComp, ObjAbstractPrey.
 constexpr int kAbstractUnits[] = {36, 35, 37};
-// The alarm of the player's animal that runs out when the player has been idle.
-constexpr int kIdleAlarm = 1;
 // The not-set value of an empty history slot, and the history's length.
 constexpr int kHistory = 8;
 
@@ -55,7 +53,7 @@ TaggedValue& kzl_Script_IsAbstractUnit(CInstance* self, CInstance* other, Tagged
 TaggedValue& kzl_Script_IsAutoPlayer(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_IsAutoPlayer");
     if (Value(s.Global(var::IsGameTrainMode))) return Return(result, 0);
-    const bool idle = Value(s.Global(var::CfgIdlePlay)) && kzl::CallScript(s, kzl_Script_AlarmExpired, kIdleAlarm);
+    const bool idle = Value(s.Global(var::CfgIdlePlay)) && kzl::CallScript(s, kzl_Script_AlarmExpired, unit::kIdleAlarm);
     return Return(result, idle ? 1 : 0);
 }
 
