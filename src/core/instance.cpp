@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
 #include "core/instance_hooks.h"
@@ -24,6 +25,10 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         birthStamp = GC_CollectionCount;
         ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
         InstanceLinkRing_Append(&Instance_LiveRing, &links[INSTANCE_LINK_LIVE]);
+        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table.
+        for (const BuiltinVariableAccessor& member : BuiltinVariable_InstanceAccessors()) {
+            ZARaziduRira_SetMemberObject(this, member.name, member.accessor, 1);
+        }
     }
     objectKind = OBJECT_KIND_INSTANCE;
 }
