@@ -1,6 +1,7 @@
 #include "core/instance.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "core/builtin_variables.h"
@@ -25,8 +26,14 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         birthStamp = GC_CollectionCount;
         ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
         InstanceLinkRing_Append(&Instance_LiveRing, &links[INSTANCE_LINK_LIVE]);
-        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table.
-        for (const BuiltinVariableAccessor& member : BuiltinVariable_InstanceAccessors()) {
+        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table. The
+        // map is made large enough for them at once (a power of two, kept under its growth threshold).
+        const std::span<const BuiltinVariableAccessor> accessors = BuiltinVariable_InstanceAccessors();
+        if (!accessors.empty() && members == nullptr) {
+            members = MemberMap_Create(static_cast<int32_t>(std::bit_ceil(2 * accessors.size())));
+            mapWord = 0;
+        }
+        for (const BuiltinVariableAccessor& member : accessors) {
             ZARaziduRira_SetMemberObject(this, member.name, member.accessor, 1);
         }
     }
