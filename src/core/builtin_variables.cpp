@@ -1,9 +1,12 @@
 #include "core/builtin_variables.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/memory_manager.h"
 #include "core/name_map.h"
+#include "core/object_base.h"
+#include "core/script_object_services.h"
 #include "core/shared_string.h"
 #include "platform/message_box.h"
 
@@ -13,6 +16,12 @@ BuiltinVariableEntry g_entries[kMaxBuiltinVariables];
 int32_t g_count = 0;
 BuiltinVariableMap g_map{};
 BuiltinVariableGroups g_groups;
+std::vector<BuiltinVariableAccessor> g_instanceAccessors;
+
+void FreeInstanceAccessors() {
+    for (const BuiltinVariableAccessor& member : g_instanceAccessors) delete member.accessor;
+    g_instanceAccessors.clear();
+}
 
 }  // namespace
 
@@ -49,6 +58,19 @@ const BuiltinVariableEntry& BuiltinVariable_Get(int32_t id) { return g_entries[i
 
 int32_t BuiltinVariable_Count() { return g_count; }
 
+bool BuiltinVariable_IsGlobal(const char* name) { return BuiltinVariable_Find(name) >= BuiltinVariable_FirstGlobalId; }
+
+std::span<const BuiltinVariableAccessor> BuiltinVariable_InstanceAccessors() {
+    if (g_instanceAccessors.empty()) {
+        for (int32_t id = 0; id < g_count; ++id) {
+            const BuiltinVariableEntry& entry = g_entries[id];
+            if (BuiltinVariable_IsGlobal(entry.name)) continue;
+            g_instanceAccessors.push_back({entry.name, Accessor_MakeFromBuiltin(entry.getter, entry.setter)});
+        }
+    }
+    return g_instanceAccessors;
+}
+
 void BuiltinVariables_SetGroups(const BuiltinVariableGroups& groups) { g_groups = groups; }
 
 void BuiltinVariables_Init() {
@@ -62,6 +84,7 @@ void BuiltinVariables_Init() {
 }
 
 void BuiltinVariables_Free() {
+    FreeInstanceAccessors();
     for (BuiltinVariableEntry& entry : g_entries) {
         MemoryManager::Free(entry.name);
         entry = BuiltinVariableEntry{};

@@ -8,6 +8,7 @@
 
 struct TaggedValue;
 class CInstance;
+class ZARaziduRira;
 
 // The array index a script wrote in brackets, or kNoArrayIndex.
 using BuiltinVariableGetter = bool (*)(CInstance* self, int32_t arrayIndex, TaggedValue* out);
@@ -44,6 +45,17 @@ const char* BuiltinVariable_NameOf(int32_t id);
 // The entry of id (0 <= id < count; not checked: ids come from BuiltinVariable_Find).
 const BuiltinVariableEntry& BuiltinVariable_Get(int32_t id);
 int32_t BuiltinVariable_Count();
+// True when the name is one of the global group's (which ends with the platform variables): no instance has it.
+bool BuiltinVariable_IsGlobal(const char* name);
+
+// An instance member of each entry that is not global: its name and the accessor pair of its getter and setter.
+struct BuiltinVariableAccessor {
+    const char* name;
+    ZARaziduRira* accessor;
+};
+// The accessor members in table order. Instances constructed while the collector is on store them all; they are
+// made once, on first use after the table is filled, shared by every instance and freed with the table.
+std::span<const BuiltinVariableAccessor> BuiltinVariable_InstanceAccessors();
 
 // The registrars of the two groups. The variables read state of the areas above the core, so the shell hands
 // them over while the program starts; until then the table starts empty.

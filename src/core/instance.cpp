@@ -1,8 +1,10 @@
 #include "core/instance.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
+#include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
 #include "core/instance_hooks.h"
@@ -24,6 +26,16 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         birthStamp = GC_CollectionCount;
         ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
         InstanceLinkRing_Append(&Instance_LiveRing, &links[INSTANCE_LINK_LIVE]);
+        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table. The
+        // map is made large enough for them at once (a power of two, kept under its growth threshold).
+        const std::span<const BuiltinVariableAccessor> accessors = BuiltinVariable_InstanceAccessors();
+        if (!accessors.empty() && members == nullptr) {
+            members = MemberMap_Create(static_cast<int32_t>(std::bit_ceil(2 * accessors.size())));
+            mapWord = 0;
+        }
+        for (const BuiltinVariableAccessor& member : accessors) {
+            ZARaziduRira_SetMemberObject(this, member.name, member.accessor, 1);
+        }
     }
     objectKind = OBJECT_KIND_INSTANCE;
 }

@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
 #include "core/object_registry.h"
+#include "core/script_object_services.h"
 #include "core/testing/instance_world.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -258,6 +260,79 @@ TEST(InstanceTest, ShutDownDestroysEveryInstanceOnce) {
         EXPECT_EQ(registry.count, registered - 4) << collector;
     }
     RunnerHeader_GCEnabled = false;
+}
+
+bool GetX(CInstance* self, int32_t, TaggedValue* out) {
+    Value_InitReal(out, self->x);
+    return true;
+}
+bool SetX(CInstance* self, int32_t, const TaggedValue* value) {
+    self->x = static_cast<float>(value->real);
+    return true;
+}
+bool GetId(CInstance* self, int32_t, TaggedValue* out) {
+    Value_InitReal(out, self->id);
+    return true;
+}
+bool GetRoom(CInstance*, int32_t, TaggedValue* out) {
+    Value_InitReal(out, 3.0);
+    return true;
+}
+void AddInstanceGroup() {
+    BuiltinVariable_Add("x", GetX, SetX);
+    BuiltinVariable_Add("id", GetId, nullptr);
+}
+void AddGlobalGroup() { BuiltinVariable_Add("room", GetRoom, nullptr); }
+
+// With the collector on, every instance holds the instance built-in variables as members: accessor pairs of the
+// table's getters and setters, shared by every instance; the global ones are not members.
+TEST(InstanceTest, WithTheCollectorOnBuiltinVariablesAreSharedAccessorMembers) {
+    BuiltinVariables_SetGroups({AddInstanceGroup, AddGlobalGroup});
+    BuiltinVariables_Init();
+    EXPECT_FALSE(BuiltinVariable_IsGlobal("x"));
+    EXPECT_TRUE(BuiltinVariable_IsGlobal("room"));
+    EXPECT_FALSE(BuiltinVariable_IsGlobal("speed"));  // not in the table
+    {
+        InstanceWorld world(16);
+        const int32_t object = world.AddObject();
+        CInstance* plain = world.Create(object);
+        RunnerHeader_GCEnabled = true;
+        CInstance* a = world.Create(object);
+        CInstance* b = world.Create(object);
+        RunnerHeader_GCEnabled = false;
+        EXPECT_FALSE(ZARaziduRira_HasMember(plain, "x"));
+        for (const char* name : {"x", "id"}) {
+            ASSERT_TRUE(ZARaziduRira_HasMember(a, name)) << name;
+            const TaggedValue* member = ZARaziduRira_FindMemberByName(a, name);
+            EXPECT_EQ(member->kind, VALUE_OBJECT) << name;
+            EXPECT_EQ(member->flags, 1u) << name;
+            EXPECT_EQ(member->obj->objectKind, OBJECT_KIND_ACCESSOR) << name;
+            EXPECT_EQ(ZARaziduRira_FindMemberByName(b, name)->obj, member->obj) << name;
+        }
+        EXPECT_FALSE(ZARaziduRira_HasMember(a, "room"));
+
+        // The pair reaches the instance it is called with.
+        a->x = 12.0f;
+        ZARaziduRira* accessX = ZARaziduRira_FindMemberByName(a, "x")->obj;
+        TaggedValue v;
+        Value_InitUnset(&v);
+        JS_CallGetter(accessX, a, &v);
+        EXPECT_EQ(v.real, 12.0);
+        Value_InitReal(&v, 30.0);
+        JS_CallSetter(accessX, b, &v);
+        EXPECT_EQ(b->x, 30.0f);
+        EXPECT_EQ(a->x, 12.0f);
+        ZARaziduRira* accessId = ZARaziduRira_FindMemberByName(a, "id")->obj;
+        JS_CallSetter(accessId, a, &v);  // read-only: nothing
+        JS_CallGetter(accessId, a, &v);
+        EXPECT_EQ(v.real, a->id);
+        ZARaziduRira* notAnInstance = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+        JS_CallGetter(accessId, notAnInstance, &v);
+        EXPECT_EQ(v.kind, VALUE_UNDEFINED);
+        ZARaziduRira_Release(notAnInstance, false);
+    }
+    BuiltinVariables_SetGroups({});
+    BuiltinVariables_Free();
 }
 
 TEST(InstanceTest, WithTheCollectorOnNewInstancesWidenGenerationZero) {

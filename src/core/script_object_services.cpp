@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/instance.h"
+#include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/script_ref.h"
 #include "core/shared_string.h"
@@ -45,12 +46,34 @@ void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* res
     f->nativeRoutine(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);
 }
 
-void JS_CallGetter(ZARaziduRira*, ZARaziduRira*, TaggedValue* out) {
-    Value_Release(out);
-    Value_InitUndefined(out);
+ZARaziduRira* Accessor_MakeFromBuiltin(BuiltinVariableGetter getter, BuiltinVariableSetter setter) {
+    auto* accessor = new ZARaziduRira(2, VALUE_PTR);
+    accessor->objectKind = OBJECT_KIND_ACCESSOR;
+    // Never swept (it is not registered) and only looked at by full collections.
+    accessor->generation = 3;
+    accessor->slots = static_cast<TaggedValue*>(MemAlloc(2 * sizeof(TaggedValue), true));
+    accessor->slots[0].kind = VALUE_PTR;
+    accessor->slots[0].ptr = reinterpret_cast<void*>(getter);
+    accessor->slots[1].kind = VALUE_PTR;
+    accessor->slots[1].ptr = reinterpret_cast<void*>(setter);
+    return accessor;
 }
 
-void JS_CallSetter(ZARaziduRira*, ZARaziduRira*, const TaggedValue*) {}
+void JS_CallGetter(ZARaziduRira* accessor, ZARaziduRira* self, TaggedValue* out) {
+    Value_Release(out);
+    Value_InitUndefined(out);
+    if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE || accessor->slots == nullptr) return;
+    if (auto getter = reinterpret_cast<BuiltinVariableGetter>(accessor->slots[0].ptr)) {
+        getter(static_cast<CInstance*>(self), kNoArrayIndex, out);
+    }
+}
+
+void JS_CallSetter(ZARaziduRira* accessor, ZARaziduRira* self, const TaggedValue* value) {
+    if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE || accessor->slots == nullptr) return;
+    if (auto setter = reinterpret_cast<BuiltinVariableSetter>(accessor->slots[1].ptr)) {
+        setter(static_cast<CInstance*>(self), kNoArrayIndex, value);
+    }
+}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/builtin_variables.h"
 #include "core/tagged_value.h"
 
 // True for a function object ("method" values).
@@ -17,8 +18,13 @@ bool JS_IsCallable(const TaggedValue* v);
 void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* result, const TaggedValue* function,
                        int32_t argc, TaggedValue* args);
 
+// An accessor pair (object kind 2) whose two direct slots hold the built-in variable's getter and setter (null:
+// read-only). It is never collected: the caller owns it and deletes it.
+ZARaziduRira* Accessor_MakeFromBuiltin(BuiltinVariableGetter getter, BuiltinVariableSetter setter);
+
 // The accessor-pair calls of the scope chain: the getter of accessor with self leaves its value in out (which
-// holds the accessor value on entry); the setter receives value.
+// holds the accessor value on entry; undefined when self is no instance); the setter receives value (nothing for
+// a read-only pair).
 void JS_CallGetter(ZARaziduRira* accessor, ZARaziduRira* self, TaggedValue* out);
 void JS_CallSetter(ZARaziduRira* accessor, ZARaziduRira* self, const TaggedValue* value);
 

@@ -125,6 +125,7 @@ void DeliverWheel(const SDL_MouseWheelEvent& event) {
 
 void Activate(bool active) {
     windowActive = active;
+    if (!active) pauseEventRequested = true;
     if (g_input.activate != nullptr) g_input.activate();
 }
 

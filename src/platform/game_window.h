@@ -18,6 +18,9 @@ constexpr uint32_t kWindowBorderless = 0x4000;
 
 // 1 while the game window has the focus.
 inline bool windowActive = false;
+// Set when the window loses the focus to no other window of the game: the platform's pause event is asked for, and
+// the step's pause-event bookkeeping takes the request.
+inline bool pauseEventRequested = false;
 // The last mouse position in client pixels.
 inline int32_t lastMouseX = 0;
 inline int32_t lastMouseY = 0;

@@ -1,6 +1,19 @@
 #include "services/extension.h"
 
+#include <vector>
+
 #include "core/builtin_function.h"
+#include "datafile/game_data_image.h"
+#include "datafile/game_data_reader.h"
+
+bool Extension_Load(ChunkReader& chunk) {
+    std::vector<uint32_t> packageRecords;
+    return chunk.ReadWordList(0, packageRecords);
+}
+
+void Extension_InstallChunkLoader() {
+    GameData_SetChunkLoader("EXTN", [](ChunkReader& chunk) { Extension_Load(chunk); });
+}
 
 int32_t Extension_FindFunction(const char*) { return -1; }
 

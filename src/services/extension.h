@@ -5,7 +5,14 @@
 
 #include <cstdint>
 
+class ChunkReader;
 struct TaggedValue;
+
+// The loader of the EXTN chunk: a count of extension packages and the offsets of their records. This runner loads
+// no package, so the table stays empty; a count whose offsets do not fit the chunk reports it damaged (false).
+bool Extension_Load(ChunkReader& chunk);
+// Makes Extension_Load the loader of the EXTN chunk.
+void Extension_InstallChunkLoader();
 
 // Index of the extension function of that name, or -1.
 int32_t Extension_FindFunction(const char* name);

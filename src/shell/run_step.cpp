@@ -15,6 +15,8 @@
 #include "motion/instance_motion.h"
 #include "particles/particle_system.h"
 #include "physics/physics_world.h"
+#include "services/pause_event.h"
+#include "services/platform_callbacks.h"
 #include "shell/profiler.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_instance.h"
@@ -137,6 +139,7 @@ void Run_Step(int64_t now) {
     {
         const DebugTimerScope marker(0xFF00FF00u, "IO&Quib");
         IO_Update();
+        PauseEvent_Tick();
     }
 
     // Open until the particles are updated; a step that ends early for a room change leaves it open.
@@ -192,6 +195,7 @@ void Run_Step(int64_t now) {
         HandleOther();
     }
     if (FlushAndCheck()) return;
+    Platform_RunQueuedCallbacks();
     AsyncRequests_Deliver();
     if (FlushAndCheck()) return;
     if (!physicsStepped) {

@@ -6,6 +6,9 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/runtime_error.h"
+#include "core/testing/captured_stdout.h"
+#include "platform/game_window.h"
+#include "services/platform_callbacks.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -78,6 +81,29 @@ TEST_F(RunStep, ARoomChangeInTheStepEventSkipsTheRestOfTheStep) {
     EXPECT_EQ(EventLog, (std::vector<std::string>{"begin step", "step", "end step"}));
     EXPECT_EQ(run::stepCounter, 1);
     EXPECT_EQ(Instance_FindById(100001)->x, 3.0f);
+}
+
+TEST_F(RunStep, QueuedCallbacksRunAtTheAsynchronousStageAndAPauseRequestIsRegisteredOnce) {
+    RunnerHarness harness(MoverGame().Build(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    harness.RunFrames(1);  // into room 1, where the step runs to its end
+    EventLog.clear();
+    Platform_QueueCallback([] {
+        EventLog.push_back("callback");
+        // Queued while the queue runs: left for the next stage.
+        Platform_QueueCallback([] { EventLog.push_back("later callback"); });
+    });
+    pauseEventRequested = true;
+    const std::string output = CapturedStdout([&] { harness.RunFrames(1); });
+    EXPECT_EQ(EventLog, (std::vector<std::string>{"begin step", "step", "callback", "end step"}));
+    const std::string registered = "Pause event has been registered for this frame\n";
+    EXPECT_NE(output.find(registered), std::string::npos) << output;
+    EXPECT_FALSE(pauseEventRequested);
+
+    EventLog.clear();
+    const std::string next = CapturedStdout([&] { harness.RunFrames(1); });
+    EXPECT_EQ(EventLog, (std::vector<std::string>{"begin step", "step", "later callback", "end step"}));
+    EXPECT_EQ(next.find(registered), std::string::npos) << next;
 }
 
 TEST_F(RunStep, AnUncaughtErrorInAStepEventEndsAHeadlessRunWithCode1) {

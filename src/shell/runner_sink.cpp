@@ -24,6 +24,7 @@
 #include "particles/particle_shapes.h"
 #include "shell/builtins_registration.h"
 #include "shell/command_line.h"
+#include "services/extension.h"
 #include "sprites/sprite_table.h"
 #include "text/font_table.h"
 #include "world/background.h"
@@ -125,6 +126,7 @@ void RunnerSink_InstallChunkLoaders() {
     ObjectChunks_Register(gameData);
     Room_InstallChunkLoader();
     Language_InstallChunkLoader();
+    Extension_InstallChunkLoader();
     TextureChunks_InstallLoaders();
     AudioChunks_Register();
     Sprite_InstallChunkLoader();
