@@ -3,16 +3,12 @@
 // that the call returned and holds the server's text.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
-#include <vector>
 
 #include "core/game_code.h"
 #include "platform/testing/loopback_http_server.h"
 #include "services/testing/map_texts.h"
-#include "shell/testing/runner_harness.h"
-#include "shell/testing/test_game.h"
-#include "world/object.h"
+#include "shell/testing/async_game.h"
 #include "world/run_state.h"
 
 namespace http_game_test {
@@ -36,17 +32,6 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjController_Other_62", ControllerHttp, nullptr},
 };
 
-std::vector<uint8_t> ControllerGame() {
-    TestGame game;
-    game.header.roomOrder = {0};
-    datafile::ObjectDefinition controller;
-    controller.name = "ObjController";
-    controller.events = {{EVENT_CREATE, 0, 0}, {EVENT_OTHER, 62, 1}};
-    game.objects = {controller};
-    game.rooms = {TestRoom("room0", {0}, 100001)};
-    return game.Build();
-}
-
 TEST(HttpGame, TheAnswerArrivesAsTheAsynchronousHttpEvent) {
     LoopbackHttpServer server(1, [](const std::string&) {
         return LoopbackHttpServer::Response(200, "", "hello from the server");
@@ -54,14 +39,9 @@ TEST(HttpGame, TheAnswerArrivesAsTheAsynchronousHttpEvent) {
     g_url = server.Url("/greeting");
     TestGameFunctions = kFunctions;
     EventLog.clear();
-    RunnerHarness harness(ControllerGame(), TestGame_Link, {"-headless"});
+    RunnerHarness harness(TestGame_AsyncControllerGame(62), TestGame_Link, {"-headless"});
     ASSERT_TRUE(harness.Started());
-    // The transfer runs on a worker: steps go on until its event has arrived (a few seconds at most).
-    for (int frame = 0; frame < 500 && EventLog.size() < 2; ++frame) {
-        harness.RunFrames(1);
-        timespec delay{0, 5000000};
-        nanosleep(&delay, nullptr);
-    }
+    TestGame_RunUntilLogged(harness, 2);
     EXPECT_EQ(harness.End(), 0);
     ASSERT_EQ(EventLog.size(), 2u);
     const std::string id = EventLog[0].substr(std::string("asked ").size());

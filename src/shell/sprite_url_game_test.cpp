@@ -3,16 +3,12 @@
 // server's status, with the sprite still empty.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
-#include <vector>
 
 #include "core/game_code.h"
 #include "platform/testing/loopback_http_server.h"
 #include "services/testing/map_texts.h"
-#include "shell/testing/runner_harness.h"
-#include "shell/testing/test_game.h"
-#include "world/object.h"
+#include "shell/testing/async_game.h"
 #include "world/run_state.h"
 
 namespace sprite_url_game_test {
@@ -45,17 +41,6 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjController_Other_60", ControllerImageLoaded, nullptr},
 };
 
-std::vector<uint8_t> ControllerGame() {
-    TestGame game;
-    game.header.roomOrder = {0};
-    datafile::ObjectDefinition controller;
-    controller.name = "ObjController";
-    controller.events = {{EVENT_CREATE, 0, 0}, {EVENT_OTHER, 60, 1}};
-    game.objects = {controller};
-    game.rooms = {TestRoom("room0", {0}, 100001)};
-    return game.Build();
-}
-
 TEST(SpriteUrlGame, AMissingImageLeavesTheSpriteEmptyAndStillSendsTheImageLoadedEvent) {
     LoopbackHttpServer server(1, [](const std::string&) {
         return LoopbackHttpServer::Response(404, "", "no such picture");
@@ -63,14 +48,9 @@ TEST(SpriteUrlGame, AMissingImageLeavesTheSpriteEmptyAndStillSendsTheImageLoaded
     g_url = server.Url("/fox.png");
     TestGameFunctions = kFunctions;
     EventLog.clear();
-    RunnerHarness harness(ControllerGame(), TestGame_Link, {"-headless"});
+    RunnerHarness harness(TestGame_AsyncControllerGame(60), TestGame_Link, {"-headless"});
     ASSERT_TRUE(harness.Started());
-    // The transfer runs on a worker: steps go on until its event has arrived (a few seconds at most).
-    for (int frame = 0; frame < 500 && EventLog.size() < 2; ++frame) {
-        harness.RunFrames(1);
-        timespec delay{0, 5000000};
-        nanosleep(&delay, nullptr);
-    }
+    TestGame_RunUntilLogged(harness, 2);
     EXPECT_EQ(harness.End(), 0);
     ASSERT_EQ(EventLog.size(), 2u);
     EXPECT_EQ(EventLog[0], "added 0 frames=0");
