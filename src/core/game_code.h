@@ -267,9 +267,14 @@ public:
     template <typename... A>
     Value operator()(Scope& s, const A&... args) const {
         if constexpr (sizeof...(A) == 1 && (RawArgument<A> && ...)) {
-            if (m_slot.realOne != nullptr && (IsRealArgument(args) && ...)) return Value(m_slot.realOne(RealArgument(args)...));
+            // A plain form, when the built-in has one and every argument is a real: no dispatcher, no values.
+            if (m_slot.realOne != nullptr && (IsRealArgument(args) && ...)) {
+                return Value(m_slot.realOne(RealArgument(args)...));
+            }
         } else if constexpr (sizeof...(A) == 2 && (RawArgument<A> && ...)) {
-            if (m_slot.realTwo != nullptr && (IsRealArgument(args) && ...)) return Value(m_slot.realTwo(RealArgument(args)...));
+            if (m_slot.realTwo != nullptr && (IsRealArgument(args) && ...)) {
+                return Value(m_slot.realTwo(RealArgument(args)...));
+            }
         }
         Value result;
         if constexpr (sizeof...(A) == 0) {
