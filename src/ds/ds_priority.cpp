@@ -19,7 +19,7 @@ void CDS_Priority::Add(const TaggedValue* v, const TaggedValue* priority) {
 
 int32_t CDS_Priority::Best(int32_t sign) const {
     if (m_count == 0) return -1;
-    return (sign > 0 ? m_highest : m_lowest).Top(m_priorities, m_count);
+    return sign > 0 ? m_highest.Top(m_priorities, m_count) : m_lowest.Top(m_priorities, m_count);
 }
 
 void CDS_Priority::Unorder(int32_t position) {

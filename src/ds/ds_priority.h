@@ -51,8 +51,8 @@ private:
     TaggedValue* m_values = nullptr;
     int32_t m_priorityCapacity = 0;
     TaggedValue* m_priorities = nullptr;
-    mutable DsPriorityHeap m_highest{1};
-    mutable DsPriorityHeap m_lowest{-1};
+    mutable DsPriorityHeap<1> m_highest;
+    mutable DsPriorityHeap<-1> m_lowest;
 };
 
 inline DsHandleTable<CDS_Priority> dsPriorities;

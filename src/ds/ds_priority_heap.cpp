@@ -3,17 +3,20 @@
 #include "ds/ds_common.h"
 
 // Inline: the sifts compare at every level.
-inline bool DsPriorityHeap::Before(const TaggedValue* priorities, int32_t a, int32_t b) const {
-    const int32_t order = DsValue_Compare(&priorities[a], &priorities[b]) * m_sign;
+template <int32_t Sign>
+inline bool DsPriorityHeap<Sign>::Before(const TaggedValue* priorities, int32_t a, int32_t b) const {
+    const int32_t order = DsValue_Compare(&priorities[a], &priorities[b]) * Sign;
     return order > 0 || (order == 0 && a < b);
 }
 
-void DsPriorityHeap::Place(int32_t slot, int32_t position) {
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::Place(int32_t slot, int32_t position) {
     m_slots[static_cast<size_t>(slot)] = position;
     m_at[static_cast<size_t>(position)] = slot;
 }
 
-void DsPriorityHeap::SiftUp(const TaggedValue* priorities, int32_t slot) {
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::SiftUp(const TaggedValue* priorities, int32_t slot) {
     const int32_t position = m_slots[static_cast<size_t>(slot)];
     while (slot > 0) {
         const int32_t parent = (slot - 1) / 2;
@@ -25,7 +28,8 @@ void DsPriorityHeap::SiftUp(const TaggedValue* priorities, int32_t slot) {
     Place(slot, position);
 }
 
-void DsPriorityHeap::SiftDown(const TaggedValue* priorities, int32_t slot) {
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::SiftDown(const TaggedValue* priorities, int32_t slot) {
     const auto size = static_cast<int32_t>(m_slots.size());
     const int32_t position = m_slots[static_cast<size_t>(slot)];
     for (;;) {
@@ -43,32 +47,31 @@ void DsPriorityHeap::SiftDown(const TaggedValue* priorities, int32_t slot) {
     Place(slot, position);
 }
 
-void DsPriorityHeap::Reset() {
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::Reset() {
     m_built = false;
     m_slots.clear();
     m_at.clear();
 }
 
-int32_t DsPriorityHeap::Top(const TaggedValue* priorities, int32_t count) {
-    if (!m_built) {
-        m_slots.resize(static_cast<size_t>(count));
-        m_at.resize(static_cast<size_t>(count));
-        for (int32_t i = 0; i < count; ++i) Place(i, i);
-        for (int32_t slot = count / 2 - 1; slot >= 0; --slot) SiftDown(priorities, slot);
-        m_built = true;
-    }
-    return m_slots[0];
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::Build(const TaggedValue* priorities, int32_t count) {
+    m_slots.resize(static_cast<size_t>(count));
+    m_at.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) Place(i, i);
+    for (int32_t slot = count / 2 - 1; slot >= 0; --slot) SiftDown(priorities, slot);
+    m_built = true;
 }
 
-void DsPriorityHeap::Push(const TaggedValue* priorities, int32_t position) {
-    if (!m_built) return;
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::PushBuilt(const TaggedValue* priorities, int32_t position) {
     if (m_at.size() <= static_cast<size_t>(position)) m_at.resize(static_cast<size_t>(position) + 1);
     m_slots.push_back(position);
     SiftUp(priorities, static_cast<int32_t>(m_slots.size()) - 1);
 }
 
-void DsPriorityHeap::Remove(const TaggedValue* priorities, int32_t position) {
-    if (!m_built) return;
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::RemoveBuilt(const TaggedValue* priorities, int32_t position) {
     const int32_t slot = m_at[static_cast<size_t>(position)];
     const int32_t last = m_slots.back();
     m_slots.pop_back();
@@ -78,14 +81,17 @@ void DsPriorityHeap::Remove(const TaggedValue* priorities, int32_t position) {
     SiftDown(priorities, m_at[static_cast<size_t>(last)]);
 }
 
-void DsPriorityHeap::Move(const TaggedValue* priorities, int32_t from, int32_t to) {
-    if (!m_built) return;
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::MoveBuilt(const TaggedValue* priorities, int32_t from, int32_t to) {
     Place(m_at[static_cast<size_t>(from)], to);
     SiftUp(priorities, m_at[static_cast<size_t>(to)]);
 }
 
-void DsPriorityHeap::Update(const TaggedValue* priorities, int32_t position) {
-    if (!m_built) return;
+template <int32_t Sign>
+void DsPriorityHeap<Sign>::UpdateBuilt(const TaggedValue* priorities, int32_t position) {
     SiftUp(priorities, m_at[static_cast<size_t>(position)]);
     SiftDown(priorities, m_at[static_cast<size_t>(position)]);
 }
+
+template class DsPriorityHeap<1>;
+template class DsPriorityHeap<-1>;

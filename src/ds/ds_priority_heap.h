@@ -9,29 +9,44 @@
 
 #include "core/tagged_value.h"
 
+template <int32_t Sign>
 class DsPriorityHeap {
 public:
-    explicit DsPriorityHeap(int32_t sign) : m_sign(sign) {}
-
     // Forgets the order: the next Top builds it again.
     void Reset();
     // The position on top of count entries (count > 0).
-    int32_t Top(const TaggedValue* priorities, int32_t count);
-    void Push(const TaggedValue* priorities, int32_t position);
-    void Remove(const TaggedValue* priorities, int32_t position);
+    int32_t Top(const TaggedValue* priorities, int32_t count) {
+        if (!m_built) Build(priorities, count);
+        return m_slots[0];
+    }
+    void Push(const TaggedValue* priorities, int32_t position) {
+        if (m_built) PushBuilt(priorities, position);
+    }
+    void Remove(const TaggedValue* priorities, int32_t position) {
+        if (m_built) RemoveBuilt(priorities, position);
+    }
     // The entry at `from` has moved to the lower position `to` (whose own entry is no longer in the heap).
-    void Move(const TaggedValue* priorities, int32_t from, int32_t to);
+    void Move(const TaggedValue* priorities, int32_t from, int32_t to) {
+        if (m_built) MoveBuilt(priorities, from, to);
+    }
     // The priority at position has changed.
-    void Update(const TaggedValue* priorities, int32_t position);
+    void Update(const TaggedValue* priorities, int32_t position) {
+        if (m_built) UpdateBuilt(priorities, position);
+    }
 
 private:
+    // The operations on a built heap (the guards above are inline: a queue keeps one heap only, mostly).
+    void Build(const TaggedValue* priorities, int32_t count);
+    void PushBuilt(const TaggedValue* priorities, int32_t position);
+    void RemoveBuilt(const TaggedValue* priorities, int32_t position);
+    void MoveBuilt(const TaggedValue* priorities, int32_t from, int32_t to);
+    void UpdateBuilt(const TaggedValue* priorities, int32_t position);
     bool Before(const TaggedValue* priorities, int32_t a, int32_t b) const;
     void Place(int32_t slot, int32_t position);
     void SiftUp(const TaggedValue* priorities, int32_t slot);
     void SiftDown(const TaggedValue* priorities, int32_t slot);
 
-    int32_t m_sign;
-    bool m_built = false;          // the operations below keep the order only once it is built
+    bool m_built = false;          // the order is kept only once it is built
     std::vector<int32_t> m_slots;  // heap order: positions
     std::vector<int32_t> m_at;     // by position: its heap slot
 };
