@@ -25,6 +25,7 @@
 #include "game/pathfinding/node_graph_drawing.h"
 #include "game/pathfinding/maze_generation.h"
 #include "game/pathfinding/node_graph_search.h"
+#include "game/pathfinding/grid_occupancy.h"
 #include "game/pathfinding/path_finder_demo.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
@@ -329,6 +330,8 @@ constexpr std::array kCompiledFunctions = {
     // Weighted eight-direction search.
     Script("kzl_Script_path_finder_a_star_search_8d_weighted", kzl_Script_path_finder_a_star_search_8d_weighted),
     Script("kzl_Script_path_finder_dijkstra_search_8d_weighted", kzl_Script_path_finder_dijkstra_search_8d_weighted),
+    // Grid occupancy from instances.
+    Script("kzl_Script_path_finder_grid_instance_set_as_index", kzl_Script_path_finder_grid_instance_set_as_index),
     // Grid search family.
     Script("kzl_Script_path_finder_a_star_search", kzl_Script_path_finder_a_star_search),
     Script("kzl_Script_path_finder_a_star_search_8d", kzl_Script_path_finder_a_star_search_8d),
