@@ -16,7 +16,7 @@ using player_control::kNoCell;
 
 namespace {
 
-constexpr int kGameReady = 1;
+constexpr int kStateReady = 1;
 constexpr int kObjParentBlock = 46;
 constexpr int kObjInvisibleBlockReserve = 0;
 // How far above the stage's top (two cells) and below its last row a click still counts.
@@ -53,7 +53,7 @@ bool FindFreeSpiralCell(kzl::Scope& s, Value& tx, Value& ty) {
 // block asks for the nearest free cell around it, or is refused with the refusal sound.
 TaggedValue& kzl_Script_GetPlayerMouse(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_GetPlayerMouse");
-    if (s.Global(var::GState) != kGameReady) return Return(result, 0);
+    if (s.Global(var::GState) != kStateReady) return Return(result, 0);
     const Value mx = fn::clamp(s, s.Global(var::UnivX), 0, s.Var(builtin_var::room_width));
     Value my = fn::clamp(s, s.Global(var::UnivY), 0, s.Var(builtin_var::room_height));
     if (PointerRequestState(s) == player_control::kTakenRequest) {
