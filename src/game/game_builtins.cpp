@@ -294,5 +294,9 @@ kzl::Builtin randomize("randomize");
 kzl::Builtin device_mouse_dbclick_enable("device_mouse_dbclick_enable");
 kzl::Builtin window_set_colour("window_set_colour");
 kzl::Builtin show_debug_overlay("show_debug_overlay");
+kzl::Builtin keyboard_check_pressed("keyboard_check_pressed");
+kzl::Builtin place_free("place_free");
+kzl::Builtin place_meeting("place_meeting");
+kzl::Builtin point_in_rectangle("point_in_rectangle");
 
 }  // namespace fn

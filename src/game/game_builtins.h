@@ -324,5 +324,10 @@ extern kzl::Builtin randomize;
 extern kzl::Builtin device_mouse_dbclick_enable;
 extern kzl::Builtin window_set_colour;
 extern kzl::Builtin show_debug_overlay;
+// The player's control input.
+extern kzl::Builtin keyboard_check_pressed;
+extern kzl::Builtin place_free;
+extern kzl::Builtin place_meeting;
+extern kzl::Builtin point_in_rectangle;
 
 }  // namespace fn

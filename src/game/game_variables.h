@@ -532,6 +532,9 @@ enum Slot : int32_t {
     _MenuType,
     _OkX,
     _OkY,
+    _PlayerMouseOverInst,  // the unit under the pointer, -4 for none
+    _PlayerExitDir,        // a unit's drift towards the exit: 0 none, 1 right, 2 left
+    _PlayerExitCountDown,  // current_time until which the drift keeps its direction
     kSlotCount,
 };
 

@@ -91,3 +91,14 @@ void StandIn_UnitKindCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "StandIn_UnitKindCreate");
     fn::event_inherited(s);
 }
+
+std::vector<double>& StandIn_InventoryConsumeTokenCalls() {
+    static std::vector<double> calls;
+    return calls;
+}
+
+TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args) {
+    StandIn_InventoryConsumeTokenCalls().push_back(kzl::Argument(argc, args, 0).Real());
+    return AnswerZero(self, other, result, "kzl_Script_InventoryConsumeToken");
+}

@@ -57,3 +57,9 @@ std::vector<std::vector<double>>& StandIn_VStickInitCalls();
 // The Create event of each unit kind (the children of ObjParentUnit): runs its parent's Create only, so a unit of
 // any kind has the unit's lists and values, without its species record.
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other);
+
+// InventoryConsumeToken(index): uses the inventory token of that place, run by the token. Answers 0 and uses
+// nothing; the index of each call is kept, in call order, for the tests of its callers.
+TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args);
+std::vector<double>& StandIn_InventoryConsumeTokenCalls();

@@ -57,6 +57,7 @@
 #include "game/units/food_web.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
+#include "game/units/player_control.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_catalogue.h"
 #include "game/units/unit_nests.h"
@@ -649,6 +650,12 @@ constexpr std::array kCompiledFunctions = {
     Code("kzl_Object_ObjWolf_Create_0", StandIn_UnitKindCreate),
     Code("kzl_Object_ObjInvisiblePond_Create_0", StandIn_UnitKindCreate),
     Code("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
+    // The player's control input, and a stand-in for the inventory tokens it uses.
+    Script("kzl_Script_GetPerspective", kzl_Script_GetPerspective),
+    Script("kzl_Script_GetPlayerDrift", kzl_Script_GetPlayerDrift),
+    Script("kzl_Script_GetPlayerKbGamepad", kzl_Script_GetPlayerKbGamepad),
+    Script("kzl_Script_GetPlayerMouse", kzl_Script_GetPlayerMouse),
+    Script("kzl_Script_InventoryConsumeToken", kzl_Script_InventoryConsumeToken),
 };
 
 }  // namespace
