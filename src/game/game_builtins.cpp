@@ -294,5 +294,7 @@ kzl::Builtin randomize("randomize");
 kzl::Builtin device_mouse_dbclick_enable("device_mouse_dbclick_enable");
 kzl::Builtin window_set_colour("window_set_colour");
 kzl::Builtin show_debug_overlay("show_debug_overlay");
+kzl::Builtin draw_get_color("draw_get_color");
+kzl::Builtin draw_line_color("draw_line_color");
 
 }  // namespace fn

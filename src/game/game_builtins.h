@@ -324,5 +324,8 @@ extern kzl::Builtin randomize;
 extern kzl::Builtin device_mouse_dbclick_enable;
 extern kzl::Builtin window_set_colour;
 extern kzl::Builtin show_debug_overlay;
+// The unit debug displays.
+extern kzl::Builtin draw_get_color;
+extern kzl::Builtin draw_line_color;
 
 }  // namespace fn

@@ -532,6 +532,17 @@ enum Slot : int32_t {
     _MenuType,
     _OkX,
     _OkY,
+    DebugBlockedX,       // top-left corner of a blocked cell the debug overlay marks, 999999999 for none
+    DebugBlockedY,
+    _FpsArr,             // the frame-rate object's ring of fps_real samples
+    _FpsIx,              // index of the last sample written
+    _FpsHeartbeat,       // steps sampled
+    _FpsAverage,         // rounded mean of the ring, refreshed once per full ring
+    _FpsColorFast,       // colours and place of the frame-rate line
+    _FpsColorSlow,
+    _FpsColorHeavy,
+    _FpsX,
+    _FpsY,
     kSlotCount,
 };
 
@@ -583,6 +594,9 @@ extern VariableRecord sprite_height;
 extern VariableRecord xstart;
 extern VariableRecord ystart;
 extern VariableRecord room;
+extern VariableRecord fps_real;
+extern VariableRecord sprite_xoffset;
+extern VariableRecord sprite_yoffset;
 
 }  // namespace builtin_var
 

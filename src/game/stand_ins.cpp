@@ -5,9 +5,10 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 
-TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_UStateToStr");
-    return kzl::Return(result, "");
+    return kzl::Return(result, fn::string(s, kzl::Argument(argc, args, 0)));
 }
 
 TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
@@ -90,4 +91,8 @@ TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedVal
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "StandIn_UnitKindCreate");
     fn::event_inherited(s);
+}
+
+TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_DisplayFps");
 }

@@ -7,7 +7,7 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
-// UStateToStr(state): the short text of a unit in a state, for log lines. Answers the empty text.
+// UStateToStr(state): the short text of a unit in a state, for log lines. Answers the state's number as text.
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
 
@@ -57,3 +57,7 @@ std::vector<std::vector<double>>& StandIn_VStickInitCalls();
 // The Create event of each unit kind (the children of ObjParentUnit): runs its parent's Create only, so a unit of
 // any kind has the unit's lists and values, without its species record.
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other);
+
+// DisplayFps(): draws the frame-rate line from the frame-rate object's variables. Answers 0 and draws nothing.
+TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                   TaggedValue** args);
