@@ -20,10 +20,21 @@ constexpr int kGameReady = 1;
 
 constexpr int64_t DebugRgb(int64_t r, int64_t g, int64_t b) { return r | (g << 8) | (b << 16); }
 
+// Colours, 0xBBGGRR.
 constexpr int64_t kDebugBlack = 0;
 constexpr int64_t kDebugRed = 255;
-constexpr int64_t kDebugMagenta = 16711935;
+constexpr int64_t kDebugDarkRed = 128;
+constexpr int64_t kDebugGreen = 65280;
 constexpr int64_t kDebugYellow = 65535;
+constexpr int64_t kDebugOrange = 4235519;
+constexpr int64_t kDebugCyan = 16776960;
+constexpr int64_t kDebugBlue = 16711680;
+constexpr int64_t kDebugMagenta = 16711935;
+constexpr int64_t kDebugSilver = 12632256;
+constexpr int64_t kDebugGrey = 8421504;
+constexpr int64_t kDebugDarkGrey = 4210752;
+constexpr int64_t kDebugWhite = 16777215;
+constexpr int64_t kDebugPink = DebugRgb(248, 200, 200);
 
 // The colour of the frame by unit state.
 struct StateColour {
@@ -31,9 +42,16 @@ struct StateColour {
     int64_t colour;
 };
 constexpr StateColour kStateColours[] = {
-    {unit::kMove, kDebugRed},      {unit::kFly, DebugRgb(250, 200, 250)}, {unit::kSleep, 16711680},
-    {unit::kRest, 16777215},       {unit::kInactive, 16776960},
+    {unit::kMove, kDebugRed},     {unit::kFly, DebugRgb(250, 200, 250)}, {unit::kSleep, kDebugBlue},
+    {unit::kRest, kDebugWhite},   {unit::kInactive, kDebugCyan},
 };
+
+const StateColour* FindStateColour(int64_t state) {
+    for (const StateColour& known : kStateColours) {
+        if (known.state == state) return &known;
+    }
+    return nullptr;
+}
 
 // The move-grid codes the display knows, tested in this order; any other value shows as its number in yellow.
 struct GridCode {
@@ -42,12 +60,18 @@ struct GridCode {
     int64_t colour;
 };
 constexpr GridCode kGridCodes[] = {
-    {0x1000, "", 12632256},     {0x40000000, "", 0},
-    {4, "@0", 65280},           {8, "@1", 16776960},
-    {16, "@2", DebugRgb(180, 180, 240)}, {32, "@3", 12632256},
-    {64, "@4", 12632256},       {0x1000000, "!0", 255},
-    {0x800000, "!1", 128},      {0x400000, "!2", DebugRgb(248, 200, 200)},
-    {0x200000, "!3", 4235519},  {0x100000, "!4", DebugRgb(248, 200, 200)},
+    {0x1000, "", kDebugSilver},
+    {0x40000000, "", kDebugBlack},
+    {4, "@0", kDebugGreen},
+    {8, "@1", kDebugCyan},
+    {16, "@2", DebugRgb(180, 180, 240)},
+    {32, "@3", kDebugSilver},
+    {64, "@4", kDebugSilver},
+    {0x1000000, "!0", kDebugRed},
+    {0x800000, "!1", kDebugDarkRed},
+    {0x400000, "!2", kDebugPink},
+    {0x200000, "!3", kDebugOrange},
+    {0x100000, "!4", kDebugPink},
     {0x8000, "elv", DebugRgb(220, 180, 10)},
 };
 
@@ -77,7 +101,7 @@ TaggedValue& kzl_Script_DisplayUnitDebugInfo(CInstance* self, CInstance* other, 
     kzl::Return(result, 0);
     if ((Value(s.Global(var::GState)).Int64() & kGameReady) == 0) return result;
     const int64_t unitType = Value(s.Self(var::_UnitType)).Int64();
-    Value c = unitType == unit::kUnitKind ? SignalColour(s, kDebugMagenta, kDebugBlack) : Value(0);
+    Value c = unitType == unit::kUnitKind ? SignalColour(s, kDebugMagenta, kDebugBlack) : Value(static_cast<double>(kDebugBlack));
     const Value rx = fn::round(s, s.Var(builtin_var::x));
     const Value ry = fn::round(s, s.Var(builtin_var::y));
     const Value object = s.Var(builtin_var::object_index);
@@ -89,17 +113,9 @@ TaggedValue& kzl_Script_DisplayUnitDebugInfo(CInstance* self, CInstance* other, 
         fn::draw_text(s, rx - s.Var(builtin_var::sprite_xoffset), ry - s.Var(builtin_var::sprite_yoffset) - 10,
                       fn::string_hash_to_newline(s, state));
     }
-    c = 0;
-    const int64_t state = Value(s.Self(var::_UState)).Int64();
-    bool known = false;
-    for (const StateColour& entry : kStateColours) {
-        if (entry.state == state) {
-            c = static_cast<double>(entry.colour);
-            known = true;
-            break;
-        }
-    }
-    if (!known) {
+    const StateColour* frame = FindStateColour(Value(s.Self(var::_UState)).Int64());
+    c = static_cast<double>(frame != nullptr ? frame->colour : kDebugBlack);
+    if (frame == nullptr) {
         kzl::CallScript(s, kzl_Script_ELog,
                         Value("Error@DisplayUnitInfo() ") + fn::object_get_name(s, object) + " has Illegal _UState: ",
                         Value(s.Self(var::_UState)));
@@ -127,7 +143,7 @@ TaggedValue& kzl_Script_DisplayUnitDebugInfo(CInstance* self, CInstance* other, 
     }
     if (Value(s.Global(var::Debug)) && unitType == unit::kPlayerKind) {
         fn::draw_set_alpha(s, 0.5);
-        fn::draw_set_colour(s, fn::choose(s, 16777215, 8421504, 4210752, 12632256, 0));
+        fn::draw_set_colour(s, fn::choose(s, kDebugWhite, kDebugGrey, kDebugDarkGrey, kDebugSilver, kDebugBlack));
         const Value blockedX = s.Global(var::DebugBlockedX);
         const Value blockedY = s.Global(var::DebugBlockedY);
         fn::draw_rectangle(s, blockedX, blockedY, blockedX + kDebugCell, blockedY + kDebugCell, false);

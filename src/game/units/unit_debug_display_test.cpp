@@ -186,7 +186,8 @@ TEST_F(UnitDebugDisplay, TheTargetLineGoesToTheMiddleOfTheTargetCellWithAShadowW
         {0, 0, 0, {"draw_line_color(100, 201, 336, 80, 16711935, 16711935)"}},
         {1, 1, 0, {"draw_line_color(100, 201, 336, 80, 255, 255)"}},
         {0, 1, 0, {"draw_line_color(100, 201, 336, 80, 65535, 65535)"}},
-        {0, 0, 3, {"draw_line_color(101, 202, 337, 81, 0, 0)", "draw_line_color(100, 201, 336, 80, 16711935, 16711935)"}},
+        {0, 0, 3,
+         {"draw_line_color(101, 202, 337, 81, 0, 0)", "draw_line_color(100, 201, 336, 80, 16711935, 16711935)"}},
     };
     for (const auto& c : cases) {
         Var(var::_SignalThreatRecently) = c.threat;
