@@ -138,6 +138,12 @@ TEST_F(UnitDebugDisplay, AThreatenedRestingUnitShowsItsStateInRedAboveTheSpriteI
                               kDefaultAlignment}));
 }
 
+TEST_F(UnitDebugDisplay, AMovingUnitWithoutATargetHasARedFrameAndABlackStickAboveItsOrigin) {
+    Var(var::_UState) = 4;
+    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"4\")"}, Frame(255),
+                              {"draw_line_color(100, 201, 100, 137, 0, 0)"}, kDefaultAlignment}));
+}
+
 TEST_F(UnitDebugDisplay, TheTextColourFollowsTheSignalsOfAnNpcOnly) {
     const struct {
         double unitType, threat, chase;
