@@ -298,5 +298,7 @@ kzl::Builtin keyboard_check_pressed("keyboard_check_pressed");
 kzl::Builtin place_free("place_free");
 kzl::Builtin place_meeting("place_meeting");
 kzl::Builtin point_in_rectangle("point_in_rectangle");
+kzl::Builtin draw_get_color("draw_get_color");
+kzl::Builtin draw_line_color("draw_line_color");
 
 }  // namespace fn

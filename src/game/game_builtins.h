@@ -329,5 +329,8 @@ extern kzl::Builtin keyboard_check_pressed;
 extern kzl::Builtin place_free;
 extern kzl::Builtin place_meeting;
 extern kzl::Builtin point_in_rectangle;
+// The unit debug displays.
+extern kzl::Builtin draw_get_color;
+extern kzl::Builtin draw_line_color;
 
 }  // namespace fn

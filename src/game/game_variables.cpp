@@ -51,6 +51,9 @@ VariableRecord sprite_height{"sprite_height", -1};
 VariableRecord xstart{"xstart", -1};
 VariableRecord ystart{"ystart", -1};
 VariableRecord room{"room", -1};
+VariableRecord fps_real{"fps_real", -1};
+VariableRecord sprite_xoffset{"sprite_xoffset", -1};
+VariableRecord sprite_yoffset{"sprite_yoffset", -1};
 
 }  // namespace builtin_var
 
@@ -146,6 +149,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "NameToBeDeleted", "NewPlayerName", "HealthColor", "FoodColor", "HydrationColor", "StaminaColor", "ScoreColor",
     "RoomStartTime", "_Mx", "_My", "_PosX", "_PosY", "_MsDrag", "_MenuX", "_MenuY", "_MenuW", "_MenuH", "_MenuType",
     "_OkX", "_OkY", "_PlayerMouseOverInst", "_PlayerExitDir", "_PlayerExitCountDown",
+    "DebugBlockedX", "DebugBlockedY", "_FpsArr", "_FpsIx", "_FpsHeartbeat", "_FpsAverage", "_FpsColorFast",
+    "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -165,6 +170,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
     &builtin_var::xstart,            &builtin_var::ystart,
     &builtin_var::room,
+    &builtin_var::fps_real,      &builtin_var::sprite_xoffset, &builtin_var::sprite_yoffset,
 };
 
 }  // namespace

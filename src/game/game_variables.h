@@ -535,6 +535,17 @@ enum Slot : int32_t {
     _PlayerMouseOverInst,  // the unit under the pointer, -4 for none
     _PlayerExitDir,        // a unit's drift towards the exit: 0 none, 1 right, 2 left
     _PlayerExitCountDown,  // current_time until which the drift keeps its direction
+    DebugBlockedX,       // top-left corner of a blocked cell the debug overlay marks, 999999999 for none
+    DebugBlockedY,
+    _FpsArr,             // the frame-rate object's ring of fps_real samples
+    _FpsIx,              // index of the last sample written
+    _FpsHeartbeat,       // steps sampled
+    _FpsAverage,         // rounded mean of the ring, refreshed once per full ring
+    _FpsColorFast,       // colours and place of the frame-rate line
+    _FpsColorSlow,
+    _FpsColorHeavy,
+    _FpsX,
+    _FpsY,
     kSlotCount,
 };
 
@@ -586,6 +597,9 @@ extern VariableRecord sprite_height;
 extern VariableRecord xstart;
 extern VariableRecord ystart;
 extern VariableRecord room;
+extern VariableRecord fps_real;
+extern VariableRecord sprite_xoffset;
+extern VariableRecord sprite_yoffset;
 
 }  // namespace builtin_var
 

@@ -5,9 +5,10 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 
-TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_UStateToStr");
-    return kzl::Return(result, "");
+    return kzl::Return(result, fn::string(s, kzl::Argument(argc, args, 0)));
 }
 
 TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
@@ -101,4 +102,8 @@ TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other,
                                               TaggedValue** args) {
     StandIn_InventoryConsumeTokenCalls().push_back(kzl::Argument(argc, args, 0).Real());
     return AnswerZero(self, other, result, "kzl_Script_InventoryConsumeToken");
+}
+
+TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_DisplayFps");
 }

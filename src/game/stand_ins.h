@@ -7,7 +7,7 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
-// UStateToStr(state): the short text of a unit in a state, for log lines. Answers the empty text.
+// UStateToStr(state): the short text of a unit in a state, for log lines. Answers the state's number as text.
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
 
@@ -63,3 +63,7 @@ void StandIn_UnitKindCreate(CInstance* self, CInstance* other);
 TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args);
 std::vector<double>& StandIn_InventoryConsumeTokenCalls();
+
+// DisplayFps(): draws the frame-rate line from the frame-rate object's variables. Answers 0 and draws nothing.
+TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                   TaggedValue** args);

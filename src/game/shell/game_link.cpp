@@ -11,7 +11,9 @@
 #include "core/script_trace.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/code_list.h"
+#include "game/shell/colour_theme.h"
 #include "game/shell/config_file.h"
+#include "game/shell/frame_rate_display.h"
 #include "game/shell/cursor_quality_colours.h"
 #include "game/game_variables.h"
 #include "game/legacy/compatibility_backgrounds.h"
@@ -37,6 +39,7 @@
 #include "game/shell/global_structures.h"
 #include "game/shell/level_access.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/marker_objects.h"
 #include "game/shell/menu_room_parent.h"
 #include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
@@ -63,6 +66,7 @@
 #include "game/units/unit_nests.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_creation.h"
+#include "game/units/unit_debug_display.h"
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_processes.h"
 #include "game/units/unit_resurrection.h"
@@ -656,6 +660,44 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_GetPlayerKbGamepad", kzl_Script_GetPlayerKbGamepad),
     Script("kzl_Script_GetPlayerMouse", kzl_Script_GetPlayerMouse),
     Script("kzl_Script_InventoryConsumeToken", kzl_Script_InventoryConsumeToken),
+    // The board's markers: the abstract food-web markers, the player gate and the small portal.
+    Code("kzl_Object_ObjAbstractComp_PreCreate_0", kzl_Object_ObjAbstractComp_PreCreate_0),
+    Code("kzl_Object_ObjAbstractComp_Create_0", kzl_Object_ObjAbstractComp_Create_0),
+    Code("kzl_Object_ObjAbstractComp_Step_1", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractComp_Step_0", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractComp_Step_2", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractComp_Draw_0", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPred_PreCreate_0", kzl_Object_ObjAbstractPred_PreCreate_0),
+    Code("kzl_Object_ObjAbstractPred_Create_0", kzl_Object_ObjAbstractPred_Create_0),
+    Code("kzl_Object_ObjAbstractPred_Step_1", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPred_Step_0", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPred_Step_2", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPred_Draw_0", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPrey_PreCreate_0", kzl_Object_ObjAbstractPrey_PreCreate_0),
+    Code("kzl_Object_ObjAbstractPrey_Create_0", kzl_Object_ObjAbstractPrey_Create_0),
+    Code("kzl_Object_ObjAbstractPrey_Step_1", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPrey_Step_0", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPrey_Step_2", AbstractMarker_Idle),
+    Code("kzl_Object_ObjAbstractPrey_Draw_0", AbstractMarker_Idle),
+    Code("kzl_Object_ObjPlayerGate_PreCreate_0", kzl_Object_ObjPlayerGate_PreCreate_0),
+    Code("kzl_Object_ObjPlayerGate_Create_0", kzl_Object_ObjPlayerGate_Create_0),
+    Code("kzl_Object_ObjPlayerGate_Destroy_0", kzl_Object_ObjPlayerGate_Destroy_0),
+    Code("kzl_Object_ObjSmallPortal_PreCreate_0", kzl_Object_ObjSmallPortal_PreCreate_0),
+    Code("kzl_Object_ObjSmallPortal_Create_0", kzl_Object_ObjSmallPortal_Create_0),
+    Code("kzl_Object_ObjSmallPortal_Destroy_0", kzl_Object_ObjSmallPortal_Destroy_0),
+    // The frame-rate display and the theme-colour file.
+    Code("kzl_Object_ObjFps_PreCreate_0", kzl_Object_ObjFps_PreCreate_0),
+    Code("kzl_Object_ObjFps_Create_0", kzl_Object_ObjFps_Create_0),
+    Code("kzl_Object_ObjFps_Step_1", kzl_Object_ObjFps_Step_1),
+    Code("kzl_Object_ObjFps_Draw_0", kzl_Object_ObjFps_Draw_0),
+    Code("kzl_Object_ObjFps_Draw_73", kzl_Object_ObjFps_Draw_73),
+    Code("kzl_Object_ObjFps_Destroy_0", kzl_Object_ObjFps_Destroy_0),
+    Code("kzl_Object_ObjFps_Other_3", kzl_Object_ObjFps_Other_3),
+    Script("kzl_Script_WriteCfgThemeColors", kzl_Script_WriteCfgThemeColors),
+    // The units' debug displays, and a stand-in for the frame-rate line.
+    Script("kzl_Script_DisplayUnitDebugInfo", kzl_Script_DisplayUnitDebugInfo),
+    Script("kzl_Script_DisplayUnitGrid", kzl_Script_DisplayUnitGrid),
+    Script("kzl_Script_DisplayFps", kzl_Script_DisplayFps),
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -117,9 +118,27 @@ inline datafile::ObjectDefinition Object(const char* name, int parent, int sprit
 
 }  // namespace board_detail
 
+// An object a test adds at an index of its own (below 110), with its events and their compiled functions.
+struct BoardTestEvent {
+    int32_t type;
+    int32_t subtype;
+    CompiledFunction function;
+};
+struct BoardTestObject {
+    int index;
+    const char* name;
+    int parent;
+    int sprite;
+    std::vector<BoardTestEvent> events;
+};
+
 // Runs the game for the frames (the controller's Create runs in the first); the bodies are forgotten afterwards.
 // Further unit kinds (index below 110, name) are children of ObjParentUnit that run ObjTestUnit's Create body.
-inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, const char*>>& moreUnitKinds = {}) {
+// Further objects join the game as given, and further instances are placed in the room after the controller, in
+// order (their ids are given here).
+inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, const char*>>& moreUnitKinds = {},
+                               const std::vector<BoardTestObject>& moreObjects = {},
+                               const std::vector<datafile::RoomInstanceInfo>& placed = {}) {
     using datafile::ObjectEvent;
     TestGame game;
     game.header.roomOrder = {0};
@@ -147,12 +166,23 @@ inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, cons
          ObjectEvent{EVENT_ALARM, 11, 19}, ObjectEvent{EVENT_STEP, 1, 20}, ObjectEvent{EVENT_STEP, 0, 21},
          ObjectEvent{EVENT_STEP, 2, 22}, ObjectEvent{EVENT_OTHER, 10, 23}, ObjectEvent{EVENT_OTHER, 3, 24},
          ObjectEvent{EVENT_DRAW, 0, 25}});
+    std::vector<CompiledFunction> functions(std::begin(board_detail::kFunctions), std::end(board_detail::kFunctions));
+    for (const BoardTestObject& added : moreObjects) {
+        std::vector<ObjectEvent> events;
+        for (const BoardTestEvent& event : added.events) {
+            events.push_back(ObjectEvent{event.type, event.subtype, static_cast<int32_t>(functions.size())});
+            functions.push_back(event.function);
+        }
+        game.objects[static_cast<size_t>(added.index)] =
+            board_detail::Object(added.name, added.parent, added.sprite, std::move(events));
+    }
     game.objects[110] = board_detail::Object("ObjAnimatedUnitTarget", -1, -1, {});
     game.objects[112] = board_detail::Object("ObjBonus", -1, -1, {});
     datafile::RoomInfo room = TestRoom("room0", {kObjController}, 100001);
     room.width = 2048;
     room.height = 1200;
-    RunFunctions = board_detail::kFunctions;
+    room.instances.insert(room.instances.end(), placed.begin(), placed.end());
+    RunFunctions = functions;
     {
         RunnerHarness harness(TestGame_BuildWithBlockSprite(game, room), RunLink, {"-headless"});
         EXPECT_TRUE(harness.Started());

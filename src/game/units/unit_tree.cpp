@@ -39,18 +39,17 @@ void RunAs(CInstance* self, CInstance* other, const char* name, CompiledScript s
     kzl::CallScript(s, script);
 }
 
-void PassToParent(CInstance* self, CInstance* other, const char* name) {
+}  // namespace
+
+void BoardObject_PassToParent(CInstance* self, CInstance* other, const char* name) {
     kzl::Scope s(self, other, name);
     fn::event_inherited(s);
 }
 
-// The Destroy handler of blocks and decorations: they own only their look list.
-void FreeSpecList(CInstance* self, CInstance* other, const char* name) {
+void BoardObject_FreeSpecList(CInstance* self, CInstance* other, const char* name) {
     kzl::Scope s(self, other, name);
     if (fn::ds_exists(s, s.Self(var::_SpecList), unit::kListKind)) fn::ds_list_destroy(s, s.Self(var::_SpecList));
 }
-
-}  // namespace
 
 TaggedValue& kzl_Script_GrandParenCreate(CInstance* self, CInstance* other, TaggedValue& result, int,
                                          TaggedValue**) {
@@ -237,7 +236,7 @@ void kzl_Object_ObjGrandParent_Create_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjGrandParent_PreCreate_0(CInstance* self, CInstance* other) {
-    PassToParent(self, other, "kzl_Object_ObjGrandParent_PreCreate_0");
+    BoardObject_PassToParent(self, other, "kzl_Object_ObjGrandParent_PreCreate_0");
 }
 
 void kzl_Object_ObjParentBlock_Create_0(CInstance* self, CInstance* other) {
@@ -245,7 +244,7 @@ void kzl_Object_ObjParentBlock_Create_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentBlock_Destroy_0(CInstance* self, CInstance* other) {
-    FreeSpecList(self, other, "kzl_Object_ObjParentBlock_Destroy_0");
+    BoardObject_FreeSpecList(self, other, "kzl_Object_ObjParentBlock_Destroy_0");
 }
 
 void kzl_Object_ObjParentBlock_Step_2(CInstance* self, CInstance* other) {
@@ -257,7 +256,7 @@ void kzl_Object_ObjParentBlock_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentBlock_PreCreate_0(CInstance* self, CInstance* other) {
-    PassToParent(self, other, "kzl_Object_ObjParentBlock_PreCreate_0");
+    BoardObject_PassToParent(self, other, "kzl_Object_ObjParentBlock_PreCreate_0");
 }
 
 void kzl_Object_ObjParentDeco_Create_0(CInstance* self, CInstance* other) {
@@ -265,7 +264,7 @@ void kzl_Object_ObjParentDeco_Create_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentDeco_Destroy_0(CInstance* self, CInstance* other) {
-    FreeSpecList(self, other, "kzl_Object_ObjParentDeco_Destroy_0");
+    BoardObject_FreeSpecList(self, other, "kzl_Object_ObjParentDeco_Destroy_0");
 }
 
 void kzl_Object_ObjParentDeco_Step_2(CInstance* self, CInstance* other) {
@@ -288,11 +287,11 @@ void kzl_Object_ObjParentDeco_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentDeco_PreCreate_0(CInstance* self, CInstance* other) {
-    PassToParent(self, other, "kzl_Object_ObjParentDeco_PreCreate_0");
+    BoardObject_PassToParent(self, other, "kzl_Object_ObjParentDeco_PreCreate_0");
 }
 
 void kzl_Object_ObjParentUnit_PreCreate_0(CInstance* self, CInstance* other) {
-    PassToParent(self, other, "kzl_Object_ObjParentUnit_PreCreate_0");
+    BoardObject_PassToParent(self, other, "kzl_Object_ObjParentUnit_PreCreate_0");
 }
 
 void kzl_Object_ObjParentUnit_Create_0(CInstance* self, CInstance* other) {

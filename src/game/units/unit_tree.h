@@ -6,6 +6,11 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
+// An event handler that only runs the parent's handler of the same event, in a trace frame of the given name.
+void BoardObject_PassToParent(CInstance* self, CInstance* other, const char* name);
+// The Destroy handler of board objects that own only their look list: frees `_SpecList` while it is a list.
+void BoardObject_FreeSpecList(CInstance* self, CInstance* other, const char* name);
+
 // The Create scripts, each run as the new instance from its object's Create event; the three family scripts begin
 // with the root's.
 TaggedValue& kzl_Script_GrandParenCreate(CInstance* self, CInstance* other, TaggedValue& result, int argc,
