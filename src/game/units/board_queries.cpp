@@ -29,7 +29,6 @@ constexpr int kClose = 48;
 // The pond's family; a unit this well watered does not look for it.
 constexpr int kPondFamily = 8;
 constexpr int kWellWatered = 85;
-constexpr int kCell = 32;
 // The carnivore's look of a power-up and the look for any other player's animal.
 constexpr int kCarnivorePowerup = 44;
 constexpr int kOtherPowerup = 45;
@@ -123,11 +122,11 @@ TaggedValue& kzl_Script_GetFreeGridCelXY(CInstance* self, CInstance* other, Tagg
     constexpr std::pair<int, int> kNeighbours[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     for (const auto& [ox, oy] : kNeighbours) {
         const Value nx = cx + ox;
-        const Value px = nx * kCell;
-        if (!(s.Global(var::StageLeft) <= px && px <= Value(s.Global(var::StageRight)) - kCell)) continue;
+        const Value px = nx * unit::kCell;
+        if (!(s.Global(var::StageLeft) <= px && px <= Value(s.Global(var::StageRight)) - unit::kCell)) continue;
         const Value ny = cy + oy;
-        const Value py = ny * kCell;
-        if (!(s.Global(var::StageTop) <= py && py <= Value(s.Global(var::StageBottom)) - kCell)) continue;
+        const Value py = ny * unit::kCell;
+        if (!(s.Global(var::StageTop) <= py && py <= Value(s.Global(var::StageBottom)) - unit::kCell)) continue;
         if (fn::ds_grid_get(s, s.Global(var::BlockGrid), nx, ny) != 1) {
             kzl::SetElement(cell, 0, nx);
             kzl::SetElement(cell, 1, ny);
@@ -140,7 +139,7 @@ TaggedValue& kzl_Script_GetFreeGridCelXY(CInstance* self, CInstance* other, Tagg
 // A unit on a cell takes that cell as its short target.
 TaggedValue& kzl_Script_GetUnitSnapped(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_GetUnitSnapped");
-    if (!fn::place_snapped(s, kCell, kCell)) return Return(result, 0);
+    if (!fn::place_snapped(s, unit::kCell, unit::kCell)) return Return(result, 0);
     s.Self(var::_STargetX) = s.Var(builtin_var::x);
     s.Self(var::_STargetY) = s.Var(builtin_var::y);
     return Return(result, 1);

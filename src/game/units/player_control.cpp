@@ -13,7 +13,7 @@
 
 using kzl::Return;
 using kzl::Value;
-using player_control::kCell;
+using unit::kCell;
 
 namespace {
 

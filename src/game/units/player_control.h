@@ -10,7 +10,6 @@
 
 namespace player_control {
 
-constexpr int kCell = 32;
 // The sound of pushing against the stage's edge or clicking where no cell can be reached.
 constexpr int kRefusalSound = 30;
 // A click whose cell cannot be reached targets this x and y.

@@ -11,7 +11,7 @@
 
 using kzl::Return;
 using kzl::Value;
-using player_control::kCell;
+using unit::kCell;
 using player_control::kNoCell;
 
 namespace {

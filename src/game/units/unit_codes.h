@@ -9,6 +9,9 @@
 
 namespace unit {
 
+// The side of a board cell in pixels.
+constexpr int kCell = 32;
+
 // Unit states (`_UState`).
 constexpr int kRest = 1;
 constexpr int kSleep = 2;
