@@ -145,7 +145,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "LevelCatFilter", "LevelSection", "LevelChunkCount", "LevelParallaxArr", "LevelSubBiom", "LevelEnemyDenSection",
     "NameToBeDeleted", "NewPlayerName", "HealthColor", "FoodColor", "HydrationColor", "StaminaColor", "ScoreColor",
     "RoomStartTime", "_Mx", "_My", "_PosX", "_PosY", "_MsDrag", "_MenuX", "_MenuY", "_MenuW", "_MenuH", "_MenuType",
-    "_OkX", "_OkY",
+    "_OkX", "_OkY", "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -532,6 +532,9 @@ enum Slot : int32_t {
     _MenuType,
     _OkX,
     _OkY,
+    _IsNPCGrabberFlyAway, // 1: a grabber flies off the board with its catch
+    _PlayerPredCount,    // units that have the player's animal as prey, and as enemy, as the minimap last counted
+    _PlayerEnemyCount,
     kSlotCount,
 };
 
