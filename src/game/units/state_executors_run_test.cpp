@@ -156,6 +156,18 @@ TEST_F(GrabberFlight, NoFlightWithThePlayersAnimalOrWithoutTheSpeciesFlag) {
     EXPECT_EQ(Answers, expected);
 }
 
+// A mishap of the game's own: with no player's animal at all, the catch is simply not the player's.
+TEST_F(GrabberFlight, WithoutThePlayersAnimalTheGrabberStillFliesOff) {
+    game_testing::ViewerCreate = [](kzl::Scope& s) {
+        const Scene scene = Set(s, 1000);
+        s.Global(var::PlayerInst) = -4;
+        Answers.push_back(Trigger(scene.grabber));
+        Answers.push_back(Real(scene.grabbed, var::_UState));
+    };
+    game.Run(1);
+    EXPECT_EQ(Answers, (std::vector<double>{1, unit::kFly}));
+}
+
 // The player's marker on the grabber goes unless the grabber sleeps; so does one on the player's own catch.
 TEST_F(GrabberFlight, ThePlayersMarkerOnTheLeavingGrabberIsRemoved) {
     game_testing::ViewerCreate = [](kzl::Scope& s) {
