@@ -78,9 +78,9 @@ bool PredatorClose(kzl::Scope& s, const Value& predator) {
 
 }  // namespace
 
-// The player's animal is looked for first within its own range (and taken over nearer units of its kind's
-// searches); a predator found leaves the prey signal as the caller set it. A flyer looks for prey with its full
-// vision.
+// A unit that singles out the player's animal looks among the player's kind first, within the player range, and
+// takes the player's animal at once wherever the wider searches meet it. A predator found leaves the prey signal
+// as the caller set it. A flyer looks for prey with its full vision.
 TaggedValue& kzl_Script_GetSignalNPCPredPrey(CInstance* self, CInstance* other, TaggedValue& result, int,
                                              TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_GetSignalNPCPredPrey");

@@ -104,7 +104,8 @@ TaggedValue& kzl_Script_ExecINACTIVEState(CInstance* self, CInstance* other, Tag
 }
 
 // The catch's state is written directly: it keeps its previous state and no transition is checked. A grabber
-// flies towards the nearer side of the view.
+// left of the view's middle flies up and to the right, any other up and to the left. The player's animal is never
+// carried off; a room without one does not stop the flight.
 TaggedValue& kzl_Script_ExecTriggerGrabberState(CInstance* self, CInstance* other, TaggedValue& result, int,
                                                 TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_ExecTriggerGrabberState");

@@ -156,7 +156,7 @@ TEST_F(GrabberFlight, NoFlightWithThePlayersAnimalOrWithoutTheSpeciesFlag) {
     EXPECT_EQ(Answers, expected);
 }
 
-// A mishap of the game's own: with no player's animal at all, the catch is simply not the player's.
+// With no player's animal in the room the catch cannot be it, and the flight starts.
 TEST_F(GrabberFlight, WithoutThePlayersAnimalTheGrabberStillFliesOff) {
     game_testing::ViewerCreate = [](kzl::Scope& s) {
         const Scene scene = Set(s, 1000);
