@@ -151,6 +151,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_OkX", "_OkY", "_PlayerMouseOverInst", "_PlayerExitDir", "_PlayerExitCountDown",
     "DebugBlockedX", "DebugBlockedY", "_FpsArr", "_FpsIx", "_FpsHeartbeat", "_FpsAverage", "_FpsColorFast",
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
+    "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

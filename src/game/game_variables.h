@@ -546,6 +546,9 @@ enum Slot : int32_t {
     _FpsColorHeavy,
     _FpsX,
     _FpsY,
+    _IsNPCGrabberFlyAway, // 1: a grabber flies off the board with its catch
+    _PlayerPredCount,    // units that have the player's animal as prey, and as enemy, as the minimap last counted
+    _PlayerEnemyCount,
     kSlotCount,
 };
 

@@ -61,7 +61,9 @@
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
 #include "game/units/player_control.h"
+#include "game/units/predator_prey_signals.h"
 #include "game/units/species_record.h"
+#include "game/units/state_executors.h"
 #include "game/units/unit_catalogue.h"
 #include "game/units/unit_nests.h"
 #include "game/units/unit_animation.h"
@@ -698,6 +700,14 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_DisplayUnitDebugInfo", kzl_Script_DisplayUnitDebugInfo),
     Script("kzl_Script_DisplayUnitGrid", kzl_Script_DisplayUnitGrid),
     Script("kzl_Script_DisplayFps", kzl_Script_DisplayFps),
+    // The state executors and the predator and prey signals.
+    Script("kzl_Script_ExecINACTIVEState", kzl_Script_ExecINACTIVEState),
+    Script("kzl_Script_ExecNPCSourceState", kzl_Script_ExecNPCSourceState),
+    Script("kzl_Script_ExecTriggerGrabberState", kzl_Script_ExecTriggerGrabberState),
+    Script("kzl_Script_GetSignalNPCPredPrey", kzl_Script_GetSignalNPCPredPrey),
+    Script("kzl_Script_GetSignalPlayerPredPrey", kzl_Script_GetSignalPlayerPredPrey),
+    Script("kzl_Script_script513", kzl_Script_script513),
+    Script("kzl_Script_script517", kzl_Script_script517),
 };
 
 }  // namespace
