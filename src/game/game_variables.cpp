@@ -51,6 +51,8 @@ VariableRecord sprite_height{"sprite_height", -1};
 VariableRecord xstart{"xstart", -1};
 VariableRecord ystart{"ystart", -1};
 VariableRecord room{"room", -1};
+VariableRecord mouse_x{"mouse_x", -1};
+VariableRecord mouse_y{"mouse_y", -1};
 
 }  // namespace builtin_var
 
@@ -145,7 +147,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "LevelCatFilter", "LevelSection", "LevelChunkCount", "LevelParallaxArr", "LevelSubBiom", "LevelEnemyDenSection",
     "NameToBeDeleted", "NewPlayerName", "HealthColor", "FoodColor", "HydrationColor", "StaminaColor", "ScoreColor",
     "RoomStartTime", "_Mx", "_My", "_PosX", "_PosY", "_MsDrag", "_MenuX", "_MenuY", "_MenuW", "_MenuH", "_MenuType",
-    "_OkX", "_OkY",
+    "_OkX", "_OkY", "_AudioGArr",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -164,7 +166,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::depth,             &builtin_var::webgl_enabled,  &builtin_var::visible,
     &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
     &builtin_var::xstart,            &builtin_var::ystart,
-    &builtin_var::room,
+    &builtin_var::room,              &builtin_var::mouse_x,        &builtin_var::mouse_y,
 };
 
 }  // namespace

@@ -532,6 +532,7 @@ enum Slot : int32_t {
     _MenuType,
     _OkX,
     _OkY,
+    _AudioGArr,          // the main controller's audio groups, in loading order
     kSlotCount,
 };
 
@@ -583,6 +584,8 @@ extern VariableRecord sprite_height;
 extern VariableRecord xstart;
 extern VariableRecord ystart;
 extern VariableRecord room;
+extern VariableRecord mouse_x;
+extern VariableRecord mouse_y;
 
 }  // namespace builtin_var
 

@@ -91,3 +91,11 @@ void StandIn_UnitKindCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "StandIn_UnitKindCreate");
     fn::event_inherited(s);
 }
+
+TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_LevelRoomSpawn");
+}
+
+TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_vstick_step");
+}

@@ -57,3 +57,12 @@ std::vector<std::vector<double>>& StandIn_VStickInitCalls();
 // The Create event of each unit kind (the children of ObjParentUnit): runs its parent's Create only, so a unit of
 // any kind has the unit's lists and values, without its species record.
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other);
+
+// LevelRoomSpawn(phase): activates and deactivates the level's instances around the view. Answers 0 and does
+// nothing.
+TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+
+// vstick_step(stick): moves an on-screen joystick with the pointer. Answers 0 and moves nothing.
+TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args);
