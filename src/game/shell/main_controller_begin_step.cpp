@@ -8,6 +8,7 @@
 #include "game/game_variables.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
+#include "game/shell/room_indices.h"
 #include "game/shell/universal_input.h"
 #include "game/stand_ins.h"
 #include "game/units/unit_member.h"
@@ -20,21 +21,15 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kRoomGame = 215;
-constexpr int kRoomNextLevel = 222;
-constexpr int kRoomLost = 219;
-constexpr int kRoomWon = 220;
-constexpr int kRoomTitle = 225;
-constexpr int kRoomMainMenu = 221;
-constexpr int os_windows = 0;
-constexpr int os_win8native = 9;
-constexpr int vk_anykey = 1;
-constexpr int64_t kGameReadyBit = 1;
-constexpr int64_t kGameDone = 4;
+constexpr int kOsWindows = 0;
+constexpr int kOsWin8Native = 9;
+constexpr int kAnyKey = 1;
+constexpr int64_t kPlayingBit = 1;
+constexpr int64_t kLevelOverState = 4;
 constexpr int kNumLockSeconds = 5;
 constexpr int kSecondsPerMinute = 60;
-constexpr int kLoaded = 100;  // load progress of a finished audio group
-constexpr int kLoopedTrack = 1;
+constexpr int kGroupLoaded = 100;  // load progress of a finished audio group
+constexpr int kLoopMusic = 1;
 
 // The audio groups to load, in loading order: the title's group first, the level music's third.
 constexpr std::array kAudioGroups = {1, 3, 4, 2};
@@ -42,33 +37,33 @@ constexpr int kTitleGroupEntry = 0;
 constexpr int kLevelGroupEntry = 2;
 
 // A flag as the game keeps it: the real 1 or 0.
-Value Flag(bool on) { return Value(on ? 1 : 0); }
+Value AsFlag(bool on) { return Value(on ? 1 : 0); }
 
-Value GetMod(kzl::Scope& s, const Value& a, const Value& b) { return kzl::CallScript(s, kzl_Script_GetMod, a, b); }
+Value StepMod(kzl::Scope& s, const Value& a, const Value& b) { return kzl::CallScript(s, kzl_Script_GetMod, a, b); }
 
 // While a keyboard is known, num lock is put off every five seconds on the systems that ask for it (the runner
 // keeps the flag for the game; the user's keyboard is left alone); until then, a held key shows one is there.
 void WatchKeyboard(kzl::Scope& s, const Value& roomSpeed) {
     if (Value(s.Global(var::MachineKeyboardPresent))) {
         const Value os = s.Var(builtin_var::os_type);
-        if ((os == os_windows || os == os_win8native) &&
-            GetMod(s, s.Global(var::HeartBeat), roomSpeed * kNumLockSeconds) == 0 && fn::keyboard_get_numlock(s)) {
+        if ((os == kOsWindows || os == kOsWin8Native) &&
+            StepMod(s, s.Global(var::HeartBeat), roomSpeed * kNumLockSeconds) == 0 && fn::keyboard_get_numlock(s)) {
             fn::keyboard_set_numlock(s, 0);
         }
         return;
     }
-    s.Global(var::MachineKeyboardPresent) = Flag(static_cast<bool>(fn::keyboard_check(s, vk_anykey)));
+    s.Global(var::MachineKeyboardPresent) = AsFlag(static_cast<bool>(fn::keyboard_check(s, kAnyKey)));
     if (Value(s.Global(var::MachineKeyboardPresent))) kzl::CallScript(s, kzl_Script_ILog, "Keyboard is Present");
 }
 
 // The step counter of play and the flags of its offsets in each second (0, a third, two thirds) and minute.
 void CountPlayStep(kzl::Scope& s, const Value& roomSpeed) {
     s.Global(var::RoomHeartBeat) = s.Global(var::RoomHeartBeat) + 1;
-    const Value m = GetMod(s, s.Global(var::RoomHeartBeat), roomSpeed);
-    s.Global(var::OneSecondTask1) = Flag(m == 0);
-    s.Global(var::OneSecondTask2) = Flag(m == Value(static_cast<double>(roomSpeed.Int64() / 3)));
-    s.Global(var::OneSecondTask3) = Flag(m == Value(static_cast<double>((roomSpeed * 2).Int64() / 3)));
-    s.Global(var::OneMinuteTask) = Flag(GetMod(s, s.Global(var::RoomHeartBeat), roomSpeed * kSecondsPerMinute) == 0);
+    const Value m = StepMod(s, s.Global(var::RoomHeartBeat), roomSpeed);
+    s.Global(var::OneSecondTask1) = AsFlag(m == 0);
+    s.Global(var::OneSecondTask2) = AsFlag(m == Value(static_cast<double>(roomSpeed.Int64() / 3)));
+    s.Global(var::OneSecondTask3) = AsFlag(m == Value(static_cast<double>((roomSpeed * 2).Int64() / 3)));
+    s.Global(var::OneMinuteTask) = AsFlag(StepMod(s, s.Global(var::RoomHeartBeat), roomSpeed * kSecondsPerMinute) == 0);
     if (Value(s.Global(var::OneSecondTask1))) {
         s.Global(var::CfgStatTimeSeconds) = s.Global(var::CfgStatTimeSeconds) + 1;
     }
@@ -93,7 +88,7 @@ GroupsReady LoadAudioGroups(kzl::Scope& s) {
     for (int i = 0; Value(i) < count; ++i) {
         const Value group = kzl::Element(groups, i);
         const Value progress = fn::audio_group_load_progress(s, group);
-        if (progress < kLoaded) {
+        if (progress < kGroupLoaded) {
             if (progress == 0) {
                 if (i == 0) {
                     kzl::CallScript(s, kzl_Script_ILog, Value("Audio Load: Started Loading Groups. Room: ") +
@@ -116,7 +111,7 @@ GroupsReady LoadAudioGroups(kzl::Scope& s) {
 
 // The level's track plays while the level runs and the player's animal lives; the whole play-list is used.
 bool LevelMusicWanted(kzl::Scope& s, bool levelGroupReady) {
-    if (!levelGroupReady || Value(s.Global(var::GState)).Int64() == kGameDone) return false;
+    if (!levelGroupReady || Value(s.Global(var::GState)).Int64() == kLevelOverState) return false;
     const Value player = s.Global(var::PlayerInst);
     return static_cast<bool>(fn::instance_exists(s, player)) && kzl::Member(player, var::_VitalHealth) > 1 &&
            fn::array_length_1d(s, s.Global(var::MusPlayArr)) > s.Global(var::MusIndex);
@@ -126,25 +121,25 @@ bool LevelMusicWanted(kzl::Scope& s, bool levelGroupReady) {
 void PlayRoomMusic(kzl::Scope& s, const GroupsReady& ready) {
     const Value room = s.Var(builtin_var::room);
     Value track;
-    if (room == kRoomGame) {
+    if (room == room_index::RoomGame) {
         if (!LevelMusicWanted(s, ready.level)) return;
         const Value index = s.Global(var::MusIndex);
         track = kzl::Element(s.Global(var::MusPlayArr), static_cast<int32_t>(index.Int64()));
-    } else if (room == kRoomNextLevel) {
+    } else if (room == room_index::RoomNextLevel) {
         track = s.Global(var::MusPlayNextLevel);
-    } else if (room == kRoomLost) {
+    } else if (room == room_index::RoomLost) {
         track = s.Global(var::MusPlayLoss);
-    } else if (room == kRoomWon) {
+    } else if (room == room_index::RoomWon) {
         track = s.Global(var::MusPlayWin);
-    } else if (room == kRoomTitle) {
+    } else if (room == room_index::RoomTitle) {
         if (!ready.title) return;
         track = s.Global(var::MusPlayTitle);
-    } else if (room == kRoomMainMenu) {
+    } else if (room == room_index::RoomMainMenu) {
         track = s.Global(var::MusPlayMenu);
     } else {
         return;
     }
-    if (!fn::audio_is_playing(s, track)) kzl::CallScript(s, kzl_Script_PlayMusic, track, kLoopedTrack);
+    if (!fn::audio_is_playing(s, track)) kzl::CallScript(s, kzl_Script_PlayMusic, track, kLoopMusic);
 }
 
 }  // namespace
@@ -154,18 +149,18 @@ void PlayRoomMusic(kzl::Scope& s, const GroupsReady& ready) {
 TaggedValue& kzl_Script_MainStepBegin(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_MainStepBegin");
     kzl::CallScript(s, kzl_Script_MainSetUnivInput);
-    const bool inGameRoom = s.Var(builtin_var::room) == kRoomGame;
+    const bool inGameRoom = s.Var(builtin_var::room) == room_index::RoomGame;
     if (s.Global(var::TestMsecPerFrm) != 0 && inGameRoom) {
         kzl::CallScript(s, kzl_Script_TimeDelayMsec, s.Global(var::TestMsecPerFrm));
     }
     if (inGameRoom) kzl::CallScript(s, kzl_Script_MainSetRoomCoordinates);
     s.Global(var::HeartBeat) = s.Global(var::HeartBeat) + 1;
     const Value roomSpeed = s.Var(builtin_var::room_speed);
-    if (GetMod(s, s.Global(var::HeartBeat), roomSpeed) == roomSpeed - 1) {
+    if (StepMod(s, s.Global(var::HeartBeat), roomSpeed) == roomSpeed - 1) {
         kzl::CallScript(s, kzl_Script_MainScaleCanvas, 0);
     }
     WatchKeyboard(s, roomSpeed);
-    if ((Value(s.Global(var::GState)).Int64() & kGameReadyBit) != 0) CountPlayStep(s, roomSpeed);
+    if ((Value(s.Global(var::GState)).Int64() & kPlayingBit) != 0) CountPlayStep(s, roomSpeed);
     kzl::CallScript(s, kzl_Script_LevelRoomSpawn, 0);
     if (Value(s.Global(var::CfgVStickEnable))) kzl::CallScript(s, kzl_Script_vstick_step, 0);
     PlayRoomMusic(s, LoadAudioGroups(s));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/builtin_variables.h"
@@ -48,16 +50,28 @@ void KeyboardCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
     Value_InitReal(&result, KeyHeld ? 1 : 0);
 }
 
-// The built-in variables of the room (room, room_speed) beside those of the instance; the platform's stay stood in.
+// The room's built-in variables (room, room_speed) beside those of the instance; the clock and the platform stay
+// stood in.
 class RoomBuiltinVariables {
 public:
-    RoomBuiltinVariables() {
-        BuiltinVariables_SetGroups(
-            {BuiltinInstanceVariables_Register, [] { BuiltinVariable_AddGroup(GlobalVariables()); }});
-    }
+    RoomBuiltinVariables() { BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, AddRoomVariables}); }
     RoomBuiltinVariables(const RoomBuiltinVariables&) = delete;
     RoomBuiltinVariables& operator=(const RoomBuiltinVariables&) = delete;
     ~RoomBuiltinVariables() { BuiltinVariables_SetGroups({}); }
+
+private:
+    static void AddRoomVariables() {
+        static const std::vector<BuiltinVariableSpec> room = [] {
+            std::vector<BuiltinVariableSpec> specs;
+            for (const BuiltinVariableSpec& spec : GlobalVariables()) {
+                if (std::string_view(spec.name) == "room" || std::string_view(spec.name) == "room_speed") {
+                    specs.push_back(spec);
+                }
+            }
+            return specs;
+        }();
+        BuiltinVariable_AddGroup(room);
+    }
 };
 
 // The controller's begin step in a room of speed 50, with every audio group loaded, a player's animal in full
@@ -174,6 +188,18 @@ TEST_F(MainStepBegin, OutsidePlayTheRoomHeartbeatAndFlagsStandStill) {
         EXPECT_EQ(Number(var::HeartBeat), heartBeat + 60);
         EXPECT_EQ(Number(var::RoomHeartBeat), 16);
         EXPECT_EQ(Flags(), (std::vector<double>{0, 1, 0, 0}));
+    }
+}
+
+// The developer's stall of every step, in the game room only.
+TEST_F(MainStepBegin, TheTestStallHoldsOnlyTheGameRoom) {
+    Global(var::TestMsecPerFrm) = 30;
+    game_testing::ClockStep = 1;
+    for (const auto& [room, stalls] : {std::pair{kRoomGame, true}, std::pair{kRoomMainMenu, false}}) {
+        run::currentRoomIndex = room;
+        const double before = game_testing::Clock;
+        Step();
+        EXPECT_EQ(game_testing::Clock - before >= 30, stalls) << room;
     }
 }
 

@@ -9,8 +9,8 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kMousePointer = 1;  // UnivMouseType of a mouse
-constexpr int kStripHeight = 22;  // the drag strip along the window's top edge, in window pixels
+constexpr int kDragMouse = 1;  // UnivMouseType of a mouse
+constexpr int kDragStripHeight = 22;  // the drag strip along the window's top edge, in window pixels
 
 // The pointer's place in the window is sampled once a frame, before the step: within a step every read gives the
 // place before this step's move. So the offsets accumulate to the pointer's motion on the screen between two
@@ -24,7 +24,7 @@ void DragWindow(kzl::Scope& s) {
         s.Self(var::_My) = fn::window_mouse_get_y(s);
         const Value mx = s.Self(var::_Mx);
         const Value my = s.Self(var::_My);
-        if (mx > 0 && mx < s.Global(var::RoomViewWidth) && my > 0 && my < kStripHeight) s.Self(var::_MsDrag) = 1;
+        if (mx > 0 && mx < s.Global(var::RoomViewWidth) && my > 0 && my < kDragStripHeight) s.Self(var::_MsDrag) = 1;
     }
     if (Value(s.Self(var::_MsDrag)) && Value(s.Global(var::UnivPressing))) {
         s.Self(var::_PosX) = s.Self(var::_PosX) - (s.Self(var::_Mx) - fn::window_mouse_get_x(s));
@@ -42,7 +42,7 @@ TaggedValue& kzl_Script_MainStep(CInstance* self, CInstance* other, TaggedValue&
     kzl::Scope s(self, other, "kzl_Script_MainStep");
     s.Global(var::FrameRandomPercent) = fn::irandom_range(s, 1, 100);
     if (Value(s.Global(var::BorderlessWindow)) && fn::window_get_fullscreen(s) == 0 &&
-        Value(s.Global(var::UnivMouseType)).Int64() == kMousePointer) {
+        Value(s.Global(var::UnivMouseType)).Int64() == kDragMouse) {
         DragWindow(s);
     }
     return Return(result, 0);
