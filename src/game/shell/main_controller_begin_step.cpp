@@ -39,7 +39,9 @@ constexpr int kLevelGroupEntry = 2;
 // A flag as the game keeps it: the real 1 or 0.
 Value AsFlag(bool on) { return Value(on ? 1 : 0); }
 
-Value StepMod(kzl::Scope& s, const Value& a, const Value& b) { return kzl::CallScript(s, kzl_Script_GetMod, a, b); }
+Value StepMod(kzl::Scope& s, const Value& a, const Value& b) {
+    return kzl::CallScript(s, kzl_Script_GetMod, a, b);
+}
 
 // While a keyboard is known, num lock is put off every five seconds on the systems that ask for it (the runner
 // keeps the flag for the game; the user's keyboard is left alone); until then, a held key shows one is there.
@@ -63,7 +65,8 @@ void CountPlayStep(kzl::Scope& s, const Value& roomSpeed) {
     s.Global(var::OneSecondTask1) = AsFlag(m == 0);
     s.Global(var::OneSecondTask2) = AsFlag(m == Value(static_cast<double>(roomSpeed.Int64() / 3)));
     s.Global(var::OneSecondTask3) = AsFlag(m == Value(static_cast<double>((roomSpeed * 2).Int64() / 3)));
-    s.Global(var::OneMinuteTask) = AsFlag(StepMod(s, s.Global(var::RoomHeartBeat), roomSpeed * kSecondsPerMinute) == 0);
+    const Value minute = StepMod(s, s.Global(var::RoomHeartBeat), roomSpeed * kSecondsPerMinute);
+    s.Global(var::OneMinuteTask) = AsFlag(minute == 0);
     if (Value(s.Global(var::OneSecondTask1))) {
         s.Global(var::CfgStatTimeSeconds) = s.Global(var::CfgStatTimeSeconds) + 1;
     }

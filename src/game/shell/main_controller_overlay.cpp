@@ -49,7 +49,8 @@ void DrawPointerLine(kzl::Scope& s) {
         colour = kRightColour;
     }
     fn::draw_set_colour(s, colour);
-    fn::draw_text(s, ViewLeftPlus(s, kPointerTextX), ViewTopPlus(s, kPointerTextY), fn::string_hash_to_newline(s, text));
+    fn::draw_text(s, ViewLeftPlus(s, kPointerTextX), ViewTopPlus(s, kPointerTextY),
+                  fn::string_hash_to_newline(s, text));
 }
 
 // The strip's picture at the view's corner while the pointer is over it, edges included.
@@ -59,7 +60,10 @@ void DrawDragStrip(kzl::Scope& s) {
     if (!overX) return;
     const Value overY = kzl::CallScript(s, kzl_Script_IsWithinRange, s.Global(var::UnivY), ViewTopPlus(s, 0),
                                         ViewTopPlus(s, fn::sprite_get_height(s, kStripSprite)));
-    if (overY) fn::draw_sprite_ext(s, kStripSprite, 0, ViewLeftPlus(s, 0), ViewTopPlus(s, 0), 1, 1, 0, kStripBlend, kStripAlpha);
+    if (overY) {
+        fn::draw_sprite_ext(s, kStripSprite, 0, ViewLeftPlus(s, 0), ViewTopPlus(s, 0), 1, 1, 0, kStripBlend,
+                            kStripAlpha);
+    }
 }
 
 }  // namespace
