@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,7 +82,9 @@ class MainStepBegin : public game_testing::GameSoundTest {
 protected:
     void SetUp() override {
         GameSoundTest::SetUp();
-        world.Room().speed = 50;
+        machine.emplace(std::initializer_list<const char*>{"window_get_width", "window_mouse_set", "audio_group_load"});
+        kzl::Scope s(Self(), Self(), "test");
+        s.SetVar(builtin_var::room_speed, 50);
         run::currentRoomIndex = kRoomGame;
         Progress = {{1, 100}, {2, 100}, {3, 100}, {4, 100}};
         KeyHeld = false;
@@ -104,6 +108,7 @@ protected:
         Global(var::PlayerInst) = player->id;
     }
     void TearDown() override {
+        machine.reset();
         run::currentRoomIndex = -1;
         GameSoundTest::TearDown();
     }
@@ -120,7 +125,8 @@ protected:
     // The log lines so far whose message starts with the text.
     static long LoggedStartingWith(const std::string& start) {
         const std::vector<std::string> logged = Logged();
-        return std::count_if(logged.begin(), logged.end(), [&](const std::string& m) { return m.starts_with(start); });
+        return std::count_if(logged.begin(), logged.end(),
+                             [&](const std::string& m) { return m.starts_with("[" + start); });
     }
     // The one track playing (-1 for none, -2 for more than one).
     static int Track() {
@@ -134,7 +140,7 @@ protected:
     RoomBuiltinVariables roomVariables;
     InstanceWorld world{var::kSlotCount};
     game_testing::ReplacedBuiltins devices;
-    game_testing::BuiltinRecorder machine{"window_get_width", "window_mouse_set", "audio_group_load"};
+    std::optional<game_testing::BuiltinRecorder> machine;
     CInstance* player = nullptr;
 };
 
@@ -154,7 +160,7 @@ TEST_F(MainStepBegin, TheFlagsTickOnTheirOffsetsAtRoomSpeedFifty) {
             EXPECT_TRUE(flags[flag] == 0 || flags[flag] == 1);
         }
         if (firstSecondCounted == 0 && Number(var::CfgStatTimeSeconds) == 1) firstSecondCounted = beat;
-        for (const std::string& call : machine.Take()) {
+        for (const std::string& call : machine->Take()) {
             if (call == "window_get_width()") refits.push_back(Number(var::HeartBeat));
             if (call.starts_with("window_mouse_set")) warps.push_back(call);
         }
@@ -209,23 +215,23 @@ TEST_F(MainStepBegin, AudioGroupsLoadInTheirOrderUntilTheLastIsIn) {
     Progress.clear();
     Global(var::MusIndex) = 3;
     Step();
-    EXPECT_EQ(machine.Take(), (std::vector<std::string>{"audio_group_load(1)", "audio_group_load(3)",
+    EXPECT_EQ(machine->Take(), (std::vector<std::string>{"audio_group_load(1)", "audio_group_load(3)",
                                                         "audio_group_load(4)", "audio_group_load(2)"}));
     EXPECT_EQ(Number(var::MusIndex), 0);
     EXPECT_EQ(game_testing::Numbers(Value(kzl::Slot(GlobalObject, var::_AudioGArr))),
               (std::vector<double>{1, 3, 4, 2}));
     Progress = {{1, 40}, {4, 100}};
     Step();
-    EXPECT_EQ(machine.Take(), (std::vector<std::string>{"audio_group_load(3)", "audio_group_load(2)"}));
+    EXPECT_EQ(machine->Take(), (std::vector<std::string>{"audio_group_load(3)", "audio_group_load(2)"}));
     EXPECT_EQ(Number(var::AudioGroupsLoaded), 0);
-    Progress = {{1, 40}, {2, 100}};
+    Progress = {{1, 40}, {4, 100}, {2, 100}};
     Step();
-    EXPECT_EQ(machine.Take(), std::vector<std::string>{"audio_group_load(3)"});
+    EXPECT_EQ(machine->Take(), std::vector<std::string>{"audio_group_load(3)"});
     EXPECT_EQ(Number(var::AudioGroupsLoaded), 1);
     Progress.clear();
     Global(var::MusIndex) = 3;
     Step();
-    EXPECT_TRUE(machine.Take().empty());
+    EXPECT_TRUE(machine->Take().empty());
     EXPECT_EQ(Number(var::MusIndex), 3);
     EXPECT_EQ(LoggedStartingWith("Audio Load: Started Loading Groups. Room: "), 1);
     EXPECT_EQ(LoggedStartingWith("Audio Load: Finished Loading Groups. Room: "), 1);
@@ -257,7 +263,8 @@ TEST_F(MainStepBegin, EachScreenStartsItsOwnMusicOnce) {
 
 // Until its group is in, the title screen and the game room stay silent; the other screens do not wait.
 TEST_F(MainStepBegin, TitleAndLevelMusicWaitForTheirGroups) {
-    Progress = {{1, 50}, {3, 100}, {4, 50}, {2, 100}};
+    // The last entry not in either: loading counts as done once it is, whatever the others report.
+    Progress = {{1, 50}, {3, 100}, {4, 50}, {2, 50}};
     run::currentRoomIndex = kRoomTitle;
     Step();
     EXPECT_EQ(Track(), -1);
