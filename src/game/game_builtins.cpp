@@ -300,5 +300,14 @@ kzl::Builtin place_meeting("place_meeting");
 kzl::Builtin point_in_rectangle("point_in_rectangle");
 kzl::Builtin draw_get_color("draw_get_color");
 kzl::Builtin draw_line_color("draw_line_color");
+kzl::Builtin keyboard_get_numlock("keyboard_get_numlock");
+kzl::Builtin keyboard_set_numlock("keyboard_set_numlock");
+kzl::Builtin audio_group_load_progress("audio_group_load_progress");
+kzl::Builtin audio_group_load("audio_group_load");
+kzl::Builtin room_get_name("room_get_name");
+kzl::Builtin window_mouse_get_x("window_mouse_get_x");
+kzl::Builtin window_mouse_get_y("window_mouse_get_y");
+kzl::Builtin window_set_position("window_set_position");
+kzl::Builtin mouse_check_button("mouse_check_button");
 
 }  // namespace fn

@@ -332,5 +332,16 @@ extern kzl::Builtin point_in_rectangle;
 // The unit debug displays.
 extern kzl::Builtin draw_get_color;
 extern kzl::Builtin draw_line_color;
+// The main controller's steps and overlay: num lock, audio groups, room names, the pointer in the window, the
+// window's place and the mouse's buttons.
+extern kzl::Builtin keyboard_get_numlock;
+extern kzl::Builtin keyboard_set_numlock;
+extern kzl::Builtin audio_group_load_progress;
+extern kzl::Builtin audio_group_load;
+extern kzl::Builtin room_get_name;
+extern kzl::Builtin window_mouse_get_x;
+extern kzl::Builtin window_mouse_get_y;
+extern kzl::Builtin window_set_position;
+extern kzl::Builtin mouse_check_button;
 
 }  // namespace fn

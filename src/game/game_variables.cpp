@@ -54,6 +54,8 @@ VariableRecord room{"room", -1};
 VariableRecord fps_real{"fps_real", -1};
 VariableRecord sprite_xoffset{"sprite_xoffset", -1};
 VariableRecord sprite_yoffset{"sprite_yoffset", -1};
+VariableRecord mouse_x{"mouse_x", -1};
+VariableRecord mouse_y{"mouse_y", -1};
 
 }  // namespace builtin_var
 
@@ -151,7 +153,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_OkX", "_OkY", "_PlayerMouseOverInst", "_PlayerExitDir", "_PlayerExitCountDown",
     "DebugBlockedX", "DebugBlockedY", "_FpsArr", "_FpsIx", "_FpsHeartbeat", "_FpsAverage", "_FpsColorFast",
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
-    "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount",
+    "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -170,8 +172,8 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::depth,             &builtin_var::webgl_enabled,  &builtin_var::visible,
     &builtin_var::image_speed,       &builtin_var::direction,      &builtin_var::sprite_height,
     &builtin_var::xstart,            &builtin_var::ystart,
-    &builtin_var::room,
-    &builtin_var::fps_real,      &builtin_var::sprite_xoffset, &builtin_var::sprite_yoffset,
+    &builtin_var::room,              &builtin_var::fps_real,       &builtin_var::sprite_xoffset,
+    &builtin_var::sprite_yoffset,    &builtin_var::mouse_x,        &builtin_var::mouse_y,
 };
 
 }  // namespace

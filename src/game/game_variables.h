@@ -549,6 +549,7 @@ enum Slot : int32_t {
     _IsNPCGrabberFlyAway, // 1: a grabber flies off the board with its catch
     _PlayerPredCount,    // units that have the player's animal as prey, and as enemy, as the minimap last counted
     _PlayerEnemyCount,
+    _AudioGArr,          // the main controller's audio groups, in loading order
     kSlotCount,
 };
 
@@ -603,6 +604,8 @@ extern VariableRecord room;
 extern VariableRecord fps_real;
 extern VariableRecord sprite_xoffset;
 extern VariableRecord sprite_yoffset;
+extern VariableRecord mouse_x;
+extern VariableRecord mouse_y;
 
 }  // namespace builtin_var
 

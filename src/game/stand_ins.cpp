@@ -107,3 +107,11 @@ TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other,
 TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_DisplayFps");
 }
+
+TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_LevelRoomSpawn");
+}
+
+TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_vstick_step");
+}

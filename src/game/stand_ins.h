@@ -67,3 +67,12 @@ std::vector<double>& StandIn_InventoryConsumeTokenCalls();
 // DisplayFps(): draws the frame-rate line from the frame-rate object's variables. Answers 0 and draws nothing.
 TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args);
+
+// LevelRoomSpawn(phase): activates and deactivates the level's instances around the view. Answers 0 and does
+// nothing.
+TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+
+// vstick_step(stick): moves an on-screen joystick with the pointer. Answers 0 and moves nothing.
+TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args);

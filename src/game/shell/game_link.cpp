@@ -39,6 +39,9 @@
 #include "game/shell/global_structures.h"
 #include "game/shell/level_access.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/main_controller_begin_step.h"
+#include "game/shell/main_controller_overlay.h"
+#include "game/shell/main_controller_step.h"
 #include "game/shell/marker_objects.h"
 #include "game/shell/menu_room_parent.h"
 #include "game/shell/player_names.h"
@@ -619,6 +622,15 @@ constexpr std::array kCompiledFunctions = {
     // Stand-ins for the game-state names and the on-screen joystick.
     Script("kzl_Script_GameStateToStr", kzl_Script_GameStateToStr),
     Script("kzl_Script_vstick_init", kzl_Script_vstick_init),
+    // The main controller's begin step, step and draw-end overlay, with the stand-ins they call.
+    Script("kzl_Script_MainDrawEnd", kzl_Script_MainDrawEnd),
+    Script("kzl_Script_MainStep", kzl_Script_MainStep),
+    Script("kzl_Script_MainStepBegin", kzl_Script_MainStepBegin),
+    Code("kzl_Object_ObjMain_Step_1", kzl_Object_ObjMain_Step_1),
+    Code("kzl_Object_ObjMain_Step_0", kzl_Object_ObjMain_Step_0),
+    Code("kzl_Object_ObjMain_Draw_73", kzl_Object_ObjMain_Draw_73),
+    Script("kzl_Script_LevelRoomSpawn", kzl_Script_LevelRoomSpawn),
+    Script("kzl_Script_vstick_step", kzl_Script_vstick_step),
     // Stand-ins for the unit kinds' Create events.
     Code("kzl_Object_ObjBear_Create_0", StandIn_UnitKindCreate),
     Code("kzl_Object_ObjBirdFlying_Create_0", StandIn_UnitKindCreate),

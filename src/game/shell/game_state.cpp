@@ -6,6 +6,7 @@
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
+#include "game/shell/room_indices.h"
 #include "game/stand_ins.h"
 #include "game/utility/drawing_helpers.h"
 
@@ -14,7 +15,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kRoomGame = 215;
 constexpr int kGameReady = 1;
 constexpr int kParallaxLayers = 8;
 
@@ -47,7 +47,7 @@ TaggedValue& kzl_Script_MainRoomStart(CInstance* self, CInstance* other, TaggedV
     kzl::CallScript(s, kzl_Script_MainSetRoomSpeed, s.Global(var::RoomSpeed));
     s.Global(var::RoomStartTime) = s.Var(builtin_var::current_time);
     fn::window_set_colour(s, 0);
-    if (s.Var(builtin_var::room) == kRoomGame) StartGameRoom(s);
+    if (s.Var(builtin_var::room) == room_index::RoomGame) StartGameRoom(s);
     kzl::CallScript(s, kzl_Script_SetDefaultAlignment);
     return Return(result, 0);
 }

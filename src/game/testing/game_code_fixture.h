@@ -38,6 +38,7 @@
 #include "graphics/gpu_builtins.h"
 #include "graphics/vertex_builtins.h"
 #include "input/gamepad_builtins.h"
+#include "input/input_builtins.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_builtins.h"
 #include "motion/path_builtins.h"
@@ -192,6 +193,7 @@ protected:
         core_testing::RegisterOnce("object_get_parent", [] { Function_AddGroup(ObjectBuiltins()); });
         core_testing::RegisterOnce("event_inherited", [] { Function_AddGroup(EventBuiltins()); });
         core_testing::RegisterOnce("gamepad_is_connected", Gamepad_Register);
+        core_testing::RegisterOnce("keyboard_get_numlock", [] { Function_AddGroup(SystemInputBuiltins()); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
