@@ -294,5 +294,6 @@ kzl::Builtin randomize("randomize");
 kzl::Builtin device_mouse_dbclick_enable("device_mouse_dbclick_enable");
 kzl::Builtin window_set_colour("window_set_colour");
 kzl::Builtin show_debug_overlay("show_debug_overlay");
+kzl::Builtin ds_grid_copy("ds_grid_copy");
 
 }  // namespace fn

@@ -324,5 +324,7 @@ extern kzl::Builtin randomize;
 extern kzl::Builtin device_mouse_dbclick_enable;
 extern kzl::Builtin window_set_colour;
 extern kzl::Builtin show_debug_overlay;
+// The debug copy of a unit's survival grid.
+extern kzl::Builtin ds_grid_copy;
 
 }  // namespace fn

@@ -146,6 +146,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "NameToBeDeleted", "NewPlayerName", "HealthColor", "FoodColor", "HydrationColor", "StaminaColor", "ScoreColor",
     "RoomStartTime", "_Mx", "_My", "_PosX", "_PosY", "_MsDrag", "_MenuX", "_MenuY", "_MenuW", "_MenuH", "_MenuType",
     "_OkX", "_OkY",
+    "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

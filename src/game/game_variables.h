@@ -532,6 +532,13 @@ enum Slot : int32_t {
     _MenuType,
     _OkX,
     _OkY,
+    WeightGrid,    // move weight of each board cell, rebuilt around each unit as it plans its step
+    BlockGridVX0,  // the columns and rows of BlockGrid the last unit's planning rebuilt, ends included
+    BlockGridVX1,
+    BlockGridVY0,
+    BlockGridVY1,
+    jX,  // a unit's last random escape direction tried
+    jY,
     kSlotCount,
 };
 
