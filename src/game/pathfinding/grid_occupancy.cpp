@@ -35,23 +35,25 @@ struct Viewer {
     Value id;
     Value object;
     Value x, y;
-    Value window;  // the sense window's half-width, in pixels
+    Value window;  // the sense window's half-width, in pixels; walls are written at any distance and need none
     Value preyList;
     Value fam;
+    Value cat;
     bool isPlayer;
-    bool flies;
+
+    bool Flies() const { return unit::HasBit(cat, unit::kFlyer); }
 };
 
-Viewer ViewerOf(kzl::Scope& s, const Value& cellSize) {
+Viewer ViewerOf(kzl::Scope& s, const Value& cellSize, bool walls) {
     return Viewer{s.Var(builtin_var::id),
                   s.Var(builtin_var::object_index),
                   s.Var(builtin_var::x),
                   s.Var(builtin_var::y),
-                  (Value(s.Self(var::_Sense)) * 2 + 1) * cellSize,
+                  walls ? Value() : (Value(s.Self(var::_Sense)) * 2 + 1) * cellSize,
                   s.Self(var::_PreyList),
                   s.Self(var::_Fam),
-                  Value(s.Self(var::_UnitType)) == unit::kPlayerKind,
-                  unit::HasBit(s.Self(var::_Cat), unit::kFlyer)};
+                  s.Self(var::_Cat),
+                  Value(s.Self(var::_UnitType)) == unit::kPlayerKind};
 }
 
 // Beyond the window on x, or else on y; both compared with the runtime's epsilon.
@@ -78,7 +80,7 @@ Value Relation(kzl::Scope& w, const Viewer& unit) {
         if (id > unit.id && kzl::CallScript(w, kzl_Script_Chance, 50)) return kDangerCell;
         return kWallCell;
     }
-    if (kzl::CallScript(w, kzl_Script_IsMyPrey, unit.id, true) && !unit.flies) return kDangerCell;
+    if (kzl::CallScript(w, kzl_Script_IsMyPrey, unit.id, true) && !unit.Flies()) return kDangerCell;
     if (kzl::CallScript(w, kzl_Script_IsMyPred, unit.id, true)) return kPreyCell;
     if (unit.isPlayer) return kFreeCell;
     const Value fam = w.Self(var::_Fam);
@@ -141,7 +143,7 @@ TaggedValue& kzl_Script_path_finder_grid_instance_set_as_index(CInstance* self, 
                     cellSize.Real());
         return Return(result, 0);
     }
-    const Viewer unit = ViewerOf(s, cellSize);
+    const Viewer unit = ViewerOf(s, cellSize, mode == kWallCell);
     Value seen = 0;
     WithEach(s, Argument(argc, args, 4), kName, [&](kzl::Scope& w) {
         if (w.Var(builtin_var::id) == unit.id) return;
@@ -165,7 +167,7 @@ TaggedValue& kzl_Script_path_finder_grid_instance_set_as_index(CInstance* self, 
                 if (Value(w.Self(var::_InactiveCount)) > 0 && Value(w.Self(var::_InactiveType)) == kInactiveOutOfPlay) {
                     return;
                 }
-                if (unit::HasBit(w.Self(var::_Cat), unit::kFlyer) && !unit.flies &&
+                if (unit::HasBit(w.Self(var::_Cat), unit::kFlyer) && !unit.Flies() &&
                     Value(w.Self(var::_UState)) != unit::kSleep) {
                     return;
                 }
