@@ -343,5 +343,7 @@ extern kzl::Builtin window_mouse_get_x;
 extern kzl::Builtin window_mouse_get_y;
 extern kzl::Builtin window_set_position;
 extern kzl::Builtin mouse_check_button;
+// The debug copy of a unit's survival grid.
+extern kzl::Builtin ds_grid_copy;
 
 }  // namespace fn

@@ -154,6 +154,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "DebugBlockedX", "DebugBlockedY", "_FpsArr", "_FpsIx", "_FpsHeartbeat", "_FpsAverage", "_FpsColorFast",
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
     "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
+    "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -550,6 +550,13 @@ enum Slot : int32_t {
     _PlayerPredCount,    // units that have the player's animal as prey, and as enemy, as the minimap last counted
     _PlayerEnemyCount,
     _AudioGArr,          // the main controller's audio groups, in loading order
+    WeightGrid,    // move weight of each board cell, rebuilt around each unit as it plans its step
+    BlockGridVX0,  // the columns and rows of BlockGrid the last unit's planning rebuilt, ends included
+    BlockGridVX1,
+    BlockGridVY0,
+    BlockGridVY1,
+    jX,  // a unit's last random escape direction tried
+    jY,
     kSlotCount,
 };
 

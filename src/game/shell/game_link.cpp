@@ -80,6 +80,8 @@
 #include "game/units/unit_tree.h"
 #include "game/units/unit_vocalisation.h"
 #include "game/units/vitals.h"
+#include "game/units/weighted_grid.h"
+#include "game/units/weighted_move.h"
 #include "game/utility/csv_tables.h"
 #include "game/utility/drawing_helpers.h"
 #include "game/utility/ds_helpers.h"
@@ -597,6 +599,9 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
     Script("kzl_Script_SetUnitResurrection", kzl_Script_SetUnitResurrection),
     Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
+    // The weighted grid and the weighted move choice.
+    Script("kzl_Script_SetUnitWeightedGrid", kzl_Script_SetUnitWeightedGrid),
+    Script("kzl_Script_SetUnitWeightedMove", kzl_Script_SetUnitWeightedMove),
     // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
