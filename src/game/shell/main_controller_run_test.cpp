@@ -3,7 +3,6 @@
 // game room its start of play.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +18,10 @@
 #include "game/shell/game_state.h"
 #include "game/shell/main_controller.h"
 #include "game/stand_ins.h"
+#include "game/testing/game_data_file.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/utility/text_helpers.h"
-#include "manifest.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 #include "world/room.h"
@@ -30,18 +29,13 @@
 
 namespace main_controller_run_test {
 
+using game_testing::GameDataFile;
 using kzl::Value;
 
 constexpr int kObjMain = 45;
 constexpr int kObjRoomParent = 50;
 constexpr int kRoomGame = 215;
 constexpr int kRoomMainMenu = 221;
-
-const std::vector<uint8_t>& GameDataFile() {
-    static const std::vector<uint8_t> image = datafile::Manifest_Build(datafile::Manifest_Load(
-        (std::filesystem::path(__FILE__).parent_path() / "../../../assets").lexically_normal().string()));
-    return image;
-}
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }

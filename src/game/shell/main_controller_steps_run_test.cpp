@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -12,22 +11,17 @@
 #include "core/game_code.h"
 #include "core/object_base.h"
 #include "game/game_variables.h"
+#include "game/testing/game_data_file.h"
 #include "game/testing/scoped_data_home.h"
-#include "manifest.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 
 namespace main_controller_steps_run_test {
 
+using game_testing::GameDataFile;
 using kzl::Value;
 
 constexpr int kRoomGame = 215;
-
-const std::vector<uint8_t>& GameDataFile() {
-    static const std::vector<uint8_t> image = datafile::Manifest_Build(datafile::Manifest_Load(
-        (std::filesystem::path(__FILE__).parent_path() / "../../../assets").lexically_normal().string()));
-    return image;
-}
 
 double Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)).Real(); }
 

@@ -1,13 +1,11 @@
 // What the movement code writes on the board's two shared grids: the marks of the block grid (what covers a cell,
-// as seen by the unit that built it) and the move weights of the weight grid (lower is more attractive), with the
-// 32-pixel cell both are measured in.
+// as seen by the unit that built it) and the move weights of the weight grid (lower is more attractive). Both are
+// measured in the board's cells (unit::kCell).
 #pragma once
 
 #include <cstdint>
 
 namespace move_weights {
-
-constexpr int64_t kCell = 32;
 
 // Marks of BlockGrid.
 constexpr int kBlockFree = 0;

@@ -30,7 +30,7 @@ constexpr int kViewHeightProperty = 3;
 constexpr int kMargin = 2;
 
 // A pixel position's cell: both cut to whole numbers towards zero, then divided.
-int PixelCell(const Value& pixels) { return static_cast<int>(pixels.Int64() / mw::kCell); }
+int PixelCell(const Value& pixels) { return static_cast<int>(pixels.Int64() / unit::kCell); }
 
 int ClampCell(kzl::Scope& s, int cell, const Value& high) {
     return static_cast<int>(fn::clamp(s, cell, 0, high).Int64());
@@ -40,7 +40,7 @@ int ClampCell(kzl::Scope& s, int cell, const Value& high) {
 // summary of what it wrote.
 Value Mark(kzl::Scope& s, int object, int mark) {
     return kzl::CallScript(s, kzl_Script_path_finder_grid_instance_set_as_index, Value(s.Global(var::BlockGrid)),
-                           static_cast<int>(mw::kCell), 0, 0, object, mark);
+                           unit::kCell, 0, 0, object, mark);
 }
 
 // Whether a predator and a prey were marked within the unit's sense.

@@ -50,8 +50,8 @@ SurvivalSight FillSurvivalGrid(kzl::Scope& s, const Value& survival, int n) {
     SurvivalSight sight;
     const Value weights = s.Global(var::WeightGrid);
     const int r = n / 2;
-    const int cx = static_cast<int>(s.Var(builtin_var::x).Int64() / mw::kCell);
-    const int cy = static_cast<int>(s.Var(builtin_var::y).Int64() / mw::kCell);
+    const int cx = static_cast<int>(s.Var(builtin_var::x).Int64() / unit::kCell);
+    const int cy = static_cast<int>(s.Var(builtin_var::y).Int64() / unit::kCell);
     for (int row = cy - r; row <= cy + r; ++row) {
         for (int column = cx - r; column <= cx + r; ++column) {
             const int sx = column - cx + r;

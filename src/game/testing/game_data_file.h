@@ -1,0 +1,18 @@
+// The game's own data file, built from the assets once per test program, for tests that run the game headless.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "manifest.h"
+
+namespace game_testing {
+
+inline const std::vector<uint8_t>& GameDataFile() {
+    static const std::vector<uint8_t> image = datafile::Manifest_Build(datafile::Manifest_Load(
+        (std::filesystem::path(__FILE__).parent_path() / "../../../assets").lexically_normal().string()));
+    return image;
+}
+
+}  // namespace game_testing
