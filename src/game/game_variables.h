@@ -550,6 +550,9 @@ enum Slot : int32_t {
     _PlayerPredCount,    // units that have the player's animal as prey, and as enemy, as the minimap last counted
     _PlayerEnemyCount,
     _AudioGArr,          // the main controller's audio groups, in loading order
+    _PlayerTransition,   // the player's passage out of the level: 0 playing, 1 dying, 2 complete, 4 lost, 8 won
+    DebugFpsArr,         // the frame-rate samples of the debug display
+    LevelChunkNameArr,   // the level's chunk room names
     kSlotCount,
 };
 
@@ -606,6 +609,9 @@ extern VariableRecord sprite_xoffset;
 extern VariableRecord sprite_yoffset;
 extern VariableRecord mouse_x;
 extern VariableRecord mouse_y;
+extern VariableRecord xprevious;
+extern VariableRecord yprevious;
+extern VariableRecord async_load;
 
 }  // namespace builtin_var
 
