@@ -23,6 +23,7 @@
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/units/board_view.h"
+#include "game/units/unit_codes.h"
 #include "manifest.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
@@ -82,7 +83,7 @@ protected:
         player = Instance_FindById(Value_GetInt32(id.Raw()));
         ASSERT_NE(player, nullptr);
         SetGlobal(var::PlayerInst, id);
-        Var(var::_UnitType) = 1;
+        Var(var::_UnitType) = unit::kPlayerKind;
         Var(var::_PlayerTransition) = 0;
         Var(var::_PlayerIsDoomed) = 0;
         Var(var::_PlayerScore) = 500;
@@ -160,7 +161,7 @@ protected:
 
 TEST_F(LevelOutcomeRun, WhileEveryVitalIsAboveTheMarkTheAnimalPlaysOn) {
     Var(var::_VitalHealth) = 1;
-    Var(var::_VitalFood) = 1;
+    Var(var::_VitalFood) = 0.9995;
     Var(var::_VitalHydration) = 1;
     SetGlobal(var::Diagn, 1);
     const size_t logged = harness->ConsoleLog().size();
