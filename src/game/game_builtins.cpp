@@ -310,5 +310,11 @@ kzl::Builtin window_mouse_get_y("window_mouse_get_y");
 kzl::Builtin window_set_position("window_set_position");
 kzl::Builtin mouse_check_button("mouse_check_button");
 kzl::Builtin ds_grid_copy("ds_grid_copy");
+kzl::Builtin audio_stop_all("audio_stop_all");
+kzl::Builtin room_goto("room_goto");
+kzl::Builtin window_center("window_center");
+kzl::Builtin gamepad_set_axis_deadzone("gamepad_set_axis_deadzone");
+kzl::Builtin gamepad_set_button_threshold("gamepad_set_button_threshold");
+kzl::Builtin gamepad_get_description("gamepad_get_description");
 
 }  // namespace fn

@@ -345,5 +345,13 @@ extern kzl::Builtin window_set_position;
 extern kzl::Builtin mouse_check_button;
 // The debug copy of a unit's survival grid.
 extern kzl::Builtin ds_grid_copy;
+// The level's outcome, the game end, the controller's alarms and the gamepad events: all sound stopped, the room
+// changed, the window centred, and a new gamepad's settings and name.
+extern kzl::Builtin audio_stop_all;
+extern kzl::Builtin room_goto;
+extern kzl::Builtin window_center;
+extern kzl::Builtin gamepad_set_axis_deadzone;
+extern kzl::Builtin gamepad_set_button_threshold;
+extern kzl::Builtin gamepad_get_description;
 
 }  // namespace fn

@@ -56,6 +56,9 @@ VariableRecord sprite_xoffset{"sprite_xoffset", -1};
 VariableRecord sprite_yoffset{"sprite_yoffset", -1};
 VariableRecord mouse_x{"mouse_x", -1};
 VariableRecord mouse_y{"mouse_y", -1};
+VariableRecord xprevious{"xprevious", -1};
+VariableRecord yprevious{"yprevious", -1};
+VariableRecord async_load{"async_load", -1};
 
 }  // namespace builtin_var
 
@@ -155,6 +158,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
     "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
     "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
+    "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -175,6 +179,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::xstart,            &builtin_var::ystart,
     &builtin_var::room,              &builtin_var::fps_real,       &builtin_var::sprite_xoffset,
     &builtin_var::sprite_yoffset,    &builtin_var::mouse_x,        &builtin_var::mouse_y,
+    &builtin_var::xprevious,         &builtin_var::yprevious,      &builtin_var::async_load,
 };
 
 }  // namespace

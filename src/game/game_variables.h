@@ -557,6 +557,9 @@ enum Slot : int32_t {
     BlockGridVY1,
     jX,  // a unit's last random escape direction tried
     jY,
+    _PlayerTransition,   // the player's passage out of the level: 0 playing, 1 dying, 2 complete, 4 lost, 8 won
+    DebugFpsArr,         // the frame-rate samples of the debug display
+    LevelChunkNameArr,   // the level's chunk room names
     kSlotCount,
 };
 
@@ -613,6 +616,9 @@ extern VariableRecord sprite_xoffset;
 extern VariableRecord sprite_yoffset;
 extern VariableRecord mouse_x;
 extern VariableRecord mouse_y;
+extern VariableRecord xprevious;
+extern VariableRecord yprevious;
+extern VariableRecord async_load;
 
 }  // namespace builtin_var
 

@@ -4,6 +4,8 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/units/unit_codes.h"
 
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args) {
@@ -59,7 +61,13 @@ TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedV
     return AnswerZero(self, other, result, "kzl_Script_BlockDecoDraw");
 }
 
-void kzl_Object_ObjParentUnit_Alarm_11(CInstance*, CInstance*) {}
+void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Alarm_11");
+    if (s.Self(var::_UnitType) != unit::kPlayerKind) return;
+    const kzl::Value transition = s.Self(var::_PlayerTransition);
+    if (transition == 1) s.Self(var::_PlayerTransition) = 4;
+    if (transition == 2) s.Self(var::_PlayerTransition) = 8;
+}
 
 TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args) {
@@ -114,4 +122,19 @@ TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, Tagged
 
 TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_vstick_step");
+}
+
+TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_CleanupLevel");
+}
+
+TaggedValue& kzl_Script_RoomGoto(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                 TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_RoomGoto");
+    fn::room_goto(s, kzl::Argument(argc, args, 0));
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_vstick_reset(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_vstick_reset");
 }

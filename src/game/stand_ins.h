@@ -34,7 +34,9 @@ TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedVal
 TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                       TaggedValue** args);
 
-// Alarm 11 of a unit: the player's move into another unit. Does nothing.
+// Alarm 11 of a unit: the end of a unit's life on the board. For the player's animal only, the end of its dying or
+// closing sequence: _PlayerTransition 1 (dying) becomes 4 (lost) and 2 (level complete) becomes 8 (won). Does
+// nothing else.
 void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other);
 
 // UnitDraw() and BlockDecoDraw(): draw a unit, a block or a decoration. Each answers 0 and draws nothing.
@@ -76,3 +78,15 @@ TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, Tagged
 // vstick_step(stick): moves an on-screen joystick with the pointer. Answers 0 and moves nothing.
 TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
+
+// CleanupLevel(): clears what the level built before the room is left. Answers 0 and clears nothing.
+TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                     TaggedValue** args);
+
+// RoomGoto(room): goes to the room (room_goto with the argument). Answers 0; logs nothing.
+TaggedValue& kzl_Script_RoomGoto(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                 TaggedValue** args);
+
+// vstick_reset(stick): takes an on-screen joystick away. Answers 0 and takes nothing away.
+TaggedValue& kzl_Script_vstick_reset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                     TaggedValue** args);

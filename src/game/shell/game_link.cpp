@@ -39,7 +39,11 @@
 #include "game/shell/global_structures.h"
 #include "game/shell/level_access.h"
 #include "game/shell/main_controller.h"
+#include "game/shell/main_controller_alarms.h"
 #include "game/shell/main_controller_begin_step.h"
+#include "game/shell/main_controller_end_step.h"
+#include "game/shell/main_controller_game_end.h"
+#include "game/shell/main_controller_gamepad_events.h"
 #include "game/shell/main_controller_overlay.h"
 #include "game/shell/main_controller_step.h"
 #include "game/shell/marker_objects.h"
@@ -725,6 +729,20 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_GetSignalPlayerPredPrey", kzl_Script_GetSignalPlayerPredPrey),
     Script("kzl_Script_script513", kzl_Script_script513),
     Script("kzl_Script_script517", kzl_Script_script517),
+    // The main controller's end-of-step check, game end, alarms and gamepad events, with the stand-ins they call.
+    Script("kzl_Script_MainDestroy", kzl_Script_MainDestroy),
+    Script("kzl_Script_MainSetStats", kzl_Script_MainSetStats),
+    Script("kzl_Script_MainStepEndCheckGame", kzl_Script_MainStepEndCheckGame),
+    Code("kzl_Object_ObjMain_Step_2", kzl_Object_ObjMain_Step_2),
+    Code("kzl_Object_ObjMain_Other_3", kzl_Object_ObjMain_Other_3),
+    Code("kzl_Object_ObjMain_Destroy_0", kzl_Object_ObjMain_Destroy_0),
+    Code("kzl_Object_ObjMain_Alarm_0", kzl_Object_ObjMain_Alarm_0),
+    Code("kzl_Object_ObjMain_Alarm_1", kzl_Object_ObjMain_Alarm_1),
+    Code("kzl_Object_ObjMain_Alarm_2", kzl_Object_ObjMain_Alarm_2),
+    Code("kzl_Object_ObjMain_Other_75", kzl_Object_ObjMain_Other_75),
+    Script("kzl_Script_CleanupLevel", kzl_Script_CleanupLevel),
+    Script("kzl_Script_RoomGoto", kzl_Script_RoomGoto),
+    Script("kzl_Script_vstick_reset", kzl_Script_vstick_reset),
 };
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "shell/graphics_group.h"
 #include "sprites/sprite_property_builtins.h"
 #include "world/event_builtins.h"
+#include "world/game_builtins.h"
 #include "world/instance_builtins.h"
 #include "world/room_builtins.h"
 #include "world/world_builtins.h"
@@ -194,6 +195,7 @@ protected:
         core_testing::RegisterOnce("event_inherited", [] { Function_AddGroup(EventBuiltins()); });
         core_testing::RegisterOnce("gamepad_is_connected", Gamepad_Register);
         core_testing::RegisterOnce("keyboard_get_numlock", [] { Function_AddGroup(SystemInputBuiltins()); });
+        core_testing::RegisterOnce("room_goto", [] { Function_AddGroup(GameBuiltins()); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{
