@@ -21,10 +21,10 @@
 #include "game/legacy/object_depths.h"
 #include "game/shell/room_indices.h"
 #include "game/testing/builtin_recorder.h"
+#include "game/testing/game_data_file.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/units/board_view.h"
 #include "game/units/unit_codes.h"
-#include "manifest.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 #include "world/room.h"
@@ -32,6 +32,7 @@
 
 namespace main_controller_end_step_run_test {
 
+using game_testing::GameDataFile;
 using kzl::Value;
 
 constexpr int kObjDeer = 7;
@@ -39,12 +40,6 @@ constexpr int kObjMain = 45;
 constexpr int kObjTrackMarker = 109;
 constexpr int kObjUnitMarker = 110;
 constexpr int kSequenceSteps = 250;  // five seconds at the game room's 50 steps a second
-
-const std::vector<uint8_t>& GameDataFile() {
-    static const std::vector<uint8_t> image = datafile::Manifest_Build(datafile::Manifest_Load(
-        (std::filesystem::path(__FILE__).parent_path() / "../../../assets").lexically_normal().string()));
-    return image;
-}
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 double Number(var::Slot slot) { return Global(slot).Real(); }
