@@ -309,5 +309,10 @@ kzl::Builtin window_mouse_get_x("window_mouse_get_x");
 kzl::Builtin window_mouse_get_y("window_mouse_get_y");
 kzl::Builtin window_set_position("window_set_position");
 kzl::Builtin mouse_check_button("mouse_check_button");
+kzl::Builtin sprite_get_number("sprite_get_number");
+kzl::Builtin draw_line("draw_line");
+kzl::Builtin draw_healthbar("draw_healthbar");
+kzl::Builtin ceil("ceil");
+kzl::Builtin show_message("show_message");
 
 }  // namespace fn

@@ -343,5 +343,11 @@ extern kzl::Builtin window_mouse_get_x;
 extern kzl::Builtin window_mouse_get_y;
 extern kzl::Builtin window_set_position;
 extern kzl::Builtin mouse_check_button;
+// Unit drawing and the vital bars: frame counts, tick lines, two-colour bars and the diagnostic message box.
+extern kzl::Builtin sprite_get_number;
+extern kzl::Builtin draw_line;
+extern kzl::Builtin draw_healthbar;
+extern kzl::Builtin ceil;
+extern kzl::Builtin show_message;
 
 }  // namespace fn

@@ -56,6 +56,7 @@ VariableRecord sprite_xoffset{"sprite_xoffset", -1};
 VariableRecord sprite_yoffset{"sprite_yoffset", -1};
 VariableRecord mouse_x{"mouse_x", -1};
 VariableRecord mouse_y{"mouse_y", -1};
+VariableRecord sprite_width{"sprite_width", -1};
 
 }  // namespace builtin_var
 
@@ -153,7 +154,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_OkX", "_OkY", "_PlayerMouseOverInst", "_PlayerExitDir", "_PlayerExitCountDown",
     "DebugBlockedX", "DebugBlockedY", "_FpsArr", "_FpsIx", "_FpsHeartbeat", "_FpsAverage", "_FpsColorFast",
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
-    "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
+    "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr", "_GhostX", "_GhostY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -174,6 +175,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::xstart,            &builtin_var::ystart,
     &builtin_var::room,              &builtin_var::fps_real,       &builtin_var::sprite_xoffset,
     &builtin_var::sprite_yoffset,    &builtin_var::mouse_x,        &builtin_var::mouse_y,
+    &builtin_var::sprite_width,
 };
 
 }  // namespace

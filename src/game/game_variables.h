@@ -550,6 +550,8 @@ enum Slot : int32_t {
     _PlayerPredCount,    // units that have the player's animal as prey, and as enemy, as the minimap last counted
     _PlayerEnemyCount,
     _AudioGArr,          // the main controller's audio groups, in loading order
+    _GhostX,             // the player's animal's last drawn positions, oldest first (999999999: none)
+    _GhostY,
     kSlotCount,
 };
 
@@ -606,6 +608,7 @@ extern VariableRecord sprite_xoffset;
 extern VariableRecord sprite_yoffset;
 extern VariableRecord mouse_x;
 extern VariableRecord mouse_y;
+extern VariableRecord sprite_width;
 
 }  // namespace builtin_var
 
