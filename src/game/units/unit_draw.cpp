@@ -178,8 +178,9 @@ TaggedValue& kzl_Script_DrawUnitGhost(CInstance* self, CInstance* other, TaggedV
     const Value n = fn::array_length_1d(s, Value(s.Self(var::_GhostX)));
     const int32_t count = static_cast<int32_t>(n.Int64());
     const Value fast = s.Global(var::SPEED_FAST);
-    const bool running = Value(s.Self(var::_UState)).Int64() == unit::kMove &&
-                         (fn::abs(s, s.Var(builtin_var::hspeed)) == fast || fn::abs(s, s.Var(builtin_var::vspeed)) == fast);
+    const bool running =
+        Value(s.Self(var::_UState)).Int64() == unit::kMove &&
+        (fn::abs(s, s.Var(builtin_var::hspeed)) == fast || fn::abs(s, s.Var(builtin_var::vspeed)) == fast);
     if (!running) {
         for (int32_t i = 0; i < count; ++i) s.Self(var::_GhostX).SetElement(i, unit::kNotSet);
         return result;

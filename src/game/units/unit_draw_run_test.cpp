@@ -53,7 +53,6 @@ TEST(UnitDrawRun, AWoundedUnitsRedWashPulsesWithTheStepCounter) {
         s.Global(var::GState) = 1;
         s.Global(var::HeartBeat) = kFirstHeartBeat;
         s.Global(var::Debug) = 0;
-        s.Global(var::LevelBlend) = -1;
         s.Global(var::CfgIdlePlay) = 0;
         s.Global(var::IsGameTrainMode) = 0;
         s.Global(var::SPEED_FAST) = 4;
