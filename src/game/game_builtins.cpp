@@ -316,5 +316,10 @@ kzl::Builtin window_center("window_center");
 kzl::Builtin gamepad_set_axis_deadzone("gamepad_set_axis_deadzone");
 kzl::Builtin gamepad_set_button_threshold("gamepad_set_button_threshold");
 kzl::Builtin gamepad_get_description("gamepad_get_description");
+kzl::Builtin sprite_get_number("sprite_get_number");
+kzl::Builtin draw_line("draw_line");
+kzl::Builtin draw_healthbar("draw_healthbar");
+kzl::Builtin ceil("ceil");
+kzl::Builtin show_message("show_message");
 
 }  // namespace fn

@@ -353,5 +353,11 @@ extern kzl::Builtin window_center;
 extern kzl::Builtin gamepad_set_axis_deadzone;
 extern kzl::Builtin gamepad_set_button_threshold;
 extern kzl::Builtin gamepad_get_description;
+// Unit drawing and the vital bars: frame counts, tick lines, two-colour bars and the diagnostic message box.
+extern kzl::Builtin sprite_get_number;
+extern kzl::Builtin draw_line;
+extern kzl::Builtin draw_healthbar;
+extern kzl::Builtin ceil;
+extern kzl::Builtin show_message;
 
 }  // namespace fn

@@ -59,6 +59,7 @@ VariableRecord mouse_y{"mouse_y", -1};
 VariableRecord xprevious{"xprevious", -1};
 VariableRecord yprevious{"yprevious", -1};
 VariableRecord async_load{"async_load", -1};
+VariableRecord sprite_width{"sprite_width", -1};
 
 }  // namespace builtin_var
 
@@ -158,7 +159,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
     "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
     "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
-    "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr",
+    "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr", "_GhostX", "_GhostY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {
@@ -180,6 +181,7 @@ VariableRecord* const kBuiltinVariables[] = {
     &builtin_var::room,              &builtin_var::fps_real,       &builtin_var::sprite_xoffset,
     &builtin_var::sprite_yoffset,    &builtin_var::mouse_x,        &builtin_var::mouse_y,
     &builtin_var::xprevious,         &builtin_var::yprevious,      &builtin_var::async_load,
+    &builtin_var::sprite_width,
 };
 
 }  // namespace

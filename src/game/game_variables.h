@@ -560,6 +560,8 @@ enum Slot : int32_t {
     _PlayerTransition,   // the player's passage out of the level: 0 playing, 1 dying, 2 complete, 4 lost, 8 won
     DebugFpsArr,         // the frame-rate samples of the debug display
     LevelChunkNameArr,   // the level's chunk room names
+    _GhostX,             // the player's animal's last drawn positions, oldest first (999999999: none)
+    _GhostY,
     kSlotCount,
 };
 
@@ -619,6 +621,7 @@ extern VariableRecord mouse_y;
 extern VariableRecord xprevious;
 extern VariableRecord yprevious;
 extern VariableRecord async_load;
+extern VariableRecord sprite_width;
 
 }  // namespace builtin_var
 

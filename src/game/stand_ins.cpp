@@ -53,14 +53,6 @@ TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedV
     return AnswerZero(self, other, result, "kzl_Script_UnitCollision");
 }
 
-TaggedValue& kzl_Script_UnitDraw(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_UnitDraw");
-}
-
-TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_BlockDecoDraw");
-}
-
 void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Alarm_11");
     if (s.Self(var::_UnitType) != unit::kPlayerKind) return;
@@ -89,10 +81,19 @@ std::vector<std::vector<double>>& StandIn_VStickInitCalls() {
     return calls;
 }
 
+namespace {
+
+// Keeps the real numbers of one call.
+void KeepCall(std::vector<std::vector<double>>& calls, int argc, TaggedValue** args) {
+    std::vector<double>& call = calls.emplace_back();
+    for (int i = 0; i < argc; ++i) call.push_back(kzl::Value(args[i]).Real());
+}
+
+}  // namespace
+
 TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args) {
-    std::vector<double>& call = StandIn_VStickInitCalls().emplace_back();
-    for (int i = 0; i < argc; ++i) call.push_back(kzl::Value(args[i]).Real());
+    KeepCall(StandIn_VStickInitCalls(), argc, args);
     return AnswerZero(self, other, result, "kzl_Script_vstick_init");
 }
 
@@ -137,4 +138,38 @@ TaggedValue& kzl_Script_RoomGoto(CInstance* self, CInstance* other, TaggedValue&
 
 TaggedValue& kzl_Script_vstick_reset(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_vstick_reset");
+}
+
+std::vector<std::vector<double>>& StandIn_DrawHealthbarCircularCalls() {
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args) {
+    KeepCall(StandIn_DrawHealthbarCircularCalls(), argc, args);
+    return AnswerZero(self, other, result, "kzl_Script_DrawHealthbarCircular");
+}
+
+std::vector<std::vector<double>>& StandIn_DrawSpriteOutlineCalls() {
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+TaggedValue& kzl_Script_DrawSpriteOutline(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args) {
+    KeepCall(StandIn_DrawSpriteOutlineCalls(), argc, args);
+    return AnswerZero(self, other, result, "kzl_Script_DrawSpriteOutline");
+}
+
+std::vector<std::vector<double>>& StandIn_DrawSetColorExtCalls() {
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                        TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_DrawSetColorExt");
+    KeepCall(StandIn_DrawSetColorExtCalls(), argc, args);
+    return kzl::Return(result, kzl::Argument(argc, args, 0));
 }

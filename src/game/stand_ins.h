@@ -39,12 +39,6 @@ TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedV
 // nothing else.
 void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other);
 
-// UnitDraw() and BlockDecoDraw(): draw a unit, a block or a decoration. Each answers 0 and draws nothing.
-TaggedValue& kzl_Script_UnitDraw(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                 TaggedValue** args);
-TaggedValue& kzl_Script_BlockDecoDraw(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);
-
 // GameStateToStr(state): the name of a game state, "READY", "PAUSE", "DONE" or "NOT_READY", and "UNKNOWN" for any
 // other value.
 TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -90,3 +84,21 @@ TaggedValue& kzl_Script_RoomGoto(CInstance* self, CInstance* other, TaggedValue&
 // vstick_reset(stick): takes an on-screen joystick away. Answers 0 and takes nothing away.
 TaggedValue& kzl_Script_vstick_reset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args);
+
+// DrawHealthbarCircular(x, y, radius, start angle, percent, sprite): a ring filled to the percentage. Answers 0 and
+// draws nothing; the real numbers of each call are kept, in call order, for the tests of its callers.
+TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args);
+std::vector<std::vector<double>>& StandIn_DrawHealthbarCircularCalls();
+
+// DrawSpriteOutline(sprite, frame, x, y, xscale, yscale, angle, blend, alpha, outline colour, width): a sprite
+// with an outline round it. Answers 0 and draws nothing; the real numbers of each call are kept, in call order.
+TaggedValue& kzl_Script_DrawSpriteOutline(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args);
+std::vector<std::vector<double>>& StandIn_DrawSpriteOutlineCalls();
+
+// DrawSetColorExt(colour, percent): the colour brightened or darkened by the percentage. Answers the colour
+// unchanged; the real numbers of each call are kept, in call order.
+TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                        TaggedValue** args);
+std::vector<std::vector<double>>& StandIn_DrawSetColorExtCalls();

@@ -76,6 +76,8 @@
 #include "game/units/unit_animation.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_debug_display.h"
+#include "game/units/unit_draw.h"
+#include "game/units/health_displays.h"
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_processes.h"
 #include "game/units/unit_resurrection.h"
@@ -608,11 +610,11 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetUnitWeightedMove", kzl_Script_SetUnitWeightedMove),
     // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
+    // Stand-ins for the unit step cycle and the level tables.
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
     Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
     Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
     Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
-    Script("kzl_Script_UnitDraw", kzl_Script_UnitDraw),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     // The main controller's start-up, the game state and room start, and the menu screens' parent.
@@ -743,6 +745,17 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_CleanupLevel", kzl_Script_CleanupLevel),
     Script("kzl_Script_RoomGoto", kzl_Script_RoomGoto),
     Script("kzl_Script_vstick_reset", kzl_Script_vstick_reset),
+    // Unit drawing and the vital bars, with stand-ins for the drawing helpers they call.
+    Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
+    Script("kzl_Script_DrawUnitGhost", kzl_Script_DrawUnitGhost),
+    Script("kzl_Script_UnitDraw", kzl_Script_UnitDraw),
+    Script("kzl_Script_DisplayNPCHPs", kzl_Script_DisplayNPCHPs),
+    Script("kzl_Script_DisplayUnitHPStats", kzl_Script_DisplayUnitHPStats),
+    Script("kzl_Script_DrawHealthBar", kzl_Script_DrawHealthBar),
+    Script("kzl_Script_DrawHP", kzl_Script_DrawHP),
+    Script("kzl_Script_DrawSetColorExt", kzl_Script_DrawSetColorExt),
+    Script("kzl_Script_DrawHealthbarCircular", kzl_Script_DrawHealthbarCircular),
+    Script("kzl_Script_DrawSpriteOutline", kzl_Script_DrawSpriteOutline),
 };
 
 }  // namespace

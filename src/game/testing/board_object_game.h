@@ -4,7 +4,8 @@
 // runs the test's body for it (event_inherited when none is given); the four parents at their game indices 41, 46,
 // 47 and 48 with the game's own events; and the two objects a unit's scripts create, the unit marker (110) and the
 // bonus pop-up (112), without events. The controller starts with no player's animal, Diagn off, every log line
-// written, the room's limits at its edges, the normal game speed, no spread of behaviour and a 1024-px view.
+// written, the room's limits at its edges, the normal game speed, no spread of behaviour, a 1024-px view and no
+// level tint.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ inline constexpr CompiledFunction kFunctions[] = {
          s.Global(var::AIDiversity) = 0;
          s.Global(var::CfgGameSpeed) = 0;
          s.Global(var::ViewWidth) = 1024;
+         s.Global(var::LevelBlend) = -4;
          if (ControllerCreate) ControllerCreate(s);
      },
      nullptr},

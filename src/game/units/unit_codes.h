@@ -54,4 +54,11 @@ constexpr int kGridKind = 5;
 
 inline bool HasBit(const kzl::Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
 
+// a div b: both whole (each fraction dropped toward zero), the quotient too. A divisor of 0 gives 0 rather than
+// ending the program.
+inline kzl::Value WholeDiv(const kzl::Value& a, const kzl::Value& b) {
+    const int64_t divisor = b.Int64();
+    return kzl::Value::Int64(divisor != 0 ? a.Int64() / divisor : 0);
+}
+
 }  // namespace unit
