@@ -81,6 +81,8 @@ protected:
         Var(var::_UnitType) = unit::kPlayerKind;
         Var(var::_PlayerTransition) = 0;
         Var(var::_PlayerIsDoomed) = 0;
+        Var(var::_PlayerPowerupColorMutex) = -1;
+        Var(var::_PlayerPowerupColor) = -4;
         Var(var::_PlayerScore) = 500;
         Var(var::_ImageSpeed) = 1;
         player->depth = 100;

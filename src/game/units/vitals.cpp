@@ -55,8 +55,7 @@ constexpr int kDrinkHoldOff = 1000;
 // The bite value up to which a carnivore's meal counts as small prey.
 constexpr int kSmallPrey = 5;
 
-// a div n: whole numbers, each fraction dropped.
-Value WholeDiv(const Value& a, int64_t n) { return Value::Int64(a.Int64() / n); }
+using unit::WholeDiv;
 
 bool IsPlayerUnit(const Value& unit) { return Member(unit, var::_UnitType) == unit::kPlayerKind; }
 
@@ -96,7 +95,7 @@ Value ExchangeScore(const Value& opponent, bool killed, bool dealtAtLeastTaken) 
 // Each spent side of an exchange between animals feeds the other with its whole value div the divisor, plus the
 // extra.
 void FeedOnSpent(kzl::Scope& s, const Value& a, const Value& b, var::Slot vital, CompiledScript setter,
-                 int64_t divisor, int extra, const char* name) {
+                 int divisor, int extra, const char* name) {
     if (kzl::CallScript(s, kzl_Script_IsLowVitals, b, kSpent)) {
         AddToVital(s, a, vital, setter, WholeDiv(Member(b, var::_ScoreMax), divisor) + extra, name);
     }
