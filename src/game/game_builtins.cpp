@@ -310,5 +310,6 @@ kzl::Builtin window_mouse_get_y("window_mouse_get_y");
 kzl::Builtin window_set_position("window_set_position");
 kzl::Builtin mouse_check_button("mouse_check_button");
 kzl::Builtin ds_grid_copy("ds_grid_copy");
+kzl::Builtin position_meeting("position_meeting");
 
 }  // namespace fn

@@ -345,5 +345,7 @@ extern kzl::Builtin window_set_position;
 extern kzl::Builtin mouse_check_button;
 // The debug copy of a unit's survival grid.
 extern kzl::Builtin ds_grid_copy;
+// The perch test of a threatened bird.
+extern kzl::Builtin position_meeting;
 
 }  // namespace fn

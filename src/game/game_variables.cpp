@@ -155,6 +155,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_FpsColorSlow", "_FpsColorHeavy", "_FpsX", "_FpsY",
     "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
     "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
+    "MoveWeightDiag", "MoveWeightOrtho", "fId", "_SignalTargX", "_SignalTargY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -557,6 +557,11 @@ enum Slot : int32_t {
     BlockGridVY1,
     jX,  // a unit's last random escape direction tried
     jY,
+    MoveWeightDiag,   // step weights of the path search: every step 1, and diagonal steps 4, straight ones 1
+    MoveWeightOrtho,
+    fId,              // a unit's log prefix, rewritten at each path step
+    _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
+    _SignalTargY,
     kSlotCount,
 };
 

@@ -115,3 +115,7 @@ TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, Tagged
 TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_vstick_step");
 }
+
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_GetGridXY");
+}

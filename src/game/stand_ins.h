@@ -76,3 +76,8 @@ TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, Tagged
 // vstick_step(stick): moves an on-screen joystick with the pointer. Answers 0 and moves nothing.
 TaggedValue& kzl_Script_vstick_step(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
+
+// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset. Answers 0, cell 0 for any
+// coordinate.
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                  TaggedValue** args);
