@@ -86,12 +86,14 @@ protected:
         };
         for (const auto& [slot, value] : globals) Global(slot) = value;
         // The spiral's core: the cell, then its ring clockwise from the east.
-        const std::pair<int, int> ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+        const std::pair<int, int> ring[] = {{0, 0},  {1, 0},   {1, 1},  {0, 1}, {-1, 1},
+                                            {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
         for (int row = 0; row < 9; ++row) {
             Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
             Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
         }
-        Global(var::MoveWeightDiag) = Run(kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
+        Global(var::MoveWeightDiag) =
+            Run(kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
         Global(var::MoveWeightOrtho) =
             Run(kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
         player = Unit(kObjPlayer, 40 * 32, 25 * 32);

@@ -1,6 +1,7 @@
 // For tests of game scripts that draw at random: from Install (once the built-ins are registered) while a
-// ScriptedDraws lives, choose, random and irandom answer from what the test queues, and the arguments of every choose call are kept in call order. Unqueued draws answer
-// choose's first argument, random 99.99 (so Chance of anything below 100 fails) and irandom 0.
+// ScriptedDraws lives, choose, random and irandom answer from what the test queues, and the arguments of every
+// choose call are kept in call order. Unqueued draws answer choose's first argument, random 99.99 (so Chance of
+// anything below 100 fails) and irandom 0.
 #pragma once
 
 #include <gtest/gtest.h>

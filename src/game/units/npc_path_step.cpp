@@ -50,19 +50,22 @@ void SettleLongTarget(kzl::Scope& s, const Value& wantedX, const Value& wantedY)
     const Value board = s.Global(var::BlockGrid);
     const Value spiral = s.Global(var::SpiralArr);
     const int64_t core = Value(s.Global(var::SpiralMaxCore)).Int64();
+    const Value left = kzl::CallScript(s, kzl_Script_VX, 0);
+    const Value lastColumn = kzl::CallScript(s, kzl_Script_VXW, 0) - unit::kCell;
+    const Value top = s.Global(var::StageTop);
+    const Value bottom = s.Global(var::StageBottom);
     for (int32_t i = 0; i < core; ++i) {
         Value x = wantedX + kzl::Element(spiral, i * ARRAY_INDEX_STRIDE) * unit::kCell;
         Value y = wantedY + kzl::Element(spiral, i * ARRAY_INDEX_STRIDE + 1) * unit::kCell;
-        const Value left = kzl::CallScript(s, kzl_Script_VX, 0);
         if (x < left) {
             x = left;
-        } else if (x > kzl::CallScript(s, kzl_Script_VXW, 0) - unit::kCell) {
-            x = kzl::CallScript(s, kzl_Script_VXW, 0) - unit::kCell;
+        } else if (x > lastColumn) {
+            x = lastColumn;
         }
-        if (y < s.Global(var::StageTop)) {
-            y = s.Global(var::StageTop);
-        } else if (y > s.Global(var::StageBottom)) {
-            y = s.Global(var::StageBottom);
+        if (y < top) {
+            y = top;
+        } else if (y > bottom) {
+            y = bottom;
         }
         const Value column = StepCell(x);
         const Value row = StepCell(y);

@@ -52,7 +52,8 @@ void WalkerCreate(CInstance* self, CInstance* other) {
             kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
         s.Global(var::MoveWeightOrtho) =
             kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
-        const std::pair<int, int> ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+        const std::pair<int, int> ring[] = {{0, 0},  {1, 0},   {1, 1},  {0, 1}, {-1, 1},
+                                            {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
         for (int row = 0; row < 9; ++row) {
             s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
             s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);

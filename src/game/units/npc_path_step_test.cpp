@@ -20,7 +20,9 @@ constexpr double kMove = 4;
 class NpcPathStep : public game_testing::NpcBoardTest {
 protected:
     CInstance* Deer(double x = 160, double y = 320) { return Unit(kObjDeer, x, y); }
-    double Step(CInstance* unit, double x, double y) { return RunAs(unit, kzl_Script_UnitStepNPCSpeed, x, y, 0).Real(); }
+    double Step(CInstance* unit, double x, double y) {
+        return RunAs(unit, kzl_Script_UnitStepNPCSpeed, x, y, 0).Real();
+    }
     static Point LongTarget(CInstance* unit) { return Pair(unit, var::_LTargetX, var::_LTargetY); }
     static Point ShortTarget(CInstance* unit) { return Pair(unit, var::_STargetX, var::_STargetY); }
     static Point Velocity(CInstance* unit) {

@@ -136,7 +136,8 @@ void PatternTarget(kzl::Scope& s, const WanderBox& b, const Value& pattern) {
         case 10: {
             // The stage's top is added twice, as the game has it; the box clamp below holds the result.
             const Value width = kzl::CallScript(s, kzl_Script___view_get, kWanderViewWidth, 0);
-            const Value tx = kzl::CallScript(s, kzl_Script_VX, 0) + kzl::CallScript(s, kzl_Script_IR, unit::kCell, width);
+            const Value tx =
+                kzl::CallScript(s, kzl_Script_VX, 0) + kzl::CallScript(s, kzl_Script_IR, unit::kCell, width);
             const Value top = s.Global(var::StageTop);
             SetWanderTarget(s, tx,
                             kzl::CallScript(s, kzl_Script_VY, 0) + top +
@@ -190,7 +191,8 @@ void PullToStartColumn(kzl::Scope& s) {
 bool SettleWanderTarget(kzl::Scope& s, const WanderBox& b) {
     const Value tx = fn::clamp(s, s.Self(var::_SignalTargX), b.x1, b.x2);
     const Value ty = fn::clamp(s, s.Self(var::_SignalTargY), b.y1, b.y2);
-    SetWanderTarget(s, kzl::CallScript(s, kzl_Script_SnapTileViewX, tx), kzl::CallScript(s, kzl_Script_SnapTileViewY, ty));
+    SetWanderTarget(s, kzl::CallScript(s, kzl_Script_SnapTileViewX, tx),
+                    kzl::CallScript(s, kzl_Script_SnapTileViewY, ty));
     const Value gx = kzl::CallScript(s, kzl_Script_GetGridXY, 0, s.Self(var::_SignalTargX));
     const Value gy = kzl::CallScript(s, kzl_Script_GetGridXY, 0, s.Self(var::_SignalTargY));
     const Value board = s.Global(var::BlockGrid);
