@@ -321,5 +321,6 @@ kzl::Builtin draw_line("draw_line");
 kzl::Builtin draw_healthbar("draw_healthbar");
 kzl::Builtin ceil("ceil");
 kzl::Builtin show_message("show_message");
+kzl::Builtin position_meeting("position_meeting");
 
 }  // namespace fn

@@ -359,5 +359,7 @@ extern kzl::Builtin draw_line;
 extern kzl::Builtin draw_healthbar;
 extern kzl::Builtin ceil;
 extern kzl::Builtin show_message;
+// The perch test of a threatened bird.
+extern kzl::Builtin position_meeting;
 
 }  // namespace fn

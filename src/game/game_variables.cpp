@@ -160,6 +160,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_IsNPCGrabberFlyAway", "_PlayerPredCount", "_PlayerEnemyCount", "_AudioGArr",
     "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
     "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr", "_GhostX", "_GhostY",
+    "MoveWeightDiag", "MoveWeightOrtho", "fId", "_SignalTargX", "_SignalTargY",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -562,6 +562,11 @@ enum Slot : int32_t {
     LevelChunkNameArr,   // the level's chunk room names
     _GhostX,             // the player's animal's last drawn positions, oldest first (999999999: none)
     _GhostY,
+    MoveWeightDiag,   // step weights of the path search: every step 1, and diagonal steps 4, straight ones 1
+    MoveWeightOrtho,
+    fId,              // a unit's log prefix, rewritten at each path step
+    _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
+    _SignalTargY,
     kSlotCount,
 };
 

@@ -173,3 +173,7 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
     KeepCall(StandIn_DrawSetColorExtCalls(), argc, args);
     return kzl::Return(result, kzl::Argument(argc, args, 0));
 }
+
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerZero(self, other, result, "kzl_Script_GetGridXY");
+}

@@ -102,3 +102,8 @@ std::vector<std::vector<double>>& StandIn_DrawSpriteOutlineCalls();
 TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                         TaggedValue** args);
 std::vector<std::vector<double>>& StandIn_DrawSetColorExtCalls();
+
+// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset. Answers 0, cell 0 for any
+// coordinate.
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                  TaggedValue** args);

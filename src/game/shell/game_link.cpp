@@ -65,10 +65,13 @@
 #include "game/units/board_view.h"
 #include "game/units/board_queries.h"
 #include "game/units/food_web.h"
+#include "game/units/move_targets.h"
+#include "game/units/npc_path_step.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
 #include "game/units/player_control.h"
 #include "game/units/predator_prey_signals.h"
+#include "game/units/random_move_targets.h"
 #include "game/units/species_record.h"
 #include "game/units/state_executors.h"
 #include "game/units/unit_catalogue.h"
@@ -756,6 +759,12 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_DrawSetColorExt", kzl_Script_DrawSetColorExt),
     Script("kzl_Script_DrawHealthbarCircular", kzl_Script_DrawHealthbarCircular),
     Script("kzl_Script_DrawSpriteOutline", kzl_Script_DrawSpriteOutline),
+    // The NPC path step and its move targets, and a stand-in for the board's cell of a coordinate.
+    Script("kzl_Script_UnitStepNPCMoveCritical", kzl_Script_UnitStepNPCMoveCritical),
+    Script("kzl_Script_UnitStepNPCMoveNonCritical", kzl_Script_UnitStepNPCMoveNonCritical),
+    Script("kzl_Script_UnitStepNPCMoveRandom", kzl_Script_UnitStepNPCMoveRandom),
+    Script("kzl_Script_UnitStepNPCSpeed", kzl_Script_UnitStepNPCSpeed),
+    Script("kzl_Script_GetGridXY", kzl_Script_GetGridXY),
 };
 
 }  // namespace
