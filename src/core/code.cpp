@@ -75,15 +75,17 @@ CCode* Code_ListHead() { return g_listHead; }
 int32_t Code_ListCount() { return g_listCount; }
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t) {
+    if (const CompiledEvent routine = Code_EventRoutine(code)) {
+        Code_RunEventRoutine(routine, self, other);
+        return true;
+    }
     if (!runner::ExecuteCode) return true;
     runner::ErrorRaised = false;
     switch (code->kind) {
         case kCodeKindCode:
         case kCodeKindCodeFlagged:
             if (const CompiledFunction* entry = code->compiledEntry) {
-                if (entry->event != nullptr) {
-                    entry->event(self, other);
-                } else if (entry->script != nullptr) {
+                if (entry->script != nullptr) {
                     // A script's record run as code: its result is not wanted.
                     TaggedValue scriptResult;
                     Value_InitUndefined(&scriptResult);

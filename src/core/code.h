@@ -1,14 +1,15 @@
 // Code records: one per piece of code of the game data file (script, event, room creation code, global
-// initialisation), bound at load to its compiled function. Code_Execute is the one routine through which the
-// runner runs any of them.
+// initialisation), bound at load to its compiled function. Code_Execute is the routine through which the runner
+// runs any of them; the event stages, the hottest callers, take an event's compiled routine straight.
 #pragma once
 
 #include <cstdint>
 
+#include "core/code_link.h"
+#include "core/runner_globals.h"
 #include "core/tagged_value.h"
 
 class CInstance;
-struct CompiledFunction;
 
 // Kinds of a code record; 0 or less runs nothing.
 constexpr int32_t kCodeKindCode = 1;
@@ -54,6 +55,18 @@ int32_t Code_ListCount();
 // into result; a code record without a compiled function goes to VM_RunCode, which does not run it. Always true.
 // The last argument is for the bytecode interpreter.
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
+
+// The compiled event routine of a code record, or null (a constant, a script's record run as code, a record without
+// a compiled function). The event stages run it straight, as Code_Execute would: an event sets no result value.
+inline CompiledEvent Code_EventRoutine(const CCode* code) {
+    if (code->kind != kCodeKindCode && code->kind != kCodeKindCodeFlagged) return nullptr;
+    return code->compiledEntry != nullptr ? code->compiledEntry->event : nullptr;
+}
+inline void Code_RunEventRoutine(CompiledEvent routine, CInstance* self, CInstance* other) {
+    if (!runner::ExecuteCode) return;
+    runner::ErrorRaised = false;
+    routine(self, other);
+}
 bool Code_ExecuteReport(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
 bool Code_ExecuteToValue(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);
 

@@ -37,10 +37,15 @@ bool CEvent::Execute(CInstance* self, CInstance* other) {
     if (code == nullptr) return true;
     const bool savedRelative = ActionRelative;
     ActionRelative = false;
-    TaggedValue scratch;
-    Value_InitUndefined(&scratch);
-    const bool ok = Code_ExecuteReport(self, other, code, &scratch, 1);
-    Value_Release(&scratch);
+    bool ok = true;
+    if (const CompiledEvent routine = Code_EventRoutine(code)) {
+        Code_RunEventRoutine(routine, self, other);
+    } else {
+        TaggedValue scratch;
+        Value_InitUndefined(&scratch);
+        ok = Code_ExecuteReport(self, other, code, &scratch, 1);
+        Value_Release(&scratch);
+    }
     ActionRelative = savedRelative;
     return ok;
 }
