@@ -10,6 +10,7 @@
 #include "game/pathfinding/path_finder_results.h"
 #include "game/pathfinding/path_finder_weighted_search.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/weighted_board.h"
 #include "game/utility/with_each.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -35,14 +36,8 @@ int Searches = 0;
 // above and below (corners included), and goes to (0, 2), beyond the wall on its left, with one search.
 void BoardCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjBoard_Create_0");
-    const Value grid = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, 10, 5);
-    const Value weights = fn::ds_grid_create(s, 10, 5);
-    fn::ds_grid_set_region(s, weights, 0, 0, 9, 4, 1);
-    const Value ortho = kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4,
-                                        1, 4);
-    s.Global(var::CameFromMap) = -4;
-    s.Global(var::CostSoFarMap) = -4;
-    s.Global(var::BlockGrid) = grid;
+    const game_testing::WeightedBoard board = game_testing::DeclareWeightedBoard(s, 10, 5);
+    const Value& grid = board.grid;
     WithEach(s, kUnit, "with", [&](kzl::Scope& w) {
         w.Self(var::_UnitType) = 16;
         w.Self(var::_PreyList) = fn::ds_list_create(w);
@@ -55,8 +50,8 @@ void BoardCreate(CInstance* self, CInstance* other) {
         }
         const Value start = kzl::CallScript(w, kzl_Script_path_finder_instance_get_cell, kUnit, grid, 32, 0, 0);
         const Value goal = kzl::CallScript(w, kzl_Script_path_finder_grid_cell_get_id, grid, 0, 2);
-        const Value cameFrom = kzl::CallScript(w, kzl_Script_path_finder_a_star_search_8d_weighted, grid, weights,
-                                               start, goal, false, ortho);
+        const Value cameFrom = kzl::CallScript(w, kzl_Script_path_finder_a_star_search_8d_weighted, grid,
+                                               board.weights, start, goal, false, board.ortho);
         ++Searches;
         Reached = kzl::CallScript(w, kzl_Script_path_finder_can_reach_goal, cameFrom, start, goal).Real();
         if (Reached == 0) return;

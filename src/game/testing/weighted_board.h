@@ -1,0 +1,31 @@
+// For the headless runs of the weighted search: a board of the path-finding grid (the game's `BlockGrid`), a grid of
+// weight 1 over it and the directional weights that make a diagonal step cost 4, with no search maps held from
+// before, as the game's board set-up leaves them.
+#pragma once
+
+#include "core/game_code.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/pathfinding/path_finder_grid.h"
+
+namespace game_testing {
+
+struct WeightedBoard {
+    kzl::Value grid;
+    kzl::Value weights;
+    kzl::Value ortho;
+};
+
+inline WeightedBoard DeclareWeightedBoard(kzl::Scope& s, int width, int height) {
+    WeightedBoard board;
+    board.grid = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, width, height);
+    board.weights = fn::ds_grid_create(s, width, height);
+    fn::ds_grid_set_region(s, board.weights, 0, 0, width - 1, height - 1, 1);
+    board.ortho = kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
+    s.Global(var::CameFromMap) = -4;
+    s.Global(var::CostSoFarMap) = -4;
+    s.Global(var::BlockGrid) = board.grid;
+    return board;
+}
+
+}  // namespace game_testing
