@@ -18,6 +18,7 @@
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
 #include "graphics/image_decode.h"
 #include "shell/testing/runner_harness.h"
@@ -29,13 +30,7 @@ namespace game_run_test {
 constexpr int kObjMain = 45;
 constexpr int kObjRoomStart = 161;
 
-int InstanceCount(int object) {
-    int count = 0;
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
-        if (i->objectIndex == object && Instance_IsActive(i)) ++count;
-    }
-    return count;
-}
+size_t InstanceCount(int object) { return game_testing::InstancesOf(object).size(); }
 
 // screen_save, called as game code would call it.
 void SaveScreen(const char* name) {
@@ -65,14 +60,14 @@ TEST(GameRun, TheFirstRoomRunsSixHundredFramesAndAFrameIsSavedAsAPicture) {
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(1);
     EXPECT_EQ(run::currentRoomIndex, 211);
-    EXPECT_EQ(InstanceCount(kObjMain), 1);
-    EXPECT_EQ(InstanceCount(kObjRoomStart), 1);
+    EXPECT_EQ(InstanceCount(kObjMain), 1u);
+    EXPECT_EQ(InstanceCount(kObjRoomStart), 1u);
 
     harness.RunFrames(599);
     EXPECT_TRUE(run::gameRunning);
     EXPECT_EQ(runner::ExitCode, 0) << harness.ConsoleLog();
     EXPECT_EQ(harness.ConsoleLog().find("ERROR"), std::string::npos) << harness.ConsoleLog();
-    EXPECT_EQ(InstanceCount(kObjMain), 1);
+    EXPECT_EQ(InstanceCount(kObjMain), 1u);
 
     SaveScreen("first_room.png");
     const std::filesystem::path picture = FindFile(home.Folder(), "first_room.png");

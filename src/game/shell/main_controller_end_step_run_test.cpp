@@ -22,6 +22,7 @@
 #include "game/shell/room_indices.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/units/board_view.h"
 #include "game/units/unit_codes.h"
@@ -33,6 +34,7 @@
 namespace main_controller_end_step_run_test {
 
 using game_testing::GameDataFile;
+using game_testing::InstancesOf;
 using kzl::Value;
 
 constexpr int kObjDeer = 7;
@@ -44,15 +46,6 @@ constexpr int kSequenceSteps = 250;  // five seconds at the game room's 50 steps
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 double Number(var::Slot slot) { return Global(slot).Real(); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
-
-// The room's active instances of an object.
-std::vector<CInstance*> InstancesOf(int object) {
-    std::vector<CInstance*> found;
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
-        if (i->objectIndex == object && Instance_IsActive(i)) found.push_back(i);
-    }
-    return found;
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;

@@ -19,6 +19,7 @@
 #include "game/shell/main_controller.h"
 #include "game/stand_ins.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/utility/text_helpers.h"
@@ -30,6 +31,7 @@
 namespace main_controller_run_test {
 
 using game_testing::GameDataFile;
+using game_testing::InstancesOf;
 using kzl::Value;
 
 constexpr int kObjMain = 45;
@@ -39,15 +41,6 @@ constexpr int kRoomMainMenu = 221;
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
-
-// The room's active instances of an object.
-std::vector<CInstance*> InstancesOf(int object) {
-    std::vector<CInstance*> found;
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
-        if (i->objectIndex == object && Instance_IsActive(i)) found.push_back(i);
-    }
-    return found;
-}
 
 class MainControllerRun : public testing::Test {
 protected:
