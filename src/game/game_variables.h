@@ -567,6 +567,14 @@ enum Slot : int32_t {
     fId,              // a unit's log prefix, rewritten at each path step
     _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
     _SignalTargY,
+    _PowerupIndex,       // a power-up unit's kind, duration and colour, handed to the inventory when it is taken
+    _PowerupDuration,
+    _PowerupColor,
+    _BreakBlend,         // a burst's colour and the ranges of its pieces' speeds, filled by the unit that breaks apart
+    _MinXspeed,
+    _MaxXspeed,
+    _MinYSpeed,
+    _MaxYSpeed,
     kSlotCount,
 };
 

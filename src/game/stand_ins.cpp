@@ -5,7 +5,6 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/units/unit_codes.h"
 
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args) {
@@ -37,10 +36,6 @@ TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, Ta
     return AnswerZero(self, other, result, "kzl_Script_RoomChunkNameReset");
 }
 
-TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_UnitBeginStep");
-}
-
 TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_UnitStep");
 }
@@ -51,14 +46,6 @@ TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedVal
 
 TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_UnitCollision");
-}
-
-void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Alarm_11");
-    if (s.Self(var::_UnitType) != unit::kPlayerKind) return;
-    const kzl::Value transition = s.Self(var::_PlayerTransition);
-    if (transition == 1) s.Self(var::_PlayerTransition) = 4;
-    if (transition == 2) s.Self(var::_PlayerTransition) = 8;
 }
 
 TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -176,4 +163,15 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
 
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_GetGridXY");
+}
+
+std::vector<std::vector<double>>& StandIn_InventoryAddTokenCalls() {
+    static std::vector<std::vector<double>> calls;
+    return calls;
+}
+
+TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args) {
+    KeepCall(StandIn_InventoryAddTokenCalls(), argc, args);
+    return AnswerZero(self, other, result, "kzl_Script_InventoryAddToken");
 }

@@ -23,21 +23,13 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
 TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
 
-// The unit's step cycle: UnitBeginStep(), UnitStep(), UnitEndStep() and UnitCollision(). Each answers 0 and does
-// nothing.
-TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);
+// The unit's step cycle: UnitStep(), UnitEndStep() and UnitCollision(). Each answers 0 and does nothing.
 TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                  TaggedValue** args);
 TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
 TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                       TaggedValue** args);
-
-// Alarm 11 of a unit: the end of a unit's life on the board. For the player's animal only, the end of its dying or
-// closing sequence: _PlayerTransition 1 (dying) becomes 4 (lost) and 2 (level complete) becomes 8 (won). Does
-// nothing else.
-void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other);
 
 // GameStateToStr(state): the name of a game state, "READY", "PAUSE", "DONE" or "NOT_READY", and "UNKNOWN" for any
 // other value.
@@ -107,3 +99,9 @@ std::vector<std::vector<double>>& StandIn_DrawSetColorExtCalls();
 // coordinate.
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args);
+
+// InventoryAddToken(sprite, power-up kind, duration, colour): puts a power-up's token into the player's inventory.
+// Answers 0 and adds nothing; the real numbers of each call are kept, in call order, for the tests of its callers.
+TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args);
+std::vector<std::vector<double>>& StandIn_InventoryAddTokenCalls();

@@ -76,7 +76,9 @@
 #include "game/units/state_executors.h"
 #include "game/units/unit_catalogue.h"
 #include "game/units/unit_nests.h"
+#include "game/units/unit_parent_events.h"
 #include "game/units/unit_animation.h"
+#include "game/units/unit_begin_step.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_debug_display.h"
 #include "game/units/unit_draw.h"
@@ -566,6 +568,15 @@ constexpr std::array kCompiledFunctions = {
     Code("kzl_Object_ObjParentUnit_PreCreate_0", kzl_Object_ObjParentUnit_PreCreate_0),
     Code("kzl_Object_ObjParentUnit_Create_0", kzl_Object_ObjParentUnit_Create_0),
     Code("kzl_Object_ObjParentUnit_Destroy_0", kzl_Object_ObjParentUnit_Destroy_0),
+    Code("kzl_Object_ObjParentUnit_Alarm_0", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_1", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_2", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_3", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_6", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_7", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_8", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_9", UnitParent_EmptyAlarm),
+    Code("kzl_Object_ObjParentUnit_Alarm_10", UnitParent_EmptyAlarm),
     Code("kzl_Object_ObjParentUnit_Alarm_11", kzl_Object_ObjParentUnit_Alarm_11),
     Code("kzl_Object_ObjParentUnit_Step_1", kzl_Object_ObjParentUnit_Step_1),
     Code("kzl_Object_ObjParentUnit_Step_0", kzl_Object_ObjParentUnit_Step_0),
@@ -611,12 +622,14 @@ constexpr std::array kCompiledFunctions = {
     // The weighted grid and the weighted move choice.
     Script("kzl_Script_SetUnitWeightedGrid", kzl_Script_SetUnitWeightedGrid),
     Script("kzl_Script_SetUnitWeightedMove", kzl_Script_SetUnitWeightedMove),
+    // The units' begin step, and a stand-in for the inventory tokens a power-up's end adds.
+    Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
+    Script("kzl_Script_InventoryAddToken", kzl_Script_InventoryAddToken),
     // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
     // Stand-ins for the unit step cycle and the level tables.
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
     Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
-    Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
     Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),

@@ -2,10 +2,11 @@
 // whose Create runs the body a test gives; ObjTestUnit (1, a child of ObjParentUnit), ObjTestBlock (2, of
 // ObjParentBlock) and ObjTestDeco (3, of ObjParentDeco), each drawn with the 16 x 16 block sprite and whose Create
 // runs the test's body for it (event_inherited when none is given); the four parents at their game indices 41, 46,
-// 47 and 48 with the game's own events; and the two objects a unit's scripts create, the unit marker (110) and the
-// bonus pop-up (112), without events. The controller starts with no player's animal, Diagn off, every log line
-// written, the room's limits at its edges, the normal game speed, no spread of behaviour, a 1024-px view and no
-// level tint.
+// 47 and 48 with the game's own events (all but the unit parent's collision); and the two objects a unit's scripts
+// create, the unit marker (110) and the bonus pop-up (112), without events. The controller starts with no player's
+// animal, Diagn off, every log line written, the room's limits at its edges, the normal game speed, no spread of
+// behaviour, a 1024-px view, no level tint, and the game ready at step 0, outside the once-a-second step, in dry
+// weather.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "game/game_variables.h"
 #include "game/stand_ins.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/units/unit_parent_events.h"
 #include "game/units/unit_tree.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -72,6 +74,10 @@ inline constexpr CompiledFunction kFunctions[] = {
          s.Global(var::CfgGameSpeed) = 0;
          s.Global(var::ViewWidth) = 1024;
          s.Global(var::LevelBlend) = -4;
+         s.Global(var::GState) = 1;
+         s.Global(var::HeartBeat) = 0;
+         s.Global(var::OneSecondTask2) = 0;
+         s.Global(var::IsWetWeather) = 0;
          if (ControllerCreate) ControllerCreate(s);
      },
      nullptr},
@@ -106,6 +112,15 @@ inline constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjParentUnit_Other_10", kzl_Object_ObjParentUnit_Other_10, nullptr},
     {"kzl_Object_ObjParentUnit_Other_3", kzl_Object_ObjParentUnit_Other_3, nullptr},
     {"kzl_Object_ObjParentUnit_Draw_0", kzl_Object_ObjParentUnit_Draw_0, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_0", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_1", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_2", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_3", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_6", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_7", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_8", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_9", UnitParent_EmptyAlarm, nullptr},
+    {"kzl_Object_ObjParentUnit_Alarm_10", UnitParent_EmptyAlarm, nullptr},
 };
 
 inline datafile::ObjectDefinition Object(const char* name, int parent, int sprite,
@@ -120,7 +135,7 @@ inline datafile::ObjectDefinition Object(const char* name, int parent, int sprit
 
 }  // namespace board_detail
 
-// An object a test adds at an index of its own (below 110), with its events and their compiled functions.
+// An object a test adds at an index of its own, with its events and their compiled functions.
 struct BoardTestEvent {
     int32_t type;
     int32_t subtype;
@@ -136,7 +151,7 @@ struct BoardTestObject {
 
 // Runs the game for the frames (the controller's Create runs in the first); the bodies are forgotten afterwards.
 // Further unit kinds (index below 110, name) are children of ObjParentUnit that run ObjTestUnit's Create body.
-// Further objects join the game as given, and further instances are placed in the room after the controller, in
+// Further objects join the game as given (past 112 too), and further instances are placed in the room after the controller, in
 // order (their ids are given here).
 inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, const char*>>& moreUnitKinds = {},
                                const std::vector<BoardTestObject>& moreObjects = {},
@@ -168,6 +183,11 @@ inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, cons
          ObjectEvent{EVENT_ALARM, 11, 19}, ObjectEvent{EVENT_STEP, 1, 20}, ObjectEvent{EVENT_STEP, 0, 21},
          ObjectEvent{EVENT_STEP, 2, 22}, ObjectEvent{EVENT_OTHER, 10, 23}, ObjectEvent{EVENT_OTHER, 3, 24},
          ObjectEvent{EVENT_DRAW, 0, 25}});
+    // The empty alarms 0 to 3 and 6 to 10, so that they count down on every unit.
+    int32_t emptyAlarm = 26;
+    for (int32_t alarm : {0, 1, 2, 3, 6, 7, 8, 9, 10}) {
+        game.objects[48]->events.push_back(ObjectEvent{EVENT_ALARM, alarm, emptyAlarm++});
+    }
     std::vector<CompiledFunction> functions(std::begin(board_detail::kFunctions), std::end(board_detail::kFunctions));
     for (const BoardTestObject& added : moreObjects) {
         std::vector<ObjectEvent> events;
@@ -175,8 +195,9 @@ inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, cons
             events.push_back(ObjectEvent{event.type, event.subtype, static_cast<int32_t>(functions.size())});
             functions.push_back(event.function);
         }
-        game.objects[static_cast<size_t>(added.index)] =
-            board_detail::Object(added.name, added.parent, added.sprite, std::move(events));
+        const auto index = static_cast<size_t>(added.index);
+        if (index >= game.objects.size()) game.objects.resize(index + 1);
+        game.objects[index] = board_detail::Object(added.name, added.parent, added.sprite, std::move(events));
     }
     game.objects[110] = board_detail::Object("ObjAnimatedUnitTarget", -1, -1, {});
     game.objects[112] = board_detail::Object("ObjBonus", -1, -1, {});

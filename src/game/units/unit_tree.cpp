@@ -11,7 +11,6 @@
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_draw.h"
-#include "game/units/unit_creation.h"
 #include "game/units/unit_predicates.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
@@ -34,13 +33,12 @@ constexpr var::Slot kStyleSlots[] = {
     var::_ImageUpEnd,       var::_ImageDnStart,   var::_ImageDnEnd,     var::_ImageSpeed,     var::_ShadowScale,
 };
 
-// Runs a script without arguments as the event's instance.
-void RunAs(CInstance* self, CInstance* other, const char* name, CompiledScript script) {
+}  // namespace
+
+void BoardObject_RunScript(CInstance* self, CInstance* other, const char* name, CompiledScript script) {
     kzl::Scope s(self, other, name);
     kzl::CallScript(s, script);
 }
-
-}  // namespace
 
 void BoardObject_PassToParent(CInstance* self, CInstance* other, const char* name) {
     kzl::Scope s(self, other, name);
@@ -233,7 +231,7 @@ TaggedValue& kzl_Script_DecoParentCreate(CInstance* self, CInstance* other, Tagg
 }
 
 void kzl_Object_ObjGrandParent_Create_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjGrandParent_Create_0", kzl_Script_GrandParenCreate);
+    BoardObject_RunScript(self, other, "kzl_Object_ObjGrandParent_Create_0", kzl_Script_GrandParenCreate);
 }
 
 void kzl_Object_ObjGrandParent_PreCreate_0(CInstance* self, CInstance* other) {
@@ -241,7 +239,7 @@ void kzl_Object_ObjGrandParent_PreCreate_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentBlock_Create_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentBlock_Create_0", kzl_Script_BlockParentCreate);
+    BoardObject_RunScript(self, other, "kzl_Object_ObjParentBlock_Create_0", kzl_Script_BlockParentCreate);
 }
 
 void kzl_Object_ObjParentBlock_Destroy_0(CInstance* self, CInstance* other) {
@@ -249,11 +247,11 @@ void kzl_Object_ObjParentBlock_Destroy_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentBlock_Step_2(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentBlock_Step_2", kzl_Script_UnitEndStep);
+    BoardObject_RunScript(self, other, "kzl_Object_ObjParentBlock_Step_2", kzl_Script_UnitEndStep);
 }
 
 void kzl_Object_ObjParentBlock_Draw_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentBlock_Draw_0", kzl_Script_BlockDecoDraw);
+    BoardObject_RunScript(self, other, "kzl_Object_ObjParentBlock_Draw_0", kzl_Script_BlockDecoDraw);
 }
 
 void kzl_Object_ObjParentBlock_PreCreate_0(CInstance* self, CInstance* other) {
@@ -261,7 +259,7 @@ void kzl_Object_ObjParentBlock_PreCreate_0(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentDeco_Create_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentDeco_Create_0", kzl_Script_DecoParentCreate);
+    BoardObject_RunScript(self, other, "kzl_Object_ObjParentDeco_Create_0", kzl_Script_DecoParentCreate);
 }
 
 void kzl_Object_ObjParentDeco_Destroy_0(CInstance* self, CInstance* other) {
@@ -284,52 +282,9 @@ void kzl_Object_ObjParentDeco_Step_2(CInstance* self, CInstance* other) {
 }
 
 void kzl_Object_ObjParentDeco_Draw_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentDeco_Draw_0", kzl_Script_BlockDecoDraw);
+    BoardObject_RunScript(self, other, "kzl_Object_ObjParentDeco_Draw_0", kzl_Script_BlockDecoDraw);
 }
 
 void kzl_Object_ObjParentDeco_PreCreate_0(CInstance* self, CInstance* other) {
     BoardObject_PassToParent(self, other, "kzl_Object_ObjParentDeco_PreCreate_0");
-}
-
-void kzl_Object_ObjParentUnit_PreCreate_0(CInstance* self, CInstance* other) {
-    BoardObject_PassToParent(self, other, "kzl_Object_ObjParentUnit_PreCreate_0");
-}
-
-void kzl_Object_ObjParentUnit_Create_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Create_0", kzl_Script_UnitParentCreate);
-}
-
-void kzl_Object_ObjParentUnit_Destroy_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Destroy_0", kzl_Script_UnitDestroy);
-}
-
-void kzl_Object_ObjParentUnit_Step_1(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Step_1", kzl_Script_UnitBeginStep);
-}
-
-void kzl_Object_ObjParentUnit_Step_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Step_0", kzl_Script_UnitStep);
-}
-
-void kzl_Object_ObjParentUnit_Step_2(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Step_2", kzl_Script_UnitEndStep);
-}
-
-void kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630",
-          kzl_Script_UnitCollision);
-}
-
-void kzl_Object_ObjParentUnit_Other_10(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Other_10");
-    s.Self(var::_ImageBlend) = kWhite;
-}
-
-void kzl_Object_ObjParentUnit_Other_3(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Other_3");
-    fn::instance_destroy(s);
-}
-
-void kzl_Object_ObjParentUnit_Draw_0(CInstance* self, CInstance* other) {
-    RunAs(self, other, "kzl_Object_ObjParentUnit_Draw_0", kzl_Script_UnitDraw);
 }
