@@ -162,7 +162,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr", "_GhostX", "_GhostY",
     "MoveWeightDiag", "MoveWeightOrtho", "fId", "_SignalTargX", "_SignalTargY",
     "_PowerupIndex", "_PowerupDuration", "_PowerupColor", "_BreakBlend", "_MinXspeed", "_MaxXspeed", "_MinYSpeed",
-    "_MaxYSpeed",
+    "_MaxYSpeed", "_SignalNewTurn",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -575,6 +575,7 @@ enum Slot : int32_t {
     _MaxXspeed,
     _MinYSpeed,
     _MaxYSpeed,
+    _SignalNewTurn,      // 1 in the step in which a unit's turn begins
     kSlotCount,
 };
 

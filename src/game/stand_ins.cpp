@@ -36,14 +36,6 @@ TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, Ta
     return AnswerZero(self, other, result, "kzl_Script_RoomChunkNameReset");
 }
 
-TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_UnitStep");
-}
-
-TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_UnitEndStep");
-}
-
 TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     return AnswerZero(self, other, result, "kzl_Script_UnitCollision");
 }
@@ -174,4 +166,22 @@ TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, Tag
                                           TaggedValue** args) {
     KeepCall(StandIn_InventoryAddTokenCalls(), argc, args);
     return AnswerZero(self, other, result, "kzl_Script_InventoryAddToken");
+}
+
+namespace {
+
+// The unit's present state, as the state machines' stand-ins answer.
+TaggedValue& AnswerPresentState(CInstance* self, CInstance* other, TaggedValue& result, const char* name) {
+    kzl::Scope s(self, other, name);
+    return kzl::Return(result, s.Self(var::_UState));
+}
+
+}  // namespace
+
+TaggedValue& kzl_Script_UnitStepNPC(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerPresentState(self, other, result, "kzl_Script_UnitStepNPC");
+}
+
+TaggedValue& kzl_Script_UnitStepPlayer(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    return AnswerPresentState(self, other, result, "kzl_Script_UnitStepPlayer");
 }

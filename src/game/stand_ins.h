@@ -23,11 +23,7 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
 TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
 
-// The unit's step cycle: UnitStep(), UnitEndStep() and UnitCollision(). Each answers 0 and does nothing.
-TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                 TaggedValue** args);
-TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                    TaggedValue** args);
+// UnitCollision(): a unit meeting another. Answers 0 and does nothing.
 TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                       TaggedValue** args);
 
@@ -105,3 +101,10 @@ TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue
 TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args);
 std::vector<std::vector<double>>& StandIn_InventoryAddTokenCalls();
+
+// The state machines of the units' step, until they are written: UnitStepNPC() for any unit but the player's
+// animal, UnitStepPlayer() for it. Each answers the unit's present state (_UState) and changes nothing.
+TaggedValue& kzl_Script_UnitStepNPC(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args);
+TaggedValue& kzl_Script_UnitStepPlayer(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);

@@ -89,6 +89,7 @@
 #include "game/units/unit_resurrection.h"
 #include "game/units/unit_state_machine.h"
 #include "game/units/unit_stats.h"
+#include "game/units/unit_step_cycle.h"
 #include "game/units/unit_tree.h"
 #include "game/units/unit_vocalisation.h"
 #include "game/units/vitals.h"
@@ -626,14 +627,18 @@ constexpr std::array kCompiledFunctions = {
     // The units' begin step, and a stand-in for the inventory tokens a power-up's end adds.
     Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
     Script("kzl_Script_InventoryAddToken", kzl_Script_InventoryAddToken),
+    // The units' step and end step.
+    Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
+    Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
+    // Stand-ins for the units' state machines, until they are written.
+    Script("kzl_Script_UnitStepNPC", kzl_Script_UnitStepNPC),
+    Script("kzl_Script_UnitStepPlayer", kzl_Script_UnitStepPlayer),
     // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
     // Stand-ins for the unit step cycle and the level tables.
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
     Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
     Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
-    Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
-    Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     // The main controller's start-up, the game state and room start, and the menu screens' parent.
     Script("kzl_Script_DocDesign", kzl_Script_DocDesign),
     Script("kzl_Script_DocPortNotes", kzl_Script_DocPortNotes),

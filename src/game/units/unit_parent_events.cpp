@@ -12,6 +12,7 @@
 #include "game/units/unit_creation.h"
 #include "game/units/unit_draw.h"
 #include "game/units/unit_resurrection.h"
+#include "game/units/unit_step_cycle.h"
 #include "game/units/unit_tree.h"
 
 using kzl::Value;

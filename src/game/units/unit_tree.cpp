@@ -12,6 +12,7 @@
 #include "game/units/unit_codes.h"
 #include "game/units/unit_draw.h"
 #include "game/units/unit_predicates.h"
+#include "game/units/unit_step_cycle.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 
