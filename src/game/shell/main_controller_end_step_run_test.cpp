@@ -56,7 +56,7 @@ size_t Count(const std::string& text, const std::string& part) {
 class LevelOutcomeRun : public testing::Test {
 protected:
     // The game started and in its game room, where a deer at full vitals is the player's animal with a level
-    // score of 500, running 4 pixels a step to the right.
+    // score of 500, moving 4 pixels a step to the right.
     void SetUp() override {
         harness.emplace(GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
@@ -78,6 +78,7 @@ protected:
         Var(var::_PlayerPowerupColor) = -4;
         Var(var::_PlayerScore) = 500;
         Var(var::_ImageSpeed) = 1;
+        Var(var::_UState) = unit::kMove;
         player->depth = 100;
         kzl::Scope p(player, player, "test");
         p.SetVar(builtin_var::hspeed, 4);
@@ -187,7 +188,9 @@ TEST_F(LevelOutcomeRun, AnAnimalWhoseVitalRunsOutDiesAndTheLevelIsLost) {
     EXPECT_EQ(Number(var::LastHiSoundObj), 11);
     EXPECT_EQ(Get(var::_PlayerIsDoomed), 1);
     EXPECT_EQ(Get(var::_PlayerTransition), 1);
-    EXPECT_EQ(player->depth, 132);
+    // Sorted by its foot in its own end step, the animal is then pushed back 32 by the check.
+    const double sorted = Get(var::_LayerId) - kzl::Scope(player, player, "test").Var(builtin_var::bbox_bottom).Real();
+    EXPECT_EQ(player->depth, sorted + 32);
     EXPECT_EQ(player->alarms[11], kSequenceSteps);
     EXPECT_TRUE(InstancesOf(kObjTrackMarker).empty());
     EXPECT_TRUE(InstancesOf(kObjUnitMarker).empty());

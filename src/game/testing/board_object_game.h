@@ -5,8 +5,8 @@
 // 47 and 48 with the game's own events (all but the unit parent's collision); and the two objects a unit's scripts
 // create, the unit marker (110) and the bonus pop-up (112), without events. The controller starts with no player's
 // animal, Diagn off, every log line written, the room's limits at its edges, the normal game speed, no spread of
-// behaviour, a 1024-px view, no level tint, and the game ready at step 0, outside the once-a-second step, in dry
-// weather.
+// behaviour, a 1024-px view, no level tint, the game ready at step 0, outside the once-a-second step, in dry
+// weather, and the pointer off the room.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -78,6 +78,8 @@ inline constexpr CompiledFunction kFunctions[] = {
          s.Global(var::HeartBeat) = 0;
          s.Global(var::OneSecondTask2) = 0;
          s.Global(var::IsWetWeather) = 0;
+         s.Global(var::UnivX) = -100;
+         s.Global(var::UnivY) = -100;
          if (ControllerCreate) ControllerCreate(s);
      },
      nullptr},
