@@ -1,0 +1,153 @@
+// The game's own data file run headless with the game's code: in the game room the test places the player's
+// animal (a cat), a fruit, a prey species (two of them) and a predator species (a wild dog), and the units play
+// for a minute without a runtime error: the others move, and the cat, while it does not eat, gets hungry a step into
+// each second. These species keep the unit parent's step events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/code_link.h"
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/object_base.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/legacy/object_depths.h"
+#include "game/shell/room_indices.h"
+#include "game/testing/game_data_file.h"
+#include "game/testing/room_instances.h"
+#include "game/testing/scoped_data_home.h"
+#include "game/units/unit_codes.h"
+#include "shell/frame_loop.h"
+#include "shell/testing/runner_harness.h"
+#include "world/game_builtins.h"
+#include "world/run_state.h"
+
+namespace unit_step_cycle_run_test {
+
+using game_testing::InstancesOf;
+using kzl::Value;
+
+constexpr int kObjCat = 5;
+constexpr int kObjCompactPrey = 6;
+constexpr int kObjDogWild = 8;
+constexpr int kObjFruit = 15;
+constexpr int kObjMain = 45;
+constexpr int kFrames = 3000;
+constexpr int kPowerupKinds = 8;
+
+Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
+void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
+kzl::Slot Var(CInstance* unit, var::Slot slot) { return kzl::Slot(unit, slot); }
+double Get(CInstance* unit, var::Slot slot) { return Value(Var(unit, slot)).Real(); }
+
+class UnitStepCycleRun : public testing::Test {
+protected:
+    // The game started and in its game room, ready, with the units placed on cells of the board. Frames run
+    // unpaced: at the room's speed the minute would take a minute.
+    void SetUp() override {
+        frameLimitEnabled = false;
+        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
+        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+        harness->RunFrames(3);
+        Command_RoomGoto(room_index::RoomGame);
+        harness->RunFrames(1);
+        ASSERT_EQ(run::currentRoomIndex, room_index::RoomGame);
+        const std::vector<CInstance*> controllers = InstancesOf(kObjMain);
+        ASSERT_EQ(controllers.size(), 1u);
+        kzl::Scope s(controllers[0], controllers[0], "test");
+        player = Place(s, kObjCat, 512, 320);
+        fruit = Place(s, kObjFruit, 704, 320);
+        prey = {Place(s, kObjCompactPrey, 384, 448), Place(s, kObjCompactPrey, 640, 512)};
+        predator = Place(s, kObjDogWild, 256, 256);
+        SetGlobal(var::PlayerInst, player->id);
+        Var(player, var::_UnitType) = unit::kPlayerKind;
+        Var(player, var::_PlayerTransition) = 0;
+        Var(player, var::_PlayerIsDoomed) = 0;
+        Var(player, var::_PlayerPowerupColorMutex) = -1;
+        Var(player, var::_PlayerPowerupColor) = -4;
+        Var(player, var::_PlayerScore) = 0;
+        Var(player, var::_SynchCountMax) = 8;
+        Var(player, var::_SynchCount) = 1;
+        Value powerups;
+        for (int i = 0; i < kPowerupKinds; ++i) kzl::SetElement(powerups, i, 0);
+        Var(player, var::_PlayerPowerupCountArr) = powerups;
+        // The food web: the cat eats the prey and the fruit, the dog eats the cat and the prey.
+        Relate(player, {kObjCompactPrey, kObjFruit}, {kObjDogWild});
+        for (CInstance* animal : prey) Relate(animal, {kObjFruit}, {kObjCat, kObjDogWild});
+        Relate(predator, {kObjCat, kObjCompactPrey}, {});
+        for (CInstance* unit : Units()) {
+            Var(unit, var::_VitalRateHealthGain) = 0.5;
+            Var(unit, var::_VitalRateFoodLoss) = 1;
+            Var(unit, var::_VitalRateHydrationLoss) = 1;
+            Var(unit, var::_UState) = unit::kRest;
+        }
+        SetGlobal(var::GState, 1);
+        SetGlobal(var::IsWetWeather, 0);
+    }
+    void TearDown() override {
+        if (harness) {
+            EXPECT_EQ(harness->End(), 0);
+        }
+        frameLimitEnabled = true;
+    }
+
+    CInstance* Place(kzl::Scope& s, int object, double x, double y) {
+        const Value id = kzl::CallScript(s, kzl_Script_instance_create, x, y, object);
+        CInstance* unit = Instance_FindById(Value_GetInt32(id.Raw()));
+        EXPECT_NE(unit, nullptr) << object;
+        return unit;
+    }
+    static void Relate(CInstance* unit, std::vector<int> preyObjects, std::vector<int> predatorObjects) {
+        kzl::Scope u(unit, unit, "test");
+        for (int object : preyObjects) fn::ds_list_add(u, u.Self(var::_PreyList), object);
+        for (int object : predatorObjects) fn::ds_list_add(u, u.Self(var::_PredList), object);
+    }
+    std::vector<CInstance*> Units() const { return {player, fruit, prey[0], prey[1], predator}; }
+
+    game_testing::ScopedDataHome home;
+    std::optional<RunnerHarness> harness;
+    CInstance* player = nullptr;
+    CInstance* fruit = nullptr;
+    std::vector<CInstance*> prey;
+    CInstance* predator = nullptr;
+};
+
+// The once-a-second flag is raised by the main controller's begin step at RoomHeartBeat mod rs = rs div 3; the
+// units' begin steps run before it in the room's order, so the cat gets hungry in the step after.
+TEST_F(UnitStepCycleRun, TheUnitsPlayAMinuteAndThePlayersAnimalGetsHungryOnceASecond) {
+    const double rs = kzl::Scope(player, player, "test").Var(builtin_var::room_speed).Real();
+    const double flagPhase = std::floor(rs / 3);
+    std::vector<std::pair<float, float>> starts;
+    for (CInstance* unit : {prey[0], prey[1], predator}) starts.emplace_back(unit->x, unit->y);
+    int hungrySeconds = 0;
+    int otherFalls = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const double food = Get(player, var::_VitalFood);
+        const double phase = std::fmod(Global(var::RoomHeartBeat).Real(), rs);
+        harness->RunFrames(1);
+        if (!(Get(player, var::_VitalFood) < food)) continue;
+        if (phase == flagPhase) {
+            ++hungrySeconds;
+        } else {
+            ++otherFalls;
+        }
+    }
+    const std::string log = harness->ConsoleLog();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log.substr(0, 4000);
+    EXPECT_EQ(hungrySeconds, kFrames / rs);
+    EXPECT_EQ(otherFalls, 0);
+    int moved = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const CInstance* unit = std::vector<CInstance*>{prey[0], prey[1], predator}[i];
+        moved += std::pair<float, float>(unit->x, unit->y) != starts[i] ? 1 : 0;
+    }
+    EXPECT_GE(moved, 1);
+}
+
+}  // namespace unit_step_cycle_run_test
