@@ -67,6 +67,7 @@
 #include "game/units/food_web.h"
 #include "game/units/move_targets.h"
 #include "game/units/npc_path_step.h"
+#include "game/units/npc_state_machine.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
 #include "game/units/player_control.h"
@@ -765,6 +766,8 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_UnitStepNPCMoveRandom", kzl_Script_UnitStepNPCMoveRandom),
     Script("kzl_Script_UnitStepNPCSpeed", kzl_Script_UnitStepNPCSpeed),
     Script("kzl_Script_GetGridXY", kzl_Script_GetGridXY),
+    // The NPC state machine.
+    Script("kzl_Script_UnitStepNPC", kzl_Script_UnitStepNPC),
 };
 
 }  // namespace
