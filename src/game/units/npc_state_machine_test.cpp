@@ -1,0 +1,263 @@
+#include "game/units/npc_state_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/testing/npc_board.h"
+#include "game/testing/scripted_draws.h"
+#include "game/units/behaviour_programme.h"
+#include "game/units/unit_predicates.h"
+#include "game/units/unit_processes.h"
+#include "game/units/unit_state_machine.h"
+
+namespace npc_state_machine_test {
+
+using Point = std::pair<double, double>;
+
+constexpr double kRest = 1, kSleep = 2, kMove = 4, kInactive = 8, kFly = 16;
+constexpr double kSteps = 30;
+
+// What every random(n), irandom_range(a, b) and collision_line answer: Chance(p) comes up exactly when Draw is at
+// most p; the decision's own draw is Roll; a line meets the instance LineHit (-4: none).
+double Draw = 99.99;
+double Roll = 100;
+double LineHit = -4;
+
+template <double* Answer>
+void Constant(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    Value_InitReal(&result, *Answer);
+}
+
+// The deer (50) is the wolf's (51) prey. A deer rests at the start of its turn on cell (10, 10), its programme 10 s
+// of rest, 10 s of moving and 10 s of sleep at 30 steps a second, seeing 256 px; nothing runs, nothing is near.
+// The game runs in the middle mode, nobody plays by themselves. Draws are scripted: choose answers its first
+// argument, irandom 0, random and irandom_range as above. No runtime error may be raised.
+class NpcStateMachine : public game_testing::NpcBoardTest {
+protected:
+    void SetUp() override {
+        NpcBoardTest::SetUp();
+        draws.Install();
+        Draw = 99.99;
+        Roll = 100;
+        LineHit = -4;
+        constant.Replace("random", Constant<&Draw>);
+        constant.Replace("irandom_range", Constant<&Roll>);
+        constant.Replace("collision_line", Constant<&LineHit>);
+        const std::pair<var::Slot, double> globals[] = {
+            {var::GState, 1},      {var::CfgMode, 1},   {var::CfgIdlePlay, 0}, {var::IsGameTrainMode, 0},
+            {var::AIDiversity, 0}, {var::HeartBeat, 1}, {var::Debug, 0},       {var::RoomViewWidth, 1024},
+            {var::DebugObj, -4},   {var::LevelExitScoreRequired, 1e9}, {var::LevelExitKeysCount, 0},
+            {var::LevelExitKeysRequired, 0},
+        };
+        for (const auto& [slot, value] : globals) Global(slot) = value;
+        for (var::Slot slot : {var::_PlayerPredCount, var::_PlayerEnemyCount, var::_AggressivePerc, var::_PlayerScore}) {
+            Var(player, slot) = 0;
+        }
+        Lists(player);
+    }
+    void TearDown() override {
+        for (const std::string& error : errors.All()) ADD_FAILURE() << error;
+        NpcBoardTest::TearDown();
+    }
+
+    CInstance* Deer(double x = 320, double y = 320) { return Npc(kObjDeer, x, y); }
+    CInstance* Wolf(double x, double y) {
+        CInstance* wolf = Npc(kObjWolf, x, y);
+        Var(wolf, var::_PreyList) = game_testing::List({kObjDeer});
+        return wolf;
+    }
+    CInstance* Npc(int object, double x, double y) {
+        CInstance* unit = Unit(object, x, y);
+        kzl::Scope u(unit, unit, "test");
+        u.SetVar(builtin_var::room_speed, kSteps);
+        Lists(unit);
+        const std::pair<var::Slot, double> values[] = {
+            {var::_UState, kRest},         {var::_SignalNewTurn, 1},     {var::_InactiveCount, 0},
+            {var::_InactiveType, 0},       {var::_Fam, 5},               {var::_AggressivePerc, 0},
+            {var::_NestObjectType, -4},    {var::_GrabberInst, -4},      {var::_GrabbedInst, -4},
+            {var::_NPCForcedMoveCount, 0}, {var::_NPCThreatMax, 4},      {var::_NPCChaseMax, 6},
+            {var::_NPCThreatCountDown, 0}, {var::_NPCChaseCountDown, 0}, {var::_HPAttack, 10},
+            {var::_HPDefense, 10},         {var::_NPCIsExiting, 0},      {var::_Sense, 3},
+            {var::_UnitDbgGrid, -4},       {var::_SignalThreatNow, 0},   {var::_SignalChaseNow, 0},
+            {var::_ThePlayerIsMy, 0},      {var::_TargInst, -4},         {var::_VoiceSound, -4},
+            {var::_ResurrectionTurn, 0},   {var::_TimeToResurrection, 0}, {var::_Poisoned, 0},
+            {var::_InjuredAlpha, 0},       {var::_NPCSPEEDFREQ, 0},      {var::_NPCHSpeed, 0},
+            {var::_NPCVSpeed, 0},          {var::_LayerId, 0},           {var::_NPCGrabOffsetX, 0},
+            {var::_NPCGrabOffsetY, 0},     {var::_CollisionInst, -4},    {var::_SynchCount, 0},
+        };
+        for (const auto& [slot, value] : values) Var(unit, slot) = value;
+        Var(unit, var::_SurvGrid) = fn::ds_grid_create(u, 7, 7);
+        RunAs(unit, kzl_Script_ResetPathArr);
+        RunAs(unit, kzl_Script_SetUnitBehavior, kRest, 10, kMove, 10, kSleep, 10);
+        return unit;
+    }
+    static void Lists(CInstance* unit) {
+        for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) {
+            Var(unit, list) = game_testing::List({});
+        }
+    }
+    // Starts the running of a threat or a chase, as the weighted move does.
+    void Threat(CInstance* unit) { RunAs(unit, kzl_Script_SetThreatProcess, 1); }
+    void Chase(CInstance* unit) { RunAs(unit, kzl_Script_SetChaseProcess, 1); }
+    // Loads the programme's first entry of the state, with its full count.
+    void Entry(CInstance* unit, double state) { RunAs(unit, kzl_Script_ForceUnitBehavior, state); }
+    static void SetBuiltin(CInstance* unit, const VariableRecord& v, double value) {
+        kzl::Scope(unit, unit, "test").SetVar(v, value);
+    }
+    static Point Position(CInstance* unit) { return {Builtin(unit, builtin_var::x), Builtin(unit, builtin_var::y)}; }
+    static Point LongTarget(CInstance* unit) { return Pair(unit, var::_LTargetX, var::_LTargetY); }
+    static Point Target(CInstance* unit) { return Pair(unit, var::_SignalTargX, var::_SignalTargY); }
+    static bool Running(CInstance* unit, var::Slot process) { return Get(unit, process) != 0; }
+
+    double Step(CInstance* unit) { return RunAs(unit, kzl_Script_UnitStepNPC).Real(); }
+
+    game_testing::ScriptedDraws draws;
+    game_testing::ReplacedBuiltins constant;
+};
+
+// Nothing is sensed or decided: the state comes from the executors, the flight, or the wait for the next turn.
+TEST_F(NpcStateMachine, SourcesHeldUnitsAndUnitsBetweenTurnsAreSettledBeforeAnyDecision) {
+    const struct {
+        const char* name;
+        double cat, state, snapped, newTurn, inactive, speed, next;
+    } cases[] = {
+        {"food source, available", 0x40, 32, 1, 1, 0, 0, kRest},
+        {"food source, used up", 0x40, kMove, 1, 1, 1000, 0, kSleep},
+        {"held inactive", 0, kMove, 1, 1, 5, 0, kInactive},
+        {"resting flier", 0x2, kRest, 1, 0, 0, 0, kFly},
+        {"resting", 0, kRest, 1, 0, 0, 0, kRest},
+        {"resting off the grid", 0, kRest, 0, 0, 0, 0, kRest},
+        {"sleeping", 0, kSleep, 1, 0, 0, 0, kSleep},
+        {"moving between cells", 0, kMove, 0, 0, 0, 2, kMove},
+        {"moving between cells, stopped", 0, kMove, 0, 0, 0, 0, kRest},
+        {"state 32", 0, 32, 1, 1, 0, 0, 32},
+    };
+    Wolf(352, 320);
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        const std::pair<var::Slot, double> values[] = {
+            {var::_Cat, c.cat},           {var::_UState, c.state},        {var::_SignalSnapped, c.snapped},
+            {var::_SignalNewTurn, c.newTurn}, {var::_InactiveCount, c.inactive}, {var::_SignalTargX, 5},
+            {var::_SignalBestX, 5},       {var::_SignalNearPredInst, 5},  {var::_SignalThreatNow, 1},
+        };
+        for (const auto& [slot, value] : values) Var(deer, slot) = value;
+        SetBuiltin(deer, builtin_var::speed, c.speed);
+        EXPECT_EQ(Step(deer), c.next) << c.name;
+        EXPECT_EQ(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        EXPECT_EQ(Get(deer, var::_SignalBestX), kNotSet) << c.name;
+        EXPECT_EQ(Get(deer, var::_SignalNearPredInst), -4) << c.name;
+        EXPECT_EQ(Get(deer, var::_SignalThreatNow), 0) << c.name;
+        EXPECT_FALSE(Running(deer, var::_SignalThreatRecently)) << c.name;
+    }
+}
+
+TEST_F(NpcStateMachine, AMovingUnitTakesATurnInEveryStep) {
+    CInstance* deer = Deer();
+    Var(deer, var::_UState) = kMove;
+    Var(deer, var::_SignalSnapped) = 0;
+    Var(deer, var::_SignalNewTurn) = 0;
+    Var(deer, var::_SynchCount) = 20;
+    SetBuiltin(deer, builtin_var::speed, 1);
+    EXPECT_EQ(Step(deer), kMove);
+    EXPECT_EQ(Get(deer, var::_SynchCount), 1);
+    EXPECT_EQ(Get(deer, var::_SignalNewTurn), 1);
+}
+
+// SetUState refuses 32: the unit rests, and the refusal is logged in every step the unit is in 32 again.
+TEST_F(NpcStateMachine, AUnitInState32IsHandedItBackAndRestsWithAnErrorLineEachStep) {
+    CInstance* deer = Deer();
+    for (size_t step = 1; step <= 3; ++step) {
+        Var(deer, var::_UState) = 32;
+        const double next = Step(deer);
+        EXPECT_EQ(next, 32);
+        RunAs(deer, kzl_Script_SetUState, next);
+        EXPECT_EQ(Get(deer, var::_UState), kRest);
+        size_t refusals = 0;
+        for (const std::string& line : Lines()) refusals += line.find("Undefined State: ] [32]") != std::string::npos;
+        EXPECT_EQ(refusals, step) << step;
+    }
+    EXPECT_EQ(Lines().size(), 3u);
+}
+
+// Each line: "]] NPC Step: ", the id text, the state's name, " ", the position text, " - " and the message; only
+// with Diagn. The unit goes on as the message says.
+TEST_F(NpcStateMachine, InconsistentStatesAreLoggedWithTheUnitsPrefixAndHandled) {
+    const struct {
+        double state, snapped, newTurn, speed;
+        const char* message;
+        bool decides;
+    } cases[] = {
+        {kRest, 0, 0, 0, "DIAGN: Error Trap: FSM: REST State _SignalSnapped != 0", false},
+        {kSleep, 0, 0, 0, "DIAGN: Error Trap: FSM: SLEEP State and _SignalSnapped != 0", false},
+        {kMove, 0, 0, 0, "DIAGN: ERROR TRAP: State MOVE _SignalSnapped != 0 But speed ==0)", false},
+        {kInactive, 0, 1, 0, "DIAGN: Error Trap: FSM INALID INACTIVE State", true},
+        {3, 1, 1, 2, "DIAGN: Wrong Execute State: 3 Forced Exec State NONE=>IDLE", true},
+    };
+    for (bool diagnosing : {true, false}) {
+        Global(var::Diagn) = diagnosing;
+        for (const auto& c : cases) {
+            Lines().clear();
+            CInstance* deer = Deer();
+            Var(deer, var::_UState) = c.state;
+            Var(deer, var::_SignalSnapped) = c.snapped;
+            Var(deer, var::_SignalNewTurn) = c.newTurn;
+            SetBuiltin(deer, builtin_var::speed, c.speed);
+            const std::string stateName = game_testing::Text(RunAs(deer, kzl_Script_UStateToStr, c.state));
+            Step(deer);
+            EXPECT_EQ(Target(deer) != Point(kNotSet, kNotSet), c.decides) << c.message;
+            if (!diagnosing) {
+                EXPECT_TRUE(Lines().empty()) << c.message;
+                continue;
+            }
+            const std::string expected = "]] NPC Step:  deer id:" + std::to_string(deer->id) + " " + stateName +
+                                         "  @XY[320,320] - " + c.message;
+            ASSERT_EQ(Lines().size(), 1u) << c.message;
+            EXPECT_EQ(Lines()[0].rfind("*ERR*", 0), 0u) << Lines()[0];
+            EXPECT_NE(Lines()[0].find(expected), std::string::npos) << Lines()[0];
+        }
+    }
+}
+
+// A hider hides from a sensed predator: always at rest when it is not adjacent, 4 times in 100 when it is; while
+// moving, only when it is not adjacent.
+TEST_F(NpcStateMachine, AHiderDropsIntoSleepWhereItStandsWhenItSensesAPredator) {
+    const struct {
+        const char* name;
+        double state, cat;
+        Point wolf;
+        double draw;
+        bool hides;
+    } cases[] = {
+        {"resting, adjacent, chance comes up", kRest, 0x800, {32, 0}, 4, true},
+        {"resting, adjacent corner, chance fails", kRest, 0x800, {32, 32}, 4.5, false},
+        {"resting, two cells off", kRest, 0x800, {64, 0}, 99, true},
+        {"resting, no hider", kRest, 0, {64, 0}, 0, false},
+        {"moving, adjacent", kMove, 0x800, {0, 32}, 0, false},
+        {"moving, two cells off", kMove, 0x800, {64, 64}, 99, true},
+    };
+    for (const auto& c : cases) {
+        CInstance* wolf = Wolf(320 + c.wolf.first, 320 + c.wolf.second);
+        CInstance* deer = Deer();
+        Var(deer, var::_UState) = c.state;
+        Var(deer, var::_Cat) = c.cat;
+        SetBuiltin(deer, builtin_var::speed, c.state == kMove ? 1 : 0);
+        Draw = c.draw;
+        const double next = Step(deer);
+        EXPECT_EQ(Get(deer, var::_SignalNearPredInst), wolf->id) << c.name;
+        EXPECT_EQ(next == kSleep, c.hides) << c.name << " " << next;
+        EXPECT_EQ(Get(deer, var::_BhvState) == kSleep, c.hides) << c.name;
+        if (c.hides) {
+            EXPECT_EQ(Get(deer, var::_BhvCount), 10 * kSteps) << c.name;
+            EXPECT_EQ(Get(deer, var::_SynchCount), 30) << c.name;
+            EXPECT_EQ(LongTarget(deer), Point(320, 320)) << c.name;
+        }
+        kzl::Scope(wolf, wolf, "test").SetVar(builtin_var::x, -1000);
+    }
+}
+
+}  // namespace npc_state_machine_test
