@@ -94,6 +94,7 @@ protected:
         Var(unit, var::_SurvGrid) = fn::ds_grid_create(u, 7, 7);
         RunAs(unit, kzl_Script_ResetPathArr);
         RunAs(unit, kzl_Script_SetUnitBehavior, kRest, 10, kMove, 10, kSleep, 10);
+        Entry(unit, kRest);
         return unit;
     }
     static void Lists(CInstance* unit) {
@@ -257,6 +258,149 @@ TEST_F(NpcStateMachine, AHiderDropsIntoSleepWhereItStandsWhenItSensesAPredator) 
             EXPECT_EQ(LongTarget(deer), Point(320, 320)) << c.name;
         }
         kzl::Scope(wolf, wolf, "test").SetVar(builtin_var::x, -1000);
+    }
+}
+
+// At the start of its turn a resting unit with nothing running follows its programme: a sleep entry only without a
+// nest, a predator or the player's animal within two thirds of its vision across and half of it down; an expired
+// entry gives way to the next one.
+TEST_F(NpcStateMachine, ARestingUnitFollowsItsProgrammeAtItsTurn) {
+    const struct {
+        const char* name;
+        double entry, count, nest;
+        Point player;
+        double next;  // 0: decided on, toward a target
+    } cases[] = {
+        {"rest entry", kRest, 100, -4, {1280, 800}, kRest},
+        {"move entry", kMove, 100, -4, {1280, 800}, kMove},
+        {"expired rest entry", kRest, 0, -4, {1280, 800}, kMove},
+        {"sleep entry", kSleep, 100, -4, {1280, 800}, kSleep},
+        {"sleep entry, player just outside", kSleep, 100, -4, {320 + 171, 320}, kSleep},
+        {"sleep entry, player close", kSleep, 100, -4, {320 + 170, 320 - 128}, 0},
+        {"sleep entry, with a nest", kSleep, 100, 60, {1280, 800}, 0},
+    };
+    for (const auto& c : cases) {
+        SetBuiltin(player, builtin_var::x, c.player.first);
+        SetBuiltin(player, builtin_var::y, c.player.second);
+        CInstance* deer = Deer();
+        Entry(deer, c.entry);
+        Var(deer, var::_BhvCount) = c.count;
+        Var(deer, var::_NestObjectType) = c.nest;
+        const double next = Step(deer);
+        if (c.next != 0) {
+            EXPECT_EQ(next, c.next) << c.name;
+            EXPECT_EQ(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        } else {
+            EXPECT_NE(next, kSleep) << c.name;
+            EXPECT_NE(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        }
+    }
+}
+
+// On a cell a moving unit rests unless a threat or a chase runs or its move entry has steps left; then it decides
+// on a target: here the long target it holds, or under a threat with nothing in sight its own cell.
+TEST_F(NpcStateMachine, AMovingUnitOnACellGoesOnOnlyWithinItsMoveEntryOrAProcess) {
+    const struct {
+        const char* name;
+        double entry, count;
+        bool threat;
+        double next;
+        Point target;
+    } cases[] = {
+        {"rest entry", kRest, 100, false, kRest, {kNotSet, kNotSet}},
+        {"move entry", kMove, 100, false, kMove, {480, 320}},
+        {"move entry run out", kMove, 0, false, kRest, {kNotSet, kNotSet}},
+        {"rest entry under threat", kRest, 100, true, kRest, {320, 320}},
+    };
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        Var(deer, var::_UState) = kMove;
+        SetBuiltin(deer, builtin_var::speed, 1);
+        Entry(deer, c.entry);
+        Var(deer, var::_BhvCount) = c.count;
+        if (c.threat) Threat(deer);
+        RunAs(deer, kzl_Script_SetUnitLTarget, 480, 320);
+        Var(deer, var::_NPCIdleCount) = 5;
+        EXPECT_EQ(Step(deer), c.next) << c.name;
+        EXPECT_EQ(Target(deer), c.target) << c.name;
+        // The count starts afresh on each cell; the critical choice adds a turn without progress.
+        EXPECT_EQ(Get(deer, var::_NPCIdleCount), c.threat ? 1 : 0) << c.name;
+    }
+}
+
+// Arriving at the long target, or standing still, stops the unit and drops the target.
+TEST_F(NpcStateMachine, AMovingUnitThatArrivesOrStandsStillDropsItsLongTarget) {
+    const struct {
+        const char* name;
+        Point target;
+        double speed;
+        bool dropped;
+    } cases[] = {
+        {"arrived", {320, 320}, 1, true},
+        {"standing still", {480, 320}, 0, true},
+        {"on its way", {480, 320}, 1, false},
+    };
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        Var(deer, var::_UState) = kMove;
+        SetBuiltin(deer, builtin_var::speed, c.speed);
+        RunAs(deer, kzl_Script_SetUnitLTarget, c.target.first, c.target.second);
+        EXPECT_EQ(Step(deer), kRest) << c.name;
+        EXPECT_EQ(LongTarget(deer), c.dropped ? Point(kNotSet, kNotSet) : c.target) << c.name;
+        EXPECT_EQ(Builtin(deer, builtin_var::speed) == 0, c.dropped) << c.name;
+    }
+}
+
+// While a forced straight move lasts, each cell sends the unit on toward x + hspeed x 32: two cells ahead at 2 px a
+// step.
+TEST_F(NpcStateMachine, AForcedStraightMoveGoesOnInTheCurrentDirection) {
+    const struct {
+        const char* name;
+        double hspeed, vspeed, count;
+        double next, countAfter;
+        Point longTarget;
+    } cases[] = {
+        {"east at 2", 2, 0, 2, kMove, 1, {384, 320}},
+        {"south-west at 1", -1, 1, 1, kMove, 0, {288, 352}},
+        {"stopped, which drops the long target and the count", 0, 0, 3, kRest, 0, {kNotSet, kNotSet}},
+        {"none left", 1, 0, 0, kRest, 0, {kNotSet, kNotSet}},
+    };
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        Var(deer, var::_UState) = kMove;
+        SetBuiltin(deer, builtin_var::hspeed, c.hspeed);
+        SetBuiltin(deer, builtin_var::vspeed, c.vspeed);
+        Var(deer, var::_NPCForcedMoveCount) = c.count;
+        EXPECT_EQ(Step(deer), c.next) << c.name;
+        EXPECT_EQ(Get(deer, var::_NPCForcedMoveCount), c.countAfter) << c.name;
+        EXPECT_EQ(LongTarget(deer), c.longTarget) << c.name;
+    }
+}
+
+// Farther than two view widths (2 x 1024) from its start column a moving unit turns back 20 times in 100: it stops,
+// ends its threat and chase and drops its long target.
+TEST_F(NpcStateMachine, AUnitStrayingFarFromItsStartRestsOneTimeInFive) {
+    const struct {
+        double distance, draw;
+        bool strays;
+    } cases[] = {
+        {2049, 20, true}, {-2049, 20, true}, {2049, 20.5, false}, {2048, 0, false},
+    };
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        deer->xstart = static_cast<float>(320 - c.distance);
+        Var(deer, var::_UState) = kMove;
+        SetBuiltin(deer, builtin_var::speed, 1);
+        Threat(deer);
+        RunAs(deer, kzl_Script_SetUnitLTarget, 480, 320);
+        Draw = c.draw;
+        const double next = Step(deer);
+        EXPECT_EQ(Running(deer, var::_SignalThreatRecently), !c.strays) << c.distance << " " << c.draw;
+        if (c.strays) {
+            EXPECT_EQ(next, kRest);
+            EXPECT_EQ(LongTarget(deer), Point(kNotSet, kNotSet));
+            EXPECT_EQ(Builtin(deer, builtin_var::speed), 0);
+        }
     }
 }
 
