@@ -404,4 +404,119 @@ TEST_F(NpcStateMachine, AUnitStrayingFarFromItsStartRestsOneTimeInFive) {
     }
 }
 
+// Idle for 9 turns under a threat, the unit gives up the threat and chase and takes the first open straight line
+// of 1 + 4 cells (with the draws scripted: downward first), then goes on straight for 3 more cells. With every line
+// blocked it rests for two seconds 5 times in 100, and otherwise keeps what its step gave.
+TEST_F(NpcStateMachine, AStuckUnitBreaksOutAlongAnOpenLineOrRestsNowAndThen) {
+    const struct {
+        const char* name;
+        bool blocked;
+        double draw;
+        double next, synch, forced, idle;
+        Point open;
+    } cases[] = {
+        {"open line", false, 99, kMove, 1, 3, 0, {320, 480}},
+        {"blocked, chance comes up", true, 5, kRest, 2 * kSteps, 0, 10, {kNotSet, kNotSet}},
+        {"blocked, chance fails", true, 5.5, kRest, 1, 0, 10, {kNotSet, kNotSet}},
+    };
+    for (const auto& c : cases) {
+        LineHit = c.blocked ? player->id : -4;
+        CInstance* deer = Deer();
+        Threat(deer);
+        Var(deer, var::_NPCIdleCount) = 9;
+        Draw = c.draw;
+        EXPECT_EQ(Step(deer), c.next) << c.name;
+        EXPECT_FALSE(Running(deer, var::_SignalThreatRecently)) << c.name;
+        EXPECT_FALSE(Running(deer, var::_SignalChaseRecently)) << c.name;
+        EXPECT_EQ(game_testing::Numbers(Global(var::ArrXY)), (std::vector<double>{c.open.first, c.open.second}))
+            << c.name;
+        EXPECT_EQ(Get(deer, var::_SynchCount), c.synch) << c.name;
+        EXPECT_EQ(Get(deer, var::_NPCForcedMoveCount), c.forced) << c.name;
+        EXPECT_EQ(Get(deer, var::_NPCIdleCount), c.idle) << c.name;
+        if (!c.blocked) {
+            EXPECT_EQ(Target(deer), c.open) << c.name;
+            EXPECT_EQ(LongTarget(deer), c.open) << c.name;
+        }
+    }
+}
+
+// Up to 8 idle turns a unit that moves on takes its next turn in the next step, unless it has been going back and
+// forth over the same two cells: then it breaks out as a stuck unit does.
+TEST_F(NpcStateMachine, AnOscillatingUnitBreaksOutToo) {
+    for (bool oscillating : {false, true}) {
+        CInstance* deer = Deer();
+        Var(deer, var::_UState) = kMove;
+        SetBuiltin(deer, builtin_var::speed, 1);
+        Entry(deer, kMove);
+        RunAs(deer, kzl_Script_SetUnitLTarget, 480, 320);
+        // The two cells the deer went between, the last one the deer's own.
+        if (oscillating) {
+            for (double x : {352, 320, 352}) RunAs(deer, kzl_Script_IsUnitOscillating, x, 320);
+        }
+        EXPECT_EQ(Step(deer), kMove) << oscillating;
+        EXPECT_EQ(Get(deer, var::_SynchCount), 1) << oscillating;
+        EXPECT_EQ(Get(deer, var::_NPCForcedMoveCount), oscillating ? 3 : 0) << oscillating;
+    }
+}
+
+// Only outside an inactive period: low vitals slow a unit; so does the decision's draw below 15 in the easiest mode.
+// A slow-down already running is left as it is.
+TEST_F(NpcStateMachine, ADecidingUnitIsSlowedByLowVitalsOrNowAndThenInTheEasiestMode) {
+    const struct {
+        const char* name;
+        double health, mode, roll, snapped, inactive, before, after;
+    } cases[] = {
+        {"low vitals", 20, 1, 100, 1, 0, 0, 1},
+        {"vitals above the mark", 21, 1, 1, 1, 0, 0, 0},
+        {"easiest mode, draw 14", 100, 0, 14, 1, 0, 0, 1},
+        {"easiest mode, draw 15", 100, 0, 15, 1, 0, 0, 0},
+        {"low vitals while inactive", 10, 0, 1, 0, 5, 0, 0},
+        {"already slowed", 10, 1, 100, 1, 0, 3, 3},
+    };
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        Threat(deer);
+        Var(deer, var::_VitalHealth) = c.health;
+        Global(var::CfgMode) = c.mode;
+        Roll = c.roll;
+        Var(deer, var::_SignalSnapped) = c.snapped;
+        Var(deer, var::_InactiveCount) = c.inactive;
+        Var(deer, var::_SignalMotionSlowDown) = c.before;
+        Step(deer);
+        EXPECT_NE(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        EXPECT_EQ(Get(deer, var::_SignalMotionSlowDown), c.after) << c.name;
+    }
+}
+
+// In its nest a threatened unit shelters asleep, and a chasing one stops and rests, each on its own cell.
+TEST_F(NpcStateMachine, AUnitInItsNestSheltersFromAThreatAndStopsChasing) {
+    const struct {
+        const char* name;
+        bool threat;
+        double next;
+    } cases[] = {
+        {"threat", true, kSleep},
+        {"chase", false, kRest},
+    };
+    for (const auto& c : cases) {
+        CInstance* deer = Deer();
+        Var(deer, var::_NestObjectType) = 60;
+        Var(deer, var::_SignalNPCAtNest) = 1;
+        SetBuiltin(deer, builtin_var::speed, 1);
+        if (c.threat) {
+            Threat(deer);
+        } else {
+            Chase(deer);
+        }
+        EXPECT_EQ(Step(deer), c.next) << c.name;
+        EXPECT_EQ(Get(deer, var::_BhvState), c.next) << c.name;
+        EXPECT_EQ(Get(deer, var::_BhvCount), 10 * kSteps) << c.name;
+        EXPECT_EQ(LongTarget(deer), Point(320, 320)) << c.name;
+        EXPECT_EQ(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        if (!c.threat) {
+            EXPECT_EQ(Builtin(deer, builtin_var::speed), 0);
+        }
+    }
+}
+
 }  // namespace npc_state_machine_test
