@@ -11,6 +11,7 @@
 #include "game/units/behaviour_programme.h"
 #include "game/units/food_web.h"
 #include "game/units/move_targets.h"
+#include "game/units/npc_forced_pause.h"
 #include "game/units/npc_path_step.h"
 #include "game/units/predator_prey_signals.h"
 #include "game/units/random_move_targets.h"
@@ -78,10 +79,6 @@ constexpr double kLargestCount = 2147000000;
 using Settled = std::optional<Value>;
 
 bool HasCat(kzl::Scope& s, int64_t bit) { return unit::HasBit(s.Self(var::_Cat), bit); }
-
-bool ChanceCame(kzl::Scope& s, const Value& percent) {
-    return static_cast<bool>(kzl::CallScript(s, kzl_Script_Chance, percent));
-}
 
 bool ThreatOrChase(kzl::Scope& s) {
     return Value(s.Self(var::_SignalThreatRecently)) || Value(s.Self(var::_SignalChaseRecently));
@@ -162,7 +159,7 @@ Settled RestStep(kzl::Scope& s) {
     if (s.Self(var::_SignalNewTurn) == 0) return Value(unit::kRest);
     kzl::CallScript(s, kzl_Script_GetSignalNPCPredPrey);
     if (HasCat(s, kHiderBit) && PredatorSensed(s)) {
-        const bool staysInProgramme = PredatorAdjacent(s) && !ChanceCame(s, kAdjacentHideChance);
+        const bool staysInProgramme = PredatorAdjacent(s) && !Chance(s, kAdjacentHideChance);
         if (!staysInProgramme) return Hide(s);
     }
     RateCells(s);
@@ -208,7 +205,7 @@ Settled MoveStep(kzl::Scope& s) {
         ForgetLongTarget(s);
     }
     if (HasCat(s, kHiderBit) && PredatorSensed(s) && !PredatorAdjacent(s)) return Hide(s);
-    if (Strayed(s) && ChanceCame(s, kStrayBackChance)) {
+    if (Strayed(s) && Chance(s, kStrayBackChance)) {
         Stop(s);
         kzl::CallScript(s, kzl_Script_SetChaseProcess, false);
         kzl::CallScript(s, kzl_Script_SetThreatProcess, false);
@@ -254,7 +251,7 @@ void LeaveBoard(kzl::Scope& s) {
 // takes its catch along, and past the board's edges it leaves. While leaving the level it keeps its vitals full.
 Value FlyStep(kzl::Scope& s) {
     if (s.Self(var::_GrabberInst) == unit::kNoone) {
-        if (ChanceCame(s, s.Self(var::_NPCSPEEDFREQ)) && ChanceCame(s, kFlierTurnChance)) {
+        if (Chance(s, s.Self(var::_NPCSPEEDFREQ)) && Chance(s, kFlierTurnChance)) {
             s.Self(var::_NPCHSpeed) = Value(0) - s.Self(var::_NPCHSpeed);
         }
         s.SetVar(builtin_var::hspeed, s.Self(var::_NPCHSpeed));
@@ -280,7 +277,7 @@ Settled SleepStep(kzl::Scope& s) {
         Diagnose(s, "DIAGN: Error Trap: FSM: SLEEP State and _SignalSnapped != 0");
     }
     if (s.Self(var::_SignalNewTurn) == 0) return Value(unit::kSleep);
-    if (ChanceCame(s, kWakeChance) && !HasCat(s, kHiderBit) && s.Self(var::_NestObjectType) == unit::kNoone) {
+    if (Chance(s, kWakeChance) && !HasCat(s, kHiderBit) && s.Self(var::_NestObjectType) == unit::kNoone) {
         if (s.Self(var::_BhvState) == unit::kSleep) s.Self(var::_BhvCount) = 1;
         return Value(unit::kRest);
     }
@@ -350,13 +347,15 @@ bool PlayerIsNearPrey(kzl::Scope& s) {
 }
 
 // Low vitals slow a unit; so, by the draw, does a self-playing player's animal close by as its prey, or the easiest
-// mode.
+// mode; otherwise a unit that has kept up a flight or a chase too long pauses.
 void SlowDownIfDue(kzl::Scope& s, const Value& draw) {
     if (kzl::CallScript(s, kzl_Script_IsLowVitals, s.Var(builtin_var::id), kSlowingVitalsLevel)) {
         SlowDown(s);
     } else if (draw < kAutoPlayerDraw && kzl::CallScript(s, kzl_Script_IsAutoPlayer)) {
         if (PlayerIsNearPrey(s)) SlowDown(s);
     } else if (draw < kEasyModeDraw && s.Global(var::CfgMode) == kEasyMode) {
+        SlowDown(s);
+    } else if (ThreatOrChase(s) && kzl::CallScript(s, kzl_Script_UnitStepNPCForcedPause)) {
         SlowDown(s);
     }
 }
@@ -396,7 +395,7 @@ Value BreakOut(kzl::Scope& s, const Value& next) {
         }
         return escaping;
     }
-    if (ChanceCame(s, kTrappedRestChance)) {
+    if (Chance(s, kTrappedRestChance)) {
         kzl::CallScript(s, kzl_Script_ForceSynchCount, s.Var(builtin_var::room_speed) * 2);
         return unit::kRest;
     }

@@ -8,6 +8,7 @@
 
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/stand_ins.h"
 #include "game/testing/npc_board.h"
 #include "game/testing/scripted_draws.h"
 #include "game/units/behaviour_programme.h"
@@ -58,6 +59,7 @@ protected:
         for (var::Slot slot : {var::_PlayerPredCount, var::_PlayerEnemyCount, var::_AggressivePerc, var::_PlayerScore}) {
             Var(player, slot) = 0;
         }
+        Var(player, var::_TargInst) = -4;
         Lists(player);
     }
     void TearDown() override {
@@ -89,6 +91,7 @@ protected:
             {var::_InjuredAlpha, 0},       {var::_NPCSPEEDFREQ, 0},      {var::_NPCHSpeed, 0},
             {var::_NPCVSpeed, 0},          {var::_LayerId, 0},           {var::_NPCGrabOffsetX, 0},
             {var::_NPCGrabOffsetY, 0},     {var::_CollisionInst, -4},    {var::_SynchCount, 0},
+            {var::_NPCPlrInteractions, 0}, {var::_NPCReaction, 4},       {var::_NPCEndurance, 8},
         };
         for (const auto& [slot, value] : values) Var(unit, slot) = value;
         Var(unit, var::_SurvGrid) = fn::ds_grid_create(u, 7, 7);
@@ -485,6 +488,26 @@ TEST_F(NpcStateMachine, ADecidingUnitIsSlowedByLowVitalsOrNowAndThenInTheEasiest
         Step(deer);
         EXPECT_NE(Target(deer), Point(kNotSet, kNotSet)) << c.name;
         EXPECT_EQ(Get(deer, var::_SignalMotionSlowDown), c.after) << c.name;
+    }
+}
+
+// A unit that has fled from the player's animal for more turns than its reaction and endurance allow pauses: it is
+// slowed. The count is kept only while a threat or a chase runs.
+TEST_F(NpcStateMachine, AUnitFleeingThePlayerTooLongIsSlowedByThePause) {
+    SetBuiltin(player, builtin_var::x, 352);
+    SetBuiltin(player, builtin_var::y, 320);
+    for (bool threat : {true, false}) {
+        CInstance* deer = Deer();
+        Var(deer, var::_UState) = kMove;
+        SetBuiltin(deer, builtin_var::speed, 1);
+        Entry(deer, kMove);
+        RunAs(deer, kzl_Script_SetUnitLTarget, 480, 320);
+        if (threat) Threat(deer);
+        Var(deer, var::_NPCPlrInteractions) = 5;
+        Step(deer);
+        EXPECT_NE(Target(deer), Point(kNotSet, kNotSet)) << threat;
+        EXPECT_EQ(Get(deer, var::_NPCPlrInteractions), threat ? 6 : 5) << threat;
+        EXPECT_EQ(Get(deer, var::_SignalMotionSlowDown), threat ? 1 : 0) << threat;
     }
 }
 
