@@ -34,7 +34,7 @@ void Constant(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Value_InitReal(&result, *Answer);
 }
 
-// The deer (50) is the wolf's (51) prey. A deer rests at the start of its turn on cell (10, 10), its programme 10 s
+// The deer (50) is the wolf's (51) prey, as both their lists say. A deer rests at the start of its turn on cell (10, 10), its programme 10 s
 // of rest, 10 s of moving and 10 s of sleep at 30 steps a second, seeing 256 px; nothing runs, nothing is near.
 // The game runs in the middle mode, nobody plays by themselves. Draws are scripted: choose answers its first
 // argument, irandom 0, random and irandom_range as above. No runtime error may be raised.
@@ -53,7 +53,7 @@ protected:
             {var::GState, 1},      {var::CfgMode, 1},   {var::CfgIdlePlay, 0}, {var::IsGameTrainMode, 0},
             {var::AIDiversity, 0}, {var::HeartBeat, 1}, {var::Debug, 0},       {var::RoomViewWidth, 1024},
             {var::DebugObj, -4},   {var::LevelExitScoreRequired, 1e9}, {var::LevelExitKeysCount, 0},
-            {var::LevelExitKeysRequired, 0},
+            {var::LevelExitKeysRequired, 0}, {var::SpiralMax, 9},
         };
         for (const auto& [slot, value] : globals) Global(slot) = value;
         for (var::Slot slot : {var::_PlayerPredCount, var::_PlayerEnemyCount, var::_AggressivePerc, var::_PlayerScore}) {
@@ -67,7 +67,11 @@ protected:
         NpcBoardTest::TearDown();
     }
 
-    CInstance* Deer(double x = 320, double y = 320) { return Npc(kObjDeer, x, y); }
+    CInstance* Deer(double x = 320, double y = 320) {
+        CInstance* deer = Npc(kObjDeer, x, y);
+        Var(deer, var::_PredList) = game_testing::List({kObjWolf});
+        return deer;
+    }
     CInstance* Wolf(double x, double y) {
         CInstance* wolf = Npc(kObjWolf, x, y);
         Var(wolf, var::_PreyList) = game_testing::List({kObjDeer});
@@ -539,6 +543,167 @@ TEST_F(NpcStateMachine, AUnitInItsNestSheltersFromAThreatAndStopsChasing) {
         if (!c.threat) {
             EXPECT_EQ(Builtin(deer, builtin_var::speed), 0);
         }
+    }
+}
+
+// A sleeper at its turn: wakes 2 times in 100 unless it hides or has a nest; sleeps on through its entry; a hider
+// wakes only with a predator closer than a cell both ways; in its nest it shelters from a threat; with nothing going
+// on and no nest it rests, and otherwise it decides.
+TEST_F(NpcStateMachine, ASleepingUnitWakesOrSleepsOnAtItsTurn) {
+    const struct {
+        const char* name;
+        double cat, nest, atNest, entry, count, draw;
+        bool wolf;
+        Point wolfAt;
+        bool threat;
+        double next;  // 0: decided on, toward a target
+        double countAfter;
+    } cases[] = {
+        {"waking by chance", 0, -4, 0, kSleep, 100, 2, false, {}, false, kRest, 1},
+        {"a hider does not wake by chance", 0x800, -4, 0, kSleep, 100, 2, false, {}, false, kSleep, 100},
+        {"a nester does not wake by chance", 0, 60, 0, kSleep, 100, 2, false, {}, false, kSleep, 100},
+        {"sleep entry running", 0, -4, 0, kSleep, 100, 2.5, false, {}, false, kSleep, 100},
+        {"hider, predator within a cell", 0x800, -4, 0, kRest, 100, 99, true, {31, -31}, false, kRest, 100},
+        {"hider, predator a cell off", 0x800, -4, 0, kRest, 100, 99, true, {32, 0}, false, 0, 100},
+        {"threat in the nest, entry run out", 0, 60, 1, kSleep, 0, 99, false, {}, true, kSleep, 10 * kSteps},
+        {"threat in the nest, rest entry", 0, 60, 1, kRest, 100, 99, false, {}, true, kSleep, 100},
+        {"nothing going on", 0, -4, 0, kRest, 100, 99, false, {}, false, kRest, 100},
+        {"nothing going on, with a nest", 0, 60, 0, kRest, 100, 99, false, {}, false, 0, 100},
+    };
+    for (const auto& c : cases) {
+        CInstance* wolf = c.wolf ? Wolf(320 + c.wolfAt.first, 320 + c.wolfAt.second) : nullptr;
+        CInstance* deer = Deer();
+        const std::pair<var::Slot, double> values[] = {
+            {var::_UState, kSleep}, {var::_Cat, c.cat}, {var::_NestObjectType, c.nest},
+            {var::_SignalNPCAtNest, c.atNest},
+        };
+        for (const auto& [slot, value] : values) Var(deer, slot) = value;
+        Entry(deer, c.entry);
+        Var(deer, var::_BhvCount) = c.count;
+        if (c.threat) Threat(deer);
+        Draw = c.draw;
+        const double next = Step(deer);
+        if (c.next != 0) {
+            EXPECT_EQ(next, c.next) << c.name;
+            EXPECT_EQ(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        } else {
+            EXPECT_NE(Target(deer), Point(kNotSet, kNotSet)) << c.name;
+        }
+        EXPECT_EQ(Get(deer, var::_BhvCount), c.countAfter) << c.name;
+        if (wolf != nullptr) SetBuiltin(wolf, builtin_var::x, -1000);
+    }
+}
+
+// A flier's own flight: 1 time in 10 of its reconsiderations it turns about; above the stage it climbs ever
+// slower (x 0.98 a step), but at least 0.2 px a step.
+TEST_F(NpcStateMachine, AFlierTurnsAboutNowAndThenAndKeepsClimbingAboveTheStage) {
+    const struct {
+        const char* name;
+        double y, speedFreq, draw, vspeed;
+        double hspeedAfter, vspeedAfter;
+    } cases[] = {
+        {"turns about", 320, 30, 10, 0.5, -1, 0.5},
+        {"no turn", 320, 30, 10.5, 0.5, 1, 0.5},
+        {"reconsiders rarely", 320, 5, 10, 0.5, 1, 0.5},
+        {"climbing", 32, 0, 99, -1, 1, -0.98},
+        {"sinking turned into climbing", 32, 0, 99, 0.1, 1, -0.2},
+        {"climbing at the least", 32, 0, 99, -0.2, 1, -0.2},
+    };
+    for (const auto& c : cases) {
+        CInstance* bird = Deer(320, c.y);
+        const std::pair<var::Slot, double> values[] = {
+            {var::_UState, kFly}, {var::_NPCSPEEDFREQ, c.speedFreq}, {var::_NPCHSpeed, 1},
+            {var::_NPCVSpeed, c.vspeed},
+        };
+        for (const auto& [slot, value] : values) Var(bird, slot) = value;
+        Draw = c.draw;
+        EXPECT_EQ(Step(bird), kFly) << c.name;
+        EXPECT_EQ(Get(bird, var::_NPCHSpeed), c.hspeedAfter) << c.name;
+        EXPECT_EQ(Builtin(bird, builtin_var::hspeed), c.hspeedAfter) << c.name;
+        EXPECT_DOUBLE_EQ(Get(bird, var::_NPCVSpeed), c.vspeedAfter) << c.name;
+        EXPECT_FLOAT_EQ(static_cast<float>(Builtin(bird, builtin_var::vspeed)), static_cast<float>(c.vspeedAfter))
+            << c.name;
+    }
+}
+
+// A bird of prey carries its catch at its offset, above the board; past -64 left or up, 32 beyond the room's right
+// edge or 64 below the stage both leave the board until their resurrection (each put back at its start).
+TEST_F(NpcStateMachine, ACarryingFlierTakesItsCatchAlongAndLeavesWithItPastTheEdges) {
+    const struct {
+        Point at;
+        bool leaves;
+    } cases[] = {
+        {{-65, 320}, true},  {{-64, 320}, false}, {{1569, 320}, true}, {{1568, 320}, false},
+        {{320, -65}, true},  {{320, -64}, false}, {{320, 961}, true},  {{320, 960}, false},
+    };
+    for (const auto& c : cases) {
+        CInstance* bird = Deer(640, 480);
+        CInstance* prey = Deer(800, 480);
+        SetBuiltin(bird, builtin_var::x, c.at.first);
+        SetBuiltin(bird, builtin_var::y, c.at.second);
+        const std::pair<var::Slot, double> values[] = {
+            {var::_UState, kFly}, {var::_Cat, 0x1}, {var::_GrabbedInst, prey->id},
+        };
+        for (const auto& [slot, value] : values) Var(bird, slot) = value;
+        Var(prey, var::_GrabberInst) = bird->id;
+        Var(prey, var::_NPCGrabOffsetX) = 4;
+        Var(prey, var::_NPCGrabOffsetY) = 16;
+        SetBuiltin(prey, builtin_var::speed, 2);
+        EXPECT_EQ(Step(bird), kFly) << c.at.first << "," << c.at.second;
+        EXPECT_EQ(Builtin(prey, builtin_var::speed), 0) << c.at.first << "," << c.at.second;
+        if (c.leaves) {
+            EXPECT_EQ(Position(bird), Point(640, 480)) << c.at.first << "," << c.at.second;
+            EXPECT_EQ(Position(prey), Point(800, 480)) << c.at.first << "," << c.at.second;
+            EXPECT_EQ(Get(bird, var::_GrabbedInst), -4);
+            EXPECT_EQ(Get(prey, var::_GrabberInst), -4);
+        } else {
+            EXPECT_EQ(Position(prey), Point(c.at.first + 4, c.at.second + 16)) << c.at.first << "," << c.at.second;
+            EXPECT_EQ(Get(prey, var::_LayerId), -10000);
+            EXPECT_EQ(Get(bird, var::_GrabbedInst), prey->id);
+            EXPECT_EQ(Get(prey, var::_GrabberInst), bird->id);
+        }
+    }
+}
+
+// Without the carrier bit a flier leaves what it holds where it is.
+TEST_F(NpcStateMachine, OnlyABirdOfPreyMovesWhatItHolds) {
+    CInstance* bird = Deer(640, 480);
+    CInstance* prey = Deer(800, 480);
+    Var(bird, var::_UState) = kFly;
+    Var(bird, var::_GrabbedInst) = prey->id;
+    EXPECT_EQ(Step(bird), kFly);
+    EXPECT_EQ(Position(prey), Point(800, 480));
+    EXPECT_EQ(Get(prey, var::_LayerId), 0);
+}
+
+// A carried flier does not steer itself, not even off the board; leaving the level, any flier keeps its vitals
+// full.
+TEST_F(NpcStateMachine, ACarriedFlierDoesNotSteerButAnExitingOneKeepsItsVitalsFull) {
+    const struct {
+        const char* name;
+        bool carried, exiting;
+        double x, hspeed;
+    } cases[] = {
+        {"carried off the board, exiting", true, true, -100, 0},
+        {"carried off the board", true, false, -100, 0},
+        {"free, exiting", false, true, 320, 3},
+    };
+    for (const auto& c : cases) {
+        CInstance* carrier = Deer(640, 480);
+        CInstance* bird = Deer(320, 320);
+        SetBuiltin(bird, builtin_var::x, c.x);
+        const std::pair<var::Slot, double> values[] = {
+            {var::_UState, kFly},        {var::_GrabberInst, c.carried ? carrier->id : -4},
+            {var::_NPCIsExiting, c.exiting ? 1.0 : 0.0}, {var::_NPCHSpeed, 3},
+            {var::_VitalHealth, 50},     {var::_VitalFood, 40}, {var::_VitalHydration, 30},
+        };
+        for (const auto& [slot, value] : values) Var(bird, slot) = value;
+        EXPECT_EQ(Step(bird), kFly) << c.name;
+        EXPECT_EQ(Builtin(bird, builtin_var::hspeed), c.hspeed) << c.name;
+        EXPECT_EQ(Builtin(bird, builtin_var::x), c.x) << c.name;
+        EXPECT_EQ(Get(bird, var::_VitalHealth), c.exiting ? 100 : 50) << c.name;
+        EXPECT_EQ(Get(bird, var::_VitalFood), c.exiting ? 100 : 40) << c.name;
+        EXPECT_EQ(Get(bird, var::_VitalHydration), c.exiting ? 100 : 30) << c.name;
     }
 }
 
