@@ -34,10 +34,10 @@ void Constant(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Value_InitReal(&result, *Answer);
 }
 
-// The deer (50) is the wolf's (51) prey, as both their lists say. A deer rests at the start of its turn on cell (10, 10), its programme 10 s
-// of rest, 10 s of moving and 10 s of sleep at 30 steps a second, seeing 256 px; nothing runs, nothing is near.
-// The game runs in the middle mode, nobody plays by themselves. Draws are scripted: choose answers its first
-// argument, irandom 0, random and irandom_range as above. No runtime error may be raised.
+// The deer (50) is the wolf's (51) prey, as both their lists say. A deer rests at the start of its turn on cell
+// (10, 10), its programme 10 s of rest, 10 s of moving and 10 s of sleep at 30 steps a second, seeing 256 px;
+// nothing runs, nothing is near. The game runs in the middle mode, nobody plays by themselves. Draws are scripted:
+// choose answers its first argument, irandom 0, random and irandom_range as above. No runtime error may be raised.
 class NpcStateMachine : public game_testing::NpcBoardTest {
 protected:
     void SetUp() override {
@@ -56,7 +56,8 @@ protected:
             {var::LevelExitKeysRequired, 0}, {var::SpiralMax, 9},
         };
         for (const auto& [slot, value] : globals) Global(slot) = value;
-        for (var::Slot slot : {var::_PlayerPredCount, var::_PlayerEnemyCount, var::_AggressivePerc, var::_PlayerScore}) {
+        for (var::Slot slot :
+             {var::_PlayerPredCount, var::_PlayerEnemyCount, var::_AggressivePerc, var::_PlayerScore}) {
             Var(player, slot) = 0;
         }
         Var(player, var::_TargInst) = -4;
