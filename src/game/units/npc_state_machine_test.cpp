@@ -449,13 +449,14 @@ TEST_F(NpcStateMachine, AStuckUnitBreaksOutAlongAnOpenLineOrRestsNowAndThen) {
 }
 
 // Up to 8 idle turns a unit that moves on takes its next turn in the next step, unless it has been going back and
-// forth over the same two cells: then it breaks out as a stuck unit does.
+// forth over the same two cells: then it breaks out as a stuck unit does. (The resting deer decides because its
+// sleep entry is no use to a unit with a nest; it heads for its long target.)
 TEST_F(NpcStateMachine, AnOscillatingUnitBreaksOutToo) {
     for (bool oscillating : {false, true}) {
         CInstance* deer = Deer();
-        Var(deer, var::_UState) = kMove;
-        SetBuiltin(deer, builtin_var::speed, 1);
-        Entry(deer, kMove);
+        Entry(deer, kSleep);
+        Var(deer, var::_NestObjectType) = 60;
+        Var(deer, var::_SynchCount) = 20;
         RunAs(deer, kzl_Script_SetUnitLTarget, 480, 320);
         // The two cells the deer went between, the last one the deer's own.
         if (oscillating) {
@@ -464,6 +465,7 @@ TEST_F(NpcStateMachine, AnOscillatingUnitBreaksOutToo) {
         EXPECT_EQ(Step(deer), kMove) << oscillating;
         EXPECT_EQ(Get(deer, var::_SynchCount), 1) << oscillating;
         EXPECT_EQ(Get(deer, var::_NPCForcedMoveCount), oscillating ? 3 : 0) << oscillating;
+        EXPECT_EQ(Target(deer), oscillating ? Point(320, 480) : Point(480, 320)) << oscillating;
     }
 }
 
