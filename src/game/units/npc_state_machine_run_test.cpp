@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "core/game_code.h"
-#include "core/instance.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/room_and_objects.h"
+#include "game/testing/weighted_board.h"
 #include "game/testing/replaced_builtins.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/board_queries.h"
@@ -59,39 +60,59 @@ void HalfOfRange(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedVa
     Value_InitReal(&result, argc > 0 ? Value_GetReal(&args[0]) / 2 : 0);
 }
 
-kzl::Slot Var(CInstance* instance, var::Slot slot) { return kzl::Slot(instance, slot); }
-
 void ControllerCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjTestController_Create_0");
     fn::random_set_seed(s, 7);
     Halved.emplace();
     Halved->Replace("random", HalfOfRange);
-    s.Global(var::BlockGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, kWidth, kHeight);
-    s.Global(var::WeightGrid) = fn::ds_grid_create(s, kWidth, kHeight);
-    fn::ds_grid_set_region(s, s.Global(var::WeightGrid), 0, 0, kWidth - 1, kHeight - 1, 1);
+    const game_testing::WeightedBoard board = game_testing::DeclareWeightedBoard(s, kWidth, kHeight);
+    s.Global(var::WeightGrid) = board.weights;
+    s.Global(var::MoveWeightOrtho) = board.ortho;
     s.Global(var::MoveWeightDiag) =
         kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
-    s.Global(var::MoveWeightOrtho) =
-        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
     const std::pair<int, int> ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     for (int row = 0; row < 9; ++row) {
         s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
         s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
     }
     const std::pair<var::Slot, double> globals[] = {
-        {var::MsgLog, 2},           {var::LogOnFile, 0},          {var::RoomHeartBeat, 0},
-        {var::HeartBeat, 1},        {var::CfgStatStartTime, 0},   {var::Diagn, 0},
-        {var::Debug, 0},            {var::DebugObj, -4},          {var::GState, 1},
-        {var::CfgMode, 1},          {var::CfgGameSpeed, 0},       {var::CfgIdlePlay, 0},
-        {var::IsGameTrainMode, 0},  {var::AIDiversity, 0},        {var::PlayerInst, kPlayerId},
-        {var::StageLeft, 0},        {var::StageTop, kStageTop},   {var::StageRight, kWidth * 32 - 32},
-        {var::StageBottom, kStageBottom}, {var::RoomLeft, 0},     {var::RoomRight, kWidth * 32},
-        {var::ViewWidth, 1024},     {var::ViewHeight, 600},       {var::RoomViewWidth, 1024},
-        {var::SpiralMaxCore, 9},    {var::SpiralMax, 9},          {var::CameFromMap, -4},
-        {var::CostSoFarMap, -4},    {var::SPEED_ZERO, 0},         {var::SPEED_MOLASS, 0.125},
-        {var::SPEED_SLUG, 0.25},    {var::SPEED_SLOW, 0.5},       {var::SPEED_WALK, 1},
-        {var::SPEED_RUN, 2},        {var::SPEED_FAST, 4},         {var::LevelExitScoreRequired, 1e9},
-        {var::LevelExitKeysCount, 0}, {var::LevelExitKeysRequired, 0}, {var::LevelBlend, -4},
+        {var::MsgLog, 2},
+        {var::LogOnFile, 0},
+        {var::RoomHeartBeat, 0},
+        {var::HeartBeat, 1},
+        {var::CfgStatStartTime, 0},
+        {var::Diagn, 0},
+        {var::Debug, 0},
+        {var::DebugObj, -4},
+        {var::GState, 1},
+        {var::CfgMode, 1},
+        {var::CfgGameSpeed, 0},
+        {var::CfgIdlePlay, 0},
+        {var::IsGameTrainMode, 0},
+        {var::AIDiversity, 0},
+        {var::PlayerInst, kPlayerId},
+        {var::StageLeft, 0},
+        {var::StageTop, kStageTop},
+        {var::StageRight, kWidth * 32 - 32},
+        {var::StageBottom, kStageBottom},
+        {var::RoomLeft, 0},
+        {var::RoomRight, kWidth * 32},
+        {var::ViewWidth, 1024},
+        {var::ViewHeight, 600},
+        {var::RoomViewWidth, 1024},
+        {var::SpiralMaxCore, 9},
+        {var::SpiralMax, 9},
+        {var::SPEED_ZERO, 0},
+        {var::SPEED_MOLASS, 0.125},
+        {var::SPEED_SLUG, 0.25},
+        {var::SPEED_SLOW, 0.5},
+        {var::SPEED_WALK, 1},
+        {var::SPEED_RUN, 2},
+        {var::SPEED_FAST, 4},
+        {var::LevelExitScoreRequired, 1e9},
+        {var::LevelExitKeysCount, 0},
+        {var::LevelExitKeysRequired, 0},
+        {var::LevelBlend, -4},
     };
     for (const auto& [slot, value] : globals) s.Global(slot) = value;
 }
@@ -173,16 +194,6 @@ void UnitStep(CInstance* self, CInstance* other) {
 
 void DoesNothing(CInstance*, CInstance*) {}
 
-datafile::ObjectDefinition Object(const char* name, int parent, int sprite,
-                                  std::vector<datafile::ObjectEvent> events) {
-    datafile::ObjectDefinition object;
-    object.name = name;
-    object.parent = parent;
-    object.sprite = sprite;
-    object.events = std::move(events);
-    return object;
-}
-
 constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjTestController_Create_0", ControllerCreate, nullptr},
     {"kzl_Object_ObjTestPlayer_Create_0", PlayerCreate, nullptr},
@@ -201,45 +212,35 @@ constexpr CompiledFunction kFunctions[] = {
 
 std::vector<uint8_t> HuntGame() {
     using datafile::ObjectEvent;
+    using game_testing::TestObject;
+    // A unit of the test: its Create, the test's step, and no drawing.
+    auto unitKind = [](const char* name, int32_t create, int32_t step) {
+        return TestObject(name, kObjParentUnit, 0,
+                          {ObjectEvent{EVENT_CREATE, 0, create}, ObjectEvent{EVENT_STEP, 0, step},
+                           ObjectEvent{EVENT_DRAW, 0, 5}});
+    };
     TestGame game;
     game.header.roomOrder = {0};
     game.objects.resize(113);
-    game.objects[kObjReserve] = Object("ObjInvisibleBlockReserve", -1, -1, {});
-    game.objects[kObjController] = Object("ObjTestController", -1, -1, {ObjectEvent{EVENT_CREATE, 0, 0}});
-    game.objects[kObjPlayer] = Object("ObjTestPlayer", kObjParentUnit, 0,
-                                      {ObjectEvent{EVENT_CREATE, 0, 1}, ObjectEvent{EVENT_STEP, 0, 6},
-                                       ObjectEvent{EVENT_DRAW, 0, 5}});
-    game.objects[kObjHunter] = Object("ObjTestHunter", kObjParentUnit, 0,
-                                      {ObjectEvent{EVENT_CREATE, 0, 2}, ObjectEvent{EVENT_STEP, 0, 4},
-                                       ObjectEvent{EVENT_DRAW, 0, 5}});
-    game.objects[kObjPrey] = Object("ObjTestPrey", kObjParentUnit, 0,
-                                    {ObjectEvent{EVENT_CREATE, 0, 3}, ObjectEvent{EVENT_STEP, 0, 4},
-                                     ObjectEvent{EVENT_DRAW, 0, 5}});
-    game.objects[kObjGrandParent] = Object("ObjGrandParent", -1, -1,
-                                           {ObjectEvent{EVENT_CREATE, 0, 7}, ObjectEvent{EVENT_PRE_CREATE, 0, 8}});
-    game.objects[kObjParentBlock] = Object("ObjParentBlock", kObjGrandParent, -1, {});
-    game.objects[kObjParentDeco] = Object("ObjParentDeco", kObjGrandParent, -1, {});
-    game.objects[kObjParentUnit] = Object(
+    game.objects[kObjReserve] = TestObject("ObjInvisibleBlockReserve", -1, -1, {});
+    game.objects[kObjController] = TestObject("ObjTestController", -1, -1, {ObjectEvent{EVENT_CREATE, 0, 0}});
+    game.objects[kObjPlayer] = unitKind("ObjTestPlayer", 1, 6);
+    game.objects[kObjHunter] = unitKind("ObjTestHunter", 2, 4);
+    game.objects[kObjPrey] = unitKind("ObjTestPrey", 3, 4);
+    game.objects[kObjGrandParent] = TestObject("ObjGrandParent", -1, -1,
+                                               {ObjectEvent{EVENT_CREATE, 0, 7}, ObjectEvent{EVENT_PRE_CREATE, 0, 8}});
+    game.objects[kObjParentBlock] = TestObject("ObjParentBlock", kObjGrandParent, -1, {});
+    game.objects[kObjParentDeco] = TestObject("ObjParentDeco", kObjGrandParent, -1, {});
+    game.objects[kObjParentUnit] = TestObject(
         "ObjParentUnit", kObjGrandParent, -1,
         {ObjectEvent{EVENT_PRE_CREATE, 0, 9}, ObjectEvent{EVENT_CREATE, 0, 10}, ObjectEvent{EVENT_DESTROY, 0, 11},
          ObjectEvent{EVENT_OTHER, 10, 12}});
-    game.objects[110] = Object("ObjAnimatedUnitTarget", -1, -1, {});
-    game.objects[112] = Object("ObjBonus", -1, -1, {});
-    datafile::RoomInfo room = TestRoom("room0", {kObjController, kObjPlayer, kObjHunter, kObjPrey}, 100001);
-    room.width = kWidth * 32;
-    room.height = kHeight * 32;
-    room.viewsEnabled = true;
-    datafile::RoomViewInfo view;
-    view.visible = true;
-    view.width = view.portWidth = 1024;
-    view.height = view.portHeight = 600;
-    room.views = {view};
+    game.objects[110] = TestObject("ObjAnimatedUnitTarget", -1, -1, {});
+    game.objects[112] = TestObject("ObjBonus", -1, -1, {});
     // The hunter 7 cells right of the prey: within its own reach for prey, and within the prey's flee box.
-    const std::pair<int32_t, int32_t> places[] = {{0, 0}, {1440, 864}, {864, 480}, {640, 480}};
-    for (size_t i = 0; i < room.instances.size(); ++i) {
-        room.instances[i].x = places[i].first;
-        room.instances[i].y = places[i].second;
-    }
+    const datafile::RoomInfo room =
+        game_testing::ViewedRoom({kObjController, kObjPlayer, kObjHunter, kObjPrey}, 100001, kWidth * 32,
+                                 kHeight * 32, {{0, 0}, {1440, 864}, {864, 480}, {640, 480}});
     game_testing::RunFunctions = kFunctions;
     return TestGame_BuildWithBlockSprite(game, room);
 }
