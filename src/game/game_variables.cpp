@@ -161,8 +161,9 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
     "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr", "_GhostX", "_GhostY",
     "MoveWeightDiag", "MoveWeightOrtho", "fId", "_SignalTargX", "_SignalTargY",
+    "_SignalNewTurn", "ArrXY",
     "_PowerupIndex", "_PowerupDuration", "_PowerupColor", "_BreakBlend", "_MinXspeed", "_MaxXspeed", "_MinYSpeed",
-    "_MaxYSpeed", "_SignalNewTurn",
+    "_MaxYSpeed",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

@@ -567,6 +567,8 @@ enum Slot : int32_t {
     fId,              // a unit's log prefix, rewritten at each path step
     _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
     _SignalTargY,
+    _SignalNewTurn,   // 1 in a step that begins the unit's turn
+    ArrXY,            // scratch pair of an escape cell, 999999999 in both when none
     _PowerupIndex,       // a power-up unit's kind, duration and colour, handed to the inventory when it is taken
     _PowerupDuration,
     _PowerupColor,
@@ -575,7 +577,6 @@ enum Slot : int32_t {
     _MaxXspeed,
     _MinYSpeed,
     _MaxYSpeed,
-    _SignalNewTurn,      // 1 in the step in which a unit's turn begins
     kSlotCount,
 };
 

@@ -168,20 +168,7 @@ TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, Tag
     return AnswerZero(self, other, result, "kzl_Script_InventoryAddToken");
 }
 
-namespace {
-
-// The unit's present state, as the state machines' stand-ins answer.
-TaggedValue& AnswerPresentState(CInstance* self, CInstance* other, TaggedValue& result, const char* name) {
-    kzl::Scope s(self, other, name);
-    return kzl::Return(result, s.Self(var::_UState));
-}
-
-}  // namespace
-
-TaggedValue& kzl_Script_UnitStepNPC(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerPresentState(self, other, result, "kzl_Script_UnitStepNPC");
-}
-
 TaggedValue& kzl_Script_UnitStepPlayer(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerPresentState(self, other, result, "kzl_Script_UnitStepPlayer");
+    kzl::Scope s(self, other, "kzl_Script_UnitStepPlayer");
+    return kzl::Return(result, s.Self(var::_UState));
 }

@@ -102,9 +102,7 @@ TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, Tag
                                           TaggedValue** args);
 std::vector<std::vector<double>>& StandIn_InventoryAddTokenCalls();
 
-// The state machines of the units' step, until they are written: UnitStepNPC() for any unit but the player's
-// animal, UnitStepPlayer() for it. Each answers the unit's present state (_UState) and changes nothing.
-TaggedValue& kzl_Script_UnitStepNPC(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                    TaggedValue** args);
+// The state machine of the player's animal, until it is written: UnitStepPlayer() answers the animal's present
+// state (_UState) and changes nothing.
 TaggedValue& kzl_Script_UnitStepPlayer(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args);

@@ -68,6 +68,7 @@
 #include "game/units/move_targets.h"
 #include "game/units/npc_forced_pause.h"
 #include "game/units/npc_path_step.h"
+#include "game/units/npc_state_machine.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
 #include "game/units/player_control.h"
@@ -630,8 +631,7 @@ constexpr std::array kCompiledFunctions = {
     // The units' step and end step.
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
-    // Stand-ins for the units' state machines, until they are written.
-    Script("kzl_Script_UnitStepNPC", kzl_Script_UnitStepNPC),
+    // A stand-in for the player's state machine, until it is written.
     Script("kzl_Script_UnitStepPlayer", kzl_Script_UnitStepPlayer),
     // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
@@ -787,6 +787,8 @@ constexpr std::array kCompiledFunctions = {
     // How long an NPC keeps fleeing from or chasing the player's animal.
     Script("kzl_Script_ResetNPCForcedPause", kzl_Script_ResetNPCForcedPause),
     Script("kzl_Script_UnitStepNPCForcedPause", kzl_Script_UnitStepNPCForcedPause),
+    // The NPC state machine.
+    Script("kzl_Script_UnitStepNPC", kzl_Script_UnitStepNPC),
 };
 
 }  // namespace

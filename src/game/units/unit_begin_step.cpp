@@ -15,13 +15,13 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kDone = 4;
+constexpr int kDoneState = 4;
 // The game states in which only the signals are refreshed: PAUSE (2) and NOT_READY (6).
 constexpr int64_t kHeldStates = 2 | 4;
 // Power-ups whose running cures poison.
 constexpr int kCuringPowerups[] = {4, 7};
 constexpr int kMostPowerupSeconds = 100;
-constexpr double kMostCount = 2147000000;
+constexpr double kMostSlowDown = 2147000000;
 // Rain waters a unit by this fraction of its hydration loss rate.
 constexpr int kRainShare = 4;
 
@@ -73,7 +73,7 @@ void CountDownPowerups(kzl::Scope& s) {
 void CountDownSlowDown(kzl::Scope& s) {
     const Value slowDown = s.Self(var::_SignalMotionSlowDown);
     if (slowDown > 0) {
-        s.Self(var::_SignalMotionSlowDown) = fn::clamp(s, slowDown - 1, 0, kMostCount);
+        s.Self(var::_SignalMotionSlowDown) = fn::clamp(s, slowDown - 1, 0, kMostSlowDown);
     } else {
         s.Self(var::_Poisoned) = 0;
     }
@@ -86,7 +86,7 @@ void CountDownSlowDown(kzl::Scope& s) {
 TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_UnitBeginStep");
     const Value state = s.Global(var::GState);
-    if (state == kDone) {
+    if (state == kDoneState) {
         s.SetVar(builtin_var::speed, 0);
         return Return(result, 0);
     }

@@ -19,15 +19,15 @@ using kzl::Value;
 
 namespace {
 
-constexpr double kWhite = 16777215;
-constexpr double kRed = 255;
-constexpr int kPowerupFamily = 3;
+constexpr double kWhiteBlend = 16777215;
+constexpr double kRedBlend = 255;
+constexpr int kPowerupUnitFamily = 3;
 constexpr int kObjBreakableParent = 114;
 // The player's passage out of the level: dying and leaving end as lost and won.
-constexpr int kDying = 1;
-constexpr int kLeaving = 2;
-constexpr int kLost = 4;
-constexpr int kWon = 8;
+constexpr int kPlayerDying = 1;
+constexpr int kPlayerLeaving = 2;
+constexpr int kPlayerLost = 4;
+constexpr int kPlayerWon = 8;
 // The pieces fly out at up to these speeds per unit of the unit's size, sideways and upward.
 constexpr double kPieceSideSpeed = 3.6;
 constexpr double kPieceLowRise = 3;
@@ -37,10 +37,10 @@ constexpr double kPieceSpeedMargin = 0.0001;
 
 void TransitionPlayer(kzl::Scope& s) {
     const Value transition = s.Self(var::_PlayerTransition);
-    if (transition == kDying) {
-        s.Self(var::_PlayerTransition) = kLost;
-    } else if (transition == kLeaving) {
-        s.Self(var::_PlayerTransition) = kWon;
+    if (transition == kPlayerDying) {
+        s.Self(var::_PlayerTransition) = kPlayerLost;
+    } else if (transition == kPlayerLeaving) {
+        s.Self(var::_PlayerTransition) = kPlayerWon;
     } else {
         kzl::CallScript(s, kzl_Script_ELog, "Diagn: Failed To Transition PLayer");
     }
@@ -61,7 +61,7 @@ void BreakApart(kzl::Scope& s) {
         do {
             kzl::Scope w(withSelf, withOther, "kzl_Object_ObjParentUnit_Alarm_11");
             w.SetVar(builtin_var::sprite_index, sprite);
-            w.Self(var::_BreakBlend) = food ? kWhite : kRed;
+            w.Self(var::_BreakBlend) = food ? kWhiteBlend : kRedBlend;
             w.Self(var::_MinXspeed) = Value(-kPieceSideSpeed) * size - kPieceSpeedMargin;
             w.Self(var::_MaxXspeed) = Value(kPieceSideSpeed) * size + kPieceSpeedMargin;
             w.Self(var::_MinYSpeed) = Value(-kPieceLowRise) * size - kPieceSpeedMargin;
@@ -91,7 +91,7 @@ void UnitParent_EmptyAlarm(CInstance*, CInstance*) {}
 // The family test comes first: a power-up is never treated as the player's animal.
 void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Alarm_11");
-    if (Value(s.Self(var::_Fam)) == kPowerupFamily) {
+    if (Value(s.Self(var::_Fam)) == kPowerupUnitFamily) {
         kzl::CallScript(s, kzl_Script_InventoryAddToken, s.Self(var::_Spec), s.Self(var::_PowerupIndex),
                         s.Self(var::_PowerupDuration), s.Self(var::_PowerupColor));
     } else if (Value(s.Self(var::_UnitType)) == unit::kPlayerKind) {
@@ -120,7 +120,7 @@ void kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630(CIn
 
 void kzl_Object_ObjParentUnit_Other_10(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Other_10");
-    s.Self(var::_ImageBlend) = kWhite;
+    s.Self(var::_ImageBlend) = kWhiteBlend;
 }
 
 void kzl_Object_ObjParentUnit_Other_3(CInstance* self, CInstance* other) {

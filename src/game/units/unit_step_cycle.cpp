@@ -5,6 +5,7 @@
 #include "game/game_variables.h"
 #include "game/stand_ins.h"
 #include "game/units/board_view.h"
+#include "game/units/npc_state_machine.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_state_machine.h"
 
@@ -13,16 +14,16 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kDone = 4;
+constexpr int kLevelDone = 4;
 // A unit stays hovered for three seconds' worth of steps after the pointer leaves it.
 constexpr int kHoverSeconds = 3;
-constexpr double kMostCount = 2147000000;
+constexpr double kMostHoverCount = 2147000000;
 
 void CountHover(kzl::Scope& s) {
     if (fn::position_meeting(s, s.Global(var::UnivX), s.Global(var::UnivY), s.Var(builtin_var::id))) {
         s.Self(var::_MouseOverCount) = s.Var(builtin_var::room_speed) * kHoverSeconds;
     } else {
-        s.Self(var::_MouseOverCount) = fn::clamp(s, Value(s.Self(var::_MouseOverCount)) - 1, 0, kMostCount);
+        s.Self(var::_MouseOverCount) = fn::clamp(s, Value(s.Self(var::_MouseOverCount)) - 1, 0, kMostHoverCount);
     }
 }
 
@@ -39,7 +40,7 @@ void CountTurn(kzl::Scope& s) {
 
 TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_UnitStep");
-    if (Value(s.Global(var::GState)) == kDone || !fn::instance_exists(s, s.Global(var::PlayerInst))) {
+    if (Value(s.Global(var::GState)) == kLevelDone || !fn::instance_exists(s, s.Global(var::PlayerInst))) {
         return Return(result, 0);
     }
     CountHover(s);
@@ -53,7 +54,7 @@ TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue&
 
 TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_UnitEndStep");
-    if (Value(s.Global(var::GState)) == kDone) return Return(result, 0);
+    if (Value(s.Global(var::GState)) == kLevelDone) return Return(result, 0);
     const Value frame = s.Var(builtin_var::image_index);
     if (Value(s.Self(var::_ImageAnimated)) &&
         (frame < s.Self(var::_ImageIndexStart) || frame > s.Self(var::_ImageIndexEnd))) {

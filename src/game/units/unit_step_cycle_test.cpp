@@ -18,7 +18,7 @@ namespace unit_step_cycle_test {
 using kzl::Value;
 
 constexpr int kReady = 1, kPause = 2, kDone = 4, kNotReady = 6;
-constexpr int kRest = 1, kMove = 4;
+constexpr int kRest = 1;
 constexpr const char* kUndefinedState = "@SetUState() Undefined State: ";
 
 // The point the pointer hovers over a unit at, and the instance position_meeting was asked about.
@@ -31,9 +31,9 @@ void PositionMeeting(TaggedValue& result, CInstance*, CInstance*, int argc, Tagg
     Value_InitReal(&result, asked[0] == kHoverX && asked[1] == kHoverY ? 1 : 0);
 }
 
-// A moving unit at (64, 96) with a turn every 4 steps, 2 steps left to it, not hovered, in a room of 30 steps a
-// second with the player's animal present and the game ready; the pointer away from it. The unit is drawn with a
-// 2 x 2 sheet of 8 frames.
+// A food source at rest at (64, 96), not held inactive and related to nothing, with a turn every 4 steps, 2 steps
+// left to it, not hovered, in a room of 30 steps a second with the player's animal present and the game ready; the
+// pointer away from it. The unit is drawn with a 2 x 2 sheet of 8 frames. Its state machine answers rest.
 class UnitStepCycle : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
@@ -46,14 +46,17 @@ protected:
         kzl::Scope(unit, unit, "test").SetVar(builtin_var::room_speed, 30);
         const std::pair<var::Slot, double> values[] = {
             {var::_UnitType, 16},     {var::_SynchCountMax, 4}, {var::_SynchCount, 2},    {var::_SignalNewTurn, 0},
-            {var::_MouseOverCount, 0}, {var::_UState, kMove},   {var::_PState, kRest},    {var::_SignalSnapped, 1},
+            {var::_MouseOverCount, 0}, {var::_UState, kRest},   {var::_PState, kRest},    {var::_SignalSnapped, 1},
+            {var::_Cat, 0x40},        {var::_InactiveCount, 0}, {var::_AggressivePerc, 0},
             {var::_ImageAnimated, 0}, {var::_ImageIndexStart, 0}, {var::_ImageIndexEnd, 7}, {var::_LayerId, 1000},
         };
         for (const auto& [slot, value] : values) Var(slot) = value;
         Var(var::_Tag) = "deer";
+        for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) Var(list) = game_testing::List({});
         SetBuiltin(builtin_var::speed, 2);
         Global(var::GState) = kReady;
         Global(var::PlayerInst) = player->id;
+        kzl::Slot(player, var::_AggressivePerc) = 0;
         Global(var::UnivX) = 0;
         Global(var::UnivY) = 0;
         Global(var::Debug) = 0;
@@ -75,6 +78,12 @@ protected:
             turns.push_back(Get(var::_SignalNewTurn));
         }
         return turns;
+    }
+    // An animal between cells whose state is one no state machine knows: its own answers it again.
+    void AskUnknownState() {
+        Var(var::_Cat) = 0;
+        Var(var::_SignalSnapped) = 0;
+        Var(var::_UState) = 32;
     }
     static size_t ErrorLines() {
         size_t count = 0;
@@ -147,7 +156,7 @@ TEST_F(UnitStepCycle, TheStepRunsUnlessTheGameIsDoneOrThePlayerIsMissing) {
         Global(var::PlayerInst) = c.player ? player->id : -4;
         Var(var::_SynchCount) = 1;
         Var(var::_MouseOverCount) = 10;
-        Var(var::_UState) = 32;
+        AskUnknownState();
         Lines().clear();
         Step();
         EXPECT_EQ(Get(var::_SynchCount), c.runs ? 4 : 1) << c.state << " " << c.player;
@@ -163,7 +172,7 @@ TEST_F(UnitStepCycle, TheStepRunsUnlessTheGameIsDoneOrThePlayerIsMissing) {
 // with an error line in every step it is given.
 TEST_F(UnitStepCycle, AnUnknownStateLeavesTheUnitAtRestWithOneErrorLineAStep) {
     for (int step = 1; step <= 3; ++step) {
-        Var(var::_UState) = 32;
+        AskUnknownState();
         SetBuiltin(builtin_var::speed, 2);
         Step();
         EXPECT_EQ(Get(var::_UState), kRest) << step;
