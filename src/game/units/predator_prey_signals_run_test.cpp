@@ -108,8 +108,12 @@ protected:
         Pick = 0;
     }
 
+    // The body runs in the controller's Create; the units then take no step, as without the player's animal.
     static void Run(std::function<void(kzl::Scope&)> body) {
-        game_testing::ControllerCreate = std::move(body);
+        game_testing::ControllerCreate = [body = std::move(body)](kzl::Scope& s) {
+            body(s);
+            s.Global(var::PlayerInst) = -4;
+        };
         game_testing::RunBoardObjectGame(1, kKinds);
     }
 };
