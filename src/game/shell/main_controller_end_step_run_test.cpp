@@ -22,6 +22,7 @@
 #include "game/shell/room_indices.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/game_room.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/units/board_view.h"
@@ -60,13 +61,9 @@ protected:
     void SetUp() override {
         harness.emplace(GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        harness->RunFrames(3);
-        Command_RoomGoto(room_index::RoomGame);
-        harness->RunFrames(1);
-        ASSERT_EQ(run::currentRoomIndex, room_index::RoomGame);
-        const std::vector<CInstance*> controllers = InstancesOf(kObjMain);
-        ASSERT_EQ(controllers.size(), 1u);
-        kzl::Scope s(controllers[0], controllers[0], "test");
+        CInstance* controller = game_testing::EnterGameRoom(*harness);
+        ASSERT_NE(controller, nullptr);
+        kzl::Scope s(controller, controller, "test");
         const Value id = kzl::CallScript(s, kzl_Script_instance_create, 512, 300, kObjDeer);
         player = Instance_FindById(Value_GetInt32(id.Raw()));
         ASSERT_NE(player, nullptr);

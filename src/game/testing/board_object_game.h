@@ -144,8 +144,8 @@ struct BoardTestObject {
 
 // Runs the game for the frames (the controller's Create runs in the first); the bodies are forgotten afterwards.
 // Further unit kinds (index below 110, name) are children of ObjParentUnit that run ObjTestUnit's Create body.
-// Further objects join the game as given (past 112 too), and further instances are placed in the room after the controller, in
-// order (their ids are given here).
+// Further objects join the game as given (past 112 too), and further instances are placed in the room after the
+// controller, in order (their ids are given here).
 inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, const char*>>& moreUnitKinds = {},
                                const std::vector<BoardTestObject>& moreObjects = {},
                                const std::vector<datafile::RoomInstanceInfo>& placed = {}) {

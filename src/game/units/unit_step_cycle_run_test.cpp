@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/code_link.h"
@@ -19,21 +19,17 @@
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/pathfinding/path_finder_grid.h"
-#include "game/shell/room_indices.h"
 #include "game/testing/game_data_file.h"
-#include "game/testing/room_instances.h"
+#include "game/testing/game_room.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/testing/weighted_board.h"
 #include "game/units/unit_codes.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
-#include "world/game_builtins.h"
 #include "world/object.h"
-#include "world/run_state.h"
 
 namespace unit_step_cycle_run_test {
 
-using game_testing::InstancesOf;
 using kzl::Value;
 
 constexpr int kObjReserve = 0;
@@ -41,7 +37,6 @@ constexpr int kObjCat = 5;
 constexpr int kObjCompactPrey = 6;
 constexpr int kObjDogWild = 8;
 constexpr int kObjFruit = 15;
-constexpr int kObjMain = 45;
 constexpr int kFrames = 3000;
 constexpr int kPowerupKinds = 8;
 
@@ -58,13 +53,9 @@ protected:
         frameLimitEnabled = false;
         harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        harness->RunFrames(3);
-        Command_RoomGoto(room_index::RoomGame);
-        harness->RunFrames(1);
-        ASSERT_EQ(run::currentRoomIndex, room_index::RoomGame);
-        const std::vector<CInstance*> controllers = InstancesOf(kObjMain);
-        ASSERT_EQ(controllers.size(), 1u);
-        kzl::Scope s(controllers[0], controllers[0], "test");
+        CInstance* controller = game_testing::EnterGameRoom(*harness);
+        ASSERT_NE(controller, nullptr);
+        kzl::Scope s(controller, controller, "test");
         BuildBoard(s);
         // The cells the units reserve as they move are invisible, as the reserve block's own Create (not written
         // yet) makes them while not debugging.
@@ -121,8 +112,9 @@ protected:
         s.Global(var::StageTop) = 64;
         s.Global(var::StageRight) = s.Var(builtin_var::room_width) - unit::kCell;
         s.Global(var::StageBottom) = 512;
-        const game_testing::WeightedBoard board = game_testing::DeclareWeightedBoard(
-            s, s.Var(builtin_var::room_width).Int64() / unit::kCell, s.Var(builtin_var::room_height).Int64() / unit::kCell);
+        const int columns = static_cast<int>(s.Var(builtin_var::room_width).Int64() / unit::kCell);
+        const int rows = static_cast<int>(s.Var(builtin_var::room_height).Int64() / unit::kCell);
+        const game_testing::WeightedBoard board = game_testing::DeclareWeightedBoard(s, columns, rows);
         s.Global(var::WeightGrid) = board.weights;
         s.Global(var::MoveWeightOrtho) = board.ortho;
         s.Global(var::MoveWeightDiag) =
@@ -154,8 +146,12 @@ protected:
 TEST_F(UnitStepCycleRun, TheUnitsPlayAMinuteAndThePlayersAnimalGetsHungryOnceASecond) {
     const double rs = kzl::Scope(player, player, "test").Var(builtin_var::room_speed).Real();
     const double flagPhase = std::floor(rs / 3);
-    std::vector<std::pair<float, float>> starts;
-    for (CInstance* unit : {prey[0], prey[1], predator}) starts.emplace_back(unit->x, unit->y);
+    struct Start {
+        int32_t id;
+        float x, y;
+    };
+    std::vector<Start> starts;
+    for (CInstance* unit : {prey[0], prey[1], predator}) starts.push_back({unit->id, unit->x, unit->y});
     int hungrySeconds = 0;
     int otherFalls = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -174,9 +170,9 @@ TEST_F(UnitStepCycleRun, TheUnitsPlayAMinuteAndThePlayersAnimalGetsHungryOnceASe
     EXPECT_EQ(hungrySeconds, kFrames / rs);
     EXPECT_EQ(otherFalls, 0);
     int moved = 0;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const CInstance* unit = std::vector<CInstance*>{prey[0], prey[1], predator}[i];
-        moved += std::pair<float, float>(unit->x, unit->y) != starts[i] ? 1 : 0;
+    for (const Start& start : starts) {
+        const CInstance* unit = Instance_FindById(start.id);
+        moved += unit != nullptr && (unit->x != start.x || unit->y != start.y) ? 1 : 0;
     }
     EXPECT_GE(moved, 1);
 }
