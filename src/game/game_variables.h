@@ -567,6 +567,12 @@ enum Slot : int32_t {
     fId,              // a unit's log prefix, rewritten at each path step
     _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
     _SignalTargY,
+    _PlayerBlockedBailoutCount,  // consecutive path steps of the player's animal that found no free target cell
+    _SignalMousePressed,     // the player's animal's pointer and keyboard input of this step
+    _SignalKeyboardPressed,
+    _SignalNewTurn,          // 1 in a step that begins the unit's turn
+    AutoPlayArr,             // the last target chosen at random for the self-moving player's animal, x and y
+    _PlayerPreyCount,        // units that are the player's animal's prey, as the minimap last counted
     kSlotCount,
 };
 
