@@ -25,6 +25,7 @@ protected:
         NpcBoardTest::SetUp();
         m_savedLastId = Room_LastInstanceId;
         Room_LastInstanceId = kCreatedIds;
+        Var(player, var::_AggressivePerc) = 0;
         while (world.AddObject() < kObjInvToken) {
         }
         Global(var::IsGameTrainMode) = 0;
@@ -37,6 +38,18 @@ protected:
         NpcBoardTest::TearDown();
     }
 
+    // A unit that takes part in the food web: empty prey, predator and enemy lists, a family of its own, not
+    // related to the player's animal, and weak.
+    CInstance* Creature(int object, double x, double y) {
+        CInstance* unit = Unit(object, x, y);
+        const std::pair<var::Slot, double> values[] = {
+            {var::_Fam, 1}, {var::_HPAttack, 1}, {var::_HPXpFactor, 1}, {var::_ThePlayerIsMy, 0}, {var::_AggressivePerc, 0},
+        };
+        for (const auto& [slot, value] : values) Var(unit, slot) = value;
+        for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) Var(unit, list) = List({});
+        return unit;
+    }
+
     // A new player's animal at (x, y), standing on its cell, which PlayerInst names from now on.
     CInstance* Animal(double x, double y) {
         CInstance* animal = Unit(kObjPlayer, x, y);
@@ -47,12 +60,14 @@ protected:
             {var::_InactiveCount, 0},  {var::_InactiveType, 0},     {var::_PlayerPreyCount, 0},
             {var::_NPCThreatMax, 2},   {var::_NPCChaseMax, 5},      {var::_NPCThreatCountDown, 0},
             {var::_NPCChaseCountDown, 0}, {var::_SignalThreatNow, 0}, {var::_HPAttack, 5},
-            {var::_HPXpFactor, 1},
+            {var::_HPXpFactor, 1},     {var::_AggressivePerc, 0},
         };
         for (const auto& [slot, value] : values) Var(animal, slot) = value;
         Var(animal, var::_PlayerPowerupCountArr) = Array({0, 0, 0, 0, 0, 0, 0, 0});
         Var(animal, var::_PlayerKbArr) = Array({0, 0, 0});
         Var(animal, var::_PlayerMouseArr) = Array({0, 0, 0});
+        for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) Var(animal, list) = List({});
+        Var(animal, var::_SurvGrid) = Grid(7, 7, 0);
         Global(var::PlayerInst) = animal->id;
         return animal;
     }

@@ -19,11 +19,7 @@ const std::vector<double> kNothing = {kNotSet, kNotSet, 0, 0};
 class PlayerAutoMove : public game_testing::PlayerBoardTest {
 protected:
     CInstance* Prey(double x, double y) {
-        CInstance* prey = Unit(kObjDeer, x, y);
-        Var(prey, var::_Fam) = 1;
-        Var(prey, var::_HPAttack) = 1;
-        Var(prey, var::_HPXpFactor) = 1;
-        return prey;
+        return Creature(kObjDeer, x, y);
     }
     std::vector<double> Choose(CInstance* animal) { return Numbers(RunAs(animal, kzl_Script_UnitStepPlayerAutoMove)); }
     double Marker() { return core_testing::Call("instance_find", {kObjAnimatedUnitTarget, 0}).v.real; }
