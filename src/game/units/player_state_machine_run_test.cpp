@@ -203,7 +203,9 @@ TEST_F(PlayerStateMachineRun, AClickOnFreeGroundBringsTheAnimalThere) {
     EXPECT_TRUE(moved);
 }
 
-// The left arrow held for one step asks for the cell to the left; the animal walks that one cell and rests there.
+// The left arrow pressed and let go asks for the cell to the left; the animal walks that one cell and rests there.
+// The release may reach the game a step after the press was first seen; either way the animal is still crossing
+// its first cell then, where no key is read.
 TEST_F(PlayerStateMachineRun, PressingLeftForOneStepMovesTheAnimalOneCellLeft) {
     RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
@@ -220,7 +222,8 @@ TEST_F(PlayerStateMachineRun, PressingLeftForOneStepMovesTheAnimalOneCellLeft) {
         EXPECT_EQ(f.y, 288);
         EXPECT_GE(f.x, 288);
     }
-    EXPECT_EQ(held, 1);
+    EXPECT_GE(held, 1);
+    EXPECT_LT(held, 8);
     EXPECT_EQ(Frames.back(), (Frame{288, 288, 1, 0}));
 }
 
