@@ -177,5 +177,6 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_GetGridXY");
-    return kzl::Return(result, unit::WholeDiv(kzl::Argument(argc, args, 0) + kzl::Argument(argc, args, 1), unit::kCell));
+    const kzl::Value coordinate = kzl::Argument(argc, args, 0) + kzl::Argument(argc, args, 1);
+    return kzl::Return(result, unit::WholeDiv(coordinate, unit::kCell));
 }

@@ -43,7 +43,8 @@ protected:
     CInstance* Creature(int object, double x, double y) {
         CInstance* unit = Unit(object, x, y);
         const std::pair<var::Slot, double> values[] = {
-            {var::_Fam, 1}, {var::_HPAttack, 1}, {var::_HPXpFactor, 1}, {var::_ThePlayerIsMy, 0}, {var::_AggressivePerc, 0},
+            {var::_Fam, 1},          {var::_HPAttack, 1},       {var::_HPXpFactor, 1},
+            {var::_ThePlayerIsMy, 0}, {var::_AggressivePerc, 0},
         };
         for (const auto& [slot, value] : values) Var(unit, slot) = value;
         for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) Var(unit, list) = List({});

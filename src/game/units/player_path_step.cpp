@@ -3,9 +3,6 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/pathfinding/path_finder_grid.h"
-#include "game/pathfinding/path_finder_results.h"
-#include "game/pathfinding/path_finder_weighted_search.h"
 #include "game/shell/game_log.h"
 #include "game/stand_ins.h"
 #include "game/units/behaviour_programme.h"
@@ -13,6 +10,7 @@
 #include "game/units/board_view.h"
 #include "game/units/move_weights.h"
 #include "game/units/player_animal.h"
+#include "game/units/searched_path_step.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_nests.h"
 #include "game/units/unit_predicates.h"
@@ -65,31 +63,12 @@ void GiveUpBlockedTarget(kzl::Scope& s, const Value& tx, const Value& ty) {
     }
 }
 
-// Aims the velocity (each component -1, 0 or 1) at the first cell of the searched way to the goal cell; a goal
-// the search cannot reach is given up, its marker removed and the animal stopped.
+// Aims the velocity at the first cell of the searched way to the goal cell; a goal the search cannot reach is
+// given up, its marker removed and the animal stopped.
 void AimAlongPath(kzl::Scope& s, const Value& gx, const Value& gy, const Value& tx, const Value& ty) {
-    const Value board = s.Global(var::BlockGrid);
     const Value x = s.Var(builtin_var::x);
     const Value y = s.Var(builtin_var::y);
-    const Value start = kzl::CallScript(s, kzl_Script_path_finder_grid_cell_get_id, board, Cell(x), Cell(y));
-    const Value goal = kzl::CallScript(s, kzl_Script_path_finder_grid_cell_get_id, board, gx, gy);
-    const Value weights = Value(s.Self(var::_NPCEnableDiag)) ? Value(s.Global(var::MoveWeightDiag))
-                                                              : Value(s.Global(var::MoveWeightOrtho));
-    const Value cameFrom = kzl::CallScript(s, kzl_Script_path_finder_a_star_search_8d_weighted, board,
-                                           s.Global(var::WeightGrid), start, goal, 0, weights);
-    if (kzl::CallScript(s, kzl_Script_path_finder_can_reach_goal, cameFrom, start, goal)) {
-        const Value path = kzl::CallScript(s, kzl_Script_path_finder_path_to_goal, cameFrom, start, goal);
-        if (!fn::ds_exists(s, path, unit::kListKind)) return;
-        if (fn::ds_list_size(s, path) > 1) {
-            const Value next = fn::ds_list_find_value(s, path, 1);
-            const Value nextX = kzl::CallScript(s, kzl_Script_path_finder_grid_cell_get_x, board, next) * unit::kCell;
-            const Value nextY = kzl::CallScript(s, kzl_Script_path_finder_grid_cell_get_y, board, next) * unit::kCell;
-            s.SetVar(builtin_var::hspeed, fn::sign(s, nextX - x));
-            s.SetVar(builtin_var::vspeed, fn::sign(s, nextY - y));
-        }
-        fn::ds_list_destroy(s, path);
-        return;
-    }
+    if (searched_path_step::AimAlongSearchedPath(s, Cell(x), Cell(y), gx, gy)) return;
     ClearLongTarget(s);
     if (fn::instance_exists(s, kChaseMarker) || fn::instance_exists(s, s.Self(var::_TargInst))) {
         kzl::CallScript(s, kzl_Script_SetAnimatedUnitTarget, 0, unit::kNoone);

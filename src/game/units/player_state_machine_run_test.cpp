@@ -14,8 +14,8 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/pathfinding/path_finder_grid.h"
 #include "game/shell/universal_input.h"
+#include "game/testing/free_board.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/units/board_queries.h"
 #include "game/units/unit_predicates.h"
@@ -41,17 +41,11 @@ std::vector<std::pair<double, double>> Clicks;
 
 void AnimalCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjPlayer_Create_0");
-    s.Global(var::BlockGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, 32, 20);
-    s.Global(var::WeightGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, 32, 20);
-    fn::ds_grid_set_region(s, s.Global(var::WeightGrid), 0, 0, 31, 19, 1);
-    s.Global(var::MoveWeightDiag) =
-        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
-    s.Global(var::MoveWeightOrtho) =
-        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
+    game_testing::DeclareFreeBoard(s, 32, 20);
     const std::pair<var::Slot, Value> globals[] = {
         {var::StageLeft, 0},      {var::StageRight, 992},     {var::StageTop, 64},
         {var::StageBottom, 576},  {var::Diagn, 0},            {var::Debug, 0},
-        {var::CameFromMap, -4},   {var::CostSoFarMap, -4},    {var::PlayerInst, s.Var(builtin_var::id)},
+        {var::PlayerInst, s.Var(builtin_var::id)},
         {var::GState, 1},         {var::MachineKeyboardPresent, 1}, {var::MachineGamepadPresent, 0},
         {var::UnivMouseType, 1},  {var::CfgIdlePlay, 0},      {var::IsGameTrainMode, 0},
         {var::OneSecondTask1, 0}, {var::OneSecondTask2, 0},   {var::OneSecondTask3, 0},

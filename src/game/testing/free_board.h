@@ -1,0 +1,25 @@
+// For headless runs of the movement scripts: a free board of the path-finding grid (the game's BlockGrid), a
+// WeightGrid of weight 1 over it, both step-weight grids (every step 1, and diagonal steps 4) and no search maps
+// held from before, as the board's set-up leaves them.
+#pragma once
+
+#include "core/game_code.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/pathfinding/path_finder_grid.h"
+
+namespace game_testing {
+
+inline void DeclareFreeBoard(kzl::Scope& s, int width, int height) {
+    s.Global(var::BlockGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, width, height);
+    s.Global(var::WeightGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, width, height);
+    fn::ds_grid_set_region(s, s.Global(var::WeightGrid), 0, 0, width - 1, height - 1, 1);
+    s.Global(var::MoveWeightDiag) =
+        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
+    s.Global(var::MoveWeightOrtho) =
+        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
+    s.Global(var::CameFromMap) = -4;
+    s.Global(var::CostSoFarMap) = -4;
+}
+
+}  // namespace game_testing
