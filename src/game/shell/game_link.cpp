@@ -66,6 +66,7 @@
 #include "game/units/board_queries.h"
 #include "game/units/food_web.h"
 #include "game/units/move_targets.h"
+#include "game/units/npc_forced_pause.h"
 #include "game/units/npc_path_step.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
@@ -769,6 +770,9 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_UnitStepNPCMoveRandom", kzl_Script_UnitStepNPCMoveRandom),
     Script("kzl_Script_UnitStepNPCSpeed", kzl_Script_UnitStepNPCSpeed),
     Script("kzl_Script_GetGridXY", kzl_Script_GetGridXY),
+    // How long an NPC keeps fleeing from or chasing the player's animal.
+    Script("kzl_Script_ResetNPCForcedPause", kzl_Script_ResetNPCForcedPause),
+    Script("kzl_Script_UnitStepNPCForcedPause", kzl_Script_UnitStepNPCForcedPause),
     // The player's animal's movement: its path step, its own choice of target, the power-up tokens it uses by
     // itself and its step logic.
     Script("kzl_Script_UnitStepPlayerSpeed", kzl_Script_UnitStepPlayerSpeed),

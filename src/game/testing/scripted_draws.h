@@ -1,7 +1,7 @@
 // For tests of game scripts that draw at random: from Install (once the built-ins are registered) while a
-// ScriptedDraws lives, choose, random and irandom answer from what the test queues, and the arguments of every
-// choose call are kept in call order. Unqueued draws answer choose's first argument, random 99.99 (so Chance of
-// anything below 100 fails) and irandom 0.
+// ScriptedDraws lives, choose, random, irandom and irandom_range answer from what the test queues, and the
+// arguments of every choose call are kept in call order. Unqueued draws answer choose's first argument, random 99.99
+// (so Chance of anything below 100 fails), irandom 0 and irandom_range its low bound.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ struct DrawScript {
     std::deque<int> picks;        // the argument index each choose call answers
     std::deque<double> randoms;   // what each random call answers
     std::deque<double> irandoms;  // what each irandom call answers
+    std::deque<double> ranges;    // what each irandom_range call answers
     std::vector<std::vector<double>> chooseCalls;
     int randomCalls = 0;
 };
@@ -34,6 +35,7 @@ public:
         m_replaced.Replace("choose", Choose);
         m_replaced.Replace("random", Random);
         m_replaced.Replace("irandom", IRandom);
+        m_replaced.Replace("irandom_range", IRandomRange);
     }
 
 private:
@@ -54,6 +56,9 @@ private:
     }
     static void IRandom(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
         Value_InitReal(&result, Next(Draws().irandoms, 0));
+    }
+    static void IRandomRange(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+        Value_InitReal(&result, Next(Draws().ranges, argc > 0 ? Value_GetReal(&args[0]) : 0));
     }
     static double Next(std::deque<double>& queue, double otherwise) {
         if (queue.empty()) return otherwise;

@@ -49,8 +49,6 @@ void SetMoveTarget(kzl::Scope& s, const Value& x, const Value& y) {
     s.Self(var::_SignalTargY) = y;
 }
 
-bool Chance(kzl::Scope& s, int percent) { return static_cast<bool>(kzl::CallScript(s, kzl_Script_Chance, percent)); }
-
 bool HasLongTarget(kzl::Scope& s) { return Value(s.Self(var::_LTargetX)) != unit::kNotSet; }
 
 // How far a sensed unit may be on each axis to count: the whole vision for the player's animal, half for any other.

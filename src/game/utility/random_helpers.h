@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/code_link.h"
+#include "core/game_code.h"
 #include "core/tagged_value.h"
 
 TaggedValue& kzl_Script_ArrayShuffle(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -20,3 +21,8 @@ TaggedValue& kzl_Script_GetSemiRandomNumber(CInstance* self, CInstance* other, T
 TaggedValue& kzl_Script_IR(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
 TaggedValue& kzl_Script_IRDEV(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
 TaggedValue& kzl_Script_IRSKW(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
+
+// Chance(percent) as a condition of compiled code.
+inline bool Chance(kzl::Scope& s, const kzl::Value& percent) {
+    return static_cast<bool>(kzl::CallScript(s, kzl_Script_Chance, percent));
+}
