@@ -22,6 +22,7 @@
 #include "game/units/unit_state_machine.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
+#include "world/object.h"
 
 namespace player_state_machine_run_test {
 
