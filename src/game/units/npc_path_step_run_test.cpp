@@ -107,15 +107,7 @@ TEST(NpcPathStepRun, AWalkerReachesAPointFourCellsRightInFourCellSteps) {
     counter.name = "ObjCounter";
     counter.events = {datafile::ObjectEvent{EVENT_STEP, 2, 2}};
     game.objects = {reserve, player, walker, counter};
-    datafile::RoomInfo room = TestRoom("room0", {1, 2, 2, 3}, kPlayer);
-    room.width = 1024;
-    room.height = 640;
-    room.viewsEnabled = true;
-    datafile::RoomViewInfo view;
-    view.visible = true;
-    view.width = view.portWidth = 1024;
-    view.height = view.portHeight = 600;
-    room.views = {view};
+    datafile::RoomInfo room = game_testing::FreeBoardRoom({1, 2, 2, 3}, kPlayer);
     const std::pair<int32_t, int32_t> places[] = {{800, 500}, {64, 256}, {320, 384}, {0, 0}};
     for (size_t i = 0; i < room.instances.size(); ++i) std::tie(room.instances[i].x, room.instances[i].y) = places[i];
     game.rooms = {room};

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "game/shell/universal_input.h"
 #include "game/testing/free_board.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/pushed_input.h"
 #include "game/units/board_queries.h"
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_state_machine.h"
@@ -97,34 +96,6 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjPlayer_Step_0", AnimalStep, nullptr},
 };
 
-void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
-
-void Button(bool down, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    Push(event);
-}
-
-void MoveTo(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = x;
-    event.motion.y = y;
-    Push(event);
-}
-
-void Key(bool down, SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    Push(event);
-}
-
 // The game with the animal on cell (10, 9) and the objects its scripts name: the reserve block (0), the block
 // parent (46), the two pointer markers (109, 110) and the inventory token (127), none with events.
 class PlayerStateMachineRun : public testing::Test {
@@ -146,15 +117,7 @@ protected:
         animal.events = {datafile::ObjectEvent{EVENT_CREATE, 0, 0}, datafile::ObjectEvent{EVENT_STEP, 1, 1},
                          datafile::ObjectEvent{EVENT_STEP, 0, 2}};
         game.objects[kAnimal] = animal;
-        datafile::RoomInfo room = TestRoom("room0", {kAnimal}, 100001);
-        room.width = 1024;
-        room.height = 640;
-        room.viewsEnabled = true;
-        datafile::RoomViewInfo view;
-        view.visible = true;
-        view.width = view.portWidth = 1024;
-        view.height = view.portHeight = 600;
-        room.views = {view};
+        datafile::RoomInfo room = game_testing::FreeBoardRoom({kAnimal}, 100001);
         room.instances[0].x = 320;
         room.instances[0].y = 288;
         game.rooms = {room};
@@ -179,10 +142,10 @@ TEST_F(PlayerStateMachineRun, AClickOnFreeGroundBringsTheAnimalThere) {
     RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(2);
-    MoveTo(420, 300);
-    Button(true, 420, 300);
+    game_testing::PushPointerTo(420, 300);
+    game_testing::PushButton(true, 420, 300);
     harness.RunFrames(1);
-    Button(false, 420, 300);
+    game_testing::PushButton(false, 420, 300);
     harness.RunFrames(40);
     EXPECT_EQ(harness.End(), 0);
     ASSERT_EQ(Clicks, (std::vector<std::pair<double, double>>{{420, 300}}));
@@ -205,9 +168,9 @@ TEST_F(PlayerStateMachineRun, PressingLeftForOneStepMovesTheAnimalOneCellLeft) {
     RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(2);
-    Key(true, SDLK_LEFT);
+    game_testing::PushKey(true, SDLK_LEFT);
     for (int i = 0; i < 5 && (Frames.empty() || Frames.back().left == 0); ++i) harness.RunFrames(1);
-    Key(false, SDLK_LEFT);
+    game_testing::PushKey(false, SDLK_LEFT);
     harness.RunFrames(20);
     EXPECT_EQ(harness.End(), 0);
     ASSERT_FALSE(Frames.empty());
