@@ -174,6 +174,9 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
     return kzl::Return(result, kzl::Argument(argc, args, 0));
 }
 
-TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_GetGridXY");
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                  TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_GetGridXY");
+    const kzl::Value coordinate = kzl::Argument(argc, args, 0) + kzl::Argument(argc, args, 1);
+    return kzl::Return(result, unit::WholeDiv(coordinate, unit::kCell));
 }

@@ -103,7 +103,7 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
                                         TaggedValue** args);
 std::vector<std::vector<double>>& StandIn_DrawSetColorExtCalls();
 
-// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset. Answers 0, cell 0 for any
-// coordinate.
+// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset, their sum cut to a whole
+// number and divided by the cell's side. The rest of the board's set-up is still to come.
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args);
