@@ -162,6 +162,8 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr", "_GhostX", "_GhostY",
     "MoveWeightDiag", "MoveWeightOrtho", "fId", "_SignalTargX", "_SignalTargY",
     "_SignalNewTurn", "ArrXY",
+    "_PlayerBlockedBailoutCount", "_SignalMousePressed", "_SignalKeyboardPressed", "AutoPlayArr",
+    "_PlayerPreyCount",
     "_PowerupIndex", "_PowerupDuration", "_PowerupColor", "_BreakBlend", "_MinXspeed", "_MaxXspeed", "_MinYSpeed",
     "_MaxYSpeed",
 };

@@ -569,6 +569,11 @@ enum Slot : int32_t {
     _SignalTargY,
     _SignalNewTurn,   // 1 in a step that begins the unit's turn
     ArrXY,            // scratch pair of an escape cell, 999999999 in both when none
+    _PlayerBlockedBailoutCount,  // consecutive path steps of the player's animal that found no free target cell
+    _SignalMousePressed,     // the player's animal's pointer and keyboard input of this step
+    _SignalKeyboardPressed,
+    AutoPlayArr,             // the last target chosen at random for the self-moving player's animal, x and y
+    _PlayerPreyCount,        // units that are the player's animal's prey, as the minimap last counted
     _PowerupIndex,       // a power-up unit's kind, duration and colour, handed to the inventory when it is taken
     _PowerupDuration,
     _PowerupColor,

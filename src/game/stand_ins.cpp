@@ -5,6 +5,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/units/unit_codes.h"
 
 TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args) {
@@ -153,8 +154,11 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
     return kzl::Return(result, kzl::Argument(argc, args, 0));
 }
 
-TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_GetGridXY");
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                  TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_GetGridXY");
+    const kzl::Value coordinate = kzl::Argument(argc, args, 0) + kzl::Argument(argc, args, 1);
+    return kzl::Return(result, unit::WholeDiv(coordinate, unit::kCell));
 }
 
 std::vector<std::vector<double>>& StandIn_InventoryAddTokenCalls() {
@@ -166,9 +170,4 @@ TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, Tag
                                           TaggedValue** args) {
     KeepCall(StandIn_InventoryAddTokenCalls(), argc, args);
     return AnswerZero(self, other, result, "kzl_Script_InventoryAddToken");
-}
-
-TaggedValue& kzl_Script_UnitStepPlayer(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_UnitStepPlayer");
-    return kzl::Return(result, s.Self(var::_UState));
 }

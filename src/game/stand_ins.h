@@ -91,8 +91,8 @@ TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, Tagge
                                         TaggedValue** args);
 std::vector<std::vector<double>>& StandIn_DrawSetColorExtCalls();
 
-// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset. Answers 0, cell 0 for any
-// coordinate.
+// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset, their sum cut to a whole
+// number and divided by the cell's side. The rest of the board's set-up is still to come.
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args);
 
@@ -101,8 +101,3 @@ TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue
 TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args);
 std::vector<std::vector<double>>& StandIn_InventoryAddTokenCalls();
-
-// The state machine of the player's animal, until it is written: UnitStepPlayer() answers the animal's present
-// state (_UState) and changes nothing.
-TaggedValue& kzl_Script_UnitStepPlayer(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                       TaggedValue** args);

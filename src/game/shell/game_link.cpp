@@ -71,7 +71,11 @@
 #include "game/units/npc_state_machine.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
+#include "game/units/player_auto_move.h"
 #include "game/units/player_control.h"
+#include "game/units/player_path_step.h"
+#include "game/units/player_state_machine.h"
+#include "game/units/powerup_triggers.h"
 #include "game/units/predator_prey_signals.h"
 #include "game/units/random_move_targets.h"
 #include "game/units/species_record.h"
@@ -631,8 +635,6 @@ constexpr std::array kCompiledFunctions = {
     // The units' step and end step.
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
-    // A stand-in for the player's state machine, until it is written.
-    Script("kzl_Script_UnitStepPlayer", kzl_Script_UnitStepPlayer),
     // Stand-ins for the unit step cycle, its drawing and the level tables.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
     // Stand-ins for the unit step cycle and the level tables.
@@ -789,6 +791,12 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_UnitStepNPCForcedPause", kzl_Script_UnitStepNPCForcedPause),
     // The NPC state machine.
     Script("kzl_Script_UnitStepNPC", kzl_Script_UnitStepNPC),
+    // The player's animal's movement: its path step, its own choice of target, the power-up tokens it uses by
+    // itself and its step logic.
+    Script("kzl_Script_UnitStepPlayerSpeed", kzl_Script_UnitStepPlayerSpeed),
+    Script("kzl_Script_UnitStepPlayerAutoMove", kzl_Script_UnitStepPlayerAutoMove),
+    Script("kzl_Script_UnitStepPlayerPowerupTrig", kzl_Script_UnitStepPlayerPowerupTrig),
+    Script("kzl_Script_UnitStepPlayer", kzl_Script_UnitStepPlayer),
 };
 
 }  // namespace

@@ -67,12 +67,9 @@ protected:
         const Value id = kzl::CallScript(s, kzl_Script_instance_create, 512, 300, kObjDeer);
         player = Instance_FindById(Value_GetInt32(id.Raw()));
         ASSERT_NE(player, nullptr);
-        SetGlobal(var::PlayerInst, id);
-        Var(var::_UnitType) = unit::kPlayerKind;
-        Var(var::_PlayerTransition) = 0;
-        Var(var::_PlayerIsDoomed) = 0;
-        Var(var::_PlayerPowerupColorMutex) = -1;
-        Var(var::_PlayerPowerupColor) = -4;
+        game_testing::BuildGameRoomBoard(s);
+        game_testing::GiveSenses(player);
+        game_testing::MakePlayersAnimal(player);
         Var(var::_PlayerScore) = 500;
         Var(var::_ImageSpeed) = 1;
         Var(var::_UState) = unit::kMove;
@@ -157,7 +154,8 @@ TEST_F(LevelOutcomeRun, WhileEveryVitalIsAboveTheMarkTheAnimalPlaysOn) {
     harness->RunFrames(3);
     EXPECT_EQ(Get(var::_PlayerTransition), 0);
     EXPECT_EQ(Get(var::_PlayerIsDoomed), 0);
-    EXPECT_EQ(player->x, x + 12);
+    // Its own state machine steers it; it is not held where it stood.
+    EXPECT_GT(player->x, x);
     EXPECT_EQ(player->alarms[11], -1);
     EXPECT_EQ(Number(var::GState), 1);
     EXPECT_EQ(harness->ConsoleLog().find("Diagnostics: PLayer Transition", logged), std::string::npos);
@@ -170,7 +168,9 @@ TEST_F(LevelOutcomeRun, AnAnimalWhoseVitalRunsOutDiesAndTheLevelIsLost) {
     {
         kzl::Scope p(player, player, "test");
         kzl::CallScript(p, kzl_Script_SetAnimatedTrackTarget, 1, 600, 300);
-        kzl::CallScript(p, kzl_Script_SetAnimatedUnitTarget, 1, Value(Global(var::ToolTipInst)));
+        const Value deer = kzl::CallScript(p, kzl_Script_instance_create, 640, 320, kObjDeer);
+        game_testing::GiveSenses(Instance_FindById(Value_GetInt32(deer.Raw())));
+        kzl::CallScript(p, kzl_Script_SetAnimatedUnitTarget, 1, deer);
     }
     harness->RunFrames(1);
     ASSERT_EQ(InstancesOf(kObjTrackMarker).size(), 1u);

@@ -10,6 +10,7 @@
 #include "game/shell/universal_input.h"
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/pushed_input.h"
 #include "shell/testing/runner_harness.h"
 
 namespace universal_input_run_test {
@@ -24,14 +25,6 @@ void BeginStep(CInstance* self, CInstance* other) {
 
 constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjTest_Step_1", BeginStep, nullptr}};
 
-void SendRightArrow(bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDLK_RIGHT;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
 // The run takes queued input in the next frame, or the one after when that frame's pacing had no wait (the wait
 // is where the window's messages are read).
 TEST(UniversalInputRun, TheRightArrowSetsUnivRightWhileItIsHeld) {
@@ -43,9 +36,9 @@ TEST(UniversalInputRun, TheRightArrowSetsUnivRightWhileItIsHeld) {
                           {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(2);
-    SendRightArrow(true);
+    game_testing::PushKey(true, SDLK_RIGHT);
     harness.RunFrames(3);
-    SendRightArrow(false);
+    game_testing::PushKey(false, SDLK_RIGHT);
     harness.RunFrames(3);
     EXPECT_EQ(harness.End(), 0);
     ASSERT_EQ(Right.size(), 8u);

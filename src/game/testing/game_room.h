@@ -1,16 +1,27 @@
-// For tests that run the game's own data file headless: the game started and taken to its game room, and the main
-// controller found there.
+// For tests that run the game's own data file headless: the game started and taken to its game room, the main
+// controller found there, the level's board as building the level leaves it, a unit given its species' senses,
+// and a unit made the player's animal as the level's player set-up makes it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <vector>
 
+#include "core/game_code.h"
 #include "core/instance.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/pathfinding/path_finder_grid.h"
 #include "game/shell/room_indices.h"
+#include "game/testing/game_code_fixture.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/weighted_board.h"
+#include "game/units/unit_codes.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
+#include "world/object.h"
 #include "world/run_state.h"
 
 namespace game_testing {
@@ -26,6 +37,55 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     const std::vector<CInstance*> controllers = InstancesOf(kObjMain);
     EXPECT_EQ(controllers.size(), 1u);
     return run::currentRoomIndex == room_index::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
+}
+
+// Every cell of the room free and of weight 1, the step weights of the path search (every step 1, and diagonal
+// steps 4, straight ones 1), and the stage the units walk on from the second row of cells to the 17th. The cells
+// the units reserve as they move are invisible, as the reserve block's own Create (not written yet) makes them
+// while not debugging.
+inline void BuildGameRoomBoard(kzl::Scope& s) {
+    constexpr int kObjReserve = 0;
+    Object_Find(kObjReserve)->flags &= ~OBJECT_VISIBLE;
+    s.Global(var::StageLeft) = 0;
+    s.Global(var::StageTop) = 64;
+    s.Global(var::StageRight) = s.Var(builtin_var::room_width) - unit::kCell;
+    s.Global(var::StageBottom) = 512;
+    const int columns = static_cast<int>(s.Var(builtin_var::room_width).Int64() / unit::kCell);
+    const int rows = static_cast<int>(s.Var(builtin_var::room_height).Int64() / unit::kCell);
+    const WeightedBoard board = DeclareWeightedBoard(s, columns, rows);
+    s.Global(var::WeightGrid) = board.weights;
+    s.Global(var::MoveWeightOrtho) = board.ortho;
+    s.Global(var::MoveWeightDiag) =
+        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
+}
+
+// What a species' Create gives the unit for sensing and moving: a survival grid of 3 cells each way, and the
+// walking speed class on both axes.
+inline void GiveSenses(CInstance* unit) {
+    kzl::Scope u(unit, unit, "test");
+    u.Self(var::_SurvGrid) = fn::ds_grid_create(u, 7, 7);
+    u.Self(var::_Sense) = 3;
+    u.Self(var::_XSpeed) = 1;
+    u.Self(var::_YSpeed) = 1;
+}
+
+// The unit becomes the player's animal, playing, not doomed, with no power-up, no input, nothing counted around it
+// and no exit in sight, its turn every 8 steps and the next in 1; PlayerInst names it.
+inline void MakePlayersAnimal(CInstance* unit) {
+    kzl::Scope u(unit, unit, "test");
+    const std::pair<var::Slot, double> values[] = {
+        {var::_UnitType, unit::kPlayerKind}, {var::_PlayerTransition, 0},     {var::_PlayerIsDoomed, 0},
+        {var::_PlayerPowerupColorMutex, -1}, {var::_PlayerPowerupColor, -4},  {var::_PlayerScore, 0},
+        {var::_PlayerPredCount, 0},          {var::_PlayerEnemyCount, 0},     {var::_PlayerPreyCount, 0},
+        {var::_PlayerBlockedBailoutCount, 0}, {var::_PlayerMouseOverInst, -4}, {var::_TargInst, -4},
+        {var::_SynchCountMax, 8},            {var::_SynchCount, 1},           {var::_PlayerExitDir, 0},
+        {var::_PlayerExitCountDown, 0},      {var::_PlayerExitX, unit::kNotSet}, {var::_PlayerExitY, unit::kNotSet},
+    };
+    for (const auto& [slot, value] : values) u.Self(slot) = value;
+    u.Self(var::_PlayerPowerupCountArr) = Array({0, 0, 0, 0, 0, 0, 0, 0});
+    u.Self(var::_PlayerKbArr) = Array({0, 0, 0});
+    u.Self(var::_PlayerMouseArr) = Array({0, 0, 0});
+    u.Global(var::PlayerInst) = u.Var(builtin_var::id);
 }
 
 }  // namespace game_testing

@@ -1,6 +1,7 @@
-// For the headless runs of the weighted search: a board of the path-finding grid (the game's `BlockGrid`), a grid of
-// weight 1 over it and the directional weights that make a diagonal step cost 4, with no search maps held from
-// before, as the game's board set-up leaves them.
+// For the headless runs of the weighted search and the movement scripts: a board of the path-finding grid (the
+// game's `BlockGrid`), a grid of weight 1 over it and the directional weights that make a diagonal step cost 4,
+// with no search maps held from before, as the game's board set-up leaves them; a free board also names them in
+// the game's globals, with the directional weights of every step 1.
 #pragma once
 
 #include "core/game_code.h"
@@ -26,6 +27,14 @@ inline WeightedBoard DeclareWeightedBoard(kzl::Scope& s, int width, int height) 
     s.Global(var::CostSoFarMap) = -4;
     s.Global(var::BlockGrid) = board.grid;
     return board;
+}
+
+inline void DeclareFreeBoard(kzl::Scope& s, int width, int height) {
+    const WeightedBoard board = DeclareWeightedBoard(s, width, height);
+    s.Global(var::WeightGrid) = board.weights;
+    s.Global(var::MoveWeightOrtho) = board.ortho;
+    s.Global(var::MoveWeightDiag) =
+        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
 }
 
 }  // namespace game_testing

@@ -11,9 +11,9 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/room_and_objects.h"
+#include "game/testing/weighted_board.h"
 #include "game/units/unit_member.h"
 #include "game/utility/with_each.h"
 #include "shell/testing/runner_harness.h"
@@ -45,13 +45,7 @@ void WalkerCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjWalker_Create_0");
     const bool across = s.Var(builtin_var::id) == kAcross;
     if (across) {
-        s.Global(var::BlockGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, 32, 20);
-        s.Global(var::WeightGrid) = kzl::CallScript(s, kzl_Script_path_finder_grid_declare, 32, 20);
-        fn::ds_grid_set_region(s, s.Global(var::WeightGrid), 0, 0, 31, 19, 1);
-        s.Global(var::MoveWeightDiag) =
-            kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
-        s.Global(var::MoveWeightOrtho) =
-            kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 4, 1, 4, 1, 1, 4, 1, 4);
+        game_testing::DeclareFreeBoard(s, 32, 20);
         const std::pair<int, int> ring[] = {{0, 0},  {1, 0},   {1, 1},  {0, 1}, {-1, 1},
                                             {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
         for (int row = 0; row < 9; ++row) {
@@ -60,7 +54,7 @@ void WalkerCreate(CInstance* self, CInstance* other) {
         }
         const std::pair<var::Slot, double> globals[] = {
             {var::SpiralMaxCore, 9}, {var::StageTop, 64},      {var::StageBottom, 576}, {var::Diagn, 0},
-            {var::CameFromMap, -4},  {var::CostSoFarMap, -4}, {var::PlayerInst, kPlayer}, {var::SPEED_SLOW, 0.5},
+            {var::PlayerInst, kPlayer}, {var::SPEED_SLOW, 0.5},
             {var::SPEED_SLUG, 0.25}, {var::SPEED_WALK, 1},    {var::SPEED_RUN, 2},     {var::SPEED_FAST, kFast},
         };
         for (const auto& [slot, value] : globals) s.Global(slot) = value;

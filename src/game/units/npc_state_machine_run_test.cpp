@@ -66,11 +66,7 @@ void ControllerCreate(CInstance* self, CInstance* other) {
     fn::random_set_seed(s, 7);
     Halved.emplace();
     Halved->Replace("random", HalfOfRange);
-    const game_testing::WeightedBoard board = game_testing::DeclareWeightedBoard(s, kWidth, kHeight);
-    s.Global(var::WeightGrid) = board.weights;
-    s.Global(var::MoveWeightOrtho) = board.ortho;
-    s.Global(var::MoveWeightDiag) =
-        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
+    game_testing::DeclareFreeBoard(s, kWidth, kHeight);
     const std::pair<int, int> ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     for (int row = 0; row < 9; ++row) {
         s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);

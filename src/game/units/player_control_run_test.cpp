@@ -11,6 +11,7 @@
 #include "game/shell/universal_input.h"
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/pushed_input.h"
 #include "game/units/board_queries.h"
 #include "game/units/player_control.h"
 #include "shell/testing/runner_harness.h"
@@ -60,11 +61,7 @@ TEST(PlayerControlRun, HoldingTheRightArrowAsksForTheCellToTheRight) {
                           {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(2);
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_RIGHT;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    game_testing::PushKey(true, SDLK_RIGHT);
     harness.RunFrames(3);
     EXPECT_EQ(harness.End(), 0);
     ASSERT_EQ(Frames.size(), 5u);

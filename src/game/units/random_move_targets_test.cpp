@@ -15,8 +15,7 @@ namespace random_move_targets_test {
 using game_testing::Draws;
 using Point = std::pair<double, double>;
 
-// Until the board's cell lookup is written every target's cell is cell (0, 0); it is free unless a test marks it.
-// A deer at (512, 320) with a vision of 256 has the box x 256 to 768, y 96 to 576, centre (512, 336); choose answers
+// The board is free unless a test marks it. A deer at (512, 320) with a vision of 256 has the box x 256 to 768, y 96 to 576, centre (512, 336); choose answers
 // its first argument unless a test picks another, so rx and ry are one cell.
 class RandomMoveTargets : public game_testing::NpcBoardTest {
 protected:
@@ -147,7 +146,7 @@ TEST_F(RandomMoveTargets, WhenEveryAttemptFailsTheTargetIsTheUnitsOwnPosition) {
         double pattern, cell;
     } cases[] = {{"flee, no predator", 12, 0}, {"chase, no prey", 13, 0}, {"wall", 0, 1}, {"predator mark", 5, -7}};
     for (const auto& c : cases) {
-        Block(0, 0, c.cell);
+        core_testing::Call("ds_grid_clear", {core_testing::Arg(*kzl::Value(Global(var::BlockGrid)).Raw()), c.cell});
         Draws().irandoms = {c.pattern, c.pattern, c.pattern};
         EXPECT_EQ(Wander(Deer(515.5, 321)), Point(515.5, 321)) << c.name;
         EXPECT_TRUE(Draws().irandoms.empty()) << c.name;
@@ -156,7 +155,7 @@ TEST_F(RandomMoveTargets, WhenEveryAttemptFailsTheTargetIsTheUnitsOwnPosition) {
 
 // A turn-about happens where the unit stands even when that attempt's cell is rejected.
 TEST_F(RandomMoveTargets, ATurnAboutStaysWhenItsAttemptFails) {
-    Block(0, 0);
+    Block(16, 10);
     Draws().irandoms = {11, 11, 11};
     Draws().randoms = {99.99, 0, 99.99, 99.99, 99.99, 99.99};
     CInstance* deer = Deer();

@@ -3,9 +3,9 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
 #include "game/units/board_view.h"
 #include "game/units/npc_state_machine.h"
+#include "game/units/player_state_machine.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_state_machine.h"
 

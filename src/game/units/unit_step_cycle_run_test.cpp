@@ -18,27 +18,22 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
-#include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/game_room.h"
 #include "game/testing/scoped_data_home.h"
-#include "game/testing/weighted_board.h"
 #include "game/units/unit_codes.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
-#include "world/object.h"
 
 namespace unit_step_cycle_run_test {
 
 using kzl::Value;
 
-constexpr int kObjReserve = 0;
 constexpr int kObjCat = 5;
 constexpr int kObjCompactPrey = 6;
 constexpr int kObjDogWild = 8;
 constexpr int kObjFruit = 15;
 constexpr int kFrames = 3000;
-constexpr int kPowerupKinds = 8;
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
@@ -56,39 +51,18 @@ protected:
         CInstance* controller = game_testing::EnterGameRoom(*harness);
         ASSERT_NE(controller, nullptr);
         kzl::Scope s(controller, controller, "test");
-        BuildBoard(s);
-        // The cells the units reserve as they move are invisible, as the reserve block's own Create (not written
-        // yet) makes them while not debugging.
-        Object_Find(kObjReserve)->flags &= ~OBJECT_VISIBLE;
+        game_testing::BuildGameRoomBoard(s);
         player = Place(s, kObjCat, 512, 320);
         fruit = Place(s, kObjFruit, 704, 320);
         prey = {Place(s, kObjCompactPrey, 384, 448), Place(s, kObjCompactPrey, 640, 512)};
         predator = Place(s, kObjDogWild, 256, 256);
-        SetGlobal(var::PlayerInst, player->id);
-        Var(player, var::_UnitType) = unit::kPlayerKind;
-        Var(player, var::_PlayerTransition) = 0;
-        Var(player, var::_PlayerIsDoomed) = 0;
-        Var(player, var::_PlayerPowerupColorMutex) = -1;
-        Var(player, var::_PlayerPowerupColor) = -4;
-        Var(player, var::_PlayerScore) = 0;
-        Var(player, var::_PlayerPredCount) = 0;
-        Var(player, var::_PlayerEnemyCount) = 0;
-        Var(player, var::_TargInst) = -4;
-        Var(player, var::_SynchCountMax) = 8;
-        Var(player, var::_SynchCount) = 1;
-        Value powerups;
-        for (int i = 0; i < kPowerupKinds; ++i) kzl::SetElement(powerups, i, 0);
-        Var(player, var::_PlayerPowerupCountArr) = powerups;
+        game_testing::MakePlayersAnimal(player);
         // The food web: the cat eats the prey and the fruit, the dog eats the cat and the prey.
         Relate(player, {kObjCompactPrey, kObjFruit}, {kObjDogWild});
         for (CInstance* animal : prey) Relate(animal, {kObjFruit}, {kObjCat, kObjDogWild});
         Relate(predator, {kObjCat, kObjCompactPrey}, {});
         for (CInstance* unit : Units()) {
-            kzl::Scope u(unit, unit, "test");
-            u.Self(var::_SurvGrid) = fn::ds_grid_create(u, 7, 7);
-            u.Self(var::_Sense) = 3;
-            u.Self(var::_XSpeed) = 1;
-            u.Self(var::_YSpeed) = 1;
+            game_testing::GiveSenses(unit);
             Var(unit, var::_VitalRateHealthGain) = 0.5;
             Var(unit, var::_VitalRateFoodLoss) = 1;
             Var(unit, var::_VitalRateHydrationLoss) = 1;
@@ -104,22 +78,6 @@ protected:
         frameLimitEnabled = true;
     }
 
-    // The level's board, as building the level leaves it: every cell of the room free and of weight 1, the step
-    // weights of the path search (every step 1, and diagonal steps 4, straight ones 1), and the stage the units
-    // walk on from the second row of cells to the 17th.
-    static void BuildBoard(kzl::Scope& s) {
-        s.Global(var::StageLeft) = 0;
-        s.Global(var::StageTop) = 64;
-        s.Global(var::StageRight) = s.Var(builtin_var::room_width) - unit::kCell;
-        s.Global(var::StageBottom) = 512;
-        const int columns = static_cast<int>(s.Var(builtin_var::room_width).Int64() / unit::kCell);
-        const int rows = static_cast<int>(s.Var(builtin_var::room_height).Int64() / unit::kCell);
-        const game_testing::WeightedBoard board = game_testing::DeclareWeightedBoard(s, columns, rows);
-        s.Global(var::WeightGrid) = board.weights;
-        s.Global(var::MoveWeightOrtho) = board.ortho;
-        s.Global(var::MoveWeightDiag) =
-            kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
-    }
     CInstance* Place(kzl::Scope& s, int object, double x, double y) {
         const Value id = kzl::CallScript(s, kzl_Script_instance_create, x, y, object);
         CInstance* unit = Instance_FindById(Value_GetInt32(id.Raw()));
