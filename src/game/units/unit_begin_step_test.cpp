@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ constexpr int kReady = 1, kPause = 2, kDone = 4, kNotReady = 6;
 
 // A resting unit on the grid at (64, 96) with every vital at 50, gaining 2 health and losing 4 food and 8 water a
 // second, no count running, not waiting to come back, without a nest; the game ready at step 1000, outside the
-// once-a-second step, in dry weather.
+// once-a-second step, in dry weather. No runtime error may be raised.
 class UnitBeginStep : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
@@ -49,6 +50,10 @@ protected:
         Global(var::HeartBeat) = 1000;
         Global(var::OneSecondTask2) = 0;
         Global(var::IsWetWeather) = 0;
+    }
+    void TearDown() override {
+        for (const std::string& error : errors.All()) ADD_FAILURE() << error;
+        GameCodeTest::TearDown();
     }
 
     kzl::Slot Var(var::Slot slot) { return kzl::Slot(unit, slot); }
@@ -281,7 +286,6 @@ TEST_F(UnitBeginStep, ThePlayersPowerupsRunDownASecondAtATimeWithinTheirRange) {
     Var(var::_UnitType) = 16;
     Second();
     EXPECT_EQ(Numbers(Var(var::_PlayerPowerupCountArr)), (std::vector<double>{0, 0, 1, 99, 0, 0, -2, 0}));
-    EXPECT_TRUE(errors.All().empty());
 }
 
 TEST_F(UnitBeginStep, PoisonLastsAsLongAsTheSlowDownUnlessACuringPowerupRuns) {
@@ -313,7 +317,6 @@ TEST_F(UnitBeginStep, PoisonLastsAsLongAsTheSlowDownUnlessACuringPowerupRuns) {
         EXPECT_EQ(Get(var::_Poisoned), c.poisonedAfter) << c.unitType << " " << c.slowDown;
         EXPECT_EQ(Get(var::_SignalMotionSlowDown), c.slowDownAfter) << c.unitType << " " << c.slowDown;
     }
-    EXPECT_TRUE(errors.All().empty());
 }
 
 }  // namespace unit_begin_step_test

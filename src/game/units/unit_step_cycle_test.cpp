@@ -33,7 +33,8 @@ void PositionMeeting(TaggedValue& result, CInstance*, CInstance*, int argc, Tagg
 
 // A food source at rest at (64, 96), not held inactive and related to nothing, with a turn every 4 steps, 2 steps
 // left to it, not hovered, in a room of 30 steps a second with the player's animal present and the game ready; the
-// pointer away from it. The unit is drawn with a 2 x 2 sheet of 8 frames. Its state machine answers rest.
+// pointer away from it. The unit is drawn with a 2 x 2 sheet of 8 frames. Its state machine answers rest. No runtime
+// error may be raised.
 class UnitStepCycle : public game_testing::GameCodeTest {
 protected:
     void SetUp() override {
@@ -62,6 +63,10 @@ protected:
         Global(var::Debug) = 0;
         MeetingAsked.clear();
         meeting.Replace("position_meeting", PositionMeeting);
+    }
+    void TearDown() override {
+        for (const std::string& error : errors.All()) ADD_FAILURE() << error;
+        GameCodeTest::TearDown();
     }
 
     kzl::Slot Var(var::Slot slot) { return kzl::Slot(unit, slot); }
