@@ -567,6 +567,7 @@ enum Slot : int32_t {
     fId,              // a unit's log prefix, rewritten at each path step
     _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
     _SignalTargY,
+    _PostInit,        // a nesting unit: 0 until its first begin step has made or found its nest, then 1
     kSlotCount,
 };
 

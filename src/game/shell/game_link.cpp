@@ -609,6 +609,9 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
     Script("kzl_Script_SetUnitResurrection", kzl_Script_SetUnitResurrection),
     Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
+    // Nesting units' and nests' begin steps.
+    Script("kzl_Script_UnitBeginStepNested", kzl_Script_UnitBeginStepNested),
+    Script("kzl_Script_UnitStepNest", kzl_Script_UnitStepNest),
     // The weighted grid and the weighted move choice.
     Script("kzl_Script_SetUnitWeightedGrid", kzl_Script_SetUnitWeightedGrid),
     Script("kzl_Script_SetUnitWeightedMove", kzl_Script_SetUnitWeightedMove),
