@@ -5,20 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "audio/alc.h"
-#include "audio/audio_engine.h"
-#include "audio/audio_engine_state.h"
-#include "audio/null/null_device.h"
-#include "audio/testing/driven_audio.h"
-#include "audio/testing/tone.h"
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/sound_room_game.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_tree.h"
 #include "game/utility/sound_channels.h"
@@ -93,67 +87,27 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjTestExit_Create_0", ExitCreate, nullptr},
 };
 
-datafile::ObjectDefinition Object(const char* name, int parent, std::vector<datafile::ObjectEvent> events) {
-    datafile::ObjectDefinition object;
-    object.name = name;
-    object.parent = parent;
-    object.sprite = 0;
-    object.events = std::move(events);
-    return object;
-}
-
 // Sounds 0 to 30; the player's animal at (0, 20) and the exit at (40, 20).
 std::vector<uint8_t> ExitGame() {
     using datafile::ObjectEvent;
-    TestGame game;
-    game.options = datafile::OptionsInfo{};  // the audio engine is switched on
-    for (int i = 0; i <= kClosedExitSound; ++i) {
-        datafile::SoundInfo sound;
-        sound.name = "snd_" + std::to_string(i);
-        sound.fileName = sound.name + ".wav";
-        sound.entry = i;
-        game.sounds.push_back(sound);
-        game.audio.push_back(ToneWav(440.0f, 22050, 2205, 8000));
-    }
-    game.objects = {Object("ObjController", -1, {ObjectEvent{EVENT_CREATE, 0, 0}}),
-                    Object("ObjTestUnit", -1, {ObjectEvent{EVENT_COLLISION, kObjTestUnit, 1}}),
-                    Object("ObjTestPlayer", kObjTestUnit, {ObjectEvent{EVENT_CREATE, 0, 2}}),
-                    Object("ObjTestExit", kObjTestUnit, {ObjectEvent{EVENT_CREATE, 0, 3}})};
+    using game_testing::BlockObject;
     datafile::RoomInfo room = TestRoom("room0", {0, kObjTestPlayer, kObjTestExit}, 100001);
     room.instances[1].x = 0;
     room.instances[1].y = 20;
     room.instances[2].x = 40;
     room.instances[2].y = 20;
-    game.header.roomOrder = {0};
-    datafile::DataFileWriter writer;
-    datafile::WriteHeader(writer, game.header);
-    datafile::WriteOptions(writer, *game.options);
-    datafile::WriteSounds(writer, game.sounds);
-    TestGame_WriteBlockSprite(writer);
-    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
-    datafile::WriteRooms(writer, {room});
-    datafile::WriteAudio(writer, game.audio);
-    return writer.Build();
+    return game_testing::SoundRoomGame({BlockObject("ObjController", -1, {ObjectEvent{EVENT_CREATE, 0, 0}}),
+                                        BlockObject("ObjTestUnit", -1, {ObjectEvent{EVENT_COLLISION, kObjTestUnit, 1}}),
+                                        BlockObject("ObjTestPlayer", kObjTestUnit, {ObjectEvent{EVENT_CREATE, 0, 2}}),
+                                        BlockObject("ObjTestExit", kObjTestUnit, {ObjectEvent{EVENT_CREATE, 0, 3}})},
+                                       room, kClosedExitSound);
 }
 
-class UnitCollisionRun : public testing::Test {
+class UnitCollisionRun : public game_testing::NullAudioRun {
 protected:
     void SetUp() override {
         game_testing::RunFunctions = kFunctions;
-        QBOpenAL_SetTestClock(&DrivenAudio::Now);
-        QBOpenAL_SetOutputMaker([]() -> ALCdevice_struct* { return new ALCdevice_null; });
-    }
-    void TearDown() override {
-        QBOpenAL_SetOutputMaker(nullptr);
-        QBOpenAL_SetTestClock(nullptr);
-    }
-    // The sounds that play (nothing is mixed, so a sound plays until it is stopped), one entry per voice.
-    static std::vector<int> Heard() {
-        std::vector<int> heard;
-        for (const auto& voice : AudioEngine().voices) {
-            if (voice->stopCounter == 0 && Audio_VoiceIsPlaying(voice.get())) heard.push_back(voice->soundId);
-        }
-        return heard;
+        NullAudioRun::SetUp();
     }
     static double Get(CInstance* unit, var::Slot slot) { return Value(kzl::Slot(unit, slot)).Real(); }
 };
