@@ -38,10 +38,10 @@ constexpr int kPowerupSlowDown = 60;
 constexpr int kSlowingPowerup = 6;
 // The behaviour programme's sleep.
 constexpr int kSleepBehaviour = 2;
-// A bird of prey grabs units of families 14 to 16 with health above 1 and below 50, while its own vitals are
-// above 12.
-constexpr int kFirstGrabbedFamily = 14;
-constexpr int kLastGrabbedFamily = 16;
+// A bird of prey grabs units of a family above 13 and below 17 with health above 1 and below 50, while its own
+// vitals are above 12.
+constexpr int kGrabbedFamilyAbove = 13;
+constexpr int kGrabbedFamilyBelow = 17;
 constexpr double kGrabbedHealthAbove = 1;
 constexpr double kGrabbedHealthBelow = 50;
 constexpr double kGrabberLowVitals = 12;
@@ -113,7 +113,7 @@ void MeetWorthless(kzl::Scope& a, const Encounter& e) {
 void Grab(kzl::Scope& a, const Encounter& e) {
     const Value family = Member(e.defender, var::_Fam);
     const Value health = Member(e.defender, var::_VitalHealth);
-    if (!Has(e.attacker, kBirdOfPrey) || !(family >= kFirstGrabbedFamily && family <= kLastGrabbedFamily) ||
+    if (!Has(e.attacker, kBirdOfPrey) || !(family > kGrabbedFamilyAbove && family < kGrabbedFamilyBelow) ||
         Has(e.defender, unit::kImmobileFood) || e.playerInvolved || IsLow(a, e.attacker, kGrabberLowVitals) ||
         !(health > kGrabbedHealthAbove && health < kGrabbedHealthBelow)) {
         return;
@@ -136,8 +136,10 @@ void KeepStill(kzl::Scope& a, const Encounter& e) {
             const Value victims = Value(kWeakMealFactor) * Member(e.defender, var::_PreyInactiveMax);
             SetInactive(a, fn::min(a, victims, WholeDiv(eating, 2)), kEaterType, kStillAnim);
         } else if (IsLow(a, e.attacker, kPlayerLowVitals)) {
-            SetInactive(a, kzl::CallScript(a, kzl_Script_Iff, Has(e.attacker, kBirdOfPrey), eating, WholeDiv(eating, 4)),
-                        kVictimType, kStillAnim);
+            // A weakened player lies low as a victim does, a bird of prey for its whole period.
+            const Value lying = kzl::CallScript(a, kzl_Script_Iff, Has(e.attacker, kBirdOfPrey), eating,
+                                                WholeDiv(eating, 4));
+            SetInactive(a, lying, kVictimType, kStillAnim);
         }
         if (Member(e.attacker, var::_PlayerPowerupCountArr, kSlowingPowerup) > 0) {
             AddTo(e.defender, var::_SignalMotionSlowDown, kPowerupSlowDown);
@@ -192,9 +194,8 @@ void UnitCollision_TakeEffect(kzl::Scope& a, const Encounter& e) {
     Venom(e.defender, e.attacker);
     const bool defenderWoken = !Has(e.defender, unit::kImmobileFood) && Wake(a, e.defender);
     const bool attackerWoken = Wake(a, e.attacker);
-    if (Member(e.attacker, var::_UnitType) == unit::kUnitKind && Value(Member(e.defender, var::_SignalThreatRecently))) {
-        return;
-    }
+    const bool threatened = static_cast<bool>(Member(e.defender, var::_SignalThreatRecently));
+    if (Member(e.attacker, var::_UnitType) == unit::kUnitKind && threatened) return;
     if (Member(e.defender, var::_ScorePart) == 0) {
         MeetWorthless(a, e);
         return;
@@ -209,7 +210,9 @@ void UnitCollision_TakeEffect(kzl::Scope& a, const Encounter& e) {
     const Value hydration = kzl::CallScript(a, kzl_Script_UpdateUnitHydration, e.attacker, e.defender);
     Grab(a, e);
     KeepStill(a, e);
-    if (Member(e.defender, var::_XSpeed) != 0 && !SameObject(e.attacker, e.defender)) SetMember(e.attacker, var::_ImageIndexDust, 0);
+    if (Member(e.defender, var::_XSpeed) != 0 && !SameObject(e.attacker, e.defender)) {
+        SetMember(e.attacker, var::_ImageIndexDust, 0);
+    }
     SetDeathTimer(a, e);
     MarkInjuries(e);
     if (e.playerInvolved && (health > 0 || food > 0 || hydration > 0)) {

@@ -105,6 +105,11 @@ void Drink(kzl::Scope& a, const Encounter& e) {
     kzl::CallScript(a, kzl_Script_SpawnBonus, 0, 0, gain, 0);
 }
 
+// An awake flyer is out of the reach of an attacker that is no bird of prey.
+bool OutOfReach(const Encounter& e) {
+    return !Has(e.attacker, kBirdOfPrey) && Has(e.defender, unit::kFlyer) && !InState(e.defender, unit::kSleep);
+}
+
 // Keys or a gamepad steer the player's animal. Holding space keeps it from eating, and keeps a sleeper, or a
 // unit that is no bird of prey when the player is one, from striking it.
 bool KeyboardGatePasses(kzl::Scope& a, const Encounter& e, const Value& player) {
@@ -114,10 +119,8 @@ bool KeyboardGatePasses(kzl::Scope& a, const Encounter& e, const Value& player) 
     }
     if (e.attackerIsPlayer) {
         if (Value(a.Global(var::UnivKbSkip))) return false;
-        if (!InState(e.defender, unit::kSleep)) {
-            if (Member(player, var::_UState) == kNoUnitState) return false;
-            if (!Has(e.attacker, kBirdOfPrey) && Has(e.defender, unit::kFlyer)) return false;
-        }
+        if (!InState(e.defender, unit::kSleep) && Member(player, var::_UState) == kNoUnitState) return false;
+        if (OutOfReach(e)) return false;
     }
     return true;
 }
@@ -132,8 +135,7 @@ bool Targets(kzl::Scope& a, const Value& player, const Value& unit) {
 // strikes by whether either of them sleeps, whether the player is a bird of prey and whom it aims at.
 bool PointerGatePasses(kzl::Scope& a, const Encounter& e, const Value& player) {
     if (e.attackerIsPlayer) {
-        if (!Targets(a, player, e.defender)) return false;
-        return !(!Has(e.attacker, kBirdOfPrey) && Has(e.defender, unit::kFlyer) && !InState(e.defender, unit::kSleep));
+        return Targets(a, player, e.defender) && !OutOfReach(e);
     }
     if (!e.defenderIsPlayer) return true;
     if (InState(player, unit::kSleep)) return true;

@@ -44,6 +44,10 @@ protected:
         Global(var::LevelExitKeysCount) = 0;
         Global(var::LevelExitKeysRequired) = 0;
     }
+    void TearDown() override {
+        EXPECT_TRUE(errors.All().empty());
+        VitalsTest::TearDown();
+    }
 
     // An awake unit of the object at rest, out of any period, at full vitals, worth 7 a bite, that moves, deals no
     // damage (attack 0 against a defence of 10), and eats, fears and fights no one.
@@ -63,7 +67,9 @@ protected:
             {var::_TargInst, -4},          {var::_PlayerIsDoomed, 0},      {var::_NPCPlrInteractions, 3},
         };
         for (const auto& v : values) Var(unit, v.slot) = v.value;
-        for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) Var(unit, list) = game_testing::List({});
+        for (var::Slot list : {var::_PreyList, var::_PredList, var::_EnemyList}) {
+            Var(unit, list) = game_testing::List({});
+        }
         Scope(unit).SetVar(builtin_var::room_speed, kRoomSpeed);
         return unit;
     }
