@@ -8,13 +8,13 @@
 #include "core/game_data_flags.h"
 #include "core/instance_link.h"
 #include "core/object_base.h"
+#include "core/object_instance_list.h"
 
 class CCode;
 class CObject;
 class CPhysicsObject;
 class CSkeletonInstance;
 class IBuffer;
-struct ObjectInstanceNode;
 
 // Instance flags.
 constexpr uint32_t INSTANCE_MARKED = 0x1;  // marked for destruction
@@ -77,13 +77,16 @@ public:
     // unregisters it.
     ~CInstance() override;
 
+    // Its node in its own object's instance list, kept beside what a pass over that list reads of every instance
+    // (flags, creation stamp, object) so that the pass touches one place per instance.
+    ObjectInstanceNode ownNode{};
+    uint32_t flags = 0;
+    int32_t objectIndex = 0;
     int64_t creationStamp;
     CObject* object = nullptr;
     CPhysicsObject* physicsBody = nullptr;
     CSkeletonInstance* skeleton = nullptr;
-    uint32_t flags = 0;
     int32_t id;
-    int32_t objectIndex = 0;
     int32_t spriteIndex = -1;
     float imageIndex = 0.0f;
     float imageSpeed = 1.0f;

@@ -5,6 +5,20 @@
 
 namespace {
 
+// The instance's own node while it is free (its first list, its object's own), else a new one.
+ObjectInstanceNode* NewNode(CInstance* instance) {
+    if (instance->ownNode.list == nullptr) return &instance->ownNode;
+    return static_cast<ObjectInstanceNode*>(MemAlloc(sizeof(ObjectInstanceNode), true));
+}
+
+void FreeNode(ObjectInstanceNode* node) {
+    if (node == &node->instance->ownNode) {
+        node->list = nullptr;
+        return;
+    }
+    MemoryManager::Free(node);
+}
+
 void Unlink(ObjectInstanceNode* node) {
     ObjectInstanceList* list = node->list;
     (node->previous != nullptr ? node->previous->next : list->first) = node->next;
@@ -25,7 +39,7 @@ void Unchain(ObjectInstanceNode* node) {
 }  // namespace
 
 void ObjectInstanceList_Append(ObjectInstanceList* list, CInstance* instance) {
-    auto* node = static_cast<ObjectInstanceNode*>(MemAlloc(sizeof(ObjectInstanceNode), true));
+    ObjectInstanceNode* node = NewNode(instance);
     node->instance = instance;
     node->list = list;
     node->next = nullptr;
@@ -40,14 +54,14 @@ void ObjectInstanceList_Append(ObjectInstanceList* list, CInstance* instance) {
 void ObjectInstanceList_Remove(ObjectInstanceNode* node) {
     Unlink(node);
     Unchain(node);
-    MemoryManager::Free(node);
+    FreeNode(node);
 }
 
 void ObjectInstanceList_RemoveInstance(CInstance* instance) {
     for (ObjectInstanceNode* node = instance->objectNodes; node != nullptr;) {
         ObjectInstanceNode* next = node->nextOfInstance;
         Unlink(node);
-        MemoryManager::Free(node);
+        FreeNode(node);
         node = next;
     }
     instance->objectNodes = nullptr;
@@ -57,7 +71,7 @@ void ObjectInstanceList_Clear(ObjectInstanceList* list) {
     for (ObjectInstanceNode* node = list->first; node != nullptr;) {
         ObjectInstanceNode* next = node->next;
         Unchain(node);
-        MemoryManager::Free(node);
+        FreeNode(node);
         node = next;
     }
     *list = ObjectInstanceList{};
