@@ -1,7 +1,8 @@
 // For headless runs of game code that plays sounds: a game of one room whose objects are drawn with the 16 x 16
-// block sprite, with sounds 0 to the last (a short tone each) and the audio engine switched on; and a fixture that
-// plays it on a null device, where nothing mixes, so a sound plays until it is stopped. The test sets RunFunctions
-// before the harness starts.
+// block sprite, with sounds 0 to the last (a short tone each) and the audio engine switched on; a fixture that
+// plays it on a null device, where nothing mixes, so a sound plays until it is stopped; and the start of the game's
+// sound channels for the game's first Create to run, with logging off and the game running. The test sets
+// RunFunctions before the harness starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include "audio/null/null_device.h"
 #include "audio/testing/driven_audio.h"
 #include "audio/testing/tone.h"
+#include "core/game_code.h"
+#include "game/game_variables.h"
+#include "game/utility/sound_channels.h"
 #include "shell/testing/test_game.h"
 
 namespace game_testing {
@@ -54,6 +58,20 @@ inline std::vector<uint8_t> SoundRoomGame(const std::vector<std::optional<datafi
     datafile::WriteRooms(writer, {room});
     datafile::WriteAudio(writer, game.audio);
     return writer.Build();
+}
+
+// The channels as the game shell first sets them (nothing played yet) at full volume; no logging, the game running.
+inline void StartSoundGame(kzl::Scope& s) {
+    s.Global(var::Diagn) = 0;
+    s.Global(var::MsgLog) = 0;
+    s.Global(var::LogOnFile) = 0;
+    s.Global(var::GState) = 1;
+    for (var::Slot slot : {var::LastMusicInst, var::LastMusicTrack, var::LastAmbientSoundInst, var::LastHiSoundInst,
+                           var::LastHiSoundObj, var::LastHiTimeStamp, var::LastLoSoundInst, var::LastLoSoundObj}) {
+        s.Global(slot) = -4;
+    }
+    s.Global(var::LastLoTimeStamp) = 0;
+    kzl::CallScript(s, kzl_Script_SetSound, 100);
 }
 
 class NullAudioRun : public testing::Test {

@@ -15,7 +15,6 @@
 #include "game/testing/sound_room_game.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_tree.h"
-#include "game/utility/sound_channels.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -32,20 +31,10 @@ double g_playerScore = 0;
 
 void ControllerCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjController_Create_0");
-    s.Global(var::Diagn) = 0;
-    s.Global(var::MsgLog) = 0;
-    s.Global(var::LogOnFile) = 0;
-    s.Global(var::GState) = 1;
-    s.Global(var::HeartBeat) = 999;
+    game_testing::StartSoundGame(s);
     s.Global(var::LevelExitScoreRequired) = kExitScore;
     s.Global(var::LevelExitKeysCount) = 0;
     s.Global(var::LevelExitKeysRequired) = 0;
-    for (var::Slot slot : {var::LastMusicInst, var::LastMusicTrack, var::LastAmbientSoundInst, var::LastHiSoundInst,
-                           var::LastHiSoundObj, var::LastHiTimeStamp, var::LastLoSoundInst, var::LastLoSoundObj}) {
-        s.Global(slot) = unit::kNoone;
-    }
-    s.Global(var::LastLoTimeStamp) = 0;
-    kzl::CallScript(s, kzl_Script_SetSound, 100);
 }
 
 // What both units have: healthy, out of any period, staying on the board, at peace, with empty lists.

@@ -11,7 +11,6 @@
 #include "game/units/unit_codes.h"
 #include "game/units/unit_member.h"
 #include "game/units/vitals.h"
-#include "game/utility/sound_channels.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -27,16 +26,7 @@ std::vector<double> g_meals;  // the player's gain of each meal, then its food a
 
 void ControllerCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjController_Create_0");
-    s.Global(var::Diagn) = 0;
-    s.Global(var::MsgLog) = 0;
-    s.Global(var::LogOnFile) = 0;
-    s.Global(var::GState) = 1;
-    for (var::Slot slot : {var::LastMusicInst, var::LastMusicTrack, var::LastAmbientSoundInst, var::LastHiSoundInst,
-                           var::LastHiSoundObj, var::LastHiTimeStamp, var::LastLoSoundInst, var::LastLoSoundObj}) {
-        s.Global(slot) = unit::kNoone;
-    }
-    s.Global(var::LastLoTimeStamp) = 0;
-    kzl::CallScript(s, kzl_Script_SetSound, 100);
+    game_testing::StartSoundGame(s);
 }
 
 // The meal happens once, in the first step.
