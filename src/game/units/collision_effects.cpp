@@ -159,7 +159,7 @@ void KeepStill(kzl::Scope& a, const Encounter& e) {
 }
 
 // Alarm 11 of a unit other than the player's animal: it breaks apart in 10 steps once a vital is spent, an eaten
-// food source at the next step. The unit beaten by the player, or that beat it, leaves its forced pause.
+// food source at the next step. The unit the player beat, or that struck the player, starts its forced pause afresh.
 void SetDeathAlarm(kzl::Scope& a, const Value& unit, bool foodGoes, bool pausedByPlayer) {
     WithEach(a, unit, kEncounterName, [&](kzl::Scope& u) {
         if (IsLow(u, unit, kVitalSpent)) u.SetVar(builtin_var::alarm, kBeatenSteps, kDeathAlarm);
