@@ -161,6 +161,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "WeightGrid", "BlockGridVX0", "BlockGridVX1", "BlockGridVY0", "BlockGridVY1", "jX", "jY",
     "_PlayerTransition", "DebugFpsArr", "LevelChunkNameArr", "_GhostX", "_GhostY",
     "MoveWeightDiag", "MoveWeightOrtho", "fId", "_SignalTargX", "_SignalTargY",
+    "_SignalNewTurn", "ArrXY",
     "_PostInit",
 };
 

@@ -567,6 +567,8 @@ enum Slot : int32_t {
     fId,              // a unit's log prefix, rewritten at each path step
     _SignalTargX,     // the point a unit heads for in this step, 999999999 while unset
     _SignalTargY,
+    _SignalNewTurn,   // 1 in a step that begins the unit's turn
+    ArrXY,            // scratch pair of an escape cell, 999999999 in both when none
     _PostInit,        // a nesting unit: 0 until its first begin step has made or found its nest, then 1
     kSlotCount,
 };

@@ -68,6 +68,7 @@
 #include "game/units/move_targets.h"
 #include "game/units/npc_forced_pause.h"
 #include "game/units/npc_path_step.h"
+#include "game/units/npc_state_machine.h"
 #include "game/units/player_score.h"
 #include "game/units/player_animal.h"
 #include "game/units/player_control.h"
@@ -773,6 +774,8 @@ constexpr std::array kCompiledFunctions = {
     // How long an NPC keeps fleeing from or chasing the player's animal.
     Script("kzl_Script_ResetNPCForcedPause", kzl_Script_ResetNPCForcedPause),
     Script("kzl_Script_UnitStepNPCForcedPause", kzl_Script_UnitStepNPCForcedPause),
+    // The NPC state machine.
+    Script("kzl_Script_UnitStepNPC", kzl_Script_UnitStepNPC),
 };
 
 }  // namespace

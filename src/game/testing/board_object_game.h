@@ -23,6 +23,7 @@
 #include "game/game_variables.h"
 #include "game/stand_ins.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/room_and_objects.h"
 #include "game/units/unit_tree.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -108,16 +109,6 @@ inline constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjParentUnit_Draw_0", kzl_Object_ObjParentUnit_Draw_0, nullptr},
 };
 
-inline datafile::ObjectDefinition Object(const char* name, int parent, int sprite,
-                                         std::vector<datafile::ObjectEvent> events) {
-    datafile::ObjectDefinition object;
-    object.name = name;
-    object.parent = parent;
-    object.sprite = sprite;
-    object.events = std::move(events);
-    return object;
-}
-
 }  // namespace board_detail
 
 // An object a test adds at an index of its own (below 110), with its events and their compiled functions.
@@ -145,24 +136,24 @@ inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, cons
     TestGame game;
     game.header.roomOrder = {0};
     game.objects.resize(113);
-    game.objects[0] = board_detail::Object("ObjController", -1, -1, {ObjectEvent{EVENT_CREATE, 0, 0}});
-    game.objects[1] = board_detail::Object("ObjTestUnit", 48, 0, {ObjectEvent{EVENT_CREATE, 0, 1}});
-    game.objects[2] = board_detail::Object("ObjTestBlock", 46, 0, {ObjectEvent{EVENT_CREATE, 0, 2}});
-    game.objects[3] = board_detail::Object("ObjTestDeco", 47, 0, {ObjectEvent{EVENT_CREATE, 0, 3}});
+    game.objects[0] = TestObject("ObjController", -1, -1, {ObjectEvent{EVENT_CREATE, 0, 0}});
+    game.objects[1] = TestObject("ObjTestUnit", 48, 0, {ObjectEvent{EVENT_CREATE, 0, 1}});
+    game.objects[2] = TestObject("ObjTestBlock", 46, 0, {ObjectEvent{EVENT_CREATE, 0, 2}});
+    game.objects[3] = TestObject("ObjTestDeco", 47, 0, {ObjectEvent{EVENT_CREATE, 0, 3}});
     for (const auto& [index, name] : moreUnitKinds) {
-        game.objects[static_cast<size_t>(index)] = board_detail::Object(name, 48, 0, {ObjectEvent{EVENT_CREATE, 0, 1}});
+        game.objects[static_cast<size_t>(index)] = TestObject(name, 48, 0, {ObjectEvent{EVENT_CREATE, 0, 1}});
     }
-    game.objects[41] = board_detail::Object("ObjGrandParent", -1, -1,
+    game.objects[41] = TestObject("ObjGrandParent", -1, -1,
                                             {ObjectEvent{EVENT_CREATE, 0, 4}, ObjectEvent{EVENT_PRE_CREATE, 0, 5}});
-    game.objects[46] = board_detail::Object(
+    game.objects[46] = TestObject(
         "ObjParentBlock", 41, -1,
         {ObjectEvent{EVENT_CREATE, 0, 6}, ObjectEvent{EVENT_DESTROY, 0, 7}, ObjectEvent{EVENT_STEP, 2, 8},
          ObjectEvent{EVENT_DRAW, 0, 9}, ObjectEvent{EVENT_PRE_CREATE, 0, 10}});
-    game.objects[47] = board_detail::Object(
+    game.objects[47] = TestObject(
         "ObjParentDeco", 41, -1,
         {ObjectEvent{EVENT_CREATE, 0, 11}, ObjectEvent{EVENT_DESTROY, 0, 12}, ObjectEvent{EVENT_STEP, 2, 13},
          ObjectEvent{EVENT_DRAW, 0, 14}, ObjectEvent{EVENT_PRE_CREATE, 0, 15}});
-    game.objects[48] = board_detail::Object(
+    game.objects[48] = TestObject(
         "ObjParentUnit", 41, -1,
         {ObjectEvent{EVENT_PRE_CREATE, 0, 16}, ObjectEvent{EVENT_CREATE, 0, 17}, ObjectEvent{EVENT_DESTROY, 0, 18},
          ObjectEvent{EVENT_ALARM, 11, 19}, ObjectEvent{EVENT_STEP, 1, 20}, ObjectEvent{EVENT_STEP, 0, 21},
@@ -176,10 +167,10 @@ inline void RunBoardObjectGame(int frames, const std::vector<std::pair<int, cons
             functions.push_back(event.function);
         }
         game.objects[static_cast<size_t>(added.index)] =
-            board_detail::Object(added.name, added.parent, added.sprite, std::move(events));
+            TestObject(added.name, added.parent, added.sprite, std::move(events));
     }
-    game.objects[110] = board_detail::Object("ObjAnimatedUnitTarget", -1, -1, {});
-    game.objects[112] = board_detail::Object("ObjBonus", -1, -1, {});
+    game.objects[110] = TestObject("ObjAnimatedUnitTarget", -1, -1, {});
+    game.objects[112] = TestObject("ObjBonus", -1, -1, {});
     datafile::RoomInfo room = TestRoom("room0", {kObjController}, 100001);
     room.width = 2048;
     room.height = 1200;

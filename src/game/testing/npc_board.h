@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "core/instance.h"
@@ -99,6 +100,14 @@ protected:
         player = Unit(kObjPlayer, 40 * 32, 25 * 32);
         Var(player, var::_UnitType) = 1;
         Global(var::PlayerInst) = player->id;
+        // The instances the game code makes (reserve blocks) are numbered by the runtime's counter, which earlier
+        // tests have moved on: kept far above the test's own units, so no two instances ever share an id.
+        m_savedLastId = Room_LastInstanceId;
+        Room_LastInstanceId = kGameMadeIds;
+    }
+    void TearDown() override {
+        Room_LastInstanceId = m_savedLastId;
+        GameCodeTest::TearDown();
     }
 
     // A walking deer-like unit at (x, y): full vitals, nothing sensed, no process, no nest, no long target, every
@@ -145,6 +154,10 @@ protected:
     InstanceWorld world{var::kSlotCount};
     ReplacedBuiltins view;
     CInstance* player = nullptr;
+
+private:
+    static constexpr int32_t kGameMadeIds = 10000000;
+    int32_t m_savedLastId = 0;
 };
 
 }  // namespace game_testing

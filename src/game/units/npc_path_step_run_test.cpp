@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/room_and_objects.h"
 #include "game/units/unit_member.h"
 #include "game/utility/with_each.h"
 #include "shell/testing/runner_harness.h"
@@ -113,18 +113,8 @@ TEST(NpcPathStepRun, AWalkerReachesAPointFourCellsRightInFourCellSteps) {
     counter.name = "ObjCounter";
     counter.events = {datafile::ObjectEvent{EVENT_STEP, 2, 2}};
     game.objects = {reserve, player, walker, counter};
-    datafile::RoomInfo room = TestRoom("room0", {1, 2, 2, 3}, kPlayer);
-    room.width = 1024;
-    room.height = 640;
-    room.viewsEnabled = true;
-    datafile::RoomViewInfo view;
-    view.visible = true;
-    view.width = view.portWidth = 1024;
-    view.height = view.portHeight = 600;
-    room.views = {view};
-    const std::pair<int32_t, int32_t> places[] = {{800, 500}, {64, 256}, {320, 384}, {0, 0}};
-    for (size_t i = 0; i < room.instances.size(); ++i) std::tie(room.instances[i].x, room.instances[i].y) = places[i];
-    game.rooms = {room};
+    game.rooms = {
+        game_testing::ViewedRoom({1, 2, 2, 3}, kPlayer, 1024, 640, {{800, 500}, {64, 256}, {320, 384}, {0, 0}})};
     game.header.roomOrder = {0};
     Calls.clear();
     Reserved.clear();
