@@ -164,6 +164,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_SignalNewTurn", "ArrXY",
     "_PlayerBlockedBailoutCount", "_SignalMousePressed", "_SignalKeyboardPressed", "AutoPlayArr",
     "_PlayerPreyCount",
+    "_PostInit",
 };
 
 VariableRecord* const kBuiltinVariables[] = {

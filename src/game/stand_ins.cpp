@@ -49,10 +49,6 @@ TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedVal
     return AnswerZero(self, other, result, "kzl_Script_UnitEndStep");
 }
 
-TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_UnitCollision");
-}
-
 void kzl_Object_ObjParentUnit_Alarm_11(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjParentUnit_Alarm_11");
     if (s.Self(var::_UnitType) != unit::kPlayerKind) return;

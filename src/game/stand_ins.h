@@ -23,16 +23,13 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
 TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
 
-// The unit's step cycle: UnitBeginStep(), UnitStep(), UnitEndStep() and UnitCollision(). Each answers 0 and does
-// nothing.
+// The unit's step cycle: UnitBeginStep(), UnitStep() and UnitEndStep(). Each answers 0 and does nothing.
 TaggedValue& kzl_Script_UnitBeginStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                       TaggedValue** args);
 TaggedValue& kzl_Script_UnitStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                  TaggedValue** args);
 TaggedValue& kzl_Script_UnitEndStep(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                     TaggedValue** args);
-TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);
 
 // Alarm 11 of a unit: the end of a unit's life on the board. For the player's animal only, the end of its dying or
 // closing sequence: _PlayerTransition 1 (dying) becomes 4 (lost) and 2 (level complete) becomes 8 (won). Does

@@ -82,6 +82,7 @@
 #include "game/units/state_executors.h"
 #include "game/units/unit_catalogue.h"
 #include "game/units/unit_nests.h"
+#include "game/units/unit_collision.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_debug_display.h"
@@ -614,6 +615,10 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
     Script("kzl_Script_SetUnitResurrection", kzl_Script_SetUnitResurrection),
     Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
+    // Nesting units' and nests' begin steps, and the meeting of two units.
+    Script("kzl_Script_UnitBeginStepNested", kzl_Script_UnitBeginStepNested),
+    Script("kzl_Script_UnitStepNest", kzl_Script_UnitStepNest),
+    Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     // The weighted grid and the weighted move choice.
     Script("kzl_Script_SetUnitWeightedGrid", kzl_Script_SetUnitWeightedGrid),
     Script("kzl_Script_SetUnitWeightedMove", kzl_Script_SetUnitWeightedMove),
@@ -623,7 +628,6 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
     Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
     Script("kzl_Script_UnitBeginStep", kzl_Script_UnitBeginStep),
-    Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     // The main controller's start-up, the game state and room start, and the menu screens' parent.

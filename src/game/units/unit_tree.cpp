@@ -10,6 +10,7 @@
 #include "game/units/board_view.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
+#include "game/units/unit_collision.h"
 #include "game/units/unit_draw.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_predicates.h"
