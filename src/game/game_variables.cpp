@@ -164,6 +164,7 @@ constexpr std::array<const char*, var::kSlotCount> kSlotNames = {
     "_SignalNewTurn", "ArrXY",
     "_PlayerBlockedBailoutCount", "_SignalMousePressed", "_SignalKeyboardPressed", "AutoPlayArr",
     "_PlayerPreyCount",
+    "_PostInit",
     "_PowerupIndex", "_PowerupDuration", "_PowerupColor", "_BreakBlend", "_MinXspeed", "_MaxXspeed", "_MinYSpeed",
     "_MaxYSpeed",
 };

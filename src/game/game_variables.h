@@ -574,6 +574,7 @@ enum Slot : int32_t {
     _SignalKeyboardPressed,
     AutoPlayArr,             // the last target chosen at random for the self-moving player's animal, x and y
     _PlayerPreyCount,        // units that are the player's animal's prey, as the minimap last counted
+    _PostInit,        // a nesting unit: 0 until its first begin step has made or found its nest, then 1
     _PowerupIndex,       // a power-up unit's kind, duration and colour, handed to the inventory when it is taken
     _PowerupDuration,
     _PowerupColor,

@@ -37,10 +37,6 @@ TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, Ta
     return AnswerZero(self, other, result, "kzl_Script_RoomChunkNameReset");
 }
 
-TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    return AnswerZero(self, other, result, "kzl_Script_UnitCollision");
-}
-
 TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_GameStateToStr");

@@ -23,10 +23,6 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
 TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
 
-// UnitCollision(): a unit meeting another. Answers 0 and does nothing.
-TaggedValue& kzl_Script_UnitCollision(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);
-
 // GameStateToStr(state): the name of a game state, "READY", "PAUSE", "DONE" or "NOT_READY", and "UNKNOWN" for any
 // other value.
 TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int argc,

@@ -111,8 +111,10 @@ void Window_ToViewPosition(int32_t view, int32_t windowX, int32_t windowY, int32
         }
         if (camera->IsDirty()) camera->Rebuild();
         const Matrix4x4& m = camera->GetInvViewProjMat();
+        // Drawing puts clip-space y +1 at the port's top (a camera turns the room's downward y over with its
+        // negative height), so the port's rows run from +1 down to -1.
         const double nx = static_cast<double>(px) / v->wport * 2 - 1;
-        const double ny = static_cast<double>(py) / v->hport * 2 - 1;
+        const double ny = 1 - static_cast<double>(py) / v->hport * 2;
         x = Trunc(nx * m(0, 0) + ny * m(1, 0) + m(3, 0) + 0.5);
         y = Trunc(nx * m(0, 1) + ny * m(1, 1) + m(3, 1) + 0.5);
         return;

@@ -1,5 +1,6 @@
 // Window pixels to room coordinates: through one view's port (scaled, and rotated about the view's centre), through
-// the view under the point, scaled to the room without views, and untouched outputs for a port with no width.
+// the view under the point, scaled to the room without views, through a view's camera, and untouched outputs for a
+// port with no width.
 #include "world/window_position.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "core/game_data_flags.h"
 #include "graphics/device.h"
 #include "input/io_state.h"
+#include "world/camera.h"
 #include "world/room.h"
 #include "world/room_draw.h"
 
@@ -116,6 +118,30 @@ TEST_F(WindowPositionTest, KeepingTheAspectRatioCentresTheSurfaceBetweenEqualBar
     int32_t x = 0, y = 0;
     Window_ToRoomPosition(20, 50, x, y);  // in the left bar: outside the room
     EXPECT_LT(x, 0);
+}
+
+// With cameras, the point goes back through the camera's matrices to the place drawn under it: the top left of the
+// port shows the camera's top left, whatever the port's size.
+TEST_F(WindowPositionTest, ThroughAViewsCameraThePointLandsWhereTheCameraDrawsIt) {
+    LayerModeEnabled = true;
+    CCamera* camera = CameraManager().CreateCamera();
+    camera->SetViewX(100);
+    camera->SetViewY(40);
+    camera->SetViewWidth(100);
+    camera->SetViewHeight(50);
+    camera->Rebuild();
+    SetView(0, 0, 0, 100, 50, 0, 0, 200, 100);
+    m_room.views[0].camera = camera->GetID();
+    const struct {
+        int32_t wx, wy, x, y;
+    } cases[] = {{0, 0, 100, 40}, {200, 100, 200, 90}, {50, 20, 125, 50}, {100, 90, 150, 85}};
+    for (const auto& c : cases) {
+        int32_t x = -1, y = -1;
+        Window_ToViewPosition(0, c.wx, c.wy, x, y);
+        EXPECT_EQ(x, c.x) << c.wx << " " << c.wy;
+        EXPECT_EQ(y, c.y) << c.wx << " " << c.wy;
+    }
+    CameraManager().DestroyCamera(camera->GetID());
 }
 
 }  // namespace window_position_test

@@ -82,6 +82,7 @@
 #include "game/units/state_executors.h"
 #include "game/units/unit_catalogue.h"
 #include "game/units/unit_nests.h"
+#include "game/units/unit_collision.h"
 #include "game/units/unit_parent_events.h"
 #include "game/units/unit_animation.h"
 #include "game/units/unit_begin_step.h"
@@ -626,6 +627,10 @@ constexpr std::array kCompiledFunctions = {
     Script("kzl_Script_SetUnitLTarget", kzl_Script_SetUnitLTarget),
     Script("kzl_Script_SetUnitResurrection", kzl_Script_SetUnitResurrection),
     Script("kzl_Script_SetUnitSTarget", kzl_Script_SetUnitSTarget),
+    // Nesting units' and nests' begin steps, and the meeting of two units.
+    Script("kzl_Script_UnitBeginStepNested", kzl_Script_UnitBeginStepNested),
+    Script("kzl_Script_UnitStepNest", kzl_Script_UnitStepNest),
+    Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     // The weighted grid and the weighted move choice.
     Script("kzl_Script_SetUnitWeightedGrid", kzl_Script_SetUnitWeightedGrid),
     Script("kzl_Script_SetUnitWeightedMove", kzl_Script_SetUnitWeightedMove),
@@ -635,12 +640,11 @@ constexpr std::array kCompiledFunctions = {
     // The units' step and end step.
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
-    // Stand-ins for the unit step cycle, its drawing and the level tables.
+    // The blocks' and decorations' drawing.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
-    // Stand-ins for the unit step cycle and the level tables.
+    // Stand-ins for the level tables.
     Script("kzl_Script_LevelSetup", kzl_Script_LevelSetup),
     Script("kzl_Script_RoomChunkNameReset", kzl_Script_RoomChunkNameReset),
-    Script("kzl_Script_UnitCollision", kzl_Script_UnitCollision),
     // The main controller's start-up, the game state and room start, and the menu screens' parent.
     Script("kzl_Script_DocDesign", kzl_Script_DocDesign),
     Script("kzl_Script_DocPortNotes", kzl_Script_DocPortNotes),

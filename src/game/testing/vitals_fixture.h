@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/game_code.h"
+#include "core/instance_id_map.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
+#include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/game_sounds.h"
 #include "game/units/unit_codes.h"
@@ -47,8 +49,10 @@ protected:
 
     // A unit at full vitals whose damage to any unit without the defence power-up is its attack: no defence, an
     // experience factor of 1. Not a food source, nobody's competitor, worth 7 a bite and 40 whole.
+    // It is made as the scripts make theirs, so that its id comes from the same count as a pop-up's.
     CInstance* Unit(int32_t object, double attack) {
-        CInstance* unit = world.Create(object);
+        kzl::Scope s(Self(), Self(), "test");
+        CInstance* unit = Instance_FindById(Value_GetInt32(fn::instance_create_depth(s, 0, 0, 0, object).Raw()));
         const struct {
             var::Slot slot;
             double value;

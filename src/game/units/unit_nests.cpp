@@ -9,6 +9,7 @@
 #include "game/units/unit_codes.h"
 #include "game/units/unit_creation.h"
 #include "game/utility/grid_geometry.h"
+#include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/with_each.h"
 
@@ -23,6 +24,11 @@ constexpr int kObjReserveBlock = 0;
 constexpr int kReserveLayer = -10000;
 // The side of a cell: a reservation lasts the steps it takes to cross it.
 constexpr int kReservedCellSide = 32;
+// Percent chances, drawn once a second: of a unit looking for a nest again, of a nest's frame stepping on.
+constexpr int kNestSearchChance = 25;
+constexpr int kNestFrameChance = 35;
+// The highest frame a nest's animation counts to.
+constexpr double kLastNestFrame = 2147000000;
 
 // n div 2, the fraction dropped.
 Value Half(const Value& n) { return Value::Int64(n.Int64() / 2); }
@@ -97,5 +103,50 @@ TaggedValue& kzl_Script_ReserveUnitSpace(CInstance* self, CInstance* other, Tagg
         r.SetVar(builtin_var::alarm, fn::abs(r, Value(kReservedCellSide) / d), 0);
         r.Self(var::_MyMomyInst) = species;
     });
+    return Return(result, 0);
+}
+
+// The first begin step makes the nest where the unit was created. The shadow is set after the unit's own begin
+// step has told whether it stands on its nest, so it vanishes in the step the unit arrives.
+TaggedValue& kzl_Script_UnitBeginStepNested(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                            TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_UnitBeginStepNested");
+    const Value nest = s.Self(var::_NestObjectType);
+    if (nest == unit::kNoone) return Return(result, 0);
+    if (s.Self(var::_PostInit) == 0) {
+        s.Self(var::_PostInit) = 1;
+        kzl::CallScript(s, kzl_Script_PopulateUnitNest, true, nest);
+    } else if (Value(s.Global(var::OneSecondTask1)) && Chance(s, kNestSearchChance)) {
+        kzl::CallScript(s, kzl_Script_PopulateUnitNest, false, nest);
+    }
+    s.Self(var::_ShadowScale) =
+        kzl::CallScript(s, kzl_Script_Iff, Value(s.Self(var::_SignalNPCAtNest)), 0, Argument(argc, args, 0));
+    return Return(result, 0);
+}
+
+// A nest of the player's own species neither hatches nor animates. The frame falls back to the start of the range
+// when it leaves it, and when none of the nest's species is left on the board.
+TaggedValue& kzl_Script_UnitStepNest(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_UnitStepNest");
+    fn::event_inherited(s);
+    const Value player = s.Global(var::PlayerInst);
+    if (!fn::instance_exists(s, player)) return Return(result, 0);
+    if (s.Self(var::_SpecialNestSiblingsCount) == 0) {
+        s.SetVar(builtin_var::image_index, 0);
+        return Return(result, 0);
+    }
+    const Value offspring = s.Self(var::_SpecialNestSiblingObj);
+    if (!Value(s.Global(var::OneSecondTask1)) ||
+        offspring == kzl::TargetVar(Value_GetInt32(player.Raw()), builtin_var::object_index)) {
+        return Return(result, 0);
+    }
+    kzl::CallScript(s, kzl_Script_SpawnUnitNestSiblings, offspring, Value(s.Self(var::_SpecialNestSiblingSpec)));
+    if (!Chance(s, kNestFrameChance)) return Return(result, 0);
+    s.SetVar(builtin_var::image_index, fn::clamp(s, s.Var(builtin_var::image_index) + 1, 0, kLastNestFrame));
+    const Value frame = s.Var(builtin_var::image_index);
+    if (frame > s.Self(var::_ImageIndexEnd) || frame < s.Self(var::_ImageIndexStart) ||
+        !fn::instance_exists(s, offspring)) {
+        s.SetVar(builtin_var::image_index, s.Self(var::_ImageIndexStart));
+    }
     return Return(result, 0);
 }

@@ -11,6 +11,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/scripted_draws.h"
 #include "game/utility/with_each.h"
 #include "shell/builtins_registration.h"
 
@@ -22,6 +23,8 @@ using kzl::Value;
 constexpr int kObjReserve = 0;
 constexpr int kObjRabbit = 26;
 constexpr int kObjNest = 99;
+// Object 5 stands for the species of the player's animal.
+constexpr int kObjPlayerAnimal = 5;
 constexpr int kLastObject = 112;
 
 kzl::Builtin random_set_seed("random_set_seed");
@@ -36,6 +39,8 @@ protected:
         Global(var::ViewWidth) = 1024;
         Global(var::ViewHeight) = 600;
         Global(var::MsgLog) = 0;
+        Global(var::OneSecondTask1) = 0;
+        draws.Install();
     }
 
     // An instance made as the scripts make theirs, so that its id comes from the same count.
@@ -84,7 +89,22 @@ protected:
     static kzl::Slot Var(CInstance* instance, var::Slot slot) { return kzl::Slot(instance, slot); }
     static double Real(CInstance* instance, var::Slot slot) { return Value(Var(instance, slot)).Real(); }
 
+    // A unit of the nesting species whose nest is the nest object, before its first begin step, away from its
+    // nest, with the shadow it has from its creation.
+    CInstance* NestingUnit() {
+        CInstance* unit = Unit();
+        Var(unit, var::_NestObjectType) = kObjNest;
+        Var(unit, var::_PostInit) = 0;
+        Var(unit, var::_SignalNPCAtNest) = 0;
+        Var(unit, var::_ShadowScale) = 0.35;
+        return unit;
+    }
+    void DestroyAll(int object) {
+        while (CInstance* instance = First(object)) Destroy(instance);
+    }
+
     InstanceWorld world{var::kSlotCount};
+    game_testing::ScriptedDraws draws;
 };
 
 // The reservation lasts the whole steps of 32 / |speed|, the speed held between 1 and 32.
@@ -226,6 +246,113 @@ TEST_F(UnitNests, ANestReleasesOffspringOnlyWhileItHasSomeAndBelowTheLimit) {
     ASSERT_EQ(offspring->objectIndex, kObjRabbit);
     EXPECT_EQ(offspring->x, 64);
     EXPECT_EQ(offspring->y, 96);
+}
+
+// Without a nest object nothing happens, not even to the shadow. A nesting unit makes its nest where it was
+// created in its first begin step only; its shadow takes the scale given away from the nest and none on it.
+TEST_F(UnitNests, ANestingUnitMakesItsNestInItsFirstBeginStepAndHidesItsShadowOnIt) {
+    CInstance* loner = NestingUnit();
+    Var(loner, var::_NestObjectType) = -4;
+    RunAs(loner, kzl_Script_UnitBeginStepNested, 0.25);
+    EXPECT_EQ(Real(loner, var::_ShadowScale), 0.35);
+    EXPECT_EQ(Real(loner, var::_PostInit), 0);
+    EXPECT_EQ(Count(kObjNest), 0);
+
+    CInstance* unit = NestingUnit();
+    unit->xstart = 320;
+    unit->ystart = 256;
+    Global(var::OneSecondTask1) = 1;
+    RunAs(unit, kzl_Script_UnitBeginStepNested, 0.25);
+    ASSERT_EQ(Count(kObjNest), 1);
+    const CInstance* nest = First(kObjNest);
+    EXPECT_EQ(nest->x, 320);
+    EXPECT_EQ(nest->y, 256);
+    EXPECT_EQ(Real(unit, var::_NestInst), nest->id);
+    EXPECT_EQ(Real(unit, var::_PostInit), 1);
+    EXPECT_EQ(Real(unit, var::_ShadowScale), 0.25);
+
+    Var(unit, var::_SignalNPCAtNest) = 1;
+    RunAs(unit, kzl_Script_UnitBeginStepNested, 0.25);
+    EXPECT_EQ(Count(kObjNest), 1);
+    EXPECT_EQ(Real(unit, var::_ShadowScale), 0);
+}
+
+// After the first begin step, a unit looks for a nest again only in the step of each second, at a 25 percent
+// draw; then one whose nest has gone binds to one nearby.
+TEST_F(UnitNests, AUnitWhoseNestHasGoneFindsAnotherAtAQuarterChanceOnceASecond) {
+    const struct {
+        bool secondStep;
+        std::vector<double> randoms;
+        bool rebound;
+        int drawn;
+    } cases[] = {
+        {false, {0}, false, 0},
+        {true, {25}, true, 1},
+        {true, {25.5}, false, 1},
+    };
+    for (const auto& c : cases) {
+        CInstance* unit = NestingUnit();
+        Var(unit, var::_PostInit) = 1;
+        CInstance* gone = Create(kObjNest);
+        const double goneId = gone->id;
+        Var(unit, var::_NestInst) = goneId;
+        Destroy(gone);
+        CInstance* nearby = Nests({{40, 0}})[0];
+        Global(var::OneSecondTask1) = c.secondStep ? 1 : 0;
+        game_testing::Draws() = {};
+        game_testing::Draws().randoms.assign(c.randoms.begin(), c.randoms.end());
+        RunAs(unit, kzl_Script_UnitBeginStepNested, 0.25);
+        EXPECT_EQ(Real(unit, var::_NestInst), c.rebound ? nearby->id : goneId) << c.randoms[0];
+        EXPECT_EQ(game_testing::Draws().randomCalls, c.drawn) << c.randoms[0];
+        EXPECT_EQ(Count(kObjNest), 1);
+        DestroyAll(kObjNest);
+        Destroy(unit);
+    }
+}
+
+// A nest of frames 1 to 3 with offspring left hatches at the first draw (its chance is 100) and steps its frame on
+// at the second (35 percent); its frame returns to 1 when it leaves the range or no unit of the nest's species is
+// left. An empty nest shows frame 0 whenever the player's animal is on the board; a nest of the player's own
+// species neither hatches nor animates.
+TEST_F(UnitNests, ANestHatchesAndAnimatesOnceASecondUnlessItIsThePlayersSpecies) {
+    const struct {
+        const char* name;
+        bool player, secondStep;
+        double siblings, limit, frame;
+        int offspring;
+        std::vector<double> randoms;
+        double frameAfter, hatched;
+    } cases[] = {
+        {"without the player's animal", false, true, 3, 5, 2, kObjRabbit, {0, 0}, 2, 0},
+        {"an empty nest", true, false, 0, 5, 2, kObjRabbit, {0, 0}, 0, 0},
+        {"not the step of a second", true, false, 3, 5, 2, kObjRabbit, {0, 0}, 2, 0},
+        {"the player's species", true, true, 3, 5, 2, kObjPlayerAnimal, {0, 0}, 2, 0},
+        {"hatches and steps on", true, true, 3, 5, 2, kObjRabbit, {0, 35}, 3, 1},
+        {"hatches, the frame held", true, true, 3, 5, 2, kObjRabbit, {0, 35.5}, 2, 1},
+        {"past the range's end", true, true, 3, 5, 3, kObjRabbit, {0, 0}, 1, 1},
+        {"none of the species left", true, true, 3, 0, 2, kObjRabbit, {0}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Global(var::PlayerInst) = c.player ? Create(kObjPlayerAnimal)->id : -4;
+        Global(var::OneSecondTask1) = c.secondStep ? 1 : 0;
+        CInstance* nest = Create(kObjNest, 100, 100);
+        Var(nest, var::_SpecialNestSiblingObj) = c.offspring;
+        Var(nest, var::_SpecialNestSiblingSpec) = 189;
+        Var(nest, var::_SpecialNestSiblingsCount) = c.siblings;
+        Var(nest, var::_SpecialNestFreq) = 100;
+        Var(nest, var::_SpecialNestConcurrentSiblings) = c.limit;
+        Var(nest, var::_ImageIndexStart) = 1;
+        Var(nest, var::_ImageIndexEnd) = 3;
+        nest->imageIndex = static_cast<float>(c.frame);
+        game_testing::Draws() = {};
+        game_testing::Draws().randoms.assign(c.randoms.begin(), c.randoms.end());
+        RunAs(nest, kzl_Script_UnitStepNest);
+        EXPECT_EQ(nest->imageIndex, c.frameAfter);
+        EXPECT_EQ(Count(kObjRabbit), c.hatched);
+        EXPECT_EQ(Real(nest, var::_SpecialNestSiblingsCount), c.siblings - c.hatched);
+        for (int object : {kObjRabbit, kObjPlayerAnimal, kObjNest}) DestroyAll(object);
+    }
 }
 
 }  // namespace unit_nests_test

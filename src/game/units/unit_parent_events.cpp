@@ -9,6 +9,7 @@
 #include "game/stand_ins.h"
 #include "game/units/unit_begin_step.h"
 #include "game/units/unit_codes.h"
+#include "game/units/unit_collision.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_draw.h"
 #include "game/units/unit_resurrection.h"

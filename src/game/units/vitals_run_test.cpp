@@ -2,22 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "audio/alc.h"
-#include "audio/audio_engine.h"
-#include "audio/audio_engine_state.h"
-#include "audio/null/null_device.h"
-#include "audio/testing/driven_audio.h"
-#include "audio/testing/tone.h"
 #include "core/game_code.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/sound_room_game.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_member.h"
 #include "game/units/vitals.h"
-#include "game/utility/sound_channels.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -33,16 +26,7 @@ std::vector<double> g_meals;  // the player's gain of each meal, then its food a
 
 void ControllerCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjController_Create_0");
-    s.Global(var::Diagn) = 0;
-    s.Global(var::MsgLog) = 0;
-    s.Global(var::LogOnFile) = 0;
-    s.Global(var::GState) = 1;
-    for (var::Slot slot : {var::LastMusicInst, var::LastMusicTrack, var::LastAmbientSoundInst, var::LastHiSoundInst,
-                           var::LastHiSoundObj, var::LastHiTimeStamp, var::LastLoSoundInst, var::LastLoSoundObj}) {
-        s.Global(slot) = unit::kNoone;
-    }
-    s.Global(var::LastLoTimeStamp) = 0;
-    kzl::CallScript(s, kzl_Script_SetSound, 100);
+    game_testing::StartSoundGame(s);
 }
 
 // The meal happens once, in the first step.
@@ -80,67 +64,29 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjFruit_Create_0", FruitCreate, nullptr},
 };
 
-datafile::ObjectDefinition Object(const char* name, std::vector<datafile::ObjectEvent> events) {
-    datafile::ObjectDefinition object;
-    object.name = name;
-    object.sprite = 0;
-    object.events = std::move(events);
-    return object;
-}
-
-// Sounds 0 to 17, and the player's animal and the fruit drawn with the block sprite on the same spot.
+// Sounds 0 to 17, and the player's animal and the fruit on the same spot.
 std::vector<uint8_t> MealGame() {
     using datafile::ObjectEvent;
-    TestGame game;
-    game.options = datafile::OptionsInfo{};  // the audio engine is switched on
-    for (int i = 0; i <= kFruitSound; ++i) {
-        datafile::SoundInfo sound;
-        sound.name = "snd_" + std::to_string(i);
-        sound.fileName = sound.name + ".wav";
-        sound.entry = i;
-        game.sounds.push_back(sound);
-        game.audio.push_back(ToneWav(440.0f, 22050, 2205, 8000));
-    }
-    game.objects = {Object("ObjController", {ObjectEvent{EVENT_CREATE, 0, 0}, ObjectEvent{EVENT_STEP, 0, 1}}),
-                    Object("ObjPlayer", {ObjectEvent{EVENT_CREATE, 0, 2}}),
-                    Object("ObjFruit", {ObjectEvent{EVENT_CREATE, 0, 3}})};
+    using game_testing::BlockObject;
     datafile::RoomInfo room = TestRoom("room0", {0, 1, 2}, 100001);
     for (size_t i = 1; i < room.instances.size(); ++i) {
         room.instances[i].x = 20;
         room.instances[i].y = 20;
     }
-    game.header.roomOrder = {0};
-    datafile::DataFileWriter writer;
-    datafile::WriteHeader(writer, game.header);
-    datafile::WriteOptions(writer, *game.options);
-    datafile::WriteSounds(writer, game.sounds);
-    TestGame_WriteBlockSprite(writer);
-    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
-    datafile::WriteRooms(writer, {room});
-    datafile::WriteAudio(writer, game.audio);
-    return writer.Build();
+    return game_testing::SoundRoomGame(
+        {BlockObject("ObjController", -1, {ObjectEvent{EVENT_CREATE, 0, 0}, ObjectEvent{EVENT_STEP, 0, 1}}),
+         BlockObject("ObjPlayer", -1, {ObjectEvent{EVENT_CREATE, 0, 2}}),
+         BlockObject("ObjFruit", -1, {ObjectEvent{EVENT_CREATE, 0, 3}})},
+        room, kFruitSound);
 }
 
-class VitalsRun : public testing::Test {
+class VitalsRun : public game_testing::NullAudioRun {
 protected:
     void SetUp() override {
         game_testing::RunFunctions = kFunctions;
         g_meals.clear();
         g_fruit = Value();
-        QBOpenAL_SetTestClock(&DrivenAudio::Now);
-        QBOpenAL_SetOutputMaker([]() -> ALCdevice_struct* { return new ALCdevice_null; });
-    }
-    void TearDown() override {
-        QBOpenAL_SetOutputMaker(nullptr);
-        QBOpenAL_SetTestClock(nullptr);
-    }
-    // The voices of the sound that play (nothing is mixed, so a sound plays until it is stopped).
-    static int Playing(int sound) {
-        int playing = 0;
-        for (const auto& voice : AudioEngine().voices) {
-            if (voice->soundId == sound && voice->stopCounter == 0 && Audio_VoiceIsPlaying(voice.get())) ++playing;
-        }
-        return playing;
+        NullAudioRun::SetUp();
     }
 };
 
@@ -149,8 +95,7 @@ TEST_F(VitalsRun, ThePlayerEatingAFruitGainsHalfItsBiteAndIsHeardOnce) {
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(3);
     EXPECT_EQ(g_meals, (std::vector<double>{10, 60}));
-    EXPECT_EQ(Playing(kFruitSound), 1);
-    for (int sound = 0; sound < kFruitSound; ++sound) EXPECT_EQ(Playing(sound), 0) << sound;
+    EXPECT_EQ(Heard(), std::vector<int>{kFruitSound});
     harness.End();
 }
 
