@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <utility>
-
 #include <vector>
 
 #include "core/game_code.h"

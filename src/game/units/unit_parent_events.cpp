@@ -53,8 +53,8 @@ void BreakApart(kzl::Scope& s) {
     const bool food = unit::HasBit(s.Self(var::_Cat), unit::kImmobileFood);
     const Value sprite = s.Var(builtin_var::sprite_index);
     const Value size = s.Self(var::_ShadowScale);
-    const Value burst =
-        kzl::CallScript(s, kzl_Script_instance_create, s.Var(builtin_var::x), s.Var(builtin_var::y), kObjBreakableParent);
+    const Value burst = kzl::CallScript(s, kzl_Script_instance_create, s.Var(builtin_var::x), s.Var(builtin_var::y),
+                                        kObjBreakableParent);
     CInstance* withSelf = s.self;
     CInstance* withOther = s.other;
     WithIterator it;
