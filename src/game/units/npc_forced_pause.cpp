@@ -102,6 +102,8 @@ TaggedValue& kzl_Script_UnitStepNPCForcedPause(CInstance* self, CInstance* other
     SetDirection(s, player);
     const Value count = s.Self(var::_NPCPlrInteractions);
     if (count > 0 && Value(s.Self(var::_SignalThreatRecently))) return Return(result, FleeingPause(s, r) ? 1 : 0);
-    if (count < 0 && Value(s.Self(var::_SignalChaseRecently))) return Return(result, ChasingPause(s, r, player) ? 1 : 0);
+    if (count < 0 && Value(s.Self(var::_SignalChaseRecently))) {
+        return Return(result, ChasingPause(s, r, player) ? 1 : 0);
+    }
     return Return(result, 0);
 }

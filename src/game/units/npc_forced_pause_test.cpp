@@ -155,7 +155,8 @@ TEST_F(NpcForcedPause, APauseStartsTheCountAfreshByAChanceThatDependsOnTheRelati
         } else {
             Chasing(-24);
         }
-        Var(unit, var::_EnemyList) = c.playerIsEnemy ? game_testing::List({player->objectIndex}) : game_testing::List({});
+        Var(unit, var::_EnemyList) =
+            c.playerIsEnemy ? game_testing::List({player->objectIndex}) : game_testing::List({});
         Draws().randoms = {c.roll};
         EXPECT_EQ(Pause(), 1) << c.fleeing << " " << c.playerIsEnemy << " " << c.roll;
         EXPECT_EQ(Count(), c.count) << c.fleeing << " " << c.playerIsEnemy << " " << c.roll;

@@ -1,8 +1,9 @@
 // A predator and its prey deciding in a running room: a board of 48 x 30 free cells in a 1536 x 960 room under view
-// 0 of 1024 x 600, the player's animal far off in a corner. Until the unit step cycle is written, each unit's step
-// does what the cycle will do for it: its cell signal, its programme's and processes' count-downs and its turn,
-// then UnitStepNPC, whose result goes to SetUState. random(n) answers n / 2, so every chance of at least 50 per
-// cent comes up and every rarer one fails; the other draws come from the seeded generator.
+// 0 of 1024 x 600, the player's animal far off in a corner. Each unit's own step does the part of the unit step
+// cycle the decision needs, so the run needs none of the unit parent's set-up: its cell signal, its programme's and
+// processes' count-downs and its turn, then UnitStepNPC, whose result goes to SetUState. random(n) answers n / 2,
+// so every chance of at least 50 per cent comes up and every rarer one fails; the other draws come from the seeded
+// generator.
 #include "game/units/npc_state_machine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The player's animal steered in a running room: room 1024 x 640 under view 0 of 1024 x 600 in a window of the
 // same size, a free board of 32 x 20 cells, and the animal resting on cell (10, 9) at the walking class of 4 px a
-// step. Until the unit step cycle joins them, the animal's Begin Step reads the universal input and whether it
-// stands on a cell, and its Step runs UnitStepPlayer and passes the result to SetUState.
+// step. The animal's own events do the part of the unit step cycle the steering needs: its Begin Step reads the
+// universal input and whether it stands on a cell, and its Step runs UnitStepPlayer and passes the result to
+// SetUState.
 #include "game/units/player_state_machine.h"
 
 #include <gtest/gtest.h>
