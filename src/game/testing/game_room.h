@@ -51,11 +51,7 @@ inline void BuildGameRoomBoard(kzl::Scope& s) {
     s.Global(var::StageBottom) = 512;
     const int columns = static_cast<int>(s.Var(builtin_var::room_width).Int64() / unit::kCell);
     const int rows = static_cast<int>(s.Var(builtin_var::room_height).Int64() / unit::kCell);
-    const WeightedBoard board = DeclareWeightedBoard(s, columns, rows);
-    s.Global(var::WeightGrid) = board.weights;
-    s.Global(var::MoveWeightOrtho) = board.ortho;
-    s.Global(var::MoveWeightDiag) =
-        kzl::CallScript(s, kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
+    DeclareFreeBoard(s, columns, rows);
 }
 
 // What a species' Create gives the unit for sensing and moving: a survival grid of 3 cells each way, and the

@@ -19,6 +19,7 @@
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/replaced_builtins.h"
 #include "game/testing/search_maps.h"
+#include "game/testing/weighted_board.h"
 #include "shell/builtins_registration.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -86,13 +87,7 @@ protected:
             {var::SPEED_FAST, 4},    {var::ViewWidth, 1024},    {var::ViewHeight, 600},  {var::LevelMaxSections, 1},
         };
         for (const auto& [slot, value] : globals) Global(slot) = value;
-        // The spiral's core: the cell, then its ring clockwise from the east.
-        const std::pair<int, int> ring[] = {{0, 0},  {1, 0},   {1, 1},  {0, 1}, {-1, 1},
-                                            {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-        for (int row = 0; row < 9; ++row) {
-            Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
-            Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
-        }
+        game_testing::SetSpiralCore(Global(var::SpiralArr));
         Global(var::MoveWeightDiag) =
             Run(kzl_Script_path_finder_directional_weight_grid_declare, 1, 1, 1, 1, 1, 1, 1, 1);
         Global(var::MoveWeightOrtho) =

@@ -4,6 +4,8 @@
 // the game's globals, with the directional weights of every step 1.
 #pragma once
 
+#include <utility>
+
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
@@ -27,6 +29,15 @@ inline WeightedBoard DeclareWeightedBoard(kzl::Scope& s, int width, int height) 
     s.Global(var::CostSoFarMap) = -4;
     s.Global(var::BlockGrid) = board.grid;
     return board;
+}
+
+// The spiral's core as the board's set-up leaves it in SpiralArr: the cell, then its ring clockwise from the east.
+inline void SetSpiralCore(kzl::Slot spiral) {
+    const std::pair<int, int> ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    for (int row = 0; row < 9; ++row) {
+        spiral.SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
+        spiral.SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
+    }
 }
 
 inline void DeclareFreeBoard(kzl::Scope& s, int width, int height) {

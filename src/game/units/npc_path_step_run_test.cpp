@@ -46,12 +46,7 @@ void WalkerCreate(CInstance* self, CInstance* other) {
     const bool across = s.Var(builtin_var::id) == kAcross;
     if (across) {
         game_testing::DeclareFreeBoard(s, 32, 20);
-        const std::pair<int, int> ring[] = {{0, 0},  {1, 0},   {1, 1},  {0, 1}, {-1, 1},
-                                            {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-        for (int row = 0; row < 9; ++row) {
-            s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
-            s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
-        }
+        game_testing::SetSpiralCore(s.Global(var::SpiralArr));
         const std::pair<var::Slot, double> globals[] = {
             {var::SpiralMaxCore, 9}, {var::StageTop, 64},      {var::StageBottom, 576}, {var::Diagn, 0},
             {var::PlayerInst, kPlayer}, {var::SPEED_SLOW, 0.5},

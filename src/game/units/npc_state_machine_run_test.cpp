@@ -68,11 +68,7 @@ void ControllerCreate(CInstance* self, CInstance* other) {
     Halved.emplace();
     Halved->Replace("random", HalfOfRange);
     game_testing::DeclareFreeBoard(s, kWidth, kHeight);
-    const std::pair<int, int> ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    for (int row = 0; row < 9; ++row) {
-        s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
-        s.Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
-    }
+    game_testing::SetSpiralCore(s.Global(var::SpiralArr));
     const std::pair<var::Slot, double> globals[] = {
         {var::MsgLog, 2},
         {var::LogOnFile, 0},

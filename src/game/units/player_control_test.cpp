@@ -14,6 +14,7 @@
 #include "game/stand_ins.h"
 #include "game/testing/replaced_builtins.h"
 #include "game/testing/vitals_fixture.h"
+#include "game/testing/weighted_board.h"
 #include "shell/builtins_registration.h"
 #include "world/room.h"
 
@@ -105,12 +106,7 @@ protected:
             {var::KeyboardOdometer, 0}, {var::CfgIdlePlay, 0},   {var::SpiralMaxCore, 9},
         };
         for (const auto& g : globals) Global(g.slot) = g.value;
-        // The spiral's inner ring: the cell, then its neighbours clockwise from the east.
-        const Cell ring[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-        for (int row = 0; row < 9; ++row) {
-            Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE, ring[row].first);
-            Global(var::SpiralArr).SetElement(row * ARRAY_INDEX_STRIDE + 1, ring[row].second);
-        }
+        game_testing::SetSpiralCore(Global(var::SpiralArr));
         replaced.Replace("place_free", PlaceFree);
         replaced.Replace("place_meeting", PlaceMeeting);
         replaced.Replace("keyboard_check_pressed", KeyboardCheckPressed);
