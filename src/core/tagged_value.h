@@ -106,10 +106,10 @@ inline bool Value_NeedsRelease(const TaggedValue* v) { return ((v->kind - 1) & 0
 
 // Kinds whose copy does more than move 16 bytes: string and array (a reference), ptr (ownership stays with the
 // source) and object (the collector's write barrier).
+constexpr uint32_t VALUE_WORK_KINDS =
+    (1u << VALUE_STRING) | (1u << VALUE_ARRAY) | (1u << VALUE_PTR) | (1u << VALUE_OBJECT);
 inline bool Value_CopyNeedsWork(uint32_t kind) {
-    constexpr uint32_t kWorkKinds =
-        (1u << VALUE_STRING) | (1u << VALUE_ARRAY) | (1u << VALUE_PTR) | (1u << VALUE_OBJECT);
-    return kind <= VALUE_OBJECT && ((kWorkKinds >> kind) & 1u) != 0;
+    return kind <= VALUE_OBJECT && ((VALUE_WORK_KINDS >> kind) & 1u) != 0;
 }
 
 // Releases what the value owns: a string or array reference, an owned pointee. The kind word is left as it was;

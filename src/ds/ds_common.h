@@ -33,12 +33,20 @@ inline int32_t DsValue_Compare(const TaggedValue* a, const TaggedValue* b) {
 
 void DsValue_CopyMarked(TaggedValue* dst, const TaggedValue* src);
 
+// True for a kind word whose copy and release are its 16 bytes alone: a kind below 32 that owns nothing and, as
+// the marks lie in the top bits, no mark. Reals, what structures mostly hold, are tested first.
+inline bool DsValue_IsPlain(uint32_t kind) {
+    return kind == VALUE_REAL || (kind < 32 && ((~VALUE_WORK_KINDS >> kind) & 1u) != 0);
+}
+
 // A copy of src into raw storage, marks included.
 inline void DsValue_Copy(TaggedValue* dst, const TaggedValue* src) {
+    const uint32_t kind = src->kind;
     Value_CopyBits(dst, src);
-    if (Value_CopyNeedsWork(src->kind)) {
+    if (DsValue_IsPlain(kind)) return;
+    if (Value_CopyNeedsWork(kind)) {
         value_detail::CopyShared(dst, src);
-    } else if ((src->kind & DS_MARKS) != 0) {
+    } else if ((kind & DS_MARKS) != 0) {
         DsValue_CopyMarked(dst, src);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/tagged_value.h"
 #include "ds/ds_list.h"
@@ -26,18 +27,24 @@ inline void DsList_AddFast(int32_t list, const TaggedValue& value) {
     if (CDS_List* target = DsList_FromIndex(list)) target->Add(&value);
 }
 // The result is written once, from registers: game code reads it back at once and calls again with the same
-// result, so a read-modify-write of its kind word would chain one call's stores to the next call's loads.
+// result, so a read-modify-write of its kind word would chain one call's stores to the next call's loads. The item
+// is read as one 16-byte load: it was stored long before, so no store is left to forward it in two halves.
 inline TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos) {
     Value_Release(&result);
     const CDS_List* target = DsList_FromIndex(list);
-    const TaggedValue* item = target != nullptr ? target->GetItem(pos) : nullptr;
-    if (item == nullptr) {
+    if (target == nullptr || static_cast<uint32_t>(pos) >= static_cast<uint32_t>(target->Size())) {
         Value_InitUndefined(&result);
-    } else if (Value_CopyNeedsWork(item->kind) || (item->kind & DS_MARKS) != 0) {
-        DsValue_CopyOut(&result, item);
-    } else {
-        Value_CopyBits(&result, item);
+        return result;
     }
+    const TaggedValue* item = target->GetItem(pos);
+    TaggedValue copy;
+    std::memcpy(&copy, item, sizeof copy);
+    // The real test stands alone so that the compiler lays the path of a real out straight.
+    if (__builtin_expect(copy.kind != VALUE_REAL, 0) && !DsValue_IsPlain(copy.kind)) {
+        DsValue_CopyOut(&result, item);
+        return result;
+    }
+    std::memcpy(&result, &copy, sizeof copy);
     return result;
 }
 int32_t DsStack_Create();

@@ -18,7 +18,10 @@ struct DsHandleTable {
     T** slots = nullptr;
     int32_t length = 0;  // the highest handle ever given + 1
 
-    T* Find(int32_t handle) const { return handle >= 0 && handle < length ? slots[handle] : nullptr; }
+    // One unsigned comparison: a negative handle wraps above every length.
+    T* Find(int32_t handle) const {
+        return static_cast<uint32_t>(handle) < static_cast<uint32_t>(length) ? slots[handle] : nullptr;
+    }
 
     // The first empty slot below length, else a new one at the end (the table grows by 16 slots when full).
     int32_t AllocSlot() {

@@ -26,6 +26,13 @@ void CDS_List::AddGrowing(const TaggedValue* v) {
     ++m_count;
 }
 
+void CDS_List::SettleEmptied() {
+    for (int32_t i = m_count; i < m_emptiedEnd; ++i) {
+        Value_InitUndefined(&m_items[i]);
+    }
+    m_emptiedEnd = 0;
+}
+
 void CDS_List::Insert(int32_t pos, const TaggedValue* v) {
     if (pos < 0 || pos > m_count) return;
     if (m_count >= m_capacity && !Reserve(int64_t{m_count} + 16)) return;
@@ -47,6 +54,7 @@ void CDS_List::Set(int32_t pos, const TaggedValue* v, TaggedValue* old) {
     }
     // The positions between the old end and pos join the list as their storage holds them: the real 0 where never
     // used, undefined where a clear emptied them.
+    SettleEmptied();
     const int64_t count = pos >= m_count ? int64_t{pos} + 1 : m_count;
     if (count >= m_capacity && !Reserve(count + 16)) return;
     m_count = static_cast<int32_t>(count);
@@ -56,6 +64,7 @@ void CDS_List::Set(int32_t pos, const TaggedValue* v, TaggedValue* old) {
 
 void CDS_List::Delete(int32_t pos) {
     if (pos < 0 || pos >= m_count) return;
+    SettleEmptied();
     DsValue_Release(&m_items[pos]);
     std::memmove(static_cast<void*>(&m_items[pos]), &m_items[pos + 1],
                  static_cast<size_t>(m_count - pos - 1) * sizeof(TaggedValue));
@@ -149,6 +158,7 @@ void CDS_List::Assign(const CDS_List* src) {
         return;
     }
     if (!DsValues_Grow(&m_items, src->m_capacity)) return;
+    SettleEmptied();
     for (int32_t i = src->m_capacity; i < m_count; ++i) {
         DsValue_Release(&m_items[i]);
     }
@@ -160,15 +170,30 @@ void CDS_List::Assign(const CDS_List* src) {
         DsValue_Store(&m_items[i], &src->m_items[i]);
         m_items[i].kind &= VALUE_KIND_MASK;
     }
+    // The source's emptied slots came over as they are stored; they read as undefined here as well.
+    m_emptiedEnd = src->m_emptiedEnd;
 }
 
 void CDS_List::Clear() {
     NamedMutexLock lock(DsMutex());
     m_clearing = true;
-    for (int32_t i = 0; i < m_count; ++i) {
-        if ((m_items[i].kind & DS_MARKS) != 0) Ds_DestroyNested(&m_items[i]);
-        DsValue_Release(&m_items[i]);
+    // Nested destruction skips this list while it clears, so count and storage stay as they are. A plain value
+    // owns nothing and is left where it is: the emptied range reads it as undefined.
+    TaggedValue* const items = m_items;
+    const int32_t count = m_count;
+    int32_t i = 0;
+    while (i < count) {
+        // Reals, what lists mostly hold, are passed four at a time (VALUE_REAL is 0).
+        if (i + 4 <= count && (items[i].kind | items[i + 1].kind | items[i + 2].kind | items[i + 3].kind) == 0) {
+            i += 4;
+            continue;
+        }
+        TaggedValue* item = &items[i++];
+        if (DsValue_IsPlain(item->kind)) continue;
+        if ((item->kind & DS_MARKS) != 0) Ds_DestroyNested(item);
+        DsValue_Release(item);
     }
+    m_emptiedEnd = std::max(m_emptiedEnd, count);
     m_count = 0;
     m_clearing = false;
 }

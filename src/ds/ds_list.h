@@ -16,8 +16,10 @@ public:
     virtual ~CDS_List();  // clears (destroying nested structures) and frees the storage
 
     void Add(const TaggedValue* v) {
-        if (m_count < m_capacity) {
-            DsValue_Copy(&m_items[m_count++], v);
+        const int32_t count = m_count;
+        if (count < m_capacity) {
+            m_count = count + 1;
+            DsValue_Copy(&m_items[count], v);
             return;
         }
         AddGrowing(v);
@@ -29,7 +31,9 @@ public:
     void Set(int32_t pos, const TaggedValue* v, TaggedValue* old = nullptr);
     void Delete(int32_t pos);
     int32_t FindIndex(const TaggedValue* v) const;
-    TaggedValue* GetItem(int32_t pos) const { return pos >= 0 && pos < m_count ? &m_items[pos] : nullptr; }
+    TaggedValue* GetItem(int32_t pos) const {
+        return static_cast<uint32_t>(pos) < static_cast<uint32_t>(m_count) ? &m_items[pos] : nullptr;
+    }
     int32_t Size() const { return m_count; }
     int32_t Capacity() const { return m_capacity; }
     void Sort(bool ascending);
@@ -46,10 +50,15 @@ public:
 private:
     bool Reserve(int64_t capacity);
     void AddGrowing(const TaggedValue* v);
+    // Writes undefined into the emptied range, before an operation that shows or moves slots past the count.
+    void SettleEmptied();
 
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     TaggedValue* m_items = nullptr;
+    // Slots from the count up to here were emptied by a clear: they read as undefined, though their storage still
+    // holds the plain values (owning nothing) they had. Adding at the end overwrites them one by one.
+    int32_t m_emptiedEnd = 0;
     bool m_clearing = false;  // a clear is running: nested destruction that reaches this list again skips it
 };
 

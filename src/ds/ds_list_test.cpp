@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "ds/ds_list.h"
@@ -111,6 +112,69 @@ TEST_F(DsListTest, PositionsOutsideTheListAreIgnoredOrExtend) {
     Call("ds_list_delete", {fresh, 0});
     Call("ds_list_set", {fresh, 7, 1});
     EXPECT_EQ(Items(fresh), "0,0,0,0,x,0,0,1");
+}
+
+// A clear leaves its emptied slots reading as undefined wherever a later operation shows them again; the slots no
+// value ever used read as the real 0.
+TEST_F(DsListTest, SlotsAClearEmptiedReadAsUndefinedWhenShownAgain) {
+    struct Case {
+        const char* what;
+        std::function<int(int)> after;  // runs on the cleared list; answers the list to read
+        const char* items;
+    };
+    const Case cases[] = {
+        {"set past the end", [](int l) { Call("ds_list_set", {l, 5, 8}); return l; },
+         "9,undefined,undefined,undefined,0,8"},
+        {"set_post answers an emptied slot",
+         [](int l) {
+             Call("ds_list_add", {l, Arg(Call("ds_list_set_post", {l, 2, 8}).v)});
+             return l;
+         },
+         "9,undefined,8,undefined"},
+        {"delete, then set", [](int l) {
+             Call("ds_list_add", {l, 10});
+             Call("ds_list_delete", {l, 0});
+             Call("ds_list_set", {l, 4, 8});
+             return l;
+         },
+         "10,0,undefined,undefined,8"},
+        {"insert, then set", [](int l) {
+             Call("ds_list_insert", {l, 0, 7});
+             Call("ds_list_set", {l, 5, 8});
+             return l;
+         },
+         "7,9,undefined,undefined,0,8"},
+        {"a second, shorter clear", [](int l) {
+             Call("ds_list_clear", {l});
+             Call("ds_list_set", {l, 4, 8});
+             return l;
+         },
+         "undefined,undefined,undefined,undefined,8"},
+        {"a copy", [](int l) {
+             const int copy = static_cast<int>(Real(Call("ds_list_create")));
+             Call("ds_list_add", {copy, 5, 6, 7, 8, 9, 10});
+             Call("ds_list_copy", {copy, l});
+             Call("ds_list_set", {copy, 4, 8});
+             return copy;
+         },
+         "9,undefined,undefined,undefined,8"},
+        {"read from text", [](int l) {
+             const int source = static_cast<int>(Real(Call("ds_list_create")));
+             Call("ds_list_add", {source, 1, 2});
+             const std::string text = Text(Call("ds_list_write", {source}));
+             Call("ds_list_read", {l, text.c_str()});
+             Call("ds_list_set", {l, 4, 8});
+             return l;
+         },
+         "1,2,0,0,8"},
+    };
+    for (const Case& c : cases) {
+        const int list = List();
+        Call("ds_list_add", {list, 1, "a", 3, 4});
+        Call("ds_list_clear", {list});
+        Call("ds_list_add", {list, 9});
+        EXPECT_EQ(Items(c.after(list)), c.items) << c.what;
+    }
 }
 
 TEST_F(DsListTest, SetPreAndPostAnswerTheNewAndTheOldValue) {

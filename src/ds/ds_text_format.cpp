@@ -363,6 +363,7 @@ bool CDS_List::Read(const char* text, bool legacy) {
     MemoryManager::Free(m_items);
     m_items = values.Take();
     m_count = m_capacity = n;
+    m_emptiedEnd = 0;
     return true;
 }
 
