@@ -53,8 +53,9 @@ void CDS_Priority::DeleteAt(int32_t position, TaggedValue* out) {
     if (position < 0) return;
     Unorder(position);
     DsValue_Copy(out, &m_values[position]);
-    DsValue_Release(&m_values[position]);
-    DsValue_Release(&m_priorities[position]);
+    // The slots are overwritten just below; only what they own needs releasing.
+    if (!DsValue_IsPlain(m_values[position].kind)) DsValue_Release(&m_values[position]);
+    if (!DsValue_IsPlain(m_priorities[position].kind)) DsValue_Release(&m_priorities[position]);
     const int32_t last = m_count - 1;
     m_values[position] = m_values[last];
     m_priorities[position] = m_priorities[last];

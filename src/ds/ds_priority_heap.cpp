@@ -77,7 +77,8 @@ void DsPriorityHeap<Sign>::RemoveBuilt(const TaggedValue* priorities, int32_t po
     m_slots.pop_back();
     if (slot == static_cast<int32_t>(m_slots.size())) return;
     Place(slot, last);
-    SiftUp(priorities, slot);
+    // Taken from the top (what a delete of the highest or lowest does), the last entry can only go down.
+    if (slot > 0) SiftUp(priorities, slot);
     SiftDown(priorities, m_at[static_cast<size_t>(last)]);
 }
 
