@@ -1,7 +1,6 @@
 #include "game/units/unit_parent_events.h"
 
 #include "core/game_code.h"
-#include "core/with_iteration.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
@@ -15,6 +14,7 @@
 #include "game/units/unit_resurrection.h"
 #include "game/units/unit_step_cycle.h"
 #include "game/units/unit_tree.h"
+#include "game/utility/with_each.h"
 
 using kzl::Value;
 
@@ -55,21 +55,14 @@ void BreakApart(kzl::Scope& s) {
     const Value size = s.Self(var::_ShadowScale);
     const Value burst = kzl::CallScript(s, kzl_Script_instance_create, s.Var(builtin_var::x), s.Var(builtin_var::y),
                                         kObjBreakableParent);
-    CInstance* withSelf = s.self;
-    CInstance* withOther = s.other;
-    WithIterator it;
-    if (With_Begin(&it, &withSelf, &withOther, Value_GetInt32(burst.Raw())) > 0) {
-        do {
-            kzl::Scope w(withSelf, withOther, "kzl_Object_ObjParentUnit_Alarm_11");
-            w.SetVar(builtin_var::sprite_index, sprite);
-            w.Self(var::_BreakBlend) = food ? kWhiteBlend : kRedBlend;
-            w.Self(var::_MinXspeed) = Value(-kPieceSideSpeed) * size - kPieceSpeedMargin;
-            w.Self(var::_MaxXspeed) = Value(kPieceSideSpeed) * size + kPieceSpeedMargin;
-            w.Self(var::_MinYSpeed) = Value(-kPieceLowRise) * size - kPieceSpeedMargin;
-            w.Self(var::_MaxYSpeed) = Value(-kPieceHighRise) * size - kPieceSpeedMargin;
-        } while (With_Next(&it, &withSelf));
-    }
-    With_End(&it, &withSelf, &withOther);
+    WithEach(s, burst, "kzl_Object_ObjParentUnit_Alarm_11", [&](kzl::Scope& w) {
+        w.SetVar(builtin_var::sprite_index, sprite);
+        w.Self(var::_BreakBlend) = food ? kWhiteBlend : kRedBlend;
+        w.Self(var::_MinXspeed) = Value(-kPieceSideSpeed) * size - kPieceSpeedMargin;
+        w.Self(var::_MaxXspeed) = Value(kPieceSideSpeed) * size + kPieceSpeedMargin;
+        w.Self(var::_MinYSpeed) = Value(-kPieceLowRise) * size - kPieceSpeedMargin;
+        w.Self(var::_MaxYSpeed) = Value(-kPieceHighRise) * size - kPieceSpeedMargin;
+    });
     if (!food) kzl::CallScript(s, kzl_Script_SetUnitResurrection, 0);
 }
 
