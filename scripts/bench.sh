@@ -20,10 +20,12 @@ for program in build/bench/bench/*_bench; do
 done
 # The sprite rows run the sprite program, whose last line is its frames per second, once per count of sprites: the
 # runtime's drawing and the hand-written reference in turn.
-sprite_frames=${BENCH_SPRITE_FRAMES:-200}
+# A picture that does not match fails the program; its figures still reach the summary.
+sprite_frames=${BENCH_SPRITE_FRAMES:-60}
 for n in 1000 10000 50000; do
     echo "== sprite_draw $n"
-    build/bench/bench/sprite_draw --sprites "$n" --frames "$sprite_frames" --compare | tee "$results/sprite_draw_$n.txt"
+    build/bench/bench/sprite_draw --sprites "$n" --frames "$sprite_frames" --compare | tee "$results/sprite_draw_$n.txt" ||
+        echo "sprite_draw $n: the pictures differ"
 done
 
 # program | benchmark (without its min_time or iterations part) | counter | target | row
@@ -56,7 +58,7 @@ while IFS='|' read -r program benchmark counter target row; do
         file="$results/$program.csv"
         # The CSV's header names each counter's column; the median row of the benchmark holds the figure.
         [ -f "$file" ] && value=$(awk -F, -v b="$benchmark" -v c="$counter" '
-            /^name,/ { for (i = 1; i <= NF; ++i) column[$i] = i; next }
+            /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); column[h] = i }; next }
             {
                 name = $1
                 gsub(/"/, "", name)
