@@ -13,8 +13,8 @@ void Unlink(InstanceIdMapBucket* bucket, InstanceIdMapEntry* entry) {
     (entry->next != nullptr ? entry->next->previous : bucket->last) = entry->previous;
 }
 
-// Files every entry again under the new bucket count, walking the old buckets in order so that entries sharing a
-// new bucket keep their filing order.
+// Files every entry again under the new bucket count, walking the old buckets in order: after a growth the entries
+// of a bucket keep their filing order; after a shrink the lower old bucket's entries come first.
 void Rehash(InstanceIdMap* map, int32_t buckets) {
     auto* fresh = static_cast<InstanceIdMapBucket*>(
         MemAlloc(static_cast<uint32_t>(sizeof(InstanceIdMapBucket)) * static_cast<uint32_t>(buckets), true));
