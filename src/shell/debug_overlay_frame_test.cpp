@@ -122,8 +122,9 @@ int32_t WhiteInTheAudioBand() {
 }
 
 // The audio page lists the library's sources and the sync-group page the chosen group (here none: the count of
-// groups); both write white text from (10, 100), which nothing else of this game draws.
-TEST(DebugOverlayGame, TheAudioPagesDrawWhileTheirSwitchesAreOn) {
+// groups); both write white text from (10, 100), which nothing else of this game draws. A suite of its own, so that
+// its pixels are read in a process where no other game has drawn (CTest runs suites apart).
+TEST(DebugOverlayAudioPages, DrawWhileTheirSwitchesAreOn) {
     TestGameFunctions = {};
     TestGame game;
     game.rooms = {TestRoom("room0", {}, 100001)};
