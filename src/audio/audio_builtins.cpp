@@ -4,6 +4,7 @@
 
 #include "audio/al.h"
 #include "audio/audio_buffer_sounds.h"
+#include "audio/audio_debug.h"
 #include "audio/audio_emitters.h"
 #include "audio/audio_engine_state.h"
 #include "audio/audio_groups.h"

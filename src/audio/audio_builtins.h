@@ -6,7 +6,3 @@
 #include "core/builtin_group.h"
 
 std::span<const BuiltinSpec> AudioBuiltins();
-
-// The debug-overlay flags the two audio displays set.
-constexpr uint32_t kDebugOverlayAudio = 0x10;
-constexpr uint32_t kDebugOverlaySyncGroup = 0x20;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/audio_debug.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
 #include "audio/sound_builtins.h"

@@ -139,9 +139,10 @@ public:
     // Seconds played; -1 for an id that names no group.
     static double SyncGroupPosition(int32_t id);
     static SOggSyncGroup* GetSyncGroup(int32_t id);
-    // The sync group the debug overlay shows (-1: none).
+    // The sync group the debug overlay shows (-1: none), and its page of the overlay.
     static void SetDebugSyncGroup(int32_t id);
     static int32_t DebugSyncGroup();
+    static void DrawDebug();
     static void StopSound(int32_t source);
     static void PauseSound(int32_t source);
     static void ResumeSound(int32_t source);

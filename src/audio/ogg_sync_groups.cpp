@@ -15,6 +15,7 @@
 #include "core/console.h"
 #include "core/runner_globals.h"
 #include "files/load_save.h"
+#include "graphics/debug_overlay.h"
 
 namespace {
 
@@ -253,11 +254,69 @@ SOggSyncGroup::~SOggSyncGroup() {
 }
 
 namespace {
-int32_t g_debugSyncGroup = -1;
+int32_t g_debugSyncGroup = 0;
+
+// The text colour of the debug page's slot lines: by the group source's state, or, while it plays, by whether the
+// slot's sound is audible.
+uint32_t SlotColour(int32_t state, const AudioSound* sound) {
+    switch (state) {
+        case AL_INITIAL: return 0xFF00FFFFu;
+        case AL_PAUSED: return 0xFFFF0000u;
+        case AL_STOPPED: return 0xFFFF00FFu;
+        default: return sound != nullptr && sound->gain > kAudibleGain ? 0xFF00FF00u : 0xFF0000FFu;
+    }
+}
 }  // namespace
 
 void COggAudio::SetDebugSyncGroup(int32_t id) { g_debugSyncGroup = id; }
 int32_t COggAudio::DebugSyncGroup() { return g_debugSyncGroup; }
+
+void COggAudio::DrawDebug() {
+    constexpr uint32_t kOutline = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+    constexpr float kLeft = 10.0f, kTop = 100.0f, kBoxWidth = 100.0f, kBoxStep = 105.0f;
+    if (g_debugSyncGroup == -1) return;
+    const std::vector<std::unique_ptr<SOggSyncGroup>>& table = SyncGroups();
+    const auto used = static_cast<int32_t>(
+        std::count_if(table.begin(), table.end(), [](const auto& entry) { return entry != nullptr; }));
+    SOggSyncGroup* group = GetSyncGroup(g_debugSyncGroup);
+    if (group == nullptr) {
+        Debug_DrawText(kLeft, kTop, kOutline, kWhite, "Audio Sync Count %d", used);
+        return;
+    }
+    const float h = debugLineHeight;
+    NamedMutexLock hold(group->lock);
+    Debug_DrawText(kLeft, kTop, kOutline, kWhite, "Audio Sync Count %d Debug %d, %d channels, %d fails", used,
+                   g_debugSyncGroup, group->added, group->restartCount);
+    int32_t queued = 0, offset = 0, state = AL_INITIAL;
+    alGetSourcei(group->source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(group->source, AL_SAMPLE_OFFSET, &offset);
+    alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+    const AudioSound* first = group->channels.empty() ? nullptr : group->channels[0]->sound;
+    const int32_t channels = first != nullptr ? first->channels : 1;
+    const float y1 = kTop + 2 * h;
+    for (int32_t i = 0; i < queued; ++i) {
+        Debug_DrawRect(kLeft + static_cast<float>(i) * kBoxStep, y1, kBoxWidth, h, kWhite);
+    }
+    if (queued > 0) {
+        Debug_DrawRect(kLeft + static_cast<float>(offset) * 200.0f * static_cast<float>(channels) / 16384.0f, y1,
+                       1.0f, h, 0xFF0000FFu);
+    }
+    Debug_DrawText(kLeft, y1, kOutline, kWhite, "%d buffers queued", queued);
+    const bool started = state == AL_PLAYING || state == AL_PAUSED || state == AL_STOPPED;
+    for (int32_t k = 0; k < group->added && k < static_cast<int32_t>(group->channels.size()); ++k) {
+        const SOggChannel& channel = *group->channels[static_cast<size_t>(k)];
+        AudioSound* sound = channel.sound;
+        if (sound != nullptr && sound->sampleRate < 1) PrepareSound(*sound);
+        // The probed length stands for the decoder's own count, which the group's thread may be reopening.
+        const long long samples = started && sound != nullptr ? static_cast<long long>(sound->totalSamples) : 0;
+        const long long length = channel.syncLength;
+        Debug_DrawText(kLeft, y1 + 2 * h + static_cast<float>(k) * h, kOutline, SlotColour(state, sound),
+                       "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", k,
+                       sound != nullptr ? sound->fileName.c_str() : "NULL", samples,
+                       sound != nullptr ? sound->channels : 1, sound != nullptr ? sound->sampleRate : 44100, length,
+                       length > 0 ? static_cast<long long>(group->timeline % length) : 0LL);
+    }
+}
 
 SOggSyncGroup* COggAudio::GetSyncGroup(int32_t id) {
     std::vector<std::unique_ptr<SOggSyncGroup>>& table = SyncGroups();

@@ -5,6 +5,7 @@
 
 #include "core/code_link.h"
 #include "core/memory_manager.h"
+#include "core/profiler_link.h"
 #include "core/tagged_value.h"
 
 namespace {
@@ -47,13 +48,34 @@ ExtensionCallHooks g_extensions{};
     }
 }
 
+// The call within a profiler marker of the built-in.
+[[gnu::noinline]] void CallProfiled(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                                    TaggedValue* values) {
+    const ProfilerMarker marker(kProfileBuiltin, static_cast<uint32_t>(index));
+    g_table[index].routine(result, self, other, argc, values);
+}
+
+// Makes an entry the current built-in for the life of the scope, put back also when the built-in throws.
+class CurrentBuiltin {
+public:
+    explicit CurrentBuiltin(const BuiltinFunctionEntry* entry) : m_saved(g_current) { g_current = entry; }
+    ~CurrentBuiltin() { g_current = m_saved; }
+    CurrentBuiltin(const CurrentBuiltin&) = delete;
+    CurrentBuiltin& operator=(const CurrentBuiltin&) = delete;
+
+private:
+    const BuiltinFunctionEntry* m_saved;
+};
+
 // The table entry at index runs on the values; it is the current built-in meanwhile.
 inline void CallInTable(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                         TaggedValue* values) {
-    const BuiltinFunctionEntry* saved = g_current;
-    g_current = &g_table[index];
-    g_table[index].routine(result, self, other, argc, values);
-    g_current = saved;
+    const CurrentBuiltin current(&g_table[index]);
+    if (Profiler_On) [[unlikely]] {
+        CallProfiled(self, other, result, argc, index, values);
+    } else {
+        g_table[index].routine(result, self, other, argc, values);
+    }
 }
 
 }  // namespace

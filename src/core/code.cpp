@@ -74,13 +74,19 @@ CCode* Code_ListHead() { return g_listHead; }
 
 int32_t Code_ListCount() { return g_listCount; }
 
+void Code_RunEventRoutineProfiled(const CCode* code, CompiledEvent routine, CInstance* self, CInstance* other) {
+    const ProfilerMarker marker(kProfileCode, static_cast<uint32_t>(code->index));
+    routine(self, other);
+}
+
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t) {
     if (const CompiledEvent routine = Code_EventRoutine(code)) {
-        Code_RunEventRoutine(routine, self, other);
+        Code_RunEventRoutine(code, routine, self, other);
         return true;
     }
     if (!runner::ExecuteCode) return true;
     runner::ErrorRaised = false;
+    const ProfilerMarker marker(kProfileCode, static_cast<uint32_t>(code->index));
     switch (code->kind) {
         case kCodeKindCode:
         case kCodeKindCodeFlagged:

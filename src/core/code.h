@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/code_link.h"
+#include "core/profiler_link.h"
 #include "core/runner_globals.h"
 #include "core/tagged_value.h"
 
@@ -62,9 +63,15 @@ inline CompiledEvent Code_EventRoutine(const CCode* code) {
     if (code->kind != kCodeKindCode && code->kind != kCodeKindCodeFlagged) return nullptr;
     return code->compiledEntry != nullptr ? code->compiledEntry->event : nullptr;
 }
-inline void Code_RunEventRoutine(CompiledEvent routine, CInstance* self, CInstance* other) {
+// The routine within a profiler marker of its record.
+void Code_RunEventRoutineProfiled(const CCode* code, CompiledEvent routine, CInstance* self, CInstance* other);
+inline void Code_RunEventRoutine(const CCode* code, CompiledEvent routine, CInstance* self, CInstance* other) {
     if (!runner::ExecuteCode) return;
     runner::ErrorRaised = false;
+    if (Profiler_On) [[unlikely]] {
+        Code_RunEventRoutineProfiled(code, routine, self, other);
+        return;
+    }
     routine(self, other);
 }
 bool Code_ExecuteReport(CInstance* self, CInstance* other, CCode* code, TaggedValue* result, int32_t passThrough);

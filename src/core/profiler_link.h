@@ -1,12 +1,39 @@
-// The in-game profiler belongs to the shell; lower floors close its sections through the hook it registers.
+// The in-game profiler belongs to the shell; lower floors open and close its markers through the hooks it registers.
 #pragma once
+
+#include <cstdint>
+
+// Marker categories.
+enum ProfilerCategory : uint32_t {
+    kProfileBuiltin = 0,  // a built-in function, by its index in the built-in table
+    kProfileCode = 1,     // a code record (script or event code), by its code index
+    kProfileSection = 6,  // a runner section, by ProfilerSection
+};
 
 // On while the profiler measures (the shell sets it).
 inline bool Profiler_On = false;
 
+using ProfilerPushHook = void (*)(uint32_t category, uint32_t name);
 using ProfilerPopHook = void (*)();
-void Profiler_SetPopHook(ProfilerPopHook pop);
+void Profiler_SetHooks(ProfilerPushHook push, ProfilerPopHook pop);
 
+// Opens a marker when profiling is on and a hook is registered; answers whether it did.
+bool Profiler_PushIfOn(uint32_t category, uint32_t name);
 // Closes the innermost profiler section when profiling is on: on the way out of a measured section, also when an
 // exception leaves it.
 void Profiler_PopIfOn();
+
+// A marker for the life of the scope, closed on the way out, an exception included. Callers on hot paths build
+// one only after checking Profiler_On.
+class ProfilerMarker {
+public:
+    ProfilerMarker(uint32_t category, uint32_t name) : m_pushed(Profiler_On && Profiler_PushIfOn(category, name)) {}
+    ~ProfilerMarker() {
+        if (m_pushed) Profiler_PopIfOn();
+    }
+    ProfilerMarker(const ProfilerMarker&) = delete;
+    ProfilerMarker& operator=(const ProfilerMarker&) = delete;
+
+private:
+    bool m_pushed;
+};

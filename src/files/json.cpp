@@ -2,17 +2,23 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "core/script_object_services.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
 #include "core/value_array.h"
+#include "core/variable_names.h"
 #include "ds/ds_common.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
@@ -225,11 +231,96 @@ json_object* Value_ToJsonObject(const TaggedValue* v) {
             std::snprintf(text, sizeof text, "%p", v->ptr);
             return json_object_new_string(text);
         }
+        case VALUE_OBJECT: return ScriptObject_ToJson(v);
         case VALUE_INT32: return json_object_new_int(v->i32);
         case VALUE_INT64: return json_object_new_int(static_cast<int32_t>(v->i64));
         case VALUE_BOOL: return json_object_new_boolean(v->real != 0.0);
         default: return nullptr;
     }
+}
+
+namespace {
+
+// A script object's set properties in slot order: its direct slots, then its members.
+std::vector<std::pair<int32_t, const TaggedValue*>> Properties(ZARaziduRira* object) {
+    std::vector<std::pair<int32_t, const TaggedValue*>> properties;
+    if (object->slots != nullptr) {
+        for (int32_t slot = 0; slot < object->slotCount; ++slot) {
+            if (object->slots[slot].kind != VALUE_UNSET) properties.emplace_back(slot, &object->slots[slot]);
+        }
+    }
+    if (object->members != nullptr) {
+        int32_t position = 0;
+        while (const MemberMapEntry* entry = MemberMap_Next(object->members, &position)) {
+            if (entry->value->kind != VALUE_UNSET) properties.emplace_back(entry->key, entry->value);
+        }
+    }
+    std::sort(properties.begin(), properties.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return properties;
+}
+
+// A parsed JSON value as a script value (out is fresh storage): objects become plain objects with a member per
+// name, arrays one-row arrays, the rest as Json_ToValue.
+void JsonToScriptValue(json_object* value, TaggedValue* out) {
+    if (json_object_is_type(value, json_type_object)) {
+        Value_MakeObject(out);
+        json_object_object_foreach(value, name, member) {
+            TaggedValue* slot = ZARaziduRira_MemberByName(out->obj, name);
+            MemberValue_Release(slot);
+            JsonToScriptValue(member, slot);
+        }
+        return;
+    }
+    if (json_object_is_type(value, json_type_array)) {
+        Value_InitUndefined(out);
+        out->kind = VALUE_ARRAY;
+        out->arr = ValueArray_Create(out);
+        const size_t count = json_object_array_length(value);
+        for (size_t i = 0; i < count; ++i) {
+            TaggedValue element;
+            JsonToScriptValue(json_object_array_get_idx(value, i), &element);
+            Array_SetElement(out, &element, static_cast<int32_t>(i));
+            Value_Release(&element);
+        }
+        return;
+    }
+    Json_ToValue(value, out);
+}
+
+}  // namespace
+
+json_object* ScriptObject_ToJson(const TaggedValue* v) {
+    ZARaziduRira* object = v->obj;
+    if (object == nullptr || JS_IsFunctionObject(object)) return nullptr;
+    ConvertingGuard guard(object);
+    if (!guard.Entered()) return nullptr;
+    const int32_t hint = object == GlobalObject ? kVariableHintGlobal : kVariableHintInstance;
+    json_object* result = json_object_new_object();
+    for (const auto& [slot, value] : Properties(object)) {
+        const char* name = Variable_NameOf(nullptr, hint, kVariableIdBase + slot);
+        json_object_object_add(result, name != nullptr ? name : "", Value_ToJsonObject(value));
+    }
+    return result;
+}
+
+bool ScriptObject_JsonParse(const char* text, TaggedValue* out) {
+    json_tokener_error error = json_tokener_success;
+    json_object* parsed = json_tokener_parse_verbose(text != nullptr ? text : "", &error);
+    if (error != json_tokener_success) {
+        Value_InitUndefined(out);
+        return false;
+    }
+    JsonToScriptValue(parsed, out);
+    json_object_put(parsed);
+    return true;
+}
+
+std::string ScriptObject_JsonStringify(const TaggedValue* v) {
+    json_object* object = Value_ToJsonObject(v);
+    std::string text = json_object_to_json_string_ext(object, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE);
+    json_object_put(object);
+    return text;
 }
 
 json_object* DsMap_ToJsonObject(const CDS_Map* map) {

@@ -35,5 +35,14 @@ int32_t Json_ToDsMap(json_object* object);
 void Json_FillDsMap(json_object* object, CDS_Map* map);
 // A new list (lowest free slot) of the array's elements (null becomes undefined); its handle.
 int32_t Json_ToDsList(json_object* array);
+// The script object runtime's JSON. A script object as a JSON object with a member per set property, in slot
+// order, each value converted as above (a function object, and an object met again inside itself, are null).
+json_object* ScriptObject_ToJson(const TaggedValue* v);
+// Parses any JSON text into out (fresh storage): objects become script objects, arrays arrays, scalars as
+// Json_ToValue; false (out undefined) when the text does not parse.
+bool ScriptObject_JsonParse(const char* text, TaggedValue* out);
+// The compact JSON text of a value; "null" for values without a JSON form.
+std::string ScriptObject_JsonStringify(const TaggedValue* v);
+
 // A scalar JSON value as a runner value (out is fresh storage): null undefined, boolean and numbers reals, string.
 void Json_ToValue(json_object* value, TaggedValue* out);

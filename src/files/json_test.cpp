@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/object_base.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
 #include "ds/testing/ds_fixture.h"
@@ -92,6 +93,43 @@ TEST_F(JsonTest, AMapThatHoldsItselfPrintsNullWhereItRecurs) {
     const int map = NewMap();
     Put(map, "self", Marked(map, DS_MARK_MAP));
     EXPECT_EQ(Text(FileCall("json_encode", {map})), "{ \"self\": null }");
+    dsMaps.Find(map)->Clear();
+}
+
+// Script objects: parsed from JSON text into objects with a member per name, printed back in the runner's form
+// inside a map (in the order their names were first met) and compactly by the runtime's stringify.
+TEST_F(JsonTest, ScriptObjectsParseEncodeAndStringify) {
+    TaggedValue fox;
+    ASSERT_TRUE(ScriptObject_JsonParse(
+        "{\"jt_name\": \"fox\", \"jt_legs\": 4, \"jt_tags\": [\"red\", 1], \"jt_den\": {\"jt_depth\": 2}, "
+        "\"jt_none\": null}",
+        &fox));
+    ASSERT_EQ(fox.kind, VALUE_OBJECT);
+    const int map = NewMap();
+    Put(map, "fox", fox);
+    EXPECT_EQ(Text(FileCall("json_encode", {map})),
+              "{ \"fox\": { \"jt_name\": \"fox\", \"jt_legs\": 4.000000, \"jt_tags\": [ \"red\", 1.000000 ], "
+              "\"jt_den\": { \"jt_depth\": 2.000000 }, \"jt_none\": null } }");
+    EXPECT_EQ(ScriptObject_JsonStringify(&fox),
+              "{\"jt_name\":\"fox\",\"jt_legs\":4.0,\"jt_tags\":[\"red\",1.0],\"jt_den\":{\"jt_depth\":2.0},"
+              "\"jt_none\":null}");
+
+    // An object that holds itself is null where it recurs; a function object has no JSON form.
+    TaggedValue* self = ZARaziduRira_MemberByName(fox.obj, "jt_den");
+    MemberValue_Release(self);
+    *self = fox;
+    TaggedValue method;
+    Value_MakeMethod(&method);
+    EXPECT_EQ(ScriptObject_JsonStringify(&method), "null");
+    EXPECT_EQ(ScriptObject_JsonStringify(&fox),
+              "{\"jt_name\":\"fox\",\"jt_legs\":4.0,\"jt_tags\":[\"red\",1.0],\"jt_den\":null,\"jt_none\":null}");
+
+    TaggedValue scalar;
+    ASSERT_TRUE(ScriptObject_JsonParse(" 2.5 ", &scalar));
+    EXPECT_EQ(scalar.real, 2.5);
+    TaggedValue broken;
+    EXPECT_FALSE(ScriptObject_JsonParse("{\"jt_name\": ", &broken));
+    EXPECT_EQ(broken.kind, VALUE_UNDEFINED);
     dsMaps.Find(map)->Clear();
 }
 

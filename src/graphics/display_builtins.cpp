@@ -58,9 +58,12 @@ void F_DisplaySetAll(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
 void F_DisplayTestAll(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Answer(result, Display_SetMode(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), true) ? 1 : 0);
 }
+// The frame loop resets the display at the start of the next frame, applying the new level; a countdown already
+// running (a window resize) ends in that reset too.
 void F_DisplayReset(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     GR_Display_SetAA(QBGI32(args, 0) & 0xFF);
     GR_Display_SetVSync(QBGB(args, 1));
+    if (display.resetCountdown == 0) display.resetCountdown = 1;
 }
 void F_DisplayMouseGetX(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Answer(result, GR_Display_GetMouseX());

@@ -90,4 +90,18 @@ TEST_F(DisplayCalls, WindowSetSizeStartsTheCountdownOnlyForANewSize) {
     display = saved;
 }
 
+TEST_F(DisplayCalls, DisplayResetAsksTheFrameLoopForAResetWithoutCuttingAResizeShort) {
+    const DisplayState saved = display;
+    const struct {
+        int32_t countdownBefore, countdownAfter;
+    } cases[] = {{0, 1}, {1, 1}, {10, 10}};
+    for (const auto& c : cases) {
+        display.resetCountdown = c.countdownBefore;
+        Run("display_reset", {0, true});
+        EXPECT_EQ(display.resetCountdown, c.countdownAfter) << c.countdownBefore;
+        EXPECT_TRUE(display.vsync);
+    }
+    display = saved;
+}
+
 }  // namespace display_builtins_test

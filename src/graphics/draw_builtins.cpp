@@ -19,6 +19,7 @@
 namespace {
 
 PathDrawer pathDrawer = nullptr;
+RoomToWindow roomToWindow = nullptr;
 
 uint32_t Colour(TaggedValue* args, int n) { return static_cast<uint32_t>(QBGI32(args, n)); }
 // The outline flags that scripts pass as reals: set when above 0.
@@ -187,8 +188,17 @@ void F_DrawVertexTextureColour(TaggedValue&, CInstance*, CInstance*, int, Tagged
 void F_DrawPrimitiveEnd(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { GR_PrimitiveEnd(); }
 
 // Room coordinates are taken as pixels of the frame until views map them to the window.
+// The window pixel that the room point is drawn at.
 uint32_t PixelAt(TaggedValue* args) {
-    return GR_GetPixel(static_cast<int32_t>(std::floor(QBGF(args, 0))), static_cast<int32_t>(std::floor(QBGF(args, 1))));
+    const double x = QBGR(args, 0), y = QBGR(args, 1);
+    int32_t windowX, windowY;
+    if (roomToWindow != nullptr) {
+        roomToWindow(x, y, windowX, windowY);
+    } else {
+        windowX = static_cast<int32_t>(std::nearbyint(x));
+        windowY = static_cast<int32_t>(std::nearbyint(y));
+    }
+    return GR_GetPixel(windowX, windowY);
 }
 void F_DrawGetPixel(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Answer(result, PixelAt(args) & 0xFFFFFFu);
@@ -356,6 +366,7 @@ std::span<const BuiltinSpec> DrawBuiltins() { return kDrawBuiltins; }
 std::span<const BuiltinSpec> ColourBuiltins() { return kColourBuiltins; }
 
 void DrawBuiltins_SetPathDrawer(PathDrawer drawer) { pathDrawer = drawer; }
+void DrawBuiltins_SetRoomToWindow(RoomToWindow mapping) { roomToWindow = mapping; }
 
 void Colour_ToHSV(uint32_t colour, float& hue, float& saturation, float& value) {
     const float r = static_cast<float>(colour & 0xFF) / 255.0f, g = static_cast<float>((colour >> 8) & 0xFF) / 255.0f,

@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 
 namespace {
-enum Control { kFolderLabel = 1100, kList, kNameLabel, kNameEdit, kMessageLabel };
+enum Control { kFolderLabel = 1100, kList, kNameLabel, kNameEdit, kMessageLabel, kFilterButton };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -48,8 +48,7 @@ void Refresh(DialogForm& form, const FileChooser& chooser) {
 
 FileChooser::FileChooser(Mode mode, const std::string& filter, const std::string& fileName, const std::string& folder)
     : m_mode(mode),
-      m_filterName(Trimmed(Split(filter, '|').front())),
-      m_patterns(Patterns(filter)),
+      m_filters(Filters(filter)),
       m_defaultExtension(mode == kSave ? DefaultExtension(filter) : std::string()),
       m_initialName(DialogText_Cut(fileName, kFileNameLimit)) {
     m_folder = GetWorkingDirectoryUtf8();
@@ -58,17 +57,23 @@ FileChooser::FileChooser(Mode mode, const std::string& filter, const std::string
     Show(".");
 }
 
-std::vector<std::string> FileChooser::Patterns(const std::string& filter) {
+std::vector<FileChooser::FilterEntry> FileChooser::Filters(const std::string& filter) {
     const std::vector<std::string> parts = Split(filter, '|');
-    std::vector<std::string> patterns;
-    if (parts.size() > 1) {
-        for (const std::string& pattern : Split(parts[1], ';')) {
-            if (!Trimmed(pattern).empty()) patterns.push_back(Trimmed(pattern));
+    std::vector<FilterEntry> filters;
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        FilterEntry entry{Trimmed(parts[i]), {}};
+        if (i + 1 < parts.size()) {
+            for (const std::string& pattern : Split(parts[i + 1], ';')) {
+                if (!Trimmed(pattern).empty()) entry.patterns.push_back(Trimmed(pattern));
+            }
         }
+        if (entry.patterns.empty()) entry.patterns.push_back("*");
+        filters.push_back(std::move(entry));
     }
-    if (patterns.empty()) patterns.push_back("*");
-    return patterns;
+    return filters;
 }
+
+std::vector<std::string> FileChooser::Patterns(const std::string& filter) { return Filters(filter).front().patterns; }
 
 std::string FileChooser::DefaultExtension(const std::string& filter) {
     const std::string first = Patterns(filter).front();
@@ -80,9 +85,16 @@ std::string FileChooser::DefaultExtension(const std::string& filter) {
 }
 
 std::string FileChooser::FilterText() const {
+    const FilterEntry& filter = m_filters[static_cast<size_t>(m_filterIndex)];
     std::string patterns;
-    for (const std::string& pattern : m_patterns) patterns += (patterns.empty() ? "" : ";") + pattern;
-    return (m_filterName.empty() ? std::string("Files") : m_filterName) + " (" + patterns + ")";
+    for (const std::string& pattern : filter.patterns) patterns += (patterns.empty() ? "" : ";") + pattern;
+    return (filter.name.empty() ? std::string("Files") : filter.name) + " (" + patterns + ")";
+}
+
+void FileChooser::SelectFilter(int32_t index) {
+    if (index < 0 || index >= FilterCount()) return;
+    m_filterIndex = index;
+    Show(m_folder);
 }
 
 std::string FileChooser::Resolve(const std::string& name) const {
@@ -108,7 +120,7 @@ void FileChooser::Show(const std::string& path) {
             folders.push_back(name + "/");
             continue;
         }
-        for (const std::string& pattern : m_patterns) {
+        for (const std::string& pattern : m_filters[static_cast<size_t>(m_filterIndex)].patterns) {
             if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
                 files.push_back(name);
                 break;
@@ -160,7 +172,11 @@ DialogForm FileChooser_Form(FileChooser& chooser, const std::string& title,
     DialogControl& edit = form.Add(DialogControl::kEdit, kNameEdit, Dialog_Units(50, 155, 223, 14));
     edit.edit.SetLimit(kFileFieldLimit);
     edit.edit.SetText(chooser.InitialName());
-    form.Add(DialogControl::kLabel, kMessageLabel, Dialog_Units(7, 175, 150, 20));
+    form.Add(DialogControl::kLabel, kMessageLabel, Dialog_Units(7, 175, chooser.FilterCount() > 1 ? 100 : 150, 20));
+    // With several filter entries a button steps through them.
+    if (chooser.FilterCount() > 1) {
+        form.Add(DialogControl::kButton, kFilterButton, Dialog_Units(110, 178, 50, 14), "Type");
+    }
     form.Add(DialogControl::kButton, kDialogOk, Dialog_Units(166, 178, 50, 14), chooser.Saving() ? "Save" : "Open");
     form.Add(DialogControl::kButton, kDialogCancel, Dialog_Units(223, 178, 50, 14), "Cancel");
     form.Focus(kNameEdit);
@@ -178,6 +194,11 @@ DialogForm FileChooser_Form(FileChooser& chooser, const std::string& title,
         if (activated) shown.Press(kDialogOk);
     };
     form.onButton = [&chooser, ask](DialogForm& shown, int button) {
+        if (button == kFilterButton) {
+            chooser.SelectFilter((chooser.FilterIndex() + 1) % chooser.FilterCount());
+            Refresh(shown, chooser);
+            return false;
+        }
         if (button != kDialogOk) return true;
         EditField& name = shown.Find(kNameEdit)->edit;
         FileChooser::Outcome outcome = chooser.Accept(name.Text());

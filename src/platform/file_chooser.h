@@ -1,8 +1,10 @@
 // The open and save file choosers apart from their window: the folder shown, its entries (folders first, then the
-// files that the filter's first patterns let through) and what an entered name means. A name may be a path,
+// files that the chosen entry of the filter lets through; the first entry to begin with) and what an entered name
+// means. A name may be a path,
 // relative to the folder shown or absolute, with "/" or "\"; a folder entered is shown instead of being chosen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ class FileChooser {
 public:
     enum Mode { kOpen, kSave };
     enum Outcome { kFolderShown, kChosen, kRefused, kAskOverwrite };
+    // One entry of a filter "description|patterns|description|patterns...", the patterns split at ";".
+    struct FilterEntry {
+        std::string name;
+        std::vector<std::string> patterns;
+    };
 
     // The file name is cut to its buffer (259 bytes); the folder shown is the given one when it exists, else the
     // current folder.
@@ -22,8 +29,12 @@ public:
     // The folder's entries: "../" first (but at the root), then its folders with a trailing "/", then its files.
     const std::vector<std::string>& Entries() const { return m_entries; }
     const std::string& InitialName() const { return m_initialName; }
-    // The description of the filter applied, with its patterns.
+    // The description of the filter entry applied, with its patterns.
     std::string FilterText() const;
+    int32_t FilterCount() const { return static_cast<int32_t>(m_filters.size()); }
+    int32_t FilterIndex() const { return m_filterIndex; }
+    // Applies another entry of the filter (out of range: none changes) and lists the folder through it.
+    void SelectFilter(int32_t index);
     // Shows another folder (a path taken against the one shown).
     void Show(const std::string& path);
 
@@ -34,8 +45,10 @@ public:
     const std::string& Chosen() const { return m_chosen; }
     const std::string& Message() const { return m_message; }
 
-    // The first filter's patterns ("*" when the filter has none) and the save dialog's default extension: the
-    // first pattern's text after its full stop, none when that is empty or a wildcard.
+    // Every entry of the filter, at least one: an entry without patterns lets everything through ("*").
+    static std::vector<FilterEntry> Filters(const std::string& filter);
+    // The first entry's patterns and the save dialog's default extension: the first pattern's text after its full
+    // stop, none when that is empty or a wildcard.
     static std::vector<std::string> Patterns(const std::string& filter);
     static std::string DefaultExtension(const std::string& filter);
 
@@ -43,8 +56,8 @@ private:
     std::string Resolve(const std::string& name) const;
 
     Mode m_mode;
-    std::string m_filterName;
-    std::vector<std::string> m_patterns;
+    std::vector<FilterEntry> m_filters;
+    int32_t m_filterIndex = 0;
     std::string m_defaultExtension;
     std::string m_initialName;
     std::string m_folder;

@@ -69,6 +69,40 @@ TEST_F(Chooser, PatternsAndTheDefaultExtensionComeFromTheFirstFilter) {
     }
 }
 
+// Each description and pattern pair of the filter can be applied; the form's type button steps through them.
+TEST_F(Chooser, EveryEntryOfTheFilterCanBeApplied) {
+    FileChooser chooser(FileChooser::kOpen, "Text|*.txt;*.md|Pictures|*.png|All|*.*|Nothing given", "",
+                        m_folder.Path());
+    ASSERT_EQ(chooser.FilterCount(), 4);
+    const struct {
+        const char* text;
+        std::vector<std::string> files;
+    } expected[] = {
+        {"Text (*.txt;*.md)", {"A.TXT", "b.txt", "notes.md"}},
+        {"Pictures (*.png)", {"picture.png"}},
+        {"All (*.*)", {"A.TXT", "b.txt", "notes.md", "picture.png"}},
+        {"Nothing given (*)", {"A.TXT", "b.txt", "notes.md", "picture.png"}},
+    };
+    DialogForm form = FileChooser_Form(chooser, "Open", [](const std::string&, const std::string&) { return false; });
+    int typeButton = -1;
+    for (const DialogControl& control : form.Controls()) {
+        if (control.kind == DialogControl::kButton && control.text == "Type") typeButton = control.id;
+    }
+    ASSERT_NE(typeButton, -1);
+    for (int32_t index = 0; index < 4; ++index) {
+        std::vector<std::string> entries = {"../", "levels/"};
+        entries.insert(entries.end(), expected[index].files.begin(), expected[index].files.end());
+        EXPECT_EQ(chooser.FilterIndex(), index);
+        EXPECT_EQ(chooser.FilterText(), expected[index].text);
+        EXPECT_EQ(chooser.Entries(), entries) << expected[index].text;
+        form.Press(typeButton);
+    }
+    EXPECT_FALSE(form.Closed());
+    EXPECT_EQ(chooser.FilterIndex(), 0) << "the last entry steps back to the first";
+    chooser.SelectFilter(7);
+    EXPECT_EQ(chooser.FilterIndex(), 0);
+}
+
 TEST_F(Chooser, AnEnteredNameIsChosenShownOrRefused) {
     struct Case {
         const char* what;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/audio_debug.h"
+#include "audio/ogg_audio.h"
 #include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "datafile/options_chunk.h"
@@ -27,7 +29,6 @@ namespace {
 constexpr uint32_t kBanner = 0x1;
 constexpr uint32_t kTimingBars = 0x2;
 constexpr uint32_t kMenu = 0x8;
-constexpr uint32_t kAudioView = 0x10;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The mouse of device 0 in the units of what is on screen: the first view's port when it shows, else the room,
@@ -58,7 +59,8 @@ void DrawBanner(float nominalWidth) {
     Debug_Printf(nominalWidth - 80.0f, 80.0f, kWhite, "CLOSE");
     if ((runner::DebugMask & kMenu) != 0) {
         Debug_Printf(10.0f, 10.0f, kWhite, (runner::DebugMask & kTimingBars) != 0 ? "FPS : ON" : "FPS : OFF");
-        Debug_Printf(10.0f, 30.0f, kWhite, (runner::DebugMask & kAudioView) != 0 ? "AUDIO : ON" : "AUDIO : OFF");
+        Debug_Printf(10.0f, 30.0f, kWhite,
+                     (runner::DebugMask & kDebugOverlayAudio) != 0 ? "AUDIO : ON" : "AUDIO : OFF");
     }
 }
 
@@ -96,7 +98,7 @@ void DebugOverlay_HandleTap(int32_t x, int32_t y, float nominalWidth, float nomi
     } else if (11 <= x && x <= 73 && 11 <= y && y <= 25) {
         mask ^= kTimingBars;
     } else if (10 < x && x < 74 && 30 < y && y < 46) {
-        mask ^= kAudioView;
+        mask ^= kDebugOverlayAudio;
     }
 }
 
@@ -113,7 +115,7 @@ void DebugOverlay_EndFrame() {
     const auto shownRate = static_cast<int32_t>(lastFrameRate);
     if (frameTime > 0) lastFrameRate = 1000000.0f / static_cast<float>(frameTime);
     const uint32_t mask = runner::DebugMask;
-    if ((mask & (kBanner | kTimingBars)) == 0) return;
+    if ((mask & (kBanner | kTimingBars | kDebugOverlayAudio | kDebugOverlaySyncGroup)) == 0) return;
     DebugOverlay_Begin();
     if ((mask & kTimingBars) != 0) {
         if (!run::debuggerPaused) DebugOverlay_DrawTimingBars(nominalWidth);
@@ -121,5 +123,7 @@ void DebugOverlay_EndFrame() {
                        batchCounters.draws);
     }
     if ((mask & kBanner) != 0) DrawBanner(nominalWidth);
+    if ((mask & kDebugOverlayAudio) != 0) AudioDebug_Draw();
+    if ((mask & kDebugOverlaySyncGroup) != 0) COggAudio::DrawDebug();
     DebugOverlay_End();
 }

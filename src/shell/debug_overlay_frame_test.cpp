@@ -1,14 +1,19 @@
 // The overlay's tap sequences and menu on a 640 x 480 window (cells of 64 x 48), and a game run with the timing bars
-// on: every frame ends the overlay's frame with the step's markers in it and measures the rate.
+// on: every frame ends the overlay's frame with the step's markers in it and measures the rate; the audio pages.
 #include "shell/debug_overlay_frame.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
+#include "audio/audio_debug.h"
+#include "core/memory_manager.h"
 #include "core/runner_globals.h"
 #include "graphics/debug_overlay.h"
+#include "graphics/device.h"
+#include "graphics/readback.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/camera.h"
@@ -99,6 +104,45 @@ TEST(DebugOverlayGame, EveryFrameEndsTheOverlayFrameWithTheStepMarkers) {
     }
     harness.End();
     runner::DebugMask = 0;
+}
+
+// White pixels of the back buffer in the band where the audio pages write their first lines.
+int32_t WhiteInTheAudioBand() {
+    constexpr int32_t kWidth = 160, kHeight = 16;
+    uint8_t* block = GR_ReadBackBuffer(0, 98, kWidth, kHeight);
+    if (block == nullptr) return -1;
+    int32_t white = 0;
+    for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, block + 4 * i, 4);
+        if (pixel == 0xFFFFFFFFu) ++white;
+    }
+    MemoryManager::Free(block);
+    return white;
+}
+
+// The audio page lists the library's sources and the sync-group page the chosen group (here none: the count of
+// groups); both write white text from (10, 100), which nothing else of this game draws. A suite of its own, so that
+// its pixels are read in a process where no other game has drawn (CTest runs suites apart).
+TEST(DebugOverlayAudioPages, DrawWhileTheirSwitchesAreOn) {
+    TestGameFunctions = {};
+    TestGame game;
+    game.rooms = {TestRoom("room0", {}, 100001)};
+    game.header.windowWidth = game.rooms[0].width = 320;
+    game.header.windowHeight = game.rooms[0].height = 240;
+    game.header.roomOrder = {0};
+    RunnerHarness harness(game.Build(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    if (!GR_DeviceExists()) GTEST_SKIP() << "no OpenGL device";
+    harness.RunFrames(1);
+    EXPECT_EQ(WhiteInTheAudioBand(), 0);
+    for (const uint32_t page : {kDebugOverlayAudio, kDebugOverlaySyncGroup}) {
+        runner::DebugMask = page;
+        harness.RunFrames(1);
+        EXPECT_GT(WhiteInTheAudioBand(), 0) << page;
+    }
+    runner::DebugMask = 0;
+    harness.End();
 }
 
 }  // namespace debug_overlay_frame_test

@@ -16,6 +16,7 @@
 #include "core/object_base.h"
 #include "core/shared_string.h"
 #include "files/load_save.h"
+#include "input/io_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/game_save.h"
@@ -127,6 +128,20 @@ TEST_F(GameSaveGame, ALoadRestoresTheRoomItsInstancesTheGlobalsAndTheScoreAtTheN
     ASSERT_NE(run::captionScore, nullptr);
     EXPECT_STREQ(run::captionScore->text, "Points");
     EXPECT_STREQ(run::captionLives != nullptr ? run::captionLives->text : "", "") << "no caption: an empty one";
+}
+
+// A key held when the load applies is let go: the load clears the keyboard and mouse state, as a room that
+// replaces the world from a save would otherwise see keys pressed in the game left behind.
+TEST_F(GameSaveGame, ALoadClearsTheKeyboardAndMouse) {
+    constexpr int kKey = 65;
+    GameSave_File("input.sav");
+    io::incoming.keyDown[kKey] = 1;
+    m_harness->RunFrames(1);
+    ASSERT_EQ(io::step.keyDown[kKey], 1) << "held without a load";
+    ASSERT_TRUE(GameLoad_File("input.sav"));
+    m_harness->RunFrames(1);
+    EXPECT_EQ(io::step.keyDown[kKey], 0);
+    EXPECT_EQ(io::incoming.keyDown[kKey], 0);
 }
 
 TEST_F(GameSaveGame, ADamagedOrTruncatedSaveChangesNothing) {

@@ -117,6 +117,7 @@ void RegisterGraphicsFunctions() {
     SurfaceBuiltins_SetRoomHooks({ResizeApplicationSurface, CurrentRoomSize});
     Surface_SetStackEmptiedHook(GUI_RestoreProjection);
     WindowBuiltins_SetMouseHooks({Window_ViewsMouseX, Window_ViewsMouseY, Window_ViewMouseX, Window_ViewMouseY});
+    DrawBuiltins_SetRoomToWindow(Window_FromRoomPosition);
     const std::span<const BuiltinSpec> tables[] = {
         DisplayBuiltins(), WindowBuiltins(), DrawBuiltins(), ColourBuiltins(), SpriteDrawBuiltins(),
         BackgroundBuiltins(gameData.header.generation), FontTextureBuiltins(), TextureBuiltins(), TextBuiltins(),

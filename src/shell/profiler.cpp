@@ -88,7 +88,6 @@ struct ProfilerState {
   int32_t currentNode = 0;
   std::vector<uint32_t> captureBuffer;
   int32_t builtinCount = 0;
-  int32_t codeCount = 0;
 };
 
 ProfilerState g_profiler;
@@ -129,6 +128,18 @@ int32_t ChildWithId(int32_t parent, uint32_t id) {
   return index;
 }
 
+// A code record's name by its code index: its compiled function's, else that of a listed record.
+std::string CodeName(int32_t index) {
+  if (const CompiledFunction *entry = Code_CompiledFunction(index);
+      entry != nullptr && entry->name != nullptr)
+    return entry->name;
+  for (const CCode *code = Code_ListHead(); code != nullptr; code = code->next) {
+    if (code->index == index && code->name != nullptr)
+      return code->name;
+  }
+  return "<?>";
+}
+
 std::string MarkerName(uint32_t id) {
   const uint32_t name = NameOf(id);
   switch (CategoryOf(id)) {
@@ -136,12 +147,8 @@ std::string MarkerName(uint32_t id) {
     return name < kPS_SectionCount
                ? std::string("[") + kSectionNames[name] + "]"
                : "<?>";
-  case kProfileCode: {
-    const CCode *code = static_cast<int32_t>(name) < g_profiler.codeCount
-                            ? Code_Get(static_cast<int32_t>(name))
-                            : nullptr;
-    return code != nullptr && code->name != nullptr ? code->name : "<?>";
-  }
+  case kProfileCode:
+    return CodeName(static_cast<int32_t>(name));
   case kProfileBuiltin: {
     const char *builtin = nullptr;
     BuiltinRoutine routine = nullptr;
@@ -186,11 +193,10 @@ void Init(const char *dumpFile, int32_t intervalSeconds, bool newFormat) {
   g_profiler.dumpIntervalSeconds = intervalSeconds;
   ResetTree();
   Profiler_On = false;
-  Profiler_SetPopHook(Pop);
+  Profiler_SetHooks(Push, Pop);
   if (g_profiler.captureFrames)
     g_profiler.captureBuffer.reserve(kInitialCaptureWords);
   g_profiler.builtinCount = Function_Count();
-  g_profiler.codeCount = Code_ListCount();
   if (g_profiler.dumpWanted) {
     g_profiler.enabled = true;
     const bool hasFolder = std::strchr(dumpFile, '/') != nullptr ||

@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-// Marker categories.
-enum ProfilerCategory : uint32_t {
-  kProfileBuiltin =
-      0,            // a built-in function, by its index in the built-in table
-  kProfileCode = 1, // a code record, by its position in the code table
-  kProfileSection = 6, // a runner section, by ProfilerSection
-};
+#include "core/profiler_link.h"
 
 enum ProfilerSection : uint32_t {
   kPS_HandleCollision,

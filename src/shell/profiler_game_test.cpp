@@ -1,5 +1,6 @@
 // A game run with -profiledump: the report written at the end of the run holds
-// the step and drawing sections that every frame passed through.
+// the step and drawing sections that every frame passed through, the event
+// code that ran and the built-ins it called.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/testing/builtin_calls.h"
 #include "files/testing/temp_sandbox.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -55,6 +57,41 @@ TEST(ProfilerGame, ProfileDumpReportsTheStepAndDrawSections) {
   }
   EXPECT_DOUBLE_EQ(CallsPerFrame(text, "[DoAStep]"), 1.0);
   EXPECT_DOUBLE_EQ(CallsPerFrame(text, "[HandleStep]"), 3.0);
+}
+
+// The step event calls a built-in twice.
+void StepCallsABuiltin(CInstance *self, CInstance *) {
+  for (int i = 0; i < 2; ++i) {
+    core_testing::CallByName<core_testing::Result>("random_get_seed", {}, self);
+  }
+}
+
+constexpr CompiledFunction kStepFunctions[] = {
+    {"kzl_Object_ObjCounter_Step_0", StepCallsABuiltin, nullptr},
+};
+
+TEST(ProfilerGame, ProfileDumpListsTheEventCodeAndTheBuiltInsItCalls) {
+  TempSandbox sandbox;
+  const std::string report = sandbox.Root() + "/profile.txt";
+  TestGame game = OneRoomGame();
+  datafile::ObjectDefinition object;
+  object.name = "ObjCounter";
+  object.events = {datafile::ObjectEvent{3, 0, 0}};
+  game.objects = {object};
+  game.rooms = {TestRoom("room0", {0}, 100001)};
+  TestGameFunctions = kStepFunctions;
+  {
+    RunnerHarness harness(game.Build(), TestGame_Link,
+                          {"-headless", "-profiledump", report, "5"});
+    ASSERT_TRUE(harness.Started());
+    harness.RunFrames(30);
+    harness.End();
+  }
+  TestGameFunctions = {};
+  const std::string text = TempSandbox::Read(report);
+  EXPECT_DOUBLE_EQ(CallsPerFrame(text, "kzl_Object_ObjCounter_Step_0"), 1.0)
+      << text;
+  EXPECT_DOUBLE_EQ(CallsPerFrame(text, "random_get_seed"), 2.0) << text;
 }
 
 } // namespace profiler_game_test

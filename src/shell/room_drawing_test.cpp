@@ -1,8 +1,9 @@
 // Room drawing end to end, run headless: sprites shown where the instances stand over the room's background colour,
-// and a surface target left open by a draw handler.
+// the cursor sprite at the mouse, and a surface target left open by a draw handler.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include "graphics/image_decode.h"
 #include "graphics/readback.h"
 #include "graphics/surface.h"
+#include "input/io_state.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "sprite_writer.h"
 #include "texture_writer.h"
 #include "world/room.h"
 #include "world/room_draw.h"
+#include "world/run_state.h"
 
 namespace room_drawing_test {
 
@@ -87,6 +90,30 @@ TEST(RoomDrawing, BothInstancesShowOverTheBackgroundColour) {
     EXPECT_EQ(at(14, 11), kRed);
     EXPECT_EQ(at(39, 21), kRed);
     MemoryManager::Free(block);
+    EXPECT_EQ(harness.End(), 0);
+}
+
+// The cursor sprite is drawn at the mouse in window pixels, above the room; none when cursor_sprite names no
+// sprite.
+TEST(RoomDrawing, TheCursorSpriteIsDrawnAtTheMouse) {
+    TestGameFunctions = {};
+    RunnerHarness harness(SpriteGame(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    if (!GR_DeviceExists()) GTEST_SKIP() << "no OpenGL device";
+    const auto pixelAtMouse = [] {
+        uint8_t* block = GR_ReadBackBuffer(io::mouseX + 1, io::mouseY + 1, 1, 1);
+        uint32_t pixel = 0;
+        if (block != nullptr) std::memcpy(&pixel, block, 4);
+        MemoryManager::Free(block);
+        return pixel;
+    };
+    run::cursorSprite = 7;  // no such sprite
+    harness.RunFrames(1);
+    EXPECT_EQ(pixelAtMouse(), kRed) << io::mouseX << ", " << io::mouseY;
+    run::cursorSprite = 0;
+    harness.RunFrames(1);
+    EXPECT_EQ(pixelAtMouse(), kBlue) << io::mouseX << ", " << io::mouseY;
+    run::cursorSprite = -1;
     EXPECT_EQ(harness.End(), 0);
 }
 

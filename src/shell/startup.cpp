@@ -67,6 +67,7 @@
 #include "world/gestures.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/run_state.h"
 #include "world/script.h"
@@ -160,7 +161,7 @@ void Runner_InitGameState() {
     run::showScore = true;
     run::showLives = false;
     run::showHealth = false;
-    run::viewCurrent = 0;
+    RoomDraw.viewCurrent = 0;
     run::roomTransition = 0;
     pendingRoomCode = -1;
     run::stepCounter = 0;

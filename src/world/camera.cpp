@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/builtin_function.h"
 #include "core/ibuffer.h"
@@ -51,42 +52,6 @@ bool ReadMatrix(IBuffer* buffer, Matrix4x4& m) {
     return true;
 }
 
-// The instance the camera follows: the instance of that id, or the object's first live instance.
-CInstance* FollowedInstance(int32_t target) {
-    if (target < 0) return nullptr;
-    if (target >= kFirstInstanceId) {
-        CInstance* instance = Instance_FindById(target);
-        return instance != nullptr && Instance_IsActive(instance) ? instance : nullptr;
-    }
-    CObject* object = Object_Find(target);
-    if (object == nullptr) return nullptr;
-    for (ObjectInstanceNode* node = object->instances.first; node != nullptr; node = node->next) {
-        if (Instance_IsActive(node->instance)) return node->instance;
-    }
-    return nullptr;
-}
-
-// One axis of following: the border rule, the clamp to the room, then the speed limit.
-float Follow(float view, float size, float border, float speed, float target, float roomSize) {
-    float p;
-    if (2.0f * border >= size) {
-        p = target - size * 0.5f;
-    } else if (view > target - border) {
-        p = target - border;
-    } else if (target + border > view + size) {
-        p = target + border - size;
-    } else {
-        p = view;
-    }
-    p = std::max(0.0f, p);
-    if (p + size > roomSize) p = roomSize - size;
-    if (speed >= 0.0f) {
-        if (view > p && view - p > speed) p = view - speed;
-        if (p > view && p - view > speed) p = view + speed;
-    }
-    return p;
-}
-
 float Length3(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 // A clip-space point (x, y, 0, 1) mapped by m, divided through by w.
@@ -108,6 +73,40 @@ CameraCacheEntry cameraCache[kCameraCacheSize];
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f; }
 
 }  // namespace
+
+CInstance* View_FollowedInstance(int32_t target) {
+    if (target < 0) return nullptr;
+    if (target >= kFirstInstanceId) {
+        CInstance* instance = Instance_FindById(target);
+        return instance != nullptr && Instance_IsActive(instance) ? instance : nullptr;
+    }
+    CObject* object = Object_Find(target);
+    if (object == nullptr) return nullptr;
+    for (ObjectInstanceNode* node = object->instances.first; node != nullptr; node = node->next) {
+        if (Instance_IsActive(node->instance)) return node->instance;
+    }
+    return nullptr;
+}
+
+float View_Follow(float view, float size, float border, float speed, float target, float roomSize) {
+    float p;
+    if (2.0f * border >= size) {
+        p = target - size * 0.5f;
+    } else if (view > target - border) {
+        p = target - border;
+    } else if (target + border > view + size) {
+        p = target + border - size;
+    } else {
+        p = view;
+    }
+    p = std::max(0.0f, p);
+    if (p + size > roomSize) p = roomSize - size;
+    if (speed >= 0.0f) {
+        if (view > p && view - p > speed) p = view - speed;
+        if (p > view && p - view > speed) p = view + speed;
+    }
+    return p;
+}
 
 CCamera::CCamera()
     : ProjectionMatrix(Identity()),
@@ -207,6 +206,21 @@ void CCamera::Apply() {
     GR_SetMatrices(nullptr, &ViewMatrix, &ProjectionMatrix);
 }
 
+void CCamera::GetViewBox(float& left, float& top, float& right, float& bottom) {
+    if (ViewDirty) Rebuild();
+    left = top = std::numeric_limits<float>::infinity();
+    right = bottom = -std::numeric_limits<float>::infinity();
+    constexpr float kClipCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    for (const auto& corner : kClipCorners) {
+        float p[3];
+        MapPoint(InverseViewProjectionMatrix, corner[0], corner[1], p);
+        left = std::min(left, p[0]);
+        right = std::max(right, p[0]);
+        top = std::min(top, p[1]);
+        bottom = std::max(bottom, p[1]);
+    }
+}
+
 Matrix4x4 CCamera::ProjectionForTarget() const {
     Matrix4x4 m = ProjectionMatrix;
     if (Surface_StackDepth() > 0) {
@@ -218,13 +232,13 @@ Matrix4x4 CCamera::ProjectionForTarget() const {
 void CCamera::Update() {
     if (UpdateScript != -1) {
         RunScript(UpdateScript);
-    } else if (CInstance* instance = FollowedInstance(Target); instance != nullptr) {
+    } else if (CInstance* instance = View_FollowedInstance(Target); instance != nullptr) {
         const float tx = std::floor(instance->x);
         const float ty = std::floor(instance->y);
         const float roomWidth = CurrentRoom != nullptr ? static_cast<float>(CurrentRoom->width) : 0.0f;
         const float roomHeight = CurrentRoom != nullptr ? static_cast<float>(CurrentRoom->height) : 0.0f;
-        ViewX = Follow(ViewX, ViewWidth, BorderX, SpeedX, tx, roomWidth);
-        ViewY = Follow(ViewY, ViewHeight, BorderY, SpeedY, ty, roomHeight);
+        ViewX = View_Follow(ViewX, ViewWidth, BorderX, SpeedX, tx, roomWidth);
+        ViewY = View_Follow(ViewY, ViewHeight, BorderY, SpeedY, ty, roomHeight);
         Rebuild();
     }
     if (ViewDirty) Rebuild();

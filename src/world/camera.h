@@ -12,6 +12,12 @@
 class CInstance;
 class IBuffer;
 
+// Following, shared by cameras and the views of rooms without cameras. The followed instance: the instance of that
+// id, or the object's first live instance. One axis: the border rule, the clamp to the room, then the speed limit
+// (negative: none).
+CInstance* View_FollowedInstance(int32_t target);
+float View_Follow(float view, float size, float border, float speed, float target, float roomSize);
+
 class CCamera {
 public:
     // Identity matrices (the combined ones zero until a matrix is set), every script -1, no target, 2D.
@@ -32,6 +38,8 @@ public:
     void RunScript(int32_t script);
     void RunBeginScript() { RunScript(BeginScript); }
     void RunEndScript() { RunScript(EndScript); }
+    // The room-space box around the four corners of what the camera shows, its matrices brought up to date first.
+    void GetViewBox(float& left, float& top, float& right, float& bottom);
     // The six matrices and the rectangle with its angle; nothing else.
     void CopyFrom(const CCamera& other);
 

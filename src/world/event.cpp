@@ -39,7 +39,7 @@ bool CEvent::Execute(CInstance* self, CInstance* other) {
     ActionRelative = false;
     bool ok = true;
     if (const CompiledEvent routine = Code_EventRoutine(code)) {
-        Code_RunEventRoutine(routine, self, other);
+        Code_RunEventRoutine(code, routine, self, other);
     } else {
         TaggedValue scratch;
         Value_InitUndefined(&scratch);

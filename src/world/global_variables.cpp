@@ -32,6 +32,7 @@
 #include "world/game_speed.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/run_state.h"
 #include "world/script.h"
@@ -285,7 +286,7 @@ bool SV_ViewVisible(CInstance*, int32_t index, const Value* v) {
     if (RoomView* view = View(index)) view->visible = set;
     return true;
 }
-bool GV_ViewCurrent(CInstance*, int32_t, Value* out) { return Variable_Real(out, run::viewCurrent); }
+bool GV_ViewCurrent(CInstance*, int32_t, Value* out) { return Variable_Real(out, RoomDraw.viewCurrent); }
 
 // Input of the first device.
 bool GV_MouseX(CInstance*, int32_t, Value* out) { return Variable_Real(out, Window_ViewsMouseX(0)); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "collision/bounding_box.h"
 #include "core/game_data_flags.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
@@ -11,9 +12,12 @@
 #include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/draw_state.h"
+#include "graphics/matrix.h"
 #include "graphics/render_state.h"
+#include "graphics/shader_resource.h"
 #include "graphics/state_manager.h"
 #include "graphics/surface.h"
+#include "input/io_state.h"
 #include "particles/particle_system.h"
 #include "platform/window_settings.h"
 #include "sprites/sprite.h"
@@ -26,6 +30,7 @@
 #include "world/layer.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/run_state.h"
 #include "world/tilemap_draw.h"
 #include "world/script.h"
 
@@ -208,6 +213,7 @@ void DrawLayers(const GR_ViewBounds& rect) {
     for (CLayer* layer = CurrentRoom->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         GR_SetDepth(LayerDrawDepth(layer));
+        Layer_SetShader(layer->shader);
         Layer_RunScript(layer->id, layer->beginScript, kEventDraw, kDrawNormal);
         for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
             if (element->kind == eLayerElement_Instance) {
@@ -240,6 +246,7 @@ void DrawLayers(const GR_ViewBounds& rect) {
             }
         }
         Layer_RunScript(layer->id, layer->endScript, kEventDraw, kDrawNormal);
+        Layer_ResetShader(layer->shader);
     }
     GR_Batch_Flush();
 }
@@ -370,6 +377,34 @@ void DrawViews() {
     GR_Batch_Flush();
 }
 
+// A view of a room without cameras follows its object.
+void FollowViewObject(RoomView& v, const CRoom& room) {
+    CInstance* instance = View_FollowedInstance(v.object);
+    if (instance == nullptr) return;
+    CInstance_FreshBox(instance);
+    v.xview = View_Follow(v.xview, v.wview, static_cast<float>(v.hborder), static_cast<float>(v.hspeed),
+                          std::floor(instance->x), static_cast<float>(room.width));
+    v.yview = View_Follow(v.yview, v.hview, static_cast<float>(v.vborder), static_cast<float>(v.vspeed),
+                          std::floor(instance->y), static_cast<float>(room.height));
+}
+
+// The cursor sprite above everything, in window pixels, never culled.
+void DrawCursor() {
+    CSprite* sprite = Sprite_Get(run::cursorSprite);
+    if (sprite == nullptr) return;
+    Matrix4x4 viewMatrix;
+    Matrix_Identity(viewMatrix);
+    viewMatrix(3, 0) = -static_cast<float>(DisplayWidth()) * 0.5f;
+    viewMatrix(3, 1) = -static_cast<float>(DisplayHeight()) * 0.5f;
+    viewMatrix(3, 2) = 16000.0f;
+    GR_SetMatrix(kMatrixView, viewMatrix);
+    const bool cullingOff = spriteCullingOff;
+    spriteCullingOff = true;
+    sprite->DrawExt(static_cast<float>(run::stepCounter), static_cast<float>(io::mouseX),
+                    static_cast<float>(io::mouseY), 1.0f, 1.0f, 0.0f, 0xFFFFFFu, 1.0f);
+    spriteCullingOff = cullingOff;
+}
+
 void DrawGUI() {
     RoomDraw.guiDrawing = true;
     const GR_ViewBounds rect = GUI_SetupProjection();
@@ -404,6 +439,14 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t subt
     CurrentEvent = saved;
 }
 
+void Layer_SetShader(int32_t shader) {
+    if (shader != -1) Shader_Set(shader);
+}
+
+void Layer_ResetShader(int32_t shader) {
+    if (shader != -1) Shader_Reset();
+}
+
 void DrawLayerInstance(CInstance* instance) {
     if (!IsDrawable(instance)) return;
     if (HasDrawEvent(instance, kDrawNormal)) {
@@ -436,6 +479,7 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
     if (LayerScriptInstance == nullptr && !anyObject) return false;
     for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
+        Layer_SetShader(layer->shader);
         Layer_RunScript(layer->id, layer->beginScript, type, subtype);
         GR_SetDepth(LayerDrawDepth(layer));
         for (CLayerElement* element = layer->elements.first;
@@ -446,6 +490,7 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
             DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
         }
         Layer_RunScript(layer->id, layer->endScript, type, subtype);
+        Layer_ResetShader(layer->shader);
     }
     return cleared;
 }
@@ -486,7 +531,7 @@ void Views_Update() {
     if (!room->viewsEnabled) return;
     int32_t left = 999999, top = 999999, right = -999999, bottom = -999999;
     for (int32_t index = 0; index < kRoomViewCount; ++index) {
-        const RoomView& v = room->views[index];
+        RoomView& v = room->views[index];
         if (!v.visible) continue;
         if (LayerModeEnabled) {
             if (CCamera* camera = CameraManager().GetCamera(v.camera); camera != nullptr) {
@@ -494,6 +539,8 @@ void Views_Update() {
                 camera->Update();
                 s.viewCurrent = 0;
             }
+        } else {
+            FollowViewObject(v, *room);
         }
         left = std::min(left, v.xport);
         top = std::min(top, v.yport);
@@ -559,6 +606,7 @@ void DrawRoom() {
     threeDMode = false;
     if (!LayerModeEnabled) GR_SetDepth(0.0f);
     DrawGUI();
+    DrawCursor();
     threeDMode = post3D;
     s.viewCurrent = 0;
 }

@@ -52,5 +52,8 @@ void DrawTheRoom(const GR_ViewBounds& viewRect);
 void Views_Update();
 // Runs a layer's begin or end script with event_object the layer id and the given event type and number.
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t subtype);
+// A layer's shader is selected while the layer is drawn or its draw events run, and reset after it; -1: none.
+void Layer_SetShader(int32_t shader);
+void Layer_ResetShader(int32_t shader);
 // An instance's own drawing: its draw event when its object has one, else its sprite.
 void DrawLayerInstance(CInstance* instance);

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_data_flags.h"
+#include "datafile/game_data_image.h"
 #include "graphics/draw_state.h"
+#include "graphics/shader_resource.h"
+#include "shader_writer.h"
 #include "world/camera.h"
 #include "world/instance_lifecycle.h"
 #include "world/layer.h"
@@ -33,13 +38,19 @@ std::string Name(int32_t subtype) {
     }
 }
 
+// " shader N" when a shader is selected.
+std::string SelectedShader() {
+    const ShaderResource* shader = Shader_Pending();
+    return shader != nullptr ? " shader " + std::to_string(shader->index) : "";
+}
 void LogDraw(CInstance* self, CInstance*) {
-    g_log.push_back(Name(CurrentEvent.eventNumber) + " " + std::to_string(self->id));
+    g_log.push_back(Name(CurrentEvent.eventNumber) + " " + std::to_string(self->id) + SelectedShader());
     if (CurrentEvent.eventNumber == kDrawNormal) g_drawDepth = GR_DrawDepth;
 }
 TaggedValue& LayerScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
     g_log.push_back("layer " + std::to_string(CurrentEvent.eventObject) + " type " +
-                    std::to_string(CurrentEvent.eventType) + " number " + std::to_string(CurrentEvent.eventNumber));
+                    std::to_string(CurrentEvent.eventType) + " number " + std::to_string(CurrentEvent.eventNumber) +
+                    SelectedShader());
     return result;
 }
 enum Function { kLogDraw, kLayerScript };
@@ -110,6 +121,88 @@ TEST_F(RoomDrawTest, LayersDrawInTheirOrderAndTheirScriptsSeeTheDrawEvent) {
                                                "end " + std::to_string(nearId)}));
     Layer_FreeAllLayers(&room);
     Script_Free();
+}
+
+// One shader, id 0, loaded from its chunk; it does not compile here, which selecting it does not need.
+void LoadOneShader() {
+    datafile::ShaderInfo shader;
+    shader.name = "shd_tint";
+    datafile::DataFileWriter writer;
+    datafile::WriteShaders(writer, {std::optional<datafile::ShaderInfo>(shader)});
+    static GameDataImage image;
+    image = GameDataImage(writer.Build());
+    GameData_WalkChunks(image, [](ChunkReader& chunk) {
+        if (std::strcmp(chunk.Tag(), "SHDR") == 0) SHDR_Load(chunk);
+    });
+    ASSERT_EQ(Shader_Count(), 1);
+}
+
+TEST_F(RoomDrawTest, ALayersShaderIsSelectedWhileItsElementsAndScriptsRunAndResetAfter) {
+    const int32_t shadedId = Create(0)->id;
+    const int32_t plainId = Create(0)->id;
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_layer", kLayerScript}});
+    LoadOneShader();
+    CRoom& room = world.Room();
+    CLayer* shaded = Layer_Create(&room, 100, "shaded");
+    CLayer* plain = Layer_Create(&room, 50, "plain");
+    shaded->shader = 0;
+    shaded->beginScript = shaded->endScript = 0;
+    Layer_AddInstance(&room, shaded, Instance_FindById(shadedId));
+    Layer_AddInstance(&room, plain, Instance_FindById(plainId));
+    g_log.clear();
+    DrawTheRoom(view.bounds);
+    const std::string script = "layer " + std::to_string(shaded->id) + " type 8 number ";
+    const std::string inShaded = std::to_string(shadedId) + " shader 0", inPlain = std::to_string(plainId);
+    EXPECT_EQ(g_log, (std::vector<std::string>{script + "72 shader 0", "begin " + inShaded, script + "72 shader 0",
+                                               "begin " + inPlain, script + "0 shader 0", "draw " + inShaded,
+                                               script + "0 shader 0", "draw " + inPlain, script + "73 shader 0",
+                                               "end " + inShaded, script + "73 shader 0", "end " + inPlain}));
+    EXPECT_EQ(Shader_Pending(), nullptr);
+    Layer_FreeAllLayers(&room);
+    Script_Free();
+    Shader_FreeAll();
+}
+
+struct FollowCase {
+    const char* what;
+    bool byId;
+    float x, y;
+    int32_t speed;
+    float viewX, viewY;
+};
+
+// The view starts at (0, 0), 200 by 100, with borders of 32, in a room of 1000 by 600.
+const FollowCase kFollowCases[] = {
+    {"inside the borders: no move", false, 100, 50, -1, 0, 0},
+    {"past the right and bottom borders", false, 500, 300, -1, 332, 232},
+    {"by instance id", true, 500, 300, -1, 332, 232},
+    {"held at the room's far edges", false, 990, 590, -1, 800, 500},
+    {"limited by the speed", false, 500, 300, 5, 5, 5},
+};
+
+TEST_F(RoomDrawTest, AViewOfARoomWithoutCamerasFollowsItsObject) {
+    LayerModeEnabled = false;  // views without cameras
+    CInstance* followed = Create(0);
+    CRoom& room = world.Room();
+    room.width = 1000;
+    room.height = 600;
+    room.viewsEnabled = true;
+    RoomView& v = room.views[0];
+    v.visible = true;
+    v.wview = 200;
+    v.hview = 100;
+    for (const FollowCase& c : kFollowCases) {
+        v.xview = v.yview = 0;
+        v.hspeed = v.vspeed = c.speed;
+        v.object = c.byId ? followed->id : object;
+        followed->x = c.x;
+        followed->y = c.y;
+        Views_Update();
+        EXPECT_EQ(v.xview, c.viewX) << c.what;
+        EXPECT_EQ(v.yview, c.viewY) << c.what;
+    }
 }
 
 }  // namespace room_draw_test

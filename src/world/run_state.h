@@ -38,8 +38,6 @@ inline bool captionSet = false;
 inline SharedString* captionScore = nullptr;
 inline SharedString* captionLives = nullptr;
 inline SharedString* captionHealth = nullptr;
-// The view being drawn.
-inline int32_t viewCurrent = 0;
 // The running action of the current event (its index from 0) and its relative flag.
 inline int32_t actionIndex = 0;
 inline bool actionRelative = false;

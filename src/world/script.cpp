@@ -140,7 +140,9 @@ TaggedValue& Script_CallByIndex(CInstance* self, CInstance* other, TaggedValue& 
     const CScript* script = Script_Get(scriptIndex);
     if (script == nullptr || script->codeIndex < 0) return result;
     const CompiledFunction* entry = Code_CompiledFunction(script->codeIndex);
-    if (entry != nullptr && entry->script != nullptr) entry->script(self, other, result, argc, args);
+    if (entry == nullptr || entry->script == nullptr) return result;
+    const ProfilerMarker marker(kProfileCode, static_cast<uint32_t>(script->codeIndex));
+    entry->script(self, other, result, argc, args);
     return result;
 }
 

@@ -33,6 +33,12 @@ double Scale(int32_t value, int32_t margin, int32_t bufferSize, double target) {
     return span > 0 ? (value - margin) * target / span : value - margin;
 }
 
+// The inverse of Scale: a target coordinate back to window pixels.
+double Unscale(double value, int32_t margin, int32_t bufferSize, double target) {
+    const int32_t span = bufferSize - 2 * margin;
+    return span > 0 ? value * span / target + margin : value + margin;
+}
+
 // The views that draw through their ports: shown, with views on, not drawing into a surface.
 const RoomView* EligibleView(int32_t view) {
     const CRoom* room = CurrentRoom;
@@ -147,6 +153,45 @@ void Window_ToRoomPosition(int32_t windowX, int32_t windowY, int32_t& x, int32_t
     }
     x = Trunc(Scale(windowX, rect.left, BufferWidth(), room->width));
     y = Trunc(Scale(windowY, rect.top, BufferHeight(), room->height));
+}
+
+void View_RoomToWindow(int32_t view, double x, double y, int32_t& windowX, int32_t& windowY) {
+    windowX = Round(x);
+    windowY = Round(y);
+    const RoomView* v = EligibleView(view);
+    if (v == nullptr || v->wport == 0 || v->hport == 0) return;
+    double px, py;  // in the port
+    if (LayerModeEnabled) {
+        CCamera* camera = CameraManager().GetCamera(v->camera);
+        if (camera == nullptr) return;
+        if (camera->IsDirty()) camera->Rebuild();
+        const Matrix4x4& m = camera->GetViewProjMat();
+        double w = x * m(0, 3) + y * m(1, 3) + m(3, 3);
+        if (w == 0) w = 1;
+        const double nx = (x * m(0, 0) + y * m(1, 0) + m(3, 0)) / w;
+        const double ny = (x * m(0, 1) + y * m(1, 1) + m(3, 1)) / w;
+        px = (nx + 1) * 0.5 * v->wport;
+        py = (1 - ny) * 0.5 * v->hport;
+    } else {
+        if (v->wview == 0 || v->hview == 0) return;
+        double ex = x - v->xview, ey = y - v->yview;
+        if (std::fabs(v->angle) >= 0.0001) {
+            // Turn back about the view's centre.
+            const double r = -v->angle * M_PI / 180.0;
+            const double dx = x - (v->xview + v->wview / 2.0), dy = y - (v->yview + v->hview / 2.0);
+            ex = std::cos(r) * dx - std::sin(r) * dy + v->wview / 2.0;
+            ey = std::sin(r) * dx + std::cos(r) * dy + v->hview / 2.0;
+        }
+        px = ex * v->wport / v->wview;
+        py = ey * v->hport / v->hview;
+    }
+    const DrawRect rect = Window_GetDrawRect();
+    windowX = Round(Unscale((px + v->xport) * RoomDraw.portScaleX, rect.left, BufferWidth(), SurfaceWidth()));
+    windowY = Round(Unscale((py + v->yport) * RoomDraw.portScaleY, rect.top, BufferHeight(), SurfaceHeight()));
+}
+
+void Window_FromRoomPosition(double x, double y, int32_t& windowX, int32_t& windowY) {
+    View_RoomToWindow(RoomDraw.viewCurrent, x, y, windowX, windowY);
 }
 
 int32_t Window_ViewAtPosition(int32_t windowX, int32_t windowY) {

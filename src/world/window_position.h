@@ -19,6 +19,11 @@ void Window_ToViewPosition(int32_t view, int32_t windowX, int32_t windowY, int32
 void Window_ToRoomPosition(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y);
 // The view under a window point; -1 when none or without a room.
 int32_t Window_ViewAtPosition(int32_t windowX, int32_t windowY);
+// A room point through view `view` (its camera, or its rectangle and angle; then its port and the draw rectangle)
+// to window pixels, each rounded to the nearest; the rounded point itself when the view is not shown.
+void View_RoomToWindow(int32_t view, double x, double y, int32_t& windowX, int32_t& windowY);
+// The same through the view being drawn.
+void Window_FromRoomPosition(double x, double y, int32_t& windowX, int32_t& windowY);
 // Device 0 to 9's mouse in room coordinates (the raw client position without a room); 0 for other devices.
 int32_t Window_ViewsMouseX(int32_t device);
 int32_t Window_ViewsMouseY(int32_t device);

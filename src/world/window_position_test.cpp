@@ -144,4 +144,45 @@ TEST_F(WindowPositionTest, ThroughAViewsCameraThePointLandsWhereTheCameraDrawsIt
     CameraManager().DestroyCamera(camera->GetID());
 }
 
+// Room points go to the window pixels they are drawn at, the way back from the window: through the port's offset
+// and the view's scale, a turned view, a camera, and the rounded point itself without a shown view.
+TEST_F(WindowPositionTest, ARoomPointMapsToTheWindowPixelTheViewDrawsItAt) {
+    SetView(0, 100, 50, 100, 50, 0, 0, 200, 100);  // room (100, 50) + 2x over the whole window
+    SetView(1, 0, 0, 200, 100, 100, 50, 100, 50);  // room (0, 0) at half scale in the bottom right quarter
+    m_room.views[1].angle = 90;
+    CCamera* camera = CameraManager().CreateCamera();
+    camera->SetViewX(100);
+    camera->SetViewY(40);
+    camera->SetViewWidth(100);
+    camera->SetViewHeight(50);
+    camera->Rebuild();
+    const struct {
+        bool layers;
+        int32_t view;
+        double x, y;
+        int32_t wx, wy;
+    } cases[] = {
+        {false, 0, 100, 50, 0, 0},       {false, 0, 150.2, 74.8, 100, 50}, {false, 0, 125.4, 50, 51, 0},
+        {false, 1, 100, 50, 150, 75},    // the centre stays where it is when the view turns
+        {false, 2, 10.4, 20.6, 10, 21},  // not shown: the point itself
+        {true, 0, 100, 40, 0, 0},        {true, 0, 150, 85, 100, 90},
+    };
+    for (const auto& c : cases) {
+        LayerModeEnabled = c.layers;
+        m_room.views[0].camera = camera->GetID();
+        int32_t wx = -1, wy = -1;
+        View_RoomToWindow(c.view, c.x, c.y, wx, wy);
+        EXPECT_EQ(wx, c.wx) << c.view << ": " << c.x << " " << c.y;
+        EXPECT_EQ(wy, c.wy) << c.view << ": " << c.x << " " << c.y;
+    }
+    // A turned view: the way back lands on the point again.
+    LayerModeEnabled = false;
+    int32_t wx = 0, wy = 0, x = 0, y = 0;
+    View_RoomToWindow(1, 80, 30, wx, wy);
+    Window_ToViewPosition(1, wx, wy, x, y);
+    EXPECT_NEAR(x, 80, 2);
+    EXPECT_NEAR(y, 30, 2);
+    CameraManager().DestroyCamera(camera->GetID());
+}
+
 }  // namespace window_position_test
