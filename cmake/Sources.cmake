@@ -113,8 +113,9 @@ function(runner_add_folder_tests dir)
     # told apart from ours: no leak check here.
     set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
-  # The game's programs are not yet run whole.
-  if(target MATCHES "^game_")
+  # The game's programs are not yet run whole, nor the shell's, whose harness games still meet state an earlier
+  # game of the program left (audio groups, the alarm stage's variables, drawing after the real game's manifest).
+  if(target MATCHES "^game_" OR target STREQUAL "shell")
     set(whole OFF)
   else()
     set(whole ON)

@@ -90,6 +90,10 @@ void CreateInto(ParticleSystem& system, float x, float y, int32_t type, int32_t 
         return;
     }
     count = std::min(count, kMostParticlesAtOnce);
+    // Room for the whole count at once: growing by the step alone would copy the array once a step.
+    if (count > 0 && system.particles.capacity() - system.particles.size() < static_cast<size_t>(count)) {
+        system.particles.reserve(system.particles.size() + static_cast<size_t>(count));
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (system.particles.size() == system.particles.capacity()) {
             system.particles.reserve(system.particles.size() + kParticleGrowth);

@@ -118,7 +118,7 @@ TEST_F(PhysicsBuiltins, AWorldScaleThatIsNoNumberAbove0IsRefused) {
         SCOPED_TRACE(scale);
         Call("physics_world_create", {scale});
         EXPECT_EQ(room.World().scale, 0.1f);
-        EXPECT_EQ(errors.Last(), "physics_world_create() The scale of a physics world must be a number above 0");
+        EXPECT_NE(errors.LastReport().find("physics_world_create() The scale of a physics world must be a number above 0"), std::string::npos);
     }
 }
 

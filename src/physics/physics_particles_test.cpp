@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/ibuffer.h"
 #include "core/testing/raised_errors.h"
@@ -121,12 +122,12 @@ TEST_F(PhysicsParticlesTest, RadiiThatWouldNeverFillAGroupAreRefused) {
         SCOPED_TRACE(radius);
         Call("physics_particle_set_radius", {radius});
         EXPECT_EQ(Real("physics_particle_get_radius"), 10.0) << "the radius kept";
-        EXPECT_EQ(errors.Last(), "physics_particle_set_radius() The particle radius must be a number above 0");
+        EXPECT_NE(errors.LastReport().find("physics_particle_set_radius() The particle radius must be a number above 0"), std::string::npos);
     }
     Begin(0, 0);
     Call("physics_particle_group_box", {1e6, 1e6});
     EXPECT_EQ(Real("physics_particle_group_end"), -1);
-    EXPECT_EQ(errors.Last(), "physics_particle_group_end() The group's shape is too large for the particle radius");
+    EXPECT_NE(errors.LastReport().find("physics_particle_group_end() The group's shape is too large for the particle radius"), std::string::npos);
     EXPECT_EQ(Real("physics_particle_count"), 0);
 
     Call("physics_particle_set_radius", {1e-3});
