@@ -151,7 +151,9 @@ double ParseDecimal(std::string_view text) {
     if (literal[0] == '.') literal.insert(0, 1, '0');
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-    if (read.ec == std::errc::result_out_of_range) return DecimalPower(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (read.ec == std::errc::result_out_of_range) {
+        return DecimalPower(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return value;
 }
 

@@ -114,11 +114,12 @@ TEST_F(PhysicsBuiltins, CreatingTheWorldAgainKeepsItsBodies) {
 
 // Positions are divided by the scale on the way out: a scale that is no number above 0 would make them NaN.
 TEST_F(PhysicsBuiltins, AWorldScaleThatIsNoNumberAbove0IsRefused) {
+    const std::string refused = "physics_world_create() The scale of a physics world must be a number above 0";
     for (const double scale : {0.0, -0.5, std::nan("")}) {
         SCOPED_TRACE(scale);
         Call("physics_world_create", {scale});
         EXPECT_EQ(room.World().scale, 0.1f);
-        EXPECT_NE(errors.LastReport().find("physics_world_create() The scale of a physics world must be a number above 0"), std::string::npos);
+        EXPECT_NE(errors.LastReport().find(refused), std::string::npos);
     }
 }
 
