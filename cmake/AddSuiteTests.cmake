@@ -3,7 +3,7 @@
 # context) is paid once per suite rather than once per test, while each suite still starts from a fresh process.
 # With TEST_WHOLE set it also adds the whole program as one test, named after the program, which shows that no
 # suite depends on what another left behind; it writes its files into a folder of its own, so that it may run
-# beside the program's suites.
+# beside the program's suites (its temporary files already take names of their own).
 # Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty), TEST_WHOLE and TEST_WHOLE_DIR.
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
@@ -26,8 +26,8 @@ foreach(line IN LISTS lines)
 endforeach()
 if(TEST_WHOLE)
   string(REGEX REPLACE "/$" "" whole_name "${TEST_NAME_PREFIX}")
-  file(MAKE_DIRECTORY "${TEST_WHOLE_DIR}/tmp" "${TEST_WHOLE_DIR}/data")
-  set(whole_environment ${TEST_ENVIRONMENT} "TMPDIR=${TEST_WHOLE_DIR}/tmp" "XDG_DATA_HOME=${TEST_WHOLE_DIR}/data")
+  file(MAKE_DIRECTORY "${TEST_WHOLE_DIR}/data")
+  set(whole_environment ${TEST_ENVIRONMENT} "XDG_DATA_HOME=${TEST_WHOLE_DIR}/data")
   add_test("${whole_name}" "${TEST_PROGRAM}")
   # The whole program takes as long as all its suites together: it gets the time of a whole run, not of a suite.
   set_tests_properties("${whole_name}" PROPERTIES TIMEOUT 1500 WORKING_DIRECTORY "${TEST_WHOLE_DIR}"
