@@ -8,6 +8,7 @@
 #include "audio/legacy_sound.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
 #include "datafile/options_chunk.h"
 #include "graphics/draw_primitives.h"
 #include "sprites/sprite.h"
@@ -30,7 +31,9 @@ void DrawSprite(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
         Error_Report("Trying to draw a non-existing sprite.", false);
         return;
     }
-    const double subimage = QBGI32(args, 3) < 0 ? self->imageIndex : QBGI32(args, 3);
+    // A negative subimage is the caller's own frame; one that is no instance has none and draws the first.
+    const CInstance* instance = Self_Instance(self);
+    const double subimage = QBGI32(args, 3) >= 0 ? QBGI32(args, 3) : instance != nullptr ? instance->imageIndex : 0;
     Action_Call("draw_sprite_ext", self, {static_cast<double>(sprite), subimage, X(self, args, 1), Y(self, args, 2),
                                           1.0, 1.0, 0.0, static_cast<double>(kWhite), 1.0});
 }

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
 #include "core/shared_string.h"
 #include "core/timing.h"
 #include "core/value_conversion.h"
@@ -248,17 +249,17 @@ void Fullscreen(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
 
 constexpr BuiltinSpec kFlowActions[] = {
     {"action_if", If, 1},
-    {"action_if_aligned", IfAligned, 2},
-    {"action_if_collision", IfCollision, 3},
+    {"action_if_aligned", OnSelfInstance<IfAligned>, 2},
+    {"action_if_collision", OnSelfInstance<IfCollision>, 3},
     {"action_if_dice", IfDice, 1},
-    {"action_if_empty", IfEmpty, 3},
+    {"action_if_empty", OnSelfInstance<IfEmpty>, 3},
     {"action_if_health", IfHealth, 2},
     {"action_if_life", IfLife, 2},
     {"action_if_mouse", IfMouse, 1},
     {"action_if_next_room", IfNextRoom, 0},
     {"action_if_previous_room", IfPreviousRoom, 0},
     {"action_if_number", IfNumber, 3},
-    {"action_if_object", IfObject, 3},
+    {"action_if_object", OnSelfInstance<IfObject>, 3},
     {"action_if_question", IfQuestion, 1},
     {"action_if_score", IfScore, 2},
     {"action_if_sound", IfSound, 1},
@@ -272,7 +273,7 @@ constexpr BuiltinSpec kFlowActions[] = {
     {"action_save_game", SaveGame, 1},
     {"action_load_game", LoadGame, 1},
     {"action_execute_script", ExecuteScript, 6},
-    {"action_inherited", Inherited, 0},
+    {"action_inherited", OnSelfInstance<Inherited>, 0},
     {"action_sleep", Sleep, 2},
     {"action_set_score", SetScore, 1},
     {"action_set_life", SetLife, 1},

@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
 #include "datafile/game_data.h"
@@ -31,9 +32,15 @@ double Action_Call(const char* name, CInstance* self, std::initializer_list<Acti
 
 float Action_Relative(float value, float current) { return ActionRelative ? current + value : value; }
 
-float Action_RelativeX(const CInstance* self, float x) { return ActionRelative && self != nullptr ? self->x + x : x; }
+float Action_RelativeX(CInstance* self, float x) {
+    const CInstance* instance = Self_Instance(self);
+    return ActionRelative && instance != nullptr ? instance->x + x : x;
+}
 
-float Action_RelativeY(const CInstance* self, float y) { return ActionRelative && self != nullptr ? self->y + y : y; }
+float Action_RelativeY(CInstance* self, float y) {
+    const CInstance* instance = Self_Instance(self);
+    return ActionRelative && instance != nullptr ? instance->y + y : y;
+}
 
 std::string Action_Text(TaggedValue* args, int n) {
     char* formatted = String_Format(&args[n]);

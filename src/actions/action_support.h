@@ -39,8 +39,8 @@ void Action_Forward(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue*
 // The relative rule: a value added to the current one, a point moved by self's position, while the relative flag
 // is set.
 float Action_Relative(float value, float current);
-float Action_RelativeX(const CInstance* self, float x);
-float Action_RelativeY(const CInstance* self, float y);
+float Action_RelativeX(CInstance* self, float x);
+float Action_RelativeY(CInstance* self, float y);
 
 // The argument as text; unless the data file is new-format each "#" becomes a line break and each "\#" a "#".
 std::string Action_Text(TaggedValue* args, int n);

@@ -94,7 +94,8 @@ int32_t Audio_CreateBufferSound(int32_t bufferIndex, int32_t format, int32_t rat
         return -1;
     }
     offset = std::max(offset, 0);
-    if (static_cast<int64_t>(offset) + length > used) {
+    // A negative length would reach the library as a huge byte count.
+    if (length < 0 || static_cast<int64_t>(offset) + length > used) {
         debugOutputConsole.Output(
             "audio_create_buffer_sound: not enough data in buffer to create sound with offset %d length %d", offset,
             length);

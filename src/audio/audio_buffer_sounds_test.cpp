@@ -82,10 +82,12 @@ TEST_F(AudioBufferSoundsTest, OffsetsAndLengthsAreCheckedAgainstTheWrittenBytes)
     const int32_t empty = Buffer_Create(64, 1, 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(Audio_CreateBufferSound(buffer, kBufferU8, 1000, 600, 401, kAudioMono), -1);
+    EXPECT_EQ(Audio_CreateBufferSound(buffer, kBufferU8, 1000, 600, -1, kAudioMono), -1);
     EXPECT_EQ(Audio_CreateBufferSound(999, kBufferU8, 1000, 0, 0, kAudioMono), -1);
     EXPECT_EQ(Audio_CreateBufferSound(empty, kBufferU8, 1000, 0, 0, kAudioMono), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "audio_create_buffer_sound: not enough data in buffer to create sound with offset 600 length 401"
+              "audio_create_buffer_sound: not enough data in buffer to create sound with offset 600 length -1"
               "audio_create_buffer_sound: Invalid buffer id: 999\n"
               "audio_create_buffer_sound: not queueing data, buffer " +
                   std::to_string(empty) + " is empty\n");

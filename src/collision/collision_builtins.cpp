@@ -8,6 +8,7 @@
 #include "collision/bounding_box.h"
 #include "collision/instance_queries.h"
 #include "core/instance.h"
+#include "core/self_instance.h"
 #include "ds/ds_list.h"
 #include "world/instance_iterator.h"
 #include "world/instance_lifecycle.h"
@@ -110,7 +111,9 @@ void CollisionCircleList(TaggedValue& result, CInstance* self, CInstance*, int, 
 }
 
 // -1 and -2 name self and other where a built-in takes them as the caller's instances.
-int32_t ResolveSelfOther(int32_t target, const CInstance* self, const CInstance* other) {
+int32_t ResolveSelfOther(int32_t target, CInstance* self, CInstance* other) {
+    self = Self_Instance(self);
+    other = Self_Instance(other);
     if (target == -1 && self != nullptr) return self->id;
     if (target == -2 && other != nullptr) return other->id;
     return target;
@@ -299,12 +302,12 @@ constexpr BuiltinSpec kCollisionBuiltins[] = {
     {"rectangle_in_rectangle", RectangleInRectangle, 8},
     {"rectangle_in_triangle", RectangleInTriangle, 10},
     {"rectangle_in_circle", RectangleInCircle, 7},
-    {"place_free", PlaceFree, 2},
-    {"place_empty", PlaceEmpty, 2},
-    {"place_meeting", PlaceMeeting, 3},
-    {"place_snapped", PlaceSnapped, 2},
-    {"instance_place", InstancePlace, 3},
-    {"instance_place_list", InstancePlaceList, 5},
+    {"place_free", OnSelfInstance<PlaceFree>, 2},
+    {"place_empty", OnSelfInstance<PlaceEmpty>, 2},
+    {"place_meeting", OnSelfInstance<PlaceMeeting>, 3},
+    {"place_snapped", OnSelfInstance<PlaceSnapped>, 2},
+    {"instance_place", OnSelfInstance<InstancePlace>, 3},
+    {"instance_place_list", OnSelfInstance<InstancePlaceList>, 5},
     {"instance_position", InstancePosition, 3},
     {"instance_position_list", InstancePositionList, 5},
     {"position_empty", PositionEmpty, 2},
@@ -313,8 +316,8 @@ constexpr BuiltinSpec kCollisionBuiltins[] = {
     {"position_destroy", PositionDestroy, 2},
     {"instance_nearest", InstanceNearest, 3},
     {"instance_furthest", InstanceFurthest, 3},
-    {"distance_to_point", DistanceToPoint, 2},
-    {"distance_to_object", DistanceToObject, 1},
+    {"distance_to_point", OnSelfInstance<DistanceToPoint>, 2},
+    {"distance_to_object", OnSelfInstance<DistanceToObject>, 1},
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "core/script_object_services.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -101,6 +103,31 @@ double ParseHex(std::string_view digits) {
     return value;
 }
 
+// The power of ten of the first significant digit of a well-formed decimal literal, for one too large or too small
+// for a double (so past either end of the exponents a double holds; the exponent saturates).
+int64_t DecimalPower(std::string_view text) {
+    int64_t power = -1;
+    bool significant = false, fraction = false;
+    size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            fraction = true;
+            continue;
+        }
+        significant = significant || text[i] != '0';
+        if (!fraction && significant) ++power;
+        if (fraction && !significant) --power;
+    }
+    if (!significant) return 0;
+    int64_t exponent = 0;
+    int64_t sign = 1;
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '-') sign = -1;
+        if (IsDigit(text[i])) exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), int64_t{1} << 40);
+    }
+    return power + sign * exponent;
+}
+
 // Digits with an optional fraction (at least one digit in all), then an optional exponent, and nothing else.
 double ParseDecimal(std::string_view text) {
     size_t i = 0;
@@ -123,7 +150,10 @@ double ParseDecimal(std::string_view text) {
     std::string literal(text);
     if (literal[0] == '.') literal.insert(0, 1, '0');
     double value = 0.0;
-    std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    const std::from_chars_result read = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (read.ec == std::errc::result_out_of_range) {
+        return DecimalPower(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     return value;
 }
 

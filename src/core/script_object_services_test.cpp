@@ -4,8 +4,11 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "core/tagged_value.h"
+#include "core/testing/builtin_calls.h"
 
 namespace script_object_services_test {
 
@@ -28,6 +31,25 @@ TEST(JSToNumber, WholeDecimalOrHexadecimalTexts) {
         {"5.", 5},       {"\t3\n", 3},    {"-0X10", -16},   {"2E-2", 0.02}, {"00012", 12},     {"0xff", 255},
     };
     for (const auto& c : numbers) EXPECT_EQ(ToNumber(c.text), c.expected) << c.text;
+}
+
+// A literal past the largest double reads as an infinity of its sign, one below the smallest as 0.
+TEST(JSToNumber, LiteralsBeyondADoubleReadAsInfinityOrZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double expected;
+    } numbers[] = {
+        {"1e999", inf},          {"-1e999", -inf},       {"0.0001e313", inf}, {"1e-999", 0},
+        {"12345e-330", 0},       {"1000e306", inf},      {"0.00e999", 0},     {"1e99999999999999999999", inf},
+        {"1e-99999999999999999999", 0},
+    };
+    for (const auto& c : numbers) EXPECT_EQ(ToNumber(c.text), c.expected) << c.text;
+    std::string longDigits = "1" + std::string(400, '0');
+    EXPECT_EQ(ToNumber(longDigits.c_str()), inf);
+    EXPECT_EQ(ToNumber(("0." + std::string(400, '0') + "1").c_str()), 0);
+    core_testing::Result r = core_testing::Call("abs", {"1e999"});
+    EXPECT_EQ(r.v.real, inf) << "a text argument that starts with a digit";
 }
 
 TEST(JSToNumber, AnythingElseIsTheFailureNaN) {

@@ -9,6 +9,7 @@
 #include "core/instance_hooks.h"
 #include "core/instance_id_map.h"
 #include "core/object_base.h"
+#include "core/self_instance.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
 #include "core/variable_access.h"
@@ -85,8 +86,8 @@ void variable_global_set(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*
 template <typename Test>
 bool AnyTargeted(int32_t target, CInstance* self, CInstance* other, Test test) {
     auto candidate = [&](CInstance* i) { return i != nullptr && Instance_IsActive(i) && test(i); };
-    if (target == kTargetSelf) return candidate(self);
-    if (target == kTargetOther) return candidate(other);
+    if (target == kTargetSelf) return candidate(Self_Instance(self));
+    if (target == kTargetOther) return candidate(Self_Instance(other));
     if (target >= kFirstInstanceId) return candidate(Instance_FindById(target));
     if (target == kTargetAll) {
         const InstanceList* room = InstanceHooks_RoomInstances();

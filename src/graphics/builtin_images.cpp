@@ -137,6 +137,11 @@ void BuiltinImages_SetTable(const uint8_t* newTable) {
 }
 
 void BuiltinImages_Init() {
+    // Textures made from the table point into it: it is drawn once for the run and only recorded again.
+    if (!ownTable.empty()) {
+        BuiltinImages_SetTable(ownTable.data());
+        return;
+    }
     std::vector<std::vector<uint8_t>> images(kFirstPicture);
     for (int32_t i = 0; i < 15; ++i) AppendRaw(images[static_cast<size_t>(i)], 64, 64, Shape(i));
     std::vector<uint32_t> font(kDebugFontImageWidth * kDebugFontImageHeight);

@@ -12,8 +12,8 @@ constexpr int32_t kBuiltinImageCount = 18;
 
 // Table layout: u32 count N, then N pairs (u32 size in bytes, u32 offset from the table's start), then the images.
 void BuiltinImages_SetTable(const uint8_t* table);
-// Draws the runner's own images into a table kept for the run and records it; the two pictures (16 and 17) are
-// drawn when first asked for.
+// Draws the runner's own images into a table kept for the run (once: textures made from it point into it) and
+// records it; the two pictures (16 and 17) are drawn when first asked for.
 void BuiltinImages_Init();
 bool BuiltinImages_Contains(const void* pointer);
 // The entry's data and size; none and 0 past the count.

@@ -36,4 +36,17 @@ TEST(BuiltinImages, PicturesAreDrawnOnFirstUseAtTheirSizeAndCountAsBuiltin) {
     EXPECT_EQ(size, 0u);
 }
 
+// Textures made from the table (the debug overlay's font) point into it: starting the table again keeps it.
+TEST(BuiltinImages, StartingTheTableAgainKeepsTheImagesInPlace) {
+    BuiltinImages_Init();
+    uint32_t size = 0;
+    const uint8_t* font = BuiltinImages_Get(15, size);
+    const uint8_t* picture = BuiltinImages_Get(16, size);
+    BuiltinImages_SetTable(nullptr);
+    BuiltinImages_Init();
+    EXPECT_EQ(BuiltinImages_Get(15, size), font);
+    EXPECT_EQ(BuiltinImages_Get(16, size), picture);
+    EXPECT_TRUE(BuiltinImages_Contains(font));
+}
+
 }  // namespace builtin_images_test

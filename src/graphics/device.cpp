@@ -63,6 +63,9 @@ void ReleaseDeviceObjects() {
 }  // namespace
 
 bool GR_D3D_InitDisplay(DisplayWindow* window, int32_t width, int32_t height, uint32_t flags) {
+    // A pass of the game (game_restart, game_change, the next game of a test) starts with the display as a fresh
+    // process has it: the last pass's buffer size would otherwise stretch this one's frames.
+    if (!GR_DeviceExists()) display = DisplayState{};
     if (display.bufferWidth == 0 || display.bufferHeight == 0) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window->Handle(), &w, &h);

@@ -18,6 +18,9 @@ namespace {
 constexpr int32_t kBufferStartSize = 16384;
 constexpr int32_t kGrowBuffer = 1;
 constexpr int32_t kMaxSide = 65535;  // a GIF's screen width and height are 16-bit
+// Every frame is held whole until the GIF is saved, at five bytes a pixel while it is made: a screen of more pixels
+// than a 4096-pixel square is refused.
+constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 constexpr int32_t kQuantiserSampleFactor = 30;
 
 GifFileType* Find(int32_t id) {
@@ -156,6 +159,7 @@ int32_t Gif_FixedPaletteIndex(uint32_t colour) {
 
 int32_t Gif_Open(int32_t width, int32_t height, std::optional<uint32_t> background) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return -1;
+    if (int64_t{width} * height > kMaxPixels) return -1;
     const int32_t buffer = Buffer_Create(kBufferStartSize, kGrowBuffer, 1);
     if (Buffer_Get(buffer) == nullptr) return -1;
     int error = 0;

@@ -148,6 +148,13 @@ TEST_F(GifCalls, OpenWithoutSizeIsAnErrorAndTheBackgroundIsAPaletteIndex) {
     EXPECT_EQ(Call("gif_open", {8}), -1);
     EXPECT_NE(errors.LastReport().find("gif_open: must specify dimensions for gif"), std::string::npos);
 
+    // Frames are held whole until saved: a screen past a 4096-pixel square is refused before any is made.
+    EXPECT_EQ(Call("gif_open", {65535, 65535}), -1);
+    EXPECT_EQ(Call("gif_open", {4097, 4096}), -1);
+    const double largest = Call("gif_open", {16384, 1024});
+    EXPECT_GE(largest, 0);
+    Buffer_Free(static_cast<int32_t>(Call("gif_save_buffer", {largest})));
+
     const double id = Call("gif_open", {8, 4, 0x0000FF});
     ASSERT_GE(id, 0);
     const auto handle = static_cast<int32_t>(Call("gif_save_buffer", {id}));

@@ -7,6 +7,7 @@
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
 #include "core/memory_manager.h"
+#include "core/value_conversion.h"
 #include "files/load_save.h"
 #include "graphics/draw_state.h"
 #include "graphics/legacy3d_primitive.h"
@@ -190,7 +191,7 @@ bool Model3D_Read(Model3D& model, std::string_view text) {
         }
         for (int32_t s = 0; s < 10; ++s) {
             if (ModelItem_IntegerSlot(item.kind, s)) {
-                item.s[s].i = static_cast<int32_t>(values[s]);
+                item.s[s].i = Real_TruncateInt32(values[s]);
             } else {
                 item.s[s].f = values[s];
             }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,9 @@ TEST_F(Models, TextIsReadWhateverTheLineEndsAndCountsOnlyBoundTheLines) {
         {"huge count", "100\n2000000000\n2 1 2 3 0 0 0 0 0 0 0\n3 4 5 6 255 1 0 0 0 0 0", expected, true},
         {"count below the lines", "100\n1\n2 1 2 3 0 0 0 0 0 0 0\n3 4 5 6 255 1 0 0 0 0 0\n", {expected[0]}, true},
         {"wrong version", "101\n1\n2 1 2 3 0 0 0 0 0 0 0\n", {}, false},
+        // A whole-number field past an int32 or no number at all reads as the processor's indefinite integer.
+        {"integers past an int", "100\n2\n3 4 5 6 1e30 1 0 0 0 0 0\n3 4 5 6 nan 1 0 0 0 0 0\n",
+         {{3, 4, 5, 6, INT32_MIN, 1, 0, 0, 0, 0, 0}, {3, 4, 5, 6, INT32_MIN, 1, 0, 0, 0, 0, 0}}, true},
         {"empty", "", {}, false},
     };
     const int32_t id = Create();

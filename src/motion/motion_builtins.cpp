@@ -3,6 +3,7 @@
 #include "collision/instance_queries.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_commands.h"
 #include "motion/motion_grid.h"
@@ -190,34 +191,34 @@ void PotentialPathObject(TaggedValue& result, CInstance* self, CInstance*, int, 
 }
 
 constexpr BuiltinSpec kMotionBuiltins[] = {
-    {"motion_set", MotionSet, 2},
-    {"motion_add", MotionAdd, 2},
-    {"path_start", PathStart, 4},
-    {"path_end", PathEnd, 0},
-    {"move_random", MoveRandom, 2},
-    {"move_snap", MoveSnap, 2},
-    {"move_wrap", MoveWrap, 3},
-    {"move_towards_point", MoveTowardsPoint, 3},
-    {"move_contact", MoveContact, 1},
-    {"move_contact_all", MoveContactAll, 2},
-    {"move_contact_solid", MoveContactSolid, 2},
-    {"move_outside_all", MoveOutsideAll, 2},
-    {"move_outside_solid", MoveOutsideSolid, 2},
-    {"move_bounce", MoveBounceSolid, 1},
-    {"move_bounce_all", MoveBounceAll, 1},
-    {"move_bounce_solid", MoveBounceSolid, 1},
+    {"motion_set", OnSelfInstance<MotionSet>, 2},
+    {"motion_add", OnSelfInstance<MotionAdd>, 2},
+    {"path_start", OnSelfInstance<PathStart>, 4},
+    {"path_end", OnSelfInstance<PathEnd>, 0},
+    {"move_random", OnSelfInstance<MoveRandom>, 2},
+    {"move_snap", OnSelfInstance<MoveSnap>, 2},
+    {"move_wrap", OnSelfInstance<MoveWrap>, 3},
+    {"move_towards_point", OnSelfInstance<MoveTowardsPoint>, 3},
+    {"move_contact", OnSelfInstance<MoveContact>, 1},
+    {"move_contact_all", OnSelfInstance<MoveContactAll>, 2},
+    {"move_contact_solid", OnSelfInstance<MoveContactSolid>, 2},
+    {"move_outside_all", OnSelfInstance<MoveOutsideAll>, 2},
+    {"move_outside_solid", OnSelfInstance<MoveOutsideSolid>, 2},
+    {"move_bounce", OnSelfInstance<MoveBounceSolid>, 1},
+    {"move_bounce_all", OnSelfInstance<MoveBounceAll>, 1},
+    {"move_bounce_solid", OnSelfInstance<MoveBounceSolid>, 1},
 };
 
 constexpr BuiltinSpec kPlanningBuiltins[] = {
-    {"mp_linear_step", LinearStep, 4},
-    {"mp_linear_path", LinearPath, 5},
-    {"mp_linear_step_object", LinearStepObject, 4},
-    {"mp_linear_path_object", LinearPathObject, 5},
+    {"mp_linear_step", OnSelfInstance<LinearStep>, 4},
+    {"mp_linear_path", OnSelfInstance<LinearPath>, 5},
+    {"mp_linear_step_object", OnSelfInstance<LinearStepObject>, 4},
+    {"mp_linear_path_object", OnSelfInstance<LinearPathObject>, 5},
     {"mp_potential_settings", SetPotentialSettings, 4},
-    {"mp_potential_step", PotentialStep, 4},
-    {"mp_potential_path", PotentialPath, 6},
-    {"mp_potential_step_object", PotentialStepObject, 4},
-    {"mp_potential_path_object", PotentialPathObject, 6},
+    {"mp_potential_step", OnSelfInstance<PotentialStep>, 4},
+    {"mp_potential_path", OnSelfInstance<PotentialPath>, 6},
+    {"mp_potential_step_object", OnSelfInstance<PotentialStepObject>, 4},
+    {"mp_potential_path_object", OnSelfInstance<PotentialPathObject>, 6},
     {"mp_grid_create", GridCreate, 6},
     {"mp_grid_destroy", GridDestroy, 1},
     {"mp_grid_clear_all", GridClearAll, 1},

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr float kPointSpeed = 100.0f;
+// A grid holds four bytes a cell and its path search more: cell counts past this many are refused.
+constexpr int64_t kMostCells = int64_t{1} << 24;
 constexpr uint32_t kForbiddenColour = 0x0000FF;
 constexpr uint32_t kFreeColour = 0x008000;
 
@@ -225,8 +227,12 @@ CGrid* Grid(int32_t index) {
 }  // namespace
 
 int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t h, int32_t v, int32_t cellWidth, int32_t cellHeight) {
-    if (cellWidth < 1 || cellHeight < 1 || h < 1 || v < 1 || static_cast<int64_t>(h) * v > INT32_MAX) {
+    if (cellWidth < 1 || cellHeight < 1 || h < 1 || v < 1) {
         Error_Report("mp_grid_create: the cell size and the cell counts must be 1 or more.", false);
+        return -1;
+    }
+    if (static_cast<int64_t>(h) * v > kMostCells) {
+        Error_Report("mp_grid_create: a grid may have at most 16777216 cells.", false);
         return -1;
     }
     auto grid = std::make_unique<CGrid>(left, top, h, v, cellWidth, cellHeight);

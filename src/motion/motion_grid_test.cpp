@@ -163,6 +163,13 @@ TEST_F(MotionGrid, CellSizesAndCountsBelowOneAreRefused) {
     EXPECT_TRUE(Reported("mp_grid_create: the cell size and the cell counts must be 1 or more."));
 }
 
+TEST_F(MotionGrid, GridsOfMoreThanSixteenMillionCellsAreRefused) {
+    EXPECT_EQ(Real("mp_grid_create", {0, 0, 65536, 32768, 1, 1}), -1);
+    EXPECT_TRUE(Reported("mp_grid_create: a grid may have at most 16777216 cells."));
+    EXPECT_EQ(MotionGrid_Count(), 0);
+    EXPECT_GE(Real("mp_grid_create", {0, 0, 4096, 4096, 1, 1}), 0) << "the largest grid";
+}
+
 TEST_F(MotionGrid, AMissingPathIsReported) {
     const int32_t grid = Grid();
     EXPECT_EQ(Real("mp_grid_path", {grid, 99, 16, 16, 48, 16, 0}), 0);

@@ -208,4 +208,29 @@ TEST_F(ParticleBuiltinsTest, RainFallsFromAboveTheRoomAcrossItsWidth) {
     }
 }
 
+// Counts come straight from scripts: the least one is one in INT32_MAX and a huge one makes a bounded number.
+TEST_F(ParticleBuiltinsTest, BurstStreamAndCreateCountsAreBounded) {
+    const double system = Real("part_system_create");
+    const double type = Real("part_type_create");
+    const double emitter = Real("part_emitter_create", {system});
+    Call("part_emitter_region", {system, emitter, 0, 10, 0, 10, 0, 0});
+    const auto count = [&] { return Real("part_particles_count", {system}); };
+
+    Call("part_emitter_burst", {system, emitter, type, -2147483648.0});
+    Call("part_particles_create", {system, 0, 0, type, -2147483648.0});
+    EXPECT_LE(count(), 2);
+
+    const double most = 100000;
+    Call("part_particles_clear", {system});
+    Call("part_emitter_burst", {system, emitter, type, 2e9});
+    EXPECT_EQ(count(), most);
+    Call("part_particles_clear", {system});
+    Call("part_particles_create", {system, 0, 0, type, 2e9});
+    EXPECT_EQ(count(), most);
+    Call("part_particles_clear", {system});
+    Call("part_emitter_stream", {system, emitter, type, 2e9});
+    Call("part_system_update", {system});
+    EXPECT_EQ(count(), most);
+}
+
 }  // namespace particle_builtins_test

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr size_t kParticleGrowth = 100;
+// The most particles one creation, burst or stream step makes: a larger count makes this many, so that no count a
+// script gives asks for more memory than the busiest effect needs.
+constexpr int32_t kMostParticlesAtOnce = 100000;
 
 std::vector<std::unique_ptr<ParticleSystem>>& Systems() {
     static std::vector<std::unique_ptr<ParticleSystem>> systems;
@@ -42,7 +45,7 @@ double RandomIn(double a, double b) { return b - a > 0 ? a + Random1() * (b - a)
 int32_t RandomBelow(int32_t n) { return static_cast<int32_t>(Random_Below(n)); }
 
 // One in |n| when n < 0: true when the whole part of random(1) x |n| is 0.
-bool OneIn(int32_t n) { return static_cast<int32_t>(Random1() * std::abs(n)) == 0; }
+bool OneIn(int32_t n) { return static_cast<int64_t>(Random1() * -static_cast<double>(n)) == 0; }
 
 Particle NewParticle(const ParticleType& t, int32_t type, float x, float y) {
     Particle p;
@@ -86,6 +89,11 @@ void CreateInto(ParticleSystem& system, float x, float y, int32_t type, int32_t 
         releaseConsole.Output("part_particles_create :: particle type does not exist!\n");
         return;
     }
+    count = std::min(count, kMostParticlesAtOnce);
+    // Room for the whole count at once: growing by the step alone would copy the array once a step.
+    if (count > 0 && system.particles.capacity() - system.particles.size() < static_cast<size_t>(count)) {
+        system.particles.reserve(system.particles.size() + static_cast<size_t>(count));
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (system.particles.size() == system.particles.capacity()) {
             system.particles.reserve(system.particles.size() + kParticleGrowth);
@@ -119,9 +127,11 @@ bool ShapeAccepts(int32_t shape, double a, double b) {
 
 void EmitInto(ParticleSystem& system, const ParticleEmitter& e, int32_t type, int32_t number) {
     if (number < 0) {
-        if (RandomBelow(-number) != 0) return;
+        // -INT32_MIN is no int32: the least count reads as one in INT32_MAX.
+        if (RandomBelow(number == INT32_MIN ? INT32_MAX : -number) != 0) return;
         number = 1;
     }
+    number = std::min(number, kMostParticlesAtOnce);
     system.particles.reserve(system.particles.size() + static_cast<size_t>(number));
     for (int32_t made = 0; made < number;) {
         double a = RandomFraction(e.distribution), b = RandomFraction(e.distribution);

@@ -9,6 +9,7 @@
 #include "core/builtin_function.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
 #include "graphics/draw_primitives.h"
 #include "physics/physics_fixture.h"
 #include "physics/physics_object.h"
@@ -22,6 +23,7 @@ constexpr const char* kNoWorld = "The current room does not have a physics world
 constexpr const char* kNoBody = "The instance does not have an associated physics representation";
 constexpr const char* kNoFixture = "The physics fixture does not exist";
 constexpr const char* kNoRoom = "No room is available to create a physics world for";
+constexpr const char* kBadScale = "physics_world_create() The scale of a physics world must be a number above 0";
 
 void Report(const char* text) { Error_Report(text, false); }
 
@@ -49,7 +51,7 @@ CPhysicsFixture* FixtureOrReport(TaggedValue* args) {
 }
 
 CPhysicsObject* BodyOrReport(const CInstance* self) {
-    CPhysicsObject* body = self != nullptr ? self->physicsBody : nullptr;
+    CPhysicsObject* body = Self_Instance(self) != nullptr ? self->physicsBody : nullptr;
     if (body == nullptr) Report(kNoBody);
     return body;
 }
@@ -73,6 +75,11 @@ void WorldCreate(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
         return;
     }
     const float scale = QBGF(args, 0);
+    // Every position is divided by the scale on the way out: 0, a negative or no number would make them NaN.
+    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+        Report(kBadScale);
+        return;
+    }
     const int32_t speed = PhysicsWorld_RoomUpdateSpeed(room->speed);
     if (room->physicsWorld != nullptr) {
         room->physicsWorld->scale = scale;
@@ -111,7 +118,7 @@ void WorldDrawDebug(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 // polygons as closed outlines; edges and chains are not drawn.
 void DrawDebug(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue*) {
     CPhysicsWorld* world = WorldOrReport();
-    if (world == nullptr || self == nullptr || self->physicsBody == nullptr) return;
+    if (world == nullptr || Self_Instance(self) == nullptr || self->physicsBody == nullptr) return;
     const float k = 1.0f / world->scale;
     const b2Body* body = self->physicsBody->body;
     const b2Transform& transform = body->GetTransform();

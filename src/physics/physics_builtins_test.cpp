@@ -112,6 +112,17 @@ TEST_F(PhysicsBuiltins, CreatingTheWorldAgainKeepsItsBodies) {
     EXPECT_EQ(world->World().GetBodyCount(), 1);
 }
 
+// Positions are divided by the scale on the way out: a scale that is no number above 0 would make them NaN.
+TEST_F(PhysicsBuiltins, AWorldScaleThatIsNoNumberAbove0IsRefused) {
+    const std::string refused = "physics_world_create() The scale of a physics world must be a number above 0";
+    for (const double scale : {0.0, -0.5, std::nan("")}) {
+        SCOPED_TRACE(scale);
+        Call("physics_world_create", {scale});
+        EXPECT_EQ(room.World().scale, 0.1f);
+        EXPECT_NE(errors.LastReport().find(refused), std::string::npos);
+    }
+}
+
 TEST(PhysicsDebugDraw, AFullChannelStaysFull) {
     EXPECT_EQ(PhysicsDebugDraw_Channel(1.0f), 255);
     EXPECT_EQ(PhysicsDebugDraw_Channel(0.5f), 128);

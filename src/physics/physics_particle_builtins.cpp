@@ -1,6 +1,7 @@
 // The particle built-ins over the current world's particle store: particles and groups made from scripts in room
 // pixels and degrees, deleted by index, group or region, their flags, their data copied into buffers and their
 // drawing with a sprite. Without a world each reports its own name with the world message; getters answer -1.
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -182,8 +183,15 @@ void GetRadius(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Get(result, "physics_particle_radius()", [](CPhysicsWorld& w) { return w.particles.radius / w.scale; });
 }
 void SetRadius(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (CPhysicsWorld* world = WorldOr("physics_particle_set_radius()"))
-        world->particles.radius = QBGF(args, 0) * world->scale;
+    CPhysicsWorld* world = WorldOr("physics_particle_set_radius()");
+    if (world == nullptr) return;
+    // Groups are filled on a grid of the radius: 0, a negative or no number would never fill one.
+    const float radius = QBGF(args, 0) * world->scale;
+    if (!(radius > 0.0f) || !std::isfinite(radius)) {
+        Error_Report("physics_particle_set_radius() The particle radius must be a number above 0", false);
+        return;
+    }
+    world->particles.radius = radius;
 }
 
 // Groups.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ibuffer.h"
+#include "core/runtime_error.h"
 #include "core/tagged_value.h"
 #include "physics/physics_fixture.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 // Particles of a group sit three quarters of a diameter apart.
 constexpr float kStride = 0.75f;
+// The most places of its grid a group's shape may cover: a shape far larger than the radius would otherwise make
+// particles without end.
+constexpr double kMostGroupPlaces = 100000;
 
 void WriteNumber(IBuffer* buffer, int32_t type, double x) {
     TaggedValue value;
@@ -102,6 +106,15 @@ int32_t PhysicsParticles::EndGroup() {
         }
     };
 
+    const float stride = kStride * 2.0f * radius;
+    const b2Vec2 start(std::floor(lower.x / stride) * stride, std::floor(lower.y / stride) * stride);
+    const double columns = std::floor((upper.x - start.x) / stride) + 1.0;
+    const double rows = std::floor((upper.y - start.y) / stride) + 1.0;
+    if (!(columns * rows <= kMostGroupPlaces)) {
+        Error_Report("physics_particle_group_end() The group's shape is too large for the particle radius", false);
+        return -1;
+    }
+
     auto slot = std::find(m_groups.begin(), m_groups.end(), nullptr);
     if (slot == m_groups.end()) slot = m_groups.insert(m_groups.end(), nullptr);
     const auto id = static_cast<int32_t>(slot - m_groups.begin());
@@ -113,10 +126,12 @@ int32_t PhysicsParticles::EndGroup() {
     group.angularVelocity = def.angularVelocity;
     group.first = static_cast<int32_t>(particles.size());
 
-    const float stride = kStride * 2.0f * radius;
     const b2Rot rotation(def.angle);
-    for (float y = std::floor(lower.y / stride) * stride; y <= upper.y; y += stride) {
-        for (float x = std::floor(lower.x / stride) * stride; x <= upper.x; x += stride) {
+    // Places are counted rather than summed: a stride too small to change a coordinate still moves on.
+    for (int32_t row = 0; row < static_cast<int32_t>(rows); ++row) {
+        for (int32_t column = 0; column < static_cast<int32_t>(columns); ++column) {
+            const float x = start.x + static_cast<float>(column) * stride;
+            const float y = start.y + static_cast<float>(row) * stride;
             if (!inside({x, y}) || Full()) continue;
             const b2Vec2 offset = b2Mul(rotation, b2Vec2(x, y));
             PhysicsParticle& p = particles.emplace_back();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/ibuffer.h"
 #include "core/testing/raised_errors.h"
@@ -113,4 +115,29 @@ TEST_F(PhysicsParticlesTest, ParticlesFallWithTheWorld) {
     EXPECT_EQ(Store().particles[0].position.x, 1.0f);
 }
 
+// Groups are filled on a grid of the particle radius: a radius that is no number above 0 is refused, and a shape
+// too large for the radius makes no group rather than particles without end.
+TEST_F(PhysicsParticlesTest, RadiiThatWouldNeverFillAGroupAreRefused) {
+    const std::string refused = "physics_particle_set_radius() The particle radius must be a number above 0";
+    for (const double radius : {0.0, -2.0, std::nan("")}) {
+        SCOPED_TRACE(radius);
+        Call("physics_particle_set_radius", {radius});
+        EXPECT_EQ(Real("physics_particle_get_radius"), 10.0) << "the radius kept";
+        EXPECT_NE(errors.LastReport().find(refused), std::string::npos);
+    }
+    Begin(0, 0);
+    Call("physics_particle_group_box", {1e6, 1e6});
+    EXPECT_EQ(Real("physics_particle_group_end"), -1);
+    const std::string tooLarge = "physics_particle_group_end() The group's shape is too large for the particle radius";
+    EXPECT_NE(errors.LastReport().find(tooLarge), std::string::npos);
+    EXPECT_EQ(Real("physics_particle_count"), 0);
+
+    Call("physics_particle_set_radius", {1e-3});
+    Call("physics_particle_group_box", {1, 1});
+    EXPECT_EQ(Real("physics_particle_group_end"), -1) << "a tiny radius against a small shape";
+    Call("physics_particle_set_radius", {1});
+    EXPECT_EQ(Real("physics_particle_group_end"), 0);
+    EXPECT_EQ(Real("physics_particle_group_count", {0}), 1)
+        << "of the places 1.5 pixels apart only the centre is inside";
+}
 }  // namespace physics_particles_test

@@ -21,6 +21,7 @@
 #include "shell/testing/test_game.h"
 #include "world/game_save.h"
 #include "world/instance_lifecycle.h"
+#include "world/object.h"
 #include "world/room.h"
 #include "world/run_state.h"
 
@@ -210,6 +211,26 @@ TEST_F(GameSaveGame, BufferSavesWriteAtThePositionAndLoadFromIt) {
     EXPECT_NE(m_harness->ConsoleLog().find("WARNING: No buffer available for " + std::to_string(handle) + "\n"),
               std::string::npos);
     EXPECT_FALSE(GameSave_Buffer(handle));
+}
+
+// The handle of a queued buffer may be freed and given to another buffer before the step: the load still reads
+// the buffer it was given.
+TEST_F(GameSaveGame, AQueuedBufferLoadReadsTheBufferAsItWasWhenQueued) {
+    const int32_t handle = Buffer_Create(64, eBuffer_Grow, 1);
+    ASSERT_TRUE(GameSave_Buffer(handle));
+    const float savedX = CounterX();
+    m_harness->RunFrames(3);
+
+    Buffer_Get(handle)->Seek(eBuffer_SeekStart, 0);
+    ASSERT_TRUE(GameLoad_Buffer(handle));
+    Buffer_Free(handle);
+    const int32_t reused = Buffer_Create(64, eBuffer_Grow, 1);
+    EXPECT_EQ(reused, handle) << "the freed handle is given out again";
+    Buffer_Get(reused)->WriteBytes("not a saved game", 1, 16);
+    Buffer_Get(reused)->Seek(eBuffer_SeekStart, 0);
+    m_harness->RunFrames(1);
+    EXPECT_EQ(CounterX(), savedX + 1);
+    Buffer_Free(reused);
 }
 
 }  // namespace game_save_game_test

@@ -1,6 +1,9 @@
 // The helpers the graphics built-ins share.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
 #include "core/testing/raised_errors.h"
@@ -57,6 +60,12 @@ TEST(GraphicsHelpers, ANegativeSubimageTakesTheFloorOfTheImageIndex) {
     self->imageIndex = -0.5f;
     Sprite_ReadDrawArgs(self, values, sprite, subimage);
     EXPECT_EQ(subimage, -1);
+    // An index no int32 holds reads as the processor's indefinite integer, which frames wrap like any other.
+    for (const float index : {std::nanf(""), 1e30f, -1e30f}) {
+        self->imageIndex = index;
+        Sprite_ReadDrawArgs(self, values, sprite, subimage);
+        EXPECT_EQ(subimage, INT32_MIN) << index;
+    }
 
     RaisedErrors errors;
     Arg missing[] = {7, 0};

@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
 #include "core/shared_string.h"
 #include "core/value_conversion.h"
 #include "ds/ds_common.h"
@@ -45,7 +46,7 @@ void F_DrawSkeleton(TaggedValue& result, CInstance* self, CInstance*, int, Tagge
     const int32_t index = QBGI32(args, 0);
     CSkeletonSprite* sprite = SkeletonOf(index);
     if (sprite == nullptr) return;
-    CInstance* owner = self != nullptr && self->spriteIndex == index ? self : nullptr;
+    CInstance* owner = Self_Instance(self) != nullptr && self->spriteIndex == index ? self : nullptr;
     sprite->DrawAnimated(Text(args, 1), Text(args, 2), static_cast<float>(QBGI32(args, 3)), QBGF(args, 4),
                          QBGF(args, 5), QBGF(args, 6), QBGF(args, 7), QBGF(args, 8),
                          static_cast<uint32_t>(QBGI32(args, 9)), QBGF(args, 10), owner);

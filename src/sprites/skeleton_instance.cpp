@@ -8,6 +8,7 @@
 #include "core/debug_console.h"
 #include "core/instance.h"
 #include "core/instance_hooks.h"
+#include "core/self_instance.h"
 #include "datafile/game_data.h"
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
@@ -541,7 +542,7 @@ bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xsc
 }
 
 CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
-    if (instance == nullptr) return nullptr;
+    if (Self_Instance(instance) == nullptr) return nullptr;
     if (instance->skeleton != nullptr) return instance->skeleton;
     FreeRetiredRecords();
     const CSprite* sprite = Sprite_Get(instance->spriteIndex);

@@ -5,6 +5,8 @@
 #include "core/builtin_function.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "core/self_instance.h"
+#include "core/value_conversion.h"
 #include "graphics/draw_state.h"
 #include "graphics/surface.h"
 #include "graphics/texture_slots.h"
@@ -141,8 +143,8 @@ void F_DrawSpriteTiledExt(TaggedValue&, CInstance* self, CInstance*, int, Tagged
 // The frame and sprite of the texture queries: a negative frame is the floor of self's image index.
 CSprite* TextureQuerySprite(CInstance* self, TaggedValue* args, int32_t& frame) {
     frame = QBGI32(args, 1);
-    if (frame < 0 && self != nullptr) {
-        frame = static_cast<int32_t>(std::floor(static_cast<double>(CInstance_RescaleImageIndex(self))));
+    if (frame < 0 && Self_Instance(self) != nullptr) {
+        frame = Real_TruncateInt32(std::floor(static_cast<double>(CInstance_RescaleImageIndex(self))));
     }
     CSprite* sprite = Sprite_Get(QBGI32(args, 0));
     if (sprite == nullptr) Error_Report("Trying to get texture from non-existing sprite.", false);
@@ -191,7 +193,7 @@ void F_SpriteGetTexture(TaggedValue& result, CInstance* self, CInstance*, int, T
 }
 
 constexpr BuiltinSpec kSpriteDrawBuiltins[] = {
-    {"draw_self", F_DrawSelf, 0},
+    {"draw_self", OnSelfInstance<F_DrawSelf>, 0},
     {"draw_sprite", F_DrawSprite, 4},
     {"draw_sprite_ext", F_DrawSpriteExt, 9},
     {"draw_sprite_general", F_DrawSpriteGeneral, 16},

@@ -65,7 +65,7 @@ TEST_F(SpriteCreationBuiltinsTest, FilesAreCutIntoFramesOfEqualWidth) {
     struct Case {
         int frames;
         double number, width;
-    } cases[] = {{4, 4, 32}, {0, 1, 128}, {1, 1, 128}};
+    } cases[] = {{4, 4, 32}, {0, 1, 128}, {1, 1, 128}, {1000000000, 128, 1}};  // at most one column a frame
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         const auto index = static_cast<int32_t>(Real("sprite_add", {file.c_str(), c.frames, 0, 0, 3, 4}));

@@ -5,6 +5,7 @@
 
 #include "core/debug_console.h"
 #include "core/instance.h"
+#include "core/value_conversion.h"
 #include "datafile/game_data.h"
 #include "graphics/draw_state.h"
 #include "graphics/texture_slots.h"
@@ -68,7 +69,7 @@ void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale,
         const float r = static_cast<float>(boundingRadius);
         if (IsCulled(std::max(std::fabs(r * xscale), std::fabs(r * yscale)), x, y)) return;
     }
-    const int32_t f = WrapFrame(static_cast<int32_t>(std::floor(frame)));
+    const int32_t f = WrapFrame(Real_TruncateInt32(std::floor(frame)));
     const float ox = static_cast<float>(xOrigin), oy = static_cast<float>(yOrigin);
     if (kind == eSpriteKind_Vector) {
         DrawVector(f, ox, oy, x, y, xscale, yscale, angle, colour, alpha);
@@ -99,7 +100,7 @@ void CSprite::DrawInstanceSimple(CInstance* instance) {
         DrawInstance(instance);
         return;
     }
-    Draw(static_cast<int32_t>(CInstance_RescaleImageIndex(instance)), instance->x, instance->y);
+    Draw(Real_TruncateInt32(CInstance_RescaleImageIndex(instance)), instance->x, instance->y);
 }
 
 void CSprite::DrawGeneral(int32_t frame, float left, float top, float width, float height, float x, float y,

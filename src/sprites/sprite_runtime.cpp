@@ -169,7 +169,8 @@ void CSprite::LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t im
     FreeKeepingName();
     transparent = transparentFlag;
     smooth = smoothFlag;
-    frameCount = std::max(frames, 1);
+    // A frame is at least one column of the strip: a larger count from a script would only make empty frames.
+    frameCount = std::clamp(frames, 1, std::max(imageWidth, 1));
     const int32_t frameWidth = imageWidth / frameCount;
     width = frameWidth;
     height = imageHeight;

@@ -23,6 +23,18 @@ constexpr uint32_t kOversizeColour = 0x0000FF;  // red, as 0xBBGGRR
 
 uint32_t Pixel(uint32_t colour) { return kOpaque | (colour & 0xFFFFFFu); }
 
+// Whether w x h fits the device's largest texture; a size that does not is reported and cut to it, so that no
+// size a script asks for makes a bitmap past that square.
+bool FitsTextureLimit(int32_t& w, int32_t& h) {
+    const int32_t limit = GR_Texture_GetMaxSize();
+    if (w <= limit && h <= limit) return true;
+    DebugConsole().Output("Error creating background: image width or height exceeds maximum texture size of %d\n",
+                          limit);
+    w = std::min(w, limit);
+    h = std::min(h, limit);
+    return false;
+}
+
 std::unique_ptr<BackgroundBitmap> NewBitmap(int32_t w, int32_t h, uint32_t pixel) {
     auto bitmap = std::make_unique<BackgroundBitmap>();
     bitmap->width = std::max(w, 1);
@@ -166,6 +178,7 @@ void CBackground::Assign(const CBackground& other) {
 void CBackground::CreateColour(int32_t w, int32_t h, uint32_t colour, bool preloadFlag) {
     Clear();
     preload = preloadFlag;
+    FitsTextureLimit(w, h);
     width = w;
     height = h;
     AdoptBitmap(NewBitmap(w, h, Pixel(colour)));
@@ -175,6 +188,7 @@ void CBackground::CreateGradient(int32_t w, int32_t h, uint32_t colour1, uint32_
                                  bool preloadFlag) {
     Clear();
     preload = preloadFlag;
+    FitsTextureLimit(w, h);
     width = w;
     height = h;
     auto b = NewBitmap(w, h, kOpaque);
@@ -195,13 +209,8 @@ void CBackground::CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bo
     preload = preloadFlag;
     width = w;
     height = h;
-    const int32_t limit = GR_Texture_GetMaxSize();
     std::unique_ptr<BackgroundBitmap> b;
-    if (w > limit || h > limit) {
-        DebugConsole().Output("Error creating background: image width or height exceeds maximum texture size of %d\n",
-                              limit);
-        width = std::min(w, limit);
-        height = std::min(h, limit);
+    if (!FitsTextureLimit(width, height)) {
         b = NewBitmap(width, height, Pixel(kOversizeColour));
     } else {
         b = NewBitmap(w, h, 0);

@@ -119,6 +119,25 @@ TEST_F(BackgroundTest, ColourBackgroundsDrawThroughAnOwnedEntryOverTheirPixels) 
     EXPECT_EQ(Background_Count(), 2);
 }
 
+// A script size past the largest texture is cut to it, as a loaded image is, rather than asking for its pixels.
+TEST_F(BackgroundTest, MadeBackgroundsOfAHugeSizeAreCutToTheLargestTexture) {
+    const int32_t saved = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(2048);
+    for (const char* name : {"background_create_colour", "background_create_gradient"}) {
+        SCOPED_TRACE(name);
+        DebugLines lines;
+        const core_testing::Result r = Call(name, {2e9, 3, 0xFF, 0xFF00, 1});
+        ASSERT_EQ(r.v.kind, VALUE_REAL);
+        const CBackground* b = Background_Get(static_cast<int32_t>(r.v.real));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->width, 2048);
+        EXPECT_EQ(b->height, 3);
+        EXPECT_EQ(b->bitmap->pixels.size(), 2048u * 3u);
+        EXPECT_NE(lines.Take().find("maximum texture size of 2048\n"), std::string::npos);
+    }
+    GR_Texture_SetMaxSize(saved);
+}
+
 TEST_F(BackgroundTest, GradientsMakeOneBackgroundFromTheFirstColourToTheSecond) {
     const double index = Real("background_create_gradient", {5, 2, 0x000000, 0x0000FF, 0});
     EXPECT_EQ(Background_Count(), 1);

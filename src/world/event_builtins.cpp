@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/self_instance.h"
 #include "world/event_dispatch.h"
 #include "world/object.h"
 
@@ -27,10 +28,10 @@ void event_perform_object(TaggedValue&, CInstance* self, CInstance* other, int, 
 }
 
 constexpr std::array kEventBuiltins = {
-    BuiltinSpec{"event_inherited", event_inherited, 0},
-    BuiltinSpec{"event_perform", event_perform, 2},
-    BuiltinSpec{"event_user", event_user, 1},
-    BuiltinSpec{"event_perform_object", event_perform_object, 3},
+    BuiltinSpec{"event_inherited", OnSelfInstance<event_inherited>, 0},
+    BuiltinSpec{"event_perform", OnSelfInstance<event_perform>, 2},
+    BuiltinSpec{"event_user", OnSelfInstance<event_user>, 1},
+    BuiltinSpec{"event_perform_object", OnSelfInstance<event_perform_object>, 3},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "buffers/buffer_manager.h"
@@ -34,10 +35,21 @@ namespace {
 constexpr int32_t kSaveFileStartSize = 131072;
 constexpr int32_t kSavePathSize = 1024;
 
-// The queued load: the buffer to read (-1: none) and the buffer a file load made for it (-1: none), freed once
-// the load has been applied.
-int32_t g_queuedHandle = -1;
-int32_t g_fileHandle = -1;
+// The queued load: a copy of the buffer to read, taken when the load is queued, since the caller's handle may be
+// freed and given to another buffer before the step applies it; null when none is queued. fromFile: the load came
+// from a file, which a later load may not replace.
+std::unique_ptr<IBuffer> g_queued;
+bool g_queuedFromFile = false;
+
+// The whole buffer as it stands (block, used size, position), to be read later whatever becomes of it.
+std::unique_ptr<IBuffer> CopyOf(IBuffer& buffer) {
+    auto copy = std::make_unique<IBuffer>(buffer.size, buffer.type, buffer.alignment);
+    buffer.Copy(0, buffer.size, copy.get(), 0);
+    copy->usedSize = buffer.usedSize;
+    copy->position = buffer.position;
+    copy->alignmentPhase = buffer.alignmentPhase;
+    return copy;
+}
 
 struct SavedHeader {
     int32_t room = -1;
@@ -269,15 +281,16 @@ void GameSave_File(const char* name) {
 }
 
 bool GameLoad_Buffer(int32_t handle) {
-    if (g_fileHandle >= 0) {
+    if (g_queuedFromFile) {
         releaseConsole.Output("WARNING: Load game being ignored due to load game already queued\n");
         return false;
     }
-    if (Buffer_Get(handle) == nullptr) {
+    IBuffer* buffer = Buffer_Get(handle);
+    if (buffer == nullptr) {
         releaseConsole.Output("WARNING: No buffer available for %d\n", handle);
         return false;
     }
-    g_queuedHandle = handle;
+    g_queued = CopyOf(*buffer);
     if (runner::DebugMode) Debug_QueueMessage(2, "Load game");
     return true;
 }
@@ -305,30 +318,23 @@ bool GameLoad_File(const char* name) {
         buffer->Seek(eBuffer_SeekStart, 0);
     }
     LoadSaveFile_Close(file);
-    if (!GameLoad_Buffer(handle)) {
-        Buffer_Free(handle);
-        return false;
-    }
-    g_fileHandle = handle;
-    return true;
+    const bool queued = GameLoad_Buffer(handle);
+    Buffer_Free(handle);
+    g_queuedFromFile = queued;
+    return queued;
 }
 
 bool GameLoad_ApplyQueued() {
-    if (g_queuedHandle < 0) return false;
-    const int32_t handle = g_queuedHandle;
-    const int32_t owned = g_fileHandle;
-    g_queuedHandle = -1;
-    g_fileHandle = -1;
+    if (g_queued == nullptr) return false;
+    const std::unique_ptr<IBuffer> buffer = std::move(g_queued);
+    g_queuedFromFile = false;
     bool applied = false;
-    if (IBuffer* buffer = Buffer_Get(handle); buffer != nullptr) {
-        const int64_t start = buffer->Seek(eBuffer_SeekRelative, 0);
-        if (CheckSave(buffer)) {
-            buffer->Seek(eBuffer_SeekStart, start);
-            applied = ApplySave(buffer);
-        } else {
-            releaseConsole.Output("WARNING: Game load failed, the saved game is damaged or of another version\n");
-        }
+    const int64_t start = buffer->Seek(eBuffer_SeekRelative, 0);
+    if (CheckSave(buffer.get())) {
+        buffer->Seek(eBuffer_SeekStart, start);
+        applied = ApplySave(buffer.get());
+    } else {
+        releaseConsole.Output("WARNING: Game load failed, the saved game is damaged or of another version\n");
     }
-    if (owned >= 0) Buffer_Free(owned);
     return applied;
 }

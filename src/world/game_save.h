@@ -19,8 +19,9 @@ bool GameSave_Buffer(int32_t handle);
 // Saves into a fresh grow buffer and writes its bytes to the write-resolved file.
 void GameSave_File(const char* name);
 
-// Queues the handle's buffer, to be read from its position at the next step; false (with a console warning) when
-// a file load is already queued or there is no such buffer. The buffer stays the caller's.
+// Queues a copy of the handle's buffer, to be read from its position at the next step; false (with a console
+// warning) when a file load is already queued or there is no such buffer. The buffer stays the caller's, who may
+// free or reuse it at once.
 bool GameLoad_Buffer(int32_t handle);
 // Reads the file (the save area first, then the game folder) into a buffer of its own and queues it; the buffer
 // is freed once the load has been applied or refused.

@@ -9,6 +9,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
+#include "core/self_instance.h"
 #include "core/timing.h"
 #include "core/value_array.h"
 #include "core/value_conversion.h"
@@ -42,6 +43,7 @@ std::vector<CInstance*> Snapshot(bool deactivated) {
 
 // The not-me rule: self is active again after a deactivation that caught it.
 void KeepSelf(CInstance* self, bool notMe) {
+    self = Self_Instance(self);
     if (notMe && self != nullptr && !Marked(self) && Deactivated(self)) Instance_SetActivation(self, true);
 }
 
@@ -105,7 +107,7 @@ void InstanceCreateLayer(TaggedValue& result, CInstance*, CInstance*, int, Tagge
 }
 
 void InstanceCopy(TaggedValue& result, CInstance* self, CInstance*, int, TaggedValue* args) {
-    SetIdResult(result, self != nullptr ? Command_CopyInstance(self, QBGB(args, 0)) : nullptr, -1.0);
+    SetIdResult(result, Self_Instance(self) != nullptr ? Command_CopyInstance(self, QBGB(args, 0)) : nullptr, -1.0);
 }
 
 void InstanceChange(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
@@ -142,7 +144,7 @@ void InstanceFind(TaggedValue& result, CInstance* self, CInstance* other, int, T
 void InstanceNumber(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
     const int32_t target = QBGI32(args, 0);
     if (target == -1 || target == -2) {
-        const CInstance* named = target == -1 ? self : other;
+        const CInstance* named = Self_Instance(target == -1 ? self : other);
         SetReal(result, named != nullptr && Instance_IsActive(named) ? 1 : 0);
         return;
     }
@@ -165,7 +167,7 @@ void InstanceActivateAll(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*
 void InstanceActivateObject(TaggedValue&, CInstance* self, CInstance* other, int, TaggedValue* args) {
     const int32_t target = QBGI32(args, 0);
     if (target == -1 || target == -2) {
-        CInstance* named = target == -1 ? self : other;
+        CInstance* named = Self_Instance(target == -1 ? self : other);
         if (named != nullptr && !Marked(named)) Instance_SetActivation(named, true);
     } else if (target == QUERY_ALL) {
         ActivateAll();
@@ -234,7 +236,7 @@ constexpr BuiltinSpec kInstanceBuiltins[] = {
     {"instance_create_depth", InstanceCreateDepth, 4},
     {"instance_create_layer", InstanceCreateLayer, 4},
     {"instance_copy", InstanceCopy, 1},
-    {"instance_change", InstanceChange, 2},
+    {"instance_change", OnSelfInstance<InstanceChange>, 2},
     {"instance_destroy", InstanceDestroy, -1},
     {"instance_exists", InstanceExists, 1},
     {"instance_find", InstanceFind, 2},

@@ -10,6 +10,7 @@
 #include "collision/testing/collision_world.h"
 #include "core/ibuffer.h"
 #include "core/instance_pending_lists.h"
+#include "core/object_base.h"
 #include "core/runner_globals.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
@@ -267,6 +268,44 @@ TEST_F(InstanceBuiltins, RoomOrderAndGameEnd) {
     EXPECT_EQ(runner::ExitCode, 3);
     EXPECT_EQ(pendingRoomCode, -100);
     runner::ExitCode = savedExit;
+}
+
+// Code of the global scripts and room creation code run with the global object as self, which is no instance:
+// the built-ins that act on their caller leave it untouched, while those that name instances still reach them.
+TEST_F(InstanceBuiltins, BuiltinsCalledByTheGlobalObjectTreatItAsNoInstance) {
+    core_testing::RegisterOnce("event_user", [] { Function_Misc_Register(false); });
+    ZARaziduRira* saved = GlobalObject;
+    GlobalObject = ZARaziduRira_Alloc(2, VALUE_UNDEFINED, true);
+    Value_InitReal(&GlobalObject->slots[0], 7);
+    auto* global = static_cast<CInstance*>(GlobalObject);
+    CInstance* box = Command_CreateInstance(thing, 0, 0);
+
+    const struct {
+        const char* name;
+        std::vector<Arg> args;
+    } actsOnCaller[] = {
+        {"motion_set", {90, 4}},         {"motion_add", {0, 2}},           {"move_towards_point", {5, 5, 1}},
+        {"place_free", {0, 0}},          {"place_meeting", {0, 0, thing}}, {"distance_to_point", {9, 9}},
+        {"event_user", {0}},             {"event_perform", {7, 10}},       {"event_inherited", {}},
+        {"instance_change", {thing, 0}}, {"instance_destroy", {}},
+    };
+    for (const auto& call : actsOnCaller) {
+        core_testing::Result r = core_testing::CallValues(call.name, core_testing::ValuesOf(call.args), global);
+        EXPECT_EQ(r.v.kind, VALUE_UNDEFINED) << call.name;
+    }
+    EXPECT_EQ(GlobalObject->objectKind, OBJECT_KIND_PLAIN);
+    EXPECT_EQ(GlobalObject->slots[0].real, 7);
+    EXPECT_TRUE(Active(box));
+    EXPECT_EQ(box->flags & INSTANCE_MARKED, 0u);
+
+    EXPECT_EQ(Real("instance_number", {-1}, global), 0);
+    EXPECT_EQ(Real("alarm_get", {0}, global), -1);
+    EXPECT_EQ(Real("instance_exists", {box->id}, global), 1);
+    Real("instance_destroy", {box->id}, global);
+    EXPECT_NE(box->flags & INSTANCE_MARKED, 0u) << "an id still names its instance";
+
+    ZARaziduRira_Release(GlobalObject, false);
+    GlobalObject = saved;
 }
 
 }  // namespace instance_builtins_test

@@ -3,6 +3,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
+#include "core/self_instance.h"
 #include "world/object.h"
 #include "world/room.h"
 
@@ -12,7 +13,7 @@ void InstanceIterator::Init(int32_t target, CInstance* self, CInstance* other, b
     m_includeDeactivated = includeDeactivated;
     if (target == -1 || target == -2) {
         m_state = State::Single;
-        m_single = target == -1 ? self : other;
+        m_single = Self_Instance(target == -1 ? self : other);
     } else if (target == -3) {
         m_state = State::All;
         m_all = CurrentRoom != nullptr ? CurrentRoom->activeInstances.first : nullptr;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <string>
 
 #include "core/instance.h"
+#include "core/self_instance.h"
 #include "graphics/draw_state.h"
 #include "graphics/view.h"
 #include "world/background.h"
@@ -37,10 +37,14 @@ bool InsideMap(const CLayerTilemapElement* map, int32_t cx, int32_t cy) {
     return cx >= 0 && cy >= 0 && cx < map->width && cy < map->height;
 }
 
-// A cleared array of width x height words; none when the count does not fit 31 bits or cannot be had.
+// The most cells a tile map made or resized by a script may have (a 4096-cell square, 64 MB): a size from a script
+// never asks for more.
+constexpr int64_t kMostCells = int64_t{1} << 24;
+
+// A cleared array of width x height words; none past the most cells or when it cannot be had.
 uint32_t* NewCells(int32_t width, int32_t height) {
     const int64_t count = int64_t{width} * int64_t{height};
-    if (count > std::numeric_limits<int32_t>::max()) return nullptr;
+    if (count > kMostCells) return nullptr;
     return new (std::nothrow) uint32_t[static_cast<size_t>(count)]();
 }
 
@@ -318,8 +322,8 @@ void F_TilemapGetGlobalMask(TaggedValue& result, CInstance*, CInstance*, int, Ta
 }
 
 // Immediate drawing is culled against the view and happens at the depth of the calling instance.
-void DrawAtCallerDepth(const CInstance* self) {
-    if (self != nullptr) GR_SetDepth(self->depth);
+void DrawAtCallerDepth(CInstance* self) {
+    if (const CInstance* instance = Self_Instance(self)) GR_SetDepth(instance->depth);
 }
 
 void F_DrawTilemap(TaggedValue& result, CInstance* self, CInstance*, int argc, TaggedValue* args) {

@@ -101,8 +101,12 @@ TEST_F(Tilemaps, CreationClampsTheSizeAndRefusesOneThatCannotBeHeld) {
     EXPECT_EQ(Real("tilemap_get_width", {small}), 1);
     EXPECT_EQ(Real("tilemap_get_height", {small}), 1);
     const int32_t before = layer->elements.count;
-    EXPECT_EQ(Real("layer_tilemap_create", {"Ground", 0, 0, 0, 100000, 100000}), -1);
-    EXPECT_EQ(LastError(), "layer_tilemap_create() - tilemap too large");
+    for (const double side : {100000.0, 46340.0}) {
+        EXPECT_EQ(Real("layer_tilemap_create", {"Ground", 0, 0, 0, side, side}), -1) << side;
+        EXPECT_EQ(LastError(), "layer_tilemap_create() - tilemap too large");
+    }
+    Real("tilemap_set_width", {small, 1e9});
+    EXPECT_EQ(Real("tilemap_get_width", {small}), 1) << "a resize past the most cells changes nothing";
     EXPECT_EQ(layer->elements.count, before);
     EXPECT_EQ(Real("layer_tilemap_create", {"Nowhere", 0, 0, 0, 2, 2}), -1);
 }
