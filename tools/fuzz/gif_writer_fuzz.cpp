@@ -28,6 +28,12 @@ int32_t Side(uint8_t byte) { return byte % 48 + 1; }
 // the leak suppressions match against.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
+// The device starts before the first input, outside the time an input may take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TestDevice_Ensure();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < kHeader || !TestDevice_Ensure()) return 0;
     fuzz::Prepare();

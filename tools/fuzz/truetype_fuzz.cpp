@@ -3,9 +3,13 @@
 #include "fuzz_support.h"
 #include "graphics/testing/test_device.h"
 
+// The device starts before the first input, outside the time an input may take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TestDevice_Ensure();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static const bool device = TestDevice_Ensure();
-    (void)device;
     fuzz::Prepare();
     fuzz::PutFile(fuzz::Sandbox().SaveFolder() + "input.ttf", bytes, size);
     const fuzz::Value font = fuzz::Call("font_add", {"input.ttf", 14, 1, 0, 32, 255});
