@@ -1,8 +1,10 @@
 #include "input/io_recording.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/console.h"
 #include "core/runner_globals.h"
@@ -98,6 +100,15 @@ bool Plausible(const IOState& s) {
            Flags(s.wheelDown, sizeof s.wheelDown);
 }
 
+// The game goes on without the file; whoever started it learns why on stderr.
+std::FILE* OpenOrSay(const std::string& name, const char* mode, const char* what) {
+    std::FILE* file = std::fopen(name.c_str(), mode);
+    if (file == nullptr) {
+        std::fprintf(stderr, "Unable to open the %s file %s: %s\n", what, name.c_str(), std::strerror(errno));
+    }
+    return file;
+}
+
 }  // namespace
 
 void IO_OpenRecording() {
@@ -105,9 +116,9 @@ void IO_OpenRecording() {
     g_playingBack = runner::Playback;
     g_recording = runner::Recording && !g_playingBack;
     if (g_playingBack) {
-        g_file = std::fopen(runner::PlaybackFile.c_str(), "rb");
+        g_file = OpenOrSay(runner::PlaybackFile, "rb", "playback");
     } else if (g_recording) {
-        g_file = std::fopen(runner::RecordFile.c_str(), "w+b");
+        g_file = OpenOrSay(runner::RecordFile, "w+b", "recording");
     }
     if (g_file != nullptr) std::setvbuf(g_file, nullptr, _IONBF, 0);
 }
