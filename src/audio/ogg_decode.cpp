@@ -85,6 +85,11 @@ int32_t DecompressOgg(AudioSound& sound) {
     }
     int32_t buffer = 0;
     alGenBuffers(1, &buffer);
+    if (buffer == 0) {
+        // No library buffer (no audio context): nothing could take the samples.
+        MemoryManager::Free(memory);
+        return 0;
+    }
     alBufferData(buffer, format, memory, static_cast<int32_t>(done), decoder.Rate());
     if (Audio_CheckError("DecompressOgg: alBufferData") != AL_NO_ERROR) {
         // The library did not take the samples: a buffer without them would play nothing and keep the memory.

@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "audio/al.h"
+#include "audio/alc.h"
 #include "audio/testing/driven_audio.h"
 #include "audio/testing/ogg_files.h"
+#include "core/memory_manager.h"
 
 namespace ogg_decode_test {
 
@@ -128,6 +130,24 @@ TEST_F(OggDecodeTest, DataThatIsNotOggDecodesToNothingWithAMessage) {
     EXPECT_NE(out.find("opening ogg stream for noise.ogg\n"), std::string::npos) << out;
     sound.length = 0.0f;
     EXPECT_EQ(DecompressOgg(sound), 0);  // no length: not even tried
+}
+
+// Without an audio context no library buffer can take the samples: the decode answers no buffer and keeps no
+// memory.
+TEST(OggDecodeWithoutAudio, NoLibraryBufferKeepsNoSamples) {
+    std::vector<uint8_t> bytes = ThemeOgg("bell.oga");
+    if (bytes.empty()) GTEST_SKIP() << kOggMissing;
+    ASSERT_EQ(alcGetCurrentContext(), nullptr);
+    AudioSound sound;
+    sound.fileName = "bell.oga";
+    sound.ogg = true;
+    sound.oggData = bytes.data();
+    sound.oggDataLength = static_cast<int32_t>(bytes.size());
+    Ogg_PrepareSound(sound);
+    ASSERT_GT(sound.length, 0.0f);
+    const int64_t held = MemoryManager::Total();
+    EXPECT_EQ(DecompressOgg(sound), 0);
+    EXPECT_EQ(MemoryManager::Total(), held);
 }
 
 }  // namespace ogg_decode_test

@@ -9,6 +9,10 @@
 
 namespace {
 
+// A device's constant buffer holds at most 4096 registers of 16 bytes; a record asking for more (a damaged data
+// file) gets that much, and its uniforms past it keep only what lies inside.
+constexpr int32_t kLargestConstantBuffer = 4096 * 16;
+
 bool RefuseStage(const ShaderStageRecord&) { return false; }
 
 ShaderStageCompiler compiler = {RefuseStage, RefuseStage};
@@ -26,8 +30,8 @@ int32_t UsageOfSemantic(const std::string& semantic) {
 void AddStage(ShaderProgram& program, const ShaderStageRecord& stage, int32_t stageIndex) {
     const auto firstBuffer = static_cast<int32_t>(program.constantBuffers.size());
     for (const ShaderStageRecord::ConstantBuffer& b : stage.constantBuffers) {
-        program.constantBuffers.push_back({b.reg, b.size, stageIndex, std::vector<uint8_t>(static_cast<size_t>(
-                                                                          std::max(b.size, 0))),
+        const int32_t size = std::clamp(b.size, 0, kLargestConstantBuffer);
+        program.constantBuffers.push_back({b.reg, size, stageIndex, std::vector<uint8_t>(static_cast<size_t>(size)),
                                            true});
     }
     for (const ShaderStageRecord::Sampler& s : stage.samplers) program.samplers.push_back({s.name, s.reg, stageIndex});
@@ -90,21 +94,24 @@ int32_t ShaderProgram_FindSampler(const ShaderProgram& program, const char* name
 
 void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t index, const void* data, int32_t bytes) {
     ShaderUniform& uniform = program.uniforms[static_cast<size_t>(index)];
+    // A uniform that lies wholly outside its buffer keeps nothing.
+    if (uniform.size == 0) return;
     const auto* source = static_cast<const uint8_t*>(data);
     if (uniform.columns != 4 && uniform.elements != 0 && uniform.rows == 1) {
-        // Each element of an array of short vectors takes one 16-byte register.
-        const int32_t elementBytes = uniform.columns * 4;
-        const int32_t n = elementBytes > 0 ? bytes / elementBytes : 0;
+        // Each element of an array of short vectors takes one 16-byte register. Counted in 64 bits: the column
+        // count comes from the data file.
+        const int64_t elementBytes = int64_t{uniform.columns} * 4;
+        const int64_t n = elementBytes > 0 ? bytes / elementBytes : 0;
         if (n < 1) {
             releaseConsole.Output("Trying to set too little data for shader uniform %s...\n", uniform.name.c_str());
             return;
         }
-        const int32_t rest = bytes - n * elementBytes;
+        const int64_t rest = bytes - n * elementBytes;
         if (n * 16 - 16 + elementBytes > uniform.size || (rest > 0 && n * 16 + rest > uniform.size)) {
             releaseConsole.Output("Trying to set too much data for shader uniform %s...\n", uniform.name.c_str());
             return;
         }
-        for (int32_t i = 0; i < n; ++i) {
+        for (int64_t i = 0; i < n; ++i) {
             std::memcpy(uniform.data + 16 * i, source + elementBytes * i, static_cast<size_t>(elementBytes));
         }
         if (rest > 0) std::memcpy(uniform.data + 16 * n, source + elementBytes * n, static_cast<size_t>(rest));

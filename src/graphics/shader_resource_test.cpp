@@ -17,6 +17,7 @@
 #include "core/testing/test_values.h"
 #include "datafile/game_data_image.h"
 #include "graphics/shader_builtins.h"
+#include "graphics/shader_program.h"
 #include "shader_writer.h"
 
 namespace shader_resource_test {
@@ -253,6 +254,31 @@ TEST_F(ShaderChunk, AStageTableOutsideTheFileIsADamagedChunkNotACrash) {
     std::string printed = CapturedStdout([&bytes] { EXPECT_FALSE(LoadImage(bytes)); });
     EXPECT_NE(printed.find("Damaged chunk SHDR: shader \"shd_glow\" has a stage table outside the file"),
               std::string::npos);
+}
+
+// Records a damaged data file can hold: a constant buffer far larger than a device allows is cut to 64 KiB, and
+// writes into a uniform that lies outside its buffer or claims a huge column count change nothing.
+TEST(ShaderProgramRecords, HugeBuffersAreCutAndUniformsOutsideThemTakeNoWrites) {
+    ShaderProgram_SetCompiler({Accept, Accept});
+    ShaderStageRecord vertex;
+    vertex.constantBuffers = {{"huge", 0, 0x7FFFFFF0}, {"small", 1, 16}, {"empty", 2, 0}};
+    vertex.uniforms = {{"outside", 2, 0, 16, 3, 4, 1, 0}, {"wide", 1, 0, 16, 3, 0x7C000000, 1, 2}};
+    const int32_t index = ShaderProgram_Create(vertex, ShaderStageRecord{}, 0);
+    ASSERT_GE(index, 0);
+    ShaderProgram& program = *ShaderProgram_Get(index);
+    EXPECT_EQ(program.constantBuffers[0].size, 65536);
+    EXPECT_EQ(program.constantBuffers[0].data.size(), 65536u);
+    ASSERT_EQ(program.uniforms.size(), 2u);
+    const float values[4] = {1, 2, 3, 4};
+    for (ShaderConstantBuffer& buffer : program.constantBuffers) buffer.dirty = false;
+    ShaderProgram_WriteUniform(program, 0, values, sizeof values);
+    EXPECT_EQ(CapturedStdout([&] { ShaderProgram_WriteUniform(program, 1, values, sizeof values); }),
+              "Trying to set too little data for shader uniform wide...\n");
+    EXPECT_FALSE(program.constantBuffers[1].dirty);
+    EXPECT_FALSE(program.constantBuffers[2].dirty);
+    EXPECT_EQ(program.constantBuffers[1].data, std::vector<uint8_t>(16, 0));
+    ShaderProgram_FreeAll();
+    ShaderProgram_SetCompiler({Refuse, Refuse});
 }
 
 TEST_F(ShaderChunk, TexelSizesOfNumbersThatNameNoTextureAreOne) {

@@ -1,10 +1,12 @@
 #include "input/io_recording.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/console.h"
 #include "core/runner_globals.h"
 #include "input/io_state.h"
 
@@ -39,10 +41,14 @@ private:
     const uint8_t* m_in;
 };
 
+// The pointer as a frame holds it.
+struct FramePointer {
+    int32_t cursorScreenX, cursorScreenY, mouseX, mouseY;
+};
+
 // Visits every field of a frame in its order with a (pointer, size) callback.
 template <typename Visit>
-void Fields(Visit visit) {
-    IOState& s = io::step;
+void Fields(IOState& s, FramePointer& p, Visit visit) {
     visit(&s.lastChar, sizeof s.lastChar);
     visit(s.keyboardString, sizeof s.keyboardString);
     visit(&s.lastKey, sizeof s.lastKey);
@@ -57,10 +63,41 @@ void Fields(Visit visit) {
     visit(s.buttonPressed, sizeof s.buttonPressed);
     visit(s.wheelUp, sizeof s.wheelUp);
     visit(s.wheelDown, sizeof s.wheelDown);
-    visit(&io::cursorScreenX, sizeof io::cursorScreenX);
-    visit(&io::cursorScreenY, sizeof io::cursorScreenY);
-    visit(&io::mouseX, sizeof io::mouseX);
-    visit(&io::mouseY, sizeof io::mouseY);
+    visit(&p.cursorScreenX, sizeof p.cursorScreenX);
+    visit(&p.cursorScreenY, sizeof p.cursorScreenY);
+    visit(&p.mouseX, sizeof p.mouseX);
+    visit(&p.mouseY, sizeof p.mouseY);
+}
+
+constexpr int32_t kLargestCodePoint = 0x10FFFF;
+
+bool Flags(const uint8_t* flags, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        if (flags[k] > 1) return false;
+    }
+    return true;
+}
+
+// Only values the live input can leave in the step copy: the typed text ends within its field and holds code
+// points, the last character is a code point or a signed byte, the current key a key, buttons 0..3, flags 0 or 1.
+bool Plausible(const IOState& s) {
+    int32_t length = 0;
+    while (length < kKeyboardStringCapacity && s.keyboardString[length] != 0) {
+        if (s.keyboardString[length] > static_cast<uint32_t>(kLargestCodePoint)) return false;
+        ++length;
+    }
+    if (length == kKeyboardStringCapacity) return false;
+    if (s.lastChar < INT8_MIN || s.lastChar > kLargestCodePoint) return false;
+    if (s.currentKey < 0 || s.currentKey >= kKeyCount) return false;
+    for (int32_t d = 0; d < kMouseDevices; ++d) {
+        if (s.lastButton[d] < 0 || s.lastButton[d] > kMouseButtons) return false;
+        if (s.button[d] < 0 || s.button[d] > kMouseButtons) return false;
+    }
+    return Flags(s.keyDown, sizeof s.keyDown) && Flags(s.keyReleased, sizeof s.keyReleased) &&
+           Flags(s.keyPressed, sizeof s.keyPressed) && Flags(&s.buttonDown[0][0], sizeof s.buttonDown) &&
+           Flags(&s.buttonReleased[0][0], sizeof s.buttonReleased) &&
+           Flags(&s.buttonPressed[0][0], sizeof s.buttonPressed) && Flags(s.wheelUp, sizeof s.wheelUp) &&
+           Flags(s.wheelDown, sizeof s.wheelDown);
 }
 
 // The game goes on without the file; whoever started it learns why on stderr.
@@ -107,7 +144,14 @@ void IO_PlaybackFrame() {
     if (g_file == nullptr) return;
     uint8_t frame[kRecordFrameSize];
     if (std::fread(frame, 1, sizeof frame, g_file) != sizeof frame) return;
-    IO_DecodeFrame(frame);
+    if (!IO_DecodeFrame(frame)) {
+        // Nothing after a damaged frame can be trusted to line up: playback stops as at the end of the file.
+        releaseConsole.Output("Input playback stopped: frame %ld of %s is damaged\n",
+                              std::ftell(g_file) / kRecordFrameSize, runner::PlaybackFile.c_str());
+        std::fclose(g_file);
+        g_file = nullptr;
+        return;
+    }
     // Device 0 follows the recorded pointer, so the events of the instances under it replay as they ran.
     io::deviceX[0] = io::mouseX;
     io::deviceY[0] = io::mouseY;
@@ -115,10 +159,20 @@ void IO_PlaybackFrame() {
 
 void IO_EncodeFrame(uint8_t (&frame)[kRecordFrameSize]) {
     FrameWriter writer(frame);
-    Fields([&](const void* data, size_t size) { writer.Put(data, size); });
+    FramePointer pointer{io::cursorScreenX, io::cursorScreenY, io::mouseX, io::mouseY};
+    Fields(io::step, pointer, [&](const void* data, size_t size) { writer.Put(data, size); });
 }
 
-void IO_DecodeFrame(const uint8_t (&frame)[kRecordFrameSize]) {
+bool IO_DecodeFrame(const uint8_t (&frame)[kRecordFrameSize]) {
     FrameReader reader(frame);
-    Fields([&](void* data, size_t size) { reader.Take(data, size); });
+    IOState state;
+    FramePointer pointer;
+    Fields(state, pointer, [&](void* data, size_t size) { reader.Take(data, size); });
+    if (!Plausible(state)) return false;
+    io::step = state;
+    io::cursorScreenX = pointer.cursorScreenX;
+    io::cursorScreenY = pointer.cursorScreenY;
+    io::mouseX = pointer.mouseX;
+    io::mouseY = pointer.mouseY;
+    return true;
 }

@@ -19,9 +19,12 @@ bool IO_RecordingActive();
 bool IO_PlayingBack();
 // Writes the step copy as one frame and flushes it.
 void IO_RecordFrame();
-// Reads the next frame into the step copy and device 0's position; past the end of the file nothing changes.
+// Reads the next frame into the step copy and device 0's position; past the end of the file nothing changes. A
+// damaged frame ends playback with a console line, the step copy keeping the last good frame.
 void IO_PlaybackFrame();
 
-// The step copy and the pointer as one frame, and back.
+// The step copy and the pointer as one frame, and back. Decoding answers false and changes nothing when a field
+// holds what the live input never leaves there (an unterminated typed text, a code point past U+10FFFF, a key or
+// button out of range, a flag other than 0 or 1).
 void IO_EncodeFrame(uint8_t (&frame)[kRecordFrameSize]);
-void IO_DecodeFrame(const uint8_t (&frame)[kRecordFrameSize]);
+bool IO_DecodeFrame(const uint8_t (&frame)[kRecordFrameSize]);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/ibuffer.h"
+#include "core/testing/captured_stdout.h"
 #include "core/runner_globals.h"
 #include "input/gui_point.h"
 #include "input/io_state.h"
@@ -102,6 +103,68 @@ TEST_F(RecordingTest, PlaybackReplacesTheLiveInputAndKeepsTheLastFrameAtTheEnd) 
     EXPECT_EQ(IO_KeyDown('W'), 1);
     EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 0);
     EXPECT_EQ(IO_KeyDown('Z'), 0);
+}
+
+// A frame whose fields hold what live input never leaves there ends playback: the step copy keeps the last good
+// frame, a console line names the file, and the frames after it are not read.
+TEST_F(RecordingTest, ADamagedFrameEndsPlaybackWithAConsoleLine) {
+    Start(false);
+    IO_OnKeyDown('W', 0, false);
+    IO_OnChar('w');
+    IO_Update();
+    IO_Update();
+    IO_OnKeyDown('E', 0, false);
+    IO_Update();
+    IO_End();
+    std::FILE* file = std::fopen(m_file.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    uint8_t recorded[3 * kRecordFrameSize];
+    ASSERT_EQ(std::fread(recorded, 1, sizeof recorded, file), sizeof recorded);
+    std::fclose(file);
+
+    const uint32_t letter = 'a';
+    const uint32_t pastUnicode = 0x110000;
+    const int32_t key256 = 256, button4 = 4, signedBelowByte = -129;
+    const uint8_t flag2 = 2;
+    const struct {
+        const char* name;
+        int32_t offset;
+        const void* value;
+        size_t size;
+        int32_t copies;  // the value written this many times one after another
+    } damage[] = {
+        {"typed text without its terminating zero", 4, &letter, 4, 1025},
+        {"typed code point past U+10FFFF", 8, &pastUnicode, 4, 1},
+        {"last character past U+10FFFF", 0, &pastUnicode, 4, 1},
+        {"last character below a signed byte", 0, &signedBelowByte, 4, 1},
+        {"current key past 255", 4108, &key256, 4, 1},
+        {"last button past 3", 4880 + 4 * 9, &button4, 4, 1},
+        {"button past 3", 4920, &button4, 4, 1},
+        {"key flag 2", 4112 + 200, &flag2, 1, 1},
+        {"wheel flag 2", 5069, &flag2, 1, 1},
+    };
+    for (const auto& d : damage) {
+        uint8_t frames[sizeof recorded];
+        std::memcpy(frames, recorded, sizeof frames);
+        uint8_t* second = frames + kRecordFrameSize;
+        for (int32_t k = 0; k < d.copies; ++k) std::memcpy(second + d.offset + k * d.size, d.value, d.size);
+        file = std::fopen(m_file.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(frames, 1, sizeof frames, file);
+        std::fclose(file);
+
+        Start(true);
+        IO_Update();
+        const std::string console = CapturedStdout(IO_Update);
+        EXPECT_NE(console.find("Input playback stopped: frame 2 of " + m_file + " is damaged"), std::string::npos)
+            << d.name << ": " << console;
+        EXPECT_STREQ(IO_GetKeyboardString(), "w") << d.name;
+        EXPECT_EQ(IO_GetCurrentKey(), 'W') << d.name;
+        EXPECT_EQ(IO_KeyDown('W'), 1) << d.name;
+        IO_Update();
+        EXPECT_EQ(IO_KeyDown('E'), 0) << d.name << ": the frame after the damaged one was read";
+        IO_End();
+    }
 }
 
 TEST_F(RecordingTest, AFileThatCannotBeOpenedIsNamedOnStderrAndTheGameGoesOn) {

@@ -1,6 +1,7 @@
 // fuzz_seeds TARGET FOLDER: writes the seeds of one fuzz target into the folder, each made by the writer of its
 // format (the data-file writer, the data structures' and buffers' own writers, the saved-state writers, the PNG and
-// JPEG encoders, libzip), plus a few hand-made texts where the format is text.
+// JPEG encoders, libzip, the game save, the recording, the model writer, the game's own scripts), plus a few
+// hand-made texts where the format is text. The writers of the newer targets live in the *_seeds.cpp beside this.
 #include <zip.h>
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-#include "background_writer.h"
 #include "buffers/buffer_manager.h"
 #include "buffers/high_score.h"
 #include "core/instance.h"
@@ -26,18 +26,15 @@
 #include "files/ini_file.h"
 #include "fuzz_support.h"
 #include "graphics/image_decode.h"
-#include "manifest.h"
-#include "path_writer.h"
-#include "shader_writer.h"
+#include "seeds.h"
 #include "world/camera.h"
 #include "world/room.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Seeds = std::vector<Bytes>;
-
-Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using seeds::Bytes;
+using seeds::Of;
+using seeds::Seeds;
 
 Bytes Prefixed(uint8_t first, const Bytes& rest) {
     Bytes out{first};
@@ -57,39 +54,6 @@ Bytes TakeBuffer(int32_t handle) {
 }
 
 int32_t GrowBuffer() { return Buffer_Create(64, 1, 1); }
-
-// The game's data file, and a small one with the chunks the game's manifest does not hold.
-Seeds GameDataSeeds() {
-    const datafile::Manifest manifest = datafile::Manifest_Load(ASSETS_FOLDER);
-    datafile::DataFileWriter writer;
-    datafile::WriteHeader(writer, manifest.header);
-    datafile::PathInfo loop;
-    loop.name = "path_loop";
-    loop.kind = 1;
-    loop.closed = true;
-    loop.points = {{0, 0, 100}, {64, 0, 50}, {64, 64, 100}};
-    datafile::WritePaths(writer, {loop, datafile::PathInfo{.present = false}});
-    datafile::BackgroundInfo tiles;
-    tiles.name = "bg_tiles";
-    tiles.tileWidth = tiles.tileHeight = 16;
-    tiles.tileColumns = 2;
-    tiles.framesPerTile = 1;
-    tiles.tileCount = 2;
-    tiles.tileIds = {0, 1};
-    datafile::WriteBackgrounds(writer, {tiles, std::nullopt});
-    datafile::ShaderInfo tint;
-    tint.name = "sh_tint";
-    tint.attributes = {"in_Position", "in_Colour"};
-    datafile::ShaderStageInfo stage;
-    stage.constantBuffers = {{"globals", 0, 32}};
-    stage.uniforms = {{"u_tint", 0, 0, 16, 3, 4, 1, 0}};
-    stage.samplers = {{"base_texture", 0}};
-    stage.inputs = {{"POSITION", 0}, {"COLOR", 0}};
-    stage.bytecode = {0x44, 0x58, 0x42, 0x43, 1, 2, 3, 4};
-    tint.vertex = tint.pixel = stage;
-    datafile::WriteShaders(writer, {tint, std::nullopt});
-    return {datafile::Manifest_Build(manifest), writer.Build()};
-}
 
 Seeds DsTextSeeds() {
     fuzz::Prepare();
@@ -331,14 +295,36 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::map<std::string, std::function<Seeds()>> writers = {
-        {"game_data_fuzz", GameDataSeeds},       {"ds_text_fuzz", DsTextSeeds},
-        {"ds_secure_map_fuzz", DsSecureSeeds},   {"json_fuzz", JsonSeeds},
-        {"ini_fuzz", IniSeeds},                  {"base64_fuzz", Base64Seeds},
-        {"value_binary_fuzz", ValueBinarySeeds}, {"buffer_fuzz", BufferSeeds},
-        {"saved_state_fuzz", SavedStateSeeds},   {"high_score_fuzz", HighScoreSeeds},
-        {"csv_fuzz", CsvSeeds},                  {"zip_fuzz", ZipSeeds},
-        {"command_line_fuzz", CommandLineSeeds}, {"image_decode_fuzz", ImageSeeds},
-        {"files_fuzz", FilesSeeds},              {"http_headers_fuzz", HttpHeaderSeeds},
+        {"game_data_fuzz", seeds::GameDataSeeds},
+        {"game_save_fuzz", seeds::GameSaveSeeds},
+        {"shader_fuzz", seeds::ShaderSeeds},
+        {"vector_payload_fuzz", seeds::VectorPayloadSeeds},
+        {"skeleton_fuzz", seeds::SkeletonSeeds},
+        {"sound_data_fuzz", seeds::SoundDataSeeds},
+        {"media_command_fuzz", seeds::MediaCommandSeeds},
+        {"truetype_fuzz", seeds::TrueTypeSeeds},
+        {"model_fuzz", seeds::ModelSeeds},
+        {"gif_writer_fuzz", seeds::GifWriterSeeds},
+        {"io_recording_fuzz", seeds::RecordingSeeds},
+        {"gamepad_mapping_fuzz", seeds::GamepadMappingSeeds},
+        {"protected_save_fuzz", seeds::ProtectedSaveSeeds},
+        {"game_text_files_fuzz", seeds::GameTextFileSeeds},
+        {"config_file_fuzz", seeds::ConfigFileSeeds},
+        {"ds_text_fuzz", DsTextSeeds},
+        {"ds_secure_map_fuzz", DsSecureSeeds},
+        {"json_fuzz", JsonSeeds},
+        {"ini_fuzz", IniSeeds},
+        {"base64_fuzz", Base64Seeds},
+        {"value_binary_fuzz", ValueBinarySeeds},
+        {"buffer_fuzz", BufferSeeds},
+        {"saved_state_fuzz", SavedStateSeeds},
+        {"high_score_fuzz", HighScoreSeeds},
+        {"csv_fuzz", CsvSeeds},
+        {"zip_fuzz", ZipSeeds},
+        {"command_line_fuzz", CommandLineSeeds},
+        {"image_decode_fuzz", ImageSeeds},
+        {"files_fuzz", FilesSeeds},
+        {"http_headers_fuzz", HttpHeaderSeeds},
     };
     const auto writer = writers.find(argv[1]);
     if (writer == writers.end()) {

@@ -4,14 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_engine.h"
+#include "audio/legacy_sound.h"
 #include "core/code.h"
 #include "core/instance_id_map.h"
 #include "datafile/game_data_reader.h"
 #include "datafile/language.h"
 #include "fuzz_support.h"
+#include "graphics/shader_program.h"
+#include "graphics/shader_resource.h"
 #include "graphics/texture_chunks.h"
 #include "graphics/texture_slots.h"
+#include "motion/path_table.h"
 #include "shell/runner_sink.h"
+#include "sprites/sprite_table.h"
+#include "text/font_table.h"
+#include "world/background.h"
 #include "world/event_lists.h"
 #include "world/object.h"
 #include "world/room_list.h"
@@ -34,6 +42,14 @@ public:
 
 void FreeGame() {
     Room_FreeAll();
+    Sprite_FreeAll();
+    Background_Free();
+    Path_FreeAll();
+    Font_ResetTable();
+    Sound_FreeAll();
+    Audio_Quit();
+    Shader_FreeAll();
+    ShaderProgram_FreeAll();
     Instance_FreeAll();
     Object_FreeEventLists();
     Object_Free();
