@@ -3,11 +3,13 @@
 //   map:   ds_map_set then ds_map_find_value of 1000 string keys, called as compiled code calls built-ins
 //          (Builtin_CallByIndex), against std::unordered_map<std::string, double> insert and find
 //   list:  ds_list_add then ds_list_find_value of 1000 reals (built-in calls), against std::vector push_back and
-//          indexing
+//          indexing, and against the same through the list entries of the compiled game code (ratio_vs_direct)
 //   list_direct: the same through the list entries of the compiled game code (DsList_AddFast, DsList_GetFast)
 //   sort:  CDS_List::Sort of 1000 random reals, against std::stable_sort of a std::vector<double>
 //   grid:  on a 256 x 256 grid: set_region, add_region, get_sum and a shifted set_grid_region (CDS_Grid), against
 //          the same loops over a std::vector<double>
+//   grid_get_set: ds_grid_get then ds_grid_set of every cell of a 64 x 64 grid (built-in calls), against the same
+//          through the grid entries of the compiled game code (DsGrid_GetFast, DsGrid_SetFast): ratio_vs_direct
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +42,19 @@ void PlainAddGet() {
     double plainSum = 0;
     for (int i = 0; i < kCount; ++i) plainSum += plain[static_cast<size_t>(i)];
     benchmark::DoNotOptimize(plainSum);
+}
+
+// The list rows' work through the list entries of the compiled game code, on an emptied list.
+void DirectAddGet(int32_t list, TaggedValue& item) {
+    DsList_ClearC(list);
+    TaggedValue value;
+    for (int i = 0; i < kCount; ++i) {
+        Value_InitReal(&value, i);
+        DsList_AddFast(list, value);
+    }
+    double sum = 0;
+    for (int i = 0; i < kCount; ++i) sum += DsList_GetFast(item, list, i).real;
+    benchmark::DoNotOptimize(sum);
 }
 
 void BM_DsMapStringKeys(benchmark::State& state) {
@@ -97,8 +112,12 @@ void BM_DsListAddGet(benchmark::State& state) {
     bench::Caller caller;
     TaggedValue value;
     TaggedValue position;
+    const int32_t direct = DsList_CreateC();
+    TaggedValue item;
+    Value_InitUndefined(&item);
     double structureNs = 0;
     double plainNs = 0;
+    double directNs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         TaggedValue list;
@@ -119,30 +138,30 @@ void BM_DsListAddGet(benchmark::State& state) {
         const auto t1 = Clock::now();
         PlainAddGet();
         const auto t2 = Clock::now();
+        DirectAddGet(direct, item);
+        const auto t3 = Clock::now();
         structureNs += Nanos(t0, t1);
         plainNs += Nanos(t1, t2);
+        directNs += Nanos(t2, t3);
     }
     bench::ReportRatio(state, 2 * kCount, "structure", structureNs, "plain", plainNs);
+    state.counters["ratio_vs_direct"] = directNs > 0 ? structureNs / directNs : 0;
+    TaggedValue directHandle;
+    Value_InitReal(&directHandle, direct);
+    caller.Call(destroy, &directHandle);
+    Value_Release(&item);
 }
 BENCHMARK(BM_DsListAddGet)->MinTime(0.1);
 
 void BM_DsListDirect(benchmark::State& state) {
     const int32_t list = DsList_CreateC();
-    TaggedValue value;
     TaggedValue item;
     Value_InitUndefined(&item);
     double structureNs = 0;
     double plainNs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        DsList_ClearC(list);
-        for (int i = 0; i < kCount; ++i) {
-            Value_InitReal(&value, i);
-            DsList_AddFast(list, value);
-        }
-        double sum = 0;
-        for (int i = 0; i < kCount; ++i) sum += DsList_GetFast(item, list, i).real;
-        benchmark::DoNotOptimize(sum);
+        DirectAddGet(list, item);
         const auto t1 = Clock::now();
         PlainAddGet();
         const auto t2 = Clock::now();
@@ -219,6 +238,54 @@ void BM_DsGridRegions(benchmark::State& state) {
     bench::ReportRatio(state, 4.0 * kSide * kSide, "structure", structureNs, "plain", plainNs);
 }
 BENCHMARK(BM_DsGridRegions)->MinTime(0.1);
+
+void BM_DsGridGetSet(benchmark::State& state) {
+    constexpr int kSide = 64;
+    const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_create");
+    const int32_t get = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_get");
+    const int32_t set = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_set");
+    const int32_t destroy = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_destroy");
+    bench::Caller caller;
+    TaggedValue side;
+    Value_InitReal(&side, kSide);
+    caller.Call(create, &side, &side);
+    TaggedValue grid;
+    Value_InitReal(&grid, caller.result.real);
+    const int32_t direct = DsGrid_Create(kSide, kSide);
+    TaggedValue x, y, value, item;
+    Value_InitUndefined(&item);
+    double builtinNs = 0;
+    double directNs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int j = 0; j < kSide; ++j) {
+            for (int i = 0; i < kSide; ++i) {
+                Value_InitReal(&x, i);
+                Value_InitReal(&y, j);
+                caller.Call(get, &grid, &x, &y);
+                Value_InitReal(&value, Value_GetReal(&caller.result) + 1);
+                TaggedValue* args[] = {&grid, &x, &y, &value};
+                Builtin_CallByIndex(nullptr, nullptr, caller.result, 4, set, args);
+            }
+        }
+        const auto t1 = Clock::now();
+        for (int j = 0; j < kSide; ++j) {
+            for (int i = 0; i < kSide; ++i) {
+                Value_InitReal(&value, Value_GetReal(&DsGrid_GetFast(item, direct, i, j)) + 1);
+                DsGrid_SetFast(direct, i, j, value);
+            }
+        }
+        const auto t2 = Clock::now();
+        builtinNs += Nanos(t0, t1);
+        directNs += Nanos(t1, t2);
+    }
+    bench::ReportRatio(state, 2.0 * kSide * kSide, "builtin", builtinNs, "direct", directNs);
+    caller.Call(destroy, &grid);
+    Value_InitReal(&grid, direct);
+    caller.Call(destroy, &grid);
+    Value_Release(&item);
+}
+BENCHMARK(BM_DsGridGetSet)->MinTime(0.1);
 
 }  // namespace
 

@@ -1,5 +1,8 @@
-// A whole frame of the runner, headless, with 10 000 instances whose step event adds 1 to one of their variables,
-// against the frame's budget of 1/60 s.
+// Whole frames of the runner, headless, against the frame's budget of 1/60 s:
+//   trivial_step:      10 000 or 100 000 instances whose step event adds 1 to one of their variables
+//   moving_colliders:  10 000 moving 16 x 16 units on a 4096 x 4096 board (about a level's density), each with a
+//                      step event and a collision event against the 400 blocks scattered over it, the spatial index
+//                      in use
 //
 // The runner runs in-process on a game built in memory; the frame pacing's sleeps are answered at once, so what is
 // timed is the frame's own work (events, the instance stages, the draw and the present). The counters give
@@ -7,7 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "core/timing.h"
+#include "motion/instance_motion.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -19,14 +26,17 @@ namespace {
 
 using bench::Clock;
 using bench::Nanos;
-constexpr int kInstances = 10000;
 constexpr int32_t kFirstId = 100001;
 constexpr double kFrameBudgetNs = 1e9 / 60;
+constexpr int32_t kBoardSide = 4096;
+constexpr int kUnits = 10000;
+constexpr int kBlocks = 400;
 
 int64_t g_now = 0;
 int64_t FrameClock() { return g_now; }
 int64_t SleepClock() { return g_now += 50; }
 void SleepTimer(int64_t milliseconds) { g_now += milliseconds * 1000; }
+int64_t g_collisions = 0;
 
 void Create(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjUnit_Create_0");
@@ -40,45 +50,113 @@ void Step(CInstance* self, CInstance* other) {
     s.Self(0) = kzl::Value(s.Self(0)) + 1.0;
 }
 
-constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjUnit_Create_0", Create, nullptr},
-                                           {"kzl_Object_ObjUnit_Step_0", Step, nullptr}};
+// A speed between -3 and 3 on each axis, fixed by the instance's id.
+void CreateMoving(CInstance* self, CInstance* other) {
+    Create(self, other);
+    const auto id = static_cast<uint32_t>(self->id) * 2654435761u;
+    CInstance_SetHspeed(self, static_cast<float>(id % 601u) / 100.0f - 3.0f);
+    CInstance_SetVspeed(self, static_cast<float>((id >> 10) % 601u) / 100.0f - 3.0f);
+}
 
-TestGame CrowdedGame() {
+// Turns back at the board's edges.
+void StepMoving(CInstance* self, CInstance* other) {
+    Step(self, other);
+    if ((self->x < 0 && self->hspeed < 0) || (self->x > kBoardSide && self->hspeed > 0)) {
+        CInstance_SetHspeed(self, -self->hspeed);
+    }
+    if ((self->y < 0 && self->vspeed < 0) || (self->y > kBoardSide && self->vspeed > 0)) {
+        CInstance_SetVspeed(self, -self->vspeed);
+    }
+}
+
+void Collide(CInstance*, CInstance*) { ++g_collisions; }
+
+constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjUnit_Create_0", Create, nullptr},
+                                           {"kzl_Object_ObjUnit_Step_0", Step, nullptr},
+                                           {"kzl_Object_ObjUnit_Create_1", CreateMoving, nullptr},
+                                           {"kzl_Object_ObjUnit_Step_1", StepMoving, nullptr},
+                                           {"kzl_Object_ObjUnit_Collision_0", Collide, nullptr}};
+
+std::vector<uint8_t> TrivialStepGame(int instances) {
     TestGame game;
     datafile::ObjectDefinition object;
     object.name = "ObjUnit";
     object.events = {datafile::ObjectEvent{EVENT_CREATE, 0, 0}, datafile::ObjectEvent{EVENT_STEP, 0, 1}};
     game.objects = {object};
-    game.rooms = {TestRoom("room0", std::vector<int32_t>(kInstances, 0), kFirstId)};
-    game.header.lastInstanceId = kFirstId + kInstances;
+    game.rooms = {TestRoom("room0", std::vector<int32_t>(instances, 0), kFirstId)};
+    game.header.lastInstanceId = kFirstId + instances;
     game.header.roomOrder = {0};
-    return game;
+    return game.Build();
 }
 
-void BM_Frame(benchmark::State& state) {
+// Units (object 0) and blocks (object 1) of the block sprite at places fixed by a small generator.
+std::vector<uint8_t> MovingCollidersGame() {
+    TestGame game;
+    datafile::ObjectDefinition unit;
+    unit.name = "ObjUnit";
+    unit.sprite = 0;
+    unit.events = {datafile::ObjectEvent{EVENT_CREATE, 0, 2}, datafile::ObjectEvent{EVENT_STEP, 0, 3},
+                   datafile::ObjectEvent{EVENT_COLLISION, 1, 4}};
+    datafile::ObjectDefinition block;
+    block.name = "ObjBlock";
+    block.sprite = 0;
+    game.objects = {unit, block};
+    std::vector<int32_t> objects(kUnits, 0);
+    objects.resize(kUnits + kBlocks, 1);
+    datafile::RoomInfo room = TestRoom("room0", objects, kFirstId);
+    room.width = room.height = kBoardSide;
+    uint32_t seed = 12345;
+    for (datafile::RoomInstanceInfo& instance : room.instances) {
+        seed = seed * 1664525u + 1013904223u;
+        instance.x = static_cast<int32_t>((seed >> 8) % kBoardSide);
+        seed = seed * 1664525u + 1013904223u;
+        instance.y = static_cast<int32_t>((seed >> 8) % kBoardSide);
+    }
+    game.header.lastInstanceId = kFirstId + kUnits + kBlocks;
+    game.header.roomOrder = {0};
+    datafile::OptionsInfo options;
+    options.collisionIndex = true;
+
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, game.header);
+    datafile::WriteOptions(writer, options);
+    TestGame_WriteBlockSprite(writer);
+    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
+    datafile::WriteRooms(writer, {room});
+    return writer.Build();
+}
+
+void TimeFrames(benchmark::State& state, const std::vector<uint8_t>& image) {
     TestGameFunctions = kFunctions;
     Frame_SetClock(FrameClock);
     Timing_SetSleepSeam(SleepClock, SleepTimer);
-    RunnerHarness harness(CrowdedGame().Build(), TestGame_Link);
+    RunnerHarness harness(image, TestGame_Link);
     if (!harness.Started()) {
         state.SkipWithError("the runner did not start");
         return;
     }
     harness.RunFrames(2);
+    g_collisions = 0;
     double frameNs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         harness.RunFrames(1);
         frameNs += Nanos(t0, Clock::now());
     }
-    const double perFrame = frameNs / static_cast<double>(state.iterations());
-    state.counters["frame_us"] = perFrame / 1000;
-    state.counters["share_of_60hz"] = perFrame / kFrameBudgetNs;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frameNs / frames / 1000;
+    state.counters["share_of_60hz"] = frameNs / frames / kFrameBudgetNs;
+    state.counters["collisions_per_frame"] = static_cast<double>(g_collisions) / frames;
     harness.End();
     Frame_SetClock(nullptr);
     Timing_SetSleepSeam(nullptr, nullptr);
 }
-BENCHMARK(BM_Frame)->Iterations(60);
+
+void BM_TrivialStep(benchmark::State& state) { TimeFrames(state, TrivialStepGame(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_TrivialStep)->Name("trivial_step")->Arg(10000)->Arg(100000)->Iterations(60);
+
+void BM_MovingColliders(benchmark::State& state) { TimeFrames(state, MovingCollidersGame()); }
+BENCHMARK(BM_MovingColliders)->Name("moving_colliders")->Iterations(60);
 
 }  // namespace
 

@@ -1,11 +1,12 @@
-// Destroying one instance beside 10 000 instances of its object against destroying one in an empty room; and
-// making and deleting an instance with the collector on (its built-in variables become accessor members) against
-// the same with it off.
+// Creating and destroying one instance beside a crowd of 1 000, 10 000 or 100 000 instances of its object, against
+// the same in an empty room; and making and deleting an instance with the collector on (its built-in variables
+// become accessor members) against the same with it off.
 //
-// Each iteration creates an instance, runs its destruction (Destroy and Clean Up, the mark) and deletes it, once
-// beside the crowd and once alone, and times each; the counters give nanoseconds per destruction and
-// ratio_vs_empty_room = crowded time / alone time. The new instance is the last of its object's lists, where a
-// search from the front would find it last.
+// A round creates an instance as game code does (instance_create: the id map, the object's and the room's lists,
+// its events) and destroys it through the runner's own path (instance_destroy marks it, the removal at the end of
+// the step deletes it). Each iteration is one round beside the crowd and one in an empty room, alternating so that
+// a loaded machine slows both alike. The counters give nanoseconds per creation and per destruction, and
+// ratio_vs_empty_room_create and ratio_vs_empty_room_destroy = crowded time / empty-room time.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,8 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "world/instance_lifecycle.h"
-#include "world/object.h"
 #include "shell/builtins_registration.h"
+#include "world/object.h"
 #include "world/room.h"
 
 #include "bench_support.h"
@@ -24,44 +25,52 @@ namespace {
 
 using bench::Clock;
 using bench::Nanos;
-constexpr int kCrowd = 10000;
+struct RoundTimes {
+    double createNs = 0;
+    double destroyNs = 0;
+};
 
-// Creates, destroys and deletes one instance of the object in the room.
-void CreateAndDestroy(CRoom* room, int32_t object) {
-    CInstance* instance = Room_CreateInstance(room, 0, 0, object);
-    Command_Destroy(instance);
-    --Instance_PendingDeletionCount;
-    Room_DeleteInstance(room, instance);
+// One creation and one destruction in the room, each timed.
+void Round(CRoom* room, int32_t object, RoundTimes& times) {
+    CurrentRoom = room;
+    const auto t0 = Clock::now();
+    CInstance* instance = Command_CreateInstance(object, 0, 0);
+    const auto t1 = Clock::now();
+    Instance_Destroy(instance, instance, -1, true);
+    Room_RemoveMarkedInstances(CurrentRoom);
+    const auto t2 = Clock::now();
+    times.createNs += Nanos(t0, t1);
+    times.destroyNs += Nanos(t1, t2);
 }
 
-void BM_DestroyBesideCrowd(benchmark::State& state) {
+void BM_CreateAndDestroyBesideCrowd(benchmark::State& state) {
     Object_Init();
-    const int32_t crowded = Object_Add();
-    const int32_t alone = Object_Add();
+    const int32_t object = Object_Add();
     CRoom crowdRoom;
     CRoom emptyRoom;
-    CurrentRoom = &crowdRoom;
-    for (int i = 0; i < kCrowd; ++i) Room_CreateInstance(&crowdRoom, 0, 0, crowded);
-
-    double crowdedNs = 0;
-    double aloneNs = 0;
+    for (int64_t i = 0; i < state.range(0); ++i) Room_CreateInstance(&crowdRoom, 0, 0, object);
+    RoundTimes crowded;
+    RoundTimes alone;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        CreateAndDestroy(&crowdRoom, crowded);
-        const auto t1 = Clock::now();
-        CreateAndDestroy(&emptyRoom, alone);
-        const auto t2 = Clock::now();
-        crowdedNs += Nanos(t0, t1);
-        aloneNs += Nanos(t1, t2);
+        Round(&crowdRoom, object, crowded);
+        Round(&emptyRoom, object, alone);
     }
-    bench::ReportRatio(state, 1, "crowded", crowdedNs, "empty_room", aloneNs);
+    bench::ReportRatio(state, 1, "create", crowded.createNs, "empty_room_create", alone.createNs);
+    bench::ReportRatio(state, 1, "destroy", crowded.destroyNs, "empty_room_destroy", alone.destroyNs);
 
     crowdRoom.activeInstances = InstanceList{};
     Instance_FreeAll();
     CurrentRoom = nullptr;
     Object_Free();
 }
-BENCHMARK(BM_DestroyBesideCrowd)->MinTime(0.1);
+BENCHMARK(BM_CreateAndDestroyBesideCrowd)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(0.2);
+
+// Creates, destroys and deletes one instance of the object in the room.
+void CreateAndDestroy(CRoom* room, int32_t object) {
+    CInstance* instance = Room_CreateInstance(room, 0, 0, object);
+    Command_Destroy(instance);
+    Room_RemoveMarkedInstances(room);
+}
 
 void BM_CreateWithCollectorOn(benchmark::State& state) {
     Object_Init();

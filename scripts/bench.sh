@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release without sanitizers (build/bench) and runs every one with repetitions, printing
-# the median, spread and coefficient of variation of each figure. Extra arguments go to every benchmark program
-# (for example --benchmark_filter=value_add).
+# the median, spread and coefficient of variation of each figure, then a summary: every row below with its median
+# ratio, its target and whether the target is met. Extra arguments go to every benchmark program (for example
+# --benchmark_filter=value_add; rows that did not run show as missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=${BENCH_REPETITIONS:-5}
@@ -9,7 +10,71 @@ jobs=${BENCH_JOBS:-4}
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench -j"$jobs" --target all
 export SDL_VIDEODRIVER=offscreen
+results=build/bench/results
+rm -rf "$results"
+mkdir -p "$results"
 for program in build/bench/bench/*_bench; do
     echo "== $(basename "$program")"
-    "$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true "$@"
+    "$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+        --benchmark_out="$results/$(basename "$program").csv" --benchmark_out_format=csv "$@"
 done
+# The sprite rows run the sprite program, whose last line is its frames per second, once per count of sprites: the
+# runtime's drawing and the hand-written reference in turn.
+# A picture that does not match fails the program; its figures still reach the summary.
+sprite_frames=${BENCH_SPRITE_FRAMES:-60}
+for n in 1000 10000 50000; do
+    echo "== sprite_draw $n"
+    build/bench/bench/sprite_draw --sprites "$n" --frames "$sprite_frames" --compare | tee "$results/sprite_draw_$n.txt" ||
+        echo "sprite_draw $n: the pictures differ"
+done
+
+# program | benchmark (without its min_time or iterations part) | counter | target | row
+rows='instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/1000|ratio_vs_empty_room_destroy|<=2|destroy one instance beside 1k, vs an empty room
+instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/10000|ratio_vs_empty_room_destroy|<=2|destroy one instance beside 10k, vs an empty room
+instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/100000|ratio_vs_empty_room_destroy|<=2|destroy one instance beside 100k, vs an empty room
+instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/100000|ratio_vs_empty_room_create|<=2|create one instance beside 100k, vs an empty room
+frame_bench|moving_colliders|share_of_60hz|<=0.25|frame: 10k moving colliders, share of 1/60 s
+frame_bench|trivial_step/100000|share_of_60hz|<=1|frame: 100k instances with a trivial step, share of 1/60 s
+sprite_draw|1000|ratio_vs_flushed_gl|>=0.9|sprites 1k, frame rate vs hand-written GL flushed every 4096
+sprite_draw|10000|ratio_vs_flushed_gl|>=0.9|sprites 10k, frame rate vs hand-written GL flushed every 4096
+sprite_draw|50000|ratio_vs_flushed_gl|>=0.9|sprites 50k, frame rate vs hand-written GL flushed every 4096
+ds_bench|BM_DsListAddGet|ratio_vs_direct|<=3|ds_list add + get through built-ins, vs the direct list calls
+ds_bench|BM_DsGridGetSet|ratio_vs_direct|<=3|ds_grid get + set per cell through built-ins, vs the direct grid calls
+game_code_bench|abs|ratio_vs_plain|<=2|literal-argument built-in call from game code, vs plain C++
+math_builtins_bench|BM_LengthdirX|dispatched_vs_plain|<=3|lengthdir_x dispatched, vs plain C++
+event_dispatch_bench|BM_StepEventDispatch|ratio_vs_plain|<=2|step dispatch per instance, vs std::function calls
+instance_destroy_bench|BM_CreateWithCollectorOn|ratio_vs_collector_off|<=3|create an instance, collector on vs off
+pathfinding_bench|BM_LargestGridCornerToCorner|ratio_vs_plain|<=2|path finder on the largest level grid, vs plain A*'
+
+echo
+echo "== summary (medians of $repetitions repetitions; machine load: $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%-80s %10s %8s  %s\n' "row" "ratio" "target" "met"
+while IFS='|' read -r program benchmark counter target row; do
+    value=""
+    if [ "$program" = sprite_draw ]; then
+        file="$results/sprite_draw_$benchmark.txt"
+        [ -f "$file" ] && value=$(awk -v c="$counter" '{ for (i = 1; i <= NF; ++i) if (index($i, c "=") == 1) v = substr($i, length(c) + 2) } END { print v }' "$file")
+    else
+        file="$results/$program.csv"
+        # The CSV's header names each counter's column; the median row of the benchmark holds the figure.
+        [ -f "$file" ] && value=$(awk -F, -v b="$benchmark" -v c="$counter" '
+            /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); column[h] = i }; next }
+            {
+                name = $1
+                gsub(/"/, "", name)
+                if (name !~ /_median$/) next
+                sub(/_median$/, "", name)
+                gsub(/\/(min_time|iterations|repeats):[^\/]*/, "", name)
+                if (name == b && (c in column)) print $(column[c])
+            }' "$file")
+    fi
+    if [ -z "$value" ]; then
+        printf '%-80s %10s %8s  %s\n' "$row" "missing" "$target" "-"
+        continue
+    fi
+    met=$(awk -v v="$value" -v t="$target" 'BEGIN {
+        limit = substr(t, 3) + 0
+        ok = substr(t, 1, 2) == "<=" ? v + 0 <= limit : v + 0 >= limit
+        print ok ? "yes" : "NO" }')
+    printf '%-80s %10.3f %8s  %s\n' "$row" "$value" "$target" "$met"
+done <<<"$rows"

@@ -5,9 +5,34 @@
 
 namespace {
 
+constexpr int32_t kMostPerBucket = 8;
+constexpr int32_t kFewestPerBucket = 2;
+
 void Unlink(InstanceIdMapBucket* bucket, InstanceIdMapEntry* entry) {
     (entry->previous != nullptr ? entry->previous->next : bucket->first) = entry->next;
     (entry->next != nullptr ? entry->next->previous : bucket->last) = entry->previous;
+}
+
+// Files every entry again under the new bucket count, walking the old buckets in order: after a growth the entries
+// of a bucket keep their filing order; after a shrink the lower old bucket's entries come first.
+void Rehash(InstanceIdMap* map, int32_t buckets) {
+    auto* fresh = static_cast<InstanceIdMapBucket*>(
+        MemAlloc(static_cast<uint32_t>(sizeof(InstanceIdMapBucket)) * static_cast<uint32_t>(buckets), true));
+    const int32_t mask = buckets - 1;
+    for (int32_t b = 0; b <= map->mask; ++b) {
+        for (InstanceIdMapEntry* entry = map->buckets[b].first; entry != nullptr;) {
+            InstanceIdMapEntry* next = entry->next;
+            InstanceIdMapBucket& bucket = fresh[entry->key & mask];
+            entry->previous = bucket.last;
+            entry->next = nullptr;
+            (bucket.last != nullptr ? bucket.last->next : bucket.first) = entry;
+            bucket.last = entry;
+            entry = next;
+        }
+    }
+    MemoryManager::Free(map->buckets);
+    map->buckets = fresh;
+    map->mask = mask;
 }
 
 }  // namespace
@@ -31,6 +56,7 @@ bool InstanceIdMap_Insert(InstanceIdMap* map, int32_t id, CInstance* instance) {
     (bucket.last != nullptr ? bucket.last->next : bucket.first) = entry;
     bucket.last = entry;
     ++map->count;
+    if (map->count > kMostPerBucket * (map->mask + 1)) Rehash(map, 2 * (map->mask + 1));
     return true;
 }
 
@@ -41,6 +67,9 @@ bool InstanceIdMap_Remove(InstanceIdMap* map, const CInstance* instance) {
         Unlink(&bucket, entry);
         MemoryManager::Free(entry);
         --map->count;
+        if (map->mask + 1 > INSTANCE_ID_MAP_BUCKETS && map->count < kFewestPerBucket * (map->mask + 1)) {
+            Rehash(map, (map->mask + 1) / 2);
+        }
         return true;
     }
     return false;
@@ -58,6 +87,7 @@ void IdMap_Clear(InstanceIdMap* map, bool deleteInstances) {
             entry = next;
         }
     }
+    if (map->mask + 1 > INSTANCE_ID_MAP_BUCKETS) Rehash(map, INSTANCE_ID_MAP_BUCKETS);
 }
 
 CInstance* Instance_FindById(int32_t id) {

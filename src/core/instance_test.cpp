@@ -235,6 +235,36 @@ TEST(InstanceIdMapTest, FindsRemovesAndFreesEachInstanceOnce) {
     world.Room().activeInstances = InstanceList{};
 }
 
+// A crowd far larger than the 512 buckets: the map grows while it fills and shrinks while it empties, and every
+// id is found, refused a second filing and removed on the way.
+TEST(InstanceIdMapTest, CrowdGrowsAndShrinksTheMapKeepingEveryId) {
+    constexpr int32_t kCrowd = 6000;
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    std::vector<CInstance*> crowd;
+    for (int32_t i = 0; i < kCrowd; ++i) crowd.push_back(world.Create(object));
+    InstanceIdMap* map = Instance_IdMap();
+    EXPECT_GT(map->mask + 1, INSTANCE_ID_MAP_BUCKETS);
+    EXPECT_EQ(map->count, kCrowd);
+    for (CInstance* instance : crowd) {
+        ASSERT_EQ(Instance_FindById(instance->id), instance);
+        ASSERT_FALSE(InstanceIdMap_Insert(map, instance->id, instance));
+    }
+    // Every other one leaves first, so that the shrinking map merges buckets that still hold entries.
+    for (size_t i = 0; i < crowd.size(); i += 2) ASSERT_TRUE(InstanceIdMap_Remove(map, crowd[i]));
+    for (size_t i = 1; i < crowd.size(); i += 2) ASSERT_EQ(Instance_FindById(crowd[i]->id), crowd[i]);
+    for (size_t i = 1; i < crowd.size(); i += 2) ASSERT_TRUE(InstanceIdMap_Remove(map, crowd[i]));
+    EXPECT_EQ(map->mask, INSTANCE_ID_MAP_BUCKETS - 1);
+    EXPECT_EQ(map->count, 0);
+    for (CInstance* instance : crowd) InstanceIdMap_Insert(map, instance->id, instance);
+    EXPECT_GT(map->mask + 1, INSTANCE_ID_MAP_BUCKETS);
+    // Clearing goes back to the start size, as whatever runs next expects.
+    Instance_FreeAll();
+    EXPECT_EQ(map->mask, INSTANCE_ID_MAP_BUCKETS - 1);
+    EXPECT_EQ(map->count, 0);
+    world.Room().activeInstances = InstanceList{};
+}
+
 // Shut-down: the collector's teardown releases every registered object, then the instances still in the id map
 // are deleted, then the object free list. Each instance must be destroyed once, with the collector on or off.
 TEST(InstanceTest, ShutDownDestroysEveryInstanceOnce) {

@@ -278,6 +278,8 @@ void Run_RoomStart(int32_t index, bool firstRoom) {
             if (instance->object != nullptr) instance->object->AddInstance(instance);
             InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
             instance->flags &= ~INSTANCE_IN_COLLISION_TREE;
+            // Left marked when it was carried out: unless the carried copy revives it, the next removal deletes it.
+            if ((instance->flags & INSTANCE_MARKED) != 0) Instance_MarkForDeletion(instance);
         }
         for (CInstance* instance = room->deactivatedInstances.first; instance != nullptr; instance = instance->next) {
             instance->flags &= ~INSTANCE_IN_COLLISION_TREE;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "buffers/buffer_manager.h"
 #include "collision/testing/collision_world.h"
 #include "core/ibuffer.h"
+#include "core/instance_pending_lists.h"
 #include "core/runner_globals.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
@@ -102,6 +104,52 @@ TEST_F(InstanceBuiltins, CopyTakesTheSourcesStateButItsOwnIdAndRunsCreateOnlyWhe
             << "the copy is found where the source is, and not through the source's filing";
         Instance_Destroy(nullptr, nullptr, counted, false);
         Room_RemoveMarkedInstances(CurrentRoom);
+    }
+}
+
+// A removal deletes exactly the marked instances of the active list, whether it finds a few marked by their ids or
+// walks the list (many marked, or an activation change pending, when a flag no longer tells the list). A marked
+// instance asleep in the deactivated list stays; one deleted before the removal is passed by.
+TEST_F(InstanceBuiltins, RemovalDeletesExactlyTheMarkedActiveInstances) {
+    struct Case {
+        const char* name;
+        int destroyed;
+        bool activationPending;
+    };
+    Room_RemoveMarkedInstances(CurrentRoom);  // forgets marks earlier tests left uncounted
+    for (const Case& c : {Case{"a few marked", 2, false}, Case{"many marked", 30, false},
+                          Case{"an activation change pending", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<CInstance*> crowd;
+        for (int n = 0; n < 40; ++n) crowd.push_back(Command_CreateInstance(thing, 40.0f * n, 0));
+        CInstance* asleep = crowd[39];
+        Real("instance_deactivate_object", {asleep->id});
+        Room_ApplyActivationChanges(CurrentRoom);
+        PendingInstanceList_Clear(&Instance_ActivationChangeList);
+        Instance_MarkForDeletion(asleep);
+        CInstance* gone = crowd[38];
+        Command_Destroy(gone);
+        Room_DeleteInstance(CurrentRoom, gone);
+        if (c.activationPending) Real("instance_deactivate_object", {crowd[37]->id});
+        for (int n = 0; n < c.destroyed; ++n) Real("instance_destroy", {}, crowd[n]);
+        std::vector<int32_t> destroyedIds;
+        for (int n = 0; n < c.destroyed; ++n) destroyedIds.push_back(crowd[n]->id);
+        const int32_t before = CurrentRoom->activeInstances.count;
+
+        Room_RemoveMarkedInstances(CurrentRoom);
+        EXPECT_EQ(Instance_PendingDeletionCount, 0);
+        EXPECT_EQ(CurrentRoom->activeInstances.count, before - c.destroyed);
+        for (const int32_t id : destroyedIds) EXPECT_EQ(Instance_FindById(id), nullptr) << id;
+        EXPECT_EQ(Instance_FindById(crowd[c.destroyed]->id), crowd[c.destroyed]);
+        EXPECT_EQ(Instance_FindById(asleep->id), asleep);
+        EXPECT_NE(asleep->flags & INSTANCE_MARKED, 0u);
+
+        Real("instance_activate_object", {crowd[37]->id});
+        Room_ApplyActivationChanges(CurrentRoom);
+        PendingInstanceList_Clear(&Instance_ActivationChangeList);
+        Instance_Destroy(nullptr, nullptr, thing, true);
+        Room_RemoveMarkedInstances(CurrentRoom);
+        EXPECT_EQ(Real("instance_number", {thing}), 0);
     }
 }
 

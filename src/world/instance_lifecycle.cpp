@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "collision/collision_tree.h"
 #include "collision/instance_collision.h"
@@ -24,6 +25,11 @@
 namespace {
 
 constexpr int32_t kDeletionsToRebuildIndex = 250;
+// Past one marked instance in this many active ones, walking the active list costs no more than finding each.
+constexpr int32_t kActivePerMarkToWalk = 4;
+
+// The ids of the instances marked since the last removal, in marking order.
+std::vector<int32_t> g_pendingDeletionIds;
 
 void ReportMissingObject(const char* text, int32_t objectIndex) {
     char message[128];
@@ -54,8 +60,7 @@ void DestroyAndMark(CInstance* instance) {
     instance->flags |= INSTANCE_DESTROY_STARTED;
     Perform_Event(instance, instance, EVENT_DESTROY, 0);
     Perform_Event(instance, instance, EVENT_CLEAN_UP, 0);
-    instance->flags |= INSTANCE_MARKED;
-    ++Instance_PendingDeletionCount;
+    Instance_MarkForDeletion(instance);
     if ((instance->flags & INSTANCE_DEACTIVATED) != 0) {
         Instance_DeactivatedListChanged = true;
     } else {
@@ -87,7 +92,25 @@ CInstance* CreateOnLayer(int32_t objectIndex, float x, float y, CLayer* layer) {
     return Created(Room_CreateInstanceDepth(CurrentRoom, x, y, layer->depth, objectIndex), layer);
 }
 
+// Every count came with an id and flags match lists; finding the few marked beats walking the many active.
+bool CanVisitMarkedOnly(const CRoom* room) {
+    return room == CurrentRoom && g_pendingDeletionIds.size() == static_cast<size_t>(Instance_PendingDeletionCount) &&
+           Instance_ActivationChangeList.count == 0 &&
+           Instance_PendingDeletionCount < room->activeInstances.count / kActivePerMarkToWalk;
+}
+
+void DeleteMarked(CRoom* room, CInstance* instance) {
+    PendingInstanceList_Remove(&Instance_DepthChangeList, instance);
+    Room_DeleteInstance(room, instance);
+}
+
 }  // namespace
+
+void Instance_MarkForDeletion(CInstance* instance) {
+    instance->flags |= INSTANCE_MARKED;
+    ++Instance_PendingDeletionCount;
+    g_pendingDeletionIds.push_back(instance->id);
+}
 
 CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
     auto* instance = new CInstance(x, y, ++Room_LastInstanceId, objectIndex, true);
@@ -124,18 +147,24 @@ void Room_RemoveMarkedInstances(CRoom* room) {
     // Many deletions at once: dropping the index and filing the survivors again is cheaper than unfiling each.
     const bool dropIndex = CollisionTree_InUse() && Instance_PendingDeletionCount > kDeletionsToRebuildIndex;
     if (dropIndex) CollisionTree_Drop();
-    if (Instance_PendingDeletionCount > 0) {
+    if (Instance_PendingDeletionCount > 0 && CanVisitMarkedOnly(room)) {
+        // An id may have left the map, or come back on another instance, since it was listed: the flags decide.
+        for (const int32_t id : g_pendingDeletionIds) {
+            CInstance* instance = Instance_FindById(id);
+            if (instance != nullptr && (instance->flags & (INSTANCE_MARKED | INSTANCE_DEACTIVATED)) == INSTANCE_MARKED) {
+                DeleteMarked(room, instance);
+            }
+        }
+    } else if (Instance_PendingDeletionCount > 0) {
         for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
             CInstance* next = instance->next;
-            if ((instance->flags & INSTANCE_MARKED) != 0) {
-                PendingInstanceList_Remove(&Instance_DepthChangeList, instance);
-                Room_DeleteInstance(room, instance);
-            }
+            if ((instance->flags & INSTANCE_MARKED) != 0) DeleteMarked(room, instance);
             instance = next;
         }
     }
     if (dropIndex) CollisionTree_Rebuild(false);
     Instance_PendingDeletionCount = 0;
+    g_pendingDeletionIds.clear();
 }
 
 void Room_ApplyActivationChanges(CRoom* room) {
@@ -286,8 +315,7 @@ void Instance_Destroy(CInstance* self, CInstance* other, int32_t target, bool ru
             Command_Destroy(instance);
         } else {
             Perform_Event(instance, instance, EVENT_CLEAN_UP, 0);
-            instance->flags |= INSTANCE_MARKED;
-            ++Instance_PendingDeletionCount;
+            Instance_MarkForDeletion(instance);
         }
     }
 }

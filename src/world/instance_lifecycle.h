@@ -11,6 +11,9 @@ class CRoom;
 
 // Instances marked since the last removal.
 inline int32_t Instance_PendingDeletionCount = 0;
+// Marks the instance for deletion at the next removal and counts it; the removal finds it through its id, so that
+// one destruction beside thousands of instances does not walk them all.
+void Instance_MarkForDeletion(CInstance* instance);
 // Set when an instance of the active or the deactivated list was marked: the instance snapshots rebuild.
 inline bool Instance_ActiveListChanged = false;
 inline bool Instance_DeactivatedListChanged = false;
@@ -23,7 +26,9 @@ CInstance* Room_CreateInstanceDepth(CRoom* room, float x, float y, int32_t depth
 void Room_AddInstance(CRoom* room, CInstance* instance);
 // Unfiles the instance (id map, its list) and ends it (Instance_Delete: deleted, or retired for the collector).
 void Room_DeleteInstance(CRoom* room, CInstance* instance);
-// Deletes every marked instance of the active list and resets the pending-deletion count.
+// Deletes every marked instance of the active list and resets the pending-deletion count. When the current room's
+// marks all came through Instance_MarkForDeletion and no activation change is pending, only the marked instances
+// are visited (a flag then tells which list holds an instance); otherwise the active list is walked.
 void Room_RemoveMarkedInstances(CRoom* room);
 // Moves instances whose deactivated flag changed between the room's two lists.
 void Room_ApplyActivationChanges(CRoom* room);
