@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every area of src/ sits on a floor; an area may include its own floor and those below, never one above.
 # Tests and test helpers are exempt: they may set up whatever they exercise. Prints each violation and fails.
+# Areas on one floor may include each other; the pairs that do so both ways are printed (without failing), so that a
+# new direction between them is a visible choice. Each folder of game/ counts as an area of its own there.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -20,6 +22,7 @@ floor_of() {
 }
 
 status=0
+declare -A same_floor=()
 while IFS= read -r file; do
     area=${file%%/*}
     own=$(floor_of "$area")
@@ -35,9 +38,24 @@ while IFS= read -r file; do
         if [ "$theirs" -gt "$own" ]; then
             echo "$file: #include \"$target\" reaches up from $area (floor $own) to $target_area (floor $theirs)"
             status=1
+        elif [ "$theirs" -eq "$own" ]; then
+            # Each folder of game/ is an area of its own here.
+            from=$area to=$target_area
+            rest=${file#game/}
+            [ "$area" = game ] && [ "$rest" != "${rest#*/}" ] && from=game/${rest%%/*}
+            rest=${target#game/}
+            [ "$target_area" = game ] && [ "$rest" != "${rest#*/}" ] && to=game/${rest%%/*}
+            if [ "$from" != "$to" ]; then same_floor["$from $to"]=1; fi
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\/[^"]*\)".*/\1/p' "$file")
 done < <(find . \( -name '*.cpp' -o -name '*.h' \) -not -name '*_test.cpp' -not -path '*/testing/*' | sed 's#^\./##' | sort)
+
+for pair in "${!same_floor[@]}"; do
+    read -r from to <<<"$pair"
+    if [[ "$from" < "$to" && -n "${same_floor["$to $from"]:-}" ]]; then
+        echo "$from and $to include each other"
+    fi
+done | sort
 
 if [ "$status" -ne 0 ]; then
     echo "Include floors: violations found (an area includes only its own floor and those below)." >&2

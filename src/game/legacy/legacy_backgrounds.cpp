@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/legacy/compatibility_backgrounds.h"
 
 using kzl::Argument;
@@ -28,8 +29,6 @@ enum PropertyCode : int64_t {
     kBlend,
     kAlpha,
 };
-
-constexpr int kWhite = 16777215;
 
 // A code selects the whole number it truncates to.
 int64_t Code(const Value& code) { return code.Int64(); }

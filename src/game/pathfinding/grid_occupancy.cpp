@@ -11,6 +11,7 @@
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -25,8 +26,6 @@ constexpr int kPreyCell = -1;
 constexpr int kFreeCell = 0;
 constexpr int kRelationMode = -4;
 
-// ObjInvisibleBlockReserve: a cell a moving unit reserved, recording its species in `_MyMomyInst`.
-constexpr int kObjReserveBlock = 0;
 // `_InactiveType` of a unit kept out of play for a while.
 constexpr int kInactiveOutOfPlay = 2;
 
@@ -64,7 +63,7 @@ bool OutsideWindow(kzl::Scope& w, const Viewer& unit) {
 
 // A reservation by a species the unit hunts, or any reservation for the player's animal, leaves the cell open.
 bool ReservedForUnit(kzl::Scope& w, const Viewer& unit) {
-    if (w.Var(builtin_var::object_index) != kObjReserveBlock) return false;
+    if (w.Var(builtin_var::object_index) != objects::ObjInvisibleBlockReserve) return false;
     const Value species = w.Self(var::_MyMomyInst);
     if (species == unit::kNoone) return false;
     if (unit.isPlayer) return true;

@@ -2,9 +2,11 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_backgrounds.h"
 #include "game/legacy/object_depths.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -12,14 +14,12 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kObjCursorGui = 123;
 constexpr int cr_none = -1;
 constexpr int cr_default = 0;
 constexpr int kBackgroundVisible = 0;     // property codes of the legacy background interface
 constexpr int kBackgroundForeground = 1;
 constexpr int kBackgroundSlots = 8;
 constexpr int kNoLevelAlpha = -4;
-constexpr int kWhite = 16777215;
 
 }  // namespace
 
@@ -39,10 +39,12 @@ TaggedValue& kzl_Script_MainCreateCustomCursor(CInstance* self, CInstance* other
     kzl::Scope s(self, other, "kzl_Script_MainCreateCustomCursor");
     if (Argument(argc, args, 0)) {
         if (fn::window_get_cursor(s) != cr_none) fn::window_set_cursor(s, cr_none);
-        if (!fn::instance_exists(s, kObjCursorGui)) kzl::CallScript(s, kzl_Script_instance_create, 0, 0, kObjCursorGui);
+        if (!fn::instance_exists(s, objects::ObjCursorGui)) {
+            kzl::CallScript(s, kzl_Script_instance_create, 0, 0, objects::ObjCursorGui);
+        }
     } else {
         if (fn::window_get_cursor(s) != cr_default) fn::window_set_cursor(s, cr_default);
-        fn::instance_destroy(s, kObjCursorGui);
+        fn::instance_destroy(s, objects::ObjCursorGui);
     }
     return Return(result, 0);
 }

@@ -10,12 +10,12 @@
 #include "game/legacy/legacy_backgrounds.h"
 #include "game/testing/layer_game_code_fixture.h"
 #include "game/testing/replaced_builtins.h"
+#include "game_asset_indices.h"
 
 namespace cursor_quality_colours_test {
 
 using kzl::Value;
 
-constexpr int32_t kObjCursorGui = 123;
 constexpr int cr_none = -1, cr_default = 0;
 
 // The system pointer's cursor and the settings it was given.
@@ -32,7 +32,7 @@ class CursorQualityColours : public game_testing::LayerGameCodeTest {
 protected:
     void SetUp() override {
         LayerGameCodeTest::SetUp();
-        for (int32_t i = 0; i <= kObjCursorGui; ++i) world.AddObject();
+        for (int32_t i = 0; i <= objects::ObjCursorGui; ++i) world.AddObject();
         Cursor = cr_default;
         CursorsSet.clear();
         pointer.Replace("window_get_cursor", GetCursor);
@@ -42,7 +42,7 @@ protected:
     size_t Cursors() {
         size_t count = 0;
         for (CInstance* i = Room().activeInstances.first; i != nullptr; i = i->next) {
-            if (i->objectIndex == kObjCursorGui && Instance_IsActive(i)) ++count;
+            if (i->objectIndex == objects::ObjCursorGui && Instance_IsActive(i)) ++count;
         }
         return count;
     }

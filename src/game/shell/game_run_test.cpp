@@ -20,15 +20,13 @@
 #include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
+#include "game_asset_indices.h"
 #include "graphics/image_decode.h"
 #include "shell/testing/runner_harness.h"
 #include "world/room.h"
 #include "world/run_state.h"
 
 namespace game_run_test {
-
-constexpr int kObjMain = 45;
-constexpr int kObjRoomStart = 161;
 
 size_t InstanceCount(int object) { return game_testing::InstancesOf(object).size(); }
 
@@ -60,14 +58,14 @@ TEST(GameRun, TheFirstRoomRunsSixHundredFramesAndAFrameIsSavedAsAPicture) {
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(1);
     EXPECT_EQ(run::currentRoomIndex, 211);
-    EXPECT_EQ(InstanceCount(kObjMain), 1u);
-    EXPECT_EQ(InstanceCount(kObjRoomStart), 1u);
+    EXPECT_EQ(InstanceCount(objects::ObjMain), 1u);
+    EXPECT_EQ(InstanceCount(objects::ObjRoomStart), 1u);
 
     harness.RunFrames(599);
     EXPECT_TRUE(run::gameRunning);
     EXPECT_EQ(runner::ExitCode, 0) << harness.ConsoleLog();
     EXPECT_EQ(harness.ConsoleLog().find("ERROR"), std::string::npos) << harness.ConsoleLog();
-    EXPECT_EQ(InstanceCount(kObjMain), 1u);
+    EXPECT_EQ(InstanceCount(objects::ObjMain), 1u);
 
     SaveScreen("first_room.png");
     const std::filesystem::path picture = FindFile(home.Folder(), "first_room.png");

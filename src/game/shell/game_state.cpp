@@ -7,8 +7,8 @@
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
-#include "game/shell/room_indices.h"
 #include "game/utility/drawing_helpers.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -47,7 +47,7 @@ TaggedValue& kzl_Script_MainRoomStart(CInstance* self, CInstance* other, TaggedV
     kzl::CallScript(s, kzl_Script_MainSetRoomSpeed, s.Global(var::RoomSpeed));
     s.Global(var::RoomStartTime) = s.Var(builtin_var::current_time);
     fn::window_set_colour(s, 0);
-    if (s.Var(builtin_var::room) == room_index::RoomGame) StartGameRoom(s);
+    if (s.Var(builtin_var::room) == rooms::RoomGame) StartGameRoom(s);
     kzl::CallScript(s, kzl_Script_SetDefaultAlignment);
     return Return(result, 0);
 }

@@ -16,13 +16,13 @@
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
 #include "game/widgets/widgets_stand_ins.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
 
 namespace {
 
-constexpr int kObjToolTip = 53;
 constexpr int kControllerLayer = -9999;
 constexpr int kStartNoInstance = -4;
 constexpr int kStartNotSet = 999999999;
@@ -91,7 +91,7 @@ void SetRunValues(kzl::Scope& s) {
     s.Global(var::LastLoTimeStamp) = 0;
     s.Global(var::PlayerCreationFlag) = 0;
     s.Global(var::ToolTipInst) = kStartNoInstance;
-    s.Global(var::ToolTipInst) = kzl::CallScript(s, kzl_Script_instance_create, -100, -100, kObjToolTip);
+    s.Global(var::ToolTipInst) = kzl::CallScript(s, kzl_Script_instance_create, -100, -100, objects::ObjToolTip);
     s.Global(var::PreseteSpec) = 242;
     s.Global(var::SavedPresetSpec) = kStartNoInstance;
     s.Global(var::DoruzuHoverIndex) = kStartNotSet;

@@ -9,13 +9,13 @@
 #include "game/levels/levels_stand_ins.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
-#include "game/shell/room_indices.h"
 #include "game/shell/universal_input.h"
 #include "game/units/unit_member.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/time_helpers.h"
 #include "game/widgets/widgets_stand_ins.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -125,20 +125,20 @@ bool LevelMusicWanted(kzl::Scope& s, bool levelGroupReady) {
 void PlayRoomMusic(kzl::Scope& s, const GroupsReady& ready) {
     const Value room = s.Var(builtin_var::room);
     Value track;
-    if (room == room_index::RoomGame) {
+    if (room == rooms::RoomGame) {
         if (!LevelMusicWanted(s, ready.level)) return;
         const Value index = s.Global(var::MusIndex);
         track = kzl::Element(s.Global(var::MusPlayArr), static_cast<int32_t>(index.Int64()));
-    } else if (room == room_index::RoomNextLevel) {
+    } else if (room == rooms::RoomNextLevel) {
         track = s.Global(var::MusPlayNextLevel);
-    } else if (room == room_index::RoomLost) {
+    } else if (room == rooms::RoomLost) {
         track = s.Global(var::MusPlayLoss);
-    } else if (room == room_index::RoomWon) {
+    } else if (room == rooms::RoomWon) {
         track = s.Global(var::MusPlayWin);
-    } else if (room == room_index::RoomTitle) {
+    } else if (room == rooms::RoomTitle) {
         if (!ready.title) return;
         track = s.Global(var::MusPlayTitle);
-    } else if (room == room_index::RoomMainMenu) {
+    } else if (room == rooms::RoomMainMenu) {
         track = s.Global(var::MusPlayMenu);
     } else {
         return;
@@ -153,7 +153,7 @@ void PlayRoomMusic(kzl::Scope& s, const GroupsReady& ready) {
 TaggedValue& kzl_Script_MainStepBegin(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_MainStepBegin");
     kzl::CallScript(s, kzl_Script_MainSetUnivInput);
-    const bool inGameRoom = s.Var(builtin_var::room) == room_index::RoomGame;
+    const bool inGameRoom = s.Var(builtin_var::room) == rooms::RoomGame;
     if (s.Global(var::TestMsecPerFrm) != 0 && inGameRoom) {
         kzl::CallScript(s, kzl_Script_TimeDelayMsec, s.Global(var::TestMsecPerFrm));
     }

@@ -18,6 +18,7 @@
 #include "game/testing/game_sounds.h"
 #include "game/testing/replaced_builtins.h"
 #include "game/testing/tapped_builtin.h"
+#include "game_asset_indices.h"
 #include "platform/game_window.h"
 #include "shell/builtins_registration.h"
 #include "world/global_variables.h"
@@ -27,8 +28,6 @@ namespace main_controller_begin_step_test {
 
 using kzl::Value;
 
-constexpr int kRoomGame = 215, kRoomNextLevel = 222, kRoomLost = 219, kRoomWon = 220, kRoomTitle = 225,
-              kRoomMainMenu = 221, kRoomOther = 216;
 constexpr int kReady = 1, kPause = 2, kDone = 4;
 // The music: the game room's play-list of six tracks, and one track per screen.
 constexpr int kPlayList[] = {10, 11, 12, 13, 14, 15};
@@ -85,7 +84,7 @@ protected:
         machine.emplace(std::initializer_list<const char*>{"window_get_width", "window_mouse_set", "audio_group_load"});
         kzl::Scope s(Self(), Self(), "test");
         s.SetVar(builtin_var::room_speed, 50);
-        run::currentRoomIndex = kRoomGame;
+        run::currentRoomIndex = rooms::RoomGame;
         Progress = {{1, 100}, {2, 100}, {3, 100}, {4, 100}};
         KeyHeld = false;
         devices.Replace("audio_group_load_progress", LoadProgress);
@@ -201,7 +200,7 @@ TEST_F(MainStepBegin, OutsidePlayTheRoomHeartbeatAndFlagsStandStill) {
 TEST_F(MainStepBegin, TheTestStallHoldsOnlyTheGameRoom) {
     Global(var::TestMsecPerFrm) = 30;
     game_testing::ClockStep = 1;
-    for (const auto& [room, stalls] : {std::pair{kRoomGame, true}, std::pair{kRoomMainMenu, false}}) {
+    for (const auto& [room, stalls] : {std::pair{rooms::RoomGame, true}, std::pair{rooms::RoomMainMenu, false}}) {
         run::currentRoomIndex = room;
         const double before = game_testing::Clock;
         Step();
@@ -241,8 +240,8 @@ TEST_F(MainStepBegin, EachScreenStartsItsOwnMusicOnce) {
     const struct {
         int room;
         int track;
-    } cases[] = {{kRoomGame, kPlayList[0]}, {kRoomNextLevel, kNextLevel}, {kRoomLost, kLoss}, {kRoomWon, kWin},
-                 {kRoomTitle, kTitle},      {kRoomMainMenu, kMenu}};
+    } cases[] = {{rooms::RoomGame, kPlayList[0]}, {rooms::RoomNextLevel, kNextLevel}, {rooms::RoomLost, kLoss},
+                 {rooms::RoomWon, kWin},          {rooms::RoomTitle, kTitle},         {rooms::RoomMainMenu, kMenu}};
     game_testing::TappedBuiltin plays("audio_play_sound", [](CInstance*, int, TaggedValue*) { ++Started(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
@@ -254,7 +253,7 @@ TEST_F(MainStepBegin, EachScreenStartsItsOwnMusicOnce) {
         EXPECT_EQ(Started(), 1);
     }
     // A room of no case starts nothing and leaves what plays.
-    run::currentRoomIndex = kRoomOther;
+    run::currentRoomIndex = rooms::RoomHelp;
     Started() = 0;
     Step();
     EXPECT_EQ(Track(), kMenu);
@@ -265,17 +264,17 @@ TEST_F(MainStepBegin, EachScreenStartsItsOwnMusicOnce) {
 TEST_F(MainStepBegin, TitleAndLevelMusicWaitForTheirGroups) {
     // The last entry not in either: loading counts as done once it is, whatever the others report.
     Progress = {{1, 50}, {3, 100}, {4, 50}, {2, 50}};
-    run::currentRoomIndex = kRoomTitle;
+    run::currentRoomIndex = rooms::RoomTitle;
     Step();
     EXPECT_EQ(Track(), -1);
-    run::currentRoomIndex = kRoomGame;
+    run::currentRoomIndex = rooms::RoomGame;
     Step();
     EXPECT_EQ(Track(), -1);
     Progress[4] = 100;
     Step();
     EXPECT_EQ(Track(), kPlayList[0]);
     Progress[1] = 100;
-    run::currentRoomIndex = kRoomTitle;
+    run::currentRoomIndex = rooms::RoomTitle;
     Step();
     EXPECT_EQ(Track(), kTitle);
 }

@@ -8,7 +8,6 @@
 #include "game/shell/config_file.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
-#include "game/shell/room_indices.h"
 #include "game/units/board_view.h"
 #include "game/units/player_score.h"
 #include "game/units/unit_codes.h"
@@ -19,6 +18,7 @@
 #include "game/utility/sound_channels.h"
 #include "game/utility/time_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -90,7 +90,7 @@ void LevelLost(kzl::Scope& s) {
         kzl::CallScript(s, kzl_Script_MainSetDoruzuIndex,
                         fn::irandom(s, Value(s.Global(var::MaxDoruzusSel)) - 1));
     }
-    kzl::CallScript(s, kzl_Script_RoomGoto, room_index::RoomLost);
+    kzl::CallScript(s, kzl_Script_RoomGoto, rooms::RoomLost);
 }
 
 // The last level shows the all-levels-complete screen, and so does the one before it: the level is advanced (and
@@ -102,7 +102,7 @@ void LevelWon(kzl::Scope& s) {
     kzl::CallScript(s, kzl_Script_MainCfgUpdate, 1, 1);
     kzl::CallScript(s, kzl_Script_MainSetGameLevel, Value(s.Global(var::CfgLevel)) + 1);
     kzl::CallScript(s, kzl_Script_CleanupLevel);
-    const int room = s.Global(var::CfgLevel) < kLastLevel ? room_index::RoomNextLevel : room_index::RoomWon;
+    const int room = s.Global(var::CfgLevel) < kLastLevel ? rooms::RoomNextLevel : rooms::RoomWon;
     kzl::CallScript(s, kzl_Script_RoomGoto, room);
 }
 

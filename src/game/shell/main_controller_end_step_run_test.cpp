@@ -19,7 +19,6 @@
 #include "core/object_base.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
-#include "game/shell/room_indices.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/game_room.h"
@@ -27,6 +26,7 @@
 #include "game/testing/scoped_data_home.h"
 #include "game/units/board_view.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 #include "world/room.h"
@@ -38,10 +38,6 @@ using game_testing::GameDataFile;
 using game_testing::InstancesOf;
 using kzl::Value;
 
-constexpr int kObjDeer = 7;
-constexpr int kObjMain = 45;
-constexpr int kObjTrackMarker = 109;
-constexpr int kObjUnitMarker = 110;
 constexpr int kSequenceSteps = 250;  // five seconds at the game room's 50 steps a second
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
@@ -64,7 +60,7 @@ protected:
         CInstance* controller = game_testing::EnterGameRoom(*harness);
         ASSERT_NE(controller, nullptr);
         kzl::Scope s(controller, controller, "test");
-        const Value id = kzl::CallScript(s, kzl_Script_instance_create, 512, 300, kObjDeer);
+        const Value id = kzl::CallScript(s, kzl_Script_instance_create, 512, 300, objects::ObjDeer);
         player = Instance_FindById(Value_GetInt32(id.Raw()));
         ASSERT_NE(player, nullptr);
         game_testing::BuildGameRoomBoard(s);
@@ -133,7 +129,7 @@ protected:
     int RunUntilTheRoomChanges(int most) {
         for (int frame = 1; frame <= most; ++frame) {
             harness->RunFrames(1);
-            if (run::currentRoomIndex != room_index::RoomGame) return frame;
+            if (run::currentRoomIndex != rooms::RoomGame) return frame;
         }
         return most;
     }
@@ -168,13 +164,13 @@ TEST_F(LevelOutcomeRun, AnAnimalWhoseVitalRunsOutDiesAndTheLevelIsLost) {
     {
         kzl::Scope p(player, player, "test");
         kzl::CallScript(p, kzl_Script_SetAnimatedTrackTarget, 1, 600, 300);
-        const Value deer = kzl::CallScript(p, kzl_Script_instance_create, 640, 320, kObjDeer);
+        const Value deer = kzl::CallScript(p, kzl_Script_instance_create, 640, 320, objects::ObjDeer);
         game_testing::GiveSenses(Instance_FindById(Value_GetInt32(deer.Raw())));
         kzl::CallScript(p, kzl_Script_SetAnimatedUnitTarget, 1, deer);
     }
     harness->RunFrames(1);
-    ASSERT_EQ(InstancesOf(kObjTrackMarker).size(), 1u);
-    ASSERT_EQ(InstancesOf(kObjUnitMarker).size(), 1u);
+    ASSERT_EQ(InstancesOf(objects::ObjAnimatedTrackTarget).size(), 1u);
+    ASSERT_EQ(InstancesOf(objects::ObjAnimatedUnitTarget).size(), 1u);
     Var(var::_VitalHydration) = 0.999;
     const float x = player->x;
     const float y = player->y;
@@ -189,8 +185,8 @@ TEST_F(LevelOutcomeRun, AnAnimalWhoseVitalRunsOutDiesAndTheLevelIsLost) {
     const double sorted = Get(var::_LayerId) - kzl::Scope(player, player, "test").Var(builtin_var::bbox_bottom).Real();
     EXPECT_EQ(player->depth, sorted + 32);
     EXPECT_EQ(player->alarms[11], kSequenceSteps);
-    EXPECT_TRUE(InstancesOf(kObjTrackMarker).empty());
-    EXPECT_TRUE(InstancesOf(kObjUnitMarker).empty());
+    EXPECT_TRUE(InstancesOf(objects::ObjAnimatedTrackTarget).empty());
+    EXPECT_TRUE(InstancesOf(objects::ObjAnimatedUnitTarget).empty());
     EXPECT_EQ(player->x, x);
     EXPECT_EQ(player->y, y);
     EXPECT_EQ(Get(var::_UState), 2);
@@ -200,7 +196,7 @@ TEST_F(LevelOutcomeRun, AnAnimalWhoseVitalRunsOutDiesAndTheLevelIsLost) {
     EXPECT_EQ(Number(var::GState), 1);
 
     harness->RunFrames(kSequenceSteps - 1);
-    ASSERT_EQ(run::currentRoomIndex, room_index::RoomGame);
+    ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
     EXPECT_EQ(Get(var::_PlayerTransition), 1);
     EXPECT_EQ(Number(var::GState), 1);
     EXPECT_EQ(ConfigWrites(), 0u);
@@ -208,7 +204,7 @@ TEST_F(LevelOutcomeRun, AnAnimalWhoseVitalRunsOutDiesAndTheLevelIsLost) {
     EXPECT_GE(seconds, 7 + 4);
 
     harness->RunFrames(1);
-    EXPECT_EQ(run::currentRoomIndex, room_index::RoomLost);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomLost);
     EXPECT_EQ(Number(var::GState), 4);
     EXPECT_EQ(Number(var::CfgStatTimeSeconds), 0);
     EXPECT_EQ(Number(var::CfgStatTotalGameTime), 100 + seconds);
@@ -272,9 +268,9 @@ TEST_P(CompletedLevelRun, TheLevelClosesAndGoesToTheNextLevelOrTheWonScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CompletedLevelRun,
-                         testing::Values(Completion{47, 48, room_index::RoomNextLevel},
-                                         Completion{48, 49, room_index::RoomWon},
-                                         Completion{49, 49, room_index::RoomWon}));
+                         testing::Values(Completion{47, 48, rooms::RoomNextLevel},
+                                         Completion{48, 49, rooms::RoomWon},
+                                         Completion{49, 49, rooms::RoomWon}));
 
 // The QA run's timer completes the running level every so many steps, and the controller's alarm 1 then logs the
 // start of the next one.
@@ -285,7 +281,7 @@ TEST_F(LevelOutcomeRun, TheQATimerCompletesTheLevel) {
     EXPECT_EQ(Get(var::_VitalHealth), 0);
     EXPECT_EQ(player->alarms[11], kSequenceSteps);
     EXPECT_EQ(Number(var::GState), 4);
-    EXPECT_EQ(InstancesOf(kObjMain)[0]->alarms[1], 3);
+    EXPECT_EQ(InstancesOf(objects::ObjMain)[0]->alarms[1], 3);
     EXPECT_EQ(harness->ConsoleLog().find("Test QA: Starting new session..."), std::string::npos);
     harness->RunFrames(3);
     EXPECT_NE(harness->ConsoleLog().find("Test QA: Starting new session..."), std::string::npos);
@@ -301,7 +297,7 @@ TEST_F(LevelOutcomeRun, AnUnknownPassageIsReportedOnlyUnderDiagnostics) {
     harness->RunFrames(2);
     EXPECT_EQ(Count(harness->ConsoleLog(), "Diagnostics: PLayer Transition not found"), 2u);
     EXPECT_EQ(Get(var::_PlayerTransition), 3);
-    EXPECT_EQ(run::currentRoomIndex, room_index::RoomGame);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomGame);
 }
 
 }  // namespace main_controller_end_step_run_test

@@ -24,6 +24,7 @@
 #include "game/testing/tapped_builtin.h"
 #include "game/utility/text_helpers.h"
 #include "game/widgets/widgets_stand_ins.h"
+#include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 #include "world/room.h"
@@ -34,11 +35,6 @@ namespace main_controller_run_test {
 using game_testing::GameDataFile;
 using game_testing::InstancesOf;
 using kzl::Value;
-
-constexpr int kObjMain = 45;
-constexpr int kObjRoomParent = 50;
-constexpr int kRoomGame = 215;
-constexpr int kRoomMainMenu = 221;
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
@@ -51,7 +47,7 @@ protected:
         harness.emplace(GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
         harness->RunFrames(5);
-        const std::vector<CInstance*> controllers = InstancesOf(kObjMain);
+        const std::vector<CInstance*> controllers = InstancesOf(objects::ObjMain);
         ASSERT_EQ(controllers.size(), 1u);
         controller = controllers[0];
     }
@@ -150,7 +146,7 @@ TEST_F(MainControllerRun, EveryRoomStartsAtTheShellsSpeedAndTheGameRoomStartsPla
     SetGlobal(var::ViewHeight, 600);
     std::vector<RoomStart> starts;
     for (int entry = 0; entry < 6; ++entry) {
-        for (int room : {kRoomGame, kRoomMainMenu}) {
+        for (int room : {rooms::RoomGame, rooms::RoomMainMenu}) {
             // Values a room other than the game room must leave as they are.
             SetGlobal(var::GState, 4);
             SetGlobal(var::RoomHeartBeat, 7);
@@ -171,7 +167,7 @@ TEST_F(MainControllerRun, EveryRoomStartsAtTheShellsSpeedAndTheGameRoomStartsPla
         const RoomStart& got = starts[i];
         const bool game = i % 2 == 0;
         SCOPED_TRACE(i);
-        EXPECT_EQ(got.room, game ? kRoomGame : kRoomMainMenu);
+        EXPECT_EQ(got.room, game ? rooms::RoomGame : rooms::RoomMainMenu);
         EXPECT_EQ(got.speed, 50);
         EXPECT_GE(got.startTime, 0);
         EXPECT_GT(got.displayWidth, 0);
@@ -190,7 +186,7 @@ TEST_F(MainControllerRun, AMenuScreenGetsItsMenuBox) {
     ASSERT_EQ(CurrentRoom->width, 1024);
     ASSERT_EQ(CurrentRoom->height, 600);
     kzl::Scope s(controller, controller, "test");
-    const Value screen = kzl::CallScript(s, kzl_Script_instance_create, 0, 0, kObjRoomParent);
+    const Value screen = kzl::CallScript(s, kzl_Script_instance_create, 0, 0, objects::ObjRoomParent);
     CInstance* parent = Instance_FindById(static_cast<int32_t>(screen.Real()));
     ASSERT_NE(parent, nullptr);
     const auto read = [&](var::Slot slot) { return Value(ZARaziduRira_GetSlot(parent, slot)); };

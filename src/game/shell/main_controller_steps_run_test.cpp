@@ -13,6 +13,7 @@
 #include "game/game_variables.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/scoped_data_home.h"
+#include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 
@@ -20,8 +21,6 @@ namespace main_controller_steps_run_test {
 
 using game_testing::GameDataFile;
 using kzl::Value;
-
-constexpr int kRoomGame = 215;
 
 double Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)).Real(); }
 
@@ -32,7 +31,7 @@ TEST(MainControllerStepsRun, TheFlagsTickOnTheirOffsetsInTheGameRoom) {
     harness.RunFrames(3);
     const double heartBeat = Global(var::HeartBeat);
     EXPECT_GE(heartBeat, 3);
-    Command_RoomGoto(kRoomGame);
+    Command_RoomGoto(rooms::RoomGame);
     for (int frame = 0; frame < 3 && Global(var::RoomHeartBeat) != 1; ++frame) harness.RunFrames(1);
     ASSERT_EQ(Global(var::RoomHeartBeat), 1);
     EXPECT_GT(Global(var::HeartBeat), heartBeat);

@@ -13,6 +13,7 @@
 #include "game/game_variables.h"
 #include "game/shell/marker_objects.h"
 #include "game/testing/board_object_game.h"
+#include "game_asset_indices.h"
 
 namespace marker_objects_run_test {
 
@@ -23,10 +24,6 @@ using kzl::Value;
 constexpr int kObjObserver = 6;
 constexpr int kObjRecordingParent = 7;
 constexpr int kObjPlainChild = 8;
-constexpr int kObjGrandParent = 41;
-constexpr int kObjParentBlock = 46;
-constexpr int kObjPlayerGate = 49;
-constexpr int kObjSmallPortal = 52;
 
 std::function<void(kzl::Scope&)> Observe;
 std::vector<std::string> ParentRuns;  // "<event> <object index>", one per run of the recording parent's handlers
@@ -149,32 +146,33 @@ Board RunBoard(double debug) {
     Observe = [](kzl::Scope& s) {
         if (board.seen) return;
         board.seen = true;
-        board.gate = Marks(Find(s, kObjPlayerGate));
-        board.portal = Marks(Find(s, kObjSmallPortal, 0));
-        board.oddPortal = Marks(Find(s, kObjSmallPortal, 1));
+        board.gate = Marks(Find(s, objects::ObjPlayerGate));
+        board.portal = Marks(Find(s, objects::ObjSmallPortal, 0));
+        board.oddPortal = Marks(Find(s, objects::ObjSmallPortal, 1));
         board.block = Marks(Find(s, game_testing::kObjTestBlock, 0));
         board.stretchedBlock = Marks(Find(s, game_testing::kObjTestBlock, 1));
         board.marker = Marks(Find(s, 35));
     };
-    std::vector<BoardTestObject> objects = AbstractMarkers(kObjGrandParent);
+    std::vector<BoardTestObject> objects = AbstractMarkers(objects::ObjGrandParent);
     objects.push_back(Observer());
-    objects.push_back({kObjPlayerGate,
+    objects.push_back({objects::ObjPlayerGate,
                        "ObjPlayerGate",
-                       kObjParentBlock,
+                       objects::ObjParentBlock,
                        0,
                        {{EVENT_PRE_CREATE, 0, {"PreCreate", kzl_Object_ObjPlayerGate_PreCreate_0, nullptr}},
                         {EVENT_CREATE, 0, {"Create", kzl_Object_ObjPlayerGate_Create_0, nullptr}},
                         {EVENT_DESTROY, 0, {"Destroy", kzl_Object_ObjPlayerGate_Destroy_0, nullptr}}}});
-    objects.push_back({kObjSmallPortal,
+    objects.push_back({objects::ObjSmallPortal,
                        "ObjSmallPortal",
-                       kObjParentBlock,
+                       objects::ObjParentBlock,
                        0,
                        {{EVENT_PRE_CREATE, 0, {"PreCreate", kzl_Object_ObjSmallPortal_PreCreate_0, nullptr}},
                         {EVENT_CREATE, 0, {"Create", kzl_Object_ObjSmallPortal_Create_0, nullptr}},
                         {EVENT_DESTROY, 0, {"Destroy", kzl_Object_ObjSmallPortal_Destroy_0, nullptr}}}});
     game_testing::RunBoardObjectGame(1, {}, objects,
-                                     {Placed(kObjPlayerGate, 100002), Placed(kObjSmallPortal, 100003, 1.5f, 2.4f),
-                                      Placed(kObjSmallPortal, 100004, 2.5f, 0.5f),
+                                     {Placed(objects::ObjPlayerGate, 100002),
+                                      Placed(objects::ObjSmallPortal, 100003, 1.5f, 2.4f),
+                                      Placed(objects::ObjSmallPortal, 100004, 2.5f, 0.5f),
                                       Placed(game_testing::kObjTestBlock, 100005),
                                       Placed(game_testing::kObjTestBlock, 100006, 1.5f, 2.4f), Placed(35, 100007),
                                       Placed(kObjObserver, 100008)});
@@ -226,9 +224,9 @@ TEST_F(MarkerObjectsRun, TheGateAndThePortalFreeTheirLookListOnlyWhileItIsAList)
             freed.laterStep = true;
             return;
         }
-        CInstance* gate = Find(s, kObjPlayerGate);
-        CInstance* portal = Find(s, kObjSmallPortal);
-        CInstance* listless = Find(s, kObjPlayerGate, 1);
+        CInstance* gate = Find(s, objects::ObjPlayerGate);
+        CInstance* portal = Find(s, objects::ObjSmallPortal);
+        CInstance* listless = Find(s, objects::ObjPlayerGate, 1);
         const Value gateList = Get(gate, var::_SpecList);
         const Value portalList = Get(portal, var::_SpecList);
         // The second gate's look list is gone and its variable names no list; a list made since must stay.
@@ -242,15 +240,15 @@ TEST_F(MarkerObjectsRun, TheGateAndThePortalFreeTheirLookListOnlyWhileItIsAList)
         freed.gateGone = !static_cast<bool>(fn::instance_exists(s, listless->id));
     };
     std::vector<BoardTestObject> objects = {Observer()};
-    objects.push_back({kObjPlayerGate, "ObjPlayerGate", kObjParentBlock, 0,
+    objects.push_back({objects::ObjPlayerGate, "ObjPlayerGate", objects::ObjParentBlock, 0,
                        {{EVENT_CREATE, 0, {"Create", kzl_Object_ObjPlayerGate_Create_0, nullptr}},
                         {EVENT_DESTROY, 0, {"Destroy", kzl_Object_ObjPlayerGate_Destroy_0, nullptr}}}});
-    objects.push_back({kObjSmallPortal, "ObjSmallPortal", kObjParentBlock, 0,
+    objects.push_back({objects::ObjSmallPortal, "ObjSmallPortal", objects::ObjParentBlock, 0,
                        {{EVENT_CREATE, 0, {"Create", kzl_Object_ObjSmallPortal_Create_0, nullptr}},
                         {EVENT_DESTROY, 0, {"Destroy", kzl_Object_ObjSmallPortal_Destroy_0, nullptr}}}});
     game_testing::RunBoardObjectGame(2, {}, objects,
-                                     {Placed(kObjPlayerGate, 100002), Placed(kObjSmallPortal, 100003),
-                                      Placed(kObjPlayerGate, 100004), Placed(kObjObserver, 100005)});
+                                     {Placed(objects::ObjPlayerGate, 100002), Placed(objects::ObjSmallPortal, 100003),
+                                      Placed(objects::ObjPlayerGate, 100004), Placed(kObjObserver, 100005)});
     EXPECT_FALSE(freed.gateListLeft);
     EXPECT_FALSE(freed.portalListLeft);
     EXPECT_TRUE(freed.strangerLeft);

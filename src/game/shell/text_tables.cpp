@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 
 using kzl::Return;
@@ -10,8 +11,6 @@ using kzl::Value;
 namespace {
 
 // Colours of the help page's credits lines (0xBBGGRR).
-constexpr int kDarkRed = 128;
-constexpr int kGreen = 65280;
 constexpr int kCyan = 16776960;
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
-#include "game/shell/room_indices.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/weighted_board.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 #include "world/object.h"
@@ -28,14 +28,13 @@ namespace game_testing {
 // Runs the start-up's first frames, goes to the game room and runs its first frame; answers the room's one main
 // controller, or null (with a failure) when the game is not there.
 inline CInstance* EnterGameRoom(RunnerHarness& harness) {
-    constexpr int kObjMain = 45;
     harness.RunFrames(3);
-    Command_RoomGoto(room_index::RoomGame);
+    Command_RoomGoto(rooms::RoomGame);
     harness.RunFrames(1);
-    EXPECT_EQ(run::currentRoomIndex, room_index::RoomGame);
-    const std::vector<CInstance*> controllers = InstancesOf(kObjMain);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomGame);
+    const std::vector<CInstance*> controllers = InstancesOf(objects::ObjMain);
     EXPECT_EQ(controllers.size(), 1u);
-    return run::currentRoomIndex == room_index::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
+    return run::currentRoomIndex == rooms::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
 }
 
 // Every cell of the room free and of weight 1, the step weights of the path search (every step 1, and diagonal

@@ -20,6 +20,7 @@
 #include "game/testing/replaced_builtins.h"
 #include "game/testing/search_maps.h"
 #include "game/testing/weighted_board.h"
+#include "game_asset_indices.h"
 #include "shell/builtins_registration.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -41,8 +42,6 @@ void NpcViewAnswer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 class NpcBoardTest : public GameCodeTest {
 protected:
     static constexpr int kObjReserve = 0;
-    static constexpr int kObjParentBlock = 46;
-    static constexpr int kObjParentUnit = 48;
     static constexpr int kObjBlock = 49;
     static constexpr int kObjDeer = 50;
     static constexpr int kObjWolf = 51;
@@ -62,8 +61,8 @@ protected:
         GameCodeTest::SetUp();
         for (int i = 0; i <= kLastObject; ++i) {
             int parent = -1;
-            if (i == kObjBlock) parent = kObjParentBlock;
-            if (i >= kObjDeer && i <= kObjPlayer) parent = kObjParentUnit;
+            if (i == kObjBlock) parent = objects::ObjParentBlock;
+            if (i >= kObjDeer && i <= kObjPlayer) parent = objects::ObjParentUnit;
             world.AddObject(parent);
         }
         Object_Find(kObjDeer)->SetName("ObjDeer");

@@ -11,19 +11,17 @@
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/npc_board.h"
+#include "game_asset_indices.h"
 
 namespace game_testing {
 
 class PlayerBoardTest : public NpcBoardTest {
 protected:
-    static constexpr int kObjAnimatedTrackTarget = 109;
-    static constexpr int kObjAnimatedUnitTarget = 110;
-    static constexpr int kObjInvToken = 127;
 
     void SetUp() override {
         NpcBoardTest::SetUp();
         Var(player, var::_AggressivePerc) = 0;
-        while (world.AddObject() < kObjInvToken) {
+        while (world.AddObject() < objects::ObjInvToken) {
         }
         Global(var::IsGameTrainMode) = 0;
         Global(var::CfgIdlePlay) = 0;

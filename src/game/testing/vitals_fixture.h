@@ -17,12 +17,12 @@
 #include "game/game_variables.h"
 #include "game/testing/game_sounds.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 
 namespace game_testing {
 
 class VitalsTest : public GameSoundTest {
 protected:
-    static constexpr int kObjBonus = 112;
     static constexpr int kAnimals = 13;
 
     void SetUp() override {
@@ -31,7 +31,7 @@ protected:
         animal = world.AddObject(unit::kParentUnit);
         rival = world.AddObject(unit::kParentUnit);
         playerObject = world.AddObject(unit::kParentUnit);
-        while (world.AddObject() < kObjBonus) {
+        while (world.AddObject() < objects::ObjBonus) {
         }
         Global(var::Diagn) = 0;
         Global(var::CfgMode) = 1;
@@ -80,7 +80,7 @@ protected:
     static double Get(CInstance* unit, var::Slot slot) { return kzl::Value(Var(unit, slot)).Real(); }
 
     // The bonus pop-ups made so far.
-    static double PopUps() { return core_testing::Call("instance_number", {kObjBonus}).v.real; }
+    static double PopUps() { return core_testing::Call("instance_number", {objects::ObjBonus}).v.real; }
     // The sounds heard so far (nothing mixes, so each still plays), one entry per voice in the order of the
     // sounds.
     static std::vector<int> Heard() {

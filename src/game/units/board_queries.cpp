@@ -12,6 +12,7 @@
 #include "game/units/unit_codes.h"
 #include "game/utility/grid_geometry.h"
 #include "game/utility/random_helpers.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -32,8 +33,6 @@ constexpr int kWellWatered = 85;
 // The carnivore's look of a power-up and the look for any other player's animal.
 constexpr int kCarnivorePowerup = 44;
 constexpr int kOtherPowerup = 45;
-constexpr int kObjBear = 1;
-constexpr int kObjPuma = 25;
 
 constexpr const char* kBearText =
     "Bear \r\nIt is a large heavyset mammal with thick fur, long-snouted head and a stumpy tail.\r\nAlthough it looks "
@@ -171,9 +170,9 @@ TaggedValue& kzl_Script_GetUnitPortrait(CInstance* self, CInstance* other, Tagge
     kzl::Scope s(self, other, "kzl_Script_GetUnitPortrait");
     const Value object = Argument(argc, args, 0);
     Value text = "";
-    if (object == kObjBear) {
+    if (object == objects::ObjBear) {
         text = kBearText;
-    } else if (object == kObjPuma) {
+    } else if (object == objects::ObjPuma) {
         text = kPumaText;
     } else {
         kzl::CallScript(s, kzl_Script_ELog, "@GetUnitPortrait() Unit Object Id not found: ", object);

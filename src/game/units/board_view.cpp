@@ -2,11 +2,13 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
 #include "game/legacy/object_depths.h"
 #include "game/units/unit_member.h"
 #include "game/utility/view_geometry.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -14,10 +16,6 @@ using kzl::Value;
 
 namespace {
 
-// The marker objects: on the clicked ground point and on the clicked unit.
-constexpr int kObjAnimatedTrackTarget = 109;
-constexpr int kObjAnimatedUnitTarget = 110;
-constexpr int kNoone = -4;
 // Property codes of the legacy view interface: the camera's x position and its horizontal border.
 constexpr int kViewX = 0;
 constexpr int kViewHBorder = 5;
@@ -32,10 +30,10 @@ void SetView0(kzl::Scope& s, int property, const Value& value) {
 TaggedValue& kzl_Script_SetAnimatedTrackTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_SetAnimatedTrackTarget");
-    fn::instance_destroy(s, kObjAnimatedTrackTarget);
+    fn::instance_destroy(s, objects::ObjAnimatedTrackTarget);
     if (Argument(argc, args, 0) && s.Self(var::_PlayerIsDoomed) == 0) {
         const Value marker = kzl::CallScript(s, kzl_Script_instance_create, Argument(argc, args, 1),
-                                             Argument(argc, args, 2), kObjAnimatedTrackTarget);
+                                             Argument(argc, args, 2), objects::ObjAnimatedTrackTarget);
         kzl::SetMember(marker, var::_ParentX, s.Var(builtin_var::x));
         kzl::SetMember(marker, var::_ParentY, s.Var(builtin_var::y));
     }
@@ -46,12 +44,12 @@ TaggedValue& kzl_Script_SetAnimatedTrackTarget(CInstance* self, CInstance* other
 TaggedValue& kzl_Script_SetAnimatedUnitTarget(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_SetAnimatedUnitTarget");
-    fn::instance_destroy(s, kObjAnimatedUnitTarget);
+    fn::instance_destroy(s, objects::ObjAnimatedUnitTarget);
     kzl::SetMember(s.Global(var::PlayerInst), var::_TargInst, kNoone);
     const Value target = Argument(argc, args, 1);
     if (Argument(argc, args, 0) && fn::instance_exists(s, target) && s.Self(var::_PlayerIsDoomed) == 0) {
         const Value marker = kzl::CallScript(s, kzl_Script_instance_create, s.Var(builtin_var::x),
-                                             s.Var(builtin_var::y), kObjAnimatedUnitTarget);
+                                             s.Var(builtin_var::y), objects::ObjAnimatedUnitTarget);
         kzl::SetMember(marker, var::_EyesFollowInst, target);
         kzl::SetMember(s.Global(var::PlayerInst), var::_TargInst, target);
     }

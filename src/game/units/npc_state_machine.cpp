@@ -27,6 +27,7 @@
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -40,9 +41,6 @@ constexpr int kRefusedState = 32;
 constexpr int64_t kCarrierBit = 0x1;
 constexpr int64_t kTakesOffBit = 0x2;
 constexpr int64_t kHiderBit = 0x800;
-
-// The root of every board object: an escape line must meet none.
-constexpr int kObjGrandParent = 41;
 
 // Idle turns above this mean the unit is stuck.
 constexpr int kStuckIdleTurns = 8;
@@ -380,7 +378,7 @@ Value BreakOut(kzl::Scope& s, const Value& next) {
     kzl::CallScript(s, kzl_Script_SetChaseProcess, false);
     const int reach = kEscapeCells * unit::kCell;
     s.Global(var::ArrXY) = kzl::CallScript(s, kzl_Script_IsLineOfSight, s.Var(builtin_var::x),
-                                           s.Var(builtin_var::y), reach, reach, kObjGrandParent);
+                                           s.Var(builtin_var::y), reach, reach, objects::ObjGrandParent);
     const Value open = s.Global(var::ArrXY);
     const Value openX = kzl::Element(open, 0);
     const Value openY = kzl::Element(open, 1);

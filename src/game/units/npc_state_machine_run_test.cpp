@@ -29,6 +29,7 @@
 #include "game/units/unit_parent_events.h"
 #include "game/units/unit_state_machine.h"
 #include "game/units/unit_tree.h"
+#include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -38,7 +39,6 @@ namespace npc_state_machine_run_test {
 using kzl::Value;
 
 constexpr int kObjReserve = 0, kObjController = 1, kObjPlayer = 5, kObjHunter = 6, kObjPrey = 7;
-constexpr int kObjGrandParent = 41, kObjParentBlock = 46, kObjParentDeco = 47, kObjParentUnit = 48;
 constexpr int kPlayerId = 100002, kHunterId = 100003, kPreyId = 100004;
 constexpr int kWidth = 48, kHeight = 30;
 constexpr double kStageTop = 64, kStageBottom = 896;
@@ -209,7 +209,7 @@ std::vector<uint8_t> HuntGame() {
     using game_testing::TestObject;
     // A unit of the test: its Create, the test's step, and no drawing.
     auto unitKind = [](const char* name, int32_t create, int32_t step) {
-        return TestObject(name, kObjParentUnit, 0,
+        return TestObject(name, objects::ObjParentUnit, 0,
                           {ObjectEvent{EVENT_CREATE, 0, create}, ObjectEvent{EVENT_STEP, 0, step},
                            ObjectEvent{EVENT_DRAW, 0, 5}});
     };
@@ -221,12 +221,12 @@ std::vector<uint8_t> HuntGame() {
     game.objects[kObjPlayer] = unitKind("ObjTestPlayer", 1, 6);
     game.objects[kObjHunter] = unitKind("ObjTestHunter", 2, 4);
     game.objects[kObjPrey] = unitKind("ObjTestPrey", 3, 4);
-    game.objects[kObjGrandParent] = TestObject("ObjGrandParent", -1, -1,
+    game.objects[objects::ObjGrandParent] = TestObject("ObjGrandParent", -1, -1,
                                                {ObjectEvent{EVENT_CREATE, 0, 7}, ObjectEvent{EVENT_PRE_CREATE, 0, 8}});
-    game.objects[kObjParentBlock] = TestObject("ObjParentBlock", kObjGrandParent, -1, {});
-    game.objects[kObjParentDeco] = TestObject("ObjParentDeco", kObjGrandParent, -1, {});
-    game.objects[kObjParentUnit] = TestObject(
-        "ObjParentUnit", kObjGrandParent, -1,
+    game.objects[objects::ObjParentBlock] = TestObject("ObjParentBlock", objects::ObjGrandParent, -1, {});
+    game.objects[objects::ObjParentDeco] = TestObject("ObjParentDeco", objects::ObjGrandParent, -1, {});
+    game.objects[objects::ObjParentUnit] = TestObject(
+        "ObjParentUnit", objects::ObjGrandParent, -1,
         {ObjectEvent{EVENT_PRE_CREATE, 0, 9}, ObjectEvent{EVENT_CREATE, 0, 10}, ObjectEvent{EVENT_DESTROY, 0, 11},
          ObjectEvent{EVENT_OTHER, 10, 12}});
     game.objects[110] = TestObject("ObjAnimatedUnitTarget", -1, -1, {});

@@ -10,6 +10,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
+#include "game_asset_indices.h"
 #include "shell/builtins_registration.h"
 
 namespace player_animal_test {
@@ -19,8 +20,6 @@ using game_testing::List;
 using game_testing::Text;
 using kzl::Value;
 
-constexpr int kObjExitPort = 12;
-constexpr int kObjRabbit = 26;
 constexpr int kObjHuman = 16;
 constexpr int kObjPond = 40;
 constexpr int kLastObject = 112;
@@ -36,7 +35,7 @@ protected:
         BuiltinVariables_RegisterGroups();
         GameCodeTest::SetUp();
         for (int i = 0; i <= kLastObject; ++i) world.AddObject();
-        player = world.Create(kObjRabbit, 0, 10, 20);
+        player = world.Create(objects::ObjRabbit, 0, 10, 20);
         kzl::Scope s(player, player, "test");
         s.SetVar(builtin_var::room_speed, 30);
         Global(var::PlayerInst) = player->id;
@@ -166,8 +165,8 @@ TEST_F(PlayerAnimal, PositionAndExitPortAreRecordedOnThePlayer) {
     Run(kzl_Script_SetPlayerExitXY);
     EXPECT_EQ(Real(player, var::_PlayerExitX), kNone);
     EXPECT_EQ(Real(player, var::_PlayerExitY), kNone);
-    world.Create(kObjExitPort, 0, 320, 480);
-    world.Create(kObjExitPort, 0, 32, 48);
+    world.Create(objects::ObjExitPort, 0, 320, 480);
+    world.Create(objects::ObjExitPort, 0, 32, 48);
     Run(kzl_Script_SetPlayerExitXY);
     EXPECT_EQ(Real(player, var::_PlayerExitX), 320);
     EXPECT_EQ(Real(player, var::_PlayerExitY), 480);
@@ -191,9 +190,9 @@ TEST_F(PlayerAnimal, ExtraLinksJoinBothSidesOnceAndNeedAPlayer) {
     RunAs(pond, kzl_Script_SetPlayerExtraPrey);
     RunAs(secondPond, kzl_Script_SetPlayerExtraPrey);
     RunAs(human, kzl_Script_SetPlayerExtraPred);
-    EXPECT_EQ(Objects(pond, var::_PredList), (std::vector<double>{kObjRabbit}));
-    EXPECT_EQ(Objects(secondPond, var::_PredList), (std::vector<double>{kObjRabbit}));
-    EXPECT_EQ(Objects(human, var::_PreyList), (std::vector<double>{kObjRabbit}));
+    EXPECT_EQ(Objects(pond, var::_PredList), (std::vector<double>{objects::ObjRabbit}));
+    EXPECT_EQ(Objects(secondPond, var::_PredList), (std::vector<double>{objects::ObjRabbit}));
+    EXPECT_EQ(Objects(human, var::_PreyList), (std::vector<double>{objects::ObjRabbit}));
     EXPECT_EQ(Objects(player, var::_PreyList), (std::vector<double>{kObjPond}));
     EXPECT_EQ(Objects(player, var::_PredList), (std::vector<double>{kObjHuman}));
 }

@@ -7,6 +7,7 @@
 #include "game/game_variables.h"
 #include "game/testing/player_board.h"
 #include "game/units/board_view.h"
+#include "game_asset_indices.h"
 
 namespace player_auto_move_test {
 
@@ -22,7 +23,7 @@ protected:
         return Creature(kObjDeer, x, y);
     }
     std::vector<double> Choose(CInstance* animal) { return Numbers(RunAs(animal, kzl_Script_UnitStepPlayerAutoMove)); }
-    double Marker() { return core_testing::Call("instance_find", {kObjAnimatedUnitTarget, 0}).v.real; }
+    double Marker() { return core_testing::Call("instance_find", {objects::ObjAnimatedUnitTarget, 0}).v.real; }
 };
 
 // Whether the nearest prey is chased: the first test that applies turns it down, and nothing else is chosen.

@@ -10,6 +10,7 @@
 #include "game/utility/logic_helpers.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -20,7 +21,6 @@ namespace {
 // Below this y units are drawn at full size; at the top of the room at the smallest scale.
 constexpr int kPerspectiveDepth = 128;
 constexpr double kPerspectiveTop = 0.8;
-constexpr int kObjInvToken = 127;
 constexpr int kTokenKeys = 8;
 // Inactive units of these types take no steering.
 constexpr int kInputBlockedType1 = 1;
@@ -28,11 +28,11 @@ constexpr int kInputBlockedType2 = 2;
 
 // The lowest digit key pressed this step uses the token of its place, when there is one.
 void ConsumePressedToken(kzl::Scope& s) {
-    if (!Value(s.Global(var::MachineKeyboardPresent)) || !fn::instance_exists(s, kObjInvToken)) return;
+    if (!Value(s.Global(var::MachineKeyboardPresent)) || !fn::instance_exists(s, objects::ObjInvToken)) return;
     for (int i = 1; i <= kTokenKeys; ++i) {
         if (!fn::keyboard_check_pressed(s, fn::ord(s, fn::string(s, i)))) continue;
         bool used = false;
-        WithEach(s, kObjInvToken, "kzl_Script_GetPlayerKbGamepad", [&](kzl::Scope& token) {
+        WithEach(s, objects::ObjInvToken, "kzl_Script_GetPlayerKbGamepad", [&](kzl::Scope& token) {
             if (used || token.Self(var::_TokenIndex) != i - 1) return;
             used = true;
             kzl::CallScript(token, kzl_Script_InventoryConsumeToken, Value(token.Self(var::_TokenIndex)));

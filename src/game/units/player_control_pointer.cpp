@@ -8,6 +8,7 @@
 #include "game/utility/grid_geometry.h"
 #include "game/utility/pointer_input.h"
 #include "game/utility/sound_channels.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -17,8 +18,6 @@ using player_control::kNoCell;
 namespace {
 
 constexpr int kStateReady = 1;
-constexpr int kObjParentBlock = 46;
-constexpr int kObjInvisibleBlockReserve = 0;
 // How far above the stage's top (two cells) and below its last row a click still counts.
 constexpr int kClickAbove = 64;
 constexpr int kClickBelow = 32;
@@ -38,7 +37,7 @@ bool FindFreeSpiralCell(kzl::Scope& s, Value& tx, Value& ty) {
         const Value cy = ty + kzl::Element(spiral, row + 1) * kCell;
         if (cy < top || cy > bottom) continue;
         if (fn::point_in_rectangle(s, cx, cy, s.Global(var::StageLeft), 1, s.Global(var::StageRight), bottom) &&
-            !fn::place_meeting(s, cx, cy, kObjParentBlock)) {
+            !fn::place_meeting(s, cx, cy, objects::ObjParentBlock)) {
             tx = cx;
             ty = cy;
             return true;
@@ -76,8 +75,9 @@ TaggedValue& kzl_Script_GetPlayerMouse(CInstance* self, CInstance* other, Tagged
     if (overUnit != unit::kNoone) {
         kzl::CallScript(s, kzl_Script_SetAnimatedTrackTarget, 0, 0, 0);
         kzl::CallScript(s, kzl_Script_SetAnimatedUnitTarget, 1, overUnit);
-    } else if (fn::place_meeting(s, tx, ty, kObjParentBlock)) {
-        if (unit::HasBit(s.Self(var::_Cat), unit::kFlyer) || fn::place_meeting(s, tx, ty, kObjInvisibleBlockReserve)) {
+    } else if (fn::place_meeting(s, tx, ty, objects::ObjParentBlock)) {
+        if (unit::HasBit(s.Self(var::_Cat), unit::kFlyer) ||
+            fn::place_meeting(s, tx, ty, objects::ObjInvisibleBlockReserve)) {
             found = true;
         } else if (FindFreeSpiralCell(s, tx, ty)) {
             found = true;

@@ -16,6 +16,7 @@
 #include "game/testing/stand_in_calls.h"
 #include "game/testing/vitals_fixture.h"
 #include "game/testing/weighted_board.h"
+#include "game_asset_indices.h"
 #include "shell/builtins_registration.h"
 #include "world/room.h"
 
@@ -66,9 +67,6 @@ void RoomSizeVariables() {
     BuiltinVariable_Add("room_height", RoomSize<&CRoom::height>, nullptr);
 }
 
-constexpr int kObjInvToken = 127;
-constexpr int kObjTrackMarker = 109;
-constexpr int kObjUnitMarker = 110;
 constexpr double kNoCell = 999999999;
 constexpr double kRefusal = 30;
 
@@ -82,7 +80,7 @@ protected:
 
     void SetUp() override {
         VitalsTest::SetUp();
-        while (world.AddObject() < kObjInvToken) {
+        while (world.AddObject() < objects::ObjInvToken) {
         }
         TheBoard() = Board{};
         standIns.Clear();
@@ -227,7 +225,7 @@ TEST_F(PlayerControl, KeysAreIgnoredBetweenCellsAndCountedButDroppedWhileInactiv
 
 // Tokens 4 and 2 lie in the inventory; each case presses digit keys in one step and lists the tokens used.
 TEST_F(PlayerControl, TheLowestDigitKeyPressedUsesTheTokenOfItsPlace) {
-    for (double index : {4.0, 2.0}) Var(world.Create(kObjInvToken), var::_TokenIndex) = index;
+    for (double index : {4.0, 2.0}) Var(world.Create(objects::ObjInvToken), var::_TokenIndex) = index;
     const struct {
         std::set<double> digits;
         double keyboardPresent;
@@ -262,8 +260,8 @@ TEST_F(PlayerControl, ThePointerIsReadOnlyWhenTheGameIsReadyAndOnAClick) {
     Global(var::GState) = 1;
     EXPECT_EQ(RunAs(player, kzl_Script_GetPlayerMouse).Real(), 1);
     EXPECT_EQ(Pointer(), (std::vector<double>{96, 128, 1}));
-    EXPECT_EQ(Markers(kObjTrackMarker), 1);
-    EXPECT_EQ(Markers(kObjUnitMarker), 0);
+    EXPECT_EQ(Markers(objects::ObjAnimatedTrackTarget), 1);
+    EXPECT_EQ(Markers(objects::ObjAnimatedUnitTarget), 0);
     // Without a click a waiting request stays, a taken one is cleared.
     Global(var::UnivPressed) = 0;
     EXPECT_EQ(RunAs(player, kzl_Script_GetPlayerMouse).Real(), 1);
@@ -332,15 +330,15 @@ TEST_F(PlayerControl, AFlyerOrAReservedCellTakesTheClickedBlockAndAClickedUnitIs
     TheBoard().reserved = {{160, 160}};
     EXPECT_EQ(RunAs(player, kzl_Script_GetPlayerMouse).Real(), 1);
     EXPECT_EQ(Pointer(), (std::vector<double>{160, 160, 1}));
-    EXPECT_EQ(Markers(kObjTrackMarker), 1);
+    EXPECT_EQ(Markers(objects::ObjAnimatedTrackTarget), 1);
     // A unit standing on the block: the request is its cell, the marker moves from the ground to the unit.
     TheBoard().reserved.clear();
     CInstance* prey = Unit(animal, 1);
     Var(player, var::_PlayerMouseOverInst) = prey->id;
     EXPECT_EQ(RunAs(player, kzl_Script_GetPlayerMouse).Real(), 1);
     EXPECT_EQ(Pointer(), (std::vector<double>{160, 160, 1}));
-    EXPECT_EQ(Markers(kObjTrackMarker), 0);
-    EXPECT_EQ(Markers(kObjUnitMarker), 1);
+    EXPECT_EQ(Markers(objects::ObjAnimatedTrackTarget), 0);
+    EXPECT_EQ(Markers(objects::ObjAnimatedUnitTarget), 1);
     EXPECT_EQ(Get(player, var::_TargInst), prey->id);
 }
 

@@ -9,6 +9,7 @@
 #include "game/game_variables.h"
 #include "game/testing/player_board.h"
 #include "game/units/board_view.h"
+#include "game_asset_indices.h"
 
 namespace player_path_step_test {
 
@@ -125,11 +126,11 @@ TEST_F(PlayerPathStep, AnUnreachableGoalIsDroppedWithItsMarker) {
         if (automatic) PlaysByItself(animal);
         CInstance* deer = Deer();
         RunAs(animal, kzl_Script_SetAnimatedUnitTarget, 1, deer->id);
-        ASSERT_EQ(Count(kObjAnimatedUnitTarget), 1);
+        ASSERT_EQ(Count(objects::ObjAnimatedUnitTarget), 1);
         Lines().clear();
         EXPECT_EQ(Step(animal, 480, 320), 1) << automatic;
         EXPECT_EQ(LongTarget(animal), Point(kNotSet, kNotSet)) << automatic;
-        EXPECT_EQ(Count(kObjAnimatedUnitTarget), 0) << automatic;
+        EXPECT_EQ(Count(objects::ObjAnimatedUnitTarget), 0) << automatic;
         EXPECT_EQ(Get(animal, var::_TargInst), -4) << automatic;
         EXPECT_EQ(Builtin(animal, builtin_var::speed), 0) << automatic;
         EXPECT_EQ(ShortTarget(animal), Point(160, 320)) << automatic;

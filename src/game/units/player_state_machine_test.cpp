@@ -12,6 +12,7 @@
 #include "game/testing/scripted_draws.h"
 #include "game/units/board_view.h"
 #include "game/units/unit_predicates.h"
+#include "game_asset_indices.h"
 
 namespace player_state_machine_test {
 
@@ -58,7 +59,7 @@ protected:
     }
     static void RemoveUnitMarker(CInstance* animal) {
         kzl::Scope s(animal, animal, "test");
-        fn::instance_destroy(s, kObjAnimatedUnitTarget);
+        fn::instance_destroy(s, objects::ObjAnimatedUnitTarget);
     }
     static Point ShortTarget(CInstance* unit) { return Pair(unit, var::_STargetX, var::_STargetY); }
     static Point LongTarget(CInstance* unit) { return Pair(unit, var::_LTargetX, var::_LTargetY); }
@@ -206,7 +207,7 @@ TEST_F(PlayerStateMachine, TheTargetedUnitIsFollowedReachedOrDropped) {
         Var(animal, var::_LTargetY) = 320;
         EXPECT_EQ(Step(animal), c.answer) << c.name;
         EXPECT_EQ(Get(animal, var::_TargInst), c.dropped ? -4 : target->id) << c.name;
-        EXPECT_EQ(Count(kObjAnimatedUnitTarget), c.dropped ? 0 : 1) << c.name;
+        EXPECT_EQ(Count(objects::ObjAnimatedUnitTarget), c.dropped ? 0 : 1) << c.name;
         if (c.dropped) {
             EXPECT_EQ(LongTarget(animal), Point(kNotSet, kNotSet)) << c.name;
         }

@@ -10,6 +10,7 @@
 #include "game/testing/player_board.h"
 #include "game/testing/stand_in_calls.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 namespace powerup_triggers_test {
 
@@ -18,19 +19,19 @@ protected:
     game_testing::StandInCalls standIns;
 
     void Tokens(const std::vector<double>& kinds) {
-        for (double kind : kinds) Var(Unit(kObjInvToken, 0, 0), var::_TokenIndex) = kind;
+        for (double kind : kinds) Var(Unit(objects::ObjInvToken, 0, 0), var::_TokenIndex) = kind;
     }
     // The kinds of the tokens in the order the room's instances are visited.
     std::vector<double> KindsInOrder() {
         std::vector<double> kinds;
         kzl::Scope s(Self(), Self(), "test");
-        WithEach(s, kObjInvToken, "test",
+        WithEach(s, objects::ObjInvToken, "test",
                  [&](kzl::Scope& token) { kinds.push_back(kzl::Value(token.Self(var::_TokenIndex)).Real()); });
         return kinds;
     }
     void RemoveTokens() {
         kzl::Scope s(Self(), Self(), "test");
-        WithEach(s, kObjInvToken, "test", [](kzl::Scope& token) { fn::instance_destroy(token); });
+        WithEach(s, objects::ObjInvToken, "test", [](kzl::Scope& token) { fn::instance_destroy(token); });
     }
 };
 
@@ -98,7 +99,7 @@ TEST_F(PowerupTriggers, OneTokenIsUsedPerCallInInstanceOrder) {
 
     kzl::Scope s(Self(), Self(), "test");
     bool first = true;
-    WithEach(s, kObjInvToken, "test", [&](kzl::Scope& token) {
+    WithEach(s, objects::ObjInvToken, "test", [&](kzl::Scope& token) {
         if (first) fn::instance_destroy(token);
         first = false;
     });

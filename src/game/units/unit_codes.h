@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/game_code.h"
+#include "game/game_constants.h"
 
 namespace unit {
 
@@ -42,8 +43,7 @@ constexpr int kLastPlayableAnimal = 12;
 // An empty slot of a position or a distance not yet found.
 constexpr double kNotSet = 999999999;
 
-// No instance, object, sprite or sound.
-constexpr int kNoone = -4;
+using ::kNoone;
 
 // The species look that stands for none in particular.
 constexpr int kAnyLook = 242;

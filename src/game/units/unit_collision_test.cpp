@@ -12,6 +12,7 @@
 #include "game/testing/room_instances.h"
 #include "game/testing/vitals_fixture.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 #include "shell/builtins_registration.h"
 
 namespace unit_collision_test {
@@ -118,7 +119,7 @@ protected:
     // The changes each pop-up of vitals shows: health, food, hydration (the player's score shows its own).
     static std::vector<std::vector<double>> VitalPopUps() {
         std::vector<std::vector<double>> changes;
-        for (CInstance* bonus : game_testing::InstancesOf(kObjBonus)) {
+        for (CInstance* bonus : game_testing::InstancesOf(objects::ObjBonus)) {
             if (Get(bonus, var::_ScoreChange) != 0) continue;
             changes.push_back(
                 {Get(bonus, var::_HealthChange), Get(bonus, var::_FoodChange), Get(bonus, var::_HydrationChange)});

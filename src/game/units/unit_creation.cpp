@@ -17,6 +17,7 @@
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -24,7 +25,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kObjBonus = 112;
 // The tree kinds, and the cave biome whose trees stand differently.
 constexpr int kTreeTop = 5;
 constexpr int kTreeBottom = 6;
@@ -195,7 +195,7 @@ TaggedValue& kzl_Script_SpawnBonus(CInstance* self, CInstance* other, TaggedValu
     const Value left = s.Var(builtin_var::bbox_left);
     const int64_t span = (Value(factor) * (s.Var(builtin_var::bbox_right) - left)).Int64();
     const Value bonus = kzl::CallScript(s, kzl_Script_instance_create, left + Value::Int64(span / 2),
-                                        s.Var(builtin_var::bbox_top), kObjBonus);
+                                        s.Var(builtin_var::bbox_top), objects::ObjBonus);
     kzl::SetMember(bonus, var::_HealthChange, health);
     kzl::SetMember(bonus, var::_FoodChange, food);
     kzl::SetMember(bonus, var::_HydrationChange, hydration);

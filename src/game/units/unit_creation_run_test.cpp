@@ -14,6 +14,7 @@
 #include "game/testing/board_object_game.h"
 #include "game/units/unit_creation.h"
 #include "game/units/unit_member.h"
+#include "game_asset_indices.h"
 
 namespace unit_creation_run_test {
 
@@ -21,8 +22,6 @@ using game_testing::kObjTestBlock;
 using game_testing::kObjTestDeco;
 using game_testing::kObjTestUnit;
 using kzl::Value;
-
-constexpr int kObjBonus = 112;
 
 kzl::Builtin instance_find("instance_find");
 
@@ -124,14 +123,14 @@ TEST_F(UnitCreationRun, SpawnBonusRaisesAPopUpOnlyForAChange) {
         kzl::Scope u(self, self, "test");
         u.SetVar(builtin_var::image_xscale, 2);
         kzl::CallScript(u, kzl_Script_SpawnBonus, 0, 0, 0, 0);
-        Note("none", fn::instance_number(s, kObjBonus));
+        Note("none", fn::instance_number(s, objects::ObjBonus));
         for (double flip : {-1.0, 1.0}) {
             u.Self(var::_ImageXFlip) = flip;
             kzl::CallScript(u, kzl_Script_SpawnBonus, 1, 2, 3, 5);
         }
-        Note("made", fn::instance_number(s, kObjBonus));
+        Note("made", fn::instance_number(s, objects::ObjBonus));
         for (int i = 0; i < 2; ++i) {
-            const Value bonus = instance_find(s, kObjBonus, i);
+            const Value bonus = instance_find(s, objects::ObjBonus, i);
             const int32_t id = Value_GetInt32(bonus.Raw());
             Note("x", kzl::TargetVar(id, builtin_var::x));
             Note("y", kzl::TargetVar(id, builtin_var::y));

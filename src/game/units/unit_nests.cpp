@@ -12,6 +12,7 @@
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -20,7 +21,6 @@ using kzl::Value;
 namespace {
 
 // ObjInvisibleBlockReserve, and the layer it stands on.
-constexpr int kObjReserveBlock = 0;
 constexpr int kReserveLayer = -10000;
 // The side of a cell: a reservation lasts the steps it takes to cross it.
 constexpr int kReservedCellSide = 32;
@@ -95,7 +95,7 @@ TaggedValue& kzl_Script_ReserveUnitSpace(CInstance* self, CInstance* other, Tagg
     Value d = fn::abs(s, Argument(argc, args, 2));
     if (d == 0 || Value(s.Self(var::_ReserveSpace)) == 0) return Return(result, 0);
     const Value block = kzl::CallScript(s, kzl_Script_instance_create, Argument(argc, args, 0),
-                                        Argument(argc, args, 1), kObjReserveBlock);
+                                        Argument(argc, args, 1), objects::ObjInvisibleBlockReserve);
     const Value species = s.Var(builtin_var::object_index);
     WithEach(s, block, "kzl_Script_ReserveUnitSpace", [&](kzl::Scope& r) {
         kzl::CallScript(r, kzl_Script_SetLayerId, kReserveLayer);

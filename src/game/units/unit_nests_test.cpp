@@ -13,6 +13,7 @@
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/scripted_draws.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 #include "shell/builtins_registration.h"
 
 namespace unit_nests_test {
@@ -21,7 +22,6 @@ using kzl::Value;
 
 // Object 0 stands for the reserve block, 26 for a nesting species and 99 for its nest: plain objects.
 constexpr int kObjReserve = 0;
-constexpr int kObjRabbit = 26;
 constexpr int kObjNest = 99;
 // Object 5 stands for the species of the player's animal.
 constexpr int kObjPlayerAnimal = 5;
@@ -50,7 +50,7 @@ protected:
     }
     // A unit of the nesting species at (500, 400), with no nest.
     CInstance* Unit() {
-        CInstance* unit = Create(kObjRabbit, 500, 400);
+        CInstance* unit = Create(objects::ObjRabbit, 500, 400);
         Var(unit, var::_NestInst) = -4;
         Var(unit, var::_ReserveSpace) = 1;
         return unit;
@@ -120,7 +120,7 @@ TEST_F(UnitNests, AReservationLastsTheStepsToCrossACellAndRecordsTheSpecies) {
         EXPECT_EQ(block->alarms[0], c.steps) << c.speed;
         EXPECT_EQ(block->depth, -10000) << c.speed;
         EXPECT_EQ(Real(block, var::_LayerId), -10000) << c.speed;
-        EXPECT_EQ(Real(block, var::_MyMomyInst), kObjRabbit) << c.speed;
+        EXPECT_EQ(Real(block, var::_MyMomyInst), objects::ObjRabbit) << c.speed;
         EXPECT_EQ(block->x, 64);
         EXPECT_EQ(block->y, 96);
         Destroy(block);
@@ -219,21 +219,21 @@ TEST_F(UnitNests, ANestReleasesOffspringOnlyWhileItHasSomeAndBelowTheLimit) {
     const double expected = fn::random(s, 1).Real();
     random_set_seed(s, 7);
     Var(nest, var::_SpecialNestSiblingsCount) = 0;
-    RunAs(nest, kzl_Script_SpawnUnitNestSiblings, kObjRabbit, 189);
+    RunAs(nest, kzl_Script_SpawnUnitNestSiblings, objects::ObjRabbit, 189);
     Var(nest, var::_SpecialNestSiblingsCount) = 5;
-    CInstance* sibling = Create(kObjRabbit);
-    Create(kObjRabbit);
-    RunAs(nest, kzl_Script_SpawnUnitNestSiblings, kObjRabbit, 189);
+    CInstance* sibling = Create(objects::ObjRabbit);
+    Create(objects::ObjRabbit);
+    RunAs(nest, kzl_Script_SpawnUnitNestSiblings, objects::ObjRabbit, 189);
     EXPECT_EQ(fn::random(s, 1).Real(), expected);
-    EXPECT_EQ(Count(kObjRabbit), 2);
+    EXPECT_EQ(Count(objects::ObjRabbit), 2);
     EXPECT_EQ(Real(nest, var::_SpecialNestSiblingsCount), 5);
 
     Destroy(sibling);
-    RunAs(nest, kzl_Script_SpawnUnitNestSiblings, kObjRabbit, 189);
-    EXPECT_EQ(Count(kObjRabbit), 2);
+    RunAs(nest, kzl_Script_SpawnUnitNestSiblings, objects::ObjRabbit, 189);
+    EXPECT_EQ(Count(objects::ObjRabbit), 2);
     EXPECT_EQ(Real(nest, var::_SpecialNestSiblingsCount), 4);
     EXPECT_EQ(Value(Global(var::PreseteSpec)).Real(), 189);
-    const std::string name = game_testing::Text(fn::object_get_name(s, kObjRabbit));
+    const std::string name = game_testing::Text(fn::object_get_name(s, objects::ObjRabbit));
     ASSERT_FALSE(Logged().empty());
     EXPECT_NE(Logged().back().find("@SpawnUnitNestSiblings: Spawned offspring: " + name + " Siblings left: 4"),
               std::string::npos)
@@ -243,7 +243,7 @@ TEST_F(UnitNests, ANestReleasesOffspringOnlyWhileItHasSomeAndBelowTheLimit) {
     for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
         if (offspring == nullptr || i->id > offspring->id) offspring = i;
     }
-    ASSERT_EQ(offspring->objectIndex, kObjRabbit);
+    ASSERT_EQ(offspring->objectIndex, objects::ObjRabbit);
     EXPECT_EQ(offspring->x, 64);
     EXPECT_EQ(offspring->y, 96);
 }
@@ -323,14 +323,14 @@ TEST_F(UnitNests, ANestHatchesAndAnimatesOnceASecondUnlessItIsThePlayersSpecies)
         std::vector<double> randoms;
         double frameAfter, hatched;
     } cases[] = {
-        {"without the player's animal", false, true, 3, 5, 2, kObjRabbit, {0, 0}, 2, 0},
-        {"an empty nest", true, false, 0, 5, 2, kObjRabbit, {0, 0}, 0, 0},
-        {"not the step of a second", true, false, 3, 5, 2, kObjRabbit, {0, 0}, 2, 0},
+        {"without the player's animal", false, true, 3, 5, 2, objects::ObjRabbit, {0, 0}, 2, 0},
+        {"an empty nest", true, false, 0, 5, 2, objects::ObjRabbit, {0, 0}, 0, 0},
+        {"not the step of a second", true, false, 3, 5, 2, objects::ObjRabbit, {0, 0}, 2, 0},
         {"the player's species", true, true, 3, 5, 2, kObjPlayerAnimal, {0, 0}, 2, 0},
-        {"hatches and steps on", true, true, 3, 5, 2, kObjRabbit, {0, 35}, 3, 1},
-        {"hatches, the frame held", true, true, 3, 5, 2, kObjRabbit, {0, 35.5}, 2, 1},
-        {"past the range's end", true, true, 3, 5, 3, kObjRabbit, {0, 0}, 1, 1},
-        {"none of the species left", true, true, 3, 0, 2, kObjRabbit, {0}, 1, 0},
+        {"hatches and steps on", true, true, 3, 5, 2, objects::ObjRabbit, {0, 35}, 3, 1},
+        {"hatches, the frame held", true, true, 3, 5, 2, objects::ObjRabbit, {0, 35.5}, 2, 1},
+        {"past the range's end", true, true, 3, 5, 3, objects::ObjRabbit, {0, 0}, 1, 1},
+        {"none of the species left", true, true, 3, 0, 2, objects::ObjRabbit, {0}, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,9 +349,9 @@ TEST_F(UnitNests, ANestHatchesAndAnimatesOnceASecondUnlessItIsThePlayersSpecies)
         game_testing::Draws().randoms.assign(c.randoms.begin(), c.randoms.end());
         RunAs(nest, kzl_Script_UnitStepNest);
         EXPECT_EQ(nest->imageIndex, c.frameAfter);
-        EXPECT_EQ(Count(kObjRabbit), c.hatched);
+        EXPECT_EQ(Count(objects::ObjRabbit), c.hatched);
         EXPECT_EQ(Real(nest, var::_SpecialNestSiblingsCount), c.siblings - c.hatched);
-        for (int object : {kObjRabbit, kObjPlayerAnimal, kObjNest}) DestroyAll(object);
+        for (int object : {objects::ObjRabbit, kObjPlayerAnimal, kObjNest}) DestroyAll(object);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/units/unit_step_cycle.h"
 #include "game/units/unit_tree.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Value;
 
@@ -23,7 +24,6 @@ namespace {
 constexpr double kWhiteBlend = 16777215;
 constexpr double kRedBlend = 255;
 constexpr int kPowerupUnitFamily = 3;
-constexpr int kObjBreakableParent = 114;
 // The player's passage out of the level: dying and leaving end as lost and won.
 constexpr int kPlayerDying = 1;
 constexpr int kPlayerLeaving = 2;
@@ -54,7 +54,7 @@ void BreakApart(kzl::Scope& s) {
     const Value sprite = s.Var(builtin_var::sprite_index);
     const Value size = s.Self(var::_ShadowScale);
     const Value burst = kzl::CallScript(s, kzl_Script_instance_create, s.Var(builtin_var::x), s.Var(builtin_var::y),
-                                        kObjBreakableParent);
+                                        objects::ObjBreakableParent);
     WithEach(s, burst, "kzl_Object_ObjParentUnit_Alarm_11", [&](kzl::Scope& w) {
         w.SetVar(builtin_var::sprite_index, sprite);
         w.Self(var::_BreakBlend) = food ? kWhiteBlend : kRedBlend;

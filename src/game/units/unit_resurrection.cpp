@@ -12,6 +12,7 @@
 #include "game/units/vitals.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/sound_channels.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -19,7 +20,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kObjEgg = 11;
 // The first return waits 90 to 180 seconds; each earlier return adds a minute, and after the 30th the turn jumps
 // so far that the unit practically stays away.
 constexpr int kShortestWait = 90;
@@ -75,7 +75,7 @@ TaggedValue& kzl_Script_SetUnitResurrection(CInstance* self, CInstance* other, T
     s.Self(var::_ResurrectionTurn) = Value(s.Self(var::_ResurrectionTurn)) + 1;
     if (s.Self(var::_ResurrectionTurn) > kLastTurn) s.Self(var::_ResurrectionTurn) = kFarTurn;
     Value wait = kzl::CallScript(s, kzl_Script_IR, kShortestWait, kLongestWait) * roomSpeed + delay;
-    if (kzl::CallScript(s, kzl_Script_IsPortalOpen) || s.Var(builtin_var::object_index) == kObjEgg) wait *= 2;
+    if (kzl::CallScript(s, kzl_Script_IsPortalOpen) || s.Var(builtin_var::object_index) == objects::ObjEgg) wait *= 2;
     s.Self(var::_TimeToResurrection) = Value(s.Global(var::HeartBeat)) + wait;
     s.Self(var::_CollisionInst) = unit::kNoone;
     if (Value(s.Self(var::_UnitType)) == unit::kUnitKind) {

@@ -15,13 +15,13 @@
 #include "game/legacy/object_depths.h"
 #include "game/testing/board_object_game.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 
 namespace unit_resurrection_run_test {
 
 using game_testing::kObjTestUnit;
 using kzl::Value;
 
-constexpr int kObjEgg = 11;
 constexpr int kWhite = 0xFFFFFF;
 
 kzl::Builtin random_set_seed("random_set_seed");
@@ -132,7 +132,7 @@ TEST_F(UnitResurrectionRun, AnOpenExitOrAnEggDoublesOnlyTheWait) {
     game_testing::ControllerCreate = [](kzl::Scope& s) {
         const double rs = RoomSpeed(s);
         s.Global(var::HeartBeat) = 100000;
-        CInstance* egg = MovedUnit(s, kObjEgg);
+        CInstance* egg = MovedUnit(s, objects::ObjEgg);
         Resurrect(egg, false);
         Waits.push_back((Real(egg, var::_TimeToResurrection) - 100000) / rs);
         CInstance* player = MovedUnit(s, kObjTestUnit);
@@ -146,7 +146,7 @@ TEST_F(UnitResurrectionRun, AnOpenExitOrAnEggDoublesOnlyTheWait) {
         Resurrect(unit, false);
         Waits.push_back((Real(unit, var::_TimeToResurrection) - 100000) / rs);
     };
-    game_testing::RunBoardObjectGame(1, {{kObjEgg, "ObjEgg"}});
+    game_testing::RunBoardObjectGame(1, {{objects::ObjEgg, "ObjEgg"}});
     ASSERT_EQ(Waits.size(), 2u);
     EXPECT_GE(Waits[0], 180);
     EXPECT_LE(Waits[0], 360);

@@ -22,6 +22,7 @@
 #include "game/testing/game_room.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
 
@@ -29,10 +30,6 @@ namespace unit_step_cycle_run_test {
 
 using kzl::Value;
 
-constexpr int kObjCat = 5;
-constexpr int kObjCompactPrey = 6;
-constexpr int kObjDogWild = 8;
-constexpr int kObjFruit = 15;
 constexpr int kFrames = 3000;
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
@@ -52,15 +49,15 @@ protected:
         ASSERT_NE(controller, nullptr);
         kzl::Scope s(controller, controller, "test");
         game_testing::BuildGameRoomBoard(s);
-        player = Place(s, kObjCat, 512, 320);
-        fruit = Place(s, kObjFruit, 704, 320);
-        prey = {Place(s, kObjCompactPrey, 384, 448), Place(s, kObjCompactPrey, 640, 512)};
-        predator = Place(s, kObjDogWild, 256, 256);
+        player = Place(s, objects::ObjCat, 512, 320);
+        fruit = Place(s, objects::ObjFruit, 704, 320);
+        prey = {Place(s, objects::ObjCompactPrey, 384, 448), Place(s, objects::ObjCompactPrey, 640, 512)};
+        predator = Place(s, objects::ObjDogWild, 256, 256);
         game_testing::MakePlayersAnimal(player);
         // The food web: the cat eats the prey and the fruit, the dog eats the cat and the prey.
-        Relate(player, {kObjCompactPrey, kObjFruit}, {kObjDogWild});
-        for (CInstance* animal : prey) Relate(animal, {kObjFruit}, {kObjCat, kObjDogWild});
-        Relate(predator, {kObjCat, kObjCompactPrey}, {});
+        Relate(player, {objects::ObjCompactPrey, objects::ObjFruit}, {objects::ObjDogWild});
+        for (CInstance* animal : prey) Relate(animal, {objects::ObjFruit}, {objects::ObjCat, objects::ObjDogWild});
+        Relate(predator, {objects::ObjCat, objects::ObjCompactPrey}, {});
         for (CInstance* unit : Units()) {
             game_testing::GiveSenses(unit);
             Var(unit, var::_VitalRateHealthGain) = 0.5;

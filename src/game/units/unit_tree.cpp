@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
@@ -20,7 +21,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr double kWhite = 16777215;
 constexpr int kDecorationLayer = 1000000;
 // How far left of the room a decoration may stand, and the top of the band it may stand in.
 constexpr int kDecorationLeftMargin = 64;

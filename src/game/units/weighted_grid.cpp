@@ -12,6 +12,7 @@
 #include "game/units/unit_predicates.h"
 #include "game/utility/ds_helpers.h"
 #include "game/utility/view_geometry.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -20,7 +21,6 @@ namespace {
 
 namespace mw = move_weights;
 
-constexpr int kObjParentBlock = 46;
 // The marking script's request to judge each instance by the food web.
 constexpr int kJudgeByFoodWeb = -4;
 // Property codes of the legacy view reader: the view's width and height.
@@ -123,7 +123,7 @@ TaggedValue& kzl_Script_SetUnitWeightedGrid(CInstance* self, CInstance* other, T
     const int stageRow = PixelCell(s.Global(var::StageTop));
     if (debug) Validate(s, blocks, vx1, stageRow - 1);
     if (stageRow - 1 >= vy0) fn::ds_grid_set_region(s, blocks, vx0, vy0, vx1, stageRow - 1, mw::kBlockWall);
-    if (!unit::HasBit(s.Self(var::_Cat), unit::kFlyer)) Mark(s, kObjParentBlock, mw::kBlockWall);
+    if (!unit::HasBit(s.Self(var::_Cat), unit::kFlyer)) Mark(s, objects::ObjParentBlock, mw::kBlockWall);
 
     // The player's animal under the player's control sees only walls.
     Sighting found;

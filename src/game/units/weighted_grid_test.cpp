@@ -12,6 +12,7 @@
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/replaced_builtins.h"
 #include "game/testing/search_maps.h"
+#include "game_asset_indices.h"
 #include "shell/builtins_registration.h"
 
 namespace weighted_grid_test {
@@ -26,8 +27,6 @@ constexpr double kPredator = 16777216;
 constexpr double kWall = 1073741824;
 
 // Board objects: the parent of blocks and of units at their game indices, a block kind and four unit kinds.
-constexpr int kObjParentBlock = 46;
-constexpr int kObjParentUnit = 48;
 constexpr int kObjBlock = 49;
 constexpr int kObjUnit = 50;
 constexpr int kObjPredator = 51;
@@ -53,10 +52,10 @@ protected:
     void SetUp() override {
         BuiltinVariables_RegisterGroups();
         GameCodeTest::SetUp();
-        while (world.AddObject() < kObjParentUnit) {
+        while (world.AddObject() < objects::ObjParentUnit) {
         }
-        world.AddObject(kObjParentBlock);
-        for (int kind = kObjUnit; kind <= kObjEnemy; ++kind) world.AddObject(kObjParentUnit);
+        world.AddObject(objects::ObjParentBlock);
+        for (int kind = kObjUnit; kind <= kObjEnemy; ++kind) world.AddObject(objects::ObjParentUnit);
         ViewX = ViewY = 0;
         view.Replace("view_get_camera", Answer<&NoCamera>);
         view.Replace("camera_get_view_x", Answer<&ViewX>);

@@ -5,6 +5,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/utility/random_helpers.h"
 
@@ -19,8 +20,6 @@ constexpr int64_t kCell = 32;
 constexpr double kFar = 2147000000;
 // The game's coordinate that is not set.
 constexpr double kUnset = 999999999;
-// collision_line's answer when no instance meets the line.
-constexpr double kNoone = -4;
 
 // Directions of the escape search.
 constexpr int kRight = 1;

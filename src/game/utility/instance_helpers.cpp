@@ -4,14 +4,13 @@
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
 using kzl::Value;
 
 namespace {
-
-constexpr int kObjDisplayStatus = 124;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ TaggedValue& kzl_Script_DisplayStatus(CInstance* self, CInstance* other, TaggedV
     kzl::Scope s(self, other, "kzl_Script_DisplayStatus");
     Return(result, 0);
     if (Argument(argc, args, 0) == "") return result;
-    const Value inst = kzl::CallScript(s, kzl_Script_instance_create, 0, 0, kObjDisplayStatus);
+    const Value inst = kzl::CallScript(s, kzl_Script_instance_create, 0, 0, objects::ObjDisplayStatus);
     WithEach(s, inst, "kzl_Script_DisplayStatus", [&](kzl::Scope& w) {
         w.Self(var::_timeout) = Argument(argc, args, 3);
         w.Self(var::_bColor) = Argument(argc, args, 1);

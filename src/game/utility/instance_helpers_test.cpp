@@ -10,18 +10,17 @@
 #include "game/game_variables.h"
 #include "game/testing/instance_builtin_variables.h"
 #include "game/testing/layer_game_code_fixture.h"
+#include "game_asset_indices.h"
 
 namespace instance_helpers_test {
 
 using kzl::Value;
 
-constexpr int32_t kObjDisplayStatus = 124;
-
 class InstanceHelpers : public game_testing::LayerGameCodeTest {
 protected:
     void SetUp() override {
         LayerGameCodeTest::SetUp();
-        for (int32_t i = 0; i <= kObjDisplayStatus; ++i) world.AddObject();
+        for (int32_t i = 0; i <= objects::ObjDisplayStatus; ++i) world.AddObject();
     }
     // The active instances of an object.
     std::vector<CInstance*> InstancesOf(int32_t object) {
@@ -39,7 +38,7 @@ protected:
 // Every argument goes over unchanged except the end alpha, lowered by 0.01.
 TEST_F(InstanceHelpers, AStatusLineIsOneInstanceAtTheOriginHandedItsValues) {
     EXPECT_EQ(Run(kzl_Script_DisplayStatus, "Saved", 0x202020, 0xFFFFFF, 120, 1, 0, 0.05, 1).Real(), 0);
-    const std::vector<CInstance*> made = InstancesOf(kObjDisplayStatus);
+    const std::vector<CInstance*> made = InstancesOf(objects::ObjDisplayStatus);
     ASSERT_EQ(made.size(), 1u);
     CInstance* status = made[0];
     EXPECT_EQ(status->x, 0);
@@ -55,7 +54,7 @@ TEST_F(InstanceHelpers, AStatusLineIsOneInstanceAtTheOriginHandedItsValues) {
 
 TEST_F(InstanceHelpers, AnEmptyTextMakesNoStatusLine) {
     Run(kzl_Script_DisplayStatus, "", 0, 0, 120, 1, 0, 0.05, 0);
-    EXPECT_TRUE(InstancesOf(kObjDisplayStatus).empty());
+    EXPECT_TRUE(InstancesOf(objects::ObjDisplayStatus).empty());
 }
 
 TEST_F(InstanceHelpers, TheInstanceStandsWhereAskedAtTheDepthGivenAndIsNotAnswered) {

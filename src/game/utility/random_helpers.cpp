@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/utility/logic_helpers.h"
 
@@ -10,9 +11,6 @@ using kzl::Return;
 using kzl::Value;
 
 namespace {
-
-// -4 stands for "no instance" in the game; the list scripts answer it for an empty list.
-constexpr int kNoone = -4;
 
 int32_t Index(const Value& v) { return static_cast<int32_t>(v.Int64()); }
 

@@ -1,0 +1,9 @@
+// The values every game area shares: the script language's "no one" and the colours the game names (as 0xBBGGRR).
+#pragma once
+
+// No instance, object, sprite or sound.
+constexpr int kNoone = -4;
+
+constexpr int kWhite = 0xFFFFFF;
+constexpr int kGreen = 0x00FF00;
+constexpr int kDarkRed = 0x000080;
