@@ -96,6 +96,10 @@ void BufferAsync_Process(HTTP_REQ_CONTEXT* base) {
 // Every buffer of a load is released by one reference, whether the load went ahead or not.
 void ReleaseLoadTargets(const std::vector<BufferAsyncEntry>& entries) {
     for (const BufferAsyncEntry& entry : entries) {
+        if (!Buffer_InTable(entry.handle)) {
+            releaseConsole.Output("Attempting to dec buffer ref count on buffer with invalid index %d\n", entry.handle);
+            continue;
+        }
         IBuffer* buffer = Buffer_Get(entry.handle);
         if (buffer == nullptr) {
             releaseConsole.Output("Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n",

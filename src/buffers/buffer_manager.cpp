@@ -41,7 +41,7 @@ int32_t Buffer_ReserveSlot() {
 }
 
 void Buffer_StoreInSlot(int32_t handle, IBuffer* buffer) {
-    if (handle < 0 || static_cast<size_t>(handle) >= g_slots.size()) return;
+    if (!Buffer_InTable(handle)) return;
     g_slots[handle] = BufferSlot{buffer, false};
 }
 
@@ -68,13 +68,12 @@ int32_t Buffer_CreateStandard(uint8_t* memory, int64_t size, bool owns) {
     return handle;
 }
 
-IBuffer* Buffer_Get(int32_t handle) {
-    if (handle < 0 || static_cast<size_t>(handle) >= g_slots.size()) return nullptr;
-    return g_slots[handle].buffer;
-}
+IBuffer* Buffer_Get(int32_t handle) { return Buffer_InTable(handle) ? g_slots[handle].buffer : nullptr; }
+
+bool Buffer_InTable(int32_t handle) { return handle >= 0 && static_cast<size_t>(handle) < g_slots.size(); }
 
 void Buffer_Free(int32_t handle) {
-    if (handle < 0 || static_cast<size_t>(handle) >= g_slots.size()) return;
+    if (!Buffer_InTable(handle)) return;
     delete g_slots[handle].buffer;
     g_slots[handle] = BufferSlot{};
 }

@@ -21,6 +21,8 @@ void Buffer_StoreInSlot(int32_t handle, IBuffer* buffer);
 
 // The buffer of a handle; null for a handle outside the table, an empty or a reserved slot.
 IBuffer* Buffer_Get(int32_t handle);
+// True for a handle that names a slot of the table, whatever the slot holds.
+bool Buffer_InTable(int32_t handle);
 // The same, raising "Illegal Buffer Index %d" when there is none.
 IBuffer* Buffer_GetOrRaise(int32_t handle);
 // Deletes the handle's buffer (if any) and empties the slot.

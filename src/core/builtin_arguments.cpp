@@ -46,6 +46,7 @@ constexpr char kTextU32[] = "%s argument %d incorrect type (%s) expecting a Numb
 constexpr char kTextI64[] = "%s argument %d incorrect type (%s) expecting a Number";
 constexpr char kTextPointer[] = "%s argument %d incorrect type (%s) expecting a Number or Pointer";
 constexpr char kTextS[] = "%s argument %d incorrect type (%s) expecting a String (QBGS)";
+constexpr char kTextNoRoom[] = "%s argument %d: out of memory for its text (QBGS)";
 
 }  // namespace
 
@@ -186,8 +187,12 @@ const char* QBGS(TaggedValue* args, int n) {
             char* writePos = buffer;
             Value_ToString(&writePos, &buffer, &capacity, &a);
             char* text = TextBuffer_Reserve(capacity);
-            memcpy(text, buffer, static_cast<size_t>(writePos - buffer) + 1);
+            if (text != nullptr) memcpy(text, buffer, static_cast<size_t>(writePos - buffer) + 1);
             MemoryManager::Free(buffer);
+            if (text == nullptr) {
+                Error_Raise(kTextNoRoom, CurrentName(), n + 1);
+                return "";
+            }
             return text;
         }
         default: KindError(kTextS, args, n); return "";

@@ -78,9 +78,7 @@ const std::vector<Registered> kExternalCalls = {
 const std::vector<Registered> kMiscAfterExternalCalls = {
     {"window_handle", 0}, {"window_device", 0}, {"show_debug_message", 1}, {"show_debug_overlay", 1},
     {"debug_event", 1}, {"debug_get_callstack", 0}, {"set_program_priority", 1}, {"set_application_title", 1},
-    {"texture_debug_messages", 1}, {"texture_flush", 1}, {"texture_prefetch", 1}, {"texture_is_ready", 1},
-    {"texturegroup_get_textures", -1}, {"texturegroup_get_sprites", -1}, {"texturegroup_get_fonts", -1},
-    {"texturegroup_get_tilesets", -1}, {"alarm_set", 2},
+    {"alarm_set", 2},
     {"alarm_get", 1}, {"variable_global_exists", 1}, {"variable_global_get", 1}, {"variable_global_set", 2},
     {"variable_instance_exists", 2}, {"variable_instance_get", 2}, {"variable_instance_set", 3},
     {"variable_instance_get_names", 1}, {"variable_instance_names_count", 1},
@@ -97,7 +95,7 @@ const std::vector<Registered> kMiscAfterExternalCalls = {
     {"date_compare_time", 2}, {"date_date_of", 1}, {"date_time_of", 1}, {"date_datetime_string", 1},
     {"date_date_string", 1}, {"date_time_string", 1}, {"date_days_in_month", 1}, {"date_days_in_year", 1},
     {"date_leap_year", 1}, {"date_is_today", 1}, {"date_set_timezone", 1}, {"date_get_timezone", 0},
-    {"game_set_speed", 2}, {"game_get_speed", 2}, {"extension_get_string", 2}, {"sha1_string_utf8", 1},
+    {"game_set_speed", 2}, {"game_get_speed", 2}, {"extension_get_string", 2},
 };
 
 TEST(BuiltinGroups, MathGroupOrderAndArgumentCounts) {

@@ -8,6 +8,7 @@
 #include "core/builtin_group.h"
 #include "core/console.h"
 #include "core/debug_switches.h"
+#include "core/event_record.h"
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
 #include "core/script_trace.h"
@@ -82,6 +83,8 @@ constexpr DebugEvent kDebugEvents[] = {
 
 void debug_event(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const char* text = QBGS(args, 0);
+    // With -record the text also goes into the recording, between the input frames of its step.
+    Record_WriteEvent("%s", text);
     for (const DebugEvent& event : kDebugEvents) {
         if (std::strncmp(text, event.keyword, event.compared) == 0) {
             event.action();

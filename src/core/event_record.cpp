@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kEventTextBytes = 512;
+constexpr size_t kEventTextBytes = kEventRecordMaxText + 1;
 
 struct RecordStream {
     std::vector<uint8_t> buffer;  // empty: unbuffered
@@ -73,10 +73,10 @@ void Record_WriteEvent(const char* format, ...) {
     va_end(args);
     if (formatted < 0) return;
     const uint32_t length = static_cast<uint32_t>(std::strlen(text));
-    const uint8_t header[8] = {'E',
-                               'V',
-                               'N',
-                               'T',
+    const uint8_t header[8] = {static_cast<uint8_t>(kEventRecordTag[0]),
+                               static_cast<uint8_t>(kEventRecordTag[1]),
+                               static_cast<uint8_t>(kEventRecordTag[2]),
+                               static_cast<uint8_t>(kEventRecordTag[3]),
                                static_cast<uint8_t>(length),
                                static_cast<uint8_t>(length >> 8),
                                static_cast<uint8_t>(length >> 16),

@@ -5,5 +5,5 @@
 
 #include "core/builtin_group.h"
 
-// sha1_string_utf8; registered with the miscellaneous group.
+// sha1_string_utf8; registered with the platform built-ins.
 std::span<const BuiltinSpec> HashBuiltins();

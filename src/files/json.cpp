@@ -181,14 +181,15 @@ int32_t JsonDecode(TaggedValue* args) {
     if (input.size() >= 3 && input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
     const size_t first = input.find_first_not_of(" \t\n\v\f\r");
     const size_t last = input.find_last_not_of(" \t\n\v\f\r");
-    json_object* parsed = nullptr;
-    if (first != std::string::npos && input[first] == '{' && input[last] == '}') {
-        parsed = ParseObject(input);
-    } else if (first != std::string::npos && input[first] == '[' && input[last] == ']') {
-        parsed = ParseObject("{ \"default\" : " + input + " }");
-    }
-    // Anything else, and a text that does not parse, is kept whole as the text of "default".
-    if (parsed == nullptr) return TextInDefault(input);
+    const bool object = first != std::string::npos && input[first] == '{' && input[last] == '}';
+    const bool array = first != std::string::npos && input[first] == '[' && input[last] == ']';
+    // Any other text is kept whole as the text of "default": quotation marks in it stay text.
+    if (!object && !array) return TextInDefault(input);
+    if (array) input = "{ \"default\" : " + input + " }";
+    json_object* parsed = ParseObject(input);
+    // Text that only looks like JSON gets one more chance as the text of "default"; broken JSON answers -1.
+    if (parsed == nullptr) parsed = ParseObject("{ \"default\" : \"" + input + "\" }");
+    if (parsed == nullptr) return -1;
     const int32_t map = Json_ToDsMap(parsed);
     json_object_put(parsed);
     return map;

@@ -168,14 +168,24 @@ TEST_F(JsonTest, TextThatIsNotOneObjectBecomesTheTextOfDefault) {
         // Quotation marks in plain text stay text: they cannot add members of their own.
         {"x\", \"evil\": \"y", "x\", \"evil\": \"y"},
         {"back\\slash", "back\\slash"},
-        {"{\"a\": }", "{\"a\": }"},
         {"[1,", "[1,"},
+        // Braces around no JSON at all: the second try takes the text between quotation marks.
+        {" {1, 2} ", " {1, 2} "},
     };
     for (const Case& c : cases) {
         const int map = Number(FileCall("json_decode", {c.input}));
         ASSERT_GE(map, 0) << c.text;
         EXPECT_EQ(dsMaps.Find(map)->Size(), 1) << c.text;
         EXPECT_EQ(TextOf(Get(map, "default")), c.text);
+    }
+}
+
+// Broken JSON is not taken as data: it answers -1 and makes no map.
+TEST_F(JsonTest, BrokenJsonAnswersMinusOne) {
+    for (const char* text : {"{\"a\":\"b}", "{\"a\": }", "[1, \"x]", "{\"a\": [1, 2}"}) {
+        const int32_t mapsBefore = dsMaps.CountLive();
+        EXPECT_EQ(Number(FileCall("json_decode", {text})), -1) << text;
+        EXPECT_EQ(dsMaps.CountLive(), mapsBefore) << text;
     }
 }
 

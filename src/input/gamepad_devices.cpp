@@ -159,6 +159,12 @@ void Gamepad_Shutdown() {
 
 bool Gamepad_BackendLoaded() { return g_backend != nullptr; }
 
+const RawGamepad* Gamepad_RawDevice(int32_t n) {
+    if (g_backend == nullptr || n < 0) return nullptr;
+    const std::span<const RawGamepad> pads = g_backend->Poll();
+    return static_cast<size_t>(n) < pads.size() ? &pads[static_cast<size_t>(n)] : nullptr;
+}
+
 MappedValues Gamepad_ApplyMapping(const GamepadMapping& mapping, const RawGamepad& raw) {
     std::vector<bool> buttonsUsed(raw.buttons.size()), axesUsed(raw.axes.size());
     MappedValues mapped;

@@ -45,6 +45,9 @@ void Gamepad_Update();
 void Gamepad_Shutdown();
 // True while a back end serves the slots.
 bool Gamepad_BackendLoaded();
+// The n-th device the back end reports (0 the first plugged in), polled afresh: the legacy joystick reads it. None
+// past the last device or without a back end.
+const RawGamepad* Gamepad_RawDevice(int32_t n);
 
 // A mapped device's values in the standard order: 17 buttons (elements 0 to 15, then back), 4 axes (elements 16 to 19),
 // then the raw buttons and axes the mapping left unused, in raw order. Hats are not passed on.

@@ -6,13 +6,10 @@
 #include "core/builtin_function.h"
 #include "core/shared_string.h"
 #include "input/io_state.h"
+#include "input/legacy_joystick.h"
 #include "platform/game_window.h"
 
 namespace {
-
-// The legacy joystick has no device behind it: every query takes the missing-device answer.
-constexpr double kJoystickCentred = 101;
-constexpr double kJoystickNoPov = -1;
 
 void Answer(TaggedValue& result, double value) { Value_InitReal(&result, value); }
 void AnswerZero(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, 0); }
@@ -57,11 +54,48 @@ void F_KeyboardWait(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
 }
 void F_MouseWait(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { WaitFor(io::buttonDownCount); }
 
-void F_JoystickName(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Value_SetString(&result, ""); }
-void F_JoystickDirection(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    Answer(result, kJoystickCentred);
+// The legacy joystick: a joystick that is not plugged in answers 0 (an empty name, a direction at rest, no point of
+// view).
+void F_JoystickExists(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    JoystickReading reading;
+    Answer(result, Joystick_Read(QBGI32(args, 0), &reading) ? 1 : 0);
 }
-void F_JoystickPov(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, kJoystickNoPov); }
+void F_JoystickName(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    JoystickCaps caps;
+    Value_SetString(&result, Joystick_GetCaps(QBGI32(args, 0), &caps) ? caps.name.c_str() : "");
+}
+template <int32_t JoystickCaps::*Count>
+void F_JoystickCount(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    JoystickCaps caps;
+    Answer(result, Joystick_GetCaps(QBGI32(args, 0), &caps) ? caps.*Count : 0);
+}
+// Any capability beyond the x and y axes counts, as the old interface reported it.
+void F_JoystickHasPov(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    JoystickCaps caps;
+    Answer(result, Joystick_GetCaps(QBGI32(args, 0), &caps) && caps.caps != 0 ? 1 : 0);
+}
+void F_JoystickCheckButton(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const int32_t button = QBGI32(args, 1);
+    JoystickReading reading;
+    const bool held = button >= 1 && button <= 32 && Joystick_Read(QBGI32(args, 0), &reading) &&
+                      (reading.buttons >> (button - 1) & 1u) != 0;
+    Answer(result, held ? 1 : 0);
+}
+void F_JoystickDirection(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Answer(result, Joystick_Direction(QBGI32(args, 0)));
+}
+// -1 to 1 (a little above 1 at the far end).
+template <int32_t Axis>
+void F_JoystickPosition(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    JoystickReading reading;
+    Answer(result, Joystick_Read(QBGI32(args, 0), &reading) ? reading.axes[Axis] / 32767.0 - 1.0 : 0.0);
+}
+// Degrees; -1 when centred.
+void F_JoystickPov(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    JoystickReading reading;
+    const uint32_t degrees = Joystick_Read(QBGI32(args, 0), &reading) ? reading.pov / 100 : kJoystickPovCentred;
+    Answer(result, degrees <= 360 ? static_cast<double>(degrees) : -1.0);
+}
 
 constexpr BuiltinSpec kSystemInputBuiltins[] = {
     {"keyboard_check_direct", F_KeyboardCheckDirect, 1},
@@ -78,19 +112,19 @@ constexpr BuiltinSpec kSystemInputBuiltins[] = {
     {"mouse_check_button_released", F_MouseCheck<Mouse_CheckButtonReleased>, 1},
     {"keyboard_wait", F_KeyboardWait, 0},
     {"mouse_wait", F_MouseWait, 0},
-    {"joystick_exists", AnswerZero, 1},
+    {"joystick_exists", F_JoystickExists, 1},
     {"joystick_name", F_JoystickName, 1},
-    {"joystick_axes", AnswerZero, 1},
-    {"joystick_buttons", AnswerZero, 1},
-    {"joystick_has_pov", AnswerZero, 1},
-    {"joystick_check_button", AnswerZero, 2},
+    {"joystick_axes", F_JoystickCount<&JoystickCaps::axes>, 1},
+    {"joystick_buttons", F_JoystickCount<&JoystickCaps::buttons>, 1},
+    {"joystick_has_pov", F_JoystickHasPov, 1},
+    {"joystick_check_button", F_JoystickCheckButton, 2},
     {"joystick_direction", F_JoystickDirection, 1},
-    {"joystick_xpos", AnswerZero, 1},
-    {"joystick_ypos", AnswerZero, 1},
-    {"joystick_zpos", AnswerZero, 1},
-    {"joystick_rpos", AnswerZero, 1},
-    {"joystick_upos", AnswerZero, 1},
-    {"joystick_vpos", AnswerZero, 1},
+    {"joystick_xpos", F_JoystickPosition<0>, 1},
+    {"joystick_ypos", F_JoystickPosition<1>, 1},
+    {"joystick_zpos", F_JoystickPosition<2>, 1},
+    {"joystick_rpos", F_JoystickPosition<3>, 1},
+    {"joystick_upos", F_JoystickPosition<4>, 1},
+    {"joystick_vpos", F_JoystickPosition<5>, 1},
     {"joystick_pov", F_JoystickPov, 1},
 };
 

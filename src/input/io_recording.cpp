@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/event_record.h"
 #include "core/runner_globals.h"
 #include "input/io_state.h"
 
@@ -109,6 +110,25 @@ std::FILE* OpenOrSay(const std::string& name, const char* mode, const char* what
     return file;
 }
 
+// Passes over the event records ahead of the next frame. A damaged record ends the playback: the rest of the
+// file is not read.
+bool SkipEventRecords() {
+    for (;;) {
+        uint8_t header[8];
+        const size_t got = std::fread(header, 1, sizeof header, g_file);
+        if (got < sizeof kEventRecordTag || std::memcmp(header, kEventRecordTag, sizeof kEventRecordTag) != 0) {
+            std::fseek(g_file, -static_cast<long>(got), SEEK_CUR);
+            return true;
+        }
+        const uint32_t length = header[4] | header[5] << 8 | header[6] << 16 | static_cast<uint32_t>(header[7]) << 24;
+        if (got < sizeof header || length > kEventRecordMaxText ||
+            std::fseek(g_file, static_cast<long>(length), SEEK_CUR) != 0) {
+            std::fseek(g_file, 0, SEEK_END);
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 void IO_OpenRecording() {
@@ -121,9 +141,12 @@ void IO_OpenRecording() {
         g_file = OpenOrSay(runner::RecordFile, "w+b", "recording");
     }
     if (g_file != nullptr) std::setvbuf(g_file, nullptr, _IONBF, 0);
+    // The game's debug events go into the same file, each written at once so that it lands after its step's frame.
+    if (g_recording && g_file != nullptr) Record_Open(runner::RecordFile.c_str(), 0);
 }
 
 void IO_CloseRecording() {
+    if (g_recording) Record_Close();
     if (g_file != nullptr) std::fclose(g_file);
     g_file = nullptr;
     g_recording = g_playingBack = false;
@@ -136,12 +159,14 @@ void IO_RecordFrame() {
     if (g_file == nullptr) return;
     uint8_t frame[kRecordFrameSize];
     IO_EncodeFrame(frame);
+    // Event records may have been appended since the last frame.
+    std::fseek(g_file, 0, SEEK_END);
     std::fwrite(frame, 1, sizeof frame, g_file);
     std::fflush(g_file);
 }
 
 void IO_PlaybackFrame() {
-    if (g_file == nullptr) return;
+    if (g_file == nullptr || !SkipEventRecords()) return;
     uint8_t frame[kRecordFrameSize];
     if (std::fread(frame, 1, sizeof frame, g_file) != sizeof frame) return;
     if (!IO_DecodeFrame(frame)) {

@@ -1,5 +1,6 @@
 // The input recording file (-record) and its playback (-playback): one frame of the step copy per step, 5086 bytes,
-// little-endian, without header or separator.
+// little-endian, without header or separator. The game's debug events sit between the frames as event records
+// (core/event_record.h); playback passes over them.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The recording file: a frame per step at its fixed size and offsets, played back in place of the live input
-// (the last frame's held keys staying held), and the virtual keys that act on the step copy.
+// The recording file: a frame per step at its fixed size and offsets, the game's event records between the frames,
+// played back in place of the live input (the last frame's held keys staying held), and the virtual keys that act
+// on the step copy.
 #include "input/io_recording.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/event_record.h"
 #include "core/ibuffer.h"
 #include "core/testing/captured_stdout.h"
 #include "core/runner_globals.h"
+#include "core/testing/temp_files.h"
 #include "input/gui_point.h"
 #include "input/io_state.h"
 #include "input/virtual_keys.h"
@@ -163,6 +166,50 @@ TEST_F(RecordingTest, ADamagedFrameEndsPlaybackWithAConsoleLine) {
         EXPECT_EQ(IO_KeyDown('W'), 1) << d.name;
         IO_Update();
         EXPECT_EQ(IO_KeyDown('E'), 0) << d.name << ": the frame after the damaged one was read";
+        IO_End();
+    }
+}
+
+// An event record written during a step lands between that step's frame and the next; playback passes over such
+// records, and a damaged one ends the playback.
+TEST_F(RecordingTest, PlaybackPassesOverEventRecordsAndStopsAtADamagedOne) {
+    Start(false);
+    IO_OnKeyDown('W', 0, false);
+    IO_Update();
+    Record_WriteEvent("%s", "x");
+    IO_OnKeyUp('W', 0);
+    IO_Update();
+    IO_End();
+    const std::string recorded = core_testing::ReadFile(m_file);
+    const std::string record("EVNT\1\0\0\0x", 9);
+    ASSERT_EQ(recorded.size(), 2u * kRecordFrameSize + record.size());
+    EXPECT_EQ(recorded.substr(kRecordFrameSize, record.size()), record);
+
+    const std::string first = recorded.substr(0, kRecordFrameSize);
+    const std::string second = recorded.substr(kRecordFrameSize + record.size());
+    const struct {
+        const char* name;
+        std::string rest;  // after the first frame
+        bool secondPlayed;
+    } cases[] = {
+        {"one record", record + second, true},
+        {"two records, one empty", record + std::string("EVNT\0\0\0\0", 8) + second, true},
+        {"a record longer than any event text", std::string("EVNT\0\2\0\0", 8) + std::string(512, 'k') + second,
+         false},
+        {"a header cut short by the end of the file", "EVNT\1", false},
+    };
+    for (const auto& c : cases) {
+        std::FILE* file = std::fopen(m_file.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string bytes = first + c.rest;
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        Start(true);
+        IO_Update();
+        EXPECT_EQ(IO_KeyPressed('W'), 1) << c.name;
+        IO_Update();
+        EXPECT_EQ(IO_KeyReleased('W'), c.secondPlayed ? 1 : 0) << c.name;
+        EXPECT_EQ(IO_KeyDown('W'), c.secondPlayed ? 0 : 1) << c.name;
         IO_End();
     }
 }

@@ -102,8 +102,10 @@ void Builtins_RegisterAll() {
     console.Output("Shaders..");
     Function_AddGroup(ShaderBuiltins());
     Function_AddGroup(VertexFormatBuiltins());
+    Function_AddGroup(TextureGroupBuiltins());
     console.Output("Quib..");
     Function_AddGroup(PlatformBuiltins());
+    Function_AddGroup(HashBuiltins());
     Function_AddGroup(ArrayLiteralBuiltins());
     Room_Layers_Register();
     console.Output("Fini\n");
@@ -126,9 +128,8 @@ void Function_Misc_Register(bool steamServicesWanted) {
         Function_AddGroup(group);
     }
     if (LayerModeEnabled) Function_AddGroup(GifBuiltins());
-    Function_AddGroup(TextureGroupBuiltins());
     for (std::span<const BuiltinSpec> group : {AlarmBuiltins(), VariableBuiltins(), ClipboardBuiltins(), DateBuiltins(),
-                                               GameSpeedBuiltins(), ExtensionOptionBuiltins(), HashBuiltins()}) {
+                                               GameSpeedBuiltins(), ExtensionOptionBuiltins()}) {
         Function_AddGroup(group);
     }
 }

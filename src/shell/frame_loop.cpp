@@ -11,6 +11,7 @@
 #include "core/gc_collector.h"
 #include "core/profiler_link.h"
 #include "core/timing.h"
+#include "core/value_conversion.h"
 #include "datafile/game_data.h"
 #include "graphics/debug_overlay.h"
 #include "graphics/device.h"
@@ -109,6 +110,8 @@ void Run_MainLoopStart() {
 }
 
 int32_t Run_Frame() {
+    // Texts that built-ins read from non-string arguments last until here.
+    TextBuffer_Reset();
     Profiler::BeginFrame();
     const int64_t profilerOverhead = Profiler::TakeFrameOverhead();
     int64_t now = Now();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/memory_manager.h"
 #include "core/timing.h"
 #include "graphics/device.h"
 #include "shell/testing/runner_harness.h"
@@ -28,13 +29,17 @@ void Nothing(CInstance*, CInstance*) {}
 
 kzl::Builtin game_end("game_end");
 kzl::Builtin game_restart("game_restart");
+kzl::Builtin string_length("string_length");
 
 enum class StepAction { kNone, kEnd, kEndWith3, kRestart };
 StepAction g_stepAction = StepAction::kNone;
+// Numbers each step reads as texts through a built-in.
+int g_numberTextsPerStep = 0;
 
 void Step(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjGame_Step_0");
     EventLog.push_back("step");
+    for (int i = 0; i < g_numberTextsPerStep; ++i) string_length(s, 1000.25 + i);
     switch (std::exchange(g_stepAction, StepAction::kNone)) {
         case StepAction::kNone:
             break;
@@ -82,6 +87,7 @@ protected:
         EventLog.clear();
         TestGameFunctions = kFunctions;
         g_stepAction = StepAction::kNone;
+        g_numberTextsPerStep = 0;
     }
     void TearDown() override {
         Frame_SetClock(nullptr);
@@ -184,6 +190,20 @@ TEST_F(FrameLoop, EndCodesEndOrRestartTheGame) {
         EXPECT_EQ(harness.End(), c.exitCode);
         EXPECT_EQ(EventLog, c.log);
     }
+}
+
+// A text read from a number lives until the frame ends: a long run keeps the memory it began with.
+TEST_F(FrameLoop, TextsReadFromNumbersAreReleasedEveryFrame) {
+    // No game speed: the frames follow one another without waiting.
+    RunnerHarness harness(OneRoomGame(2, 60, 0.0f).Build(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    EventLog.clear();
+    g_numberTextsPerStep = 10;
+    harness.RunFrames(2);
+    const int64_t before = MemoryManager::Total();
+    harness.RunFrames(10000);
+    EXPECT_EQ(EventLog.size(), 10002u);
+    EXPECT_LT(MemoryManager::Total() - before, 4 * 4096);
 }
 
 }  // namespace frame_loop_test

@@ -1,6 +1,7 @@
 // Gamepads and gestures end to end, run headless on a fake clock with a fake gamepad back end: a pad plugged in reaches
 // the game as a "gamepad discovered" system event, its face button is seen as pressed in the step whose input update
-// polls it, and a short click over an instance is a tap in the step of its release.
+// polls it, and a short click over an instance is a tap in the step of its release. The first two pads are also the
+// legacy joysticks whose events run every step while a stick is pushed or a button held.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runner_globals.h"
 #include "core/testing/builtin_calls.h"
 #include "input/gamepad.h"
 #include "input/gamepad_mapping.h"
@@ -113,6 +115,56 @@ TEST(GamepadGame, APadPressAndATapReachTheGameInTheirSteps) {
         << "the tap runs at the start of the mouse stage of the release step";
     EXPECT_EQ(EventLog_StepLines(EventLog, 7), std::vector<std::string>{"system gamepad lost 0"});
     EXPECT_EQ(EventLog.size(), 5u);
+}
+
+template <int32_t Subtype>
+void JoystickEvent(CInstance*, CInstance*) {
+    Log("joystick event " + std::to_string(Subtype));
+}
+
+constexpr CompiledFunction kJoystickFunctions[] = {
+    {"kzl_Object_ObjPlayer_Step_1", BeginStep, nullptr},
+    {"kzl_Object_ObjPlayer_Mouse_16", JoystickEvent<16>, nullptr},
+    {"kzl_Object_ObjPlayer_Mouse_17", JoystickEvent<17>, nullptr},
+    {"kzl_Object_ObjPlayer_Mouse_21", JoystickEvent<21>, nullptr},
+    {"kzl_Object_ObjPlayer_Mouse_22", JoystickEvent<22>, nullptr},
+    {"kzl_Object_ObjPlayer_Mouse_23", JoystickEvent<23>, nullptr},
+    {"kzl_Object_ObjPlayer_Mouse_33", JoystickEvent<33>, nullptr},
+};
+
+// Joystick 1 (subtypes from 16) pushed left with buttons 1 and 3 held, joystick 2 (from 31) pushed up.
+TEST(GamepadGame, TheFirstTwoPadsRunTheLegacyJoystickEvents) {
+    datafile::ObjectDefinition player;
+    player.name = "ObjPlayer";
+    player.events = {{EVENT_STEP, 1, 0},   {EVENT_MOUSE, 16, 1}, {EVENT_MOUSE, 17, 2}, {EVENT_MOUSE, 21, 3},
+                     {EVENT_MOUSE, 22, 4}, {EVENT_MOUSE, 23, 5}, {EVENT_MOUSE, 33, 6}};
+    const std::vector<uint8_t> game = TestGame_OneTargetGame(player);
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> step;
+    } cases[] = {
+        {{"-headless"},
+         {"joystick event 16", "joystick event 21", "joystick event 23", "joystick event 33"}},
+        {{"-headless", "-nodirectinput"}, {}},
+    };
+    for (const auto& c : cases) {
+        TestGameFunctions = kJoystickFunctions;
+        EventLog.clear();
+        g_step = 0;
+        FakeGamepads pads;
+        RawGamepad& first = pads.Pad(pads.Plug(kPadGuid, "First", 4, 2, 0));
+        first.axes[0] = -1.0f;
+        first.buttons[0] = first.buttons[2] = 1.0f;
+        pads.Pad(pads.Plug(kPadGuid, "Second", 4, 2, 0)).axes[1] = -1.0f;
+        RunnerHarness harness(game, TestGame_Link, c.arguments);
+        ASSERT_TRUE(harness.Started());
+        frameLimitEnabled = false;
+        harness.RunFrames(2);
+        frameLimitEnabled = true;
+        EXPECT_EQ(harness.End(), 0);
+        runner::NoDirectInput = false;
+        for (int step = 1; step <= 2; ++step) EXPECT_EQ(EventLog_StepLines(EventLog, step), c.step) << step;
+    }
 }
 
 }  // namespace gamepad_game_test

@@ -1,7 +1,7 @@
 // Keyboard and mouse end to end, run headless: input queued on the window (a key, a click over an instance, the
 // wheel) reaches the object's events in the step after it arrives, in the order of the keyboard and mouse stages;
-// the idle steps run the no-key event; a recorded run played back gives the same event log; and under a virtual X
-// server, keys and clicks sent to the real window reach the game.
+// the idle steps run the no-key event; a recorded run keeps the game's debug events beside the input and played back
+// gives the same event log; and under a virtual X server, keys and clicks sent to the real window reach the game.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/temp_files.h"
 #include "input/io_state.h"
 #include "platform/display_window.h"
 #include "platform/game_window.h"
@@ -42,7 +43,14 @@ void GlobalLeftPress(CInstance*, CInstance*) { Log("global left press"); }
 void GlobalLeftButton(CInstance*, CInstance*) { Log("global left button"); }
 void WheelUp(CInstance*, CInstance*) { Log("wheel up"); }
 void MouseEnter(CInstance*, CInstance*) { Log("mouse enter"); }
-void Step(CInstance*, CInstance*) { Log("step"); }
+// Step 2 also sends a debug event, which a recording keeps beside the input.
+constexpr int32_t kDebugEventStep = 2;
+const kzl::Builtin debug_event("debug_event");
+void Step(CInstance* self, CInstance* other) {
+    Log("step");
+    kzl::Scope s(self, other, "kzl_Object_ObjTarget_Step_0");
+    if (g_step == kDebugEventStep) debug_event(s, "x");
+}
 
 constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjTarget_Step_1", BeginStep, nullptr},
@@ -156,8 +164,12 @@ TEST(InputGame, APlayedBackRecordingGivesTheRecordedEventLog) {
     const std::string file =
         (std::filesystem::temp_directory_path() / ("input_game_" + std::to_string(::getpid()) + ".rec")).string();
     const std::vector<std::string> recorded = RunScripted({"-headless", "-record", file}, true);
-    EXPECT_EQ(std::filesystem::file_size(file) % 5086, 0u);
-    EXPECT_GE(std::filesystem::file_size(file), 5u * 5086);
+    // The debug event's record follows the frame of its step.
+    const std::string bytes = core_testing::ReadFile(file);
+    const std::string record("EVNT\1\0\0\0x", 9);
+    EXPECT_EQ(bytes.find(record), kDebugEventStep * 5086u);
+    EXPECT_EQ((bytes.size() - record.size()) % 5086, 0u);
+    EXPECT_GE(bytes.size(), 5u * 5086);
     const std::vector<std::string> played = RunScripted({"-headless", "-playback", file}, false);
     EXPECT_EQ(played, recorded);
     std::filesystem::remove(file);

@@ -1,8 +1,10 @@
 #include "world/input_events.h"
 
 #include "collision/instance_collision.h"
+#include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "input/io_state.h"
+#include "input/legacy_joystick.h"
 #include "world/event_pass.h"
 #include "world/gestures.h"
 #include "world/run_state.h"
@@ -18,6 +20,26 @@ constexpr int32_t kPress = 3;           // + button: 4 left, 5 right, 6 middle
 constexpr int32_t kGlobalPress = 52;    // + button: 53 to 55
 constexpr int32_t kRelease = 6;         // + button: 7 left, 8 right, 9 middle
 constexpr int32_t kGlobalRelease = 55;  // + button: 56 to 58
+
+// The joystick events of joysticks 1 and 2: left, right, up and down from the first subtype, buttons 1 to 8 after
+// the second. A stick counts as pushed beyond these positions.
+constexpr int32_t kJoystickLeft[2] = {16, 31};
+constexpr int32_t kJoystickButton[2] = {20, 35};
+constexpr int32_t kJoystickEventButtons = 8;
+constexpr uint32_t kJoystickLow = 20000;
+constexpr uint32_t kJoystickHigh = 44000;
+
+bool AnyJoystickEvent() {
+    for (int32_t j = 0; j < 2; ++j) {
+        for (int32_t subtype = kJoystickLeft[j]; subtype < kJoystickLeft[j] + 4; ++subtype) {
+            if (EventObjectList_Get(EVENT_MOUSE, subtype).count > 0) return true;
+        }
+        for (int32_t n = 1; n <= kJoystickEventButtons; ++n) {
+            if (EventObjectList_Get(EVENT_MOUSE, kJoystickButton[j] + n).count > 0) return true;
+        }
+    }
+    return false;
+}
 
 void ToObjects(int32_t type, int32_t subtype) {
     WalkListed(type, subtype, BeginPass(), [](EventStage& stage, CInstance* instance) { stage.Perform(instance); });
@@ -103,7 +125,21 @@ void HandleKeyboard() {
     Event_KeyReleaseToObjects(anyReleased ? kAnyKey : kNoKey);
 }
 
-void HandleJoystick() {}
+void HandleJoystick() {
+    if (runner::NoDirectInput || !AnyJoystickEvent()) return;
+    for (int32_t j = 0; j < 2; ++j) {
+        JoystickReading reading;
+        if (!Joystick_Read(j + 1, &reading)) continue;
+        const int32_t left = kJoystickLeft[j];
+        if (reading.axes[0] < kJoystickLow) Event_MouseToObjects(left);
+        if (reading.axes[0] > kJoystickHigh) Event_MouseToObjects(left + 1);
+        if (reading.axes[1] < kJoystickLow) Event_MouseToObjects(left + 2);
+        if (reading.axes[1] > kJoystickHigh) Event_MouseToObjects(left + 3);
+        for (int32_t n = 1; n <= kJoystickEventButtons; ++n) {
+            if ((reading.buttons >> (n - 1) & 1u) != 0) Event_MouseToObjects(kJoystickButton[j] + n);
+        }
+    }
+}
 
 void HandleMouse() {
     const bool newFormat = gameData.header.newFormat;

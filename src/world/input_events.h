@@ -18,7 +18,8 @@ inline int32_t roomMouseX = 0, roomMouseY = 0;
 inline int32_t previousRoomMouseX = 0, previousRoomMouseY = 0;
 
 void HandleKeyboard();
-// The joystick events: no legacy joystick is ever present, so none run.
+// The legacy joystick events of joysticks 1 and 2 (the first two gamepad devices): a stick pushed to a side and
+// buttons 1 to 8 held. Off with -nodirectinput.
 void HandleJoystick();
 // The gestures (new-format data only), then the mouse events.
 void HandleMouse();

@@ -56,6 +56,14 @@ protected:
         return Text(Run(kzl_Script_listToString, Run(kzl_Script_rc4, codes, Run(kzl_Script_stringToList, key))));
     }
 
+    // A file as safe_save writes it, around any JSON text: the text with its digest, enciphered with the key.
+    void PutEnciphered(const char* file, const std::string& json, const char* key) {
+        const std::string payload = json + Text(fn::sha1_string_utf8(S(), json.c_str()));
+        const Value codes =
+            Run(kzl_Script_rc4, Run(kzl_Script_stringToList, payload.c_str()), Run(kzl_Script_stringToList, key));
+        Run(kzl_Script_list_to_file, file, codes);
+    }
+
     std::optional<kzl::Scope> scope;
 };
 
@@ -67,6 +75,7 @@ TEST_F(ProtectedSave, LoadAnswersByWhatTheFileHolds) {
     game_testing::GameId = 0;
     sandbox.PutGameFile("short.dat", std::string(39, 'x'));
     sandbox.PutGameFile("empty.dat", "");
+    PutEnciphered("broken.dat", "{\"name\":\"Rex}", "k3y");  // its digest holds, its JSON does not
 
     const Value loaded = Run(kzl_Script_safe_load, "save.dat", "k3y");
     ASSERT_GE(loaded.Real(), 0);
@@ -80,6 +89,7 @@ TEST_F(ProtectedSave, LoadAnswersByWhatTheFileHolds) {
         {"other.dat", "k3y", -3},
         {"short.dat", "k3y", -1},
         {"empty.dat", "k3y", -1},
+        {"broken.dat", "k3y", -1},
         {"save.dat", "", -2},  // no runtime error for the empty key
     };
     for (const auto& c : failures) EXPECT_EQ(Run(kzl_Script_safe_load, c.file, c.key).Real(), c.result) << c.file;

@@ -32,6 +32,7 @@
 #include "core/variable_names.h"
 #include "ds/ds_builtins.h"
 #include "ds/ds_entry_points.h"
+#include "ds/hash_builtins.h"
 #include "files/file_builtins.h"
 #include "files/testing/temp_sandbox.h"
 #include "game/game_variables.h"
@@ -189,6 +190,7 @@ protected:
         core_testing::RegisterOnce("audio_exists", Function_Sound_Register);
         core_testing::RegisterOnce("show_error", [] { Function_AddGroup(InteractionBuiltins()); });
         core_testing::RegisterOnce("os_get_language", [] { Function_AddGroup(PlatformBuiltins()); });
+        core_testing::RegisterOnce("sha1_string_utf8", [] { Function_AddGroup(HashBuiltins()); });
         core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
         core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
         core_testing::RegisterOnce("object_get_parent", [] { Function_AddGroup(ObjectBuiltins()); });
