@@ -52,6 +52,7 @@
 #include "game/shell/player_settings.h"
 #include "game/shell/text_tables.h"
 #include "game/shell/universal_input.h"
+#include "game/species/reserve_block.h"
 #include "game/storage/code_lists.h"
 #include "game/storage/json_minify.h"
 #include "game/storage/map_iterator.h"
@@ -640,6 +641,11 @@ constexpr std::array kCompiledFunctions = {
     // The units' step and end step.
     Script("kzl_Script_UnitStep", kzl_Script_UnitStep),
     Script("kzl_Script_UnitEndStep", kzl_Script_UnitEndStep),
+    // The reserve block.
+    Code("kzl_Object_ObjInvisibleBlockReserve_PreCreate_0", kzl_Object_ObjInvisibleBlockReserve_PreCreate_0),
+    Code("kzl_Object_ObjInvisibleBlockReserve_Create_0", kzl_Object_ObjInvisibleBlockReserve_Create_0),
+    Code("kzl_Object_ObjInvisibleBlockReserve_Alarm_0", kzl_Object_ObjInvisibleBlockReserve_Alarm_0),
+    Code("kzl_Object_ObjInvisibleBlockReserve_Step_2", kzl_Object_ObjInvisibleBlockReserve_Step_2),
     // The blocks' and decorations' drawing.
     Script("kzl_Script_BlockDecoDraw", kzl_Script_BlockDecoDraw),
     // Stand-ins for the level tables.
