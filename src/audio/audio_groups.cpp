@@ -53,6 +53,17 @@ bool WellFormed(const AudioGroup& group, const uint8_t* data, int32_t size) {
     return true;
 }
 
+// A refused load is written once: again only when the reason changes or a load succeeded in between.
+bool Refuse(AudioGroup& group, AudioGroupFailure failure, const char* fileName) {
+    if (group.lastFailure != failure) {
+        group.lastFailure = failure;
+        debugOutputConsole.Output(failure == AudioGroupFailure::kMissingFile ? "Failed to load %s\n"
+                                                                              : "Format error loading %s\n",
+                                  fileName);
+    }
+    return false;
+}
+
 int32_t LoadThread(WorkerThread* thread) {
     auto& group = *static_cast<AudioGroup*>(thread->Argument());
     for (const std::unique_ptr<AudioSound>& sound : AudioEngine().sounds) {
@@ -141,15 +152,12 @@ bool AudioGroupTable::Load(int32_t number) {
     std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", number);
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadFile(fileName, &size);
-    if (data == nullptr) {
-        debugOutputConsole.Output("Failed to load %s\n", fileName);
-        return false;
-    }
+    if (data == nullptr) return Refuse(*group, AudioGroupFailure::kMissingFile, fileName);
     if (!WellFormed(*group, data, size)) {
-        debugOutputConsole.Output("Format error loading %s\n", fileName);
         MemoryManager::Free(data);
-        return false;
+        return Refuse(*group, AudioGroupFailure::kFormatError, fileName);
     }
+    group->lastFailure = AudioGroupFailure::kNone;
     group->fileData = data;
     group->fileSize = size;
     group->state = kAudioGroupLoading;

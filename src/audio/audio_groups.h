@@ -19,6 +19,9 @@ enum AudioGroupState : int32_t {
     kAudioGroupUnloading = 3,
 };
 
+// Why the last load of a group was refused, so that a game asking again every step hears it once.
+enum class AudioGroupFailure { kNone, kMissingFile, kFormatError };
+
 struct AudioGroup {
     AudioGroup();
     AudioGroup(const AudioGroup&) = delete;
@@ -37,6 +40,7 @@ struct AudioGroup {
     uint8_t* fileData = nullptr;  // memory-manager block of the whole group file
     int32_t fileSize = 0;
     std::string name;
+    AudioGroupFailure lastFailure = AudioGroupFailure::kNone;
     std::unique_ptr<WorkerThread> thread;
     std::vector<AudioSound*> sounds;
 };

@@ -108,12 +108,31 @@ TEST_F(AudioGroupsTest, MissingOrDamagedFilesLeaveTheGroupUnloaded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PutGroupFile(c.bytes);
+        AudioGroupTable::Get(1)->lastFailure = AudioGroupFailure::kNone;  // each case as the first refusal
         testing::internal::CaptureStdout();
         EXPECT_FALSE(AudioGroupTable::Load(1));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Format error loading audiogroup1.dat\n");
         EXPECT_EQ(AudioGroupTable::Get(1)->state, kAudioGroupUnloaded);
         EXPECT_EQ(AudioGroupTable::Get(1)->fileData, nullptr);
     }
+}
+
+// A game asks for a group every step until it loads: each reason is written once, and again after a good load.
+TEST_F(AudioGroupsTest, ARefusedLoadIsWrittenOnceUntilItsReasonChanges) {
+    auto attempts = [](int count) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < count; ++i) EXPECT_FALSE(AudioGroupTable::Load(1));
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(attempts(3), "Failed to load audiogroup1.dat\n");
+    PutGroupFile(std::vector<uint8_t>(19, 0));
+    EXPECT_EQ(attempts(3), "Format error loading audiogroup1.dat\n");
+    LoadGroupOne();
+    ASSERT_TRUE(AudioGroupTable::Unload(1));
+    Audio_Tick();
+    ASSERT_EQ(AudioGroupTable::Get(1)->state, kAudioGroupUnloaded);
+    PutGroupFile(std::vector<uint8_t>(19, 0));
+    EXPECT_EQ(attempts(2), "Format error loading audiogroup1.dat\n");
 }
 
 TEST_F(AudioGroupsTest, ALoadPreparesTheSoundsOnItsThreadAndPostsOneEvent) {

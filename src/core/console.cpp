@@ -8,6 +8,7 @@
 
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
+#include "platform/start_transcript.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void TConsole::OutputV(const char* format, va_list args) {
 
     if (ConsoleLinkHook link = g_linkHook.load(std::memory_order_acquire)) link(text);
     if (g_systemDebugOutput.load(std::memory_order_relaxed)) std::fputs(text, stderr);
+    platform::StartTranscript_Add(text);
     AppendToFile(m_debug ? runner::DebugOutputFile : runner::ReleaseOutputFile, text);
     std::fflush(stdout);
 }

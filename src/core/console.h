@@ -16,7 +16,8 @@ public:
     explicit constexpr TConsole(bool debug) : m_debug(debug) {}
     // Formats into 4096 bytes (longer text is cut) and sends the text to standard output (folded when
     // runner::ConsoleFoldLineEnds is set), the debugger link, the system debug output (stderr here) when switched
-    // on, and appends it to the console's output file (-debugoutput or -output) when one is named.
+    // on and the transcript of a start being watched, and appends it to the console's output file (-debugoutput
+    // or -output) when one is named.
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void OutputV(const char* format, va_list args);
     bool IsDebug() const { return m_debug; }

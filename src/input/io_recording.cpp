@@ -1,7 +1,9 @@
 #include "input/io_recording.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/runner_globals.h"
 #include "input/io_state.h"
@@ -61,6 +63,15 @@ void Fields(Visit visit) {
     visit(&io::mouseY, sizeof io::mouseY);
 }
 
+// The game goes on without the file; whoever started it learns why on stderr.
+std::FILE* OpenOrSay(const std::string& name, const char* mode, const char* what) {
+    std::FILE* file = std::fopen(name.c_str(), mode);
+    if (file == nullptr) {
+        std::fprintf(stderr, "Unable to open the %s file %s: %s\n", what, name.c_str(), std::strerror(errno));
+    }
+    return file;
+}
+
 }  // namespace
 
 void IO_OpenRecording() {
@@ -68,9 +79,9 @@ void IO_OpenRecording() {
     g_playingBack = runner::Playback;
     g_recording = runner::Recording && !g_playingBack;
     if (g_playingBack) {
-        g_file = std::fopen(runner::PlaybackFile.c_str(), "rb");
+        g_file = OpenOrSay(runner::PlaybackFile, "rb", "playback");
     } else if (g_recording) {
-        g_file = std::fopen(runner::RecordFile.c_str(), "w+b");
+        g_file = OpenOrSay(runner::RecordFile, "w+b", "recording");
     }
     if (g_file != nullptr) std::setvbuf(g_file, nullptr, _IONBF, 0);
 }

@@ -11,8 +11,8 @@ constexpr int32_t kRecordMouseXOffset = 5078;
 constexpr int32_t kRecordMouseYOffset = 5082;
 
 // Opens the file named on the command line, closing a previous one: for reading with -playback (which switches
-// recording off), else for writing with -record. A file that cannot be opened records or plays nothing; playback
-// mode still replaces the live input.
+// recording off), else for writing with -record. A file that cannot be opened is named on stderr with the reason,
+// and records or plays nothing; playback mode still replaces the live input.
 void IO_OpenRecording();
 void IO_CloseRecording();
 bool IO_RecordingActive();

@@ -104,6 +104,35 @@ TEST_F(RecordingTest, PlaybackReplacesTheLiveInputAndKeepsTheLastFrameAtTheEnd) 
     EXPECT_EQ(IO_KeyDown('Z'), 0);
 }
 
+TEST_F(RecordingTest, AFileThatCannotBeOpenedIsNamedOnStderrAndTheGameGoesOn) {
+    const std::string missing = m_file + "/missing/input.rec";
+    const struct {
+        bool playback;
+        const char* said;
+    } cases[] = {
+        {false, "Unable to open the recording file "},
+        {true, "Unable to open the playback file "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        runner::Recording = !c.playback;
+        runner::Playback = c.playback;
+        runner::RecordFile = runner::PlaybackFile = missing;
+        testing::internal::CaptureStderr();
+        IO_Init();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.said + missing + ": No such file or directory\n");
+        io::firstRead = false;
+        IO_OnKeyDown('K', 0, false);
+        IO_Update();
+        IO_Update();
+        // Playback mode still stands in for the live input, with nothing to play.
+        EXPECT_EQ(IO_KeyDown('K'), c.playback ? 0 : 1);
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        IO_End();
+    }
+}
+
 // A pointer pressed on an entry: pressed on the first step, held while it stays, released when it leaves.
 TEST(VirtualKeys, AnyOfTheTableEntriesActsAsItsKeyOrButton) {
     IO_Init();

@@ -239,6 +239,8 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     return true;
 }
 
+std::string Window_CreateError() { return SDL_GetError(); }
+
 DisplayWindow* Window_Get() { return g_window.get(); }
 
 void Window_Destroy() {

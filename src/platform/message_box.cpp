@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/start_transcript.h"
+
 namespace platform {
 
 namespace {
@@ -34,7 +36,11 @@ int ShowMessageWithButtons(const std::string& caption, const std::string& text,
         SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, caption.c_str(), text.c_str(),
                                static_cast<int>(data.size()), data.data(), nullptr};
         int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed;
+        if (SDL_ShowMessageBox(&box, &pressed) == 0) {
+            // Shown only on the screen: a start that fails repeats it on stderr.
+            StartTranscript_Add((text + "\n").c_str());
+            return pressed;
+        }
     }
     std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);

@@ -1,4 +1,5 @@
-// Message boxes over SDL. Headless, or with no display, the text goes to stderr and the box answers its default.
+// Message boxes over SDL. Headless, or with no display, the text goes to stderr and the box answers its default;
+// the text of a box shown on the screen goes to the transcript of a start being watched.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "platform/game_window.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
+#include "platform/start_transcript.h"
 #include "shell/command_line.h"
 #include "shell/frame_loop.h"
 #include "shell/headless_handlers.h"
@@ -18,6 +19,16 @@
 namespace {
 
 std::unique_ptr<RunnerSink> g_sink;
+// Set by the program's entry: the first pass that finds its game file arranges the at-sign files of its folder.
+bool g_moveAtPathFiles = false;
+
+// The at-sign files are arranged in the game's own folder: the current folder may be anyone's.
+void MoveAtPathFilesOfGame() {
+    std::error_code error;
+    if (!g_moveAtPathFiles || !std::filesystem::is_regular_file(runner::GameFilePath, error)) return;
+    g_moveAtPathFiles = false;
+    Win32_MoveAtPathFiles(std::filesystem::path(runner::GameFilePath).parent_path().string());
+}
 
 }  // namespace
 
@@ -34,9 +45,13 @@ bool Runner_BeginPass(const std::vector<std::string>& commandLine, CompiledLinkS
         runner::GameFilePath = std::filesystem::absolute(runner::GameFilePath, error).string();
     }
     if (runner::FirstGameFilePath.empty()) runner::FirstGameFilePath = runner::GameFilePath;
+    MoveAtPathFilesOfGame();
     if (!Runner_EarlyInit()) return false;
     g_sink = std::make_unique<RunnerSink>(linkSource);
-    Runner_StartUp(*g_sink);
+    platform::StartTranscript_Begin();
+    const bool started = Runner_StartUp(*g_sink);
+    const std::string transcript = platform::StartTranscript_End();
+    if (!started) Runner_EndFailedStart(transcript);
     return run::gameRunning;
 }
 
@@ -65,7 +80,7 @@ void Runner_EndPass(std::vector<std::string>* commandLine) {
 
 int Runner_Main(int argc, char** argv, CompiledLinkSource linkSource) {
     std::vector<std::string> commandLine(argv, argv + argc);
-    Win32_MoveAtPathFiles(std::filesystem::current_path().string());
+    g_moveAtPathFiles = true;
     do {
         Runner_BeginPass(commandLine, linkSource);
         while (run::gameRunning) Runner_RunFrame();

@@ -7,11 +7,12 @@
 
 #include "shell/runner_sink.h"
 
-// Runs passes until no relaunch is requested; answers the process exit code.
+// Runs passes until no relaunch is requested; answers the process exit code. Before the first game starts, the
+// at-sign files of its folder are moved into sub-folders.
 int Runner_Main(int argc, char** argv, CompiledLinkSource linkSource);
 
 // One pass: the game file is found, the command line (program path first) parsed, and the start-up sequence run.
-// Answers whether the frame loop should run.
+// Answers whether the frame loop should run. A start that fails sets exit code 1 and repeats on stderr what it said.
 bool Runner_BeginPass(const std::vector<std::string>& commandLine, CompiledLinkSource linkSource);
 // One round of the frame loop: one frame, then the window messages.
 void Runner_RunFrame();

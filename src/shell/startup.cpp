@@ -202,7 +202,7 @@ bool Runner_EarlyInit() {
     return true;
 }
 
-void Runner_StartUp(RunnerSink& sink) {
+bool Runner_StartUp(RunnerSink& sink) {
     tagIConsole& console = DebugConsole();
     console.Output("Create Error Form\n");
     console.Output("\n***************************************\n*     Quib Games Runner v%d.%d(%d)[r%d]    *\n"
@@ -211,15 +211,12 @@ void Runner_StartUp(RunnerSink& sink) {
     MemoryManagerMutex_Create();
     MemoryManager::SetPoolsOn(true);
     Thread_MarkMain();
-    if (!RunnerLoadGame(gameData, sink)) {
-        runner::ExitCode = 1;
-        return;
-    }
+    if (!RunnerLoadGame(gameData, sink)) return false;
     console.Output("Get Resolution\n");
     RunnerSink_InstallChunkLoaders();
     if (!Code_Load(gameData, sink)) {
         debugOutputConsole.Output("Failed to load the game\n");
-        return;
+        return false;
     }
     const GameHeader& header = gameData.header;
     runner::GameName = header.gameName;
@@ -236,6 +233,7 @@ void Runner_StartUp(RunnerSink& sink) {
     if (!Window_Create(static_cast<int32_t>(header.windowWidth), static_cast<int32_t>(header.windowHeight),
                        header.infoFlags, header.displayName, showCursor, runner::Headless, software)) {
         releaseConsole.Output("Failed to create mainwindow\n");
+        releaseConsole.Output("%s\n", Window_CreateError().c_str());
     }
 
     console.Output("Init Graphics\n");
@@ -245,7 +243,7 @@ void Runner_StartUp(RunnerSink& sink) {
     if (Window_Get() == nullptr ||
         !GR_D3D_InitDisplay(Window_Get(), static_cast<int32_t>(header.windowWidth),
                             static_cast<int32_t>(header.windowHeight), header.infoFlags)) {
-        return;
+        return false;
     }
     console.Output("Background_InitTextures()\n");
     Background_InitTextures();
@@ -268,7 +266,13 @@ void Runner_StartUp(RunnerSink& sink) {
     console.Output("Create Score Form\n");
     console.Output("Create Load Form\n");
     console.Output("Do The Work\n");
-    PrepareGame(sink);
+    return PrepareGame(sink);
+}
+
+void Runner_EndFailedStart(const std::string& transcript) {
+    runner::ExitCode = 1;
+    std::fputs(transcript.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 void Runner_Shutdown() {

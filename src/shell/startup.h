@@ -8,8 +8,12 @@
 class RunnerSink;
 
 bool Runner_EarlyInit();
-// The start-up sequence; the game runs afterwards when run::gameRunning is set.
-void Runner_StartUp(RunnerSink& sink);
+// The start-up sequence; the game runs afterwards when run::gameRunning is set. Answers false when the game could
+// not start: its file is missing or damaged, its code does not link, there is no window or OpenGL device, or a
+// preparation step failed (each has said why on the console or in a message box).
+bool Runner_StartUp(RunnerSink& sink);
+// A start that failed ends the process with exit code 1 and repeats on stderr what the start said.
+void Runner_EndFailedStart(const std::string& transcript);
 void Runner_Shutdown();
 // Decides whether another pass follows (run::restartRequested) and gives the command line it runs with.
 void Runner_PrepareRelaunch(std::vector<std::string>* commandLine);

@@ -1,0 +1,201 @@
+// The runner as a program, run as a process on the game's data file and on damaged copies of it: a start that
+// fails ends with a non-zero exit status and names its cause on stderr; a good start runs until it is stopped and
+// arranges at-sign files in the game's folder only, never in the current folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/temp_folder.h"
+
+extern "C" char** environ;
+
+namespace runner_process_test {
+
+namespace fs = std::filesystem;
+using platform_testing::TempFolder;
+
+// Only a guard against a runner that hangs: a start takes seconds even under the sanitizers on a busy machine.
+constexpr auto kPatience = std::chrono::minutes(3);
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+uint32_t WordAt(const std::string& bytes, size_t at) {
+    uint32_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    return word;
+}
+
+// The data file with its first room's record moved past the end of the file.
+std::string WithDamagedRoom(std::string bytes) {
+    for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + WordAt(bytes, at + 4)) {
+        if (bytes.compare(at, 4, "ROOM") != 0) continue;
+        const uint32_t count = WordAt(bytes, at + 8);
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t entry = at + 12 + size_t{i} * 4;
+            if (WordAt(bytes, entry) == 0) continue;
+            const uint32_t outside = 0xFFFFFF00u;
+            std::memcpy(bytes.data() + entry, &outside, sizeof outside);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "the data file has no room";
+    return bytes;
+}
+
+// The built runner started in folder (its current folder) without a display, as scripts/run.sh starts it there;
+// standard output and error go to files of that folder.
+class RunnerProcess {
+public:
+    RunnerProcess(const std::string& folder, const std::vector<std::string>& arguments, const char* videoDriver)
+        : m_folder(folder) {
+        std::vector<std::string> argv = {RUNNER_PROGRAM};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("SDL_", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(entry);
+        }
+        env.push_back(std::string("SDL_VIDEODRIVER=") + videoDriver);
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        // The software OpenGL driver leaves blocks behind that the leak check cannot tell from the runner's.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, (folder + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        if (posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(env).data()) != 0) {
+            m_pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RunnerProcess() {
+        if (m_pid > 0 && !m_status) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    RunnerProcess(const RunnerProcess&) = delete;
+    RunnerProcess& operator=(const RunnerProcess&) = delete;
+
+    bool Started() const { return m_pid > 0; }
+    bool Running() {
+        if (!m_status) Poll();
+        return !m_status;
+    }
+    // The wait status once the process ended; none when it was still running at the end of the patience.
+    std::optional<int> Ended() {
+        WaitUntil([this] { return !Running(); });
+        return m_status;
+    }
+    // Waits while the process runs until a file of its folder holds text; false when it ended or never did.
+    bool Says(const std::string& file, const std::string& text) {
+        WaitUntil([&] { return !Running() || ReadText(m_folder + "/" + file).find(text) != std::string::npos; });
+        return Running();
+    }
+    void Stop() { kill(m_pid, SIGTERM); }
+    std::string Stderr() const { return ReadText(m_folder + "/stderr.txt"); }
+
+private:
+    static std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+        std::vector<char*> pointers;
+        for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+    void Poll() {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) m_status = status;
+    }
+    template <typename Done>
+    void WaitUntil(Done done) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    std::string m_folder;
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+};
+
+TEST(RunnerProcess, AStartThatFailsEndsWithAnErrorStatusAndNamesItsCauseOnStderr) {
+    const std::string good = ReadText(GAME_DATA_FILE);
+    ASSERT_GT(good.size(), 1000u);
+    TempFolder folder;
+    const std::string games = folder.Path() + "/games";
+    fs::create_directory(games);
+    const struct {
+        const char* what;
+        std::optional<std::string> bytes;  // none: the file is not written
+        const char* videoDriver;
+        const char* cause;
+    } cases[] = {
+        {"missing", std::nullopt, "offscreen", "Unable to find game!!"},
+        {"folder", std::nullopt, "offscreen", "Unable to find game!!"},
+        {"empty", std::string(), "offscreen", "Damaged game data: the file holds only 0 bytes"},
+        {"cut", good.substr(0, 1000), "offscreen", "Damaged game data: the size word says"},
+        {"room", WithDamagedRoom(good), "offscreen", "Damaged chunk ROOM"},
+        {"no_video", good, "no-such-driver", "Failed to create mainwindow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = games + "/" + c.what + ".win";
+        if (c.bytes) WriteBytes(file, *c.bytes);
+        if (std::string(c.what) == "folder") fs::create_directory(file);
+        RunnerProcess runner(folder.Path(), {"-game", file}, c.videoDriver);
+        ASSERT_TRUE(runner.Started());
+        const std::optional<int> status = runner.Ended();
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << "wait status " << *status;
+        EXPECT_NE(runner.Stderr().find(c.cause), std::string::npos) << runner.Stderr();
+    }
+}
+
+TEST(RunnerProcess, AGoodStartRunsUntilStoppedAndMovesAtSignFilesOfTheGameFolderOnly) {
+    TempFolder current;
+    TempFolder game;
+    WriteBytes(current.Path() + "/a@b.txt", "stays");
+    WriteBytes(game.Path() + "/c@d.txt", "moves");
+    fs::copy_file(GAME_DATA_FILE, game.Path() + "/data.win");
+    RunnerProcess runner(current.Path(), {"-game", game.Path() + "/data.win", "-debugoutput", "console.txt"},
+                         "offscreen");
+    ASSERT_TRUE(runner.Started());
+    ASSERT_TRUE(runner.Says("console.txt", "Run_Start\n")) << runner.Stderr();
+    EXPECT_TRUE(runner.Running());
+    runner.Stop();
+    const std::optional<int> status = runner.Ended();
+    ASSERT_TRUE(status.has_value()) << "still running after it was stopped";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << runner.Stderr();
+    EXPECT_EQ(ReadText(current.Path() + "/a@b.txt"), "stays");
+    EXPECT_FALSE(fs::exists(current.Path() + "/a"));
+    EXPECT_EQ(ReadText(game.Path() + "/c/d.txt"), "moves");
+    EXPECT_FALSE(fs::exists(game.Path() + "/c@d.txt"));
+}
+
+}  // namespace runner_process_test
