@@ -1,5 +1,6 @@
 #include "game/shell/main_controller_gamepad_events.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -23,8 +24,8 @@ constexpr double kButtonThreshold = 0.1;
 std::optional<int32_t> PadEntry(const Value& pad) {
     const int32_t kind = pad.Raw()->kind;
     if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64) return std::nullopt;
-    const int64_t slot = pad.Int64();
-    if (pad != Value::Int64(slot) || slot < 0 || slot >= kGamepadSlots) return std::nullopt;
+    const double slot = pad.Real();
+    if (!(slot >= 0 && slot < kGamepadSlots) || slot != std::floor(slot)) return std::nullopt;
     return static_cast<int32_t>(slot);
 }
 
