@@ -11,9 +11,9 @@
 #include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
 #include "game/shell/universal_input.h"
-#include "game/stand_ins.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/text_helpers.h"
+#include "game/widgets/widgets_stand_ins.h"
 
 using kzl::Argument;
 using kzl::Return;

@@ -3,11 +3,11 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/hud/hud_stand_ins.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
 #include "game/shell/room_indices.h"
-#include "game/stand_ins.h"
 #include "game/utility/drawing_helpers.h"
 
 using kzl::Return;

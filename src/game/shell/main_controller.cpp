@@ -13,9 +13,9 @@
 #include "game/shell/player_settings.h"
 #include "game/shell/text_tables.h"
 #include "game/shell/universal_input.h"
-#include "game/stand_ins.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
+#include "game/widgets/widgets_stand_ins.h"
 
 using kzl::Return;
 using kzl::Value;

@@ -6,15 +6,16 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/levels/levels_stand_ins.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
 #include "game/shell/room_indices.h"
 #include "game/shell/universal_input.h"
-#include "game/stand_ins.h"
 #include "game/units/unit_member.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/time_helpers.h"
+#include "game/widgets/widgets_stand_ins.h"
 
 using kzl::Return;
 using kzl::Value;

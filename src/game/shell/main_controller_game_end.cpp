@@ -6,8 +6,8 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
 #include "game/utility/with_each.h"
+#include "game/widgets/widgets_stand_ins.h"
 
 using kzl::Return;
 using kzl::Value;

@@ -17,12 +17,13 @@
 #include "game/legacy/object_depths.h"
 #include "game/shell/game_state.h"
 #include "game/shell/main_controller.h"
-#include "game/stand_ins.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
+#include "game/testing/stand_in_calls.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/utility/text_helpers.h"
+#include "game/widgets/widgets_stand_ins.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
 #include "world/room.h"
@@ -44,6 +45,8 @@ void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSl
 
 class MainControllerRun : public testing::Test {
 protected:
+    game_testing::StandInCalls standIns;
+
     void Start() {
         harness.emplace(GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
@@ -64,7 +67,7 @@ protected:
 };
 
 TEST_F(MainControllerRun, TheControllerStartsTheRunInTheFirstRoom) {
-    StandIn_VStickInitCalls().clear();
+    standIns.Clear();
     Start();
     EXPECT_EQ(Global(var::GState).Real(), 2);
     EXPECT_EQ(Global(var::LastHiTimeStamp).Real(), -4);
@@ -88,7 +91,7 @@ TEST_F(MainControllerRun, TheControllerStartsTheRunInTheFirstRoom) {
     EXPECT_EQ(tooltip->x, -100);
     EXPECT_EQ(tooltip->y, -100);
     // The option is off unless a player switches it on: no on-screen joystick.
-    EXPECT_TRUE(StandIn_VStickInitCalls().empty());
+    EXPECT_TRUE(standIns.Of(kzl_Script_vstick_init).empty());
 
     kzl::Scope s(controller, controller, "test");
     const Value os = kzl::CallScript(s, kzl_Script_OsToStr);
@@ -105,14 +108,14 @@ TEST_F(MainControllerRun, TheControllerStartsTheRunInTheFirstRoom) {
 // The start-up runs again in the running game, where the switch can be watched.
 TEST_F(MainControllerRun, TheOnScreenJoystickOptionSetsUpStickZero) {
     Start();
-    StandIn_VStickInitCalls().clear();
+    standIns.Clear();
     game_testing::TappedBuiltin tap("ds_queue_create", [](CInstance*, int, TaggedValue*) {
         SetGlobal(var::CfgVStickEnable, 1);
     });
     kzl::Scope s(controller, controller, "test");
     kzl::CallScript(s, kzl_Script_MainCreate);
-    EXPECT_EQ(StandIn_VStickInitCalls(), (std::vector<std::vector<double>>{{0, 412, 556, 40, 0, -4, -4}}));
-    StandIn_VStickInitCalls().clear();
+    EXPECT_EQ(standIns.Of(kzl_Script_vstick_init), (std::vector<std::vector<double>>{{0, 412, 556, 40, 0, -4, -4}}));
+    standIns.Clear();
 }
 
 TEST_F(MainControllerRun, TheGameStateIsStoredAsGivenAndLoggedByName) {

@@ -22,7 +22,6 @@
 #include "core/variable_access.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/room_and_objects.h"
 #include "game/units/unit_parent_events.h"

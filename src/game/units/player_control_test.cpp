@@ -11,8 +11,9 @@
 #include "core/game_code.h"
 #include "core/testing/builtin_calls.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
+#include "game/hud/hud_stand_ins.h"
 #include "game/testing/replaced_builtins.h"
+#include "game/testing/stand_in_calls.h"
 #include "game/testing/vitals_fixture.h"
 #include "game/testing/weighted_board.h"
 #include "shell/builtins_registration.h"
@@ -75,6 +76,8 @@ constexpr double kRefusal = 30;
 // keyboard only, the game READY.
 class PlayerControl : public game_testing::VitalsTest {
 protected:
+    game_testing::StandInCalls standIns;
+
     PlayerControl() { BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, RoomSizeVariables}); }
 
     void SetUp() override {
@@ -82,7 +85,7 @@ protected:
         while (world.AddObject() < kObjInvToken) {
         }
         TheBoard() = Board{};
-        StandIn_InventoryConsumeTokenCalls().clear();
+        standIns.Clear();
         player = Player(10);
         Place(96, 128);
         const struct {
@@ -238,11 +241,11 @@ TEST_F(PlayerControl, TheLowestDigitKeyPressedUsesTheTokenOfItsPlace) {
         {{}, 1, {}},
     };
     for (const auto& c : cases) {
-        StandIn_InventoryConsumeTokenCalls().clear();
+        standIns.Clear();
         TheBoard().keysPressed = c.digits;
         Global(var::MachineKeyboardPresent) = c.keyboardPresent;
         RunAs(player, kzl_Script_GetPlayerKbGamepad);
-        EXPECT_EQ(StandIn_InventoryConsumeTokenCalls(), c.used) << c.digits.size();
+        EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), c.used) << c.digits.size();
     }
     EXPECT_EQ(Keyboard(), (std::vector<double>{0, 0, 0}));
 }

@@ -6,14 +6,17 @@
 
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
+#include "game/hud/hud_stand_ins.h"
 #include "game/testing/player_board.h"
+#include "game/testing/stand_in_calls.h"
 #include "game/utility/with_each.h"
 
 namespace powerup_triggers_test {
 
 class PowerupTriggers : public game_testing::PlayerBoardTest {
 protected:
+    game_testing::StandInCalls standIns;
+
     void Tokens(const std::vector<double>& kinds) {
         for (double kind : kinds) Var(Unit(kObjInvToken, 0, 0), var::_TokenIndex) = kind;
     }
@@ -74,9 +77,9 @@ TEST_F(PowerupTriggers, TheFirstTokenWhoseRuleHoldsIsUsed) {
         Var(animal, var::_PlayerPreyCount) = c.prey;
         for (size_t i = 0; i < c.counts.size(); ++i) SetCount(animal, static_cast<int>(i), c.counts[i]);
         Tokens(c.tokens);
-        StandIn_InventoryConsumeTokenCalls().clear();
+        standIns.Clear();
         Run(kzl_Script_UnitStepPlayerPowerupTrig, c.automatic);
-        EXPECT_EQ(StandIn_InventoryConsumeTokenCalls(), c.used) << c.name;
+        EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), c.used) << c.name;
         RemoveTokens();
     }
 }
@@ -89,9 +92,9 @@ TEST_F(PowerupTriggers, OneTokenIsUsedPerCallInInstanceOrder) {
     Tokens({0, 1, 4});
     const std::vector<double> order = KindsInOrder();
     ASSERT_EQ(order.size(), 3u);
-    StandIn_InventoryConsumeTokenCalls().clear();
+    standIns.Clear();
     Run(kzl_Script_UnitStepPlayerPowerupTrig, 1);
-    EXPECT_EQ(StandIn_InventoryConsumeTokenCalls(), std::vector<double>{order[0]});
+    EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), std::vector<double>{order[0]});
 
     kzl::Scope s(Self(), Self(), "test");
     bool first = true;
@@ -100,9 +103,9 @@ TEST_F(PowerupTriggers, OneTokenIsUsedPerCallInInstanceOrder) {
         first = false;
     });
     ASSERT_EQ(KindsInOrder(), std::vector<double>(order.begin() + 1, order.end()));
-    StandIn_InventoryConsumeTokenCalls().clear();
+    standIns.Clear();
     Run(kzl_Script_UnitStepPlayerPowerupTrig, 1);
-    EXPECT_EQ(StandIn_InventoryConsumeTokenCalls(), std::vector<double>{order[1]});
+    EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), std::vector<double>{order[1]});
 }
 
 }  // namespace powerup_triggers_test

@@ -5,8 +5,8 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/hud/hud_stand_ins.h"
 #include "game/shell/game_log.h"
-#include "game/stand_ins.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/drawing_helpers.h"
 

@@ -8,9 +8,10 @@
 
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
-#include "game/stand_ins.h"
+#include "game/hud/hud_stand_ins.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/stand_in_calls.h"
 #include "game/units/unit_codes.h"
 #include "shell/builtins_registration.h"
 #include "sprites/testing/written_sprites.h"
@@ -46,6 +47,8 @@ std::vector<std::string> Sprites(const std::vector<std::string>& calls) {
 
 class UnitDrawTest : public game_testing::GameCodeTest {
 protected:
+    game_testing::StandInCalls standIns;
+
     void SetUp() override {
         BuiltinVariables_RegisterGroups();
         GameCodeTest::SetUp();
@@ -76,9 +79,7 @@ protected:
             {var::_LTargetY, kNotSet},
         };
         for (const auto& [slot, value] : unitValues) Var(slot) = value;
-        StandIn_DrawHealthbarCircularCalls().clear();
-        StandIn_DrawSpriteOutlineCalls().clear();
-        StandIn_DrawSetColorExtCalls().clear();
+        standIns.Clear();
     }
 
     kzl::Slot Var(var::Slot slot) { return kzl::Slot(unit, slot); }
@@ -209,18 +210,18 @@ TEST_F(UnitDrawTest, TheIdleRingShowsTheLastSevenAndAHalfSecondsOfTheCountdown) 
         {"idle play off", 300, 0, 0, 0, false}, {"alarm 375", 375, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
-        StandIn_DrawHealthbarCircularCalls().clear();
+        standIns.Clear();
         unit->alarms[1] = c.alarm;
         Global(var::IsGameTrainMode) = c.trainMode;
         Global(var::CfgIdlePlay) = c.idlePlay;
         Var(var::_PlayerIsDoomed) = c.doomed;
         Draw();
         if (c.ring) {
-            EXPECT_EQ(StandIn_DrawHealthbarCircularCalls(),
+            EXPECT_EQ(standIns.Of(kzl_Script_DrawHealthbarCircular),
                       (std::vector<std::vector<double>>{{116, 216, 30, 270, 80, unit_draw::kIdleRingSprite}}))
                 << c.what;
         } else {
-            EXPECT_TRUE(StandIn_DrawHealthbarCircularCalls().empty()) << c.what;
+            EXPECT_TRUE(standIns.Of(kzl_Script_DrawHealthbarCircular).empty()) << c.what;
         }
     }
 }
@@ -229,15 +230,15 @@ TEST_F(UnitDrawTest, APowerUpOutlinesThePlayersAnimalInItsColourUntilItIsDoomed)
     MakePlayer();
     Var(var::_PlayerPowerupColor) = 255;
     EXPECT_TRUE(Sprites(Draw()).empty());
-    EXPECT_EQ(StandIn_DrawSpriteOutlineCalls(),
+    EXPECT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline),
               (std::vector<std::vector<double>>{{0, 0, 100, 200, 1, 1, 0, kWhite, 1, 255, 2}}));
-    ASSERT_EQ(StandIn_DrawSetColorExtCalls().size(), 1u);
-    EXPECT_EQ(StandIn_DrawSetColorExtCalls()[0][0], 255);
-    EXPECT_GE(StandIn_DrawSetColorExtCalls()[0][1], -6);
-    EXPECT_LE(StandIn_DrawSetColorExtCalls()[0][1], 6);
+    ASSERT_EQ(standIns.Of(kzl_Script_DrawSetColorExt).size(), 1u);
+    EXPECT_EQ(standIns.Of(kzl_Script_DrawSetColorExt)[0][0], 255);
+    EXPECT_GE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], -6);
+    EXPECT_LE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], 6);
     Var(var::_PlayerIsDoomed) = 1;
     EXPECT_EQ(Sprites(Draw()).size(), 1u);
-    EXPECT_EQ(StandIn_DrawSpriteOutlineCalls().size(), 1u);
+    EXPECT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline).size(), 1u);
 }
 
 TEST_F(UnitDrawTest, NothingIsDrawnWhileTheUnitSitsInItsNest) {
@@ -249,7 +250,7 @@ TEST_F(UnitDrawTest, NothingIsDrawnWhileTheUnitSitsInItsNest) {
     unit->alarms[1] = 300;
     Var(var::_SignalNPCAtNest) = 1;
     EXPECT_TRUE(Draw().empty());
-    EXPECT_TRUE(StandIn_DrawHealthbarCircularCalls().empty());
+    EXPECT_TRUE(standIns.Of(kzl_Script_DrawHealthbarCircular).empty());
     EXPECT_EQ(Get(var::_ImageIndexDust), 0);
 }
 

@@ -1,5 +1,7 @@
 // The unit parent's own event handlers in a headless run: the end of a unit's life on alarm 11, the tint reset of
 // user event 0, the alarms a unit counts down and the game end.
+#include "game/hud/hud_stand_ins.h"
+#include "game/testing/stand_in_calls.h"
 #include "game/units/unit_parent_events.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,6 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
-#include "game/stand_ins.h"
 #include "game/testing/board_object_game.h"
 #include "game/testing/room_instances.h"
 #include "game/units/unit_codes.h"
@@ -50,11 +51,13 @@ double Builtin(CInstance* instance, const VariableRecord& v) {
 
 class UnitParentEventsRun : public testing::Test {
 protected:
+    game_testing::StandInCalls standIns;
+
     void SetUp() override {
         Seen.clear();
         Lines.clear();
         TimedAlarmRuns = 0;
-        StandIn_InventoryAddTokenCalls().clear();
+        standIns.Clear();
         Console_SetLinkHook([](const char* text) { Lines.emplace_back(text); });
     }
     void TearDown() override { Console_SetLinkHook(nullptr); }
@@ -120,7 +123,7 @@ TEST_F(UnitParentEventsRun, AlarmElevenEndsEachKindOfUnitItsOwnWay) {
         };
         game_testing::RunBoardObjectGame(1, {}, {kBurstObject});
         const std::vector<std::vector<double>> token = {{42, 5, 30, 65280}};
-        EXPECT_EQ(StandIn_InventoryAddTokenCalls(), c.token ? token : std::vector<std::vector<double>>{}) << c.name;
+        EXPECT_EQ(standIns.Of(kzl_Script_InventoryAddToken), c.token ? token : std::vector<std::vector<double>>{}) << c.name;
         EXPECT_EQ(Seen["transition"], c.transitionAfter) << c.name;
         EXPECT_EQ(LinesWith("Diagn: Failed To Transition PLayer"), c.error ? 1u : 0u) << c.name;
         EXPECT_EQ(Seen["turn"], c.resurrected ? 1 : 0) << c.name;

@@ -4,8 +4,8 @@
 
 #include "core/game_code.h"
 #include "game/game_variables.h"
+#include "game/hud/hud_stand_ins.h"
 #include "game/shell/game_log.h"
-#include "game/stand_ins.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/text_helpers.h"
 

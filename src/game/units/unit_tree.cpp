@@ -5,7 +5,6 @@
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
-#include "game/stand_ins.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/board_view.h"
 #include "game/units/species_record.h"

@@ -1,0 +1,19 @@
+// The hud area's rows of the game's link: each compiled function beside the code record it answers.
+#include "game/link_rows.h"
+
+#include "game/hud/hud_stand_ins.h"
+
+std::span<const CompiledFunction> HudLink_Rows() {
+    static constexpr CompiledFunction kRows[] = {
+        // Stand-ins until the scripts are written (hud_stand_ins.h).
+        SCRIPT_ROW(kzl_Script_UStateToStr),
+        SCRIPT_ROW(kzl_Script_InventoryAddToken),
+        SCRIPT_ROW(kzl_Script_GameStateToStr),
+        SCRIPT_ROW(kzl_Script_InventoryConsumeToken),
+        SCRIPT_ROW(kzl_Script_DisplayFps),
+        SCRIPT_ROW(kzl_Script_DrawSetColorExt),
+        SCRIPT_ROW(kzl_Script_DrawHealthbarCircular),
+        SCRIPT_ROW(kzl_Script_DrawSpriteOutline),
+    };
+    return kRows;
+}

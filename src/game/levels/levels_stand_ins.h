@@ -1,0 +1,29 @@
+// Stand-ins for the level scripts that other areas already call (the level tables, the active region, the
+// clean-up, the board's cells), each under the script's own name and answering the neutral value until it is
+// written.
+#pragma once
+
+#include "core/code_link.h"
+#include "core/tagged_value.h"
+
+// LevelSetup(type): builds the level tables; type 0 fills LevelThemeColorArr. Answers 0 and fills nothing.
+TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                   TaggedValue** args);
+
+// RoomChunkNameReset(): clears the level's table of chunk room names. Answers 0 and clears nothing.
+TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                           TaggedValue** args);
+
+// LevelRoomSpawn(phase): activates and deactivates the level's instances around the view. Answers 0 and does
+// nothing.
+TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+
+// CleanupLevel(): clears what the level built before the room is left. Answers 0 and clears nothing.
+TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                     TaggedValue** args);
+
+// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset, their sum cut to a whole
+// number and divided by the cell's side. The rest of the board's set-up is still to come.
+TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                  TaggedValue** args);

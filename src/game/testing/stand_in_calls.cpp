@@ -1,0 +1,87 @@
+#include "game/testing/stand_in_calls.h"
+
+#include "core/game_code.h"
+#include "game/hud/hud_stand_ins.h"
+#include "game/widgets/widgets_stand_ins.h"
+
+namespace game_testing {
+
+namespace {
+
+StandInCalls*& Active() {
+    static StandInCalls* active = nullptr;
+    return active;
+}
+
+}  // namespace
+
+StandInCalls::StandInCalls() { Active() = this; }
+
+StandInCalls::~StandInCalls() { Active() = nullptr; }
+
+const StandInCalls::Calls& StandInCalls::Of(CompiledScript standIn) const {
+    static const Calls kNone;
+    const auto found = m_calls.find(standIn);
+    return found != m_calls.end() ? found->second : kNone;
+}
+
+std::vector<double> StandInCalls::FirstArguments(CompiledScript standIn) const {
+    std::vector<double> firsts;
+    for (const std::vector<double>& call : Of(standIn)) firsts.push_back(call.empty() ? 0 : call[0]);
+    return firsts;
+}
+
+void StandInCalls::Keep(CompiledScript standIn, int argc, TaggedValue** args) {
+    if (Active() == nullptr) return;
+    std::vector<double>& call = Active()->m_calls[standIn].emplace_back();
+    for (int i = 0; i < argc; ++i) call.push_back(kzl::Value(args[i]).Real());
+}
+
+}  // namespace game_testing
+
+using game_testing::StandInCalls;
+
+// The doubles: each writes its call down and answers as its stand-in does (the colour helper its colour, the others
+// 0).
+
+TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_DrawHealthbarCircular");
+    StandInCalls::Keep(kzl_Script_DrawHealthbarCircular, argc, args);
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_DrawSpriteOutline(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_DrawSpriteOutline");
+    StandInCalls::Keep(kzl_Script_DrawSpriteOutline, argc, args);
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                        TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_DrawSetColorExt");
+    StandInCalls::Keep(kzl_Script_DrawSetColorExt, argc, args);
+    return kzl::Return(result, kzl::Argument(argc, args, 0));
+}
+
+TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_InventoryConsumeToken");
+    StandInCalls::Keep(kzl_Script_InventoryConsumeToken, argc, args);
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_InventoryAddToken");
+    StandInCalls::Keep(kzl_Script_InventoryAddToken, argc, args);
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                    TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_vstick_init");
+    StandInCalls::Keep(kzl_Script_vstick_init, argc, args);
+    return kzl::Return(result, 0);
+}
