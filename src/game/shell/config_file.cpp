@@ -46,7 +46,8 @@ void ReadArray(kzl::Scope& s, const Value& section, const char* key, var::Slot s
 }
 
 // The name as the file keeps it: without double quotes and control characters, which would break its line, and
-// no longer than the stored limit.
+// no longer than the stored limit. A name with nothing left is the guest's. Stored and looked-up names are both
+// made so, or a typed name would never find the section stored under it.
 Value StorableName(kzl::Scope& s, const Value& name) {
     Value kept = "";
     const int32_t length = Value_GetInt32(fn::string_length(s, name).Raw());
@@ -55,7 +56,7 @@ Value StorableName(kzl::Scope& s, const Value& name) {
         const Value code = fn::ord(s, c);
         if (c != "\"" && code >= 32 && code != 127) kept += c;
     }
-    return kept;
+    return kept == "" ? Value(s.Global(var::CfgGuestName)) : kept;
 }
 
 // One diagnostic line per setting: its name and its value.
@@ -314,7 +315,8 @@ TaggedValue& kzl_Script_MainCfgReadUser(CInstance* self, CInstance* other, Tagge
     return Return(result, 1);
 }
 
-// Stored names are compared without regard to letter case; a section without a name matches none.
+// Stored names are compared without regard to letter case, with the name as it would be stored; a section without
+// a name matches none.
 TaggedValue& kzl_Script_MainCfgReadUserSect(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                             TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_MainCfgReadUserSect");
@@ -323,7 +325,7 @@ TaggedValue& kzl_Script_MainCfgReadUserSect(CInstance* self, CInstance* other, T
     Return(result, "");
     if (name == "") return result;
     if (open) fn::ini_open(s, s.Global(var::CfgFile));
-    const Value wanted = fn::string_lower(s, name);
+    const Value wanted = fn::string_lower(s, StorableName(s, name));
     for (int n = 0; n < kPlayerSections; ++n) {
         const Value section = PlayerSection(s, n);
         if (!fn::ini_section_exists(s, section)) continue;

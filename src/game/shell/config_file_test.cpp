@@ -188,6 +188,29 @@ TEST_F(ConfigFile, ANameIsStoredWithoutCharactersThatWouldBreakItsLine) {
     EXPECT_EQ(Text(var::CfgPlayerName), std::string(32, 'a'));
 }
 
+// A typed name is looked up as it would be stored, so a player whose name loses characters in the file still
+// finds their own section; a name with nothing left is the guest's.
+TEST_F(ConfigFile, ATypedNameFindsTheSectionStoredUnderItsCleanedForm) {
+    Start();
+    const struct {
+        std::string typed;
+        const char* section;
+        std::string stored;
+    } cases[] = {
+        {"Ki\"te", "Player1", "Kite"},  // a new player
+        {"ki\tTE", "Player1", "Kite"},
+        {std::string(40, 'a'), "Player2", std::string(32, 'a')},  // a new player
+        {std::string(41, 'A'), "Player2", std::string(32, 'a')},
+        {"\"\x01", "Player0", "Enter Your Name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(kzl_Script_MainCfgReadUser, "", c.typed.c_str()).Real(), 1) << c.typed;
+        EXPECT_EQ(Text(var::CfgUserSect), c.section) << c.typed;
+        EXPECT_EQ(Text(var::CfgPlayerName), c.stored) << c.typed;
+    }
+    EXPECT_FALSE(FileHolds("[Player3]"));
+}
+
 TEST_F(ConfigFile, DefaultsReleaseTheScoreListsTheyReplace) {
     // The list made after the defaults is numbered alike each time only when the replaced lists were released.
     const auto nextList = [] {

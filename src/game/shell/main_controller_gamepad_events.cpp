@@ -1,6 +1,8 @@
 #include "game/shell/main_controller_gamepad_events.h"
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
@@ -17,7 +19,15 @@ constexpr int kNoGamepad = -4;
 constexpr double kAxisDeadZone = 0.2;
 constexpr double kButtonThreshold = 0.1;
 
-int32_t PadIndex(const Value& pad) { return static_cast<int32_t>(pad.Int64()); }
+// The entry of GamepadArr a pad index names: a whole number of one of the game's slots, none for anything else
+// (the index comes from the event's map, whatever it holds; the runner sends -1 for a pad it no longer lists).
+std::optional<int32_t> PadEntry(const Value& pad) {
+    const int32_t kind = pad.Raw()->kind;
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64) return std::nullopt;
+    const double slot = pad.Real();
+    if (!(slot >= 0 && slot < kGamepadSlots) || slot != std::floor(slot)) return std::nullopt;
+    return static_cast<int32_t>(slot);
+}
 
 // The lowest connected slot becomes the player's pad, none when no pad is connected.
 void SelectGamepad(kzl::Scope& s) {
@@ -47,11 +57,11 @@ void kzl_Object_ObjMain_Other_75(CInstance* self, CInstance* other) {
         kzl::CallScript(s, kzl_Script_ILog, Value("Asynch: GamePad Discovered at pad: ") + fn::string(s, pad));
         fn::gamepad_set_axis_deadzone(s, pad, kAxisDeadZone);
         fn::gamepad_set_button_threshold(s, pad, kButtonThreshold);
-        s.Global(var::GamepadArr).SetElement(PadIndex(pad), 1);
+        if (const auto entry = PadEntry(pad)) s.Global(var::GamepadArr).SetElement(*entry, 1);
     } else if (type == "gamepad lost") {
         const Value pad = fn::ds_map_find_value(s, event, "pad_index");
         kzl::CallScript(s, kzl_Script_ILog, Value("Asynch: GamePad Lost at pad: ") + fn::string(s, pad));
-        s.Global(var::GamepadArr).SetElement(PadIndex(pad), 0);
+        if (const auto entry = PadEntry(pad)) s.Global(var::GamepadArr).SetElement(*entry, 0);
     } else {
         kzl::CallScript(s, kzl_Script_ILog, Value("Asynch: Event = ") + fn::string(s, type));
         return;

@@ -127,4 +127,23 @@ TEST_F(GamepadEvents, AnEventIsIgnoredWithThePadsOffOrWithoutAType) {
     EXPECT_TRUE(Logged().empty());
 }
 
+// A pad index that names none of the game's slots (the runner's -1 for a pad it no longer lists, a slot past the
+// game's four, a fraction, a text, a number too large for an index) changes no entry and raises nothing; the pad
+// in use is still chosen anew.
+TEST_F(GamepadEvents, AnIndexThatNamesNoSlotChangesNoEntry) {
+    Connected = {0};
+    const Arg indices[] = {-1.0, 4.0, 2.5, 1e12, "2"};
+    for (const Arg& index : indices) {
+        for (const char* type : {"gamepad discovered", "gamepad lost"}) {
+            const core_testing::Result map = Call("ds_map_create");
+            Call("ds_map_add", {Arg(map.v), "event_type", type});
+            Call("ds_map_add", {Arg(map.v), "pad_index", index});
+            EventWith(static_cast<int32_t>(map.v.real));
+            EXPECT_EQ(Pads(), (std::vector<double>{1, 0, 0, 0})) << type;
+        }
+    }
+    EXPECT_EQ(Number(var::PlayerGamepadNum), 0);
+    EXPECT_TRUE(errors.All().empty());
+}
+
 }  // namespace main_controller_gamepad_events_test

@@ -1,10 +1,16 @@
 // The species area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/species/reserve_block.h"
 #include "game/species/species_stand_ins.h"
 
 std::span<const CompiledFunction> SpeciesLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
+        // The reserve block.
+        CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Create_0),
+        CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Alarm_0),
+        CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Step_2),
         // Stand-ins until the scripts are written (species_stand_ins.h).
         CodeRow("kzl_Object_ObjBear_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjBirdFlying_Create_0", StandIn_UnitKindCreate),

@@ -30,7 +30,8 @@ TaggedValue& kzl_Script_listToString(CInstance* self, CInstance* other, TaggedVa
     return Return(result, text);
 }
 
-// Replaces the file with one byte per element, its lowest 8 bits.
+// Replaces the file with one byte per element, its lowest 8 bits. A file that does not open (its open has already
+// said so) is left deleted: writing on to the failed handle would only repeat the complaint once per byte.
 TaggedValue& kzl_Script_list_to_file(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_list_to_file");
@@ -39,6 +40,7 @@ TaggedValue& kzl_Script_list_to_file(CInstance* self, CInstance* other, TaggedVa
     const Value n = fn::ds_list_size(s, list);
     if (fn::file_exists(s, name)) fn::file_delete(s, name);
     const Value file = fn::file_bin_open(s, name, 1);
+    if (file < 0) return Return(result, 0);
     for (Value i = 0; i < n; i += 1) fn::file_bin_write_byte(s, file, fn::ds_list_find_value(s, list, i));
     fn::file_bin_close(s, file);
     return Return(result, 0);

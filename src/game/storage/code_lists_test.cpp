@@ -57,6 +57,16 @@ TEST_F(CodeLists, ListToFileWritesTheLowestEightBitsAndFileToListReadsThemBack) 
     EXPECT_TRUE(errors.All().empty());
 }
 
+// A place outside the save area does not open: the bytes are not written on to the failed handle, one complaint
+// each.
+TEST_F(CodeLists, ListToFileWritesNothingWhenTheFileDoesNotOpen) {
+    const std::string outside = sandbox.Root() + "/outside.bin";
+    EXPECT_EQ(Run(kzl_Script_list_to_file, outside.c_str(), game_testing::List({1, 2, 3})).Real(), 0);
+    EXPECT_EQ(TempSandbox::Read(outside), "<missing>");
+    EXPECT_TRUE(errors.All().empty());
+    EXPECT_EQ(errors.LastReport(), "");
+}
+
 TEST_F(CodeLists, FileToListOfAMissingFileIsEmptyAndLeavesI) {
     Global(var::i) = 7;
     EXPECT_TRUE(game_testing::Items(Run(kzl_Script_file_to_list, "missing.bin")).empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -101,6 +102,23 @@ TEST_F(ProtectedIni, AFailedSaveKeepsTheIniOpenWithItsData) {
     EXPECT_TRUE(Shown("Safe Save: Encryption key must be provided."));
     EXPECT_EQ(File("new.ini"), "<missing>");
     EXPECT_EQ(Run(kzl_Script__safe_ini_is_loaded).Real(), 1);
+    EXPECT_EQ(Text(Run(kzl_Script_safe_ini_read_string, "s", "k", "none")), "kept");
+}
+
+// A folder in the file's place reads as no file, so the ini opens empty and writable; its close cannot write and
+// keeps the ini open with its data, which a close after the folder is gone saves.
+TEST_F(ProtectedIni, AnIniWhoseFileCannotBeWrittenStaysOpenUntilItCanBe) {
+    const std::string folder = sandbox.SaveFolder() + "game.ini";
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(Run(kzl_Script_safe_ini_open, "game.ini", "key").Real(), 1);
+    Run(kzl_Script_safe_ini_write_string, "s", "k", "kept");
+    EXPECT_EQ(Run(kzl_Script_safe_ini_close).Real(), 0);
+    EXPECT_EQ(Run(kzl_Script__safe_ini_is_loaded).Real(), 1);
+    EXPECT_EQ(Text(Run(kzl_Script_safe_ini_read_string, "s", "k", "none")), "kept");
+
+    std::filesystem::remove(folder);
+    EXPECT_EQ(Run(kzl_Script_safe_ini_close).Real(), 1);
+    EXPECT_EQ(Run(kzl_Script_safe_ini_open, "game.ini", "key").Real(), 1);
     EXPECT_EQ(Text(Run(kzl_Script_safe_ini_read_string, "s", "k", "none")), "kept");
 }
 

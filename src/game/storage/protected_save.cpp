@@ -67,11 +67,40 @@ bool HoldsWideCode(kzl::Scope& s, const Value& list) {
 
 bool TextForm(kzl::Scope& s) { return static_cast<bool>(Value(s.Global(var::_safe_save_html5mode))); }
 
+// Writes the cipher list in the selected form and answers the number of bytes the file must then hold. An older
+// file goes first in both forms, so that a file found afterwards is the one just written.
+Value WriteCipher(kzl::Scope& s, const Value& name, const Value& cipher) {
+    if (!TextForm(s)) {
+        CallScript(s, kzl_Script_list_to_file, name, cipher);
+        return fn::ds_list_size(s, cipher);
+    }
+    const Value text = fn::ds_list_write(s, cipher);
+    if (fn::file_exists(s, name)) fn::file_delete(s, name);
+    const Value file = fn::file_text_open_write(s, name);
+    if (file >= 0) {
+        fn::file_text_write_string(s, file, text);
+        fn::file_text_close(s, file);
+    }
+    return fn::string_length(s, text);  // a list text is plain ASCII, one byte per character
+}
+
+// Whether the file holds that many bytes. The file built-ins write a file whole when it is closed and say nothing
+// when that fails (a folder in its place, a full disk), so only the file itself tells whether the save reached it.
+bool Holds(kzl::Scope& s, const Value& name, const Value& size) {
+    if (!fn::file_exists(s, name)) return false;
+    const Value file = fn::file_bin_open(s, name, 0);
+    if (file < 0) return false;
+    const Value held = fn::file_bin_size(s, file);
+    fn::file_bin_close(s, file);
+    return held == size;
+}
+
 }  // namespace
 
 // The file holds RC4(JSON text + its SHA-1 digest) under the key: in the binary form one byte per character, in
 // the text form the list text of the enciphered values. The binary form refuses a map whose JSON text holds a
-// character above U+00FF (it could not load back); the caller's map is left as it was.
+// character above U+00FF (it could not load back); the caller's map is left as it was. A save answers 1 only once
+// the whole file is there: a caller told 1 discards its data.
 TaggedValue& kzl_Script_safe_save(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_safe_save");
@@ -101,15 +130,9 @@ TaggedValue& kzl_Script_safe_save(CInstance* self, CInstance* other, TaggedValue
     const Value cipher = CallScript(s, kzl_Script_rc4, data, keyList);
     fn::ds_list_destroy(s, data);
     fn::ds_list_destroy(s, keyList);
-    if (TextForm(s)) {
-        const Value file = fn::file_text_open_write(s, name);
-        fn::file_text_write_string(s, file, fn::ds_list_write(s, cipher));
-        fn::file_text_close(s, file);
-    } else {
-        CallScript(s, kzl_Script_list_to_file, name, cipher);
-    }
+    const Value size = WriteCipher(s, name, cipher);
     fn::ds_list_destroy(s, cipher);
-    return Return(result, 1);
+    return Return(result, Holds(s, name, size) ? 1 : 0);
 }
 
 // Every list made here is destroyed on every path; the map returned belongs to the caller. An empty key cannot

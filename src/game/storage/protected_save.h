@@ -7,7 +7,7 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
-// safe_save(file name, map, key): 1 when written, 0 when refused.
+// safe_save(file name, map, key): 1 when written, 0 when refused or when the file could not be written.
 TaggedValue& kzl_Script_safe_save(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args);
 // safe_load(file name, key): a map handle (a new empty map for a missing file); -1 for a file too short or whose

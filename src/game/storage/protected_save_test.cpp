@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -163,6 +164,34 @@ TEST_F(ProtectedSave, TheTextFormKeepsWholeValues) {
     // The same file read as the binary form fails its check.
     Run(kzl_Script_safe_save_get_htmlmode, false);
     EXPECT_EQ(Run(kzl_Script_safe_load, "wide.txt", "key").Real(), -2);
+}
+
+// A folder in the file's place opens (a file is held in memory until it is closed) and fails only at the close; a
+// place outside the save area does not open at all. Neither form answers success, and a save that can reach its
+// file again does.
+TEST_F(ProtectedSave, ASaveThatDoesNotReachItsFileAnswersZero) {
+    const std::string folder = sandbox.SaveFolder() + "folder.dat";
+    const std::string outside = sandbox.Root() + "/outside.dat";
+    std::filesystem::create_directory(folder);
+    const Value map = Map({{"a", 1}});
+    for (const double textForm : {0.0, 1.0}) {
+        Global(var::_safe_save_html5mode) = textForm;
+        for (const std::string& name : {std::string("folder.dat"), outside}) {
+            EXPECT_EQ(Run(kzl_Script_safe_save, name.c_str(), map, "key").Real(), 0) << name << " " << textForm;
+        }
+        EXPECT_FALSE(std::filesystem::exists(outside));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    // Nothing went on writing to a handle that did not open.
+    EXPECT_TRUE(errors.All().empty());
+    EXPECT_EQ(errors.LastReport(), "");
+
+    std::filesystem::remove(folder);
+    for (const double textForm : {0.0, 1.0}) {
+        Global(var::_safe_save_html5mode) = textForm;
+        EXPECT_EQ(Run(kzl_Script_safe_save, "folder.dat", map, "key").Real(), 1) << textForm;
+        EXPECT_EQ(Members(Run(kzl_Script_safe_load, "folder.dat", "key")), (std::vector<std::string>{"a=1"}));
+    }
 }
 
 TEST_F(ProtectedSave, RefusedSavesShowTheirMessage) {

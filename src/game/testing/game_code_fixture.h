@@ -225,6 +225,8 @@ protected:
         GameId = 0;
         DataStructures_FreeAll();
     }
+    // The registrars of the built-in variable table go too, whoever set them: the next test's table holds only what
+    // its own fixture asks for, so the stood-in clock answers there whatever ran before.
     void TearDown() override {
         DataStructures_FreeAll();
         Console_SetLinkHook(nullptr);
@@ -232,6 +234,7 @@ protected:
         GlobalObject = m_savedGlobal;
         Code_Free();
         BuiltinVariables_Free();
+        BuiltinVariables_SetGroups({});
     }
 
     // The self of the scripts run here.

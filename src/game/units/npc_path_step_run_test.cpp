@@ -1,16 +1,19 @@
 // NPCs walking cell by cell in a running room: room 1024 x 640 under view 0 of 1024 x 600, a free board of 32 x 20
 // cells, and two walkers whose step calls UnitStepNPCSpeed toward their wanted point whenever they stand on a cell.
+// The reserve blocks they leave end as the game's do, by their alarm.
 #include "game/units/npc_path_step.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/species/reserve_block.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/room_and_objects.h"
 #include "game/testing/weighted_board.h"
@@ -24,7 +27,8 @@ namespace npc_path_step_run_test {
 
 using kzl::Value;
 
-// Objects: 0 stands for the reserve block (no events), 1 the player's animal (no events), 2 the walker.
+// Objects: 0 the reserve block (its Alarm 0 only), 1 the player's animal (no events), 2 the walker, 3 the counter
+// of reserve blocks.
 constexpr int kObjReserve = 0;
 constexpr int kPlayer = 100001;
 constexpr double kFast = 4;
@@ -34,7 +38,14 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 std::vector<Call> Calls;
-std::vector<std::pair<double, double>> Reserved;
+// Each reserve block seen, by id: its cell and the steps it was seen in.
+struct Reservation {
+    double x, y;
+    int steps;
+};
+std::map<double, Reservation> Reserved;
+// The reserve blocks standing at the last step's end.
+int Standing = 0;
 
 constexpr int kAcross = kPlayer + 1;
 constexpr int kDown = kPlayer + 2;
@@ -80,9 +91,13 @@ void WalkerStep(CInstance* self, CInstance* other) {
 
 void ReserveCount(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjCounter_Step_2");
-    Reserved.clear();
+    Standing = 0;
     WithEach(s, kObjReserve, "kzl_Object_ObjCounter_Step_2", [](kzl::Scope& r) {
-        Reserved.emplace_back(r.Var(builtin_var::x).Real(), r.Var(builtin_var::y).Real());
+        Reservation& seen = Reserved[r.Var(builtin_var::id).Real()];
+        seen.x = r.Var(builtin_var::x).Real();
+        seen.y = r.Var(builtin_var::y).Real();
+        ++seen.steps;
+        ++Standing;
     });
 }
 
@@ -90,12 +105,14 @@ constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjWalker_Create_0", WalkerCreate, nullptr},
     {"kzl_Object_ObjWalker_Step_0", WalkerStep, nullptr},
     {"kzl_Object_ObjCounter_Step_2", ReserveCount, nullptr},
+    {"kzl_Object_ObjInvisibleBlockReserve_Alarm_0", kzl_Object_ObjInvisibleBlockReserve_Alarm_0, nullptr},
 };
 
 TEST(NpcPathStepRun, AWalkerReachesAPointFourCellsRightInFourCellSteps) {
     TestGame game;
     datafile::ObjectDefinition reserve, player, walker, counter;
     reserve.name = "ObjInvisibleBlockReserve";
+    reserve.events = {datafile::ObjectEvent{EVENT_ALARM, 0, 3}};
     player.name = "ObjPlayer";
     walker.name = "ObjWalker";
     walker.events = {datafile::ObjectEvent{EVENT_CREATE, 0, 0}, datafile::ObjectEvent{EVENT_STEP, 0, 1}};
@@ -107,6 +124,7 @@ TEST(NpcPathStepRun, AWalkerReachesAPointFourCellsRightInFourCellSteps) {
     game.header.roomOrder = {0};
     Calls.clear();
     Reserved.clear();
+    Standing = 0;
     {
         game_testing::RunFunctions = kFunctions;
         RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
@@ -131,9 +149,16 @@ TEST(NpcPathStepRun, AWalkerReachesAPointFourCellsRightInFourCellSteps) {
     constexpr double d = kDown;
     EXPECT_EQ(firstDown,
               (std::vector<Call>{{d, 320, 384, 4}, {d, 320, 416, 4}, {d, 320, 448, 1}, {d, 320, 448, 1}}));
-    // One reservation per horizontal step, on the cell entered; none for the vertical ones.
-    std::sort(Reserved.begin(), Reserved.end());
-    EXPECT_EQ(Reserved, (std::vector<std::pair<double, double>>{{96, 256}, {128, 256}, {160, 256}, {192, 256}}));
+    // One reservation per horizontal step, on the cell entered, for the 8 steps the walker takes to cross it; none
+    // for the vertical ones. The last was gone long before the run ended.
+    std::vector<std::pair<double, double>> cells;
+    for (const auto& [id, seen] : Reserved) {
+        cells.emplace_back(seen.x, seen.y);
+        EXPECT_EQ(seen.steps, 8) << seen.x << ", " << seen.y;
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(cells, (std::vector<std::pair<double, double>>{{96, 256}, {128, 256}, {160, 256}, {192, 256}}));
+    EXPECT_EQ(Standing, 0);
 }
 
 }  // namespace npc_path_step_run_test

@@ -55,10 +55,14 @@ constexpr int kGridKind = 5;
 inline bool HasBit(const kzl::Value& cat, int64_t bit) { return (cat.Int64() & bit) != 0; }
 
 // a div b: both whole (each fraction dropped toward zero), the quotient too. A divisor of 0 gives 0 rather than
-// ending the program.
+// ending the program, and the one quotient 64 bits cannot hold (the smallest number divided by -1) wraps to the
+// smallest number, as the language's div does.
 inline kzl::Value WholeDiv(const kzl::Value& a, const kzl::Value& b) {
+    const int64_t dividend = a.Int64();
     const int64_t divisor = b.Int64();
-    return kzl::Value::Int64(divisor != 0 ? a.Int64() / divisor : 0);
+    if (divisor == 0) return kzl::Value::Int64(0);
+    if (divisor == -1) return kzl::Value::Int64(static_cast<int64_t>(0 - static_cast<uint64_t>(dividend)));
+    return kzl::Value::Int64(dividend / divisor);
 }
 
 }  // namespace unit

@@ -1,9 +1,11 @@
 // The game's own data file run headless with the game's code: in the game room the test places the player's
 // animal (a cat), a fruit, a prey species (two of them) and a predator species (a wild dog), and the units play
-// for a minute without a runtime error: the others move, and the cat, while it does not eat, gets hungry a step into
-// each second. These species keep the unit parent's step events.
+// for a minute without a runtime error: every other animal moves, every animal gets hungry and thirsty, the cat,
+// while it does not eat, a step into each second, and the cells the movers reserve are given back as they cross
+// them. These species keep the unit parent's step events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,10 @@ namespace unit_step_cycle_run_test {
 using kzl::Value;
 
 constexpr int kFrames = 3000;
+// A reserve block lives at most 32 steps (its mover's speed is taken as at least 1 pixel a step) and a mover makes
+// at most one a step: four movers never hold more than 4 x 32 cells, where blocks that never went would pile up
+// past that within the minute.
+constexpr int kMostReservedCells = 4 * 32;
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
@@ -107,12 +113,31 @@ TEST_F(UnitStepCycleRun, TheUnitsPlayAMinuteAndThePlayersAnimalGetsHungryOnceASe
     };
     std::vector<Start> starts;
     for (CInstance* unit : {prey[0], prey[1], predator}) starts.push_back({unit->id, unit->x, unit->y});
+    // Each animal's food and water at the start, and whether each fell below it.
+    struct Vitals {
+        int32_t id;
+        double food, water;
+        bool hungry = false, thirsty = false;
+    };
+    std::vector<Vitals> vitals;
+    for (CInstance* unit : {player, prey[0], prey[1], predator}) {
+        vitals.push_back({unit->id, Get(unit, var::_VitalFood), Get(unit, var::_VitalHydration)});
+    }
     int hungrySeconds = 0;
     int otherFalls = 0;
+    double mostReserved = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
         const double food = Get(player, var::_VitalFood);
         const double phase = std::fmod(Global(var::RoomHeartBeat).Real(), rs);
         harness->RunFrames(1);
+        for (Vitals& v : vitals) {
+            if (CInstance* unit = Instance_FindById(v.id)) {
+                v.hungry = v.hungry || Get(unit, var::_VitalFood) < v.food;
+                v.thirsty = v.thirsty || Get(unit, var::_VitalHydration) < v.water;
+            }
+        }
+        kzl::Scope s(player, player, "test");
+        mostReserved = std::max(mostReserved, fn::instance_number(s, objects::ObjInvisibleBlockReserve).Real());
         if (!(Get(player, var::_VitalFood) < food)) continue;
         if (phase == flagPhase) {
             ++hungrySeconds;
@@ -124,12 +149,16 @@ TEST_F(UnitStepCycleRun, TheUnitsPlayAMinuteAndThePlayersAnimalGetsHungryOnceASe
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log.substr(0, 4000);
     EXPECT_EQ(hungrySeconds, kFrames / rs);
     EXPECT_EQ(otherFalls, 0);
-    int moved = 0;
     for (const Start& start : starts) {
         const CInstance* unit = Instance_FindById(start.id);
-        moved += unit != nullptr && (unit->x != start.x || unit->y != start.y) ? 1 : 0;
+        EXPECT_TRUE(unit != nullptr && (unit->x != start.x || unit->y != start.y)) << "unit " << start.id;
     }
-    EXPECT_GE(moved, 1);
+    for (const Vitals& v : vitals) {
+        EXPECT_TRUE(v.hungry) << "unit " << v.id;
+        EXPECT_TRUE(v.thirsty) << "unit " << v.id;
+    }
+    EXPECT_GT(mostReserved, 0);
+    EXPECT_LE(mostReserved, kMostReservedCells);
 }
 
 }  // namespace unit_step_cycle_run_test

@@ -1,5 +1,9 @@
 #include "game/utility/csv_tables.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
@@ -12,42 +16,73 @@ using kzl::Value;
 namespace {
 
 // The packed index of table[row, column].
-int32_t Cell(const Value& row, const Value& column) {
-    return static_cast<int32_t>(row.Int64()) * ARRAY_INDEX_STRIDE + static_cast<int32_t>(column.Int64());
+int32_t PackedIndex(int64_t row, int64_t column) { return static_cast<int32_t>(row * ARRAY_INDEX_STRIDE + column); }
+int32_t Cell(const Value& row, const Value& column) { return PackedIndex(row.Int64(), column.Int64()); }
+
+// How many cells row r of a table holds: a column past a row's width would name a cell of the next row, and a row
+// past the last one a packed index reaches (computed in 64 bits, it would wrap around in 32) holds none.
+int64_t RowWidth(int64_t row) {
+    return std::clamp<int64_t>(int64_t{INT32_MAX} - row * ARRAY_INDEX_STRIDE + 1, 0, ARRAY_INDEX_STRIDE);
+}
+
+// The cells of a line, at most width of them (cut tells whether more followed). Each cell ends at the separator's
+// first character; the last cell is the rest of the line.
+std::vector<Value> SplitLine(kzl::Scope& s, Value line, const Value& separator, int64_t width, bool& cut) {
+    std::vector<Value> cells;
+    cut = false;
+    while (fn::string_length(s, line) > 0) {
+        if (static_cast<int64_t>(cells.size()) == width) {
+            cut = true;
+            break;
+        }
+        if (!(fn::string_count(s, separator, line) > 0)) {
+            cells.push_back(fn::string_copy(s, line, 1, fn::string_length(s, line)));
+            break;
+        }
+        const Value at = fn::string_pos(s, separator, line);
+        cells.push_back(fn::string_copy(s, line, 1, at - 1));
+        line = fn::string_delete(s, line, 1, at);
+    }
+    return cells;
 }
 
 }  // namespace
 
-// Reads working_directory + name + ".csv" into table[line, cell], one debug line per stored cell. Each cell ends at
-// the separator's first character; a line's last cell is the rest of it. A file that does not open gives
-// undefined at once (reading on from the failed handle would never reach its end).
+// Reads working_directory + name + ".csv" into table[line, cell], one debug line per stored cell. A file that does
+// not open gives undefined at once (reading on from the failed handle would never reach its end). What the table
+// cannot hold is logged and left out: the cells of a line past the width of a row, and every line past the last
+// row. A line's cells are stored from the last one back, so that its row grows once rather than once per cell.
 TaggedValue& kzl_Script_CsvLoad(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_CsvLoad");
     const Value separator = argc > 1 ? Argument(argc, args, 1) : Value(",");
-    Value row = 0;
     Value table;
     const Value file = fn::file_text_open_read(
         s, s.Var(builtin_var::working_directory) + fn::string(s, Argument(argc, args, 0)) + ".csv");
     if (file < 0) return Return(result, Value());
-    while (!fn::file_text_eof(s, file)) {
-        Value line = fn::file_text_read_string(s, file);
-        Value column = 0;
-        while (fn::string_length(s, line) > 0) {
-            const bool last = !(fn::string_count(s, separator, line) > 0);
-            if (last) {
-                kzl::SetElement(table, Cell(row, column), fn::string_copy(s, line, 1, fn::string_length(s, line)));
-            } else {
-                kzl::SetElement(table, Cell(row, column),
-                                fn::string_copy(s, line, 1, fn::string_pos(s, separator, line) - 1));
-                line = fn::string_delete(s, line, 1, fn::string_pos(s, separator, line));
-            }
-            fn::show_debug_message(s, Value("Array[") + fn::string(s, row) + "," + fn::string(s, column) +
-                                          "] = " + fn::string(s, kzl::Element(table, Cell(row, column))));
-            if (last) break;
-            column += 1;
+    for (int64_t row = 0; !fn::file_text_eof(s, file); ++row) {
+        const Value line = fn::file_text_read_string(s, file);
+        const Value rowText = fn::string(s, static_cast<double>(row));
+        if (RowWidth(row) == 0 && fn::string_length(s, line) > 0) {
+            kzl::CallScript(s, kzl_Script_WLog,
+                            Value("@CsvLoad() Line ") + rowText +
+                                " is past the last row of a table: the rest of the file is not read");
+            break;
+        }
+        bool cut = false;
+        const std::vector<Value> cells = SplitLine(s, line, separator, RowWidth(row), cut);
+        for (size_t column = cells.size(); column-- > 0;) {
+            kzl::SetElement(table, PackedIndex(row, static_cast<int64_t>(column)), cells[column]);
+        }
+        for (size_t column = 0; column < cells.size(); ++column) {
+            fn::show_debug_message(s, Value("Array[") + rowText + "," + fn::string(s, static_cast<double>(column)) +
+                                          "] = " + fn::string(s, cells[column]));
+        }
+        if (cut) {
+            kzl::CallScript(s, kzl_Script_WLog,
+                            Value("@CsvLoad() Line ") + rowText +
+                                " has more cells than a table row holds: the rest is dropped");
         }
         fn::file_text_readln(s, file);
-        row += 1;
     }
     fn::file_text_close(s, file);
     return Return(result, table);

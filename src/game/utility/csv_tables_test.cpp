@@ -91,6 +91,22 @@ TEST_F(CsvTables, CsvLoadOfAnEmptyOrMissingFileGivesUndefined) {
     EXPECT_TRUE(errors.All().empty());
 }
 
+// A cell past the width of a row would land in the next row: it is left out, and the log says so.
+TEST_F(CsvTables, CsvLoadLeavesOutTheCellsPastTheWidthOfARow) {
+    sandbox.PutGameFile("wide.csv", std::string(ARRAY_INDEX_STRIDE, ',') + "x\nnext\n");
+    const Rows wide = CellsOf(Run(kzl_Script_CsvLoad, "wide"));
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_EQ(wide[0], std::vector<std::string>(ARRAY_INDEX_STRIDE, ""));
+    EXPECT_EQ(wide[1], std::vector<std::string>{"next"});
+    ASSERT_EQ(Lines().size(), ARRAY_INDEX_STRIDE + 2u);
+    EXPECT_EQ(Lines()[ARRAY_INDEX_STRIDE - 1], "Array[0,31999] = \n");
+    EXPECT_NE(Lines()[ARRAY_INDEX_STRIDE].find(
+                  "@CsvLoad() Line 0 has more cells than a table row holds: the rest is dropped"),
+              std::string::npos);
+    EXPECT_EQ(Lines().back(), "Array[1,0] = next\n");
+    EXPECT_TRUE(errors.All().empty());
+}
+
 TEST_F(CsvTables, CsvSaveWritesOneLinePerRowAndCountsInTheCallersI) {
     const Rows rows = {{"a", "b"}, {}, {"c", "d", "e"}};
     Run(kzl_Script_CsvSave, "saved", Table(rows));

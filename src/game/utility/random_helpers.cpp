@@ -79,7 +79,8 @@ TaggedValue& kzl_Script_ArrayShuffle(CInstance* self, CInstance* other, TaggedVa
 
 // Shares of 100 per slot, moved between random pairs of slots in five rounds, then turned into counts of the
 // amount. A failed transfer is tried again, except when it is the first of its round. The share is clamped to
-// 0 .. 100 first: outside it no transfer could succeed and the rounds would never end.
+// 0 .. 100 first: outside it no transfer could succeed and the rounds would never end. With no slot the result is
+// an empty array.
 TaggedValue& kzl_Script_GetDistributedArr(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_GetDistributedArr");
@@ -87,8 +88,10 @@ TaggedValue& kzl_Script_GetDistributedArr(CInstance* self, CInstance* other, Tag
     const Value share = fn::clamp(s, fn::round(s, Argument(argc, args, 1)), 0, 100);
     const Value swing = fn::round(s, Argument(argc, args, 2));
     const Value amount = fn::round(s, Argument(argc, args, 3));
+    const int32_t lastSlot = Index(slots - 1);
+    if (lastSlot < 0) return Return(result, fn::NewKZLArray(s));
     Value shares;
-    kzl::SetElement(shares, Index(slots - 1), 0);
+    kzl::SetElement(shares, lastSlot, 0);
     for (int32_t i = 0; Value(i) < slots; ++i) kzl::SetElement(shares, i, share);
     if (share == 0) return Return(result, shares);
     for (int round = 0; round < 5; ++round) {

@@ -9,6 +9,7 @@
 
 #include "core/random.h"
 #include "core/random_builtins.h"
+#include "core/value_array.h"
 #include "core/value_conversion.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
@@ -123,6 +124,14 @@ TEST_F(RandomHelpers, GetDistributedArrSharesTheAmountOverTheSlots) {
     EXPECT_EQ(Numbers(Run(kzl_Script_GetDistributedArr, 1, 50, 65, 10)), (std::vector<double>{5}));
     EXPECT_EQ(Numbers(Run(kzl_Script_GetDistributedArr, 4, 0, 65, 10)), (std::vector<double>{0, 0, 0, 0}));
     EXPECT_EQ(Numbers(Run(kzl_Script_GetDistributedArr, 3, 33, 0, 100)), (std::vector<double>{33, 33, 33}));
+    // No slot to share over: an empty array, with no element written before the first.
+    for (const double slots : {0.0, -3.0}) {
+        ArrayIndexError.failed = false;
+        const Value none = Run(kzl_Script_GetDistributedArr, slots, 50, 65, 10);
+        EXPECT_EQ(none.Raw()->kind, VALUE_ARRAY) << slots;
+        EXPECT_TRUE(Numbers(none).empty()) << slots;
+        EXPECT_FALSE(ArrayIndexError.failed) << slots;
+    }
     for (int32_t seed = 0; seed < 20; ++seed) {
         Random_SetSeed(seed);
         const std::vector<double> counts = Numbers(Run(kzl_Script_GetDistributedArr, 16, 70, 65, 100));

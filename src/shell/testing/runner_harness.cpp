@@ -5,12 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/builtin_variables.h"
 #include "core/runner_globals.h"
 #include "shell/runner_main.h"
 #include "world/run_state.h"
 
 RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link,
-                             std::vector<std::string> arguments) {
+                             std::vector<std::string> arguments)
+    : m_savedDebugOutput(runner::DebugOutputFile), m_savedReleaseOutput(runner::ReleaseOutputFile) {
     setenv("SDL_VIDEODRIVER", VideoDriver, 1);
     char pattern[] = "/tmp/runner_harness_XXXXXX";
     m_folder = mkdtemp(pattern);
@@ -27,8 +29,14 @@ RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSour
     m_started = Runner_BeginPass(m_commandLine, link);
 }
 
+// What the pass set for the process goes back as a fresh process has it: the consoles write where they wrote
+// before (the file of this pass is gone), and the built-in variable table has no registrars until a start-up
+// registers them.
 RunnerHarness::~RunnerHarness() {
     End();
+    runner::DebugOutputFile = m_savedDebugOutput;
+    runner::ReleaseOutputFile = m_savedReleaseOutput;
+    BuiltinVariables_SetGroups({});
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
 }

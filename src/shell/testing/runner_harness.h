@@ -29,6 +29,8 @@ public:
     std::string ConsoleLog() const;
 
 private:
+    std::string m_savedDebugOutput;
+    std::string m_savedReleaseOutput;
     std::string m_folder;
     std::vector<std::string> m_commandLine;
     bool m_started = false;
