@@ -5,6 +5,7 @@
 #include "game/game_variables.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/view_geometry.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -20,7 +21,7 @@ constexpr int kStripBlend = 16777215;   // white: the picture as it is
 constexpr int kOverlayMouse = 1;        // UnivMouseType of a mouse
 constexpr int kPointerTextX = 50;
 constexpr int kPointerTextY = 566;
-constexpr int kStripSprite = 278;
+constexpr int kStripSprite = sprites::spr_278_window_drag_strip;
 constexpr double kStripAlpha = 0.8;
 
 Value ViewLeftPlus(kzl::Scope& s, const Value& x) { return kzl::CallScript(s, kzl_Script_VX, x); }

@@ -6,6 +6,7 @@
 #include "game/units/unit_codes.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/sound_channels.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -14,8 +15,8 @@ using kzl::Value;
 namespace {
 
 constexpr int kNoSoundOrTrack = -4;   // no sound instance, or no track started
-constexpr int kRisingSound = 33;      // feedback when a setting rises
-constexpr int kFallingSound = 26;     // and when it falls or stays
+constexpr int kRisingSound = sounds::snd_33_volume_feedback_rising;  // feedback when a setting rises
+constexpr int kFallingSound = sounds::snd_26_volume_feedback_falling;  // and when it falls or stays
 constexpr int kMusicLevelFade = 500;  // milliseconds over which the music comes to a changed level
 
 // Levels within 5 of either end snap to the end.

@@ -7,11 +7,12 @@
 
 #include "core/code_link.h"
 #include "core/tagged_value.h"
+#include "game_asset_indices.h"
 
 namespace player_control {
 
 // The sound of pushing against the stage's edge or clicking where no cell can be reached.
-constexpr int kRefusalSound = 30;
+constexpr int kRefusalSound = sounds::snd_30_blocked_unreachable_clic;
 // A click whose cell cannot be reached targets this x and y.
 constexpr double kNoCell = 999999999;
 

@@ -7,6 +7,7 @@
 #include "game/utility/with_each.h"
 #include "game/units/unit_creation.h"
 #include "game/utility/sound_channels.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Value;
@@ -16,7 +17,7 @@ namespace {
 constexpr double kMostScore = 99999999;
 constexpr double kMostTotalShown = 2147000000;
 // Heard when the level score reaches the required score.
-constexpr int kRequiredScoreSound = 31;
+constexpr int kRequiredScoreSound = sounds::snd_31_exit_score_requirement_r;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "game/units/vitals.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Member;
 using kzl::Return;
@@ -34,7 +35,7 @@ constexpr int64_t kExit = 0x4000;
 constexpr int kExitPortFamily = 1;
 constexpr int kDrinkingPond = 8;
 // The closed exit's sound on the low channel, not repeated within this many milliseconds.
-constexpr int kClosedExitSound = 30;
+constexpr int kClosedExitSound = sounds::snd_30_blocked_unreachable_clic;
 constexpr int kClosedExitRepeat = 10000;
 // The player's passage out of the level through the exit.
 constexpr int kLeavingThroughExit = 2;

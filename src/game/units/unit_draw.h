@@ -10,12 +10,13 @@
 
 #include "core/code_link.h"
 #include "core/tagged_value.h"
+#include "game_asset_indices.h"
 
 namespace unit_draw {
 
 // The sprites drawn by role: the idle countdown ring and the dust cloud, whose frame count sets its length.
-constexpr int kIdleRingSprite = 224;
-constexpr int kDustSprite = 2;
+constexpr int kIdleRingSprite = sprites::spr_224_circular_timer_ring_texture;
+constexpr int kDustSprite = sprites::spr_002_dust_cloud;
 
 }  // namespace unit_draw
 

@@ -15,6 +15,7 @@
 #include "game/units/unit_predicates.h"
 #include "game/units/unit_stats.h"
 #include "game/utility/sound_channels.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Member;
@@ -46,11 +47,11 @@ constexpr double kSpent = 0.999;
 constexpr double kRescuedHealth = 2.999;
 // Sounds.
 constexpr int kChewSounds[] = {13, 14};
-constexpr int kFruitSound = 17;
-constexpr int kSmallPreySound = 18;
-constexpr int kLargePreySound = 19;
-constexpr int kPlantSound = 21;
-constexpr int kDrinkSound = 22;
+constexpr int kFruitSound = sounds::snd_17_eating_fruit;
+constexpr int kSmallPreySound = sounds::snd_18_carnivore_eats_small_pre;
+constexpr int kLargePreySound = sounds::snd_19_carnivore_eats_other_pre;
+constexpr int kPlantSound = sounds::snd_21_eating_plants;
+constexpr int kDrinkSound = sounds::snd_22_drinking_at_a_pond;
 constexpr int kDrinkHoldOff = 1000;
 // The bite value up to which a carnivore's meal counts as small prey.
 constexpr int kSmallPrey = 5;
