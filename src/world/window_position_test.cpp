@@ -45,6 +45,18 @@ protected:
         v.xview = x, v.yview = y, v.wview = w, v.hview = h;
         v.xport = px, v.yport = py, v.wport = pw, v.hport = ph;
     }
+
+    // A camera showing the 100 x 50 of the room from (100, 40).
+    static CCamera* CameraOverRoomPoint100x40() {
+        CCamera* camera = CameraManager().CreateCamera();
+        camera->SetViewX(100);
+        camera->SetViewY(40);
+        camera->SetViewWidth(100);
+        camera->SetViewHeight(50);
+        camera->Rebuild();
+        return camera;
+    }
+
     CRoom m_room;
     DisplayState m_savedDisplay;
     RoomDrawState m_savedDraw;
@@ -124,12 +136,7 @@ TEST_F(WindowPositionTest, KeepingTheAspectRatioCentresTheSurfaceBetweenEqualBar
 // port shows the camera's top left, whatever the port's size.
 TEST_F(WindowPositionTest, ThroughAViewsCameraThePointLandsWhereTheCameraDrawsIt) {
     LayerModeEnabled = true;
-    CCamera* camera = CameraManager().CreateCamera();
-    camera->SetViewX(100);
-    camera->SetViewY(40);
-    camera->SetViewWidth(100);
-    camera->SetViewHeight(50);
-    camera->Rebuild();
+    CCamera* camera = CameraOverRoomPoint100x40();
     SetView(0, 0, 0, 100, 50, 0, 0, 200, 100);
     m_room.views[0].camera = camera->GetID();
     const struct {
@@ -150,12 +157,7 @@ TEST_F(WindowPositionTest, ARoomPointMapsToTheWindowPixelTheViewDrawsItAt) {
     SetView(0, 100, 50, 100, 50, 0, 0, 200, 100);  // room (100, 50) + 2x over the whole window
     SetView(1, 0, 0, 200, 100, 100, 50, 100, 50);  // room (0, 0) at half scale in the bottom right quarter
     m_room.views[1].angle = 90;
-    CCamera* camera = CameraManager().CreateCamera();
-    camera->SetViewX(100);
-    camera->SetViewY(40);
-    camera->SetViewWidth(100);
-    camera->SetViewHeight(50);
-    camera->Rebuild();
+    CCamera* camera = CameraOverRoomPoint100x40();
     const struct {
         bool layers;
         int32_t view;
