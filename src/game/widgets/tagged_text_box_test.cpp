@@ -148,6 +148,21 @@ TEST_F(TaggedTextBox, APressCompletesTheMessageRunningItsCommandsAndTheNextPress
     EXPECT_FALSE(BoxLives());
 }
 
+TEST_F(TaggedTextBox, AColouredPausedTextTypesOutAndItsLastPressClosesTheBox) {
+    RunAs(box, kzl_Script_ctb_add_color, "red", 0x0000FF);
+    Give("[c:red]Hi [pause:30]there");
+    EXPECT_EQ(TypedOverSteps(3), (std::vector<std::pair<int, int>>{{0, 2}, {1, 1}, {3, 1}}));
+    EXPECT_EQ(Real(var::pause), 1);
+    Step(true);
+    EXPECT_EQ(Real(var::pause), 0);
+    EXPECT_EQ(TypedOverSteps(2), (std::vector<std::pair<int, int>>{{3, 2}, {3, 3}}));
+    Step(true);
+    EXPECT_EQ(Typed(), std::make_pair(4, 5));
+    EXPECT_TRUE(BoxLives());
+    Step(true);
+    EXPECT_FALSE(BoxLives());
+}
+
 TEST_F(TaggedTextBox, APauseAmongTheCompletedCommandsTakesOneMorePressToEnd) {
     Give("ab [pause:10]cd");
     Step(true);
