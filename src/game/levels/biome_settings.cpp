@@ -20,7 +20,7 @@ constexpr int kGreenShadow = 2113568;  // rgb(32, 64, 32)
 constexpr int kFarm = 4;
 constexpr int kSnowyFarm = 6;  // the farm's sub-biome whose weather is snow
 
-// A biome's look. A code whose row sets none of a column keeps the default there (0.7 alpha, no reflection).
+// A biome's look. A biome with no shadow alpha or reflection of its own holds the defaults (0.7, not reflecting).
 struct BiomeLook {
     int code;
     const char* chunkPrefix;
@@ -31,15 +31,15 @@ struct BiomeLook {
     int mostEvents;  // weather events: 1 to this many
 };
 
-// In the order the codes are tried, which fixes how many random numbers a level with an unknown code draws.
+// In the order the game tries the codes.
 constexpr BiomeLook kBiomeLooks[] = {
-    {1, "RoomGreen_", 32768, 0.7, kGreenShadow, 0, 4},    // green forest: green
-    {2, "RoomArctic_", 12632256, 0.7, 7361620, 1, 3},     // arctic: silver, shadows rgb(84, 84, 112)
-    {kFarm, "RoomFarm_", 2971778, 0.7, kBlack, 0, 3},     // farm: rgb(130, 88, 45)
-    {16, "RoomGreen_", 255, 0.8, kBlack, 0, 3},           // volcano: red
-    {32, "RoomGreen_", 65280, 0.9, kBlack, 0, 3},         // swamp: lime
-    {8, "RoomGreen_", 16711935, 0.9, kBlack, 0, 4},       // cave: magenta
-    {64, "RoomGreen_", 65535, 0.55, kBlack, 0, 3},        // desert: yellow
+    {1, "RoomGreen_", 32768, 0.7, kGreenShadow, 0, 4},  // green forest: green
+    {2, "RoomArctic_", 12632256, 0.7, 7361620, 1, 3},   // arctic: silver, shadows rgb(84, 84, 112)
+    {kFarm, "RoomFarm_", 2971778, 0.7, kBlack, 0, 3},   // farm: rgb(130, 88, 45)
+    {16, "RoomGreen_", 255, 0.8, kBlack, 0, 3},         // volcano: red
+    {32, "RoomGreen_", 65280, 0.9, kBlack, 0, 3},       // swamp: lime
+    {8, "RoomGreen_", 16711935, 0.9, kBlack, 0, 4},     // cave: magenta
+    {64, "RoomGreen_", 65535, 0.55, kBlack, 0, 3},      // desert: yellow
 };
 
 // The defaults every level starts from, with a new random percentage for the level's choices.

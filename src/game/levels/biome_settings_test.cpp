@@ -62,12 +62,12 @@ TEST_F(BiomeSettings, EachBiomeGivesItsLookAndTheDefaultsOfEveryLevel) {
         {2, 2, "RoomArctic_", 12632256, 0.7, 7361620, 1, 3},  // rgb(84, 84, 112)
         {4, 4, "RoomFarm_", 2971778, 0.7, 0, 0, 3},           // rgb(130, 88, 45)
         {4, 5, "RoomFarm_", 2971778, 0.7, 0, 0, 3},
-        {4, 6, "RoomFarm_", 15790320, 0.6, 2113568, 1, 3},    // the snowy farm: rgb(240, 240, 240)
+        {4, 6, "RoomFarm_", 15790320, 0.6, 2113568, 1, 3},  // the snowy farm: rgb(240, 240, 240)
         {8, 0, "RoomGreen_", 16711935, 0.9, 0, 0, 4},
         {16, 0, "RoomGreen_", 255, 0.8, 0, 0, 3},
         {32, 0, "RoomGreen_", 65280, 0.9, 0, 0, 3},
         {64, 0, "RoomGreen_", 65535, 0.55, 0, 0, 3},
-        {64, 6, "RoomGreen_", 65535, 0.55, 0, 0, 3},          // sub-biome 6 changes only the farm
+        {64, 6, "RoomGreen_", 65535, 0.55, 0, 0, 3},               // sub-biome 6 changes only the farm
         {4.000001, 6, "RoomFarm_", 15790320, 0.6, 2113568, 1, 3},  // codes compare as the runner's numbers do
     };
     for (const auto& c : cases) {
@@ -91,9 +91,15 @@ TEST_F(BiomeSettings, EachBiomeGivesItsLookAndTheDefaultsOfEveryLevel) {
             var::Slot slot;
             double value;
         } defaults[] = {
-            {var::LevelPondArray, 0},      {var::LevelHBorder, 448},           {var::LevelVBorder, 256},
-            {var::LevelExitScoreRequired, 1000}, {var::LevelExitKeysRequired, 0}, {var::LevelExitKeysCount, 0},
-            {var::LevelRoomColor, -4},     {var::LevelBlendRatio, 0.5},        {var::LevelAlpha, 1},
+            {var::LevelPondArray, 0},
+            {var::LevelHBorder, 448},
+            {var::LevelVBorder, 256},
+            {var::LevelExitScoreRequired, 1000},
+            {var::LevelExitKeysRequired, 0},
+            {var::LevelExitKeysCount, 0},
+            {var::LevelRoomColor, -4},
+            {var::LevelBlendRatio, 0.5},
+            {var::LevelAlpha, 1},
             {var::LevelShadowScale, 1},
         };
         for (const auto& d : defaults) EXPECT_EQ(Real(d.slot), d.value) << where << ", slot " << d.slot;
@@ -104,9 +110,7 @@ TEST_F(BiomeSettings, EachBiomeGivesItsLookAndTheDefaultsOfEveryLevel) {
 
 // Every weather count from 1 to the biome's most comes up, and no other.
 TEST_F(BiomeSettings, TheWeatherEventsAreDrawnFromOneToTheBiomesMost) {
-    const struct {
-        double biome, mostEvents;
-    } cases[] = {{1, 4}, {2, 3}, {4, 3}, {8, 4}, {16, 3}, {32, 3}, {64, 3}};
+    const struct { double biome, mostEvents; } cases[] = {{1, 4}, {2, 3}, {4, 3}, {8, 4}, {16, 3}, {32, 3}, {64, 3}};
     for (const auto& c : cases) {
         std::vector<double> seen;
         for (int seed = 0; seed < 60; ++seed) {
@@ -189,11 +193,16 @@ TEST_F(BiomeSettings, TheThemeOfALaterLevelGrowsTheTable) {
 // Only the two draws differ between two builds of one level.
 TEST_F(BiomeSettings, TwoBuildsOfALevelDifferOnlyInTheirDraws) {
     const var::Slot settings[] = {
-        var::LevelPondArray,     var::LevelHBorder,          var::LevelVBorder,       var::LevelExitScoreRequired,
-        var::LevelExitKeysRequired, var::LevelExitKeysCount, var::LevelRoomColor,     var::LevelBlend,
-        var::LevelBlendRatio,    var::LevelAlpha,            var::LevelShadowAlpha,   var::LevelShadowBlend,
-        var::LevelShadowScale,   var::LevelShadowReflecting, var::LevelMaxPrey,       var::LevelMaxPred,
-        var::LevelMaxComp,       var::LevelBiom,             var::LevelSubBiom,       var::LevelMaxSections,
+        var::LevelPondArray,        var::LevelHBorder,
+        var::LevelVBorder,          var::LevelExitScoreRequired,
+        var::LevelExitKeysRequired, var::LevelExitKeysCount,
+        var::LevelRoomColor,        var::LevelBlend,
+        var::LevelBlendRatio,       var::LevelAlpha,
+        var::LevelShadowAlpha,      var::LevelShadowBlend,
+        var::LevelShadowScale,      var::LevelShadowReflecting,
+        var::LevelMaxPrey,          var::LevelMaxPred,
+        var::LevelMaxComp,          var::LevelBiom,
+        var::LevelSubBiom,          var::LevelMaxSections,
         var::LevelThemeColor,
     };
     auto build = [&](double seed) {
