@@ -45,6 +45,11 @@ int64_t FixedPoint(const Value& c) {
     return static_cast<int64_t>((static_cast<uint64_t>(c.Int64()) << kFractionBits) | kHalfPixel);
 }
 
+// How far one fixed-point coordinate lies from another.
+double FixedSpan(int64_t from, int64_t to) {
+    return static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(to) - static_cast<uint64_t>(from)));
+}
+
 // The pixel a fixed-point coordinate falls in.
 double Pixel(double fixed) { return static_cast<double>(Value(fixed).Int64() >> kFractionBits); }
 
@@ -155,8 +160,8 @@ TaggedValue& kzl_Script_DrawLineDashed(CInstance* self, CInstance* other, Tagged
     double px = static_cast<double>(fromX), py = static_cast<double>(fromY);
     double stepX = 0, stepY = 0;
     if (steps != 0) {
-        stepX = static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(FixedPoint(x2)) - fromX)) / steps.Real();
-        stepY = static_cast<double>(static_cast<int64_t>(static_cast<uint64_t>(FixedPoint(y2)) - fromY)) / steps.Real();
+        stepX = FixedSpan(fromX, FixedPoint(x2)) / steps.Real();
+        stepY = FixedSpan(fromY, FixedPoint(y2)) / steps.Real();
     }
     const bool solid = dash < 1;
     Value c = 0;
