@@ -59,7 +59,7 @@ private:
 };
 
 // The arguments of a recorded call as numbers, for calls whose figures are compared within a tolerance (a text
-// argument reads as 0).
+// argument reads as 0; one that holds ", " would split).
 inline std::vector<double> Arguments(const std::string& call) {
     std::vector<double> numbers;
     size_t at = call.find('(') + 1;
