@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "core/game_code.h"
@@ -18,30 +19,33 @@
 
 namespace game_testing {
 
+// The toolkit's objects from 131 on, by name.
+inline constexpr const char* kWidgetObjectNames[] = {
+    "obj_lightui_checkbox",
+    "obj_lightui_container",
+    "obj_lightui_icon_button",
+    "obj_lightui_label",
+    "obj_lightui_label_right_align",
+    "obj_lightui_level_button",
+    "obj_lightui_level_complete_badge",
+    "obj_lightui_menu_button",
+    "obj_lightui_panel",
+    "obj_lightui_panel_container",
+    "obj_lightui_radio",
+    "obj_lightui_scroll_box",
+    "obj_lightui_scroll_box_dummy",
+    "obj_lightui_slider",
+    "obj_lightui_toggle",
+    "obj_lightui_window",
+};
+
 class WidgetWorldTest : public LayerGameCodeTest {
 protected:
     void SetUp() override {
         LayerGameCodeTest::SetUp();
-        static const char* const kNames[] = {
-            "obj_lightui_checkbox",
-            "obj_lightui_container",
-            "obj_lightui_icon_button",
-            "obj_lightui_label",
-            "obj_lightui_label_right_align",
-            "obj_lightui_level_button",
-            "obj_lightui_level_complete_badge",
-            "obj_lightui_menu_button",
-            "obj_lightui_panel",
-            "obj_lightui_panel_container",
-            "obj_lightui_radio",
-            "obj_lightui_scroll_box",
-            "obj_lightui_scroll_box_dummy",
-            "obj_lightui_slider",
-            "obj_lightui_toggle",
-            "obj_lightui_window",
-        };
         for (int32_t i = 0; i <= objects::obj_lightui_window; ++i) world.AddObject();
-        for (int32_t i = 0; i < 16; ++i) Object_Find(objects::obj_lightui_checkbox + i)->SetName(kNames[i]);
+        for (int32_t i = 0; i < static_cast<int32_t>(std::size(kWidgetObjectNames)); ++i)
+            Object_Find(objects::obj_lightui_checkbox + i)->SetName(kWidgetObjectNames[i]);
         Global(var::UnivX) = -100;
         Global(var::UnivY) = -100;
     }
