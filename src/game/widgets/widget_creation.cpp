@@ -17,33 +17,34 @@ using kzl::Value;
 namespace {
 
 // How a new widget is linked to the instance that creates it.
-enum class Link {
+enum class WidgetLink {
     kParentAndChild,  // the caller is its parent and lists it among its children
     kParentOnly,      // the caller is its parent, but does not list it
     kNone,            // it has no parent
 };
 
-using ArgumentRead = Value (*)(int argc, TaggedValue** args, int n);
+using WidgetArgumentRead = Value (*)(int argc, TaggedValue** args, int n);
 
 // The widget's variables from the arguments, in order.
-void SetFromArguments(kzl::Scope& widget, int argc, TaggedValue** args, std::initializer_list<var::Slot> slots,
-                      ArgumentRead read = Widget_Argument) {
+void SetWidgetFromArguments(kzl::Scope& widget, int argc, TaggedValue** args, std::initializer_list<var::Slot> slots,
+                            WidgetArgumentRead read = Widget_Argument) {
     int n = 0;
     for (var::Slot slot : slots) widget.Self(slot) = read(argc, args, n++);
 }
 
-void NoFurtherSteps(kzl::Scope&) {}
+void NoStepsAfterTheLink(kzl::Scope&) {}
 
 // The common sequence: a new widget of the object at (0, 0), whose Create handler gives it its defaults; then, as the
 // widget, its variables (set), its link to the caller, and the steps that need it linked (after). Answers its id.
-template <typename Set, typename After = decltype(&NoFurtherSteps)>
-Value CreateWidget(kzl::Scope& s, const char* name, int object, Link link, Set set, After after = NoFurtherSteps) {
+template <typename Set, typename After = decltype(&NoStepsAfterTheLink)>
+Value CreateWidget(kzl::Scope& s, const char* name, int object, WidgetLink link, Set set,
+                   After after = NoStepsAfterTheLink) {
     const Value caller = s.Var(builtin_var::id);
     const Value widget = kzl::CallScript(s, kzl_Script_instance_create, 0, 0, object);
     WithEach(s, widget, name, [&](kzl::Scope& w) {
         set(w);
-        if (link != Link::kNone) w.Self(var::_parent) = caller;
-        if (link == Link::kParentAndChild) {
+        if (link != WidgetLink::kNone) w.Self(var::_parent) = caller;
+        if (link == WidgetLink::kParentAndChild) {
             WithEach(w, caller, name,
                      [&](kzl::Scope& parent) { kzl::CallScript(parent, kzl_Script_lightui_add_child, widget); });
         }
@@ -53,62 +54,63 @@ Value CreateWidget(kzl::Scope& s, const char* name, int object, Link link, Set s
 }
 
 // A widget whose variables are its arguments, in order, unchanged.
-Value CreateFromArguments(kzl::Scope& s, const char* name, int object, Link link, int argc, TaggedValue** args,
-                          std::initializer_list<var::Slot> slots) {
-    return CreateWidget(s, name, object, link, [&](kzl::Scope& w) { SetFromArguments(w, argc, args, slots); });
+Value CreateWidgetFromArguments(kzl::Scope& s, const char* name, int object, WidgetLink link, int argc,
+                                TaggedValue** args, std::initializer_list<var::Slot> slots) {
+    return CreateWidget(s, name, object, link, [&](kzl::Scope& w) { SetWidgetFromArguments(w, argc, args, slots); });
 }
 
 // A sprite frame of the level tiles: 0 to 3.
-Value TileFrame(kzl::Scope& w, const Value& frame) { return fn::clamp(w, frame, 0, 3); }
+Value LevelTileFrame(kzl::Scope& w, const Value& frame) { return fn::clamp(w, frame, 0, 3); }
 
 }  // namespace
 
 TaggedValue& kzl_Script_lightui_create_checkbox(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                 TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_checkbox");
-    return Return(result, CreateFromArguments(s, "kzl_Script_lightui_create_checkbox", objects::obj_lightui_checkbox,
-                                              Link::kParentAndChild, argc, args,
-                                              {var::_x, var::_y, var::_state, var::_t, var::_id, var::_cb}));
+    return Return(result,
+                  CreateWidgetFromArguments(s, "kzl_Script_lightui_create_checkbox", objects::obj_lightui_checkbox,
+                                            WidgetLink::kParentAndChild, argc, args,
+                                            {var::_x, var::_y, var::_state, var::_t, var::_id, var::_cb}));
 }
 
 TaggedValue& kzl_Script_lightui_create_container(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                  TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_container");
     const auto set = [&](kzl::Scope& w) {
-        SetFromArguments(w, argc, args, {var::_x, var::_y, var::_w, var::_h}, kzl::Argument);
+        SetWidgetFromArguments(w, argc, args, {var::_x, var::_y, var::_w, var::_h}, kzl::Argument);
     };
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_container", objects::obj_lightui_container,
-                                       Link::kParentAndChild, set));
+                                       WidgetLink::kParentAndChild, set));
 }
 
 TaggedValue& kzl_Script_lightui_create_icon_button(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                    TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_icon_button");
     const auto set = [&](kzl::Scope& w) {
-        SetFromArguments(w, argc, args, {var::_x, var::_y, var::_sprite, var::_index, var::_id, var::_cb});
+        SetWidgetFromArguments(w, argc, args, {var::_x, var::_y, var::_sprite, var::_index, var::_id, var::_cb});
     };
     const auto after = [](kzl::Scope& w) {
         w.Self(var::_w) = fn::sprite_get_width(w, w.Self(var::_sprite));
         w.Self(var::_h) = fn::sprite_get_height(w, w.Self(var::_sprite));
     };
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_icon_button", objects::obj_lightui_icon_button,
-                                       Link::kParentAndChild, set, after));
+                                       WidgetLink::kParentAndChild, set, after));
 }
 
 TaggedValue& kzl_Script_lightui_create_label(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                              TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_label");
-    return Return(result,
-                  CreateFromArguments(s, "kzl_Script_lightui_create_label", objects::obj_lightui_label,
-                                      Link::kParentAndChild, argc, args, {var::_x, var::_y, var::_t, var::_font}));
+    return Return(result, CreateWidgetFromArguments(s, "kzl_Script_lightui_create_label", objects::obj_lightui_label,
+                                                    WidgetLink::kParentAndChild, argc, args,
+                                                    {var::_x, var::_y, var::_t, var::_font}));
 }
 
 TaggedValue& kzl_Script_lightui_create_label_right_align(CInstance* self, CInstance* other, TaggedValue& result,
                                                          int argc, TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_label_right_align");
-    return Return(result, CreateFromArguments(s, "kzl_Script_lightui_create_label_right_align",
-                                              objects::obj_lightui_label_right_align, Link::kParentAndChild, argc, args,
-                                              {var::_x, var::_y, var::_t}));
+    return Return(result, CreateWidgetFromArguments(s, "kzl_Script_lightui_create_label_right_align",
+                                                    objects::obj_lightui_label_right_align, WidgetLink::kParentAndChild,
+                                                    argc, args, {var::_x, var::_y, var::_t}));
 }
 
 TaggedValue& kzl_Script_lightui_create_level_button(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -117,14 +119,14 @@ TaggedValue& kzl_Script_lightui_create_level_button(CInstance* self, CInstance* 
     const auto set = [&](kzl::Scope& w) {
         w.Self(var::_x) = Widget_Argument(argc, args, 0);
         w.Self(var::_y) = Widget_Argument(argc, args, 1);
-        w.Self(var::_index) = TileFrame(w, Widget_Argument(argc, args, 2));
+        w.Self(var::_index) = LevelTileFrame(w, Widget_Argument(argc, args, 2));
         w.Self(var::_active) = Widget_Argument(argc, args, 3) ? 0 : 1;
         w.Self(var::_t) = Widget_Argument(argc, args, 4);
         w.Self(var::_id) = Widget_Argument(argc, args, 5);
         w.Self(var::_cb) = Widget_Argument(argc, args, 6);
     };
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_level_button", objects::obj_lightui_level_button,
-                                       Link::kParentAndChild, set));
+                                       WidgetLink::kParentAndChild, set));
 }
 
 TaggedValue& kzl_Script_lightui_create_level_complete_badge(CInstance* self, CInstance* other, TaggedValue& result,
@@ -133,19 +135,19 @@ TaggedValue& kzl_Script_lightui_create_level_complete_badge(CInstance* self, CIn
     const auto set = [&](kzl::Scope& w) {
         w.Self(var::_x) = Widget_Argument(argc, args, 0);
         w.Self(var::_y) = Widget_Argument(argc, args, 1);
-        w.Self(var::_index) = TileFrame(w, Widget_Argument(argc, args, 2));
+        w.Self(var::_index) = LevelTileFrame(w, Widget_Argument(argc, args, 2));
         w.Self(var::_t) = Widget_Argument(argc, args, 3);
     };
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_level_complete_badge",
-                                       objects::obj_lightui_level_complete_badge, Link::kParentAndChild, set));
+                                       objects::obj_lightui_level_complete_badge, WidgetLink::kParentAndChild, set));
 }
 
 TaggedValue& kzl_Script_lightui_create_menu_button(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                    TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_menu_button");
-    return Return(result, CreateFromArguments(s, "kzl_Script_lightui_create_menu_button",
-                                              objects::obj_lightui_menu_button, Link::kParentAndChild, argc, args,
-                                              {var::_x, var::_y, var::_w, var::_t, var::_id, var::_cb}));
+    return Return(result, CreateWidgetFromArguments(s, "kzl_Script_lightui_create_menu_button",
+                                                    objects::obj_lightui_menu_button, WidgetLink::kParentAndChild, argc,
+                                                    args, {var::_x, var::_y, var::_w, var::_t, var::_id, var::_cb}));
 }
 
 // A caller without pages yet starts its `_panels` array with this one.
@@ -170,7 +172,7 @@ TaggedValue& kzl_Script_lightui_create_panel_container(CInstance* self, CInstanc
     kzl::Scope s(self, other, "kzl_Script_lightui_create_panel_container");
     const auto nothing = [](kzl::Scope&) {};
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_panel_container",
-                                       objects::obj_lightui_panel_container, Link::kParentOnly, nothing));
+                                       objects::obj_lightui_panel_container, WidgetLink::kParentOnly, nothing));
 }
 
 // The group rule: a radio made selected deselects every other radio of its `_id`, whatever their parents.
@@ -178,7 +180,8 @@ TaggedValue& kzl_Script_lightui_create_radio(CInstance* self, CInstance* other, 
                                              TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_radio");
     const auto set = [&](kzl::Scope& w) {
-        SetFromArguments(w, argc, args, {var::_x, var::_y, var::_state, var::_t, var::_value, var::_id, var::_cb});
+        SetWidgetFromArguments(w, argc, args,
+                               {var::_x, var::_y, var::_state, var::_t, var::_value, var::_id, var::_cb});
     };
     const auto after = [](kzl::Scope& w) {
         if (Value(w.Self(var::_state)) != 1) return;
@@ -190,15 +193,16 @@ TaggedValue& kzl_Script_lightui_create_radio(CInstance* self, CInstance* other, 
         });
     };
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_radio", objects::obj_lightui_radio,
-                                       Link::kParentAndChild, set, after));
+                                       WidgetLink::kParentAndChild, set, after));
 }
 
 TaggedValue& kzl_Script_lightui_create_scroll_box(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                   TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_scroll_box");
-    return Return(result, CreateFromArguments(s, "kzl_Script_lightui_create_scroll_box",
-                                              objects::obj_lightui_scroll_box, Link::kParentOnly, argc, args,
-                                              {var::_x_offset, var::_y_offset, var::_w, var::_h, var::_scroll_step}));
+    return Return(result,
+                  CreateWidgetFromArguments(s, "kzl_Script_lightui_create_scroll_box", objects::obj_lightui_scroll_box,
+                                            WidgetLink::kParentOnly, argc, args,
+                                            {var::_x_offset, var::_y_offset, var::_w, var::_h, var::_scroll_step}));
 }
 
 TaggedValue& kzl_Script_lightui_create_slider(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -214,15 +218,15 @@ TaggedValue& kzl_Script_lightui_create_slider(CInstance* self, CInstance* other,
         w.Self(var::_cb) = Widget_Argument(argc, args, 5);
     };
     return Return(result, CreateWidget(s, "kzl_Script_lightui_create_slider", objects::obj_lightui_slider,
-                                       Link::kParentAndChild, set));
+                                       WidgetLink::kParentAndChild, set));
 }
 
 TaggedValue& kzl_Script_lightui_create_toggle(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_lightui_create_toggle");
-    return Return(result, CreateFromArguments(s, "kzl_Script_lightui_create_toggle", objects::obj_lightui_toggle,
-                                              Link::kParentAndChild, argc, args,
-                                              {var::_x, var::_y, var::_state, var::_id, var::_cb}));
+    return Return(result, CreateWidgetFromArguments(s, "kzl_Script_lightui_create_toggle", objects::obj_lightui_toggle,
+                                                    WidgetLink::kParentAndChild, argc, args,
+                                                    {var::_x, var::_y, var::_state, var::_id, var::_cb}));
 }
 
 TaggedValue& kzl_Script_lightui_create_window(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -230,8 +234,8 @@ TaggedValue& kzl_Script_lightui_create_window(CInstance* self, CInstance* other,
     kzl::Scope s(self, other, "kzl_Script_lightui_create_window");
     const auto set = [&](kzl::Scope& w) {
         w.Self(var::_id) = "";
-        SetFromArguments(w, argc, args, {var::_x, var::_y, var::_w, var::_h, var::_t, var::_o}, kzl::Argument);
+        SetWidgetFromArguments(w, argc, args, {var::_x, var::_y, var::_w, var::_h, var::_t, var::_o}, kzl::Argument);
     };
-    return Return(result,
-                  CreateWidget(s, "kzl_Script_lightui_create_window", objects::obj_lightui_window, Link::kNone, set));
+    return Return(result, CreateWidget(s, "kzl_Script_lightui_create_window", objects::obj_lightui_window,
+                                       WidgetLink::kNone, set));
 }

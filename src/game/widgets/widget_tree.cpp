@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/units/unit_member.h"
@@ -15,9 +16,8 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kCentred = -4;
-constexpr int kWhite = 16777215;
-constexpr double kHoverScale = 1.05;
+constexpr int kCentredWidget = -4;
+constexpr double kHoveredWidgetScale = 1.05;
 
 // The toolkit's objects in the order they are destroyed.
 constexpr int kWidgetObjects[] = {
@@ -32,8 +32,9 @@ constexpr int kWidgetObjects[] = {
 };
 
 // One axis of the place: centred in the parent (rounded, halves to even) or the parent's place plus the offset.
-Value Placed(kzl::Scope& s, const Value& offset, const Value& parentPlace, const Value& parentSize, const Value& size) {
-    if (offset == kCentred) return fn::round(s, parentPlace + (parentSize - size) / 2);
+Value WidgetAxisPlace(kzl::Scope& s, const Value& offset, const Value& parentPlace, const Value& parentSize,
+                      const Value& size) {
+    if (offset == kCentredWidget) return fn::round(s, parentPlace + (parentSize - size) / 2);
     return parentPlace + offset;
 }
 
@@ -79,9 +80,9 @@ TaggedValue& kzl_Script_lightui_object_positioning(CInstance* self, CInstance* o
     if (parent == Value()) return result;
     s.SetVar(builtin_var::visible, kzl::TargetVar(parent, builtin_var::visible));
     s.Self(var::button_x) =
-        Placed(s, s.Self(var::_x), Member(parent, var::_x), Member(parent, var::_w), s.Self(var::_w));
+        WidgetAxisPlace(s, s.Self(var::_x), Member(parent, var::_x), Member(parent, var::_w), s.Self(var::_w));
     s.Self(var::button_y) =
-        Placed(s, s.Self(var::_y), Member(parent, var::_y), Member(parent, var::_h), s.Self(var::_h));
+        WidgetAxisPlace(s, s.Self(var::_y), Member(parent, var::_y), Member(parent, var::_h), s.Self(var::_h));
     return result;
 }
 
@@ -104,8 +105,8 @@ TaggedValue& kzl_Script_lightuiHighLight(CInstance* self, CInstance* other, Tagg
     Return(result, 0);
     if (Value(s.Self(var::_hover))) {
         s.SetVar(builtin_var::image_blend, kWhite);
-        s.SetVar(builtin_var::image_xscale, kHoverScale);
-        s.SetVar(builtin_var::image_yscale, kHoverScale);
+        s.SetVar(builtin_var::image_xscale, kHoveredWidgetScale);
+        s.SetVar(builtin_var::image_yscale, kHoveredWidgetScale);
     } else {
         s.SetVar(builtin_var::image_blend, fn::make_colour_rgb(s, 200, 200, 200));
         s.SetVar(builtin_var::image_xscale, 1);
