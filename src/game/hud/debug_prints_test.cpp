@@ -214,6 +214,15 @@ TEST_F(DebugPrints, AMissingFirstArgumentRaisesTheArgumentError) {
     }
 }
 
+// Game code calls these scripts by their names, which no built-in of the runtime may take.
+TEST_F(DebugPrints, NoBuiltinShadowsTheDumpsNames) {
+    for (const char* name : {"array_print", "ds_list_print", "ds_map_print", "ds_grid_print", "scr_string_pad_right",
+                             "scr_string_trim_right"}) {
+        int32_t id = -1;
+        EXPECT_FALSE(Function_Find(name, id)) << name;
+    }
+}
+
 // The data-structure operations report the missing structure; the dumps go on with what they answer and end.
 TEST_F(DebugPrints, AHandleThatNamesNoStructureEndsTheDumpWithoutEntries) {
     for (CompiledScript script :
