@@ -44,7 +44,7 @@ Value PadWithBlanks(kzl::Scope& s, const Value& text, const Value& width) {
 namespace {
 
 // A string is never 0 here: comparing one that holds no number with 0 would raise a conversion error.
-bool IsZero(const Value& cell) { return cell.Raw()->kind != VALUE_STRING && cell == 0; }
+bool IsZero(const Value& cell) { return !IsText(cell) && cell == 0; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // What the debug dumps share: where their lines go, and the table that both grid dumps write.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/game_code.h"
@@ -12,9 +13,15 @@ inline kzl::Value OptionalArgument(int argc, TaggedValue** args, int n, const kz
     return n < argc ? kzl::Argument(argc, args, n) : otherwise;
 }
 
+// Whether the value is a text (its kind with the flag bits masked off).
+inline bool IsText(const kzl::Value& v) { return (v.Raw()->kind & VALUE_KIND_MASK) == VALUE_STRING; }
+
 // A size a data-structure or array operation answered, as the count a loop runs to: the undefined that answers a
 // handle naming no structure (after the operation's own error) counts as none, so the dump goes on and ends.
-inline kzl::Value CountOf(const kzl::Value& size) { return size.Raw()->kind == VALUE_REAL ? size : kzl::Value(0); }
+inline kzl::Value CountOf(const kzl::Value& size) {
+    const uint32_t kind = size.Raw()->kind & VALUE_KIND_MASK;
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 ? size : kzl::Value(0);
+}
 
 // The lines of one dump: appended to the text file of the save area that a name other than "" names, else passed
 // to the debug console one message each. A file that does not open (a name outside the save area, no free

@@ -67,7 +67,7 @@ constexpr WeightCode kWeightCodes[] = {
 
 // A text cell matches no code (comparing one that holds no number would raise a conversion error).
 const WeightCode* FindWeightCode(const Value& cell) {
-    if (cell.Raw()->kind == VALUE_STRING) return nullptr;
+    if (hud::IsText(cell)) return nullptr;
     for (const WeightCode& code : kWeightCodes) {
         if (cell == static_cast<double>(code.value)) return &code;
     }
