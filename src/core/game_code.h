@@ -317,6 +317,20 @@ Value CallScript(Scope& s, CompiledScript script, const A&... args) {
     return result;
 }
 
+// a div b, the language's whole division: both operands are truncated toward zero to 64-bit integers, and so is
+// the quotient. A divisor of 0 raises the runtime's "Divide by zero" and gives 0; the one quotient 64 bits cannot
+// hold (the smallest number divided by -1) wraps to the smallest number.
+inline Value Div(const Value& a, const Value& b) {
+    const int64_t divisor = b.Int64();
+    if (divisor == 0) {
+        Error_Raise("Divide by zero");
+        return Value::Int64(0);
+    }
+    const int64_t dividend = a.Int64();
+    if (divisor == -1) return Value::Int64(static_cast<int64_t>(0 - static_cast<uint64_t>(dividend)));
+    return Value::Int64(dividend / divisor);
+}
+
 // Cell index of an array value, raising the runtime's index errors (undefined when the cell does not exist).
 inline Value Element(const Value& array, int32_t index) {
     const TaggedValue* cell = Value_ArrayElement2D(const_cast<TaggedValue*>(array.Raw()), index);

@@ -1,12 +1,15 @@
 // The hud area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/hud/debug_grid_displays.h"
+#include "game/hud/debug_prints.h"
 #include "game/hud/hud_stand_ins.h"
 #include "game/hud/shape_drawing.h"
 #include "game/hud/sprite_text_drawing.h"
 
 std::span<const CompiledFunction> HudLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
+        // The drawing helpers.
         SCRIPT_ROW(kzl_Script_DrawHealthbarCircular),
         SCRIPT_ROW(kzl_Script_DrawPie),
         SCRIPT_ROW(kzl_Script_DrawLineDashed),
@@ -16,6 +19,17 @@ std::span<const CompiledFunction> HudLink_Rows() {
         SCRIPT_ROW(kzl_Script_DrawTextShadow),
         SCRIPT_ROW(kzl_Script_ShowTooltip),
         SCRIPT_ROW(kzl_Script_DrawSpriteClipExt),
+        // The debug dumps and grid displays.
+        SCRIPT_ROW(kzl_Script_array_print),
+        SCRIPT_ROW(kzl_Script_ds_list_print),
+        SCRIPT_ROW(kzl_Script_ds_map_print),
+        SCRIPT_ROW(kzl_Script_ds_grid_print),
+        SCRIPT_ROW(kzl_Script_scr_string_pad_right),
+        SCRIPT_ROW(kzl_Script_scr_string_trim_right),
+        SCRIPT_ROW(kzl_Script_DisplayGrid),
+        SCRIPT_ROW(kzl_Script_DisplayBlockGrid),
+        SCRIPT_ROW(kzl_Script_DisplayWeightGrid),
+        SCRIPT_ROW(kzl_Script_DisplayDebugWeightGrid),
         // Stand-ins until the scripts are written (hud_stand_ins.h).
         SCRIPT_ROW(kzl_Script_UStateToStr),
         SCRIPT_ROW(kzl_Script_InventoryAddToken),

@@ -1,6 +1,7 @@
 // For tests of game scripts whose effect is a sequence of built-in calls (drawing, above all): while a recorder
 // lives, the named built-ins only write down each call as "name(arg, ...)" (numbers in their shortest form, texts in
-// double quotes) and answer undefined; the real routines come back when it goes.
+// double quotes) and answer undefined; the real routines come back when it goes. Built-ins it is told to pass on
+// are written down the same way and then run their real routines, for code that reads back the state they set.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,8 +23,21 @@ namespace game_testing {
 
 class BuiltinRecorder {
 public:
-    explicit BuiltinRecorder(std::initializer_list<const char*> names) {
+    explicit BuiltinRecorder(std::initializer_list<const char*> names,
+                             std::initializer_list<const char*> passedOn = {}) {
         for (const char* name : names) m_replaced.Replace(name, Record);
+        for (const char* name : passedOn) {
+            int32_t id = -1;
+            const char* entryName = nullptr;
+            BuiltinRoutine real = nullptr;
+            int32_t count = 0;
+            if (!(Function_Find(name, id) && Function_Get(id, entryName, real, count))) {
+                ADD_FAILURE() << "no built-in " << name;
+                continue;
+            }
+            m_passedOn.emplace(name, real);
+            m_replaced.Replace(name, Record);
+        }
         Active() = this;
     }
     BuiltinRecorder(const BuiltinRecorder&) = delete;
@@ -47,14 +62,17 @@ private:
         return number;
     }
 
-    static void Record(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    static void Record(TaggedValue& result, CInstance* self, CInstance* other, int argc, TaggedValue* args) {
         std::string call = std::string(Function_Current()->name) + "(";
         for (int i = 0; i < argc; ++i) call += (i > 0 ? ", " : "") + Format(args[i]);
         Active()->m_calls.push_back(call + ")");
         Value_InitUndefined(&result);
+        const auto real = Active()->m_passedOn.find(Function_Current()->name);
+        if (real != Active()->m_passedOn.end()) real->second(result, self, other, argc, args);
     }
 
     ReplacedBuiltins m_replaced;
+    std::map<std::string, BuiltinRoutine> m_passedOn;
     std::vector<std::string> m_calls;
 };
 
