@@ -1,10 +1,23 @@
 // The widgets area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/widgets/easing_curves.h"
+#include "game/widgets/interface_helpers.h"
+#include "game/widgets/keyboard_keys.h"
 #include "game/widgets/widgets_stand_ins.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
+        // Interface helpers and easing curves.
+        SCRIPT_ROW(kzl_Script_adjust_view),
+        SCRIPT_ROW(kzl_Script_dpi),
+        SCRIPT_ROW(kzl_Script_ease_in),
+        SCRIPT_ROW(kzl_Script_get_ease),
+        SCRIPT_ROW(kzl_Script_in_bounds),
+        SCRIPT_ROW(kzl_Script_in_rectangle),
+        // The on-screen keyboard's keys.
+        SCRIPT_ROW(kzl_Script_key_button),
+        SCRIPT_ROW(kzl_Script_open_keyboard),
         // Stand-ins until the scripts are written (widgets_stand_ins.h).
         SCRIPT_ROW(kzl_Script_vstick_init),
         SCRIPT_ROW(kzl_Script_vstick_step),
