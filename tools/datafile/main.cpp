@@ -44,14 +44,15 @@ std::string IndexNamespace(const char* space, const Slots& slots, NameOf nameOf)
 void WriteAssetIndices(const datafile::Manifest& manifest, const std::string& path) {
     const auto named = [](const auto& slot) -> const std::string* { return slot ? &slot->name : nullptr; };
     std::string text =
-        "// Made by the datafile command from the assets manifest: the index of each object, sprite, sound and room\n"
-        "// under its name in the manifest.\n"
+        "// Made by the datafile command from the assets manifest: the index of each object, sprite, sound, room and\n"
+        "// script under its name in the manifest.\n"
         "#pragma once\n";
     text += IndexNamespace("objects", manifest.objects, named);
     text += IndexNamespace("sprites", manifest.sprites, named);
     text += IndexNamespace("sounds", manifest.sounds, named);
     text += IndexNamespace("rooms", manifest.rooms,
                            [](const datafile::RoomInfo& room) { return room.present ? &room.name : nullptr; });
+    text += IndexNamespace("scripts", manifest.scripts, named);
     WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 

@@ -198,6 +198,8 @@ protected:
         core_testing::RegisterOnce("gamepad_is_connected", Gamepad_Register);
         core_testing::RegisterOnce("keyboard_get_numlock", [] { Function_AddGroup(SystemInputBuiltins()); });
         core_testing::RegisterOnce("room_goto", [] { Function_AddGroup(GameBuiltins()); });
+        core_testing::RegisterOnce("script_execute", [] { Function_AddGroup(ScriptBuiltins()); });
+        core_testing::RegisterOnce("sound_exists", [] { Function_AddGroup(SoundResourceBuiltins()); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{

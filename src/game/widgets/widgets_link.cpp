@@ -4,6 +4,8 @@
 #include "game/widgets/easing_curves.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
+#include "game/widgets/tagged_text_box.h"
+#include "game/widgets/tagged_text_layout.h"
 #include "game/widgets/widgets_stand_ins.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
@@ -18,6 +20,21 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         // The on-screen keyboard's keys.
         SCRIPT_ROW(kzl_Script_key_button),
         SCRIPT_ROW(kzl_Script_open_keyboard),
+        // The tagged text box.
+        SCRIPT_ROW(kzl_Script_ctb_add_text),
+        SCRIPT_ROW(kzl_Script_ctb_parse_text),
+        SCRIPT_ROW(kzl_Script_ctb_create),
+        SCRIPT_ROW(kzl_Script_ctb_add_color),
+        SCRIPT_ROW(kzl_Script_ctb_add_font),
+        SCRIPT_ROW(kzl_Script_ctb_add_sound),
+        SCRIPT_ROW(kzl_Script_ctb_add_command),
+        SCRIPT_ROW(kzl_Script_ctb_set_key),
+        SCRIPT_ROW(kzl_Script_ctb_set_padding),
+        SCRIPT_ROW(kzl_Script_ctb_update),
+        SCRIPT_ROW(kzl_Script_ctb_cmd_speed),
+        SCRIPT_ROW(kzl_Script_ctb_cmd_sound),
+        SCRIPT_ROW(kzl_Script_ctb_cmd_pause),
+        SCRIPT_ROW(kzl_Script_cbt_destroy),
         // Stand-ins until the scripts are written (widgets_stand_ins.h).
         SCRIPT_ROW(kzl_Script_vstick_init),
         SCRIPT_ROW(kzl_Script_vstick_step),
