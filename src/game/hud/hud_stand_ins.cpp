@@ -35,20 +35,6 @@ TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValu
 }
 
 [[gnu::weak]]
-TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other, TaggedValue& result, int,
-                                              TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_DrawHealthbarCircular");
-    return kzl::Return(result, 0);
-}
-
-[[gnu::weak]]
-TaggedValue& kzl_Script_DrawSpriteOutline(CInstance* self, CInstance* other, TaggedValue& result, int,
-                                          TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_DrawSpriteOutline");
-    return kzl::Return(result, 0);
-}
-
-[[gnu::weak]]
 TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                         TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_DrawSetColorExt");

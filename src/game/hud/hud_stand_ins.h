@@ -1,4 +1,4 @@
-// Stand-ins for the HUD's scripts that other areas already call (state names, the frame-rate line, drawing helpers,
+// Stand-ins for the HUD's scripts that other areas already call (state names, the frame-rate line, the colour shade,
 // inventory tokens), each under the script's own name and answering the neutral value until it is written.
 #pragma once
 
@@ -17,16 +17,6 @@ TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, Tagged
 // DisplayFps(): draws the frame-rate line from the frame-rate object's variables. Answers 0 and draws nothing.
 TaggedValue& kzl_Script_DisplayFps(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args);
-
-// DrawHealthbarCircular(x, y, radius, start angle, percent, sprite): a ring filled to the percentage. Answers 0 and
-// draws nothing.
-TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                              TaggedValue** args);
-
-// DrawSpriteOutline(sprite, frame, x, y, xscale, yscale, angle, blend, alpha, outline colour, width): a sprite
-// with an outline round it. Answers 0 and draws nothing.
-TaggedValue& kzl_Script_DrawSpriteOutline(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                          TaggedValue** args);
 
 // DrawSetColorExt(colour, percent): the colour brightened or darkened by the percentage. Answers the colour
 // unchanged.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -56,5 +57,18 @@ private:
     ReplacedBuiltins m_replaced;
     std::vector<std::string> m_calls;
 };
+
+// The arguments of a recorded call as numbers, for calls whose figures are compared within a tolerance (a text
+// argument reads as 0; one that holds ", " would split).
+inline std::vector<double> Arguments(const std::string& call) {
+    std::vector<double> numbers;
+    size_t at = call.find('(') + 1;
+    while (at < call.size() && call[at] != ')') {
+        numbers.push_back(std::strtod(call.c_str() + at, nullptr));
+        const size_t comma = call.find(", ", at);
+        at = comma == std::string::npos ? call.size() : comma + 2;
+    }
+    return numbers;
+}
 
 }  // namespace game_testing

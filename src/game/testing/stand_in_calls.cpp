@@ -44,20 +44,6 @@ using game_testing::StandInCalls;
 // The doubles: each writes its call down and answers as its stand-in does (the colour helper its colour, the others
 // 0).
 
-TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                              TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_DrawHealthbarCircular");
-    StandInCalls::Keep(kzl_Script_DrawHealthbarCircular, argc, args);
-    return kzl::Return(result, 0);
-}
-
-TaggedValue& kzl_Script_DrawSpriteOutline(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                          TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_DrawSpriteOutline");
-    StandInCalls::Keep(kzl_Script_DrawSpriteOutline, argc, args);
-    return kzl::Return(result, 0);
-}
-
 TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                         TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_DrawSetColorExt");

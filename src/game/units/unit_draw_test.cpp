@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
 #include "game/hud/hud_stand_ins.h"
@@ -29,12 +32,32 @@ class Drawing {
 public:
     Drawing()
         : m_recorder({"draw_sprite_ext", "draw_set_colour", "draw_set_alpha", "draw_rectangle", "draw_line",
-                      "draw_text", "draw_line_color", "draw_set_font", "draw_set_halign", "draw_set_valign"}) {}
+                      "draw_text", "draw_line_color", "draw_set_font", "draw_set_halign", "draw_set_valign",
+                      "draw_primitive_begin_texture", "draw_vertex_texture"}) {}
     std::vector<std::string> Take() { return m_recorder.Take(); }
 
 private:
     game_testing::BuiltinRecorder m_recorder;
 };
+
+// The idle ring's calls of a recording: the strip's start and its vertices.
+std::vector<std::string> Ring(const std::vector<std::string>& calls) {
+    std::vector<std::string> ring;
+    for (const std::string& call : calls) {
+        if (call.starts_with("draw_primitive_begin_texture(") || call.starts_with("draw_vertex_texture(")) {
+            ring.push_back(call);
+        }
+    }
+    return ring;
+}
+
+std::string Number(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", x);
+    return text;
+}
+
+double Texture(int sprite) { return core_testing::Call("sprite_get_texture", {sprite, 0}).v.real; }
 
 // Only the sprite draws of a recording.
 std::vector<std::string> Sprites(const std::vector<std::string>& calls) {
@@ -106,8 +129,16 @@ protected:
         return sprite;
     }
 
-    WrittenSprites sprites{SpriteStrip{2, 2, std::vector<uint32_t>(kDustFrames, 0xFFFFFFFFu)},
-                           {Sprite("spr_unit", 1), Sprite("spr_other", 1), Sprite("spr_dust", kDustFrames)}};
+    // The sprites, and the idle ring's texture in its own place.
+    static std::vector<std::optional<datafile::SpriteInfo>> SpriteTable() {
+        std::vector<std::optional<datafile::SpriteInfo>> sprites = {Sprite("spr_unit", 1), Sprite("spr_other", 1),
+                                                                    Sprite("spr_dust", kDustFrames)};
+        sprites.resize(unit_draw::kIdleRingSprite + 1);
+        sprites.back() = Sprite("spr_ring", 1);
+        return sprites;
+    }
+
+    WrittenSprites sprites{SpriteStrip{2, 2, std::vector<uint32_t>(kDustFrames, 0xFFFFFFFFu)}, SpriteTable()};
     InstanceWorld world{var::kSlotCount};
     int32_t unitObject = 0;
     CInstance* unit = nullptr;
@@ -210,18 +241,20 @@ TEST_F(UnitDrawTest, TheIdleRingShowsTheLastSevenAndAHalfSecondsOfTheCountdown) 
         {"idle play off", 300, 0, 0, 0, false}, {"alarm 375", 375, 0, 0, 1, false},
     };
     for (const auto& c : cases) {
-        standIns.Clear();
         unit->alarms[1] = c.alarm;
         Global(var::IsGameTrainMode) = c.trainMode;
         Global(var::CfgIdlePlay) = c.idlePlay;
         Var(var::_PlayerIsDoomed) = c.doomed;
-        Draw();
+        const std::vector<std::string> ring = Ring(Draw());
         if (c.ring) {
-            EXPECT_EQ(standIns.Of(kzl_Script_DrawHealthbarCircular),
-                      (std::vector<std::vector<double>>{{116, 216, 30, 270, 80, unit_draw::kIdleRingSprite}}))
-                << c.what;
+            // 80 percent left: a strip of 125 vertices starting straight down from (116, 216), on a ring 30 pixels
+            // round as thick as the ring's 32-pixel texture.
+            ASSERT_EQ(ring.size(), 126u) << c.what;
+            EXPECT_EQ(ring[0], "draw_primitive_begin_texture(5, " + Number(Texture(unit_draw::kIdleRingSprite)) + ")");
+            EXPECT_EQ(ring[1], "draw_vertex_texture(116, 230, 0, 0)");
+            EXPECT_EQ(ring[2], "draw_vertex_texture(116, 262, 1, 1)");
         } else {
-            EXPECT_TRUE(standIns.Of(kzl_Script_DrawHealthbarCircular).empty()) << c.what;
+            EXPECT_TRUE(ring.empty()) << c.what;
         }
     }
 }
@@ -229,16 +262,18 @@ TEST_F(UnitDrawTest, TheIdleRingShowsTheLastSevenAndAHalfSecondsOfTheCountdown) 
 TEST_F(UnitDrawTest, APowerUpOutlinesThePlayersAnimalInItsColourUntilItIsDoomed) {
     MakePlayer();
     Var(var::_PlayerPowerupColor) = 255;
-    EXPECT_TRUE(Sprites(Draw()).empty());
-    EXPECT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline),
-              (std::vector<std::vector<double>>{{0, 0, 100, 200, 1, 1, 0, kWhite, 1, 255, 2}}));
+    // Four copies 2 pixels out, fogged in the outline colour, under the body.
+    EXPECT_EQ(Sprites(Draw()), (std::vector<std::string>{"draw_sprite_ext(0, 0, 98, 200, 1, 1, 0, 16777215, 1)",
+                                                         "draw_sprite_ext(0, 0, 102, 200, 1, 1, 0, 16777215, 1)",
+                                                         "draw_sprite_ext(0, 0, 100, 198, 1, 1, 0, 16777215, 1)",
+                                                         "draw_sprite_ext(0, 0, 100, 202, 1, 1, 0, 16777215, 1)",
+                                                         "draw_sprite_ext(0, 0, 100, 200, 1, 1, 0, 16777215, 1)"}));
     ASSERT_EQ(standIns.Of(kzl_Script_DrawSetColorExt).size(), 1u);
     EXPECT_EQ(standIns.Of(kzl_Script_DrawSetColorExt)[0][0], 255);
     EXPECT_GE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], -6);
     EXPECT_LE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], 6);
     Var(var::_PlayerIsDoomed) = 1;
-    EXPECT_EQ(Sprites(Draw()).size(), 1u);
-    EXPECT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline).size(), 1u);
+    EXPECT_EQ(Sprites(Draw()), (std::vector<std::string>{"draw_sprite_ext(0, 0, 100, 200, 1, 1, 0, 16777215, 1)"}));
 }
 
 TEST_F(UnitDrawTest, NothingIsDrawnWhileTheUnitSitsInItsNest) {
@@ -250,7 +285,6 @@ TEST_F(UnitDrawTest, NothingIsDrawnWhileTheUnitSitsInItsNest) {
     unit->alarms[1] = 300;
     Var(var::_SignalNPCAtNest) = 1;
     EXPECT_TRUE(Draw().empty());
-    EXPECT_TRUE(standIns.Of(kzl_Script_DrawHealthbarCircular).empty());
     EXPECT_EQ(Get(var::_ImageIndexDust), 0);
 }
 

@@ -6,6 +6,9 @@
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
+#include "game/widgets/widget_creation.h"
+#include "game/widgets/widget_objects.h"
+#include "game/widgets/widget_tree.h"
 #include "game/widgets/widgets_stand_ins.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
@@ -35,6 +38,45 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ctb_cmd_sound),
         SCRIPT_ROW(kzl_Script_ctb_cmd_pause),
         SCRIPT_ROW(kzl_Script_cbt_destroy),
+        // The widget tree: its scripts, the creation scripts and each widget object's Pre-create.
+        SCRIPT_ROW(kzl_Script_lightui_add_child),
+        SCRIPT_ROW(kzl_Script_lightui_destroy_instances),
+        SCRIPT_ROW(kzl_Script_lightui_object_hover),
+        SCRIPT_ROW(kzl_Script_lightui_object_positioning),
+        SCRIPT_ROW(kzl_Script_lightui_set_font_color),
+        SCRIPT_ROW(kzl_Script_lightui_set_text),
+        SCRIPT_ROW(kzl_Script_lightuiHighLight),
+        SCRIPT_ROW(kzl_Script_lightui_create_checkbox),
+        SCRIPT_ROW(kzl_Script_lightui_create_container),
+        SCRIPT_ROW(kzl_Script_lightui_create_icon_button),
+        SCRIPT_ROW(kzl_Script_lightui_create_label),
+        SCRIPT_ROW(kzl_Script_lightui_create_label_right_align),
+        SCRIPT_ROW(kzl_Script_lightui_create_level_button),
+        SCRIPT_ROW(kzl_Script_lightui_create_level_complete_badge),
+        SCRIPT_ROW(kzl_Script_lightui_create_menu_button),
+        SCRIPT_ROW(kzl_Script_lightui_create_panel),
+        SCRIPT_ROW(kzl_Script_lightui_create_panel_container),
+        SCRIPT_ROW(kzl_Script_lightui_create_radio),
+        SCRIPT_ROW(kzl_Script_lightui_create_scroll_box),
+        SCRIPT_ROW(kzl_Script_lightui_create_slider),
+        SCRIPT_ROW(kzl_Script_lightui_create_toggle),
+        SCRIPT_ROW(kzl_Script_lightui_create_window),
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_icon_button_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_right_align_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_button_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_menu_button_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_dummy_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_PreCreate_0),
+        CODE_ROW(kzl_Object_obj_lightui_window_PreCreate_0),
         // Stand-ins until the scripts are written (widgets_stand_ins.h).
         SCRIPT_ROW(kzl_Script_vstick_init),
         SCRIPT_ROW(kzl_Script_vstick_step),
