@@ -5,5 +5,6 @@
 constexpr int kNoone = -4;
 
 constexpr int kWhite = 0xFFFFFF;
+constexpr int kBlack = 0x000000;
 constexpr int kGreen = 0x00FF00;
 constexpr int kDarkRed = 0x000080;

@@ -232,7 +232,7 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
     const std::map<int32_t, int32_t> frames = {
         {0, 12},  {1, 9},   {6, 2},   {7, 3},   {10, 6},  {104, 21}, {147, 12}, {155, 15}, {156, 13},
         {157, 14}, {171, 14}, {179, 12}, {188, 13}, {195, 10}, {196, 7}, {198, 5},  {212, 14}, {218, 13},
-        {233, 2}, {242, 4},  {254, 4},  {255, 35}, {256, 4},  {265, 7},  {274, 3},  {279, 2},  {298, 9}};
+        {233, 2}, {242, 4},  {254, 4},  {255, 35}, {256, 4},  {265, 7},  {274, 3},  {276, 2},  {279, 2},  {298, 9}};
     for (const auto& [sprite, count] : frames) EXPECT_GE(game.sprites[sprite]->frames, count) << sprite;
     // Unit sheets: origin at the top-left corner, whole cells.
     for (int32_t unit : {0, 88, 147, 151, 179, 189, 204, 242}) {
@@ -241,6 +241,12 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
         EXPECT_EQ(s.yOrigin, 0) << unit;
         EXPECT_EQ(s.width % 32, 0) << unit;
         EXPECT_EQ(s.height % 32, 0) << unit;
+    }
+    // The on-screen keyboard's preview bubble stands on the middle of its bottom edge, its key icons on their centres.
+    const std::map<int32_t, std::pair<int32_t, int32_t>> origins = {{273, {32, 64}}, {276, {16, 16}}};
+    for (const auto& [sprite, origin] : origins) {
+        EXPECT_EQ(game.sprites[sprite]->xOrigin, origin.first) << sprite;
+        EXPECT_EQ(game.sprites[sprite]->yOrigin, origin.second) << sprite;
     }
     // Tree sprites have the size in their objects' names.
     const std::map<int32_t, std::pair<int32_t, int32_t>> sizes = {

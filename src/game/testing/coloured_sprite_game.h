@@ -1,12 +1,15 @@
 // For headless runs of game scripts that draw: a game of solid-colour sprites (each frame a 16 x 16 square of one
-// colour, RGBA bytes in memory), one object, and one black 64 x 48 room whose instance layer, at depth 0, holds one
-// instance of it; and the colour of a pixel of the frame shown.
+// colour, RGBA bytes in memory), one object, and one black room (64 x 48 unless the test asks for more, shown 1:1
+// in a window of its size) whose instance layer, at depth 0, holds one instance of it; and the colour of a pixel of
+// the frame shown.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/memory_manager.h"
@@ -28,9 +31,18 @@ inline datafile::ObjectDefinition TestObject(int32_t sprite) {
     return object;
 }
 
+// The room's size and the sprites' origins, where a test needs other than a 64 x 48 room and origins at the
+// top-left corner.
+struct ColouredGameSpace {
+    int32_t width = 64;
+    int32_t height = 48;
+    std::vector<std::pair<int32_t, int32_t>> origins;  // by sprite; a sprite past its end has (0, 0)
+};
+
 // Sprite i has one frame per colour of sprites[i]; the object's one instance stands at (x, y).
 inline std::vector<uint8_t> ColouredSpriteGame(const std::vector<std::vector<uint32_t>>& sprites,
-                                               const datafile::ObjectDefinition& object, int32_t x, int32_t y) {
+                                               const datafile::ObjectDefinition& object, int32_t x, int32_t y,
+                                               const ColouredGameSpace& space = {}) {
     std::vector<uint32_t> colours;
     for (const std::vector<uint32_t>& frames : sprites) colours.insert(colours.end(), frames.begin(), frames.end());
     const auto count = static_cast<int32_t>(colours.size());
@@ -44,6 +56,8 @@ inline std::vector<uint8_t> ColouredSpriteGame(const std::vector<std::vector<uin
 
     TestGame game;
     game.header.roomOrder = {0};
+    game.header.windowWidth = space.width;
+    game.header.windowHeight = space.height;
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, game.header);
     std::vector<datafile::TexturePageEntryInfo> squares;
@@ -59,6 +73,9 @@ inline std::vector<uint8_t> ColouredSpriteGame(const std::vector<std::vector<uin
         datafile::SpriteInfo sprite;
         sprite.name = "spr_square" + std::to_string(written.size());
         sprite.width = sprite.height = kSquare;
+        if (written.size() < space.origins.size()) {
+            std::tie(sprite.xOrigin, sprite.yOrigin) = space.origins[written.size()];
+        }
         sprite.frames.assign(entry, entry + static_cast<ptrdiff_t>(frames.size()));
         entry += static_cast<ptrdiff_t>(frames.size());
         written.emplace_back(sprite);
@@ -67,8 +84,8 @@ inline std::vector<uint8_t> ColouredSpriteGame(const std::vector<std::vector<uin
     datafile::WriteObjectChunk(writer, game.header.formatVersion, {object});
 
     datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
-    room.width = 64;
-    room.height = 48;
+    room.width = space.width;
+    room.height = space.height;
     room.colour = 0;
     room.instances[0].x = x;
     room.instances[0].y = y;
