@@ -6,6 +6,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/hud/hud_stand_ins.h"
+#include "game/hud/named_colours.h"
 #include "game/shell/cursor_quality_colours.h"
 #include "game/units/health_displays.h"
 #include "game/units/player_control.h"
