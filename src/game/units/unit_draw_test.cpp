@@ -9,7 +9,6 @@
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
 #include "game/hud/hud_stand_ins.h"
-#include "game/hud/named_colours.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/stand_in_calls.h"
@@ -231,12 +230,13 @@ TEST_F(UnitDrawTest, APowerUpOutlinesThePlayersAnimalInItsColourUntilItIsDoomed)
     MakePlayer();
     Var(var::_PlayerPowerupColor) = 255;
     EXPECT_TRUE(Sprites(Draw()).empty());
-    EXPECT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline),
-              (std::vector<std::vector<double>>{{0, 0, 100, 200, 1, 1, 0, kWhite, 1, 255, 2}}));
-    ASSERT_EQ(standIns.Of(kzl_Script_DrawSetColorExt).size(), 1u);
-    EXPECT_EQ(standIns.Of(kzl_Script_DrawSetColorExt)[0][0], 255);
-    EXPECT_GE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], -6);
-    EXPECT_LE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], 6);
+    ASSERT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline).size(), 1u);
+    // The outline flickers: the power-up's red shaded by up to 6 percent either way, 239 to 255.
+    std::vector<double> outline = standIns.Of(kzl_Script_DrawSpriteOutline)[0];
+    EXPECT_GE(outline[9], 239);
+    EXPECT_LE(outline[9], 255);
+    outline[9] = 255;
+    EXPECT_EQ(outline, (std::vector<double>{0, 0, 100, 200, 1, 1, 0, kWhite, 1, 255, 2}));
     Var(var::_PlayerIsDoomed) = 1;
     EXPECT_EQ(Sprites(Draw()).size(), 1u);
     EXPECT_EQ(standIns.Of(kzl_Script_DrawSpriteOutline).size(), 1u);
