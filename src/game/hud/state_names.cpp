@@ -52,6 +52,14 @@ constexpr std::array<CodeName, 9> kDirections = {{{0, "Dir IDLE"},
                                                   {7, "DIR_NW"},
                                                   {8, "DIR_SW"}}};
 
+// A unit variable as the tag reads it: one the unit never set reads as 0. The player's animal has no behaviour
+// programme, and a log line must not end the game.
+Value UnitVariable(kzl::Scope& s, var::Slot slot) {
+    Value v = s.Self(slot);
+    if (v.Raw()->kind == VALUE_UNSET) v = 0;
+    return v;
+}
+
 }  // namespace
 
 TaggedValue& kzl_Script_GameStateToStr(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
@@ -66,17 +74,17 @@ TaggedValue& kzl_Script_UStateToStr(CInstance* self, CInstance* other, TaggedVal
     kzl::Scope s(self, other, "kzl_Script_UStateToStr");
     const Value unitType = s.Self(var::_UnitType);
     if (unitType != unit::kPlayerKind && unitType != unit::kUnitKind) return Return(result, "-");
-    const Value letter = NameOf(s.Self(var::_BhvState), kBehaviourLetters, "?");
+    const Value letter = NameOf(UnitVariable(s, var::_BhvState), kBehaviourLetters, "?");
     const Value state = Argument(argc, args, 0);
-    const bool snapped = static_cast<bool>(Value(s.Self(var::_SignalSnapped)));
+    const bool snapped = static_cast<bool>(UnitVariable(s, var::_SignalSnapped));
     for (const StateHead& head : kCountedStates) {
         if (state == head.state) {
             return Return(result, Value(snapped ? head.snapped : head.loose) + letter + "[" +
-                                      fn::string(s, s.Self(var::_BhvCount)) + "]");
+                                      fn::string(s, UnitVariable(s, var::_BhvCount)) + "]");
         }
     }
     if (state == unit::kInactive) {
-        return Return(result, Value(snapped ? "I:I" : "i:i") + fn::string(s, s.Self(var::_InactiveCount)));
+        return Return(result, Value(snapped ? "I:I" : "i:i") + fn::string(s, UnitVariable(s, var::_InactiveCount)));
     }
     if (state == 0) return Return(result, snapped ? "NON" : "non");
     return Return(result, "???");

@@ -67,6 +67,12 @@ TEST_F(StateNames, AUnitsTagNamesItsStateBehaviourStepAndCounter) {
     }
 }
 
+TEST_F(StateNames, CountersAUnitNeverSetReadAsZero) {
+    kzl::Slot(unit, var::_UnitType) = 1;
+    EXPECT_EQ(game_testing::Text(RunAs(unit, kzl_Script_UStateToStr, 1)), "r:?[0]");
+    EXPECT_EQ(game_testing::Text(RunAs(unit, kzl_Script_UStateToStr, 8)), "i:i0");
+}
+
 TEST_F(StateNames, AnythingButAUnitIsTaggedWithADashForEveryState) {
     for (double unitType : {64, 32, 0, 2, 17}) {
         for (double state : {0, 1, 2, 4, 8, 16, 32}) {
