@@ -123,7 +123,8 @@ TEST_F(DiagnosticsRun, ASpeciesPresetIsReportedOnceWhileDiagnosing) {
     EXPECT_EQ(reports().size(), 2u);
     SetGlobal(var::PreseteSpec, sprites::spr_147_black_bear);
     RunScript(kzl_Script_LogSpecError);
-    EXPECT_EQ(reports(), (std::vector<std::string>{"spr_147_black_bear] ", "spr_151_bobcat] ", "spr_147_black_bear] "}));
+    EXPECT_EQ(reports(),
+              (std::vector<std::string>{"spr_147_black_bear] ", "spr_151_bobcat] ", "spr_147_black_bear] "}));
     EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos);
 }
 

@@ -59,7 +59,8 @@ TEST_F(StateNames, AUnitsTagNamesItsStateBehaviourStepAndCounter) {
         {16, 32, false, 1, 0, 0, "???"},     {1, 1, true, 4, 25, 0, "R:M[25]"},   {16, 2, false, 2, 7, 0, "z:Z[7]"},
         {16, 8, false, 4, 9, 40, "i:i40"},   {16, 4, true, 2, 0, 0, "M:Z[0]"},    {16, 4, false, 1, 2, 0, "m:R[2]"},
         {1, 16, true, 1, 1, 0, "FF:R[1]"},   {16, 16, false, 4, 1, 0, "ff:M[1]"}, {16, 2, true, 1, 6, 0, "Z:R[6]"},
-        {16, 0, true, 1, 0, 0, "NON"},       {16, 0, false, 1, 0, 0, "non"},      {16, 1, false, 0, 1.5, 0, "r:?[1.50]"},
+        {16, 0, true, 1, 0, 0, "NON"},       {16, 0, false, 1, 0, 0, "non"},
+        {16, 1, false, 0, 1.5, 0, "r:?[1.50]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);

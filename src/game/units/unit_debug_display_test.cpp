@@ -207,8 +207,8 @@ TEST_F(UnitDebugDisplay, TheTargetLineGoesToTheMiddleOfTheTargetCellWithAShadowW
 
 TEST_F(UnitDebugDisplay, AnImmobileFoodSourceHasNoTargetLineAndAGrandchildNoStateText) {
     Var(var::_Cat) = 0x41;
-    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"r:?[0]\")"}, Frame(16777215),
-                              kDefaultAlignment}));
+    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"r:?[0]\")"},
+                              Frame(16777215), kDefaultAlignment}));
     unit->objectIndex = grandchildObject;
     Var(var::_Cat) = 0;
     EXPECT_EQ(Info(), Joined({Frame(16777215), {"draw_line_color(100, 201, 100, 137, 0, 0)"}, kDefaultAlignment}));
