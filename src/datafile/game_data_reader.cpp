@@ -206,6 +206,9 @@ bool LoadGameData_Chunks(GameData& data, GameDataSink& sink) {
     sink.ResetResourceTables();
     Options_Reset(gameOptions);
     sink.PrepareForChunks(data.header);
+    // The lists of optional chunks start empty: a game without them must not run those of the game loaded before.
+    data.globalScriptList.clear();
+    data.gameEndScriptList.clear();
     if (data.image.Empty()) return false;
     bool unknownChunk = false;
     ChunkWalk walk = GameData_WalkChunks(data.image, [&](ChunkReader& chunk) {

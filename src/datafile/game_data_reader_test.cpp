@@ -113,6 +113,25 @@ TEST_F(GameDataReaderTest, SkipsEmptyChunksAndHandsTheOthersToTheirLoaders) {
     EXPECT_EQ(sprites, std::vector<uint32_t>{0xABCD});
 }
 
+TEST_F(GameDataReaderTest, AGameWithoutScriptListsKeepsNoneOfTheGameLoadedBefore) {
+    DataFileWriter withLists;
+    WriteHeaderChunk(withLists);
+    datafile::WriteWordList(withLists, "GLOB", {0, 1, 2});
+    datafile::WriteWordList(withLists, "ZKEN", {4});
+    DataFileWriter without;
+    WriteHeaderChunk(without);
+    GameData data;
+    RecordingSink sink;
+    UseFile(data, withLists);
+    CapturedStdout([&] { EXPECT_TRUE(LoadGameData_Chunks(data, sink)); });
+    EXPECT_EQ(data.globalScriptList, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(data.gameEndScriptList, std::vector<uint32_t>{4});
+    data.image = GameDataImage(without.Build());  // the same record, as the runner reloads its one game data
+    CapturedStdout([&] { EXPECT_TRUE(LoadGameData_Chunks(data, sink)); });
+    EXPECT_TRUE(data.globalScriptList.empty());
+    EXPECT_TRUE(data.gameEndScriptList.empty());
+}
+
 TEST_F(GameDataReaderTest, TakesLoadersOnlyForTheChunksOfOtherSubsystems) {
     EXPECT_TRUE(GameData_SetChunkLoader("ROOM", [](ChunkReader&) {}));
     EXPECT_FALSE(GameData_SetChunkLoader("GEN8", [](ChunkReader&) {}));

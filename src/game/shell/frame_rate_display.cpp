@@ -5,7 +5,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/diagnostics.h"
 #include "game/utility/logic_helpers.h"
 
 using kzl::Value;

@@ -3,7 +3,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/state_names.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
@@ -37,7 +37,7 @@ TaggedValue& kzl_Script_MainSetGState(CInstance* self, CInstance* other, TaggedV
     kzl::Scope s(self, other, "kzl_Script_MainSetGState");
     s.Global(var::GState) = kzl::Argument(argc, args, 0);
     kzl::CallScript(s, kzl_Script_ILog,
-                    Value("Game State: ") + kzl::CallScript(s, kzl_Script_GameStateToStr, s.Global(var::GState)));
+                    Value("Game State: ") + kzl::CallScript(s, kzl_Script_GameStateToStr));
     return Return(result, 0);
 }
 

@@ -7,21 +7,18 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/builtin_variables.h"
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_sounds.h"
 #include "game/testing/replaced_builtins.h"
+#include "game/testing/room_builtin_variables.h"
 #include "game/testing/tapped_builtin.h"
 #include "game_asset_indices.h"
 #include "platform/game_window.h"
-#include "shell/builtins_registration.h"
-#include "world/global_variables.h"
 #include "world/run_state.h"
 
 namespace main_controller_begin_step_test {
@@ -50,30 +47,6 @@ int& Started() {
 void KeyboardCheck(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Value_InitReal(&result, KeyHeld ? 1 : 0);
 }
-
-// The room's built-in variables (room, room_speed) beside those of the instance; the clock and the platform stay
-// stood in.
-class RoomBuiltinVariables {
-public:
-    RoomBuiltinVariables() { BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, AddRoomVariables}); }
-    RoomBuiltinVariables(const RoomBuiltinVariables&) = delete;
-    RoomBuiltinVariables& operator=(const RoomBuiltinVariables&) = delete;
-    ~RoomBuiltinVariables() { BuiltinVariables_SetGroups({}); }
-
-private:
-    static void AddRoomVariables() {
-        static const std::vector<BuiltinVariableSpec> room = [] {
-            std::vector<BuiltinVariableSpec> specs;
-            for (const BuiltinVariableSpec& spec : GlobalVariables()) {
-                if (std::string_view(spec.name) == "room" || std::string_view(spec.name) == "room_speed") {
-                    specs.push_back(spec);
-                }
-            }
-            return specs;
-        }();
-        BuiltinVariable_AddGroup(room);
-    }
-};
 
 // The controller's begin step in a room of speed 50, with every audio group loaded, a player's animal in full
 // health, and the refits, pointer warps and group loads written down instead of done.
@@ -136,7 +109,7 @@ protected:
         return track;
     }
 
-    RoomBuiltinVariables roomVariables;
+    game_testing::RoomBuiltinVariables roomVariables;
     InstanceWorld world{var::kSlotCount};
     game_testing::ReplacedBuiltins devices;
     std::optional<game_testing::BuiltinRecorder> machine;

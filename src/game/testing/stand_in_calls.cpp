@@ -41,15 +41,7 @@ void StandInCalls::Keep(CompiledScript standIn, int argc, TaggedValue** args) {
 
 using game_testing::StandInCalls;
 
-// The doubles: each writes its call down and answers as its stand-in does (the colour helper its colour, the others
-// 0).
-
-TaggedValue& kzl_Script_DrawSetColorExt(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                        TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_DrawSetColorExt");
-    StandInCalls::Keep(kzl_Script_DrawSetColorExt, argc, args);
-    return kzl::Return(result, kzl::Argument(argc, args, 0));
-}
+// The doubles: each writes its call down and answers as its stand-in does (0).
 
 TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {

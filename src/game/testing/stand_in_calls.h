@@ -20,7 +20,7 @@ public:
     StandInCalls& operator=(const StandInCalls&) = delete;
     ~StandInCalls();
 
-    // The calls of one stand-in, such as kzl_Script_DrawSetColorExt.
+    // The calls of one stand-in, such as kzl_Script_InventoryAddToken.
     const Calls& Of(CompiledScript standIn) const;
     // The first argument of each of its calls.
     std::vector<double> FirstArguments(CompiledScript standIn) const;

@@ -9,10 +9,8 @@
 
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_code_fixture.h"
-#include "game/testing/stand_in_calls.h"
 #include "game/units/unit_codes.h"
 #include "shell/builtins_registration.h"
 #include "sprites/testing/written_sprites.h"
@@ -49,8 +47,6 @@ std::vector<std::string> Bar(double x, double y, double fill, double colour, dou
 
 class HealthDisplays : public game_testing::GameCodeTest {
 protected:
-    game_testing::StandInCalls standIns;
-
     static constexpr double kUnitX = 200, kUnitY = 300;
 
     void SetUp() override {
@@ -211,7 +207,6 @@ TEST_F(HealthDisplays, ABarWithoutBackOrBorderDrawsOnlyItsFillInBlackForNoColour
 }
 
 TEST_F(HealthDisplays, DrawHpFramesTheBarInRingsAndDarkensTheLowerHalf) {
-    standIns.Clear();
     game_testing::BuiltinRecorder recorder({"draw_set_colour", "draw_rectangle", "draw_healthbar"});
     Run(kzl_Script_DrawHP, 255, 65280, -4, 100, 200, 10, 20, 40, 6, 3, 50);
     EXPECT_EQ(recorder.Take(),
@@ -219,12 +214,12 @@ TEST_F(HealthDisplays, DrawHpFramesTheBarInRingsAndDarkensTheLowerHalf) {
                                         "draw_set_colour(65280)", "draw_rectangle(8, 18, 52, 28, 1)",
                                         "draw_set_colour(255)", "draw_rectangle(9, 19, 51, 27, 1)",
                                         "draw_healthbar(10, 20, 50, 24, 50, -4, 100, 200, 0, 0, 0)",
-                                        "draw_healthbar(10, 23, 50, 26, 50, -4, 100, 200, 0, 0, 0)"}));
-    EXPECT_EQ(standIns.Of(kzl_Script_DrawSetColorExt), (std::vector<std::vector<double>>{{100, -35}}));
+                                        // the lower half's low colour 35 percent darker
+                                        "draw_healthbar(10, 23, 50, 26, 50, -4, 65, 200, 0, 0, 0)"}));
     Run(kzl_Script_DrawHP, 255, 65280, 0, 100, 200, 10, 20, 40, 6, 1, 50);
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"draw_set_colour(255)", "draw_rectangle(9, 19, 51, 27, 1)",
                                                          "draw_healthbar(10, 20, 50, 24, 50, 0, 100, 200, 0, 1, 0)",
-                                                         "draw_healthbar(10, 23, 50, 26, 50, 0, 100, 200, 0, 1, 0)"}));
+                                                         "draw_healthbar(10, 23, 50, 26, 50, 0, 65, 200, 0, 1, 0)"}));
 }
 
 TEST_F(HealthDisplays, TheDiagnosticBoxShowsForNoUnit) {

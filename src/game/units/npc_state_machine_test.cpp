@@ -8,7 +8,7 @@
 
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/state_names.h"
 #include "game/testing/npc_board.h"
 #include "game/testing/scripted_draws.h"
 #include "game/units/behaviour_programme.h"

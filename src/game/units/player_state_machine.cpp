@@ -3,7 +3,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/state_names.h"
 #include "game/shell/game_log.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/board_view.h"

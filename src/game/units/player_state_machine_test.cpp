@@ -109,7 +109,7 @@ TEST_F(PlayerStateMachine, EachStateAnswersOrGoesOn) {
         {"resting, nothing to do", kRest, 1, 0, 0, 0, kRest, false, nullptr},
         {"moving between cells", kMove, 0, 1, 0, 0, kMove, false, nullptr},
         {"moving, stopped between cells", kMove, 0, 0, 0, 0, kRest, true,
-         "[@UnitStepPlayer hare, State:4, @XY[160,320] Error Trap: Exec State MOVE=>REST _SignalSnapped != 0 But "
+         "[@UnitStepPlayer hare, State:m:?[0], @XY[160,320] Error Trap: Exec State MOVE=>REST _SignalSnapped != 0 But "
          "speed ==0)"},
         {"moving on a cell, nothing left", kMove, 1, 0, 0, 0, kRest, true, nullptr},
         {"asleep and doomed", kSleep, 1, 0, 1, 0, kSleep, false, nullptr},
@@ -118,7 +118,7 @@ TEST_F(PlayerStateMachine, EachStateAnswersOrGoesOn) {
         {"inactive between cells", kInactive, 0, 0, 0, 5, kRest, true, nullptr},
         {"undefined state 32", 32, 1, 0, 0, 0, 32, false, nullptr},
         {"unknown state", 7, 1, 0, 0, 0, kRest, false,
-         "[@UnitStepPlayer hare, State:7, @XY[160,320] DIAGN: INVALID Execute State: ] [7] [ Forced Exec State "
+         "[@UnitStepPlayer hare, State:???, @XY[160,320] DIAGN: INVALID Execute State: ] [7] [ Forced Exec State "
          "to=>REST"},
     };
     Global(var::Diagn) = 1;

@@ -5,7 +5,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/state_names.h"
 #include "game/legacy/legacy_views.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/pathfinding/path_finder_grid.h"

@@ -200,7 +200,7 @@ TEST_F(RandomMoveTargets, AnUnknownPatternIsLoggedAndTheAttemptFails) {
     EXPECT_EQ(Wander(deer), Point(736, 128));
     ASSERT_EQ(Lines().size(), 1u);
     const std::string expected = "[@MoveRandom()  deer id:" + std::to_string(deer->id) +
-                                 " State:4, @XY[512,320] DIAGN: Invalid Random case RND:] [20] ";
+                                 " State:M:?[0], @XY[512,320] DIAGN: Invalid Random case RND:] [20] ";
     EXPECT_EQ(Lines()[0].rfind("*ERR*", 0), 0u) << Lines()[0];
     EXPECT_NE(Lines()[0].find(expected), std::string::npos) << Lines()[0];
 }

@@ -57,10 +57,10 @@ std::vector<std::string> RunFrame(double gameState) {
 }
 
 TEST(UnitDebugDisplayRun, TheStateShowsAboveTheSpriteWhileReadyAndNothingWhilePaused) {
-    // The block sprite's origin is its top-left corner; a new unit rests (state 1).
+    // The block sprite's origin is its top-left corner; a new unit rests, not yet snapped to a cell ("r:").
     const std::vector<std::string> ready = RunFrame(1);
     ASSERT_FALSE(ready.empty());
-    EXPECT_EQ(ready[0], "draw_text(100, 190, \"1\")");
+    EXPECT_EQ(ready[0].rfind("draw_text(100, 190, \"r:", 0), 0u) << ready[0];
     EXPECT_TRUE(RunFrame(2).empty());
 }
 

@@ -132,7 +132,7 @@ TEST_F(UnitDebugDisplay, AThreatenedRestingUnitShowsItsStateInRedAboveTheSpriteI
     Var(var::_SignalThreatRecently) = 1;
     Var(var::_SignalChaseRecently) = 1;
     // x 100.4 and y 200.6 round to 100 and 201; the sprite's corner is 8 left and 12 up of them.
-    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(255)", "draw_text(92, 179, \"1\")"},
+    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(255)", "draw_text(92, 179, \"r:?[0]\")"},
                               Frame(16777215),
                               {"draw_line_color(100, 201, 100, 137, 0, 0)"},
                               kDefaultAlignment}));
@@ -140,7 +140,7 @@ TEST_F(UnitDebugDisplay, AThreatenedRestingUnitShowsItsStateInRedAboveTheSpriteI
 
 TEST_F(UnitDebugDisplay, AMovingUnitWithoutATargetHasARedFrameAndABlackStickAboveItsOrigin) {
     Var(var::_UState) = 4;
-    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"4\")"}, Frame(255),
+    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"m:?[0]\")"}, Frame(255),
                               {"draw_line_color(100, 201, 100, 137, 0, 0)"}, kDefaultAlignment}));
 }
 
@@ -207,8 +207,8 @@ TEST_F(UnitDebugDisplay, TheTargetLineGoesToTheMiddleOfTheTargetCellWithAShadowW
 
 TEST_F(UnitDebugDisplay, AnImmobileFoodSourceHasNoTargetLineAndAGrandchildNoStateText) {
     Var(var::_Cat) = 0x41;
-    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"1\")"}, Frame(16777215),
-                              kDefaultAlignment}));
+    EXPECT_EQ(Info(), Joined({{"draw_set_font(3)", "draw_set_colour(0)", "draw_text(92, 179, \"r:?[0]\")"},
+                              Frame(16777215), kDefaultAlignment}));
     unit->objectIndex = grandchildObject;
     Var(var::_Cat) = 0;
     EXPECT_EQ(Info(), Joined({Frame(16777215), {"draw_line_color(100, 201, 100, 137, 0, 0)"}, kDefaultAlignment}));

@@ -5,7 +5,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/named_colours.h"
 #include "game/hud/shape_drawing.h"
 #include "game/hud/sprite_text_drawing.h"
 #include "game/shell/cursor_quality_colours.h"

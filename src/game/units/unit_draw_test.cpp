@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ public:
     Drawing()
         : m_recorder({"draw_sprite_ext", "draw_set_colour", "draw_set_alpha", "draw_rectangle", "draw_line",
                       "draw_text", "draw_line_color", "draw_set_font", "draw_set_halign", "draw_set_valign",
-                      "draw_primitive_begin_texture", "draw_vertex_texture"}) {}
+                      "draw_primitive_begin_texture", "draw_vertex_texture", "gpu_set_fog"}) {}
     std::vector<std::string> Take() { return m_recorder.Take(); }
 
 private:
@@ -263,15 +264,20 @@ TEST_F(UnitDrawTest, APowerUpOutlinesThePlayersAnimalInItsColourUntilItIsDoomed)
     MakePlayer();
     Var(var::_PlayerPowerupColor) = 255;
     // Four copies 2 pixels out, fogged in the outline colour, under the body.
-    EXPECT_EQ(Sprites(Draw()), (std::vector<std::string>{"draw_sprite_ext(0, 0, 98, 200, 1, 1, 0, 16777215, 1)",
-                                                         "draw_sprite_ext(0, 0, 102, 200, 1, 1, 0, 16777215, 1)",
-                                                         "draw_sprite_ext(0, 0, 100, 198, 1, 1, 0, 16777215, 1)",
-                                                         "draw_sprite_ext(0, 0, 100, 202, 1, 1, 0, 16777215, 1)",
-                                                         "draw_sprite_ext(0, 0, 100, 200, 1, 1, 0, 16777215, 1)"}));
-    ASSERT_EQ(standIns.Of(kzl_Script_DrawSetColorExt).size(), 1u);
-    EXPECT_EQ(standIns.Of(kzl_Script_DrawSetColorExt)[0][0], 255);
-    EXPECT_GE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], -6);
-    EXPECT_LE(standIns.Of(kzl_Script_DrawSetColorExt)[0][1], 6);
+    const std::vector<std::string> calls = Draw();
+    EXPECT_EQ(Sprites(calls), (std::vector<std::string>{"draw_sprite_ext(0, 0, 98, 200, 1, 1, 0, 16777215, 1)",
+                                                        "draw_sprite_ext(0, 0, 102, 200, 1, 1, 0, 16777215, 1)",
+                                                        "draw_sprite_ext(0, 0, 100, 198, 1, 1, 0, 16777215, 1)",
+                                                        "draw_sprite_ext(0, 0, 100, 202, 1, 1, 0, 16777215, 1)",
+                                                        "draw_sprite_ext(0, 0, 100, 200, 1, 1, 0, 16777215, 1)"}));
+    // The outline flickers: the power-up's red shaded by up to 6 percent either way, 239 to 255.
+    const std::string fogOn = "gpu_set_fog(1, ";
+    const auto fog =
+        std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(fogOn); });
+    ASSERT_NE(fog, calls.end());
+    const int outline = std::stoi(fog->substr(fogOn.size()));
+    EXPECT_GE(outline, 239);
+    EXPECT_LE(outline, 255);
     Var(var::_PlayerIsDoomed) = 1;
     EXPECT_EQ(Sprites(Draw()), (std::vector<std::string>{"draw_sprite_ext(0, 0, 100, 200, 1, 1, 0, 16777215, 1)"}));
 }

@@ -4,7 +4,7 @@
 
 #include "core/game_code.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/state_names.h"
 #include "game/shell/game_log.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/text_helpers.h"

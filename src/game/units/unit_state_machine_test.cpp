@@ -120,10 +120,10 @@ TEST_F(UnitStateMachine, WhileDebuggingEveryChangeOutsideTheTableIsReportedAndSt
             EXPECT_EQ(Get(var::_UState), to) << from << " to " << to;
         }
     }
-    // The unit's tag and id follow, then the two states by UStateToStr (their numbers until the names are written).
+    // The unit's tag and id follow, then the two states by UStateToStr: "-" each, as the wolf here is of no unit kind.
     Put(kSleep, 0);
     Set(kFly);
-    EXPECT_EQ(Logged(), std::vector<std::string>{"[DIAGN: Invalid State Transition. by  wolf id:100001 , 2 To 16] \n"});
+    EXPECT_EQ(Logged(), std::vector<std::string>{"[DIAGN: Invalid State Transition. by  wolf id:100001 , - To -] \n"});
     // No state comes from "no state".
     Put(0, 0);
     Set(kRest);
