@@ -19,6 +19,12 @@ TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, Tagged
     return kzl::Return(result, 0);
 }
 
+TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int,
+                                           TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_ResetLevelPowerups");
+    return kzl::Return(result, 0);
+}
+
 TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_CleanupLevel");
     return kzl::Return(result, 0);

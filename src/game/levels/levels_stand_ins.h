@@ -1,6 +1,6 @@
-// Stand-ins for the level scripts that other areas already call (the level tables, the active region, the
-// clean-up, the board's cells), each under the script's own name and answering the neutral value until it is
-// written.
+// Stand-ins for the level scripts that other areas already call (the level tables, the active region, the power-up
+// budgets, the clean-up, the board's cells), each under the script's own name and answering the neutral value until
+// it is written.
 #pragma once
 
 #include "core/code_link.h"
@@ -18,6 +18,10 @@ TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, Ta
 // nothing.
 TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args);
+
+// ResetLevelPowerups(): zeroes the level's eight power-up budgets. Answers 0 and zeroes nothing.
+TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                           TaggedValue** args);
 
 // CleanupLevel(): clears what the level built before the room is left. Answers 0 and clears nothing.
 TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int argc,
