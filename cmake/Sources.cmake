@@ -113,18 +113,26 @@ function(runner_add_folder_tests dir)
     # told apart from ours: no leak check here.
     set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
-  runner_add_suite_tests(${target}_tests "${environment}")
+  # The game's programs pass run whole from the build folder, but their test data file is found from the source
+  # path the compiler was given, relative to the build folder: not yet from the whole run's own folder.
+  if(target MATCHES "^game_")
+    set(whole OFF)
+  else()
+    set(whole ON)
+  endif()
+  runner_add_suite_tests(${target}_tests "${environment}" ${whole})
 endfunction()
 
 # One CTest test per suite of a test program, found when CTest starts (so a new suite needs no configure step). The
 # test is named program/suite, e.g. "core_tests/ValueArray"; run one test of it with the program's --gtest_filter.
-# One more test named after the program runs it whole, in one process.
-function(runner_add_suite_tests target environment)
+# With whole, one more test named after the program runs it whole, in one process.
+function(runner_add_suite_tests target environment whole)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
 "set(TEST_PROGRAM \"$<TARGET_FILE:${target}>\")
 set(TEST_NAME_PREFIX \"${target}/\")
 set(TEST_ENVIRONMENT \"${environment}\")
+set(TEST_WHOLE ${whole})
 set(TEST_WHOLE_DIR \"${CMAKE_CURRENT_BINARY_DIR}/whole/${target}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/AddSuiteTests.cmake\")
 ")
