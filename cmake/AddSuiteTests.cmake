@@ -1,9 +1,9 @@
 # Run by CTest before any test runs (see runner_add_suite_tests): lists a test program's suites and adds one test per
 # suite. A suite's tests share one process, so its set-up cost (the sanitizer's start, a window and its OpenGL
 # context) is paid once per suite rather than once per test, while each suite still starts from a fresh process.
-# With TEST_WHOLE set it also adds the whole program as one test, named after the program, which shows that no
-# suite depends on what another left behind; it writes its files into a folder of its own, so that it may run
-# beside the program's suites (its temporary files already take names of their own).
+# With TEST_WHOLE set it also adds the whole program as one test, named after the program, which shows that no suite depends on what
+# another left behind; it writes its files into a folder of its own, so that it may run beside the program's suites
+# (its temporary files already take names of their own).
 # Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty), TEST_WHOLE and TEST_WHOLE_DIR.
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)

@@ -113,8 +113,8 @@ function(runner_add_folder_tests dir)
     # told apart from ours: no leak check here.
     set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
-  # The game's programs are not yet run whole, nor the shell's, whose harness games still meet state an earlier
-  # game of the program left (audio groups, the alarm stage's variables, drawing after the real game's manifest).
+  # The game's programs and the shell's pass run whole from the build folder, but the game's assets are found from the source
+  # path the compiler was given, relative to the build folder: not yet from the whole run's own folder.
   if(target MATCHES "^game_" OR target STREQUAL "shell")
     set(whole OFF)
   else()

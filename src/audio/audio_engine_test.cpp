@@ -9,6 +9,7 @@
 #include "audio/alc.h"
 #include "audio/testing/engine_sounds.h"
 #include "audio/testing/tone.h"
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 
 namespace audio_engine_test {
@@ -70,6 +71,17 @@ TEST(AudioSoundsTest, SoundsLoadWithTheirKindFlagsAndEmptySlotsMakeNoSound) {
     EXPECT_EQ(Audio_GetSound(1)->fileName, "snd_101.wav");
     EXPECT_GT(Audio_GetSound(1)->alBuffer, 0);  // the WAV entry became a library buffer
     EXPECT_EQ(Audio_GetSound(3)->alBuffer, 0);  // Ogg data waits for the Ogg layer
+}
+
+// The header written for the sounds switches the layer mode on; it ends with the engine, so that code run in the
+// program's next test reads room_speed from its room, as with no game read.
+TEST(AudioSoundsTest, TheWrittenGamesLayerModeEndsWithTheEngine) {
+    {
+        EngineSounds engine;
+        ASSERT_TRUE(engine.Load({WavSound("snd_a", 0)}, {ToneWav(440.0f, 8000, 80, 100)}));
+        EXPECT_TRUE(LayerModeEnabled);
+    }
+    EXPECT_FALSE(LayerModeEnabled);
 }
 
 TEST(AudioSoundsTest, DamagedOrUnreadableEntriesLeaveTheSoundUnplayable) {

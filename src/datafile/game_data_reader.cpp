@@ -95,6 +95,9 @@ bool GameData_SetChunkLoader(const char (&tag)[5], ChunkLoader loader) {
 }
 
 bool RunnerLoadGame(GameData& data, GameDataSink& sink) {
+    // Every pass reads its game into fresh tables: a list the new file has no chunk for (GLOB, ZKEN) must not keep
+    // the previous game's code indices, which would run this game's records.
+    data = GameData{};
     const std::string path = runner::GameFilePath;
     DebugConsole().Output("RunnerLoadGame: %s\n", path.c_str());
     std::vector<uint8_t> bytes;

@@ -326,6 +326,39 @@ TEST_F(RunnerLoadGameTest, WithoutOptionsOrDebugFilesOnlyTheGameIsRead) {
     EXPECT_TRUE(Code_Load(data, sink));
 }
 
+// The next game of the process (game_restart, game_change) is read into the same tables: a game without start-up
+// or end code must not run the record numbers of the one before.
+TEST_F(RunnerLoadGameTest, ASecondGameKeepsNothingOfTheFirst) {
+    DataFileWriter first;
+    WriteHeaderChunk(first);
+    datafile::WriteWordList(first, "GLOB", {4, 9});
+    datafile::WriteWordList(first, "ZKEN", {1});
+    first.AddChunk("TPAG").Zeros(12);
+    DataFileWriter debug;
+    debug.AddChunk("DBGI").U32(11);
+    runner::GameFilePath = Write("first.win", first.Build());
+    Write("first.derevar", debug.Build());
+    GameData data;
+    RecordingSink sink;
+    ASSERT_TRUE(RunnerLoadGame(data, sink));
+    ASSERT_TRUE(Code_Load(data, sink));
+    ASSERT_TRUE(LoadGameData(data, sink));
+    ASSERT_EQ(data.globalScriptList.size(), 2u);
+
+    DataFileWriter second;
+    WriteHeaderChunk(second);
+    runner::GameFilePath = Write("second.win", second.Build());
+    ASSERT_TRUE(RunnerLoadGame(data, sink));
+    EXPECT_FALSE(data.headerLoaded);
+    EXPECT_EQ(data.debugInfo.dbgi, 0u);
+    ASSERT_TRUE(Code_Load(data, sink));
+    ASSERT_TRUE(LoadGameData(data, sink));
+    EXPECT_TRUE(data.globalScriptList.empty());
+    EXPECT_TRUE(data.gameEndScriptList.empty());
+    EXPECT_EQ(data.texturePageChunk, 0u);
+    EXPECT_EQ(data.stringTable.size(), 1u);  // the second game's name alone
+}
+
 TEST_F(RunnerLoadGameTest, AMissingGameFileIsReported) {
     runner::GameFilePath = (m_folder / "missing.win").string();
     GameData data;

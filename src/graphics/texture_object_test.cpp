@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/batcher.h"
+#include "graphics/draw_primitives.h"
+#include "graphics/draw_state.h"
 #include "graphics/gl/gl_texture.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_slots.h"
@@ -75,6 +78,28 @@ TEST(TextureObjectTest, MipmapsFollowTheStageMode) {
     GR_Texture_EnsureUploaded(object, true, 0);
     EXPECT_EQ(object->device->levels, 1);
     GR_Texture_DeleteObject(object);
+}
+
+// Making a texture between two draws of another (a surface made in a draw event, a sprite page sent on first use)
+// leaves the drawing texture bound: the second rectangle samples the white texture, not the new grey one.
+TEST(TextureObjectTest, ATextureMadeBetweenTwoDrawsLeavesTheDrawingTextureBound) {
+    if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+    TestDevice_BeginFrame();
+    GR_Draw_Clear(0xFF000000u);
+    GR_SetDrawColour(0xFFFFFF);
+    GR_SetDrawAlpha(1.0f);
+    GR_Draw_Rectangle(0, 0, 9, 9, false);
+    GR_Batch_Flush();
+    std::vector<uint32_t> grey(16 * 16, 0xFF808080u);
+    TextureObject* made =
+        TextureObject_CreateFromPixels(reinterpret_cast<const uint8_t*>(grey.data()), 16, 16, nullptr);
+    GR_Texture_EnsureUploaded(made, true, -1);
+    ASSERT_NE(made->device, nullptr);
+    GR_Draw_Rectangle(20, 0, 29, 9, false);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    EXPECT_EQ(frame[5 * kTestDeviceWidth + 5], 0xFFFFFFFFu);
+    EXPECT_EQ(frame[5 * kTestDeviceWidth + 25], 0xFFFFFFFFu);
+    GR_Texture_DeleteObject(made);
 }
 
 TEST(TextureSlotTest, FreedSlotsAreReusedFirst) {

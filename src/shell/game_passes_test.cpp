@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_code.h"
+#include "core/game_data_flags.h"
 #include "core/memory_manager.h"
 #include "graphics/device.h"
 #include "graphics/readback.h"
@@ -87,6 +88,18 @@ TEST(GamePasses, AGameAfterAnotherDrawsItsFirstFrameAsItDoesAlone) {
 
     FirstFrame(OneObjectGame("ObjLitter", 320, 160), kLitter);
     EXPECT_EQ(FirstFrame(painter, kPainter), alone);
+}
+
+// What a game's header switched on ends with its pass: game code run outside a game (as the game scripts' tests
+// run it) would otherwise read room_speed from the last game's speed instead of its room.
+TEST(GamePasses, TheLayerModeOfAGameEndsWithItsPass) {
+    TestGameFunctions = kPainter;
+    {
+        RunnerHarness harness(OneObjectGame("ObjPainter", kWidth, kHeight), TestGame_Link);
+        ASSERT_TRUE(harness.Started());
+        EXPECT_TRUE(LayerModeEnabled);
+    }
+    EXPECT_FALSE(LayerModeEnabled);
 }
 
 }  // namespace game_passes_test

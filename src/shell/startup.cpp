@@ -315,6 +315,7 @@ void Runner_Shutdown() {
     // The next pass reads its own header.
     RunnerHeader_GCEnabled = false;
     Instance_ObjectResults = false;
+    LayerModeEnabled = false;
 }
 
 void Runner_PrepareRelaunch(std::vector<std::string>* commandLine) {

@@ -2,8 +2,10 @@
 
 #include "audio/audio_engine.h"
 #include "audio/audio_engine_state.h"
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "datafile/game_data_reader.h"
+#include "datafile/options_chunk.h"
 #include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
 #include "options_writer.h"
@@ -19,6 +21,9 @@ EngineSounds::~EngineSounds() {
     AudioEngine().emitters.clear();
     AudioEngine().falloffModel = 0;
     Audio_SetEnabled(false);
+    // The written header switched the layer mode on and its options stand: the next test starts with no game read.
+    LayerModeEnabled = false;
+    gameOptions = GameOptions{};
     GameData_SetChunkLoader("SOND", {});
     GameData_SetChunkLoader("AGRP", {});
     GameData_SetChunkLoader("AUDO", {});

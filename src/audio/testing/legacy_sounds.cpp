@@ -3,6 +3,7 @@
 #include "audio/audio_engine.h"
 #include "audio/legacy_sound.h"
 #include "audio/media_commands.h"
+#include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "datafile/game_data_reader.h"
 #include "datafile/options_chunk.h"
@@ -30,6 +31,8 @@ LegacySounds::~LegacySounds() {
     SoundHardware::RememberMusic("");
     SoundHardware_SetFrameRateSource(nullptr);
     Media_Reset();
+    // The written header switched the layer mode on and its options stand: the next test starts with no game read.
+    LayerModeEnabled = false;
     gameOptions = GameOptions{};
     Audio_SetEnabled(false);
     GameData_SetChunkLoader("SOND", {});

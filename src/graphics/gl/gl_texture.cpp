@@ -26,6 +26,19 @@ bool Lookup(int32_t format, FormatInfo& info) {
 
 GLuint readFramebuffer = 0;
 
+// Creating and filling a texture binds it on unit 0, whose binding the texture stages record as the one drawing
+// samples: what was bound there is put back, or the next draw of the recorded texture would sample this one.
+class KeptUnitZeroBinding {
+public:
+    KeptUnitZeroBinding() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture); }
+    ~KeptUnitZeroBinding() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_texture)); }
+    KeptUnitZeroBinding(const KeptUnitZeroBinding&) = delete;
+    KeptUnitZeroBinding& operator=(const KeptUnitZeroBinding&) = delete;
+
+private:
+    GLint m_texture = 0;
+};
+
 }  // namespace
 
 bool Texture_Create(TextureDeviceRecord& record, bool renderTarget, bool depth) {
@@ -33,6 +46,7 @@ bool Texture_Create(TextureDeviceRecord& record, bool renderTarget, bool depth) 
     if (!Lookup(record.format, info)) return false;
     while (glGetError() != GL_NO_ERROR) {
     }
+    const KeptUnitZeroBinding kept;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -73,6 +87,7 @@ void Texture_UploadLevel(const TextureDeviceRecord& record, int32_t level, int32
                          const uint8_t* pixels) {
     FormatInfo info;
     if (!Lookup(record.format, info)) return;
+    const KeptUnitZeroBinding kept;
     glBindTexture(GL_TEXTURE_2D, record.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -84,6 +99,7 @@ void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t 
     FormatInfo info;
     if (!Lookup(record.format, info)) return;
     int32_t bytesPerPixel = GR_BytesPerPixel(record.format);
+    const KeptUnitZeroBinding kept;
     glBindTexture(GL_TEXTURE_2D, record.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPitch / bytesPerPixel);

@@ -33,6 +33,9 @@ bool TestDevice_Ensure() {
         window = DisplayWindow_CreateOwn(kTestDeviceWidth, kTestDeviceHeight, true, false);
         if (window != nullptr) GR_D3D_InitDisplay(window.get(), kTestDeviceWidth, kTestDeviceHeight, 0);
         std::atexit(Shutdown);
+    } else if (window != nullptr && !GR_DeviceExists()) {
+        // A game run earlier in the program ended its pass by finalising the device: make it again on this window.
+        GR_D3D_InitDisplay(window.get(), kTestDeviceWidth, kTestDeviceHeight, 0);
     }
     return GR_DeviceExists();
 }

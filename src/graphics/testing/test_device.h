@@ -1,5 +1,6 @@
 // A graphics device on a hidden window for tests (SDL_VIDEODRIVER=offscreen gives Mesa's software renderer), made
-// once per test program and kept to its end.
+// once per test program and kept to its end (made again on the same window when a game of the program ended its
+// pass in between).
 #pragma once
 
 #include <cstdint>

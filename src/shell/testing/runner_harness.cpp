@@ -7,6 +7,7 @@
 
 #include "core/builtin_variables.h"
 #include "core/runner_globals.h"
+#include "graphics/device.h"
 #include "shell/runner_main.h"
 #include "world/run_state.h"
 
@@ -20,6 +21,9 @@ RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSour
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                  static_cast<std::streamsize>(image.size()));
     runner::ExitCode = 0;
+    // A device left by a drawing test of the program (on its own window) goes, as no device is there in a fresh
+    // process: the pass makes its own on the game's window.
+    if (GR_DeviceExists()) GR_Finalise();
     // The switches live for the process (a pass only adds to them); each harness starts as a fresh process would.
     runner::Headless = false;
     // Both consoles write to the one file, so the log holds the game's debug messages among the runner's lines.
