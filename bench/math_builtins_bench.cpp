@@ -107,12 +107,14 @@ void BM_LengthdirX(benchmark::State& state) {
         const auto t1 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
             benchmark::DoNotOptimize(len);
+            benchmark::DoNotOptimize(dir);
             double r = Math_LengthdirX(len, dir);
             benchmark::DoNotOptimize(r);
         }
         const auto t2 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
             benchmark::DoNotOptimize(flen);
+            benchmark::DoNotOptimize(fdir);
             float r = LengthdirXPlain(flen, fdir);
             benchmark::DoNotOptimize(r);
         }

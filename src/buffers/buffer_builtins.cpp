@@ -5,6 +5,7 @@
 #include "buffers/buffer_async.h"
 #include "buffers/buffer_manager.h"
 #include "core/buffer_encoding.h"
+#include "core/builtin_function.h"
 #include "core/console.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The buffer of argument n, or null after the handle error.
-IBuffer* BufferArg(TaggedValue* args, int n) { return Buffer_GetOrRaise(BufferArg_Int32(args, n)); }
+IBuffer* BufferArg(TaggedValue* args, int n) { return Buffer_GetOrRaise(QBGI32(args, n)); }
 
 // The silent built-ins take a handle only from a number-like argument, and report nothing.
 IBuffer* SilentBufferArg(TaggedValue* args) {
@@ -21,7 +22,7 @@ IBuffer* SilentBufferArg(TaggedValue* args) {
         case VALUE_STRING:
         case VALUE_INT32:
         case VALUE_INT64:
-        case VALUE_BOOL: return Buffer_Get(BufferArg_Int32(args, 0));
+        case VALUE_BOOL: return Buffer_Get(QBGI32(args, 0));
         default: return nullptr;
     }
 }
@@ -30,9 +31,9 @@ void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 
 void F_BufferCreate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    const int32_t size = BufferArg_Int32(args, 0);
-    const int32_t type = BufferArg_Int32(args, 1);
-    const int32_t alignment = BufferArg_Int32(args, 2);
+    const int32_t size = QBGI32(args, 0);
+    const int32_t type = QBGI32(args, 1);
+    const int32_t alignment = QBGI32(args, 2);
     if (size < 0 || size > kBufferMaxSize) {
         Error_Raise("buffer_create: Illegal size %d", size);
         return;
@@ -45,7 +46,7 @@ void F_BufferCreate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 }
 
 void F_BufferDelete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t handle = BufferArg_Int32(args, 0);
+    const int32_t handle = QBGI32(args, 0);
     IBuffer* buffer = Buffer_Get(handle);
     if (buffer == nullptr) return;
     if (buffer->refCount > 0) {
@@ -57,31 +58,31 @@ void F_BufferDelete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 
 void F_BufferWrite(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->Write(BufferArg_Int32(args, 1), &args[2]));
+    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->Write(QBGI32(args, 1), &args[2]));
 }
 
 void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, 0.0);
     IBuffer* buffer = BufferArg(args, 0);
     if (buffer == nullptr) return;
-    if (buffer->Read(BufferArg_Int32(args, 1), &result) != 0 && result.kind == VALUE_REAL && result.real == -3.0) {
+    if (buffer->Read(QBGI32(args, 1), &result) != 0 && result.kind == VALUE_REAL && result.real == -3.0) {
         Error_Raise("Attempting to read from outside the buffer, returning 0");
         SetReal(result, 0.0);
     }
 }
 
 void F_BufferPoke(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Poke(BufferArg_Int32(args, 1), BufferArg_Int32(args, 2), &args[3]);
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Poke(QBGI32(args, 1), QBGI32(args, 2), &args[3]);
 }
 
 void F_BufferPeek(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Peek(BufferArg_Int32(args, 1), BufferArg_Int32(args, 2), &result);
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Peek(QBGI32(args, 1), QBGI32(args, 2), &result);
 }
 
 void F_BufferSeek(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
     if (IBuffer* buffer = BufferArg(args, 0))
-        SetReal(result, static_cast<double>(buffer->Seek(BufferArg_Int32(args, 1), BufferArg_Int32(args, 2))));
+        SetReal(result, static_cast<double>(buffer->Seek(QBGI32(args, 1), QBGI32(args, 2))));
 }
 
 void F_BufferTell(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -113,13 +114,13 @@ void F_BufferGetAddress(TaggedValue& result, CInstance*, CInstance*, int, Tagged
     result.ptr = nullptr;
     result.flags = 0;
     result.kind = VALUE_PTR;
-    const int32_t handle = BufferArg_Int32(args, 0);
+    const int32_t handle = QBGI32(args, 0);
     if (Buffer_GetOrRaise(handle) == nullptr) return;
     result.ptr = reinterpret_cast<void*>(Buffer_AddressHandle(handle));
 }
 
 void F_BufferSizeof(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    SetReal(result, Buffer_DataTypeSize(BufferArg_Int32(args, 0)));
+    SetReal(result, Buffer_DataTypeSize(QBGI32(args, 0)));
 }
 
 void F_BufferResize(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -130,23 +131,23 @@ void F_BufferResize(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
         Error_Raise("Cannot resize buffer, it's in use by %d others", buffer->refCount);
         return;
     }
-    buffer->Resize(BufferArg_Int32(args, 1));
+    buffer->Resize(QBGI32(args, 1));
 }
 
 void F_BufferFill(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     if (IBuffer* buffer = BufferArg(args, 0))
-        buffer->Fill(BufferArg_Int32(args, 1), BufferArg_Int32(args, 4), BufferArg_Int32(args, 2), &args[3], -1, true);
+        buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), QBGI32(args, 2), &args[3], -1, true);
 }
 
 void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, 0.0);
-    const int32_t sourceHandle = BufferArg_Int32(args, 0);
+    const int32_t sourceHandle = QBGI32(args, 0);
     IBuffer* source = Buffer_Get(sourceHandle);
     if (source == nullptr) {
         Error_Raise("Illegal Source Buffer Index %d", sourceHandle);
         return;
     }
-    const int32_t destinationHandle = BufferArg_Int32(args, 3);
+    const int32_t destinationHandle = QBGI32(args, 3);
     IBuffer* destination = Buffer_Get(destinationHandle);
     if (destination == nullptr) {
         Error_Raise("Illegal Destination Buffer Index %d", destinationHandle);
@@ -156,7 +157,7 @@ void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
         Error_Raise("Source and Destination buffers can't be the same");
         return;
     }
-    source->Copy(BufferArg_Int32(args, 1), BufferArg_Int32(args, 2), destination, BufferArg_Int32(args, 4));
+    source->Copy(QBGI32(args, 1), QBGI32(args, 2), destination, QBGI32(args, 4));
 }
 
 void F_BufferSave(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -165,7 +166,7 @@ void F_BufferSave(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferSaveExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Save(QBGS(args, 1), BufferArg_Int32(args, 2), BufferArg_Int32(args, 3));
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Save(QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3));
 }
 
 // A new buffer for a built-in that makes one from outside data: stored when filled, deleted otherwise.
@@ -189,24 +190,24 @@ void F_BufferLoad(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferLoadExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Load(QBGS(args, 1), 0, -1, BufferArg_Int32(args, 2));
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Load(QBGS(args, 1), 0, -1, QBGI32(args, 2));
 }
 
 void F_BufferLoadPartial(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     if (IBuffer* buffer = BufferArg(args, 0))
-        buffer->Load(QBGS(args, 1), BufferArg_Int32(args, 2), BufferArg_Int32(args, 3), BufferArg_Int32(args, 4));
+        buffer->Load(QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
 }
 
 void F_BufferMd5(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Md5(&result, BufferArg_Int32(args, 1), BufferArg_Int32(args, 2));
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Md5(&result, QBGI32(args, 1), QBGI32(args, 2));
 }
 
 void F_BufferSha1(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Sha1(&result, BufferArg_Int32(args, 1), BufferArg_Int32(args, 2));
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Sha1(&result, QBGI32(args, 1), QBGI32(args, 2));
 }
 
 void F_BufferBase64Encode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Encode(&result, BufferArg_Int32(args, 1), BufferArg_Int32(args, 2));
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Encode(&result, QBGI32(args, 1), QBGI32(args, 2));
 }
 
 void F_BufferBase64Decode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -216,7 +217,7 @@ void F_BufferBase64Decode(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 }
 
 void F_BufferBase64DecodeExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Decode(QBGS(args, 1), BufferArg_Int32(args, 2), -1);
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Decode(QBGS(args, 1), QBGI32(args, 2), -1);
 }
 
 // A compression result becomes a fixed buffer that owns it.
@@ -230,19 +231,19 @@ void StoreCompressed(TaggedValue& result, uint8_t* bytes, int64_t length) {
 
 void F_BufferCompress(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    IBuffer* buffer = Buffer_Get(BufferArg_Int32(args, 0));
+    IBuffer* buffer = Buffer_Get(QBGI32(args, 0));
     if (buffer == nullptr) {
         Error_Report("Error in buffer_compress(): Illegal Buffer Index", false);
         return;
     }
     int64_t length = 0;
-    uint8_t* bytes = buffer->Compress(BufferArg_Int32(args, 1), BufferArg_Int32(args, 2), &length);
+    uint8_t* bytes = buffer->Compress(QBGI32(args, 1), QBGI32(args, 2), &length);
     StoreCompressed(result, bytes, length);
 }
 
 void F_BufferDecompress(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    IBuffer* buffer = Buffer_Get(BufferArg_Int32(args, 0));
+    IBuffer* buffer = Buffer_Get(QBGI32(args, 0));
     if (buffer == nullptr) {
         Error_Report("Error in buffer_decompress(): Illegal Buffer Index", false);
         return;

@@ -3,21 +3,13 @@
 
 #include <cstdint>
 
-#include "core/builtin_function.h"
 #include "core/tagged_value.h"
-#include "core/value_conversion.h"
 
 struct BufferEncodedValue {
     uint8_t bytes[8];     // the number's little-endian bytes
     const uint8_t* data;  // bytes, or a text's characters
     int64_t size;         // -1 for an unknown data type
 };
-
-// QBGI32 with its commonest case, a real, decided inline: typed access runs once per byte in some games.
-inline int32_t BufferArg_Int32(TaggedValue* args, int n) {
-    return args[n].kind == VALUE_REAL ? static_cast<int32_t>(static_cast<uint32_t>(Real_TruncateInt64(args[n].real)))
-                                      : QBGI32(args, n);
-}
 
 // The value converted as the built-in argument accessors convert it (with their error texts): numbers into bytes,
 // buffer_string as the text and its terminator, buffer_text as the text alone. A text stays valid while the value

@@ -77,7 +77,7 @@ double builtin_detail::QBGR_Converted(TaggedValue* args, int n) {
     }
 }
 
-float QBGF(TaggedValue* args, int n) {
+float builtin_detail::QBGF_Converted(TaggedValue* args, int n) {
     TaggedValue a = args[n];
     switch (a.kind & VALUE_KIND_MASK) {
         case VALUE_REAL:
@@ -92,7 +92,7 @@ float QBGF(TaggedValue* args, int n) {
     }
 }
 
-int32_t QBGI32(TaggedValue* args, int n) {
+int32_t builtin_detail::QBGI32_Converted(TaggedValue* args, int n) {
     TaggedValue a = args[n];
     switch (a.kind & VALUE_KIND_MASK) {
         case VALUE_REAL:

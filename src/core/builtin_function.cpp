@@ -67,6 +67,15 @@ private:
     const BuiltinFunctionEntry* m_saved;
 };
 
+// Copies a value word by word. Callers have usually just written the argument with two 8-byte stores; reading
+// it back the same way takes each word straight from the store, where one 16-byte read waits for both to land.
+inline void CopyRaw(TaggedValue& to, const TaggedValue& from) {
+    to.i64 = from.i64;
+    uint64_t tag;
+    std::memcpy(&tag, &from.flags, sizeof tag);
+    std::memcpy(&to.flags, &tag, sizeof tag);
+}
+
 // The table entry at index runs on the values; it is the current built-in meanwhile.
 inline void CallInTable(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                         TaggedValue* values) {
@@ -174,7 +183,7 @@ TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue&
     if (argc > kFewArguments) {
         values = static_cast<TaggedValue*>(__builtin_alloca(sizeof(TaggedValue) * static_cast<size_t>(argc)));
     }
-    for (int i = 0; i < argc; ++i) values[i] = *args[i];
+    for (int i = 0; i < argc; ++i) CopyRaw(values[i], *args[i]);
 
     Value_Release(&result);
     Value_InitUndefined(&result);

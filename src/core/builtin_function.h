@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/tagged_value.h"
+#include "core/value_conversion.h"
 
 class CInstance;
 
@@ -69,17 +70,26 @@ void Function_SetExtensionHooks(const ExtensionCallHooks& hooks);
 
 // Argument accessors: argument n (from 0) converted, or the failure result after raising the accessor's error.
 bool QBGB(TaggedValue* args, int n);
-float QBGF(TaggedValue* args, int n);
-int32_t QBGI32(TaggedValue* args, int n);
 uint32_t QBGU32(TaggedValue* args, int n);
 int64_t Arg_GetInt64(TaggedValue* args, int n);
 int32_t Arg_GetPointer(TaggedValue* args, int n);
 const char* QBGS(TaggedValue* args, int n);
 
-// Most numeric arguments are reals: QBGR reads them inline and leaves every other kind to the full accessor.
+// Most numeric arguments are reals: QBGR, QBGF and QBGI32 read them inline and leave every other kind to the full
+// accessor.
 namespace builtin_detail {
 double QBGR_Converted(TaggedValue* args, int n);
+float QBGF_Converted(TaggedValue* args, int n);
+int32_t QBGI32_Converted(TaggedValue* args, int n);
 }  // namespace builtin_detail
 inline double QBGR(TaggedValue* args, int n) {
     return args[n].kind == VALUE_REAL ? args[n].real : builtin_detail::QBGR_Converted(args, n);
+}
+inline float QBGF(TaggedValue* args, int n) {
+    return args[n].kind == VALUE_REAL ? static_cast<float>(args[n].real) : builtin_detail::QBGF_Converted(args, n);
+}
+// The low 32 bits of the 64-bit truncation.
+inline int32_t QBGI32(TaggedValue* args, int n) {
+    return args[n].kind == VALUE_REAL ? static_cast<int32_t>(static_cast<uint32_t>(Real_TruncateInt64(args[n].real)))
+                                      : builtin_detail::QBGI32_Converted(args, n);
 }

@@ -8,6 +8,7 @@
 #include "core/object_base.h"
 #include "core/script_object_services.h"
 #include "core/shared_string.h"
+#include "core/variable_names.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -17,6 +18,7 @@ int32_t g_count = 0;
 BuiltinVariableMap g_map{};
 BuiltinVariableGroups g_groups;
 std::vector<BuiltinVariableAccessor> g_instanceAccessors;
+uint32_t g_accessorSlotsVersion = 0;
 
 void FreeInstanceAccessors() {
     for (const BuiltinVariableAccessor& member : g_instanceAccessors) delete member.accessor;
@@ -65,8 +67,14 @@ std::span<const BuiltinVariableAccessor> BuiltinVariable_InstanceAccessors() {
         for (int32_t id = 0; id < g_count; ++id) {
             const BuiltinVariableEntry& entry = g_entries[id];
             if (BuiltinVariable_IsGlobal(entry.name)) continue;
-            g_instanceAccessors.push_back({entry.name, Accessor_MakeFromBuiltin(entry.getter, entry.setter)});
+            g_instanceAccessors.push_back({entry.name, -1, Accessor_MakeFromBuiltin(entry.getter, entry.setter)});
         }
+        g_accessorSlotsVersion = Variable_MemberNamesVersion() - 1;
+    }
+    // Finding a slot may enter the name, which moves the version: the slots are current as of the version after.
+    if (g_accessorSlotsVersion != Variable_MemberNamesVersion()) {
+        for (BuiltinVariableAccessor& member : g_instanceAccessors) member.slot = Variable_MemberNameId(member.name);
+        g_accessorSlotsVersion = Variable_MemberNamesVersion();
     }
     return g_instanceAccessors;
 }

@@ -48,13 +48,16 @@ int32_t BuiltinVariable_Count();
 // True when the name is one of the global group's (which ends with the platform variables): no instance has it.
 bool BuiltinVariable_IsGlobal(const char* name);
 
-// An instance member of each entry that is not global: its name and the accessor pair of its getter and setter.
+// An instance member of each entry that is not global: its name, its member slot and the accessor pair of its
+// getter and setter.
 struct BuiltinVariableAccessor {
     const char* name;
+    int32_t slot;
     ZARaziduRira* accessor;
 };
 // The accessor members in table order. Instances constructed while the collector is on store them all; they are
-// made once, on first use after the table is filled, shared by every instance and freed with the table.
+// made once, on first use after the table is filled, shared by every instance and freed with the table. Their
+// slots are found again whenever the member names have changed since.
 std::span<const BuiltinVariableAccessor> BuiltinVariable_InstanceAccessors();
 
 // The registrars of the two groups. The variables read state of the areas above the core, so the shell hands

@@ -71,11 +71,11 @@ BufferEncodedValue Buffer_EncodeValue(int32_t dataType, const TaggedValue* value
     e.size = -1;
     switch (dataType) {
         case eBuffer_U8:
-        case eBuffer_S8: Store(e, static_cast<uint8_t>(BufferArg_Int32(arg, 0))); break;
+        case eBuffer_S8: Store(e, static_cast<uint8_t>(QBGI32(arg, 0))); break;
         case eBuffer_U16: Store(e, static_cast<uint16_t>(QBGU32(arg, 0))); break;
-        case eBuffer_S16: Store(e, static_cast<uint16_t>(BufferArg_Int32(arg, 0))); break;
+        case eBuffer_S16: Store(e, static_cast<uint16_t>(QBGI32(arg, 0))); break;
         case eBuffer_U32: Store(e, QBGU32(arg, 0)); break;
-        case eBuffer_S32: Store(e, BufferArg_Int32(arg, 0)); break;
+        case eBuffer_S32: Store(e, QBGI32(arg, 0)); break;
         case eBuffer_F16: Store(e, HalfFromFloat(static_cast<float>(QBGR(arg, 0)))); break;
         case eBuffer_F32: Store(e, QBGF(arg, 0)); break;
         case eBuffer_F64: Store(e, QBGR(arg, 0)); break;
@@ -480,7 +480,7 @@ int32_t Buffer_WriteInt64(IBuffer* buffer, int64_t n) {
 int32_t Buffer_Fast::Write(int32_t dataType, const TaggedValue* value) {
     if (dataType != eBuffer_U8) return -4;
     if (position >= size) return -2;
-    data[position++] = static_cast<uint8_t>(BufferArg_Int32(const_cast<TaggedValue*>(value), 0));
+    data[position++] = static_cast<uint8_t>(QBGI32(const_cast<TaggedValue*>(value), 0));
     NoteWritten(position);
     return 0;
 }
@@ -500,6 +500,6 @@ void Buffer_Fast::Peek(int64_t offset, int32_t dataType, TaggedValue* result) {
 
 void Buffer_Fast::Poke(int64_t offset, int32_t dataType, const TaggedValue* value) {
     if (dataType != eBuffer_U8 || offset < 0 || offset >= size) return;
-    data[offset] = static_cast<uint8_t>(BufferArg_Int32(const_cast<TaggedValue*>(value), 0));
+    data[offset] = static_cast<uint8_t>(QBGI32(const_cast<TaggedValue*>(value), 0));
     NoteWritten(offset + 1);
 }

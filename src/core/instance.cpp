@@ -34,7 +34,7 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
             mapWord = 0;
         }
         for (const BuiltinVariableAccessor& member : accessors) {
-            ZARaziduRira_SetMemberObject(this, member.name, member.accessor, 1);
+            ZARaziduRira_SetMemberObjectAt(this, member.slot, member.accessor, 1);
         }
     }
     objectKind = OBJECT_KIND_INSTANCE;

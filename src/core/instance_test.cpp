@@ -13,6 +13,7 @@
 #include "core/object_registry.h"
 #include "core/script_object_services.h"
 #include "core/testing/instance_world.h"
+#include "core/variable_names.h"
 #include "world/object.h"
 #include "world/room.h"
 
@@ -360,6 +361,19 @@ TEST(InstanceTest, WithTheCollectorOnBuiltinVariablesAreSharedAccessorMembers) {
         JS_CallGetter(accessId, notAnInstance, &v);
         EXPECT_EQ(v.kind, VALUE_UNDEFINED);
         ZARaziduRira_Release(notAnInstance, false);
+
+        // A new game's name tables give the names other slots: later instances file the members under the new ones.
+        Variable_ResetTables(0, 0);
+        Variable_MemberNameId("speed");  // the first free slot, which "x" or "id" held before
+        RunnerHeader_GCEnabled = true;
+        CInstance* c = world.Create(object);
+        RunnerHeader_GCEnabled = false;
+        EXPECT_FALSE(ZARaziduRira_HasMember(c, "speed"));
+        for (const char* name : {"x", "id"}) {
+            ASSERT_TRUE(ZARaziduRira_HasMember(c, name)) << name;
+            EXPECT_EQ(ZARaziduRira_FindMemberByName(c, name)->obj->objectKind, OBJECT_KIND_ACCESSOR) << name;
+        }
+        Variable_ResetTables(0, 0);
     }
     BuiltinVariables_SetGroups({});
     BuiltinVariables_Free();

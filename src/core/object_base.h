@@ -148,5 +148,7 @@ void ZARaziduRira_SetMemberValue(ZARaziduRira* object, const char* name, const T
 void ZARaziduRira_SetMemberInt(ZARaziduRira* object, const char* name, int32_t n, uint32_t attributes);
 void ZARaziduRira_SetMemberReal(ZARaziduRira* object, const char* name, double x, uint32_t attributes);
 void ZARaziduRira_SetMemberObject(ZARaziduRira* object, const char* name, ZARaziduRira* value, uint32_t attributes);
+// The same for a member known by its slot.
+void ZARaziduRira_SetMemberObjectAt(ZARaziduRira* object, int32_t slot, ZARaziduRira* value, uint32_t attributes);
 void ZARaziduRira_SetMemberPointer(ZARaziduRira* object, const char* name, void* pointer, uint32_t attributes);
 void ZARaziduRira_SetMemberBool(ZARaziduRira* object, const char* name, bool b, uint32_t attributes);

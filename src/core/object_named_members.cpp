@@ -66,12 +66,19 @@ void ZARaziduRira_SetMemberReal(ZARaziduRira* object, const char* name, double x
 }
 
 void ZARaziduRira_SetMemberObject(ZARaziduRira* object, const char* name, ZARaziduRira* value, uint32_t attributes) {
-    if (TaggedValue* member = SetterTarget(object, name)) {
-        member->obj = value;
-        member->kind = VALUE_OBJECT;
-        member->flags = attributes;
-        GC_WriteBarrier(object, value);
+    if (ZARaziduRira_CanAddMembers(object)) {
+        ZARaziduRira_SetMemberObjectAt(object, Variable_FindId(object, name), value, attributes);
     }
+}
+
+void ZARaziduRira_SetMemberObjectAt(ZARaziduRira* object, int32_t slot, ZARaziduRira* value, uint32_t attributes) {
+    if (!ZARaziduRira_CanAddMembers(object)) return;
+    TaggedValue* member = MemberOfSlot(object, slot);
+    MemberValue_Release(member);
+    member->obj = value;
+    member->kind = VALUE_OBJECT;
+    member->flags = attributes;
+    GC_WriteBarrier(object, value);
 }
 
 void ZARaziduRira_SetMemberPointer(ZARaziduRira* object, const char* name, void* pointer, uint32_t attributes) {

@@ -80,6 +80,7 @@ PtrArray g_registry{0, 0, 64, nullptr};
 // Member name -> slot; its keys are the copies in g_memberKeys.
 BuiltinVariableMap g_memberMap{};
 PtrArray g_memberKeys{0, 0, 64, nullptr};
+uint32_t g_memberNamesVersion = 0;
 
 struct StartUpDefaults {
     StartUpDefaults() {
@@ -94,6 +95,7 @@ void MemberMap_Enter(const char* name, int32_t slot) {
     char* key = String_Dup(name);
     PtrArray_AddFirstFree(&g_memberKeys, key);
     BuiltinVariableMap_Insert(&g_memberMap, key, slot);
+    ++g_memberNamesVersion;
 }
 
 }  // namespace
@@ -148,6 +150,10 @@ int32_t Variable_FindId(const ZARaziduRira* object, const char* name) {
         int32_t slot = Variable_GlobalNameFind(name);
         return slot >= 0 ? slot : PtrArray_AddFirstFree(&g_globalNames, String_Dup(name));
     }
+    return Variable_MemberNameId(name);
+}
+
+int32_t Variable_MemberNameId(const char* name) {
     int32_t slot = Variable_MemberNameFind(name);
     if (slot >= 0) return slot;
     slot = PtrArray_AddFirstFree(&g_instanceNames, String_Dup(name));
@@ -202,4 +208,7 @@ void Variable_ResetTables(int32_t globalCount, int32_t instanceCount) {
     PtrArray_Clear(&g_memberKeys);
     g_memberMap.capacity = 128;
     BuiltinVariableMap_Init(&g_memberMap);
+    ++g_memberNamesVersion;
 }
+
+uint32_t Variable_MemberNamesVersion() { return g_memberNamesVersion; }

@@ -30,6 +30,8 @@ int32_t Variable_IdFromName(const char* name);
 int32_t Variable_IdLookup(const char* name, int32_t hint, int32_t position);
 // Slot of a member name, or -1.
 int32_t Variable_MemberNameFind(const char* name);
+// Slot of a member name; a new name takes the first free place of the instance name list and enters the map.
+int32_t Variable_MemberNameId(const char* name);
 // Position of a name in the global name list, or -1.
 int32_t Variable_GlobalNameFind(const char* name);
 // The slot of a variable name on object: on the global object while the collector is off, from the global name
@@ -45,3 +47,6 @@ int32_t Variable_ResolveName(const char* name, int32_t kind);
 const char* Variable_NameOf(const char* text, int32_t hint, int32_t id);
 // Clears and resizes the name lists, and makes a new member-name map.
 void Variable_ResetTables(int32_t globalCount, int32_t instanceCount);
+// Changes whenever a member name is entered or the tables are reset: a slot found for a member name stays right
+// while this stays the same.
+uint32_t Variable_MemberNamesVersion();
