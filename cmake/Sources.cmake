@@ -113,9 +113,9 @@ function(runner_add_folder_tests dir)
     # told apart from ours: no leak check here.
     set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
-  # The game's programs and the shell's pass run whole from the build folder, but the game's assets are found from the source
-  # path the compiler was given, relative to the build folder: not yet from the whole run's own folder.
-  if(target MATCHES "^game_" OR target STREQUAL "shell")
+  # shell_tests run whole still fails: after the real game (GameManifest) and one more game, AudioGame's tone
+  # mixes at 0.9 of its pitch and runs past its end, so it is not run whole yet.
+  if(target STREQUAL "shell")
     set(whole OFF)
   else()
     set(whole ON)

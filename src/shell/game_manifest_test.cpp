@@ -12,6 +12,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/object_base.h"
+#include "core/testing/source_path.h"
 #include "core/value_array.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_backgrounds.h"
@@ -41,7 +42,7 @@ constexpr int32_t kObjMain = 45;
 
 // The assets folder of the source tree: src/shell/../../assets.
 const std::filesystem::path kAssets =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+    core_testing::SourcePath(__FILE__).parent_path().parent_path().parent_path() / "assets";
 
 // The game's manifest and its data file, built once for every test here.
 const datafile::Manifest& Game() {

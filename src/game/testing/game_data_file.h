@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/testing/source_path.h"
 #include "manifest.h"
 
 namespace game_testing {
 
 inline const std::vector<uint8_t>& GameDataFile() {
     static const std::vector<uint8_t> image = datafile::Manifest_Build(datafile::Manifest_Load(
-        (std::filesystem::path(__FILE__).parent_path() / "../../../assets").lexically_normal().string()));
+        (core_testing::SourcePath(__FILE__).parent_path() / "../../../assets").lexically_normal().string()));
     return image;
 }
 
