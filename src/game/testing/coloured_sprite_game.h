@@ -32,12 +32,13 @@ inline datafile::ObjectDefinition TestObject(int32_t sprite) {
     return object;
 }
 
-// The room's size and the sprites' origins, where a test needs other than a 64 x 48 room and origins at the
-// top-left corner.
+// The room's size, the sprites' origins and the script table, where a test needs other than a 64 x 48 room,
+// origins at the top-left corner and no scripts.
 struct ColouredGameSpace {
     int32_t width = 64;
     int32_t height = 48;
     std::vector<std::pair<int32_t, int32_t>> origins;  // by sprite; a sprite past its end has (0, 0)
+    std::vector<std::optional<datafile::ScriptDefinition>> scripts = {};  // by script index; an empty entry holds none
 };
 
 // One frame of a painted sprite: its pixels, RGBA bytes in memory, rows from the top.
@@ -102,6 +103,7 @@ inline std::vector<uint8_t> PaintedSpriteGame(const std::vector<std::vector<Pain
     }
     datafile::WriteSprites(writer, true, written);
     datafile::WriteObjectChunk(writer, game.header.formatVersion, objects);
+    if (!space.scripts.empty()) datafile::WriteScriptChunk(writer, space.scripts);
 
     datafile::RoomInfo room = TestRoom("room0", {0}, 100001);
     room.width = space.width;
