@@ -21,17 +21,14 @@
 
 #include "core/builtin_function.h"
 #include "core/builtin_group.h"
-#include "core/builtin_variables.h"
-#include "core/code.h"
-#include "core/code_link.h"
 #include "core/game_code.h"
-#include "core/instance.h"
 #include "core/runner_globals.h"
 #include "core/variable_names.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_weighted_search.h"
+#include "game/testing/game_code_link.h"
 #include "graphics/gpu_builtins.h"
 #include "shell/builtins_registration.h"
 
@@ -60,15 +57,7 @@ void PrepareRuntime() {
         Camera_Register();
         Builtins_RegisterAll();
         Function_AddGroup(GpuStateBuiltins());
-        BuiltinVariables_RegisterGroups();
-        BuiltinVariables_Init();
-        static CompiledCodeLink link{nullptr, 0, var::kSlotCount, var::kSlotCount, 0, GameVariables(),
-                                     kzl::BuiltinSlots(), nullptr, &ScriptTraceHead};
-        Code_SetCompiledLink(&link);
-        Code_RegisterLinkVariables(false);
-        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
-        std::string error;
-        return Code_ResolveLink(&error) ? std::string() : error;
+        return game_testing::LinkGameCode();
     }();
     if (!failure.empty()) {
         std::fprintf(stderr, "The game's link does not resolve: %s\n", failure.c_str());
