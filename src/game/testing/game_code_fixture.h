@@ -47,6 +47,7 @@
 #include "services/platform_builtins.h"
 #include "shell/builtins_registration.h"
 #include "shell/graphics_group.h"
+#include "sprites/sprite_creation_builtins.h"
 #include "sprites/sprite_property_builtins.h"
 #include "world/event_builtins.h"
 #include "world/game_builtins.h"
@@ -193,6 +194,7 @@ protected:
         core_testing::RegisterOnce("sha1_string_utf8", [] { Function_AddGroup(HashBuiltins()); });
         core_testing::RegisterOnce("buffer_create", [] { Function_AddGroup(BufferHandleBuiltins()); });
         core_testing::RegisterOnce("sprite_exists", [] { Function_AddGroup(SpritePropertyBuiltins(true)); });
+        core_testing::RegisterOnce("sprite_delete", [] { Function_AddGroup(SpriteCreationBuiltins(800)); });
         core_testing::RegisterOnce("object_get_parent", [] { Function_AddGroup(ObjectBuiltins()); });
         core_testing::RegisterOnce("event_inherited", [] { Function_AddGroup(EventBuiltins()); });
         core_testing::RegisterOnce("gamepad_is_connected", Gamepad_Register);

@@ -7,11 +7,15 @@
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/utility/pointer_input.h"
+#include "game/widgets/tagged_text_layout.h"
 #include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
 using kzl::Value;
+using tagged_text::IsWord;
+using tagged_text::kCommandValue;
+using tagged_text::kWordText;
 
 namespace {
 
@@ -20,9 +24,6 @@ constexpr int kDsTypeMap = 1;
 constexpr int kSpaceKey = 32;
 constexpr int kGrey = 0x808080;   // the default colour
 constexpr int kBuiltinFont = -4;  // the default font: none, so the built-in one
-constexpr int kRecordKind = 0;    // of a word record and a command record
-constexpr int kCommandValue = 1;  // of a command record
-constexpr int kWordText = 5;      // of a word record
 
 // The number at the start of a command's value, as the value model reads it; false when the value holds no digit or
 // does not begin with a finite number (then the command changes nothing rather than raising a conversion error).
@@ -38,12 +39,10 @@ bool LeadingNumber(kzl::Scope& s, const Value& value, double& number) {
     return std::isfinite(number);
 }
 
-bool IsWord(const Value& record) { return kzl::Element(record, kRecordKind) == "word"; }
-
 // Runs the command's script on the box when its name is registered to one of the three command scripts; an entry
 // naming any other script (a table that holds the wrong kind of index) is passed over.
 void RunCommand(kzl::Scope& s, const Value& record) {
-    const Value name = kzl::Element(record, kRecordKind);
+    const Value name = kzl::Element(record, tagged_text::kKind);
     const Value commands = s.Global(var::CTB_Commands);
     if (!fn::ds_map_exists(s, commands, name)) return;
     const Value script = fn::ds_map_find_value(s, commands, name);

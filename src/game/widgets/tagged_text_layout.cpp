@@ -10,6 +10,8 @@ using kzl::Argument;
 using kzl::Return;
 using kzl::Value;
 
+bool tagged_text::IsWord(const Value& record) { return kzl::Element(record, kKind) == "word"; }
+
 namespace {
 
 constexpr const char* kHashEscape = "\\#";  // a hash shown as itself, not as a line break

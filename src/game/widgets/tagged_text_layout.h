@@ -7,6 +7,22 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
+namespace kzl {
+class Value;
+}
+
+// The fields of the records, and whether a record is a word record.
+namespace tagged_text {
+constexpr int kKind = 0;  // "word", or the command's name
+constexpr int kCommandValue = 1;
+constexpr int kWordX = 1;
+constexpr int kWordY = 2;
+constexpr int kWordColour = 3;
+constexpr int kWordFont = 4;
+constexpr int kWordText = 5;
+bool IsWord(const kzl::Value& record);
+}  // namespace tagged_text
+
 // ctb_add_text(text) parses on the caller; ctb_add_text(target, text) on each instance the target names.
 TaggedValue& kzl_Script_ctb_add_text(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args);

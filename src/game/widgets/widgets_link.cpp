@@ -1,11 +1,13 @@
 // The widgets area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/widgets/dialog_box.h"
 #include "game/widgets/easing_curves.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
+#include "game/widgets/text_box_backgrounds.h"
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
@@ -81,6 +83,18 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_vstick_init),
         SCRIPT_ROW(kzl_Script_vstick_step),
         SCRIPT_ROW(kzl_Script_vstick_reset),
+        // The text box backgrounds and the dialog box.
+        SCRIPT_ROW(kzl_Script_ctb_load_normal),
+        SCRIPT_ROW(kzl_Script_ctb_load_slice9),
+        SCRIPT_ROW(kzl_Script_ctb_load_subimage),
+        CODE_ROW(kzl_Object_ObjDialog_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjDialog_Create_0),
+        CODE_ROW(kzl_Object_ObjDialog_Step_0),
+        CODE_ROW(kzl_Object_ObjDialog_Draw_0),
+        CODE_ROW(kzl_Object_ObjDialog_Alarm_0),
+        CODE_ROW(kzl_Object_ObjDialog_Destroy_0),
+        CODE_ROW(kzl_Object_ObjDialog_Other_5),
+        CODE_ROW(kzl_Object_ObjDialog_Other_3),
     };
     return kRows;
 }
