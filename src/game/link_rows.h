@@ -16,6 +16,7 @@
 constexpr CompiledFunction CodeRow(const char* record, CompiledEvent code) { return {record, code, nullptr}; }
 
 // Each area's rows, in any order: the link orders them by the code list.
+std::span<const CompiledFunction> EffectsLink_Rows();
 std::span<const CompiledFunction> HudLink_Rows();
 std::span<const CompiledFunction> LegacyLink_Rows();
 std::span<const CompiledFunction> LevelsLink_Rows();

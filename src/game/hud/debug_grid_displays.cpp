@@ -4,6 +4,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/hud/debug_dump.h"
 #include "game/utility/drawing_helpers.h"
@@ -21,7 +22,6 @@ constexpr int kSmallFont = 3;   // the small font of the game's numbers
 constexpr int64_t Rgb(int64_t r, int64_t g, int64_t b) { return r + 256 * g + 65536 * b; }
 
 // Colours, 0xBBGGRR.
-constexpr int64_t kBlack = 0;
 constexpr int64_t kYellow = 65535;
 
 // DisplayGrid's colour for each code that move planning writes into the block grid; any other value but 0 (free)

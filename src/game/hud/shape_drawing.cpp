@@ -6,6 +6,7 @@
 #include "core/game_code.h"
 #include "core/runtime_error.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/utility/with_each.h"
 
@@ -15,7 +16,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kWhite = 0xFFFFFF;
 constexpr int kTriangleStrip = 5;
 
 // The ring: 150 slices of 2.4 degrees make the full circle.

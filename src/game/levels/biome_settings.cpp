@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/shell/game_log.h"
@@ -14,7 +15,6 @@ using kzl::Value;
 namespace {
 
 constexpr int kNoColour = -4;
-constexpr int kBlack = 0;
 constexpr int kGreenShadow = 2113568;  // rgb(32, 64, 32)
 
 constexpr int kFarm = 4;

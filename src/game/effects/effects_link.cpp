@@ -1,0 +1,29 @@
+// The effects area's rows of the game's link: each compiled function beside the code record it answers.
+#include "game/link_rows.h"
+
+#include "game/effects/bonus_pop_ups.h"
+#include "game/effects/target_markers.h"
+
+std::span<const CompiledFunction> EffectsLink_Rows() {
+    static constexpr CompiledFunction kRows[] = {
+        // The pointer markers.
+        CODE_ROW(kzl_Object_ObjAnimatedTrackTarget_Create_0),
+        CODE_ROW(kzl_Object_ObjAnimatedTrackTarget_Step_0),
+        CODE_ROW(kzl_Object_ObjAnimatedTrackTarget_Alarm_0),
+        CODE_ROW(kzl_Object_ObjAnimatedTrackTarget_Draw_0),
+        CODE_ROW(kzl_Object_ObjAnimatedTrackTarget_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Create_0),
+        CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Step_0),
+        CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Alarm_0),
+        CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Destroy_0),
+        CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Draw_0),
+        CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_PreCreate_0),
+        // The bonus pop-ups.
+        CODE_ROW(kzl_Object_ObjBonus_Create_0),
+        CODE_ROW(kzl_Object_ObjBonus_Alarm_0),
+        CODE_ROW(kzl_Object_ObjBonus_Step_0),
+        CODE_ROW(kzl_Object_ObjBonus_Draw_0),
+        CODE_ROW(kzl_Object_ObjBonus_PreCreate_0),
+    };
+    return kRows;
+}
