@@ -2,6 +2,7 @@
 #include "game/link_rows.h"
 
 #include "game/species/reserve_block.h"
+#include "game/species/species_events.h"
 #include "game/species/species_stand_ins.h"
 
 std::span<const CompiledFunction> SpeciesLink_Rows() {
@@ -11,7 +12,44 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Create_0),
         CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Alarm_0),
         CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Step_2),
-        // Stand-ins until the scripts are written (species_stand_ins.h).
+        // Every unit kind's PreCreate.
+        CodeRow("kzl_Object_ObjBear_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjBirdFlying_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjBobcat_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjBovini_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjCat_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjCompactPrey_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjDeer_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjDogWild_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjDogDomestic_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjEagle_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjEgg_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjExitPort_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjFowl_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjFox_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjFruit_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjGoat_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjGrizzly_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjHog_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjHuman_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjLargedeer_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjMiniPrey_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjOwl_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjPond_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjPowerup_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjPuma_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjRabbit_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjRaccoon_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjSmallPrey_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjSnake_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjVegi_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjVegiCrop_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjVegiFlower_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjWeasel_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjWolf_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjInvisiblePond_PreCreate_0", Species_PreCreate),
+        CodeRow("kzl_Object_ObjTransPort_PreCreate_0", Species_PreCreate),
+        // Stand-ins until the species are written (species_stand_ins.h).
         CodeRow("kzl_Object_ObjBear_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjBirdFlying_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjBobcat_Create_0", StandIn_UnitKindCreate),
@@ -48,6 +86,15 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjWolf_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjInvisiblePond_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
+        CodeRow("kzl_Object_ObjBear_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjBirdFlying_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjBobcat_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjBovini_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjCat_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjGrizzly_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjRabbit_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjSnake_Other_10", StandIn_UnitKindTint),
+        CodeRow("kzl_Object_ObjWolf_Other_10", StandIn_UnitKindTint),
     };
     return kRows;
 }

@@ -1,20 +1,24 @@
 // For tests that run the game's own data file headless: the game started and taken to its game room, the main
-// controller found there, the level's board as building the level leaves it, a unit given its species' senses,
-// and a unit made the player's animal as the level's player set-up makes it.
+// controller found there, a fixture that does both, the level's board as building the level leaves it, a unit given
+// its species' senses, and a unit made the player's animal as the level's player set-up makes it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/scoped_data_home.h"
 #include "game/testing/weighted_board.h"
 #include "game/units/unit_codes.h"
 #include "game_asset_indices.h"
@@ -37,10 +41,31 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     return run::currentRoomIndex == rooms::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
 }
 
+// A test in the game room of the game's own data file, run headless with the game's code and a save area of its
+// own; controller is the room's main controller.
+class GameRoomTest : public testing::Test {
+protected:
+    void SetUp() override {
+        harness.emplace(GameDataFile(), Code_GetCompiledLink);
+        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+        controller = EnterGameRoom(*harness);
+        ASSERT_NE(controller, nullptr);
+    }
+    void TearDown() override {
+        if (harness) {
+            EXPECT_EQ(harness->End(), 0);
+        }
+    }
+
+    ScopedDataHome home;
+    std::optional<RunnerHarness> harness;
+    CInstance* controller = nullptr;
+};
+
 // Every cell of the room free and of weight 1, the step weights of the path search (every step 1, and diagonal
 // steps 4, straight ones 1), and the stage the units walk on from the second row of cells to the 17th. The cells
-// the units reserve as they move are invisible, as the reserve block's own Create (not written yet) makes them
-// while not debugging.
+// the units reserve as they move are invisible, as the reserve block's own Create makes them while not
+// debugging.
 inline void BuildGameRoomBoard(kzl::Scope& s) {
     constexpr int kObjReserve = 0;
     Object_Find(kObjReserve)->flags &= ~OBJECT_VISIBLE;

@@ -1,0 +1,7 @@
+// The handlers every species object shares, whatever its record.
+#pragma once
+
+#include "core/code_link.h"
+
+// PreCreate: species declare no object variables of their own, so each only runs its parent's.
+void Species_PreCreate(CInstance* self, CInstance* other);
