@@ -14,6 +14,9 @@ namespace {
 constexpr int kShadowRows = 6;     // the panel sprite's bottom rows hold the shadow band
 constexpr int kShadowLeft = 30;    // where the samples start in those rows
 constexpr int kShadowSample = 90;  // the width of one sample
+// More samples than this come only from a wrong size, and drawing them would hold the frame for good: such a band is
+// reported and not drawn.
+constexpr double kMostShadowSamples = 1000000;
 
 // The compiled form hands the sprite and frame over as whole numbers and places and sizes as 32-bit floats.
 double Whole(const Value& v) { return Value_GetInt32(v.Raw()); }
@@ -81,6 +84,12 @@ TaggedValue& kzl_Script_lightui_draw_window_panel(CInstance* self, CInstance* ot
     s.Self(var::start_x) = x + g;
     s.Self(var::start_y) = y + h - kShadowRows;
     s.Self(var::grab_width) = kShadowSample;
+    const Value samples = Value(s.Self(var::shadow_width)) / Value(s.Self(var::grab_width));
+    if (samples.Real() > kMostShadowSamples) {
+        Error_Raise("lightui_draw_window_panel: a panel %g pixels wide needs %g shadow samples (at most %.0f)",
+                    w.Real(), samples.Real(), kMostShadowSamples);
+        return Return(result, 0);
+    }
     for (s.Self(var::iteration) = 0;
          Value(s.Self(var::iteration)) < Value(s.Self(var::shadow_width)) / Value(s.Self(var::grab_width));
          s.Self(var::iteration) = Value(s.Self(var::iteration)) + 1) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,18 @@ TEST_F(PanelDrawing, TheShadowBandIsDrawnInSamplesOfNinetyCutAtTheCorner) {
         }
         EXPECT_EQ(drawn, c.samples) << "w " << c.w;
         EXPECT_EQ(Value(Global(var::shadow_width)).Real(), c.w - 120) << "w " << c.w;
+    }
+}
+
+// A band of more than a million samples would hold the frame for good: it is reported, the rest of the panel drawn.
+TEST_F(PanelDrawing, APanelTooWideForItsShadowBandIsReportedWithoutTheBand) {
+    size_t reported = 0;
+    for (double w : {1e12, std::numeric_limits<double>::infinity()}) {
+        const std::vector<std::string> calls = Panel(w);
+        EXPECT_EQ(calls.size(), 14u) << w;
+        EXPECT_TRUE(calls.back().starts_with("draw_rectangle(")) << w;
+        EXPECT_EQ(errors.All().size(), ++reported) << w;
+        EXPECT_NE(errors.Last().find("shadow samples"), std::string::npos) << errors.Last();
     }
 }
 
