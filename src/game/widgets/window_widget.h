@@ -11,5 +11,6 @@ void kzl_Object_obj_lightui_window_Create_0(CInstance* self, CInstance* other);
 
 // Centres the window across the interface's width at its first Draw when _x is -4 (the half is kept), then draws the
 // panel (_o bit value 1), the caption bar (bit value 2) and the caption with its shadow two pixels below; without a
-// caption neither bar nor text is drawn. The draw colour is left white, or the caption's colour at alpha 1.
+// caption neither bar nor text is drawn. A caption leaves its colour at alpha 1; otherwise the panel leaves black,
+// and without it the colour is white.
 void kzl_Object_obj_lightui_window_Draw_0(CInstance* self, CInstance* other);
