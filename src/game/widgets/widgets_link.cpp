@@ -5,6 +5,7 @@
 #include "game/widgets/easing_curves.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
+#include "game/widgets/panel_drawing.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
 #include "game/widgets/text_box_backgrounds.h"
@@ -12,6 +13,7 @@
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
 #include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/window_widget.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
@@ -95,6 +97,12 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_ObjDialog_Destroy_0),
         CODE_ROW(kzl_Object_ObjDialog_Other_5),
         CODE_ROW(kzl_Object_ObjDialog_Other_3),
+        // The panels, the repeated-sprite bars and the window.
+        SCRIPT_ROW(kzl_Script_lightui_draw_sprite_repeat_x),
+        SCRIPT_ROW(kzl_Script_lightui_draw_sprite_repeat_y),
+        SCRIPT_ROW(kzl_Script_lightui_draw_window_panel),
+        CODE_ROW(kzl_Object_obj_lightui_window_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_window_Draw_0),
     };
     return kRows;
 }
