@@ -40,9 +40,8 @@ protected:
     double Get(var::Slot slot) { return Value(Var(slot)).Real(); }
     bool Exists() { return core_testing::Call("instance_exists", {popup->id}).v.real != 0; }
     Calls Draw() {
-        BuiltinRecorder recorder({"draw_roundrect_colour", "draw_text"},
-                                 {"draw_set_font", "draw_set_halign", "draw_set_valign", "draw_set_alpha",
-                                  "draw_set_colour"});
+        BuiltinRecorder recorder({"draw_set_font", "draw_roundrect_colour", "draw_text"},
+                                 {"draw_set_halign", "draw_set_valign", "draw_set_alpha", "draw_set_colour"});
         kzl_Object_ObjPopup_Draw_0(popup, popup);
         return recorder.Take();
     }

@@ -58,9 +58,11 @@ void StringHeight(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
     Answer(result, kLineHeight * static_cast<double>(Lines(args[0]).size()));
 }
 
-// The draw state's setters: written down and also run, so the state can be read back.
-const std::initializer_list<const char*> kStateSetters = {"draw_set_alpha", "draw_set_font", "draw_set_halign",
-                                                          "draw_set_valign", "draw_set_colour"};
+// The draw state's setters: written down and also run, so the state can be read back. The font is only written
+// down: there are no fonts here, and the stand-in font a missing one brings would outlive the test program's
+// texture table.
+const std::initializer_list<const char*> kStateSetters = {"draw_set_alpha", "draw_set_halign", "draw_set_valign",
+                                                          "draw_set_colour"};
 
 // The tooltip as the main controller makes it, with the global naming it; view 0 at (ViewX, ViewY), 1024 wide.
 class Tooltip : public game_testing::GameCodeTest {
@@ -85,7 +87,7 @@ protected:
         return DrawEnd();
     }
     Calls DrawEnd() {
-        BuiltinRecorder recorder({"draw_roundrect_colour", "draw_text"}, kStateSetters);
+        BuiltinRecorder recorder({"draw_set_font", "draw_roundrect_colour", "draw_text"}, kStateSetters);
         kzl_Object_ObjToolTip_Draw_73(tip, tip);
         return recorder.Take();
     }
