@@ -6,9 +6,12 @@
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/panel_drawing.h"
+#include "game/widgets/popup.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
 #include "game/widgets/text_box_backgrounds.h"
+#include "game/widgets/title_label.h"
+#include "game/widgets/tooltip.h"
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
@@ -103,6 +106,18 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_lightui_draw_window_panel),
         CODE_ROW(kzl_Object_obj_lightui_window_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_window_Draw_0),
+        // The tooltip, the popup and the title label.
+        CODE_ROW(kzl_Object_ObjToolTip_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjToolTip_Create_0),
+        CODE_ROW(kzl_Object_ObjToolTip_Step_1),
+        CODE_ROW(kzl_Object_ObjToolTip_Draw_73),
+        CODE_ROW(kzl_Object_ObjPopup_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjPopup_Create_0),
+        CODE_ROW(kzl_Object_ObjPopup_Step_0),
+        CODE_ROW(kzl_Object_ObjPopup_Draw_0),
+        CODE_ROW(kzl_Object_ObjLabelTitle_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjLabelTitle_Create_0),
+        CODE_ROW(kzl_Object_ObjLabelTitle_Draw_0),
     };
     return kRows;
 }
