@@ -10,6 +10,7 @@
 
 #include "core/game_code.h"
 #include "game/game_variables.h"
+#include "game/link_rows.h"
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/room_and_objects.h"
