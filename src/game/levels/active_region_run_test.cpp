@@ -4,24 +4,19 @@
 // the strips reach; the room's own buttons stand in for the tokens, buttons and cursor the band leaves alone.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/instance.h"
-#include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
 #include "game/legacy/object_depths.h"
-#include "game/shell/canvas_window.h"
 #include "game/levels/active_region.h"
-#include "game/testing/game_data_file.h"
+#include "game/shell/canvas_window.h"
 #include "game/testing/game_room.h"
 #include "game/testing/room_instances.h"
-#include "game/testing/scoped_data_home.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
@@ -38,13 +33,11 @@ constexpr double kMostLeft = kRoomWidth - kBandWidth;
 constexpr int kViewX = 0;
 constexpr int kViewY = 1;
 
-class ActiveRegionRun : public testing::Test {
+class ActiveRegionRun : public game_testing::GameRoomRun {
 protected:
     void SetUp() override {
-        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
-        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        controller = game_testing::EnterGameRoom(*harness);
-        ASSERT_NE(controller, nullptr);
+        GameRoomRun::SetUp();
+        if (HasFatalFailure()) return;
         const std::vector<CInstance*> boards = game_testing::InstancesOf(objects::ObjGameBoard);
         ASSERT_EQ(boards.size(), 1u);
         board = boards[0];
@@ -57,18 +50,7 @@ protected:
         kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, 0, 64, kRoomWidth, 480);
         ASSERT_EQ(Number(var::StageBottom), 512);
     }
-    void TearDown() override {
-        if (harness) {
-            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
-            EXPECT_EQ(harness->End(), 0);
-        }
-    }
-
-    static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
     static double Number(var::Slot slot) { return Global(slot).Real(); }
-    static void SetGlobal(var::Slot slot, const Value& v) {
-        Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw());
-    }
     std::vector<double> Band() const { return Numbers(Global(var::ActiveRect)); }
     double BandLeft() const { return Band().at(0); }
 
@@ -102,9 +84,6 @@ protected:
         harness->RunFrames(1);
     }
 
-    game_testing::ScopedDataHome home;
-    std::optional<RunnerHarness> harness;
-    CInstance* controller = nullptr;
     CInstance* board = nullptr;
 };
 

@@ -2,21 +2,17 @@
 // 32 with its origin at the top-left corner) in the game room, merged where they line up exactly.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/levels/block_merge.h"
-#include "game/testing/game_data_file.h"
 #include "game/testing/game_room.h"
 #include "game/testing/room_instances.h"
-#include "game/testing/scoped_data_home.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 
@@ -42,20 +38,12 @@ std::ostream& operator<<(std::ostream& out, const Merged& m) {
     return out << "(" << m.left << ", " << m.top << " x" << m.xscale << " y" << m.yscale << ")";
 }
 
-class BlockMergeRun : public testing::Test {
+// Every log line written, the debug line of the merge among them.
+class BlockMergeRun : public game_testing::GameRoomRun {
 protected:
     void SetUp() override {
-        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
-        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        controller = game_testing::EnterGameRoom(*harness);
-        ASSERT_NE(controller, nullptr);
-        Value_Assign(ZARaziduRira_GetSlot(GlobalObject, var::MsgLog), Value(0).Raw());
-    }
-    void TearDown() override {
-        if (harness) {
-            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
-            EXPECT_EQ(harness->End(), 0);
-        }
+        GameRoomRun::SetUp();
+        SetGlobal(var::MsgLog, 0);
     }
 
     void Place(const Block& b) {
@@ -83,10 +71,6 @@ protected:
         fn::instance_destroy(s, objects::ObjPlayerGate);
         harness->RunFrames(1);
     }
-
-    game_testing::ScopedDataHome home;
-    std::optional<RunnerHarness> harness;
-    CInstance* controller = nullptr;
 };
 
 TEST_F(BlockMergeRun, BlocksThatLineUpExactlyBecomeOne) {

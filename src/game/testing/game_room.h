@@ -1,10 +1,12 @@
 // For tests that run the game's own data file headless: the game started and taken to its game room, the main
-// controller found there, the level's board as building the level leaves it, a unit given its species' senses,
+// controller found there (and a fixture that does both and checks the run raised no error), the level's board as building the level leaves it, a unit given its species' senses,
 // and a unit made the player's animal as the level's player set-up makes it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
+#include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/scoped_data_home.h"
 #include "game/testing/weighted_board.h"
 #include "game/units/unit_codes.h"
 #include "game_asset_indices.h"
@@ -36,6 +40,33 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     EXPECT_EQ(controllers.size(), 1u);
     return run::currentRoomIndex == rooms::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
 }
+
+// The game started in a save area of its own and taken to its game room; at the end no error was raised and the
+// game ends cleanly.
+class GameRoomRun : public testing::Test {
+protected:
+    void SetUp() override {
+        harness.emplace(GameDataFile(), Code_GetCompiledLink);
+        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+        controller = EnterGameRoom(*harness);
+        ASSERT_NE(controller, nullptr);
+    }
+    void TearDown() override {
+        if (harness) {
+            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
+            EXPECT_EQ(harness->End(), 0);
+        }
+    }
+
+    static kzl::Value Global(var::Slot slot) { return kzl::Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
+    static void SetGlobal(var::Slot slot, const kzl::Value& v) {
+        Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw());
+    }
+
+    ScopedDataHome home;
+    std::optional<RunnerHarness> harness;
+    CInstance* controller = nullptr;  // the main controller
+};
 
 // Every cell of the room free and of weight 1, the step weights of the path search (every step 1, and diagonal
 // steps 4, straight ones 1), and the stage the units walk on from the second row of cells to the 17th. The cells
