@@ -31,14 +31,16 @@ struct Axis {
     int dx;
     int dy;
 };
-constexpr Axis kSideways{&builtin_var::x,         &builtin_var::sprite_width, &builtin_var::bbox_left,
-                         &builtin_var::bbox_right, &builtin_var::image_xscale, var::_initial_width,
-                         var::_xorigin,            &builtin_var::y,            &builtin_var::sprite_height,
-                         1,                        0};
-constexpr Axis kStacked{&builtin_var::y,          &builtin_var::sprite_height, &builtin_var::bbox_top,
-                        &builtin_var::bbox_bottom, &builtin_var::image_yscale,  var::_initial_height,
-                        var::_yorigin,             &builtin_var::x,             &builtin_var::sprite_width,
-                        0,                         1};
+constexpr Axis kSideways{.position = &builtin_var::x, .size = &builtin_var::sprite_width,
+                         .nearEdge = &builtin_var::bbox_left, .farEdge = &builtin_var::bbox_right,
+                         .scale = &builtin_var::image_xscale, .initialSize = var::_initial_width,
+                         .origin = var::_xorigin, .across = &builtin_var::y,
+                         .acrossSize = &builtin_var::sprite_height, .dx = 1, .dy = 0};
+constexpr Axis kStacked{.position = &builtin_var::y, .size = &builtin_var::sprite_height,
+                        .nearEdge = &builtin_var::bbox_top, .farEdge = &builtin_var::bbox_bottom,
+                        .scale = &builtin_var::image_yscale, .initialSize = var::_initial_height,
+                        .origin = var::_yorigin, .across = &builtin_var::x,
+                        .acrossSize = &builtin_var::sprite_width, .dx = 0, .dy = 1};
 
 // As block I: the block J of the object one pixel further along (step 1) or back (step -1) that lies exactly
 // against I and shares its position and size across; kNoone when there is none.
