@@ -1,8 +1,11 @@
-// The values every game area shares: the script language's "no one" and the colours the game names (as 0xBBGGRR).
+// The values every game area shares: the script language's "no one" and "all", and the colours the game names
+// (as 0xBBGGRR).
 #pragma once
 
 // No instance, object, sprite or sound.
 constexpr int kNoone = -4;
+// Every instance, as the target of a query.
+constexpr int kAllInstances = -3;
 
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kBlack = 0x000000;

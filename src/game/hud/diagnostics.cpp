@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/shell/game_log.h"
 #include "game/units/unit_codes.h"
@@ -15,7 +16,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kAllInstances = -3;
 constexpr int kGameReady = 1;
 // Above this many live instances a meter at speed turns to its heavy colour.
 constexpr int kCrowdedRoom = 75;

@@ -3,11 +3,14 @@
 
 #include <vector>
 
+#include "game/levels/active_region.h"
 #include "game/levels/biome_settings.h"
+#include "game/levels/block_merge.h"
 #include "game/levels/chunk_rooms.h"
 #include "game/levels/chunk_selection.h"
 #include "game/levels/level_build_state.h"
 #include "game/levels/levels_stand_ins.h"
+#include "game/levels/unit_validation.h"
 
 std::span<const CompiledFunction> LevelsLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
@@ -21,10 +24,14 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_LevelToStr),
         SCRIPT_ROW(kzl_Script_GetLevelDifficultyPerc),
         SCRIPT_ROW(kzl_Script_GetSectionDifficultyPerc),
+        SCRIPT_ROW(kzl_Script_LevelRoomSpawn),
+        SCRIPT_ROW(kzl_Script_GetValidUnitArr),
+        SCRIPT_ROW(kzl_Script_GetAlternativeUnit),
+        SCRIPT_ROW(kzl_Script_OptimiseUnits),
+        SCRIPT_ROW(kzl_Script_OptimiseUnitsInit),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
         SCRIPT_ROW(kzl_Script_RoomChunkNameReset),
-        SCRIPT_ROW(kzl_Script_LevelRoomSpawn),
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
         SCRIPT_ROW(kzl_Script_GetGridXY),

@@ -17,11 +17,6 @@ TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, Ta
     return kzl::Return(result, 0);
 }
 
-TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_LevelRoomSpawn");
-    return kzl::Return(result, 0);
-}
-
 TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int,
                                            TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_ResetLevelPowerups");

@@ -1,4 +1,4 @@
-// Stand-ins for the level scripts that other areas already call (the level tables, the active region, the power-up
+// Stand-ins for the level scripts that other areas already call (the level tables, the power-up
 // budgets, the clean-up, the board's cells), each under the script's own name and answering the neutral value until
 // it is written.
 #pragma once
@@ -13,11 +13,6 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
 // RoomChunkNameReset(): clears the level's table of chunk room names. Answers 0 and clears nothing.
 TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
-
-// LevelRoomSpawn(phase): activates and deactivates the level's instances around the view. Answers 0 and does
-// nothing.
-TaggedValue& kzl_Script_LevelRoomSpawn(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                       TaggedValue** args);
 
 // ResetLevelPowerups(): zeroes the level's eight power-up budgets. Answers 0 and zeroes nothing.
 TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int argc,

@@ -6,7 +6,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/active_region.h"
 #include "game/shell/canvas_window.h"
 #include "game/shell/game_log.h"
 #include "game/shell/universal_input.h"

@@ -1,11 +1,13 @@
 // For tests that run the game's own data file headless: the game started and taken to its game room, the main
-// controller found there, a fixture that does both, the level's board as building the level leaves it, a unit given
-// its species' senses, and a unit made the player's animal as the level's player set-up makes it.
+// controller found there, a fixture that does both and checks the run raised no error, the level's board as building
+// the level leaves it, a unit given its species' senses, and a unit made the player's animal as the level's player
+// set-up makes it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
 }
 
 // A test in the game room of the game's own data file, run headless with the game's code and a save area of its
-// own; controller is the room's main controller.
+// own; controller is the room's main controller. At the end no error was raised and the game ends cleanly.
 class GameRoomTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,13 +55,19 @@ protected:
     }
     void TearDown() override {
         if (harness) {
+            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
             EXPECT_EQ(harness->End(), 0);
         }
     }
 
+    static kzl::Value Global(var::Slot slot) { return kzl::Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
+    static void SetGlobal(var::Slot slot, const kzl::Value& v) {
+        Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw());
+    }
+
     ScopedDataHome home;
     std::optional<RunnerHarness> harness;
-    CInstance* controller = nullptr;
+    CInstance* controller = nullptr;  // the main controller
 };
 
 // Every cell of the room free and of weight 1, the step weights of the path search (every step 1, and diagonal
