@@ -1,5 +1,5 @@
-// For tests of game scripts that read the room (room, room_speed): while it lives, the built-in variable table made
-// at each fixture set-up holds the instance group and those two room variables. The rest of the global group stays
+// For tests of game scripts that read the room (room, room_speed, room_height): while it lives, the built-in variable
+// table made at each fixture set-up holds the instance group and those room variables. The rest of the global group stays
 // out, so the fixture's stood-in clock and platform variables still answer. Declare it as a member of the fixture:
 // it is made before SetUp and goes after TearDown.
 #pragma once
@@ -25,7 +25,8 @@ private:
         static const std::vector<BuiltinVariableSpec> room = [] {
             std::vector<BuiltinVariableSpec> specs;
             for (const BuiltinVariableSpec& spec : GlobalVariables()) {
-                if (std::string_view(spec.name) == "room" || std::string_view(spec.name) == "room_speed") {
+                const std::string_view name = spec.name;
+                if (name == "room" || name == "room_speed" || name == "room_height") {
                     specs.push_back(spec);
                 }
             }
