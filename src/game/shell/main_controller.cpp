@@ -15,7 +15,7 @@
 #include "game/shell/universal_input.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/time_helpers.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/virtual_joystick.h"
 #include "game_asset_indices.h"
 
 using kzl::Return;

@@ -14,7 +14,7 @@
 #include "game/utility/logic_helpers.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/time_helpers.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/virtual_joystick.h"
 #include "game_asset_indices.h"
 
 using kzl::Return;

@@ -7,7 +7,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/utility/with_each.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/virtual_joystick.h"
 
 using kzl::Return;
 using kzl::Value;

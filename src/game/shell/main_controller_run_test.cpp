@@ -3,7 +3,7 @@
 // game room its start of play.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,13 +17,10 @@
 #include "game/legacy/object_depths.h"
 #include "game/shell/game_state.h"
 #include "game/shell/main_controller.h"
-#include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
-#include "game/testing/scoped_data_home.h"
-#include "game/testing/stand_in_calls.h"
+#include "game/testing/started_game.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/utility/text_helpers.h"
-#include "game/widgets/widgets_stand_ins.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
@@ -32,38 +29,15 @@
 
 namespace main_controller_run_test {
 
-using game_testing::GameDataFile;
 using game_testing::InstancesOf;
 using kzl::Value;
 
 Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
 void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw()); }
 
-class MainControllerRun : public testing::Test {
-protected:
-    game_testing::StandInCalls standIns;
-
-    void Start() {
-        harness.emplace(GameDataFile(), Code_GetCompiledLink);
-        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        harness->RunFrames(5);
-        const std::vector<CInstance*> controllers = InstancesOf(objects::ObjMain);
-        ASSERT_EQ(controllers.size(), 1u);
-        controller = controllers[0];
-    }
-    void TearDown() override {
-        if (harness) {
-            EXPECT_EQ(harness->End(), 0);
-        }
-    }
-
-    game_testing::ScopedDataHome home;
-    std::optional<RunnerHarness> harness;
-    CInstance* controller = nullptr;
-};
+class MainControllerRun : public game_testing::StartedGameTest {};
 
 TEST_F(MainControllerRun, TheControllerStartsTheRunInTheFirstRoom) {
-    standIns.Clear();
     Start();
     EXPECT_EQ(Global(var::GState).Real(), 2);
     EXPECT_EQ(Global(var::LastHiTimeStamp).Real(), -4);
@@ -87,7 +61,7 @@ TEST_F(MainControllerRun, TheControllerStartsTheRunInTheFirstRoom) {
     EXPECT_EQ(tooltip->x, -100);
     EXPECT_EQ(tooltip->y, -100);
     // The option is off unless a player switches it on: no on-screen joystick.
-    EXPECT_TRUE(standIns.Of(kzl_Script_vstick_init).empty());
+    EXPECT_NE(Global(var::VJArr).Raw()->kind, VALUE_ARRAY);
 
     kzl::Scope s(controller, controller, "test");
     const Value os = kzl::CallScript(s, kzl_Script_OsToStr);
@@ -104,14 +78,17 @@ TEST_F(MainControllerRun, TheControllerStartsTheRunInTheFirstRoom) {
 // The start-up runs again in the running game, where the switch can be watched.
 TEST_F(MainControllerRun, TheOnScreenJoystickOptionSetsUpStickZero) {
     Start();
-    standIns.Clear();
     game_testing::TappedBuiltin tap("ds_queue_create", [](CInstance*, int, TaggedValue*) {
         SetGlobal(var::CfgVStickEnable, 1);
     });
     kzl::Scope s(controller, controller, "test");
     kzl::CallScript(s, kzl_Script_MainCreate);
-    EXPECT_EQ(standIns.Of(kzl_Script_vstick_init), (std::vector<std::vector<double>>{{0, 412, 556, 40, 0, -4, -4}}));
-    standIns.Clear();
+    // Stick 0 idle at (412, 556), radius 40, circular gate, drawn as circles (column 9 is written by nothing).
+    std::vector<double> stick;
+    for (int32_t column = 0; column <= 16; ++column) {
+        if (column != 9) stick.push_back(kzl::Element(Global(var::VJArr), column).Real());
+    }
+    EXPECT_EQ(stick, (std::vector<double>{0, 0, 40, 412, 556, 1, 0, -1, 0, 0, 0, 0, -4, -4, 0, 0}));
 }
 
 TEST_F(MainControllerRun, TheGameStateIsStoredAsGivenAndLoggedByName) {

@@ -1,7 +1,7 @@
-// For tests of game scripts that call stand-ins of scripts still to be written (drawing helpers, inventory tokens,
-// the on-screen joystick): while a StandInCalls lives, each call of those stand-ins is written down with the real
-// numbers of its arguments, oldest first. The recording doubles are defined in stand_in_calls.cpp and take the
-// stand-ins' place in the test programs (the stand-ins are weak definitions); they answer as the stand-ins do.
+// For tests of game scripts that call stand-ins of scripts still to be written (drawing helpers, inventory tokens):
+// while a StandInCalls lives, each call of those stand-ins is written down with the real numbers of its arguments,
+// oldest first. The recording doubles are defined in stand_in_calls.cpp and take the stand-ins' place in the test
+// programs (the stand-ins are weak definitions); they answer as the stand-ins do.
 #pragma once
 
 #include <map>

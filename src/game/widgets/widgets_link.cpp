@@ -1,17 +1,21 @@
 // The widgets area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/widgets/circular_timer.h"
+#include "game/widgets/custom_cursor.h"
 #include "game/widgets/dialog_box.h"
 #include "game/widgets/easing_curves.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
+#include "game/widgets/status_display.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
 #include "game/widgets/text_box_backgrounds.h"
 #include "game/widgets/title_label.h"
 #include "game/widgets/tooltip.h"
+#include "game/widgets/virtual_joystick.h"
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
@@ -84,9 +88,10 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_slider_PreCreate_0),
         CODE_ROW(kzl_Object_obj_lightui_toggle_PreCreate_0),
         CODE_ROW(kzl_Object_obj_lightui_window_PreCreate_0),
-        // Stand-ins until the scripts are written (widgets_stand_ins.h).
+        // The on-screen joystick, the custom cursor, the status display and the circular timer.
         SCRIPT_ROW(kzl_Script_vstick_init),
         SCRIPT_ROW(kzl_Script_vstick_step),
+        SCRIPT_ROW(kzl_Script_vstick_draw),
         SCRIPT_ROW(kzl_Script_vstick_reset),
         // The text box backgrounds and the dialog box.
         SCRIPT_ROW(kzl_Script_ctb_load_normal),
@@ -118,6 +123,41 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_ObjLabelTitle_PreCreate_0),
         CODE_ROW(kzl_Object_ObjLabelTitle_Create_0),
         CODE_ROW(kzl_Object_ObjLabelTitle_Draw_0),
+        SCRIPT_ROW(kzl_Script_vstick_get_xaxis),
+        SCRIPT_ROW(kzl_Script_vstick_get_yaxis),
+        SCRIPT_ROW(kzl_Script_vstick_get_radius),
+        SCRIPT_ROW(kzl_Script_vstick_get_x),
+        SCRIPT_ROW(kzl_Script_vstick_get_y),
+        SCRIPT_ROW(kzl_Script_vstick_get_active),
+        SCRIPT_ROW(kzl_Script_vstick_check),
+        SCRIPT_ROW(kzl_Script_vstick_get_direction),
+        SCRIPT_ROW(kzl_Script_vstick_get_deviation),
+        SCRIPT_ROW(kzl_Script_vstick_get_backsprite),
+        SCRIPT_ROW(kzl_Script_vstick_get_frontsprite),
+        SCRIPT_ROW(kzl_Script_vstick_check_pressed),
+        SCRIPT_ROW(kzl_Script_vstick_check_released),
+        SCRIPT_ROW(kzl_Script_vstick_set_active),
+        SCRIPT_ROW(kzl_Script_vstick_set_radius),
+        SCRIPT_ROW(kzl_Script_vstick_set_x),
+        SCRIPT_ROW(kzl_Script_vstick_set_y),
+        SCRIPT_ROW(kzl_Script_vstick_set_backsprite),
+        SCRIPT_ROW(kzl_Script_vstick_set_frontsprite),
+        CODE_ROW(kzl_Object_ObjCursorGui_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjCursorGui_Create_0),
+        CODE_ROW(kzl_Object_ObjCursorGui_Draw_0),
+        CODE_ROW(kzl_Object_ObjCursorGui_Draw_73),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_Create_0),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_Step_1),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_Step_0),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_Alarm_0),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_Destroy_0),
+        CODE_ROW(kzl_Object_ObjDisplayStatus_Draw_73),
+        CODE_ROW(kzl_Object_ObjCircularTimer_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjCircularTimer_Create_0),
+        CODE_ROW(kzl_Object_ObjCircularTimer_Alarm_0),
+        CODE_ROW(kzl_Object_ObjCircularTimer_Step_1),
+        CODE_ROW(kzl_Object_ObjCircularTimer_Draw_0),
     };
     return kRows;
 }

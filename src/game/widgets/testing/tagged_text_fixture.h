@@ -16,6 +16,7 @@
 #include "core/game_code.h"
 #include "core/testing/builtin_calls.h"
 #include "data_file_writer.h"
+#include "datafile/game_data.h"
 #include "datafile/game_data_image.h"
 #include "game/game_variables.h"
 #include "game/testing/layer_game_code_fixture.h"
@@ -201,6 +202,8 @@ private:
         GameData_WalkChunks(*m_scripts, [](ChunkReader& chunk) {
             if (std::string(chunk.Tag()) == "SCPT") Script_Load(chunk);
         });
+        // No global scripts run at preparation: a game run earlier in the program leaves its own list behind.
+        gameData.globalScriptList.clear();
         ASSERT_TRUE(Script_Prepare());
     }
 
