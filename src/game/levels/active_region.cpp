@@ -28,12 +28,12 @@ constexpr int kViewX = 0;
 constexpr int kViewY = 1;
 
 // Elements of the band's rectangle.
-constexpr int32_t kLeft = 0;
-constexpr int32_t kTop = 1;
-constexpr int32_t kWidth = 2;
-constexpr int32_t kHeight = 3;
-constexpr int32_t kLeastLeft = 4;
-constexpr int32_t kMostLeft = 6;
+constexpr int32_t kBandLeft = 0;
+constexpr int32_t kBandTop = 1;
+constexpr int32_t kBandWidth = 2;
+constexpr int32_t kBandHeight = 3;
+constexpr int32_t kBandLeastLeft = 4;
+constexpr int32_t kBandMostLeft = 6;
 
 // Switches off every board object meeting the region, the caller excepted. The controllers, tokens, buttons and
 // cursor that stand in the region are switched on again: the band is meant for the board alone.
@@ -68,8 +68,8 @@ void SetUpBand(kzl::Scope& s) {
     s.Global(var::ActiveRect) =
         kzl::CallScript(s, kzl_Script_RectCreate, x0, y0, width, height, 0, 0, roomWidth - width, 0);
     const Value band = s.Global(var::ActiveRect);
-    if (x0 > 0) DeactivateRegion(s, 0, Element(band, kTop), x0 - kMargin, Element(band, kHeight));
-    DeactivateRegion(s, x0 + width, Element(band, kTop), roomWidth, Element(band, kHeight));
+    if (x0 > 0) DeactivateRegion(s, 0, Element(band, kBandTop), x0 - kMargin, Element(band, kBandHeight));
+    DeactivateRegion(s, x0 + width, Element(band, kBandTop), roomWidth, Element(band, kBandHeight));
     kzl::CallScript(s, kzl_Script___view_set, kViewX, 0, x0);
     kzl::CallScript(s, kzl_Script___view_set, kViewY, 0, y0);
 }
@@ -78,14 +78,14 @@ void SetUpBand(kzl::Scope& s) {
 // wide on the side it has left is switched off.
 void FollowView(kzl::Scope& s) {
     const Value band = s.Global(var::ActiveRect);
-    const Value old = Element(band, kLeft);
+    const Value old = Element(band, kBandLeft);
     const Value column = kzl::CallScript(s, kzl_Script_SnapTile, kzl::CallScript(s, kzl_Script___view_get, kViewX, 0));
-    const Value now = fn::clamp(s, column - kMargin, Element(band, kLeastLeft), Element(band, kMostLeft));
+    const Value now = fn::clamp(s, column - kMargin, Element(band, kBandLeastLeft), Element(band, kBandMostLeft));
     const Value d = fn::abs(s, now - old);
-    const Value h = Element(band, kHeight);
+    const Value h = Element(band, kBandHeight);
     if (now == old) return;
     s.Global(var::ActiveRect) = kzl::CallScript(s, kzl_Script_RectOffset, band, now, 0);
-    const Value width = Element(s.Global(var::ActiveRect), kWidth);
+    const Value width = Element(s.Global(var::ActiveRect), kBandWidth);
     if (now > old) {
         fn::instance_activate_region(s, old + width, 0, d, h, true);
         DeactivateRegion(s, old, 0, d, h);
