@@ -1,10 +1,10 @@
 # Run by CTest before any test runs (see runner_add_suite_tests): lists a test program's suites and adds one test per
 # suite. A suite's tests share one process, so its set-up cost (the sanitizer's start, a window and its OpenGL
 # context) is paid once per suite rather than once per test, while each suite still starts from a fresh process.
-# With TEST_WHOLE set it also adds the whole program as one test, named after the program, which shows that no suite depends on what
+# It also adds the whole program as one test, named after the program, which shows that no suite depends on what
 # another left behind; it writes its files into a folder of its own, so that it may run beside the program's suites
 # (its temporary files already take names of their own).
-# Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty), TEST_WHOLE and TEST_WHOLE_DIR.
+# Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty) and TEST_WHOLE_DIR.
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
 if(NOT listing_result EQUAL 0)
@@ -24,12 +24,10 @@ foreach(line IN LISTS lines)
     endif()
   endif()
 endforeach()
-if(TEST_WHOLE)
-  string(REGEX REPLACE "/$" "" whole_name "${TEST_NAME_PREFIX}")
-  file(MAKE_DIRECTORY "${TEST_WHOLE_DIR}/data")
-  set(whole_environment ${TEST_ENVIRONMENT} "XDG_DATA_HOME=${TEST_WHOLE_DIR}/data")
-  add_test("${whole_name}" "${TEST_PROGRAM}")
-  # The whole program takes as long as all its suites together: it gets the time of a whole run, not of a suite.
-  set_tests_properties("${whole_name}" PROPERTIES TIMEOUT 1500 WORKING_DIRECTORY "${TEST_WHOLE_DIR}"
-                       ENVIRONMENT "${whole_environment}")
-endif()
+string(REGEX REPLACE "/$" "" whole_name "${TEST_NAME_PREFIX}")
+file(MAKE_DIRECTORY "${TEST_WHOLE_DIR}/data")
+set(whole_environment ${TEST_ENVIRONMENT} "XDG_DATA_HOME=${TEST_WHOLE_DIR}/data")
+add_test("${whole_name}" "${TEST_PROGRAM}")
+# The whole program takes as long as all its suites together: it gets the time of a whole run, not of a suite.
+set_tests_properties("${whole_name}" PROPERTIES TIMEOUT 1500 WORKING_DIRECTORY "${TEST_WHOLE_DIR}"
+                     ENVIRONMENT "${whole_environment}")

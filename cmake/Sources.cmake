@@ -113,26 +113,18 @@ function(runner_add_folder_tests dir)
     # told apart from ours: no leak check here.
     set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
   endif()
-  # shell_tests run whole still fails: after the real game (GameManifest) and one more game, AudioGame's tone
-  # mixes at 0.9 of its pitch and runs past its end, so it is not run whole yet.
-  if(target STREQUAL "shell")
-    set(whole OFF)
-  else()
-    set(whole ON)
-  endif()
-  runner_add_suite_tests(${target}_tests "${environment}" ${whole})
+  runner_add_suite_tests(${target}_tests "${environment}")
 endfunction()
 
 # One CTest test per suite of a test program, found when CTest starts (so a new suite needs no configure step). The
 # test is named program/suite, e.g. "core_tests/ValueArray"; run one test of it with the program's --gtest_filter.
-# With whole, one more test named after the program runs it whole, in one process.
-function(runner_add_suite_tests target environment whole)
+# One more test, named after the program, runs it whole, in one process.
+function(runner_add_suite_tests target environment)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
 "set(TEST_PROGRAM \"$<TARGET_FILE:${target}>\")
 set(TEST_NAME_PREFIX \"${target}/\")
 set(TEST_ENVIRONMENT \"${environment}\")
-set(TEST_WHOLE ${whole})
 set(TEST_WHOLE_DIR \"${CMAKE_CURRENT_BINARY_DIR}/whole/${target}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/AddSuiteTests.cmake\")
 ")

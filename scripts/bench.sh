@@ -44,7 +44,7 @@ game_code_bench|abs|ratio_vs_plain|<=2|literal-argument built-in call from game 
 math_builtins_bench|BM_LengthdirX|dispatched_vs_plain|<=3|lengthdir_x dispatched, vs plain C++
 event_dispatch_bench|BM_StepEventDispatch|ratio_vs_plain|<=2|step dispatch per instance, vs std::function calls
 instance_destroy_bench|BM_CreateWithCollectorOn|ratio_vs_collector_off|<=3|create an instance, collector on vs off
-pathfinding_bench|BM_LargestGridCornerToCorner|ratio_vs_plain|<=2|path finder on the largest level grid, vs plain A*'
+path_finder_bench|a_star_corner_to_corner|ratio_vs_plain|<=2|path finder on the largest level grid, vs plain A*'
 
 echo
 echo "== summary (medians of $repetitions repetitions; machine load: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -60,6 +60,9 @@ SALBuffer* SALContext::FindBuffer(int32_t id) const {
 
 bool QBOpenAL_Init(void* first, void* second) {
     if (g_initialised || ((first == nullptr) != (second == nullptr))) return false;
+    // An earlier run's tick and mix times would place the first sound of this one part-way into its first mix.
+    g_audioTickTime.store(0);
+    g_lastMixTime.store(0);
     ALCdevice_struct* device = alcOpenDevice(nullptr);
     if (device == nullptr) return false;
     SALContext* context = alcCreateContext(device, nullptr);

@@ -113,4 +113,18 @@ TEST(OutputDeviceTest, ShutdownEndsTheLibraryAndItStartsAgain) {
     EXPECT_NE(alcGetCurrentContext(), nullptr);
 }
 
+TEST(OutputDeviceTest, AStartUpAfterAShutDownPlaysItsFirstSoundFromTheFirstFrameOfTheMix) {
+    {
+        DrivenAudio earlier;
+        QBOpenAL_SetLastMixTime(DrivenAudio::Now());
+        QBOpenAL_SetAudioTickTime(DrivenAudio::Now() + 14000);  // its last tick came 14 ms after its last mix
+    }
+    DrivenAudio audio;
+    const int32_t buffer = audio.Buffer(AL_FORMAT_MONO16, std::vector<int16_t>(4800, 16000), 48000);
+    audio.PlayingSource(buffer);
+    const std::vector<int16_t> mixed = audio.Mix16(1600);
+    EXPECT_NE(mixed[0], 0);
+    EXPECT_NE(mixed[1], 0);
+}
+
 }  // namespace device_test

@@ -5,29 +5,17 @@
 
 #include <string>
 
-#include "core/builtin_variables.h"
-#include "core/code.h"
 #include "core/game_code.h"
-#include "core/instance.h"
-#include "core/script_trace.h"
 #include "fuzz_support.h"
-#include "game/game_variables.h"
+#include "game/testing/game_code_link.h"
 
 namespace fuzz {
 
 inline void PrepareGameCode() {
     static const bool prepared = [] {
         Prepare();
-        BuiltinVariables_RegisterGroups();
-        BuiltinVariables_Init();
-        static CompiledCodeLink link{nullptr, 0,       var::kSlotCount,     var::kSlotCount, 0, GameVariables(),
-                                     kzl::BuiltinSlots(), nullptr, &ScriptTraceHead};
-        Code_SetCompiledLink(&link);
-        Code_RegisterLinkVariables(false);
-        GlobalObject = ZARaziduRira_Alloc(var::kSlotCount, VALUE_UNDEFINED, true);
         // A name the runner does not have stays unresolved and reads as undefined, as it would in a game.
-        std::string error;
-        Code_ResolveLink(&error);
+        game_testing::LinkGameCode();
         return true;
     }();
     (void)prepared;

@@ -20,8 +20,6 @@ DrivenAudio::DrivenAudio(int32_t format) {
     s_format = format;
     QBOpenAL_SetTestClock(&DrivenAudio::Now);
     QBOpenAL_SetOutputMaker(&DrivenAudio::MakeDevice);
-    QBOpenAL_SetLastMixTime(0);
-    QBOpenAL_SetAudioTickTime(0);
     EXPECT_TRUE(QBOpenAL_Init(nullptr, nullptr));
     alGetError();
 }

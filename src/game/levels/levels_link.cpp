@@ -1,12 +1,21 @@
 // The levels area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include <vector>
+
 #include "game/levels/biome_settings.h"
+#include "game/levels/chunk_rooms.h"
+#include "game/levels/chunk_selection.h"
 #include "game/levels/level_build_state.h"
 #include "game/levels/levels_stand_ins.h"
 
 std::span<const CompiledFunction> LevelsLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
+        SCRIPT_ROW(kzl_Script_CreateChunkArray),
+        SCRIPT_ROW(kzl_Script_GetRandomRoomChunkName),
+        CODE_ROW(kzl_Room_RoomLoad_Create),
+        CODE_ROW(kzl_Room_RoomGame_Create),
+        CODE_ROW(kzl_Room_RoomNextLevel_Create),
         SCRIPT_ROW(kzl_Script_SetLevelBiom),
         SCRIPT_ROW(kzl_Script_GetGameLevel),
         SCRIPT_ROW(kzl_Script_LevelToStr),
@@ -19,6 +28,13 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
         SCRIPT_ROW(kzl_Script_GetGridXY),
+        SCRIPT_ROW(kzl_Script_RoomChunkRead),
     };
-    return kRows;
+    static const std::vector<CompiledFunction> rows = [] {
+        std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));
+        const std::span<const CompiledFunction> chunkRooms = ChunkRoom_Rows();
+        all.insert(all.end(), chunkRooms.begin(), chunkRooms.end());
+        return all;
+    }();
+    return rows;
 }

@@ -31,3 +31,7 @@ TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedVa
 // number and divided by the cell's side. The rest of the board's set-up is still to come.
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args);
+
+// RoomChunkRead(): captures the current chunk room's units and tiles for the board. Answers 0 and captures nothing.
+TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                      TaggedValue** args);

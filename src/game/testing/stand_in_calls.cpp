@@ -2,6 +2,7 @@
 
 #include "core/game_code.h"
 #include "game/hud/hud_stand_ins.h"
+#include "game/levels/levels_stand_ins.h"
 #include "game/widgets/widgets_stand_ins.h"
 
 namespace game_testing {
@@ -61,5 +62,12 @@ TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedVal
                                     TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_vstick_init");
     StandInCalls::Keep(kzl_Script_vstick_init, argc, args);
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                      TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_RoomChunkRead");
+    StandInCalls::Keep(kzl_Script_RoomChunkRead, argc, args);
     return kzl::Return(result, 0);
 }
