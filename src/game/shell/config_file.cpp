@@ -13,7 +13,7 @@
 #include "game/shell/universal_input.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/text_helpers.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/input_box.h"
 
 using kzl::Argument;
 using kzl::Return;

@@ -5,6 +5,8 @@
 #include "game/widgets/custom_cursor.h"
 #include "game/widgets/dialog_box.h"
 #include "game/widgets/easing_curves.h"
+#include "game/widgets/input_box.h"
+#include "game/widgets/input_box_drawing.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/panel_drawing.h"
@@ -13,6 +15,7 @@
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
 #include "game/widgets/text_box_backgrounds.h"
+#include "game/widgets/text_positions.h"
 #include "game/widgets/title_label.h"
 #include "game/widgets/tooltip.h"
 #include "game/widgets/virtual_joystick.h"
@@ -158,6 +161,33 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_ObjCircularTimer_Alarm_0),
         CODE_ROW(kzl_Object_ObjCircularTimer_Step_1),
         CODE_ROW(kzl_Object_ObjCircularTimer_Draw_0),
+        // The input box: its interface, its drawing and the text positions it places the caret by; its Create is a
+        // stand-in until its editing handlers are written.
+        SCRIPT_ROW(kzl_Script_inputbox_create),
+        SCRIPT_ROW(kzl_Script_inputbox_delete_selection),
+        SCRIPT_ROW(kzl_Script_inputbox_get_font),
+        SCRIPT_ROW(kzl_Script_inputbox_get_height),
+        SCRIPT_ROW(kzl_Script_inputbox_get_margin_x),
+        SCRIPT_ROW(kzl_Script_inputbox_get_margin_y),
+        SCRIPT_ROW(kzl_Script_inputbox_get_selection),
+        SCRIPT_ROW(kzl_Script_inputbox_get_stroke),
+        SCRIPT_ROW(kzl_Script_inputbox_get_text),
+        SCRIPT_ROW(kzl_Script_inputbox_get_width),
+        SCRIPT_ROW(kzl_Script_inputbox_get_x),
+        SCRIPT_ROW(kzl_Script_inputbox_get_y),
+        SCRIPT_ROW(kzl_Script_inputbox_set_colours),
+        SCRIPT_ROW(kzl_Script_inputbox_set_font),
+        SCRIPT_ROW(kzl_Script_inputbox_set_margins),
+        SCRIPT_ROW(kzl_Script_inputbox_set_position),
+        SCRIPT_ROW(kzl_Script_inputbox_set_size),
+        SCRIPT_ROW(kzl_Script_inputbox_set_stroke),
+        SCRIPT_ROW(kzl_Script_inputbox_set_text),
+        SCRIPT_ROW(kzl_Script_draw_rectangle_width),
+        SCRIPT_ROW(kzl_Script_string_find_character_x),
+        SCRIPT_ROW(kzl_Script_string_find_position_x),
+        SCRIPT_ROW(kzl_Script_string_find_word_endpoints),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
     };
     return kRows;
 }

@@ -1,10 +1,9 @@
-// Stand-ins for the widget scripts that other areas already call (the input box), each under the script's own
-// name and answering the neutral value until it is written.
+// A stand-in for the input box's Create until its editing handlers are written.
 #pragma once
 
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
-// inputbox_set_text(box, text): shows the text in an input box. Answers 0 and shows nothing.
-TaggedValue& kzl_Script_inputbox_set_text(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                          TaggedValue** args);
+// The input box's Create: the box on layer -100000 with every default of its state (no focus, no text, both carets
+// at 0, the size of its sprite), and an undo stack holding the empty text over an empty redo stack.
+void kzl_Object_ObjInputBoxNoSurface_Create_0(CInstance* self, CInstance* other);
