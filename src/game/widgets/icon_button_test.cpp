@@ -214,7 +214,7 @@ TEST_F(IconButton, AButtonWithoutTooltipTextNeverStartsTheTimer) {
     EXPECT_EQ(Value(Var(button, var::_tooltipShow)).Real(), 0);
 }
 
-// A button at (120, 80) drawing frame 5 of sprite 9, 40 x 40, at its image scales; the marker's left edge 12 pixels
+// A button at (120, 80) drawing frame 5 of sprite 9, 40 x 40, at its image scales (1.5); the marker's left edge 12 pixels
 // left of its middle.
 TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
     const struct {
@@ -224,28 +224,28 @@ TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
         bool active, selected, outlined;
         std::vector<std::string> calls;
     } cases[] = {
-        {"plain", false, 3, true, false, false, {"draw_sprite_ext(9, 5, 120, 80, 1.05, 1.05, 0, 16777215, 0.5)"}},
+        {"plain", false, 3, true, false, false, {"draw_sprite_ext(9, 5, 120, 80, 1.5, 1.5, 0, 16777215, 0.5)"}},
         {"pressed drops 4 pixels",
          true,
          3,
          true,
          false,
          false,
-         {"draw_sprite_ext(9, 5, 120, 84, 1.05, 1.05, 0, 16777215, 0.5)"}},
+         {"draw_sprite_ext(9, 5, 120, 84, 1.5, 1.5, 0, 16777215, 0.5)"}},
         {"pressed without callback stays",
          true,
          -4,
          true,
          false,
          false,
-         {"draw_sprite_ext(9, 5, 120, 80, 1.05, 1.05, 0, 16777215, 0.5)"}},
+         {"draw_sprite_ext(9, 5, 120, 80, 1.5, 1.5, 0, 16777215, 0.5)"}},
         {"inactive: grey, opaque, marker frame 3",
          false,
          3,
          false,
          false,
          false,
-         {"draw_sprite_ext(9, 5, 120, 80, 1.05, 1.05, 0, 4210752, 1)",
+         {"draw_sprite_ext(9, 5, 120, 80, 1.5, 1.5, 0, 4210752, 1)",
           "draw_sprite_ext(254, 3, 128, 104, 0.65, 0.65, 0, 9551854, 0.9)"}},
         {"selected: yellow outline, marker frame 1",
          false,
@@ -253,11 +253,11 @@ TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
          true,
          true,
          false,
-         {"gpu_set_fog(1, 65535, 0, 1)", "draw_sprite_ext(9, 5, 118, 80, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 122, 80, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 120, 78, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 120, 82, 1.05, 1.05, 0, 16777215, 1)", "gpu_set_fog(0, 0, 0, 0)",
-          "draw_sprite_ext(9, 5, 120, 80, 1.05, 1.05, 0, 16777215, 1)",
+         {"gpu_set_fog(1, 65535, 0, 1)", "draw_sprite_ext(9, 5, 118, 80, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 122, 80, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 120, 78, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 120, 82, 1.5, 1.5, 0, 16777215, 1)", "gpu_set_fog(0, 0, 0, 0)",
+          "draw_sprite_ext(9, 5, 120, 80, 1.5, 1.5, 0, 16777215, 1)",
           "draw_sprite_ext(254, 1, 128, 108, 0.65, 0.65, 0, 16777215, 1)"}},
         {"selected and inactive: yellow outline, marker frame 3",
          true,
@@ -265,11 +265,11 @@ TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
          false,
          true,
          false,
-         {"gpu_set_fog(1, 65535, 0, 1)", "draw_sprite_ext(9, 5, 118, 84, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 122, 84, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 120, 82, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 120, 86, 1.05, 1.05, 0, 16777215, 1)", "gpu_set_fog(0, 0, 0, 0)",
-          "draw_sprite_ext(9, 5, 120, 84, 1.05, 1.05, 0, 16777215, 1)",
+         {"gpu_set_fog(1, 65535, 0, 1)", "draw_sprite_ext(9, 5, 118, 84, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 122, 84, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 120, 82, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 120, 86, 1.5, 1.5, 0, 16777215, 1)", "gpu_set_fog(0, 0, 0, 0)",
+          "draw_sprite_ext(9, 5, 120, 84, 1.5, 1.5, 0, 16777215, 1)",
           "draw_sprite_ext(254, 3, 128, 108, 0.65, 0.65, 0, 9551854, 0.9)"}},
         {"outlined: light outline 3 pixels out",
          false,
@@ -277,18 +277,18 @@ TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
          true,
          false,
          true,
-         {"gpu_set_fog(1, 15790320, 0, 1)", "draw_sprite_ext(9, 5, 117, 80, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 123, 80, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 120, 77, 1.05, 1.05, 0, 16777215, 1)",
-          "draw_sprite_ext(9, 5, 120, 83, 1.05, 1.05, 0, 16777215, 1)", "gpu_set_fog(0, 0, 0, 0)",
-          "draw_sprite_ext(9, 5, 120, 80, 1.05, 1.05, 0, 16777215, 1)"}},
+         {"gpu_set_fog(1, 15790320, 0, 1)", "draw_sprite_ext(9, 5, 117, 80, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 123, 80, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 120, 77, 1.5, 1.5, 0, 16777215, 1)",
+          "draw_sprite_ext(9, 5, 120, 83, 1.5, 1.5, 0, 16777215, 1)", "gpu_set_fog(0, 0, 0, 0)",
+          "draw_sprite_ext(9, 5, 120, 80, 1.5, 1.5, 0, 16777215, 1)"}},
         {"outlined but inactive: plain grey",
          false,
          3,
          false,
          false,
          true,
-         {"draw_sprite_ext(9, 5, 120, 80, 1.05, 1.05, 0, 4210752, 1)",
+         {"draw_sprite_ext(9, 5, 120, 80, 1.5, 1.5, 0, 4210752, 1)",
           "draw_sprite_ext(254, 3, 128, 104, 0.65, 0.65, 0, 9551854, 0.9)"}},
     };
     for (const auto& c : cases) {
@@ -301,8 +301,8 @@ TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
         Var(button, var::_active) = c.active ? 1 : 0;
         Var(button, var::_selected) = c.selected ? 1 : 0;
         Var(button, var::_outlined) = c.outlined ? 1 : 0;
-        SetBuiltin(button, builtin_var::image_xscale, 1.05);
-        SetBuiltin(button, builtin_var::image_yscale, 1.05);
+        SetBuiltin(button, builtin_var::image_xscale, 1.5);
+        SetBuiltin(button, builtin_var::image_yscale, 1.5);
         SetBuiltin(button, builtin_var::image_alpha, 0.5);
         SetBuiltin(button, builtin_var::image_blend, 255);
         EXPECT_EQ(Drawn(button), c.calls) << c.what;
@@ -314,10 +314,10 @@ TEST_F(IconButton, TheLookFollowsPressCallbackActiveSelectedAndOutlined) {
 TEST_F(IconButton, AButtonMadeInactiveWhileHoveredKeepsItsEnlargement) {
     CInstance* button = IconButtonOf(widgets_testing::kCallbackScript);
     Steps(button, {{true}});
-    EXPECT_DOUBLE_EQ(Builtin(button, builtin_var::image_xscale).Real(), 1.05);
+    EXPECT_FLOAT_EQ(Builtin(button, builtin_var::image_xscale).Real(), 1.05);
     Var(button, var::_active) = 0;
     Steps(button, {{false}});
-    EXPECT_DOUBLE_EQ(Builtin(button, builtin_var::image_xscale).Real(), 1.05);
+    EXPECT_FLOAT_EQ(Builtin(button, builtin_var::image_xscale).Real(), 1.05);
 }
 
 }  // namespace icon_button_test

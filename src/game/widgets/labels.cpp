@@ -1,5 +1,7 @@
 #include "game/widgets/labels.h"
 
+#include <cstdint>
+
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
@@ -27,6 +29,11 @@ void TextLabelDefaults(kzl::Scope& s) {
     s.Self(var::_font) = kTextLabelFont;
 }
 
+bool TextLabelUnplaced(const Value& place) {
+    const uint32_t kind = place.Raw()->kind & VALUE_KIND_MASK;
+    return kind == VALUE_UNSET || kind == VALUE_UNDEFINED;
+}
+
 // The text is measured in the label's font and drawn with whatever alignment is current: the right edge comes from
 // the measured width, not from the alignment setting. A right-aligned label made after this frame's step has no
 // place yet: it is measured now and drawn from the next frame on.
@@ -35,7 +42,7 @@ void DrawTextLabel(kzl::Scope& s, TextLabelEdge edge) {
     const Value text = fn::string_hash_to_newline(s, fn::string(s, Value(s.Self(var::_t))));
     s.Self(var::_w) = fn::string_width(s, text);
     s.Self(var::_h) = fn::string_height(s, text);
-    if (fn::is_undefined(s, Value(s.Self(var::button_x))) || fn::is_undefined(s, Value(s.Self(var::button_y)))) return;
+    if (TextLabelUnplaced(s.Self(var::button_x)) || TextLabelUnplaced(s.Self(var::button_y))) return;
     fn::draw_set_alpha(s, 1);
     fn::draw_set_colour(s, Value(s.Self(var::_color)));
     Value x = s.Self(var::button_x);

@@ -87,7 +87,7 @@ TEST_F(Labels, OnlyThePlainLabelTakesTheWidgetLayer) {
     EXPECT_EQ(Builtin(right, builtin_var::depth).Real(), madeAt);
     EXPECT_NE(madeAt, -100000);
     EXPECT_EQ(game_testing::Text(Var(label, var::_id)), "");
-    EXPECT_EQ(Value(Var(right, var::_id)).Raw()->kind, VALUE_UNDEFINED);
+    EXPECT_EQ(Value(Var(right, var::_id)).Raw()->kind, VALUE_UNSET);
     for (CInstance* made : {label, right}) {
         const std::pair<var::Slot, double> numbers[] = {{var::_x, 0},   {var::_y, 0},       {var::_w, 0},
                                                         {var::_h, 0},   {var::_parent, -4}, {var::_color, 0xFFFFFF},

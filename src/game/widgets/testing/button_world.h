@@ -20,6 +20,7 @@
 #include "game/testing/widget_world.h"
 #include "game/widgets/testing/frame_sprites.h"
 #include "game_asset_indices.h"
+#include "world/game_speed.h"
 
 namespace widgets_testing {
 
@@ -68,7 +69,8 @@ protected:
         scripts[kCallbackScript] = datafile::ScriptDefinition{"RecordCallback", 0};
         scriptTable.Load(kCallbackFunctions, scripts);
         CallbackCalls.clear();
-        Room().speed = kButtonRoomSpeed;
+        m_savedSpeed = GameSpeed_GetFPS();
+        GameSpeed_SetFPS(kButtonRoomSpeed);
         drawState.emplace();
         ClickSounds = 0;
         soundBuiltins.Replace("audio_play_sound", CountClickSound);
@@ -90,6 +92,7 @@ protected:
     }
     void TearDown() override {
         drawState.reset();
+        GameSpeed_SetFPS(m_savedSpeed);
         WidgetWorldTest::TearDown();
     }
 
@@ -135,6 +138,9 @@ protected:
     std::optional<KeptDrawState> drawState;
     game_testing::ReplacedBuiltins soundBuiltins;
     CInstance* parent = nullptr;
+
+private:
+    double m_savedSpeed = 0;
 };
 
 }  // namespace widgets_testing
