@@ -14,9 +14,9 @@ using kzl::Value;
 namespace {
 
 constexpr int kButtonTouchScreen = 2;  // UnivMouseType
-constexpr int kTooltipAlarm = 0;
-constexpr double kTooltipDelaySeconds = 1.5;
-constexpr int kNoSoundInterval = 0;
+constexpr int kButtonTooltipAlarm = 0;
+constexpr double kButtonTooltipDelaySeconds = 1.5;
+constexpr int kButtonClickInterval = 0;  // no shortest time between two clicks
 
 bool ButtonHasCallback(kzl::Scope& s) { return Value(s.Self(var::_cb)) >= 0; }
 
@@ -24,15 +24,15 @@ bool ButtonHasCallback(kzl::Scope& s) { return Value(s.Self(var::_cb)) >= 0; }
 // hides the tooltip. An alarm that fires once the pointer has gone is undone here before anything is drawn.
 void ButtonTooltipTimer(kzl::Scope& s) {
     if (Value(s.Self(var::_hover)) && Value(s.Self(var::_tooltipText)) != "") {
-        kzl::CallScript(s, kzl_Script_AlarmRestartIfExpired, kTooltipAlarm,
-                        s.Var(builtin_var::room_speed) * kTooltipDelaySeconds);
+        kzl::CallScript(s, kzl_Script_AlarmRestartIfExpired, kButtonTooltipAlarm,
+                        s.Var(builtin_var::room_speed) * kButtonTooltipDelaySeconds);
     } else {
         s.Self(var::_tooltipShow) = 0;
     }
 }
 
 // Only releases count: a touch has no hover before it lands.
-void ButtonTouch(kzl::Scope& s) {
+void ButtonStepTouch(kzl::Scope& s) {
     if (!Value(s.Global(var::UnivReleased))) return;
     if (static_cast<bool>(s.Var(builtin_var::visible)) && Value(s.Self(var::_active)) && Value(s.Self(var::_hover)) &&
         ButtonHasCallback(s)) {
@@ -42,11 +42,11 @@ void ButtonTouch(kzl::Scope& s) {
 }
 
 // The release does not look at _active: a button made inactive after the press still calls back.
-void ButtonMouse(kzl::Scope& s) {
+void ButtonStepMouse(kzl::Scope& s) {
     if (Value(s.Global(var::UnivPressed)) && Value(s.Self(var::_active)) && Value(s.Self(var::_hover)) &&
         static_cast<bool>(s.Var(builtin_var::visible))) {
         s.Self(var::_pressed) = 1;
-        kzl::CallScript(s, kzl_Script_PlaySoundLo, sounds::snd_16_button_press_click, kNoSoundInterval);
+        kzl::CallScript(s, kzl_Script_PlaySoundLo, sounds::snd_16_button_press_click, kButtonClickInterval);
     }
     if (!Value(s.Global(var::UnivReleased))) return;
     if (static_cast<bool>(s.Var(builtin_var::visible)) && Value(s.Self(var::_pressed)) && Value(s.Self(var::_hover)) &&
@@ -64,9 +64,9 @@ void WidgetButton_Step(kzl::Scope& s, ButtonTooltip tooltip) {
     if (Value(s.Self(var::_active))) kzl::CallScript(s, kzl_Script_lightuiHighLight);
     if (tooltip == ButtonTooltip::kTimed) ButtonTooltipTimer(s);
     if (Value(s.Global(var::UnivMouseType)) == kButtonTouchScreen) {
-        ButtonTouch(s);
+        ButtonStepTouch(s);
     } else {
-        ButtonMouse(s);
+        ButtonStepMouse(s);
     }
 }
 
