@@ -5,10 +5,13 @@
 #include "game/widgets/custom_cursor.h"
 #include "game/widgets/dialog_box.h"
 #include "game/widgets/easing_curves.h"
+#include "game/widgets/icon_button.h"
 #include "game/widgets/input_box.h"
 #include "game/widgets/input_box_drawing.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
+#include "game/widgets/labels.h"
+#include "game/widgets/menu_button.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
 #include "game/widgets/status_display.h"
@@ -188,6 +191,23 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_string_find_word_endpoints),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
+        // The icon button, the menu button and the labels.
+        CODE_ROW(kzl_Object_obj_lightui_icon_button_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_icon_button_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_icon_button_Alarm_0),
+        CODE_ROW(kzl_Object_obj_lightui_icon_button_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_icon_button_Draw_73),
+        CODE_ROW(kzl_Object_obj_lightui_menu_button_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_menu_button_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_menu_button_Alarm_0),
+        CODE_ROW(kzl_Object_obj_lightui_menu_button_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_menu_button_Draw_73),
+        CODE_ROW(kzl_Object_obj_lightui_label_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_right_align_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_right_align_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_label_right_align_Draw_0),
     };
     return kRows;
 }

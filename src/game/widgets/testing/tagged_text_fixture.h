@@ -15,15 +15,12 @@
 #include "core/builtin_variables.h"
 #include "core/game_code.h"
 #include "core/testing/builtin_calls.h"
-#include "data_file_writer.h"
-#include "datafile/game_data.h"
-#include "datafile/game_data_image.h"
 #include "game/game_variables.h"
 #include "game/testing/layer_game_code_fixture.h"
+#include "game/testing/script_table.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
 #include "game_asset_indices.h"
-#include "object_writer.h"
 #include "shell/builtins_registration.h"
 #include "text/testing/letter_fonts.h"
 #include "world/script.h"
@@ -181,34 +178,15 @@ private:
 
     // The script table: the command scripts at their places and a script that is none at kNotACommand.
     void LoadScriptTable() {
-        m_link = CompiledCodeLink{nullptr,
-                                  0,
-                                  var::kSlotCount,
-                                  var::kSlotCount,
-                                  static_cast<int32_t>(std::size(kScriptFunctions)),
-                                  GameVariables(),
-                                  kzl::BuiltinSlots(),
-                                  kScriptFunctions,
-                                  &ScriptTraceHead};
-        Code_SetCompiledLink(&m_link);
         std::vector<std::optional<datafile::ScriptDefinition>> scripts(kNotACommand + 1);
         scripts[scripts::ctb_cmd_pause] = datafile::ScriptDefinition{"ctb_cmd_pause", 0};
         scripts[scripts::ctb_cmd_sound] = datafile::ScriptDefinition{"ctb_cmd_sound", 1};
         scripts[scripts::ctb_cmd_speed] = datafile::ScriptDefinition{"ctb_cmd_speed", 2};
         scripts[kNotACommand] = datafile::ScriptDefinition{"NotACommand", 3};
-        datafile::DataFileWriter writer;
-        datafile::WriteScriptChunk(writer, scripts);
-        m_scripts.emplace(writer.Build());
-        GameData_WalkChunks(*m_scripts, [](ChunkReader& chunk) {
-            if (std::string(chunk.Tag()) == "SCPT") Script_Load(chunk);
-        });
-        // No global scripts run at preparation: a game run earlier in the program leaves its own list behind.
-        gameData.globalScriptList.clear();
-        ASSERT_TRUE(Script_Prepare());
+        scriptTable.Load(kScriptFunctions, scripts);
     }
 
-    CompiledCodeLink m_link{};
-    std::optional<GameDataImage> m_scripts;  // the script names point into it
+    game_testing::ScriptTable scriptTable;
 };
 
 }  // namespace widgets_testing
