@@ -80,15 +80,16 @@ void ExpectRecord(const CattleRecord& got, const CattleRecord& want, const std::
 }
 
 // Off the farm any preset ends a bison with the rows of all cattle and the bison's own; on the farm a preset look
-// of the list is kept, and any other is reported once and ends a bison. The bull walks up and down as it moves.
+// of the list is kept, and any other is reported once and ends a bison. The bull walks up and down as it moves; the
+// bull and the horse keep the parent's gender.
 TEST_F(CattleSpeciesRun, EachPresetEndsInItsLookWithItsRecord) {
     const double run = Global(var::SPEED_RUN).Real();
     const double slow = Global(var::SPEED_SLOW).Real();
     const double bisonVoice = sounds::snd_43_voice_bison;
     const CattleRecord bison = {"Bison", 152, 448, run, 1, 6, 70, 82, 45, 0x1000, 8, 9, bisonVoice, 0.44, 2};
-    const CattleRecord bull = {"Bull", 88, 448, run, 1, 6, 65, 79, 80, 0x3000, 2, 3, sounds::snd_45_voice_bull, 0.44, 0};
+    const CattleRecord bull = {"Bull", 88, 448, run, 1, 6, 65, 79, 80, 0x3000, 2, 3, sounds::snd_45_voice_bull, 0.44, 2};
     const CattleRecord horse = {"Horse", 103, 448, run, 1, 6, 58, 84, 45, 0x3000, 8, 9, sounds::snd_64_voice_horse, 0.4,
-                                0};
+                                2};
     const CattleRecord cow = {"Cow", 89, 352, slow, 1, 4, 45, 76, 20, 0x3000, 8, 9, 0, 0.42, 1};
     const struct {
         double biome, preset;

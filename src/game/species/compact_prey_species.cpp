@@ -89,7 +89,8 @@ void kzl_Object_ObjCompactPrey_Create_0(CInstance* self, CInstance* other) {
     }
     s.SetVar(builtin_var::sprite_index, s.Self(var::_Spec));
     s.Self(var::_FoodWebSprite) = s.Self(var::_Spec);
-    s.Self(var::_NPCRadius) = kzl::Div(fn::trunc(s, s.Global(var::ViewWidth)), 3);
+    // div drops the width's fraction before it divides.
+    s.Self(var::_NPCRadius) = kzl::Div(s.Global(var::ViewWidth), 3);
     s.Self(var::_NPCGrabOffsetX) = 0;
     s.Self(var::_NPCGrabOffsetY) =
         kzl::Div(s.Var(builtin_var::bbox_bottom) - s.Var(builtin_var::bbox_top), 2);

@@ -202,34 +202,32 @@ TEST_F(DeerSpeciesRun, BoldAndSlowStagsAreRare) {
     EXPECT_NEAR(slow * 100.0 / kUnits, 4.75, 2);
 }
 
-// A fawn wears the colour of the first deer the search meets that is no fawn, the level's colour included; the new
-// fawn takes part with the sprite it has before its look is set, so it may meet itself.
-TEST_F(DeerSpeciesScripted, AFawnWearsTheHerdsColour) {
+// A fawn wears the colour of the first deer the search meets that is no fawn, the level's colour included. The new
+// fawn takes part with the sprite it has before its look is set, its object's, and the search meets the newest
+// deer first: so the fawn meets itself before any other deer and wears the level's colour, never an earlier fawn's
+// or an adult's.
+TEST_F(DeerSpeciesScripted, AFawnWearsTheColourOfTheFirstDeerItMeets) {
     SetLevel(kGreenForest, 10);
-    CInstance* lone = Deer(160);
-    ASSERT_NE(lone, nullptr);
-    EXPECT_EQ(UnitVar(lone, var::_ImageBlend).Real(), kSand);
-    EXPECT_EQ(UnitVar(lone, var::_FollowObj).Real(), objects::ObjDeer);
-    EXPECT_EQ(UnitVar(lone, var::_ShadowScale).Real(), 0.25);
-    {
-        kzl::Scope u(lone, lone, "test");
+    CInstance* first = Deer(160);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(UnitVar(first, var::_ImageBlend).Real(), kSand);
+    EXPECT_EQ(UnitVar(first, var::_FollowObj).Real(), objects::ObjDeer);
+    EXPECT_EQ(UnitVar(first, var::_ShadowScale).Real(), 0.25);
+    EXPECT_EQ(UnitVar(first, var::_FoodWebSprite).Real(), 158);
+    CInstance* doe = Deer(158);
+    ASSERT_NE(doe, nullptr);
+    for (CInstance* unit : {first, doe}) {
+        kzl::Scope u(unit, unit, "test");
         u.Self(var::_ImageBlend) = kRed;
     }
     SetLevel(kGreenForest, 50);
     CInstance* second = Deer(160);
     ASSERT_NE(second, nullptr);
-    // The earlier fawn is passed over, whatever its colour.
     EXPECT_EQ(UnitVar(second, var::_ImageBlend).Real(), kNoTint);
-    CInstance* doe = Deer(158);
-    ASSERT_NE(doe, nullptr);
-    {
-        kzl::Scope u(doe, doe, "test");
-        u.Self(var::_ImageBlend) = kRed;
-    }
-    SetLevel(kGreenForest, 10);
+    SetLevel(kGreenForest, 20);
     CInstance* third = Deer(160);
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(UnitVar(third, var::_ImageBlend).Real(), kRed);
+    EXPECT_EQ(UnitVar(third, var::_ImageBlend).Real(), kBrown);
 }
 
 // The first begin step is marked done, and a later one changes nothing.

@@ -92,7 +92,9 @@ TEST_F(FlyingBirdSpeciesRun, TheBiomeAndTheLevelsPercentagePickTheLook) {
             tints.insert(UnitVar(unit, var::_ImageBlend).Real());
             DestroyUnit(unit);
         }
-        if (c.voices.count(0) == 0) EXPECT_EQ(voices, c.voices) << label;
+        if (c.voices.count(0) == 0) {
+            EXPECT_EQ(voices, c.voices) << label;
+        }
         EXPECT_EQ(tints, c.tints) << label;
     }
 }

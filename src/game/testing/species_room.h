@@ -57,8 +57,8 @@ protected:
         SetGlobal(var::LevelBiom, kzl::Value::Int64(static_cast<int64_t>(biome)));
         SetGlobal(var::LevelRandomPercent, percent);
     }
-    static void Seed(double seed) {
-        kzl::Scope s(GlobalObject, GlobalObject, "test");
+    void Seed(double seed) {
+        kzl::Scope s(controller, controller, "test");
         fn::random_set_seed(s, seed);
     }
     // A unit of the kind at (x, y) asking for the preset look, as the level's unit writers make it.
