@@ -18,16 +18,8 @@ namespace cattle_species_run_test {
 using game_testing::DestroyUnit;
 using game_testing::UnitSprite;
 using game_testing::UnitVar;
-
-constexpr double kGreenForest = 1;
-constexpr double kArctic = 2;
-constexpr double kFarm = 4;
-constexpr double kDesert = 64;
-constexpr double kNoTint = 16777215;
-constexpr double kRust = 160 + 60 * 256;
-constexpr double kSand = 220 + 190 * 256 + 165 * 65536;
-constexpr double kCharcoal = 64 + 64 * 256 + 64 * 65536;
-constexpr double kSilver = 12632256;
+using namespace game_testing::biome;
+using namespace game_testing::coat;
 
 class CattleSpeciesRun : public game_testing::SpeciesRoomTest {
 protected:
@@ -137,6 +129,30 @@ TEST_F(CattleSpeciesRun, TheFarmsDrawSharesItsLooks) {
     EXPECT_EQ(SpecErrorReports(), 0);
 }
 
+// The preset 225 takes the farm's look from the step counter rather than a draw: units made in one step look alike.
+TEST_F(CattleSpeciesRun, TheStepCounterPicksTheFarmsLookForItsPreset) {
+    SetLevel(kFarm, 50);
+    const struct {
+        double heartBeat;
+        std::set<double> looks;
+    } cases[] = {
+        {109, {152}}, {210, {88, 89}}, {359, {88, 89}}, {460, {103}}, {599, {103}},
+    };
+    Seed(225);
+    for (const auto& c : cases) {
+        SetGlobal(var::HeartBeat, c.heartBeat);
+        std::set<double> looks;
+        for (int i = 0; i < 20; ++i) {
+            CInstance* unit = Cattle(225);
+            ASSERT_NE(unit, nullptr) << c.heartBeat;
+            looks.insert(UnitSprite(unit));
+            DestroyUnit(unit);
+        }
+        EXPECT_EQ(looks, c.looks) << c.heartBeat;
+    }
+    EXPECT_EQ(SpecErrorReports(), 0);
+}
+
 // Whether bulls and horses wear a coat follows the level's percentage; the colour is each unit's own, and a unit
 // coming back after being eaten chooses again among the same colours.
 TEST_F(CattleSpeciesRun, TheCoatFollowsTheLevelAndIsChosenAgainOnReturn) {
@@ -152,7 +168,7 @@ TEST_F(CattleSpeciesRun, TheCoatFollowsTheLevelAndIsChosenAgainOnReturn) {
         {88, 39, {kCharcoal, kSilver, 0}},
         {88, 40, {kNoTint}},
         {103, 14, {kRust, kSand}},
-        {103, 29, {61680, 220 + 180 * 256 + 10 * 65536, kSand}},
+        {103, 29, {kYellow, 220 + 180 * 256 + 10 * 65536, kSand}},
         {103, 49, {kCharcoal, kSilver, 0}},
         {103, 50, {kNoTint}},
     };
@@ -187,11 +203,10 @@ TEST_F(CattleSpeciesRun, SomeBisonAndCowsWearACoat) {
             ++coats[UnitVar(unit, var::_ImageBlend).Real()];
             DestroyUnit(unit);
         }
-        const double brown = 130 + 88 * 256 + 45 * 65536;
         EXPECT_NEAR((kUnits - coats[kNoTint]) * 100.0 / kUnits, 35, 3) << preset;
-        EXPECT_EQ(coats[brown] + coats[8421504] + coats[kNoTint], kUnits) << preset;
-        EXPECT_GT(coats[brown], 0) << preset;
-        EXPECT_GT(coats[8421504], 0) << preset;
+        EXPECT_EQ(coats[kBrown] + coats[kGrey] + coats[kNoTint], kUnits) << preset;
+        EXPECT_GT(coats[kBrown], 0) << preset;
+        EXPECT_GT(coats[kGrey], 0) << preset;
     }
 }
 

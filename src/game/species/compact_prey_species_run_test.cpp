@@ -16,11 +16,9 @@ namespace compact_prey_species_run_test {
 using game_testing::DestroyUnit;
 using game_testing::UnitSprite;
 using game_testing::UnitVar;
+using namespace game_testing::biome;
+using namespace game_testing::coat;
 
-constexpr double kGreenForest = 1;
-constexpr double kArctic = 2;
-constexpr double kFarm = 4;
-constexpr double kNoTint = 16777215;
 constexpr int64_t kExtraBit = 0x800;
 
 class CompactPreySpeciesRun : public game_testing::SpeciesRoomTest {
@@ -108,8 +106,7 @@ TEST_F(CompactPreySpeciesRun, TheChancesOfTheStepLookTheBitAndTheTint) {
         const double blend = UnitVar(unit, var::_ImageBlend).Real();
         if (blend != kNoTint) {
             ++tinted;
-            const double sand = 220 + 190 * 256 + 165 * 65536;
-            EXPECT_TRUE(blend == 15790320 || blend == sand || blend == 12632256) << blend;
+            EXPECT_TRUE(blend == kPale || blend == kSand || blend == kSilver) << blend;
         }
         DestroyUnit(unit);
     }

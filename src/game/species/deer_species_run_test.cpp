@@ -15,6 +15,7 @@
 #include "game/testing/species_room.h"
 #include "game_asset_indices.h"
 #include "world/event_dispatch.h"
+#include "world/object.h"
 
 namespace deer_species_run_test {
 
@@ -22,20 +23,8 @@ using game_testing::DestroyUnit;
 using game_testing::Draws;
 using game_testing::UnitSprite;
 using game_testing::UnitVar;
-
-constexpr double kGreenForest = 1;
-constexpr double kArctic = 2;
-constexpr double kFarm = 4;
-constexpr double kNoTint = 16777215;
-constexpr double kRed = 255;
-constexpr double kSand = 220 + 190 * 256 + 165 * 65536;
-constexpr double kBrown = 130 + 88 * 256 + 45 * 65536;
-constexpr double kOrange = 0x40A0FF;
-constexpr double kYellow = 240 + 240 * 256;
-constexpr double kCharcoal = 64 + 64 * 256 + 64 * 65536;
-constexpr double kRust = 160 + 60 * 256;
-constexpr int kEventStep = 3;
-constexpr int kBeginStep = 1;
+using namespace game_testing::biome;
+using namespace game_testing::coat;
 
 class DeerSpeciesRun : public game_testing::SpeciesRoomTest {
 protected:
@@ -242,7 +231,7 @@ TEST_F(DeerSpeciesRun, TheFirstBeginStepIsMarkedDone) {
     kzl::Scope u(deer, deer, "test");
     EXPECT_EQ(UnitVar(deer, var::_BeginInit).Real(), 0);
     for (int step = 0; step < 3; ++step) {
-        Perform_Event(deer, deer, kEventStep, kBeginStep);
+        Perform_Event(deer, deer, EVENT_STEP, game_testing::kBeginStepEvent);
         EXPECT_EQ(UnitVar(deer, var::_BeginInit).Real(), 1);
         EXPECT_EQ(u.Var(builtin_var::x).Real(), 320);
         EXPECT_EQ(u.Var(builtin_var::y).Real(), 256);

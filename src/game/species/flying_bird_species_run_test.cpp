@@ -16,29 +16,15 @@
 #include "game/utility/view_geometry.h"
 #include "game_asset_indices.h"
 #include "world/event_dispatch.h"
+#include "world/object.h"
 
 namespace flying_bird_species_run_test {
 
 using game_testing::DestroyUnit;
 using game_testing::UnitSprite;
 using game_testing::UnitVar;
-
-constexpr double kGreenForest = 1;
-constexpr double kArctic = 2;
-constexpr double kFarm = 4;
-constexpr double kCave = 8;
-constexpr double kVolcano = 16;
-constexpr double kSwamp = 32;
-constexpr double kDesert = 64;
-constexpr double kNoTint = 16777215;
-constexpr double kYellow = 240 + 240 * 256;
-constexpr double kMint = 230 + 250 * 256 + 230 * 65536;
-constexpr double kPale = 240 + 240 * 256 + 240 * 65536;
-constexpr double kSilver = 12632256;
-constexpr double kBrown = 130 + 88 * 256 + 45 * 65536;
-constexpr double kSand = 220 + 190 * 256 + 165 * 65536;
-constexpr int kEventStep = 3;
-constexpr int kBeginStep = 1;
+using namespace game_testing::biome;
+using namespace game_testing::coat;
 
 class FlyingBirdSpeciesRun : public game_testing::SpeciesRoomTest {
 protected:
@@ -150,7 +136,7 @@ TEST_F(FlyingBirdSpeciesRun, OnlyTheFirstBeginStepScattersTheBird) {
         ASSERT_NE(unit, nullptr);
         kzl::Scope u(unit, unit, "test");
         EXPECT_EQ(UnitVar(unit, var::_BeginInit).Real(), 0);
-        Perform_Event(unit, unit, kEventStep, kBeginStep);
+        Perform_Event(unit, unit, EVENT_STEP, game_testing::kBeginStepEvent);
         const double x = u.Var(builtin_var::x).Real();
         const double y = u.Var(builtin_var::y).Real();
         EXPECT_EQ(UnitVar(unit, var::_BeginInit).Real(), 1);
@@ -159,7 +145,7 @@ TEST_F(FlyingBirdSpeciesRun, OnlyTheFirstBeginStepScattersTheBird) {
             EXPECT_EQ(moved, static_cast<int>(moved));
             moves.insert(moved);
         }
-        for (int step = 0; step < 3; ++step) Perform_Event(unit, unit, kEventStep, kBeginStep);
+        for (int step = 0; step < 3; ++step) Perform_Event(unit, unit, EVENT_STEP, game_testing::kBeginStepEvent);
         EXPECT_EQ(u.Var(builtin_var::x).Real(), x);
         EXPECT_EQ(u.Var(builtin_var::y).Real(), y);
         DestroyUnit(unit);

@@ -18,6 +18,36 @@
 
 namespace game_testing {
 
+// The biome codes of LevelBiom.
+namespace biome {
+constexpr double kGreenForest = 1;
+constexpr double kArctic = 2;
+constexpr double kFarm = 4;
+constexpr double kCave = 8;
+constexpr double kVolcano = 16;
+constexpr double kSwamp = 32;
+constexpr double kDesert = 64;
+}  // namespace biome
+
+// The colours the species wear (as 0xBBGGRR), and none.
+namespace coat {
+constexpr double kNoTint = 16777215;
+constexpr double kRed = 255;
+constexpr double kYellow = 240 + 240 * 256;
+constexpr double kRust = 160 + 60 * 256;
+constexpr double kSand = 220 + 190 * 256 + 165 * 65536;
+constexpr double kBrown = 130 + 88 * 256 + 45 * 65536;
+constexpr double kCharcoal = 64 + 64 * 256 + 64 * 65536;
+constexpr double kSilver = 12632256;
+constexpr double kGrey = 0x808080;
+constexpr double kMint = 230 + 250 * 256 + 230 * 65536;
+constexpr double kPale = 240 + 240 * 256 + 240 * 65536;
+constexpr double kOrange = 0x40A0FF;
+}  // namespace coat
+
+// The begin step: the step event's subtype 1.
+constexpr int kBeginStepEvent = 1;
+
 // What the console printed since the fixture started or the test last cleared it.
 inline std::vector<std::string>& SpeciesRoomLines() {
     static std::vector<std::string> lines;
