@@ -1,6 +1,10 @@
 // The species area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/species/cattle_species.h"
+#include "game/species/compact_prey_species.h"
+#include "game/species/deer_species.h"
+#include "game/species/flying_bird_species.h"
 #include "game/species/reserve_block.h"
 #include "game/species/species_events.h"
 #include "game/species/species_stand_ins.h"
@@ -51,12 +55,8 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjTransPort_PreCreate_0", Species_PreCreate),
         // Stand-ins until the species are written (species_stand_ins.h).
         CodeRow("kzl_Object_ObjBear_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjBirdFlying_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjBobcat_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjBovini_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjCat_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjCompactPrey_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjDeer_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjDogWild_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjDogDomestic_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjEagle_Create_0", StandIn_UnitKindCreate),
@@ -87,14 +87,21 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjInvisiblePond_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjBear_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjBirdFlying_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjBobcat_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjBovini_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjCat_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjGrizzly_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjRabbit_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjSnake_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjWolf_Other_10", StandIn_UnitKindTint),
+        // The grazers and the flying birds.
+        CODE_ROW(kzl_Object_ObjBovini_Create_0),
+        CODE_ROW(kzl_Object_ObjBovini_Other_10),
+        CODE_ROW(kzl_Object_ObjCompactPrey_Create_0),
+        CODE_ROW(kzl_Object_ObjBirdFlying_Create_0),
+        CODE_ROW(kzl_Object_ObjBirdFlying_Other_10),
+        CODE_ROW(kzl_Object_ObjBirdFlying_Step_1),
+        CODE_ROW(kzl_Object_ObjDeer_Create_0),
+        CODE_ROW(kzl_Object_ObjDeer_Step_1),
     };
     return kRows;
 }

@@ -109,13 +109,16 @@ TEST_F(SpeciesRecordRun, AStillFrameComesFromTheObjectsOwnSprite) {
 }
 
 // A unit of any kind that comes back after being eaten runs its User Event 0 again, whose parent handler takes
-// away the tint it had.
+// away the tint it had. The kinds that choose their tint in their own handler choose it again (their own tests show
+// it).
 TEST_F(SpeciesRecordRun, AReturningUnitLosesItsTint) {
     {
         kzl::Scope s(controller, controller, "test");
         game_testing::BuildGameRoomBoard(s);
     }
+    const std::set<int> tintingThemselves = {objects::ObjBovini};
     for (int kind : UnitKinds()) {
+        if (tintingThemselves.count(kind) != 0) continue;
         CInstance* made = Create(kind);
         if (made == nullptr) continue;
         kzl::Scope u(made, made, "test");
