@@ -4,7 +4,11 @@
 #include "game/species/cattle_species.h"
 #include "game/species/compact_prey_species.h"
 #include "game/species/deer_species.h"
+#include "game/species/egg_unit.h"
+#include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
+#include "game/species/fruit_species.h"
+#include "game/species/pond_species.h"
 #include "game/species/reserve_block.h"
 #include "game/species/species_events.h"
 #include "game/species/species_stand_ins.h"
@@ -16,6 +20,16 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Create_0),
         CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Alarm_0),
         CODE_ROW(kzl_Object_ObjInvisibleBlockReserve_Step_2),
+        // The food sources and the exit port.
+        CODE_ROW(kzl_Object_ObjFruit_Create_0),
+        CODE_ROW(kzl_Object_ObjFruit_Step_1),
+        CODE_ROW(kzl_Object_ObjPond_Create_0),
+        CODE_ROW(kzl_Object_ObjEgg_Create_0),
+        CODE_ROW(kzl_Object_ObjEgg_Step_1),
+        CODE_ROW(kzl_Object_ObjEgg_Alarm_0),
+        CODE_ROW(kzl_Object_ObjExitPort_Create_0),
+        CODE_ROW(kzl_Object_ObjExitPort_Step_1),
+        CODE_ROW(kzl_Object_ObjExitPort_Step_2),
         // Every unit kind's PreCreate.
         CodeRow("kzl_Object_ObjBear_PreCreate_0", Species_PreCreate),
         CodeRow("kzl_Object_ObjBirdFlying_PreCreate_0", Species_PreCreate),
@@ -60,11 +74,8 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjDogWild_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjDogDomestic_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjEagle_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjEgg_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjExitPort_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjFox_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjFruit_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGoat_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGrizzly_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjHog_Create_0", StandIn_UnitKindCreate),
@@ -72,7 +83,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjLargedeer_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjMiniPrey_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjOwl_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjPond_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPuma_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjRabbit_Create_0", StandIn_UnitKindCreate),
