@@ -42,7 +42,7 @@ ViewCell ViewRelativeCell(kzl::Scope& s, const Value& x, const Value& y) {
     return {column, row};
 }
 
-bool InGrid(kzl::Scope& s, const Value& grid, const ViewCell& cell) {
+bool ViewCellInGrid(kzl::Scope& s, const Value& grid, const ViewCell& cell) {
     return static_cast<bool>(kzl::CallScript(s, kzl_Script_path_finder_grid_in_bounds, grid, cell.column, cell.row));
 }
 
@@ -80,7 +80,7 @@ TaggedValue& kzl_Script_GetGridCel(CInstance* self, CInstance* other, TaggedValu
     kzl::Scope s(self, other, "kzl_Script_GetGridCel");
     const Value grid = Argument(argc, args, 0);
     const ViewCell cell = ViewRelativeCell(s, Argument(argc, args, 1), Argument(argc, args, 2));
-    if (!InGrid(s, grid, cell)) return Return(result, kNoone);
+    if (!ViewCellInGrid(s, grid, cell)) return Return(result, kNoone);
     return Return(result, fn::ds_grid_get(s, grid, cell.column, cell.row));
 }
 
@@ -89,7 +89,7 @@ TaggedValue& kzl_Script_SetGridCel(CInstance* self, CInstance* other, TaggedValu
     kzl::Scope s(self, other, "kzl_Script_SetGridCel");
     const Value grid = Argument(argc, args, 0);
     const ViewCell cell = ViewRelativeCell(s, Argument(argc, args, 1), Argument(argc, args, 2));
-    if (!InGrid(s, grid, cell)) return Return(result, kNoone);
+    if (!ViewCellInGrid(s, grid, cell)) return Return(result, kNoone);
     fn::ds_grid_set(s, grid, cell.column, cell.row, Argument(argc, args, 3));
     return Return(result, 1);
 }

@@ -30,26 +30,26 @@ constexpr int64_t kCursorPlayerIsEnemy = 8;
 // The ponds' family: a sleeping food source is picked only when it is one.
 constexpr int kCursorPondFamily = 8;
 
-struct Pointer {
+struct PickPointer {
     Value x;
     Value y;
 };
 
-Pointer PointerPosition(kzl::Scope& s) {
+PickPointer PointerPosition(kzl::Scope& s) {
     if (Value(s.Global(var::MachineGamepadPresent)) && Value(s.Global(var::MachineGamepadAsMouse))) {
         return {s.Global(var::PlayerGamepadX), s.Global(var::PlayerGamepadY)};
     }
     return {s.Global(var::UnivX), s.Global(var::UnivY)};
 }
 
-bool PointerOnBoard(kzl::Scope& s, const Pointer& pointer) {
+bool PointerOnBoard(kzl::Scope& s, const PickPointer& pointer) {
     if (pointer.x < kzl::CallScript(s, kzl_Script_VX, 0)) return false;
     if (pointer.y < kzl::CallScript(s, kzl_Script_VY, 0)) return false;
     return kzl::CallScript(s, kzl_Script_SnapTile, pointer.y) < Value(s.Global(var::StageBottom)) + kPickBelowStage;
 }
 
 // Whether the pointer lies in the box around the unit's centre, its edges included.
-bool UnderPointer(kzl::Scope& u, const Pointer& pointer) {
+bool UnderPointer(kzl::Scope& u, const PickPointer& pointer) {
     const Value cx =
         u.Var(builtin_var::x) - u.Var(builtin_var::sprite_xoffset) + kzl::Div(u.Var(builtin_var::sprite_width), 2);
     const Value cy =
@@ -90,7 +90,7 @@ TaggedValue& kzl_Script_GetMouseOverUnitCursor(CInstance* self, CInstance* other
     if (!fn::instance_exists(s, player)) return result;
     kzl::SetMember(player, var::_PlayerMouseOverInst, kNoone);
     kzl::SetMember(player, var::_PlayerMouseOverSpr, kNoone);
-    const Pointer pointer = PointerPosition(s);
+    const PickPointer pointer = PointerPosition(s);
     if (!PointerOnBoard(s, pointer)) return result;
 
     const Value playerCat = kzl::Member(player, var::_Cat);
