@@ -42,7 +42,9 @@ protected:
         const double w = core_testing::Call("ds_grid_width", {Arg(*grid.Raw())}).v.real;
         const double h = core_testing::Call("ds_grid_height", {Arg(*grid.Raw())}).v.real;
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) cells.push_back(core_testing::Call("ds_grid_get", {Arg(*grid.Raw()), x, y}).v.real);
+            for (int x = 0; x < w; ++x) {
+                cells.push_back(core_testing::Call("ds_grid_get", {Arg(*grid.Raw()), x, y}).v.real);
+            }
         }
         return cells;
     }
@@ -59,7 +61,8 @@ protected:
 TEST_F(BoardGrid, ACoordinateFallsIntoItsCellTowardZero) {
     const struct {
         double a, b, cell;
-    } cases[] = {{0, 31, 0}, {0, 32, 1}, {0, -31, 0}, {0, -33, -1}, {0, 0, 0}, {16, 16, 1}, {0, 63.9, 1}, {0, 16383, 511}};
+    } cases[] = {{0, 31, 0}, {0, 32, 1},    {0, -31, 0}, {0, -33, -1},
+                 {0, 0, 0},  {16, 16, 1}, {0, 63.9, 1}, {0, 16383, 511}};
     for (const auto& c : cases) {
         const Value cell = Run(kzl_Script_GetGridXY, c.a, c.b);
         EXPECT_EQ(cell.Raw()->kind, VALUE_REAL) << c.b;
@@ -75,7 +78,8 @@ TEST_F(BoardGrid, ACoordinateFallsIntoItsCellTowardZero) {
 TEST_F(BoardGrid, TheGridsSpanTheStage) {
     const struct {
         double top, width, height, columns, rows;
-    } stages[] = {{160, 16352, 352, 512, 16}, {160, 992, 352, 32, 16}, {96, 992, 416, 32, 16}, {160, 2016, 352, 64, 16}};
+    } stages[] = {{160, 16352, 352, 512, 16}, {160, 992, 352, 32, 16}, {96, 992, 416, 32, 16},
+                  {160, 2016, 352, 64, 16}};
     for (const auto& stage : stages) {
         SetStage(stage.top, stage.width, stage.height);
         EXPECT_EQ(Run(kzl_Script_SetupPathfinding).Real(), 0);
