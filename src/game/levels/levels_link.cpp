@@ -6,10 +6,13 @@
 #include "game/levels/active_region.h"
 #include "game/levels/biome_settings.h"
 #include "game/levels/block_merge.h"
+#include "game/levels/board_grid.h"
 #include "game/levels/chunk_rooms.h"
 #include "game/levels/chunk_selection.h"
+#include "game/levels/food_web_structure.h"
 #include "game/levels/level_build_state.h"
 #include "game/levels/levels_stand_ins.h"
+#include "game/levels/pointer_cursor.h"
 #include "game/levels/unit_validation.h"
 
 std::span<const CompiledFunction> LevelsLink_Rows() {
@@ -29,12 +32,18 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_GetAlternativeUnit),
         SCRIPT_ROW(kzl_Script_OptimiseUnits),
         SCRIPT_ROW(kzl_Script_OptimiseUnitsInit),
+        // The board grid, the pointer's cursor and the food web's groups.
+        SCRIPT_ROW(kzl_Script_GetGridXY),
+        SCRIPT_ROW(kzl_Script_GetGridCel),
+        SCRIPT_ROW(kzl_Script_SetGridCel),
+        SCRIPT_ROW(kzl_Script_SetupPathfinding),
+        SCRIPT_ROW(kzl_Script_GetMouseOverUnitCursor),
+        SCRIPT_ROW(kzl_Script_CreateFoodWebStructure),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
         SCRIPT_ROW(kzl_Script_RoomChunkNameReset),
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
-        SCRIPT_ROW(kzl_Script_GetGridXY),
         SCRIPT_ROW(kzl_Script_RoomChunkRead),
     };
     static const std::vector<CompiledFunction> rows = [] {

@@ -1,7 +1,6 @@
 #include "game/levels/levels_stand_ins.h"
 
 #include "core/game_code.h"
-#include "game/units/unit_codes.h"
 
 // The stand-ins marked weak are those whose calls tests of their callers follow: in the test programs a double that
 // writes the calls down takes their place (game/testing/stand_in_calls.h).
@@ -26,13 +25,6 @@ TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, Ta
 TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_CleanupLevel");
     return kzl::Return(result, 0);
-}
-
-TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                  TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_GetGridXY");
-    const kzl::Value coordinate = kzl::Argument(argc, args, 0) + kzl::Argument(argc, args, 1);
-    return kzl::Return(result, unit::WholeDiv(coordinate, unit::kCell));
 }
 
 [[gnu::weak]]

@@ -1,5 +1,5 @@
 // Stand-ins for the level scripts that other areas already call (the level tables, the power-up
-// budgets, the clean-up, the board's cells), each under the script's own name and answering the neutral value until
+// budgets, the clean-up, the chunk capture), each under the script's own name and answering the neutral value until
 // it is written.
 #pragma once
 
@@ -21,11 +21,6 @@ TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, Ta
 // CleanupLevel(): clears what the level built before the room is left. Answers 0 and clears nothing.
 TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args);
-
-// GetGridXY(offset, coordinate): the board cell of a room coordinate plus an offset, their sum cut to a whole
-// number and divided by the cell's side. The rest of the board's set-up is still to come.
-TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                  TaggedValue** args);
 
 // RoomChunkRead(): captures the current chunk room's units and tiles for the board. Answers 0 and captures nothing.
 TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,

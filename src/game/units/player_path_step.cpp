@@ -3,7 +3,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/board_grid.h"
 #include "game/shell/game_log.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/board_queries.h"

@@ -7,7 +7,7 @@
 #include "game/game_variables.h"
 #include "game/hud/state_names.h"
 #include "game/legacy/legacy_views.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/board_grid.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/shell/game_log.h"
 #include "game/units/move_weights.h"
