@@ -3,17 +3,8 @@
 #include "core/game_code.h"
 #include "game/units/unit_codes.h"
 
-// The stand-ins marked weak are those whose calls tests of their callers follow: in the test programs a double that
-// writes the calls down takes their place (game/testing/stand_in_calls.h).
-
 TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_LevelSetup");
-    return kzl::Return(result, 0);
-}
-
-TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int,
-                                           TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_RoomChunkNameReset");
     return kzl::Return(result, 0);
 }
 
@@ -33,10 +24,4 @@ TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue
     kzl::Scope s(self, other, "kzl_Script_GetGridXY");
     const kzl::Value coordinate = kzl::Argument(argc, args, 0) + kzl::Argument(argc, args, 1);
     return kzl::Return(result, unit::WholeDiv(coordinate, unit::kCell));
-}
-
-[[gnu::weak]]
-TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_RoomChunkRead");
-    return kzl::Return(result, 0);
 }

@@ -10,10 +10,6 @@
 TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args);
 
-// RoomChunkNameReset(): clears the level's table of chunk room names. Answers 0 and clears nothing.
-TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                           TaggedValue** args);
-
 // ResetLevelPowerups(): zeroes the level's eight power-up budgets. Answers 0 and zeroes nothing.
 TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
@@ -26,7 +22,3 @@ TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedVa
 // number and divided by the cell's side. The rest of the board's set-up is still to come.
 TaggedValue& kzl_Script_GetGridXY(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                   TaggedValue** args);
-
-// RoomChunkRead(): captures the current chunk room's units and tiles for the board. Answers 0 and captures nothing.
-TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);
