@@ -1,5 +1,5 @@
-// The game's data file with three chunk rooms made over (game/testing/chunk_game.h), run headless: entering a chunk room
-// while a level loads turns its board objects and tiles into records moved right by its section, the captured
+// The game's data file with three chunk rooms made over (game/testing/chunk_game.h), run headless: entering a chunk
+// room while a level loads turns its board objects and tiles into records moved right by its section, the captured
 // instances are destroyed with their Destroy events, and the name reset puts the loading state back to idle.
 #include "game/levels/chunk_capture.h"
 

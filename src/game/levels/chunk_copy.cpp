@@ -43,8 +43,9 @@ void WriteTile(kzl::Scope& s, const Value& p, const Value& record) {
         return;
     }
     if (depth <= 0) depth = depth - y - 1;
-    const Value tile = kzl::CallScript(s, kzl_Script_tile_add, image, RecordField(s, record, "tL"), RecordField(s, record, "tT"),
-                                       RecordField(s, record, "tW"), RecordField(s, record, "tH"), x, y, depth);
+    const Value tile =
+        kzl::CallScript(s, kzl_Script_tile_add, image, RecordField(s, record, "tL"), RecordField(s, record, "tT"),
+                        RecordField(s, record, "tW"), RecordField(s, record, "tH"), x, y, depth);
     kzl::CallScript(s, kzl_Script_tile_set_blend, tile,
                     kzl::CallScript(s, kzl_Script_MainGetBlendedColor, RecordField(s, record, "tB")));
     kzl::CallScript(s, kzl_Script_tile_set_alpha, tile, RecordField(s, record, "tA"));
@@ -56,7 +57,9 @@ void WriteObject(kzl::Scope& s, const Value& p, const Value& record) {
     const bool diagn = static_cast<bool>(Value(s.Global(var::Diagn)));
     Value object = fn::asset_get_index(s, RecordField(s, record, "t"));
     if (object < 0) {
-        if (diagn) kzl::CallScript(s, kzl_Script_ELog, p + " Diagn: Resourse not found. Needs cleanup. Skipping Obj ...");
+        if (diagn) {
+            kzl::CallScript(s, kzl_Script_ELog, p + " Diagn: Resourse not found. Needs cleanup. Skipping Obj ...");
+        }
         return;
     }
     if (object == fn::ds_map_find_value(s, s.Global(var::SelectObj), s.Global(var::CfgDoruzuIndex))) {

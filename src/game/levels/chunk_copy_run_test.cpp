@@ -1,6 +1,6 @@
-// The game's data file of game/testing/chunk_game.h run headless with the game's code: records laid in CfgTileArr and CfgObjArr as the
-// capture leaves them are copied onto the game room's board, each where its record says, those off the board or
-// naming nothing passed over; the player's own species is exchanged.
+// The game's data file of game/testing/chunk_game.h run headless with the game's code: records laid in CfgTileArr
+// and CfgObjArr as the capture leaves them are copied onto the game room's board, each where its record says, those
+// off the board or naming nothing passed over; a record of the player's own species is judged as its replacement.
 #include "game/levels/chunk_copy.h"
 
 #include <gtest/gtest.h>
@@ -189,9 +189,8 @@ TEST_F(ChunkCopyRun, ARecordOfThePlayersOwnSpeciesIsJudgedAsItsReplacement) {
     Call(kzl_Script_RoomChunkWriteObjs);
     EXPECT_TRUE(game_testing::InstancesOf(objects::ObjFox).empty());
     EXPECT_TRUE(game_testing::InstancesOf(objects::ObjBobcat).empty());
-    EXPECT_EQ(LinesWith(" Skip Writing Invalid Object: ObjBobcat" + std::string(Call(kzl_Script_VectToStr, 320, 288).Text()))
-                  .size(),
-              1u);
+    const std::string place = Call(kzl_Script_VectToStr, 320, 288).Text();
+    EXPECT_EQ(LinesWith(" Skip Writing Invalid Object: ObjBobcat" + place).size(), 1u);
 }
 
 }  // namespace chunk_copy_run_test
