@@ -5,7 +5,7 @@
 #include "core/game_code.h"
 #include "game/game_variables.h"
 #include "game/link_rows.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/chunk_capture.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The game's own data file run headless with the game's code: every chunk room exists under its name with its
+// The game's data file run headless with the game's code, its first chunk rooms made over so that the capture can
+// destroy their board objects (game/testing/chunk_game.h): every chunk room exists under its name with its
 // creation code bound, entering one hands it to the chunk capture once, and entering the loading room starts a
 // level's reading.
 #include "game/levels/chunk_rooms.h"
@@ -11,13 +12,13 @@
 
 #include "core/code_link.h"
 #include "core/testing/builtin_calls.h"
+#include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/legacy/legacy_tiles.h"
 #include "game/shell/code_list.h"
-#include "game/testing/game_data_file.h"
+#include "game/testing/chunk_game.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
-#include "game/testing/stand_in_calls.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/room_list.h"
@@ -31,7 +32,7 @@ Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, s
 class ChunkRoomsRun : public testing::Test {
 protected:
     void SetUp() override {
-        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
+        harness.emplace(game_testing::ChunkGameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
         harness->RunFrames(3);
     }
@@ -67,13 +68,17 @@ TEST_F(ChunkRoomsRun, EveryChunkRoomExistsWithItsCreationCodeBound) {
     }
 }
 
+// Once: the tile records grow by the room's own tiles, and no more.
 TEST_F(ChunkRoomsRun, EnteringAChunkRoomHandsItToTheCaptureOnce) {
-    game_testing::StandInCalls calls;
-    Enter(rooms::RoomGreen_3_18);
-    EXPECT_EQ(calls.Of(kzl_Script_RoomChunkRead).size(), 1u);
-    Enter(rooms::RoomArctic_4_03);
-    EXPECT_EQ(calls.Of(kzl_Script_RoomChunkRead).size(), 2u);
-    EXPECT_TRUE(calls.Of(kzl_Script_RoomChunkRead)[1].empty());
+    kzl::Scope s(nullptr, nullptr, "test");  // no call here reads an instance
+    for (int room : {rooms::RoomGreen_0_00, rooms::RoomGreen_0_01}) {
+        kzl::Slot(GlobalObject, var::LevelChunkCount) = 1;
+        const Value before = fn::array_length_1d(s, Global(var::CfgTileArr));
+        Enter(room);
+        const Value tiles = fn::array_length_1d(s, kzl::CallScript(s, kzl_Script_tile_get_ids));
+        ASSERT_GT(tiles.Real(), 1) << room;
+        EXPECT_EQ(fn::array_length_1d(s, Global(var::CfgTileArr)).Real(), before.Real() + tiles.Real()) << room;
+    }
 }
 
 TEST_F(ChunkRoomsRun, EnteringTheLoadingRoomStartsALevelsReading) {

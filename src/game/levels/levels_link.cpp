@@ -7,6 +7,8 @@
 #include "game/levels/biome_settings.h"
 #include "game/levels/block_merge.h"
 #include "game/levels/board_grid.h"
+#include "game/levels/chunk_capture.h"
+#include "game/levels/chunk_copy.h"
 #include "game/levels/chunk_rooms.h"
 #include "game/levels/chunk_selection.h"
 #include "game/levels/food_web_structure.h"
@@ -39,12 +41,17 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_SetupPathfinding),
         SCRIPT_ROW(kzl_Script_GetMouseOverUnitCursor),
         SCRIPT_ROW(kzl_Script_CreateFoodWebStructure),
+        // The chunk rooms' capture and their copy onto the board.
+        SCRIPT_ROW(kzl_Script_RoomChunkNameReset),
+        SCRIPT_ROW(kzl_Script_RoomChunkRead),
+        SCRIPT_ROW(kzl_Script_RoomChunkReadObjs),
+        SCRIPT_ROW(kzl_Script_RoomChunkReadTiles),
+        SCRIPT_ROW(kzl_Script_RoomChunkWriteTiles),
+        SCRIPT_ROW(kzl_Script_RoomChunkWriteObjs),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
-        SCRIPT_ROW(kzl_Script_RoomChunkNameReset),
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
-        SCRIPT_ROW(kzl_Script_RoomChunkRead),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

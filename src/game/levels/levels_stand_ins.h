@@ -1,6 +1,5 @@
-// Stand-ins for the level scripts that other areas already call (the level tables, the power-up
-// budgets, the clean-up, the chunk capture), each under the script's own name and answering the neutral value until
-// it is written.
+// Stand-ins for the level scripts that other areas already call (the level tables, the power-up budgets, the
+// clean-up), each under the script's own name and answering the neutral value until it is written.
 #pragma once
 
 #include "core/code_link.h"
@@ -10,10 +9,6 @@
 TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args);
 
-// RoomChunkNameReset(): clears the level's table of chunk room names. Answers 0 and clears nothing.
-TaggedValue& kzl_Script_RoomChunkNameReset(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                           TaggedValue** args);
-
 // ResetLevelPowerups(): zeroes the level's eight power-up budgets. Answers 0 and zeroes nothing.
 TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                            TaggedValue** args);
@@ -22,6 +17,3 @@ TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, Ta
 TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args);
 
-// RoomChunkRead(): captures the current chunk room's units and tiles for the board. Answers 0 and captures nothing.
-TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args);

@@ -2,7 +2,6 @@
 
 #include "core/game_code.h"
 #include "game/hud/hud_stand_ins.h"
-#include "game/levels/levels_stand_ins.h"
 
 namespace game_testing {
 
@@ -54,12 +53,5 @@ TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, Tag
                                           TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_InventoryAddToken");
     StandInCalls::Keep(kzl_Script_InventoryAddToken, argc, args);
-    return kzl::Return(result, 0);
-}
-
-TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                      TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_RoomChunkRead");
-    StandInCalls::Keep(kzl_Script_RoomChunkRead, argc, args);
     return kzl::Return(result, 0);
 }
