@@ -7,6 +7,7 @@
 #include "game/widgets/easing_curves.h"
 #include "game/widgets/input_box.h"
 #include "game/widgets/input_box_drawing.h"
+#include "game/widgets/input_box_editing.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/panel_drawing.h"
@@ -22,7 +23,6 @@
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
-#include "game/widgets/widgets_stand_ins.h"
 #include "game/widgets/window_widget.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
@@ -186,7 +186,10 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_string_find_character_x),
         SCRIPT_ROW(kzl_Script_string_find_position_x),
         SCRIPT_ROW(kzl_Script_string_find_word_endpoints),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_PreCreate_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Step_0),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Other_3),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
     };
     return kRows;
