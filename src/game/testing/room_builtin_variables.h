@@ -1,10 +1,10 @@
-// For tests of game scripts that read the room (room, room_speed, room_width, room_height): while it lives, the
-// built-in variable table made at each fixture set-up holds the instance group and those room variables. The rest of
-// the global group stays out, so the fixture's stood-in clock and platform variables still answer. Declare it as a
-// member of the fixture: it is made before SetUp and goes after TearDown.
+// For tests of game scripts that read global built-in variables (the room's: room, room_speed, room_width,
+// room_height; or others a test names): while it lives, the built-in variable table made at each fixture set-up holds
+// the instance group and those global variables. The rest of the global group stays out, so the fixture's stood-in
+// clock and platform variables still answer. Declare it as a member of the fixture: it is made before SetUp and goes
+// after TearDown.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -14,26 +14,33 @@
 
 namespace game_testing {
 
-class RoomBuiltinVariables {
+// Names::kList: the global built-in variables taken beside the instance group.
+template <class Names>
+class ChosenBuiltinVariables {
 public:
-    RoomBuiltinVariables() { BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, AddRoomVariables}); }
-    RoomBuiltinVariables(const RoomBuiltinVariables&) = delete;
-    RoomBuiltinVariables& operator=(const RoomBuiltinVariables&) = delete;
-    ~RoomBuiltinVariables() { BuiltinVariables_SetGroups({}); }
+    ChosenBuiltinVariables() { BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, AddChosen}); }
+    ChosenBuiltinVariables(const ChosenBuiltinVariables&) = delete;
+    ChosenBuiltinVariables& operator=(const ChosenBuiltinVariables&) = delete;
+    ~ChosenBuiltinVariables() { BuiltinVariables_SetGroups({}); }
 
 private:
-    static void AddRoomVariables() {
-        static const std::vector<BuiltinVariableSpec> room = [] {
+    static void AddChosen() {
+        static const std::vector<BuiltinVariableSpec> chosen = [] {
             std::vector<BuiltinVariableSpec> specs;
             for (const BuiltinVariableSpec& spec : GlobalVariables()) {
-                for (std::string_view name : {"room", "room_speed", "room_width", "room_height"}) {
+                for (std::string_view name : Names::kList) {
                     if (spec.name == name) specs.push_back(spec);
                 }
             }
             return specs;
         }();
-        BuiltinVariable_AddGroup(room);
+        BuiltinVariable_AddGroup(chosen);
     }
 };
+
+struct RoomVariableNames {
+    static constexpr std::string_view kList[] = {"room", "room_speed", "room_width", "room_height"};
+};
+using RoomBuiltinVariables = ChosenBuiltinVariables<RoomVariableNames>;
 
 }  // namespace game_testing

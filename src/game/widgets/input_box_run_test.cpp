@@ -1,9 +1,11 @@
 // The input box in the game run headless: the players screen's name box, created at (186, 95) with its colours and
 // given the focus with both carets after "Ann", shows its two-pixel outline on the box's edges, the text from the
-// left margin and the caret right after the last letter in the frame read back.
+// left margin and the caret right after the last letter in the frame read back; letters typed into a focused box,
+// one a frame, go into its text and show.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "game/game_variables.h"
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/pushed_input.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
 #include "game/units/unit_member.h"
@@ -130,6 +133,45 @@ TEST_F(InputBoxRun, TheNameBoxShowsItsOutlineTextAndCaret) {
     EXPECT_LE(caret[0], caretX);
     EXPECT_LT(ink.back(), caret[0]);
     EXPECT_GT(ink.back(), caret[0] - 4);
+}
+
+// Each letter comes as the platform sends it: the key, then the text it types.
+void TypeLetter(SDL_Keycode key, const char* letter) {
+    game_testing::PushKey(true, key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", letter);
+    game_testing::PushEvent(text);
+    game_testing::PushKey(false, key);
+}
+
+TEST_F(InputBoxRun, LettersTypedIntoAFocusedBoxGoIntoItsTextAndShow) {
+    Value box;
+    {
+        kzl::Scope s(controller, controller, "test");
+        box = kzl::CallScript(s, kzl_Script_inputbox_create, kLeft, kTop, 270, 40, 5, 2, "", 1);
+        kzl::CallScript(s, kzl_Script_inputbox_set_colours, box, 65280, 1, 12632256, 1, 0, 1, 255, 1, 0x00F0F0, 1,
+                        0, 1);
+        kzl::SetMember(box, var::InputBoxActive, true);
+    }
+    harness->RunFrames(1);
+    if (GR_DeviceExists()) {
+        EXPECT_TRUE(DarkColumns(kLeft + 2, kRight - 2, kTextY, kBottom - 2).empty());
+    }
+
+    for (const auto& [key, letter] : {std::pair{SDLK_a, "A"}, std::pair{SDLK_n, "n"}, std::pair{SDLK_n, "n"}}) {
+        TypeLetter(key, letter);
+        harness->RunFrames(1);
+    }
+    harness->RunFrames(1);  // the events of a frame are taken in by the next
+    EXPECT_STREQ(kzl::Member(box, var::InputBoxText).Text(), "Ann");
+    EXPECT_EQ(kzl::Member(box, var::InputBoxCursorPosition).Real(), 3);
+    EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
+    if (!GR_DeviceExists()) GTEST_SKIP() << "no OpenGL device";
+    const std::vector<int> ink = DarkColumns(kLeft + 2, kRight - 2, kTextY, kBottom - 2);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.front(), kTextX);
+    EXPECT_LE(ink.front(), kTextX + 1);
 }
 
 }  // namespace input_box_run_test

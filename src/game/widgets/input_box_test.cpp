@@ -8,7 +8,7 @@
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/widgets/testing/input_box_fixture.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/input_box_editing.h"
 
 namespace input_box_test {
 

@@ -8,6 +8,7 @@
 #include "game/widgets/icon_button.h"
 #include "game/widgets/input_box.h"
 #include "game/widgets/input_box_drawing.h"
+#include "game/widgets/input_box_editing.h"
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/labels.h"
@@ -25,7 +26,6 @@
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
-#include "game/widgets/widgets_stand_ins.h"
 #include "game/widgets/window_widget.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
@@ -189,7 +189,10 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_string_find_character_x),
         SCRIPT_ROW(kzl_Script_string_find_position_x),
         SCRIPT_ROW(kzl_Script_string_find_word_endpoints),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_PreCreate_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Step_0),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Other_3),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
         // The icon button, the menu button and the labels.
         CODE_ROW(kzl_Object_obj_lightui_icon_button_Create_0),

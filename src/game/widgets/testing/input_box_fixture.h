@@ -16,7 +16,7 @@
 #include "game/testing/instance_builtin_variables.h"
 #include "game/testing/layer_game_code_fixture.h"
 #include "game/widgets/input_box.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/input_box_editing.h"
 #include "game_asset_indices.h"
 #include "text/testing/letter_fonts.h"
 #include "world/event.h"
