@@ -1,7 +1,6 @@
 #include "game/testing/stand_in_calls.h"
 
 #include "core/game_code.h"
-#include "game/hud/hud_stand_ins.h"
 #include "game/levels/levels_stand_ins.h"
 
 namespace game_testing {
@@ -42,20 +41,6 @@ void StandInCalls::Keep(CompiledScript standIn, int argc, TaggedValue** args) {
 using game_testing::StandInCalls;
 
 // The doubles: each writes its call down and answers as its stand-in does (0).
-
-TaggedValue& kzl_Script_InventoryConsumeToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                              TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_InventoryConsumeToken");
-    StandInCalls::Keep(kzl_Script_InventoryConsumeToken, argc, args);
-    return kzl::Return(result, 0);
-}
-
-TaggedValue& kzl_Script_InventoryAddToken(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                          TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_InventoryAddToken");
-    StandInCalls::Keep(kzl_Script_InventoryAddToken, argc, args);
-    return kzl::Return(result, 0);
-}
 
 TaggedValue& kzl_Script_RoomChunkRead(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                       TaggedValue** args) {

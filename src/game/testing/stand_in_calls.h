@@ -1,4 +1,4 @@
-// For tests of game scripts that call stand-ins of scripts still to be written (drawing helpers, inventory tokens):
+// For tests of game scripts that call stand-ins of scripts still to be written (the chunk capture):
 // while a StandInCalls lives, each call of those stand-ins is written down with the real numbers of its arguments,
 // oldest first. The recording doubles are defined in stand_in_calls.cpp and take the stand-ins' place in the test
 // programs (the stand-ins are weak definitions); they answer as the stand-ins do.
@@ -20,7 +20,7 @@ public:
     StandInCalls& operator=(const StandInCalls&) = delete;
     ~StandInCalls();
 
-    // The calls of one stand-in, such as kzl_Script_InventoryAddToken.
+    // The calls of one stand-in, such as kzl_Script_RoomChunkRead.
     const Calls& Of(CompiledScript standIn) const;
     // The first argument of each of its calls.
     std::vector<double> FirstArguments(CompiledScript standIn) const;

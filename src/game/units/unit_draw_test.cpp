@@ -12,7 +12,6 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/stand_in_calls.h"

@@ -188,6 +188,10 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_string_find_word_endpoints),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
+        // The inventory token: stand-ins for its Create and timers until its own handlers are written.
+        CODE_ROW(kzl_Object_ObjInvToken_Create_0),
+        CODE_ROW(kzl_Object_ObjInvToken_Alarm_0),
+        CODE_ROW(kzl_Object_ObjInvToken_Alarm_1),
     };
     return kRows;
 }

@@ -1,4 +1,5 @@
-// A stand-in for the input box's Create until its editing handlers are written.
+// Stand-ins for the input box's Create until its editing handlers are written, and for the inventory token's
+// Create and timers until its own handlers are.
 #pragma once
 
 #include "core/code_link.h"
@@ -7,3 +8,10 @@
 // The input box's Create: the box on layer -100000 with every default of its state (no focus, no text, both carets
 // at 0, the size of its sprite), and an undo stack holding the empty text over an empty redo stack.
 void kzl_Object_ObjInputBoxNoSurface_Create_0(CInstance* self, CInstance* other);
+
+// The inventory token's Create: the creation values of a token (the fallback spec 242, kind 0, no timer, no tint,
+// one use, usable, flashing, opaque) and its timeout, round(room_speed x 1.75) steps. Alarm 0 ends the cool-down
+// after a use attempt (usable again); alarm 1 ends the flash after a pick-up.
+void kzl_Object_ObjInvToken_Create_0(CInstance* self, CInstance* other);
+void kzl_Object_ObjInvToken_Alarm_0(CInstance* self, CInstance* other);
+void kzl_Object_ObjInvToken_Alarm_1(CInstance* self, CInstance* other);
