@@ -7,7 +7,9 @@
 
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "core/testing/builtin_calls.h"
+#include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/room_builtin_variables.h"
 #include "game/testing/vitals_fixture.h"
@@ -52,9 +54,11 @@ protected:
         Lines().clear();
     }
 
+    // Made as the scripts make instances, so that its id comes from the same count as the animal's.
     CInstance* Token(double kind, double count, double duration) {
-        CInstance* token = world.Create(objects::ObjInvToken, 0, static_cast<float>(kTokenX),
-                                        static_cast<float>(kTokenY));
+        kzl::Scope s(Self(), Self(), "test");
+        const Value id = fn::instance_create_depth(s, kTokenX, kTokenY, 0, objects::ObjInvToken);
+        CInstance* token = Instance_FindById(Value_GetInt32(id.Raw()));
         kzl_Object_ObjInvToken_Create_0(token, token);
         Var(token, var::_TokenSpec) = 42 + kind;
         Var(token, var::_TokenIndex) = kind;
@@ -172,7 +176,7 @@ TEST_F(InventoryTokens, AnUnknownKindIsReportedUnderDiagnosticsAndStillCostsAUse
         Global(var::MsgLog) = 0;
         CInstance* token = Token(9, 2, 0);
         Use(token);
-        EXPECT_EQ(Printed("Diagn: Token Spec Type Not Found: 9"), diagn == 1);
+        EXPECT_EQ(Printed("[Diagn: Token Spec Type Not Found: ] [9]"), diagn == 1);
         for (var::Slot vital : {var::_VitalHealth, var::_VitalFood, var::_VitalHydration}) {
             EXPECT_EQ(Get(player, vital), 40) << vital;
         }

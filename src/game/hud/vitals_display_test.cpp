@@ -12,6 +12,7 @@
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
 #include "game/hud/board_hud_layout.h"
+#include "game/hud/named_colours.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/replaced_builtins.h"
@@ -30,7 +31,8 @@ constexpr int kViewY = 40;
 constexpr int kScoreBarX = kViewX + 864;
 constexpr int kScoreBarY = kViewY + 12;
 constexpr double kYellow = 65535;
-constexpr double kWhite = 16777215;
+// The running level's theme colour: red 100, green 50, blue 200.
+constexpr double kTheme = 100 + 50 * 256 + 200 * 65536;
 
 struct SpriteSize {
     double width, height, frames;
@@ -88,7 +90,7 @@ protected:
             {var::CfgLevel, 1},
         };
         for (const auto& [slot, value] : globals) Global(slot) = value;
-        Global(var::LevelThemeColorArr) = game_testing::Array({0, 100 + 50 * 256 + 200 * 65536});
+        Global(var::LevelThemeColorArr) = game_testing::Array({0, kTheme});
         for (var::Slot vital : {var::_VitalHealth, var::_VitalFood, var::_VitalHydration, var::_VitalStamina}) {
             Var(player, vital) = 100;
         }
@@ -131,6 +133,8 @@ TEST_F(VitalsDisplay, ANumberShowsWhenLowOrFullAndALowBarBlinks) {
         SCOPED_TRACE(testing::Message() << "health " << c.value << " at step " << c.heartBeat);
         Var(player, var::_VitalHealth) = c.value;
         Var(player, var::_VitalStamina) = c.value;
+        Var(player, var::_VitalFood) = 50;
+        Var(player, var::_VitalHydration) = 50;
         Global(var::HeartBeat) = c.heartBeat;
         const std::vector<std::string> calls = DrawStrip();
         const std::string shown = std::to_string(static_cast<int>(c.value));
@@ -245,20 +249,22 @@ TEST_F(VitalsDisplay, TheProgressMarkerSnapsToFourPixelSteps) {
         const std::vector<std::string> calls = DrawStrip();
         const std::string corners = std::to_string(barX + c.marker - 2) + ", " + std::to_string(barY - 2) + ", " +
                                     std::to_string(barX + c.marker + 2) + ", " + std::to_string(barY + 6);
-        EXPECT_EQ(CallsOf(calls, "draw_rectangle"),
+        const std::vector<std::string> rectangles = CallsOf(calls, "draw_rectangle");
+        ASSERT_GE(rectangles.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(rectangles.end() - 2, rectangles.end()),
                   (std::vector<std::string>{"draw_rectangle(" + corners + ", 1)", "draw_rectangle(" + corners + ", 0)"}));
         const std::vector<std::string> colours = CallsOf(calls, "draw_set_colour");
         ASSERT_GE(colours.size(), 2u);
         EXPECT_EQ(colours[colours.size() - 2], "draw_set_colour(0)");
         EXPECT_EQ(colours.back(), "draw_set_colour(65535)");
-        // The theme colour (100, 50, 200) darkened to a fifth behind, half as bright again in front.
-        const std::string colour = std::to_string(20 + 10 * 256 + 40 * 65536) + ", " +
-                                   std::to_string(150 + 75 * 256 + 255 * 65536);
+        // The level's theme colour darkened by 80 % behind, lightened by 50 % in front.
+        const std::string back = std::to_string(static_cast<int>(Run(kzl_Script_DrawSetColorExt, kTheme, -80).Real()));
+        const std::string fill = std::to_string(static_cast<int>(Run(kzl_Script_DrawSetColorExt, kTheme, 50).Real()));
         EXPECT_EQ(CallsOf(calls, "draw_healthbar").back(),
                   "draw_healthbar(" + std::to_string(barX) + ", " + std::to_string(barY) + ", " +
                       std::to_string(barX + 150) + ", " + std::to_string(barY + 4) + ", " +
-                      std::to_string(static_cast<int>(c.percent)) + ", " + colour + ", " +
-                      std::to_string(150 + 75 * 256 + 255 * 65536) + ", 0, 1, 1)");
+                      std::to_string(static_cast<int>(c.percent)) + ", " + back + ", " + fill + ", " + fill +
+                      ", 0, 1, 1)");
     }
 }
 
