@@ -6,7 +6,7 @@
 // needs PlayerInst to exist. DrawHPTicks(sprite, x, y, percent, xscale, yscale, fill colour, back colour, fill
 // alpha) draws one bar: frame 1 tinted in the back colour (frame 0 in white for -4), then the left percent of
 // frame 1 in the fill colour (nothing for -4). DisplayPlayerNest(x, y, value) draws sprite 246 with the value beside
-// it in gold. Positions of the first and third are offsets in view 0; each answers 0 and leaves font 1 set.
+// it in gold. Positions of the first and third are offsets in view 0, and both leave font 1 set; each answers 0.
 #pragma once
 
 #include "core/code_link.h"
