@@ -4,11 +4,12 @@
 #include "game/hud/debug_grid_displays.h"
 #include "game/hud/debug_prints.h"
 #include "game/hud/diagnostics.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/inventory_tokens.h"
 #include "game/hud/named_colours.h"
 #include "game/hud/shape_drawing.h"
 #include "game/hud/sprite_text_drawing.h"
 #include "game/hud/state_names.h"
+#include "game/hud/vitals_display.h"
 
 std::span<const CompiledFunction> HudLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
@@ -45,7 +46,10 @@ std::span<const CompiledFunction> HudLink_Rows() {
         SCRIPT_ROW(kzl_Script_DisplayBlockGrid),
         SCRIPT_ROW(kzl_Script_DisplayWeightGrid),
         SCRIPT_ROW(kzl_Script_DisplayDebugWeightGrid),
-        // Stand-ins until the scripts are written (hud_stand_ins.h).
+        // The player's vitals display and the inventory tokens.
+        SCRIPT_ROW(kzl_Script_DisplayPlayerHPs),
+        SCRIPT_ROW(kzl_Script_DrawHPTicks),
+        SCRIPT_ROW(kzl_Script_DisplayPlayerNest),
         SCRIPT_ROW(kzl_Script_InventoryAddToken),
         SCRIPT_ROW(kzl_Script_InventoryConsumeToken),
     };

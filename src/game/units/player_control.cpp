@@ -3,7 +3,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/hud/inventory_tokens.h"
 #include "game/units/player_animal.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/grid_geometry.h"

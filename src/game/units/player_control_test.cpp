@@ -11,9 +11,8 @@
 #include "core/game_code.h"
 #include "core/testing/builtin_calls.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/testing/held_tokens.h"
 #include "game/testing/replaced_builtins.h"
-#include "game/testing/stand_in_calls.h"
 #include "game/testing/vitals_fixture.h"
 #include "game/testing/weighted_board.h"
 #include "game_asset_indices.h"
@@ -74,16 +73,13 @@ constexpr double kRefusal = 30;
 // keyboard only, the game READY.
 class PlayerControl : public game_testing::VitalsTest {
 protected:
-    game_testing::StandInCalls standIns;
-
     PlayerControl() { BuiltinVariables_SetGroups({BuiltinInstanceVariables_Register, RoomSizeVariables}); }
 
     void SetUp() override {
         VitalsTest::SetUp();
-        while (world.AddObject() < objects::ObjInvToken) {
+        while (world.AddObject() < objects::ObjSparkle) {
         }
         TheBoard() = Board{};
-        standIns.Clear();
         player = Player(10);
         Place(96, 128);
         const struct {
@@ -223,9 +219,11 @@ TEST_F(PlayerControl, KeysAreIgnoredBetweenCellsAndCountedButDroppedWhileInactiv
     EXPECT_EQ(RunAs(player, kzl_Script_GetPlayerKbGamepad).Real(), 1);
 }
 
-// Tokens 4 and 2 lie in the inventory; each case presses digit keys in one step and lists the tokens used.
+// Tokens 4 and 2 lie in the inventory; each case presses digit keys in one step and lists the tokens used (their
+// cool-down started).
 TEST_F(PlayerControl, TheLowestDigitKeyPressedUsesTheTokenOfItsPlace) {
-    for (double index : {4.0, 2.0}) Var(world.Create(objects::ObjInvToken), var::_TokenIndex) = index;
+    Global(var::CfgSound) = 0;
+    for (double index : {4.0, 2.0}) game_testing::MakeUsableToken(world.Create(objects::ObjInvToken), index);
     const struct {
         std::set<double> digits;
         double keyboardPresent;
@@ -239,11 +237,11 @@ TEST_F(PlayerControl, TheLowestDigitKeyPressedUsesTheTokenOfItsPlace) {
         {{}, 1, {}},
     };
     for (const auto& c : cases) {
-        standIns.Clear();
+        game_testing::ReadyAllTokens();
         TheBoard().keysPressed = c.digits;
         Global(var::MachineKeyboardPresent) = c.keyboardPresent;
         RunAs(player, kzl_Script_GetPlayerKbGamepad);
-        EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), c.used) << c.digits.size();
+        EXPECT_EQ(game_testing::UsedTokenKinds(), c.used) << c.digits.size();
     }
     EXPECT_EQ(Keyboard(), (std::vector<double>{0, 0, 0}));
 }

@@ -6,20 +6,27 @@
 
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
+#include "game/testing/held_tokens.h"
 #include "game/testing/player_board.h"
-#include "game/testing/stand_in_calls.h"
 #include "game/utility/with_each.h"
 #include "game_asset_indices.h"
 
 namespace powerup_triggers_test {
 
+using game_testing::UsedTokenKinds;
+
+// Tokens used show their cool-down started; a use makes a sparkle (object 129) and, with sound off, plays nothing.
 class PowerupTriggers : public game_testing::PlayerBoardTest {
 protected:
-    game_testing::StandInCalls standIns;
+    void SetUp() override {
+        PlayerBoardTest::SetUp();
+        while (world.AddObject() < objects::ObjSparkle) {
+        }
+        Global(var::CfgSound) = 0;
+    }
 
     void Tokens(const std::vector<double>& kinds) {
-        for (double kind : kinds) Var(Unit(objects::ObjInvToken, 0, 0), var::_TokenIndex) = kind;
+        for (double kind : kinds) game_testing::MakeUsableToken(Unit(objects::ObjInvToken, 0, 0), kind);
     }
     // The kinds of the tokens in the order the room's instances are visited.
     std::vector<double> KindsInOrder() {
@@ -71,6 +78,7 @@ TEST_F(PowerupTriggers, TheFirstTokenWhoseRuleHoldsIsUsed) {
     };
     for (const auto& c : cases) {
         CInstance* animal = Animal(160, 320);
+        Var(animal, var::_PlayerIsDoomed) = 0;
         Var(animal, var::_VitalHealth) = c.health;
         Var(animal, var::_VitalFood) = c.food;
         Var(animal, var::_VitalHydration) = c.hydration;
@@ -78,9 +86,8 @@ TEST_F(PowerupTriggers, TheFirstTokenWhoseRuleHoldsIsUsed) {
         Var(animal, var::_PlayerPreyCount) = c.prey;
         for (size_t i = 0; i < c.counts.size(); ++i) SetCount(animal, static_cast<int>(i), c.counts[i]);
         Tokens(c.tokens);
-        standIns.Clear();
         Run(kzl_Script_UnitStepPlayerPowerupTrig, c.automatic);
-        EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), c.used) << c.name;
+        EXPECT_EQ(UsedTokenKinds(), c.used) << c.name;
         RemoveTokens();
     }
 }
@@ -88,14 +95,17 @@ TEST_F(PowerupTriggers, TheFirstTokenWhoseRuleHoldsIsUsed) {
 // Of several tokens that qualify only the first in instance order is used in one call; with it gone, the next.
 TEST_F(PowerupTriggers, OneTokenIsUsedPerCallInInstanceOrder) {
     CInstance* animal = Animal(160, 320);
-    Var(animal, var::_VitalHealth) = 5;
-    Var(animal, var::_VitalFood) = 5;
+    Var(animal, var::_PlayerIsDoomed) = 0;
+    const auto lowVitals = [&] {
+        Var(animal, var::_VitalHealth) = 5;
+        Var(animal, var::_VitalFood) = 5;
+    };
+    lowVitals();
     Tokens({0, 1, 4});
     const std::vector<double> order = KindsInOrder();
     ASSERT_EQ(order.size(), 3u);
-    standIns.Clear();
     Run(kzl_Script_UnitStepPlayerPowerupTrig, 1);
-    EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), std::vector<double>{order[0]});
+    EXPECT_EQ(UsedTokenKinds(), std::vector<double>{order[0]});
 
     kzl::Scope s(Self(), Self(), "test");
     bool first = true;
@@ -104,9 +114,10 @@ TEST_F(PowerupTriggers, OneTokenIsUsedPerCallInInstanceOrder) {
         first = false;
     });
     ASSERT_EQ(KindsInOrder(), std::vector<double>(order.begin() + 1, order.end()));
-    standIns.Clear();
+    game_testing::ReadyAllTokens();
+    lowVitals();
     Run(kzl_Script_UnitStepPlayerPowerupTrig, 1);
-    EXPECT_EQ(standIns.FirstArguments(kzl_Script_InventoryConsumeToken), std::vector<double>{order[1]});
+    EXPECT_EQ(UsedTokenKinds(), std::vector<double>{order[1]});
 }
 
 }  // namespace powerup_triggers_test

@@ -12,10 +12,8 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
 #include "game/game_variables.h"
-#include "game/hud/hud_stand_ins.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_code_fixture.h"
-#include "game/testing/stand_in_calls.h"
 #include "game/units/unit_codes.h"
 #include "shell/builtins_registration.h"
 #include "sprites/testing/written_sprites.h"
@@ -71,8 +69,6 @@ std::vector<std::string> Sprites(const std::vector<std::string>& calls) {
 
 class UnitDrawTest : public game_testing::GameCodeTest {
 protected:
-    game_testing::StandInCalls standIns;
-
     void SetUp() override {
         BuiltinVariables_RegisterGroups();
         GameCodeTest::SetUp();
@@ -103,7 +99,6 @@ protected:
             {var::_LTargetY, kNotSet},
         };
         for (const auto& [slot, value] : unitValues) Var(slot) = value;
-        standIns.Clear();
     }
 
     kzl::Slot Var(var::Slot slot) { return kzl::Slot(unit, slot); }

@@ -1,7 +1,5 @@
 // The unit parent's own event handlers in a headless run: the end of a unit's life on alarm 11, the tint reset of
 // user event 0, the alarms a unit counts down and the game end.
-#include "game/hud/hud_stand_ins.h"
-#include "game/testing/stand_in_calls.h"
 #include "game/units/unit_parent_events.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +17,8 @@
 #include "game/testing/board_object_game.h"
 #include "game/testing/room_instances.h"
 #include "game/units/unit_codes.h"
+#include "game/widgets/widgets_stand_ins.h"
+#include "game_asset_indices.h"
 
 namespace unit_parent_events_run_test {
 
@@ -36,6 +36,10 @@ int TimedAlarmRuns = 0;
 
 // The effect object holding what a breaking unit fills in, without events of its own.
 const game_testing::BoardTestObject kBurstObject{kObjBurst, "ObjBreakableParent", -1, -1, {}};
+// The inventory token a collected power-up becomes, with its creation values.
+const game_testing::BoardTestObject kTokenObject{
+    objects::ObjInvToken, "ObjInvToken", -1, -1,
+    {{EVENT_CREATE, 0, {"kzl_Object_ObjInvToken_Create_0", kzl_Object_ObjInvToken_Create_0, nullptr}}}};
 
 // A new unit of the object at (x, y), on a stage from the top of the room.
 CInstance* NewUnit(kzl::Scope& s, int object, double x, double y) {
@@ -51,13 +55,10 @@ double Builtin(CInstance* instance, const VariableRecord& v) {
 
 class UnitParentEventsRun : public testing::Test {
 protected:
-    game_testing::StandInCalls standIns;
-
     void SetUp() override {
         Seen.clear();
         Lines.clear();
         TimedAlarmRuns = 0;
-        standIns.Clear();
         Console_SetLinkHook([](const char* text) { Lines.emplace_back(text); });
     }
     void TearDown() override { Console_SetLinkHook(nullptr); }
@@ -72,7 +73,8 @@ protected:
 struct EndCase {
     const char* name;
     double family, unitType, cat, transition, size;
-    // What follows: the token call, the transition, a burst of that colour (0: none), a return scheduled.
+    // What follows: a token made of the power-up (which leaves the board), the transition, a burst of that colour
+    // (0: none), a return scheduled.
     bool token;
     double transitionAfter;
     double burstColour;
@@ -95,6 +97,7 @@ TEST_F(UnitParentEventsRun, AlarmElevenEndsEachKindOfUnitItsOwnWay) {
     for (const EndCase& c : cases) {
         SetUp();
         game_testing::ControllerCreate = [&c](kzl::Scope& s) {
+            s.Global(var::CfgSound) = 0;
             CInstance* unit = NewUnit(s, kObjTestUnit, 96, 160);
             Var(unit, var::_Fam) = c.family;
             Var(unit, var::_UnitType) = c.unitType;
@@ -109,6 +112,14 @@ TEST_F(UnitParentEventsRun, AlarmElevenEndsEachKindOfUnitItsOwnWay) {
             Seen["transition"] = Real(unit, var::_PlayerTransition);
             Seen["turn"] = Real(unit, var::_ResurrectionTurn);
             Seen["active"] = Instance_IsActive(unit);
+            const std::vector<CInstance*> tokens = game_testing::InstancesOf(objects::ObjInvToken);
+            Seen["tokens"] = static_cast<double>(tokens.size());
+            if (!tokens.empty()) {
+                Seen["token spec"] = Real(tokens[0], var::_TokenSpec);
+                Seen["token kind"] = Real(tokens[0], var::_TokenIndex);
+                Seen["token duration"] = Real(tokens[0], var::_TokenDuration);
+                Seen["token colour"] = Real(tokens[0], var::_TokenColor);
+            }
             const std::vector<CInstance*> bursts = game_testing::InstancesOf(kObjBurst);
             Seen["bursts"] = static_cast<double>(bursts.size());
             if (bursts.empty()) return;
@@ -121,13 +132,18 @@ TEST_F(UnitParentEventsRun, AlarmElevenEndsEachKindOfUnitItsOwnWay) {
             Seen["minY"] = Real(bursts[0], var::_MinYSpeed);
             Seen["maxY"] = Real(bursts[0], var::_MaxYSpeed);
         };
-        game_testing::RunBoardObjectGame(1, {}, {kBurstObject});
-        const std::vector<std::vector<double>> token = {{42, 5, 30, 65280}};
-        EXPECT_EQ(standIns.Of(kzl_Script_InventoryAddToken), c.token ? token : std::vector<std::vector<double>>{}) << c.name;
+        game_testing::RunBoardObjectGame(1, {}, {kBurstObject, kTokenObject});
+        EXPECT_EQ(Seen["tokens"], c.token ? 1 : 0) << c.name;
+        if (c.token) {
+            EXPECT_EQ(Seen["token spec"], 42) << c.name;
+            EXPECT_EQ(Seen["token kind"], 5) << c.name;
+            EXPECT_EQ(Seen["token duration"], 30) << c.name;
+            EXPECT_EQ(Seen["token colour"], 65280) << c.name;
+        }
         EXPECT_EQ(Seen["transition"], c.transitionAfter) << c.name;
         EXPECT_EQ(LinesWith("Diagn: Failed To Transition PLayer"), c.error ? 1u : 0u) << c.name;
         EXPECT_EQ(Seen["turn"], c.resurrected ? 1 : 0) << c.name;
-        EXPECT_EQ(Seen["active"], c.resurrected ? 0 : 1) << c.name;
+        EXPECT_EQ(Seen["active"], c.resurrected || c.token ? 0 : 1) << c.name;
         EXPECT_EQ(Seen["bursts"], c.burstColour != 0 ? 1 : 0) << c.name;
         if (c.burstColour == 0) continue;
         EXPECT_EQ(Seen["blend"], c.burstColour) << c.name;

@@ -26,6 +26,7 @@
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
+#include "game/widgets/widgets_stand_ins.h"
 #include "game/widgets/window_widget.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
@@ -211,6 +212,10 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Step_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Draw_0),
+        // The inventory token: stand-ins for its Create and timers until its own handlers are written.
+        CODE_ROW(kzl_Object_ObjInvToken_Create_0),
+        CODE_ROW(kzl_Object_ObjInvToken_Alarm_0),
+        CODE_ROW(kzl_Object_ObjInvToken_Alarm_1),
     };
     return kRows;
 }
