@@ -108,14 +108,16 @@ TEST_F(SpeciesRecordRun, AStillFrameComesFromTheObjectsOwnSprite) {
     EXPECT_EQ(*drawn.rbegin(), frames - 1);
 }
 
-// A unit of any kind that comes back after being eaten runs its User Event 0 again, whose parent handler takes
-// away the tint it had.
+// A unit that comes back after being eaten runs its User Event 0 again, whose parent handler takes away the tint
+// it had; the kinds whose own handler then draws a coat again are left to their own tests.
 TEST_F(SpeciesRecordRun, AReturningUnitLosesItsTint) {
     {
         kzl::Scope s(controller, controller, "test");
         game_testing::BuildGameRoomBoard(s);
     }
+    const std::set<int> drawACoatAgain = {objects::ObjBear, objects::ObjBobcat, objects::ObjCat};
     for (int kind : UnitKinds()) {
+        if (drawACoatAgain.count(kind) != 0) continue;
         CInstance* made = Create(kind);
         if (made == nullptr) continue;
         kzl::Scope u(made, made, "test");
