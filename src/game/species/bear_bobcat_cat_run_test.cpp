@@ -1,6 +1,6 @@
 // The bear, the bobcat and the cat made headless in the game's own data file as the level makes them: each one's
-// name, sprite and values by biome and by whether it is the player's animal, its lists in order, the reports of a
-// wish it cannot honour, and the coats its User Event 0 draws, again when it comes back after being eaten.
+// name, sprite and values by biome and by whether it is the player's animal, its lists in order, and the coats its
+// User Event 0 draws, again when it comes back after being eaten.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -137,9 +137,10 @@ TEST_F(BearBobcatCatRun, ABobcatOnTheFarmTakesTheGenericSpriteUnlessItIsThePlaye
     }
 }
 
-// The cat's variant follows the sprite the wish gives: only the farm's list holds the house cat, which gains the
-// house bit and its own fight; a sprite of neither variant is reported and gives the wild cat.
-TEST_F(BearBobcatCatRun, TheCatIsAHouseCatOnlyWithTheHouseCatSpriteAndReportsAnyOtherWish) {
+// The cat's variant follows the sprite its list gives: only the farm's list holds the house cat, which gains the
+// house bit and its own fight; any other list holds the wild cat. A wish for a sprite the list does
+// not hold gives the list's entry, which the cat accepts without a report.
+TEST_F(BearBobcatCatRun, TheCatIsAHouseCatOnlyOnTheFarmWhateverItWishesFor) {
     const struct {
         const char* what;
         int biome;
@@ -148,15 +149,14 @@ TEST_F(BearBobcatCatRun, TheCatIsAHouseCatOnlyWithTheHouseCatSpriteAndReportsAny
         double sprite;
         bool houseBit;
         double attack, defence, aggressive;
-        size_t reports;
     } cases[] = {
-        {"farm, house cat wished", kFarm, sprites::spr_090_house_cat, "Cat", 90, true, 12, 16, 45, 0},
-        {"farm, any look", kFarm, unit::kAnyLook, "Cat", 90, true, 12, 16, 45, 0},
-        {"farm, wild cat wished", kFarm, sprites::spr_154_wild_cat, "Cat", 90, true, 12, 16, 45, 0},
-        {"forest, any look", kGreenForest, unit::kAnyLook, "Wild Cat", 154, false, 15, 12, 65, 0},
-        {"arctic, house cat wished", kArctic, sprites::spr_090_house_cat, "Wild Cat", 154, false, 15, 12, 65, 0},
-        {"forest, bobcat wished", kGreenForest, sprites::spr_151_bobcat, "Wild Cat", 154, false, 15, 12, 65, 1},
-        {"forest, bobcat wished again", kGreenForest, sprites::spr_151_bobcat, "Wild Cat", 154, false, 15, 12, 65, 0},
+        {"farm, house cat wished", kFarm, sprites::spr_090_house_cat, "Cat", 90, true, 12, 16, 45},
+        {"farm, any look", kFarm, unit::kAnyLook, "Cat", 90, true, 12, 16, 45},
+        {"farm, wild cat wished", kFarm, sprites::spr_154_wild_cat, "Cat", 90, true, 12, 16, 45},
+        {"forest, any look", kGreenForest, unit::kAnyLook, "Wild Cat", 154, false, 15, 12, 65},
+        {"arctic, house cat wished", kArctic, sprites::spr_090_house_cat, "Wild Cat", 154, false, 15, 12, 65},
+        {"forest, bobcat wished", kGreenForest, sprites::spr_151_bobcat, "Wild Cat", 154, false, 15, 12, 65},
+        {"farm, bobcat wished", kFarm, sprites::spr_151_bobcat, "Cat", 90, true, 12, 16, 45},
     };
     for (const auto& c : cases) {
         Reports().clear();
@@ -174,10 +174,7 @@ TEST_F(BearBobcatCatRun, TheCatIsAHouseCatOnlyWithTheHouseCatSpriteAndReportsAny
         kzl::Scope u(cat, cat, "test");
         const double height = u.Var(builtin_var::bbox_bottom).Real() - u.Var(builtin_var::bbox_top).Real();
         EXPECT_EQ(Real(cat, var::_NPCGrabOffsetY), static_cast<int64_t>(height) / 2) << c.what;
-        ASSERT_EQ(Reports().size(), c.reports) << c.what;
-        if (c.reports > 0) {
-            EXPECT_NE(Reports()[0].find("ObjCat Preset sprite:spr_151_bobcat"), std::string::npos) << Reports()[0];
-        }
+        EXPECT_TRUE(Reports().empty()) << c.what;
     }
 }
 

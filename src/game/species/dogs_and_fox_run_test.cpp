@@ -195,7 +195,8 @@ TEST_F(DogsAndFoxRun, TheFoxObjectGivesAFoxOrACoyoteButThePlayersIsAlwaysAFox) {
 // one step are all the same variant, both variants come up over the steps, and the wish is left changed.
 TEST_F(DogsAndFoxRun, FoxesWishingForARandomLookInOneStepAreTheSameVariant) {
     std::set<double> variants;
-    for (int heartBeat = 0; heartBeat < 8; ++heartBeat) {
+    // From the list's length on, the step counter alone picks the entry (below it the pick is a draw).
+    for (int heartBeat = 2; heartBeat < 10; ++heartBeat) {
         SetGlobal(var::HeartBeat, heartBeat);
         std::set<double> inStep;
         for (int i = 0; i < 3; ++i) {
