@@ -18,9 +18,6 @@ namespace bear_bobcat_cat_run_test {
 using kzl::Value;
 using namespace species_testing;
 
-constexpr double kSilver = 0xC0C0C0;
-constexpr double kGrey = 0x808080;
-constexpr double kDarkGrey = 0x404040;
 constexpr double kRed = 255;
 
 using BearBobcatCatRun = SpeciesCreationRoom;

@@ -19,22 +19,11 @@ namespace dogs_and_fox_run_test {
 using kzl::Value;
 using namespace species_testing;
 
-constexpr double kSilver = 0xC0C0C0;
-constexpr double kGrey = 0x808080;
-constexpr double kDarkGrey = 0x404040;
 constexpr double kBlack = 0;
 constexpr double kRusset = 130 + 88 * 256 + 45 * 65536;
 constexpr int kSemiRandomWish = 225;
 
-class DogsAndFoxRun : public SpeciesCreationRoom {
-protected:
-    std::set<double> Coats(int kind, int biome, double wish) {
-        std::set<double> coats;
-        for (const auto& [tint, count] : TintsOfCreate(kind, biome, wish, 150)) coats.insert(tint);
-        return coats;
-    }
-    void SetGlobal(var::Slot slot, double value) { kzl::Scope(controller, controller, "test").Global(slot) = value; }
-};
+using DogsAndFoxRun = SpeciesCreationRoom;
 
 // The wild dog is always drawn as itself. Only on the farm, and not as the player's animal, does its list stay
 // empty: the generic sprite it gets there is reported, once while the same wish recurs, and replaced.
@@ -100,7 +89,7 @@ TEST_F(DogsAndFoxRun, EachDogKeepsTheSpriteItsListGivesAndWearsOnlyItsOwnCoats) 
         const double voice = Real(dog, var::_VoiceSound);
         EXPECT_TRUE(voice == sounds::snd_53_voice_dogs || voice == sounds::snd_54_voice_dogs) << c.what;
         Remove(dog);
-        EXPECT_EQ(Coats(c.kind, c.biome, c.wish), c.coats) << c.what;
+        EXPECT_EQ(TintsOfCreate(c.kind, c.biome, c.wish, 150), c.coats) << c.what;
         if (c.kind == objects::ObjDogDomestic) {
             EXPECT_TRUE(Reports().empty()) << c.what;
         }

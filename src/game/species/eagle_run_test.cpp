@@ -19,12 +19,8 @@ namespace eagle_run_test {
 using kzl::Value;
 using namespace species_testing;
 
-constexpr double kSilver = 0xC0C0C0;
-
 class EagleRun : public SpeciesCreationRoom {
 protected:
-    void SetGlobal(var::Slot slot, double value) { kzl::Scope(controller, controller, "test").Global(slot) = value; }
-
     // The n-th eagle on a board that held none, made after n - 1 others.
     CInstance* NthEagle(int n) {
         for (CInstance* eagle : game_testing::InstancesOf(objects::ObjEagle)) Remove(eagle);
@@ -159,13 +155,8 @@ TEST_F(EagleRun, AnEagleFliesOffWithItsCatchByItsId) {
 
 // Outside the arctic a third of the tinted eagles are near-white and the rest silver; in the arctic none is tinted.
 TEST_F(EagleRun, EaglesAreSilverOrNearWhiteButNeverTintedInTheArctic) {
-    std::set<double> forest, arctic;
-    for (const auto& [tint, count] : TintsOfCreate(objects::ObjEagle, kGreenForest, unit::kAnyLook, 150)) {
-        forest.insert(tint);
-    }
-    for (const auto& [tint, count] : TintsOfCreate(objects::ObjEagle, kArctic, unit::kAnyLook, 150)) {
-        arctic.insert(tint);
-    }
+    const std::set<double> forest = TintsOfCreate(objects::ObjEagle, kGreenForest, unit::kAnyLook, 150);
+    const std::set<double> arctic = TintsOfCreate(objects::ObjEagle, kArctic, unit::kAnyLook, 150);
     EXPECT_EQ(forest, (std::set<double>{kNoTint, kSilver, kNearWhite}));
     EXPECT_EQ(arctic, (std::set<double>{kNoTint}));
 }

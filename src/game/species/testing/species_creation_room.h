@@ -1,12 +1,13 @@
 // For run tests of species records: the game room of the game's own data file, where units are made as the level
 // makes them (UnitCreate with a wished-for sprite) in a chosen biome, as the player's animal or not; the lists and
-// variables the record leaves read back; the spec-error reports counted; the coat each draw of a tint gives
-// gathered.
+// variables the record leaves read back; the spec-error reports counted; the tints that the records and User Event 0
+// draw gathered.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/species/level_biomes.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/game_room.h"
 #include "game/units/unit_codes.h"
@@ -25,12 +27,16 @@
 
 namespace species_testing {
 
-constexpr int kGreenForest = 1;
-constexpr int kArctic = 2;
-constexpr int kFarm = 4;
+using level_biome::kArctic;
+using level_biome::kFarm;
+using level_biome::kGreenForest;
+// Coats, as 0xBBGGRR.
 constexpr double kNoTint = 16777215;
 constexpr double kSandy = 220 + 190 * 256 + 165 * 65536;
 constexpr double kNearWhite = 240 + 240 * 256 + 240 * 65536;
+constexpr double kSilver = 0xC0C0C0;
+constexpr double kGrey = 0x808080;
+constexpr double kDarkGrey = 0x404040;
 
 class SpeciesCreationRoom : public game_testing::GameRoomTest {
 protected:
@@ -101,13 +107,13 @@ protected:
         }
         return seen;
     }
-    // How often each tint comes out of the kind's Create, over that many units made one after another.
-    std::map<double, int> TintsOfCreate(int kind, int biome, double wish, int units) {
-        std::map<double, int> seen;
+    // The tints the kind's Create gives, over that many units made one after another.
+    std::set<double> TintsOfCreate(int kind, int biome, double wish, int units) {
+        std::set<double> seen;
         for (int i = 0; i < units; ++i) {
             CInstance* made = Make(kind, biome, wish);
             if (made == nullptr) break;
-            ++seen[Real(made, var::_ImageBlend)];
+            seen.insert(Real(made, var::_ImageBlend));
             Remove(made);
         }
         return seen;
