@@ -1,9 +1,12 @@
 // The species area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/species/bear_bobcat_cat.h"
 #include "game/species/cattle_species.h"
 #include "game/species/compact_prey_species.h"
 #include "game/species/deer_species.h"
+#include "game/species/dogs_and_fox.h"
+#include "game/species/eagle.h"
 #include "game/species/egg_unit.h"
 #include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
@@ -67,15 +70,21 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjWolf_PreCreate_0", Species_PreCreate),
         CodeRow("kzl_Object_ObjInvisiblePond_PreCreate_0", Species_PreCreate),
         CodeRow("kzl_Object_ObjTransPort_PreCreate_0", Species_PreCreate),
+        // The land carnivores and the eagle.
+        CODE_ROW(kzl_Object_ObjBear_Create_0),
+        CODE_ROW(kzl_Object_ObjBear_Other_10),
+        CODE_ROW(kzl_Object_ObjBobcat_Create_0),
+        CODE_ROW(kzl_Object_ObjBobcat_Other_10),
+        CODE_ROW(kzl_Object_ObjCat_Create_0),
+        CODE_ROW(kzl_Object_ObjCat_Other_10),
+        CODE_ROW(kzl_Object_ObjDogWild_Create_0),
+        CODE_ROW(kzl_Object_ObjDogDomestic_Create_0),
+        CODE_ROW(kzl_Object_ObjFox_Create_0),
+        CODE_ROW(kzl_Object_ObjFox_Step_1),
+        CODE_ROW(kzl_Object_ObjEagle_Create_0),
+        CODE_ROW(kzl_Object_ObjEagle_Step_2),
         // Stand-ins until the species are written (species_stand_ins.h).
-        CodeRow("kzl_Object_ObjBear_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjBobcat_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjCat_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjDogWild_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjDogDomestic_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjEagle_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjFox_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGoat_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGrizzly_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjHog_Create_0", StandIn_UnitKindCreate),
@@ -96,9 +105,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjWolf_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjInvisiblePond_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjBear_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjBobcat_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjCat_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjGrizzly_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjRabbit_Other_10", StandIn_UnitKindTint),
         CodeRow("kzl_Object_ObjSnake_Other_10", StandIn_UnitKindTint),

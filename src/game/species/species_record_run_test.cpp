@@ -108,15 +108,14 @@ TEST_F(SpeciesRecordRun, AStillFrameComesFromTheObjectsOwnSprite) {
     EXPECT_EQ(*drawn.rbegin(), frames - 1);
 }
 
-// A unit of any kind that comes back after being eaten runs its User Event 0 again, whose parent handler takes
-// away the tint it had. The kinds that choose their tint in their own handler choose it again (their own tests show
-// it).
+// A unit that comes back after being eaten runs its User Event 0 again, whose parent handler takes away the tint
+// it had; the kinds whose own handler then chooses a tint or draws a coat again are left to their own tests.
 TEST_F(SpeciesRecordRun, AReturningUnitLosesItsTint) {
     {
         kzl::Scope s(controller, controller, "test");
         game_testing::BuildGameRoomBoard(s);
     }
-    const std::set<int> tintingThemselves = {objects::ObjBovini};
+    const std::set<int> tintingThemselves = {objects::ObjBovini, objects::ObjBear, objects::ObjBobcat, objects::ObjCat};
     for (int kind : UnitKinds()) {
         if (tintingThemselves.count(kind) != 0) continue;
         CInstance* made = Create(kind);

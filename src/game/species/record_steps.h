@@ -1,0 +1,25 @@
+// Steps that many species records share: the record's four-part day, the paired animation frames most animals
+// use, the sprite taken from the look list, and the sandy coat many carnivores may wear.
+#pragma once
+
+#include "core/game_code.h"
+
+// Coat tints (0xBBGGRR) and the share of units a per-unit tint reaches.
+namespace coat {
+
+constexpr int kUnitTintPercent = 35;
+constexpr int kSilver = 0xC0C0C0;
+constexpr int kGrey = 0x808080;
+constexpr int kDarkGrey = 0x404040;
+constexpr int kBlack = 0x000000;
+
+}  // namespace coat
+
+// The behaviour programme rest, move, rest, sleep, each step's length in seconds.
+void Record_RestMoveRestSleep(kzl::Scope& s, int firstRest, int move, int secondRest, int sleep);
+// Style 0 with the twelve frames in pairs: rest 0-1, move 2-3, sleep 4-5, attack 6-7, up 8-9, down 10-11.
+void Record_PairedFrames(kzl::Scope& s, double imageSpeed, double shadowScale);
+// `_Spec` from the look list and the wished-for sprite (GetStandardSpec), shown on the board and in the food web.
+void Record_TakeListedSprite(kzl::Scope& s);
+// Sandy fur: make_colour_rgb(220, 190, 165).
+kzl::Value Record_SandyCoat(kzl::Scope& s);
