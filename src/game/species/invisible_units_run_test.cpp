@@ -13,7 +13,6 @@
 #include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/legacy/object_depths.h"
 #include "game/testing/game_room.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/units/unit_creation.h"
@@ -43,13 +42,7 @@ protected:
 
     void SetDebug(double debug) { kzl::Scope(controller, controller, "test").Global(var::Debug) = debug; }
 
-    CInstance* Create(int object, double x) {
-        kzl::Scope s(controller, controller, "test");
-        const Value id = kzl::CallScript(s, kzl_Script_instance_create, x, kRow, object);
-        CInstance* made = Instance_FindById(Value_GetInt32(id.Raw()));
-        EXPECT_NE(made, nullptr) << object;
-        return made;
-    }
+    CInstance* Create(int object, double x) { return game_testing::CreateInstance(controller, object, x, kRow); }
     // As the level makes its units: the caller's wish for a look is kept in the preset.
     CInstance* CreateWishing(int object, double x, int look) {
         kzl::Scope s(controller, controller, "test");

@@ -8,10 +8,8 @@
 
 #include "core/game_code.h"
 #include "core/instance.h"
-#include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/legacy/object_depths.h"
 #include "game/testing/game_room.h"
 #include "game_asset_indices.h"
 #include "world/event_dispatch.h"
@@ -97,13 +95,7 @@ protected:
         SetGlobal(var::LevelBiom, kForestBiome);
     }
 
-    CInstance* Create(int object, double x) {
-        kzl::Scope s(controller, controller, "test");
-        const Value id = kzl::CallScript(s, kzl_Script_instance_create, x, kRow, object);
-        CInstance* made = Instance_FindById(Value_GetInt32(id.Raw()));
-        EXPECT_NE(made, nullptr) << object;
-        return made;
-    }
+    CInstance* Create(int object, double x) { return game_testing::CreateInstance(controller, object, x, kRow); }
     // Runs the instance's Create again, as a placement with that look and height would have run it.
     static void Recreate(CInstance* unit, double sprite, double yscale) {
         kzl::Scope u(unit, unit, "test");
