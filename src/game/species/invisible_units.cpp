@@ -22,21 +22,21 @@ constexpr int kInvisibleFrontLayer = -10000;
 
 constexpr int kInvisibleBlockSprite = 237;
 // The pond's species sprite names its kind; the invisible one keeps a look of its own.
-constexpr int kPondSpecies = 186;
+constexpr int kInvisiblePondSpecies = 186;
 constexpr int kInvisiblePondLook = 187;
-constexpr int64_t kPondFamily = 8;
-constexpr int64_t kPondCategory = 96;
+constexpr int64_t kInvisiblePondFamily = 8;
+constexpr int64_t kInvisiblePondCategory = 96;
 
 // Whole-number scales make a placed rectangle cover whole multiples of its sprite.
-void RoundScales(kzl::Scope& s) {
+void RoundInvisibleScales(kzl::Scope& s) {
     s.SetVar(builtin_var::image_xscale, fn::round(s, s.Var(builtin_var::image_xscale)));
     s.SetVar(builtin_var::image_yscale, fn::round(s, s.Var(builtin_var::image_yscale)));
 }
 
 // The pond's record: it never moves, so its behaviour and counters only keep the unit model whole.
-void SetPondRecord(kzl::Scope& s) {
-    kzl::CallScript(s, kzl_Script_SetUnitId, "Pond", kPondSpecies, Value::Int64(kPondFamily),
-                    Value::Int64(kPondCategory));
+void SetInvisiblePondRecord(kzl::Scope& s) {
+    kzl::CallScript(s, kzl_Script_SetUnitId, "Pond", kInvisiblePondSpecies, Value::Int64(kInvisiblePondFamily),
+                    Value::Int64(kInvisiblePondCategory));
     kzl::CallScript(s, kzl_Script_SetUnitIntel, 0, s.Global(var::SPEED_ZERO), 100, 100, 0, 0, 2147000000);
     kzl::CallScript(s, kzl_Script_SetUnitCounters, 10, 1.1, kzl::CallScript(s, kzl_Script_IR, 35, 45));
     kzl::CallScript(s, kzl_Script_SetUnitBehavior, Value::Int64(unit::kRest), 1, Value::Int64(unit::kMove), 120,
@@ -55,7 +55,7 @@ void kzl_Object_ObjInvisibleBlock_Create_0(CInstance* self, CInstance* other) {
     s.Self(var::_ShadowScale) = 0;
     fn::ds_list_add(s, s.Self(var::_SpecList), kInvisibleBlockSprite);
     s.SetVar(builtin_var::visible, kzl::CallScript(s, kzl_Script_Iff, s.Global(var::Debug), 1, 0));
-    RoundScales(s);
+    RoundInvisibleScales(s);
 }
 
 void kzl_Object_ObjInvisibleCorral_Create_0(CInstance* self, CInstance* other) {
@@ -67,7 +67,7 @@ void kzl_Object_ObjInvisibleCorral_Create_0(CInstance* self, CInstance* other) {
     s.SetVar(builtin_var::visible, Value(s.Global(var::Debug)));
     s.SetVar(builtin_var::speed, 0);
     s.SetVar(builtin_var::image_speed, 0);
-    RoundScales(s);
+    RoundInvisibleScales(s);
 }
 
 void kzl_Object_ObjInvisibleCorral_Step_2(CInstance* self, CInstance* other) {
@@ -80,12 +80,12 @@ void kzl_Object_ObjInvisibleCorral_Step_2(CInstance* self, CInstance* other) {
 void kzl_Object_ObjInvisiblePond_Create_0(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjInvisiblePond_Create_0");
     fn::event_inherited(s);
-    SetPondRecord(s);
+    SetInvisiblePondRecord(s);
     s.Self(var::_LayerId) = kInvisibleBackLayer;
     fn::ds_list_add(s, s.Self(var::_SpecList), kInvisiblePondLook);
     s.Self(var::_Spec) = kInvisiblePondLook;
     s.SetVar(builtin_var::visible, Value(s.Global(var::Debug)));
-    RoundScales(s);
+    RoundInvisibleScales(s);
     s.Self(var::_PostInit) = 0;
     kzl::CallScript(s, kzl_Script_PostProcessUnit);
 }

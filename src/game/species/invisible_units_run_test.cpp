@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "core/game_code.h"
@@ -236,7 +235,9 @@ TEST_F(InvisibleUnitsRun, ThePondsFirstBeginStepMakesItThePlayersPreyInPlaceOfTh
     EXPECT_EQ(Count(player, var::_PreyList, objects::ObjInvisiblePond), 1);
     EXPECT_EQ(Count(pond, var::_PredList, objects::ObjCat), 1);
     EXPECT_EQ(Count(early, var::_PredList, objects::ObjCat), 0);
-    for (CInstance* each : {early, pond}) EXPECT_EQ(Value(kzl::Scope(each, each, "test").Self(var::_PostInit)).Real(), 1);
+    for (CInstance* each : {early, pond}) {
+        EXPECT_EQ(Value(kzl::Scope(each, each, "test").Self(var::_PostInit)).Real(), 1);
+    }
 }
 
 }  // namespace invisible_units_run_test

@@ -34,9 +34,9 @@ constexpr SceneryBlock kSceneryBlocks[] = {
 };
 
 // Tree families: the top, drawn in front of everything; the bottom; the trunk.
-constexpr int64_t kTreeTop = 5;
-constexpr int64_t kTreeBottom = 6;
-constexpr int64_t kTreeTrunk = 7;
+constexpr int64_t kSceneryTreeTop = 5;
+constexpr int64_t kSceneryTreeBottom = 6;
+constexpr int64_t kSceneryTreeTrunk = 7;
 
 struct SceneryTree {
     int object;
@@ -46,16 +46,26 @@ struct SceneryTree {
 
 // Both farm tops of 64 x 96 share one sprite.
 constexpr SceneryTree kSceneryTrees[] = {
-    {objects::ObjTreeBotArctic32X32, 11, kTreeBottom},  {objects::ObjTreeTop128X128Arctic, 14, kTreeTop},
-    {objects::ObjTreeTop64X96Arctic, 15, kTreeTop},     {objects::ObjTreeTop96X128Arctic, 16, kTreeTop},
-    {objects::ObjTreeTop96X96Arctic, 17, kTreeTop},     {objects::ObjTreeTrunk32X32Arctic, 12, kTreeTrunk},
-    {objects::ObjTreeTrunk32X64Arctic, 13, kTreeTrunk}, {objects::ObjTreeBot32X32Farm, 139, kTreeBottom},
-    {objects::ObjTreeTop128X128Farm, 83, kTreeTop},     {objects::ObjTreeTop64X96Farm, 84, kTreeTop},
-    {objects::ObjTreeTop64X96Farm2, 84, kTreeTop},      {objects::ObjTreeTop96X128Farm, 85, kTreeTop},
-    {objects::ObjTreeTop96X96Farm, 86, kTreeTop},       {objects::ObjTreeBot32X32, 82, kTreeBottom},
-    {objects::ObjTreeTop128X128, 142, kTreeTop},        {objects::ObjTreeTop64X96, 143, kTreeTop},
-    {objects::ObjTreeTop96X128, 144, kTreeTop},         {objects::ObjTreeTop96X96, 145, kTreeTop},
-    {objects::ObjTreeTrunk32X32, 140, kTreeTrunk},      {objects::ObjTreeTrunk64X32, 141, kTreeTrunk},
+    {objects::ObjTreeBotArctic32X32, 11, kSceneryTreeBottom},
+    {objects::ObjTreeTop128X128Arctic, 14, kSceneryTreeTop},
+    {objects::ObjTreeTop64X96Arctic, 15, kSceneryTreeTop},
+    {objects::ObjTreeTop96X128Arctic, 16, kSceneryTreeTop},
+    {objects::ObjTreeTop96X96Arctic, 17, kSceneryTreeTop},
+    {objects::ObjTreeTrunk32X32Arctic, 12, kSceneryTreeTrunk},
+    {objects::ObjTreeTrunk32X64Arctic, 13, kSceneryTreeTrunk},
+    {objects::ObjTreeBot32X32Farm, 139, kSceneryTreeBottom},
+    {objects::ObjTreeTop128X128Farm, 83, kSceneryTreeTop},
+    {objects::ObjTreeTop64X96Farm, 84, kSceneryTreeTop},
+    {objects::ObjTreeTop64X96Farm2, 84, kSceneryTreeTop},
+    {objects::ObjTreeTop96X128Farm, 85, kSceneryTreeTop},
+    {objects::ObjTreeTop96X96Farm, 86, kSceneryTreeTop},
+    {objects::ObjTreeBot32X32, 82, kSceneryTreeBottom},
+    {objects::ObjTreeTop128X128, 142, kSceneryTreeTop},
+    {objects::ObjTreeTop64X96, 143, kSceneryTreeTop},
+    {objects::ObjTreeTop96X128, 144, kSceneryTreeTop},
+    {objects::ObjTreeTop96X96, 145, kSceneryTreeTop},
+    {objects::ObjTreeTrunk32X32, 140, kSceneryTreeTrunk},
+    {objects::ObjTreeTrunk64X32, 141, kSceneryTreeTrunk},
 };
 
 // The row of the object the instance is made of, or null.
