@@ -1,5 +1,6 @@
 #include "game/species/scenery_objects.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/game_code.h"
