@@ -14,8 +14,10 @@
 #include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/legacy/object_depths.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/game_data_file.h"
@@ -113,6 +115,16 @@ inline void MakePlayersAnimal(CInstance* unit) {
     u.Self(var::_PlayerKbArr) = Array({0, 0, 0});
     u.Self(var::_PlayerMouseArr) = Array({0, 0, 0});
     u.Global(var::PlayerInst) = u.Var(builtin_var::id);
+}
+
+// A new instance of the object at (x, y), made by the controller as game code makes one; null (with a failure)
+// when none is made.
+inline CInstance* CreateInstance(CInstance* controller, int object, double x, double y) {
+    kzl::Scope s(controller, controller, "test");
+    const kzl::Value id = kzl::CallScript(s, kzl_Script_instance_create, x, y, object);
+    CInstance* made = Instance_FindById(Value_GetInt32(id.Raw()));
+    EXPECT_NE(made, nullptr) << "object " << object;
+    return made;
 }
 
 }  // namespace game_testing
