@@ -186,8 +186,8 @@ TEST_F(SceneryObjectsRun, ABlocksShadowFollowsItsHeight) {
     }
 }
 
-// A block of one frame shows frame 0; the fan, the scarecrow and a block of several frames each hold a frame drawn
-// for the instance, still through the steps that follow.
+// A block of one frame shows frame 0; the fan, the scarecrow, a block of several frames and the trees' bottoms and
+// trunks (three frames each) each hold a frame drawn for the instance, still through the steps that follow.
 TEST_F(SceneryObjectsRun, EachInstanceHoldsAFrameOfItsOwn) {
     constexpr int kOneFrameSprite = 237;
     constexpr int kEach = 12;
@@ -195,8 +195,9 @@ TEST_F(SceneryObjectsRun, EachInstanceHoldsAFrameOfItsOwn) {
         int object;
         std::vector<CInstance*> units;
     };
-    std::vector<Held> held = {{objects::ObjBlock64X64, {}}, {objects::ObjBlockFarmFan, {}},
-                              {objects::ObjBlockFarmScare, {}}, {objects::ObjBlock32X32, {}}};
+    std::vector<Held> held = {{objects::ObjBlock64X64, {}},    {objects::ObjBlockFarmFan, {}},
+                              {objects::ObjBlockFarmScare, {}}, {objects::ObjTreeBot32X32, {}},
+                              {objects::ObjTreeTrunk32X32, {}}, {objects::ObjBlock32X32, {}}};
     double x = 0;
     for (Held& h : held) {
         for (int i = 0; i < kEach; ++i) {

@@ -141,7 +141,12 @@ TaggedValue& kzl_Script_UnitCreateTree(CInstance* self, CInstance* other, Tagged
             s.Self(var::_ShadowScale) = -1.2;
         }
     }
-    s.SetVar(builtin_var::image_index, RandomFrame(s));
+    // The draw pulls the frame back into the frame range, which the object tree leaves at 0 .. 0: the range holds
+    // the drawn frame alone, or every tree would show frame 0 from its first draw.
+    const Value frame = RandomFrame(s);
+    s.SetVar(builtin_var::image_index, frame);
+    s.Self(var::_ImageIndexStart) = frame;
+    s.Self(var::_ImageIndexEnd) = frame;
     s.Self(var::_Spec) = s.Var(builtin_var::sprite_index);
     return Return(result, 0);
 }

@@ -60,10 +60,11 @@ protected:
         prey = {Place(s, objects::ObjCompactPrey, 384, 448), Place(s, objects::ObjCompactPrey, 640, 512)};
         predator = Place(s, objects::ObjDogWild, 256, 256);
         game_testing::MakePlayersAnimal(player);
-        // The food web: the cat eats the prey and the fruit, the dog eats the cat and the prey.
+        // The food web: the cat eats the prey and the fruit, the dog eats the cat. The dog leaves the prey alone: a
+        // compact prey that sees its hunter near holds its ground, and the minute could pass without it moving.
         Relate(player, {objects::ObjCompactPrey, objects::ObjFruit}, {objects::ObjDogWild});
-        for (CInstance* animal : prey) Relate(animal, {objects::ObjFruit}, {objects::ObjCat, objects::ObjDogWild});
-        Relate(predator, {objects::ObjCat, objects::ObjCompactPrey}, {});
+        for (CInstance* animal : prey) Relate(animal, {objects::ObjFruit}, {objects::ObjCat});
+        Relate(predator, {objects::ObjCat}, {});
         for (CInstance* unit : Units()) {
             game_testing::GiveSenses(unit);
             Var(unit, var::_VitalRateHealthGain) = 0.5;
@@ -87,8 +88,11 @@ protected:
         EXPECT_NE(unit, nullptr) << object;
         return unit;
     }
+    // The unit's prey and predators become exactly these, whatever its species' record gave it.
     static void Relate(CInstance* unit, std::vector<int> preyObjects, std::vector<int> predatorObjects) {
         kzl::Scope u(unit, unit, "test");
+        fn::ds_list_clear(u, u.Self(var::_PreyList));
+        fn::ds_list_clear(u, u.Self(var::_PredList));
         for (int object : preyObjects) fn::ds_list_add(u, u.Self(var::_PreyList), object);
         for (int object : predatorObjects) fn::ds_list_add(u, u.Self(var::_PredList), object);
     }
