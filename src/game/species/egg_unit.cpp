@@ -39,7 +39,7 @@ bool IsSpecialEgg(const Value& spec) {
 // The looks a random egg may take; a special egg only when its creator asks for it.
 void AddEggLooks(kzl::Scope& s) {
     const Value list = s.Self(var::_SpecList);
-    if (Value(s.Global(var::LevelBiom)) == food_source::kFarm) {
+    if (Value(s.Global(var::LevelBiom)) == level_biome::kFarm) {
         fn::ds_list_add(s, list, sprites::spr_164_egg);
         fn::ds_list_add(s, list, sprites::spr_093_farm_egg);
         s.Self(var::_EggFadeTimeout) = food_source::kNever;

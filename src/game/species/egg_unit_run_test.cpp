@@ -54,10 +54,10 @@ TEST_F(EggUnitRun, TheWishedSpritePicksTheVariant) {
     } cases[] = {
         {1, sprites::spr_164_egg, "Egg", 0x2040, 10, 0.2, sprites::spr_164_egg, 0},
         {1, sprites::spr_165_egg_variant, "Egg", 0x2040, 20, 0.2, sprites::spr_164_egg, 0},
-        {food_source::kFarm, sprites::spr_093_farm_egg, "Egg", 0x2040, 20, 0.2, sprites::spr_164_egg, 0},
+        {level_biome::kFarm, sprites::spr_093_farm_egg, "Egg", 0x2040, 20, 0.2, sprites::spr_164_egg, 0},
         {1, sprites::spr_153_carcass, "Carcass", 0x40, 30, 0.32, sprites::spr_153_carcass, 0},
         {1, sprites::spr_166_special_egg, "Egg", 0x2040, 100, 0.3, sprites::spr_164_egg, 2},
-        {food_source::kFarm, sprites::spr_167_special_egg, "Egg", 0x2040, 100, 0.3, sprites::spr_164_egg, 2},
+        {level_biome::kFarm, sprites::spr_167_special_egg, "Egg", 0x2040, 100, 0.3, sprites::spr_164_egg, 2},
     };
     for (const auto& c : cases) {
         SetLevel(c.biome);
@@ -92,7 +92,7 @@ TEST_F(EggUnitRun, TheBiomeAndTheWishMakeTheListOfLooks) {
     EXPECT_EQ(ListNumbers(special, var::_SpecList),
               (std::vector<double>{sprites::spr_164_egg, sprites::spr_165_egg_variant, sprites::spr_153_carcass,
                                    sprites::spr_164_egg, sprites::spr_166_special_egg}));
-    SetLevel(food_source::kFarm);
+    SetLevel(level_biome::kFarm);
     std::set<double> taken;
     for (int i = 0; i < 30; ++i) {
         CInstance* egg = Make(objects::ObjEgg, sprites::spr_153_carcass);
@@ -162,7 +162,7 @@ TEST_F(EggUnitRun, TheFadingAlarmSendsAWokenEggAwayAllTheSame) {
 
 // On the farm a sleeping egg fades by a 2147000000th a step and its alarm never starts.
 TEST_F(EggUnitRun, OnTheFarmASleepingEggNeitherFadesNorStartsItsAlarm) {
-    SetLevel(food_source::kFarm);
+    SetLevel(level_biome::kFarm);
     CInstance* egg = SleepingEgg();
     ASSERT_NE(egg, nullptr);
     EXPECT_EQ(Real(egg, var::_EggFadeTimeout), food_source::kNever);

@@ -30,17 +30,17 @@ constexpr int kOpenFrame = 1;
 void SetExitLook(kzl::Scope& s) {
     const Value biome = s.Global(var::LevelBiom);
     int look = sprites::spr_168_exit_port_green_forest_and_c;
-    if (biome == food_source::kSwamp) {
+    if (biome == level_biome::kSwamp) {
         look = sprites::spr_281_exit_port_swamp;
         s.Self(var::_ImageBlend) = fn::make_colour_rgb(s, 230, 250, 230);
-    } else if (biome == food_source::kVolcano) {
+    } else if (biome == level_biome::kVolcano) {
         look = sprites::spr_302_exit_port_volcano;
         s.Self(var::_ImageBlend) = fn::make_colour_rgb(s, 248, 200, 200);
-    } else if (biome == food_source::kFarm) {
+    } else if (biome == level_biome::kFarm) {
         look = sprites::spr_094_exit_port_farm;
-    } else if (biome == food_source::kArctic) {
+    } else if (biome == level_biome::kArctic) {
         look = sprites::spr_006_exit_port_arctic;
-    } else if (biome == food_source::kDesert) {
+    } else if (biome == level_biome::kDesert) {
         look = sprites::spr_068_exit_port_desert;
     }
     s.SetVar(builtin_var::sprite_index, look);

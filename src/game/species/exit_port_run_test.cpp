@@ -47,12 +47,12 @@ TEST_F(ExitPortRun, ItsBiomeGivesThePictureAndTint) {
         int sprite;
         double blend;
     } cases[] = {
-        {food_source::kSwamp, sprites::spr_281_exit_port_swamp, fn::make_colour_rgb(s, 230, 250, 230).Real()},
-        {food_source::kVolcano, sprites::spr_302_exit_port_volcano, fn::make_colour_rgb(s, 248, 200, 200).Real()},
-        {food_source::kFarm, sprites::spr_094_exit_port_farm, kNoTint},
-        {food_source::kArctic, sprites::spr_006_exit_port_arctic, kNoTint},
-        {food_source::kDesert, sprites::spr_068_exit_port_desert, kNoTint},
-        {food_source::kCave, sprites::spr_168_exit_port_green_forest_and_c, kNoTint},
+        {level_biome::kSwamp, sprites::spr_281_exit_port_swamp, fn::make_colour_rgb(s, 230, 250, 230).Real()},
+        {level_biome::kVolcano, sprites::spr_302_exit_port_volcano, fn::make_colour_rgb(s, 248, 200, 200).Real()},
+        {level_biome::kFarm, sprites::spr_094_exit_port_farm, kNoTint},
+        {level_biome::kArctic, sprites::spr_006_exit_port_arctic, kNoTint},
+        {level_biome::kDesert, sprites::spr_068_exit_port_desert, kNoTint},
+        {level_biome::kCave, sprites::spr_168_exit_port_green_forest_and_c, kNoTint},
         {1, sprites::spr_168_exit_port_green_forest_and_c, kNoTint},
     };
     for (const auto& c : cases) {

@@ -1,16 +1,10 @@
-// The codes the food sources and the exit port share: the biomes their looks depend on, the layers they are drawn
-// on, and the count that stands for never.
+// The codes the food sources and the exit port share: the layers they are drawn on and the count that stands for
+// never. The biomes their looks depend on are level_biomes.h's.
 #pragma once
 
-namespace food_source {
+#include "game/species/level_biomes.h"
 
-// The level's biome (LevelBiom); green forest (1) and desert (64) take the default looks of most records.
-constexpr int kArctic = 2;
-constexpr int kFarm = 4;
-constexpr int kCave = 8;
-constexpr int kVolcano = 16;
-constexpr int kSwamp = 32;
-constexpr int kDesert = 64;
+namespace food_source {
 
 // The layer behind every unit of a smaller one (ponds, sleeping fruit and eggs), and the layer of the units'
 // depth sorting.

@@ -45,19 +45,19 @@ void SetFruitKind(kzl::Scope& s, const char* tag, double shadowScale, int foodWe
 void AddFruitLooks(kzl::Scope& s) {
     const Value list = s.Self(var::_SpecList);
     const Value biome = s.Global(var::LevelBiom);
-    if (biome == food_source::kVolcano) {
+    if (biome == level_biome::kVolcano) {
         for (int look : {sprites::spr_175_nuts, sprites::spr_173_mushroom, sprites::spr_174_mushroom}) {
             fn::ds_list_add(s, list, look);
         }
-    } else if (biome == food_source::kSwamp || biome == food_source::kCave) {
-        const int first = biome == food_source::kSwamp ? sprites::spr_173_mushroom : sprites::spr_175_nuts;
+    } else if (biome == level_biome::kSwamp || biome == level_biome::kCave) {
+        const int first = biome == level_biome::kSwamp ? sprites::spr_173_mushroom : sprites::spr_175_nuts;
         for (int look : {first, sprites::spr_018_cave_swamp_mushroom, sprites::spr_019_cave_swamp_mushroom,
                          sprites::spr_020_cave_swamp_mushroom}) {
             fn::ds_list_add(s, list, look);
         }
-    } else if (biome == food_source::kArctic) {
+    } else if (biome == level_biome::kArctic) {
         fn::ds_list_add(s, list, sprites::spr_007_arctic_berries);
-    } else if (biome == food_source::kFarm) {
+    } else if (biome == level_biome::kFarm) {
         // The mushroom is drawn whatever the percentage, so the random sequence does not depend on it.
         Value look = fn::choose(s, sprites::spr_173_mushroom, sprites::spr_174_mushroom);
         const Value percent = s.Global(var::LevelRandomPercent);

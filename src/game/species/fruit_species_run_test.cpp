@@ -74,18 +74,18 @@ TEST_F(FruitSpeciesRun, EachBiomeGrowsItsSpritesEachOfItsKind) {
         std::set<double> sprites;
     };
     const Case cases[] = {
-        {food_source::kArctic, {sprites::spr_007_arctic_berries}},
-        {food_source::kCave,
+        {level_biome::kArctic, {sprites::spr_007_arctic_berries}},
+        {level_biome::kCave,
          {sprites::spr_175_nuts, sprites::spr_018_cave_swamp_mushroom, sprites::spr_019_cave_swamp_mushroom,
           sprites::spr_020_cave_swamp_mushroom}},
-        {food_source::kVolcano, {sprites::spr_175_nuts, sprites::spr_173_mushroom, sprites::spr_174_mushroom}},
-        {food_source::kSwamp,
+        {level_biome::kVolcano, {sprites::spr_175_nuts, sprites::spr_173_mushroom, sprites::spr_174_mushroom}},
+        {level_biome::kSwamp,
          {sprites::spr_173_mushroom, sprites::spr_018_cave_swamp_mushroom, sprites::spr_019_cave_swamp_mushroom,
           sprites::spr_020_cave_swamp_mushroom}},
         {1,
          {sprites::spr_175_nuts, sprites::spr_173_mushroom, sprites::spr_174_mushroom,
           sprites::spr_176_fruit_tree_berries, sprites::spr_172_berries}},
-        {food_source::kDesert,
+        {level_biome::kDesert,
          {sprites::spr_175_nuts, sprites::spr_173_mushroom, sprites::spr_174_mushroom,
           sprites::spr_176_fruit_tree_berries, sprites::spr_172_berries}},
     };
@@ -118,7 +118,7 @@ TEST_F(FruitSpeciesRun, AFarmGrowsTheSpriteOfItsLevelsPercentage) {
         {80, {sprites::spr_173_mushroom, sprites::spr_174_mushroom}, "Mushroom", sprites::spr_173_mushroom},
     };
     for (const Case& c : cases) {
-        SetLevel(food_source::kFarm, c.percent);
+        SetLevel(level_biome::kFarm, c.percent);
         std::set<double> grown;
         for (int i = 0; i < 30; ++i) {
             CInstance* fruit = Fruit();
@@ -134,7 +134,7 @@ TEST_F(FruitSpeciesRun, AFarmGrowsTheSpriteOfItsLevelsPercentage) {
 // A plant scores 20 a bite up to 20 times 25 to 35, a nut 15 up to 15 times as much; both are still, blind food
 // sources of family 11. The nut lies on its own layer until its first begin step puts it among the units.
 TEST_F(FruitSpeciesRun, ANutScoresLessAndLeavesItsLayerAtItsFirstBeginStep) {
-    SetLevel(food_source::kVolcano);
+    SetLevel(level_biome::kVolcano);
     std::set<double> maxima[2];
     for (int i = 0; i < 60; ++i) {
         CInstance* fruit = Fruit();

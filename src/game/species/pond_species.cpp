@@ -28,13 +28,13 @@ constexpr int kPondLooks[] = {sprites::spr_187_invisible_pond_look, sprites::spr
 void AddPondLooks(kzl::Scope& s) {
     const Value list = s.Self(var::_SpecList);
     const Value biome = s.Global(var::LevelBiom);
-    if (biome == food_source::kFarm) {
+    if (biome == level_biome::kFarm) {
         for (int look : {sprites::spr_107_farm_pond, sprites::spr_108_farm_pond, sprites::spr_109_farm_pond}) {
             fn::ds_list_add(s, list, look);
         }
-    } else if (biome == food_source::kArctic) {
+    } else if (biome == level_biome::kArctic) {
         fn::ds_list_add(s, list, sprites::spr_009_arctic_pond);
-    } else if (biome == food_source::kCave) {
+    } else if (biome == level_biome::kCave) {
         fn::ds_list_add(s, list, sprites::spr_187_invisible_pond_look);
     } else {
         fn::ds_list_add(s, list, sprites::spr_186_pond);

@@ -29,10 +29,10 @@ TEST_F(PondSpeciesRun, EachBiomesPondsTakeItsSpritesAndAreTheSameStillWater) {
         int biome;
         std::set<double> sprites;
     } cases[] = {
-        {food_source::kFarm, {sprites::spr_107_farm_pond, sprites::spr_108_farm_pond, sprites::spr_109_farm_pond}},
-        {food_source::kArctic, {sprites::spr_009_arctic_pond}},
-        {food_source::kCave, {sprites::spr_187_invisible_pond_look}},
-        {food_source::kSwamp, {sprites::spr_186_pond, sprites::spr_187_invisible_pond_look}},
+        {level_biome::kFarm, {sprites::spr_107_farm_pond, sprites::spr_108_farm_pond, sprites::spr_109_farm_pond}},
+        {level_biome::kArctic, {sprites::spr_009_arctic_pond}},
+        {level_biome::kCave, {sprites::spr_187_invisible_pond_look}},
+        {level_biome::kSwamp, {sprites::spr_186_pond, sprites::spr_187_invisible_pond_look}},
         {1, {sprites::spr_186_pond, sprites::spr_187_invisible_pond_look}},
     };
     for (const auto& c : cases) {
