@@ -6,26 +6,21 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/coloured_sprite_game.h"
-#include "game/testing/game_data_file.h"
 #include "game/testing/pushed_input.h"
-#include "game/testing/room_instances.h"
-#include "game/testing/scoped_data_home.h"
+#include "game/testing/started_game.h"
 #include "game/units/unit_member.h"
 #include "game/widgets/input_box.h"
 #include "game_asset_indices.h"
 #include "graphics/device.h"
 #include "shell/frame_loop.h"
-#include "shell/testing/runner_harness.h"
 
 namespace input_box_run_test {
 
@@ -59,27 +54,16 @@ std::vector<int> DarkColumns(int x1, int x2, int y1, int y2) {
 }
 
 // The game started and past its first frames, frames unpaced; scripts run as its main controller.
-class InputBoxRun : public testing::Test {
+class InputBoxRun : public game_testing::StartedGameTest {
 protected:
     void SetUp() override {
         frameLimitEnabled = false;
-        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
-        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        harness->RunFrames(3);
-        const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
-        ASSERT_EQ(controllers.size(), 1u);
-        controller = controllers[0];
+        Start();
     }
     void TearDown() override {
-        if (harness) {
-            EXPECT_EQ(harness->End(), 0);
-        }
+        StartedGameTest::TearDown();
         frameLimitEnabled = true;
     }
-
-    game_testing::ScopedDataHome home;
-    std::optional<RunnerHarness> harness;
-    CInstance* controller = nullptr;
 };
 
 TEST_F(InputBoxRun, TheNameBoxShowsItsOutlineTextAndCaret) {
