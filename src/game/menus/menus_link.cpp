@@ -1,12 +1,35 @@
 // The menus area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
-#include "game/menus/menus_stand_ins.h"
+#include "game/menus/game_menu_callbacks.h"
+#include "game/menus/option_callbacks.h"
+#include "game/menus/player_list_callbacks.h"
+#include "game/menus/room_navigation.h"
+#include "game/menus/web_links.h"
 
 std::span<const CompiledFunction> MenusLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
-        // Stand-ins until the scripts are written (menus_stand_ins.h).
+        // Screen navigation (room_navigation.h).
         SCRIPT_ROW(kzl_Script_RoomGoto),
+        SCRIPT_ROW(kzl_Script_MainMenuGotoUsers),
+        SCRIPT_ROW(kzl_Script_RoomOptionsButtonCallback),
+        SCRIPT_ROW(kzl_Script_RoomConfirmButtonCallback),
+        SCRIPT_ROW(kzl_Script_RoomLevelButtonCallback),
+        // The players screen's list (player_list_callbacks.h).
+        SCRIPT_ROW(kzl_Script_RoomNameDeleteConfirmCallback),
+        SCRIPT_ROW(kzl_Script_RoomNameDeleteCallback),
+        SCRIPT_ROW(kzl_Script_RoomUsersButtonCallback),
+        // Web links (web_links.h).
+        SCRIPT_ROW(kzl_Script_RoomUrlLinksButtonCallback),
+        SCRIPT_ROW(kzl_Script_CreateSocialMediaButtons),
+        // Options (option_callbacks.h).
+        SCRIPT_ROW(kzl_Script_RoomOptionsCallback),
+        SCRIPT_ROW(kzl_Script_RoomOptionsToggleCallback),
+        SCRIPT_ROW(kzl_Script_RoomOptionsPlayerUnitSelectionCallback),
+        SCRIPT_ROW(kzl_Script_RoomOptionsModeRadioButtonCallback),
+        // Closing the in-game menus (game_menu_callbacks.h).
+        SCRIPT_ROW(kzl_Script_RoomGameMenuButtonCallback),
+        SCRIPT_ROW(kzl_Script_RoomFoodWebButtonCallback),
     };
     return kRows;
 }

@@ -4,7 +4,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/levels/levels_stand_ins.h"
-#include "game/menus/menus_stand_ins.h"
+#include "game/menus/room_navigation.h"
 #include "game/shell/config_file.h"
 #include "game/shell/game_log.h"
 #include "game/shell/player_settings.h"
