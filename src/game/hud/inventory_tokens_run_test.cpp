@@ -14,6 +14,7 @@
 #include "game/legacy/object_depths.h"
 #include "game/testing/builtin_recorder.h"
 #include "game/testing/game_room.h"
+#include "game/testing/held_tokens.h"
 #include "game/testing/room_instances.h"
 #include "game/utility/sound_channels.h"
 #include "game_asset_indices.h"
@@ -23,12 +24,9 @@ namespace inventory_tokens_run_test {
 using game_testing::InstancesOf;
 using kzl::Value;
 
-// A "Food" and a "Health" power-up as the species give them: spec, kind, timer length, colour.
-struct Powerup {
-    double spec, kind, duration, colour;
-};
-constexpr Powerup kFood{44, 1, 0, -4};
-constexpr Powerup kHealth{46, 0, 0, -4};
+// A "Food" and a "Health" power-up as the species give them.
+constexpr game_testing::TakenPowerup kFood{44, 1, 0, -4};
+constexpr game_testing::TakenPowerup kHealth{46, 0, 0, -4};
 
 class InventoryTokensRun : public game_testing::GameRoomTest {
 protected:
@@ -38,17 +36,7 @@ protected:
         kzl::CallScript(s, kzl_Script_SetSound, 100);
     }
 
-    // A power-up unit on the board, collected at once: answers whether it is gone afterwards.
-    bool PickUp(const Powerup& p) {
-        kzl::Scope s(controller, controller, "test");
-        const Value id = kzl::CallScript(s, kzl_Script_instance_create, 320, 320, objects::ObjPowerup);
-        CInstance* unit = Instance_FindById(Value_GetInt32(id.Raw()));
-        EXPECT_NE(unit, nullptr);
-        if (unit == nullptr) return false;
-        kzl::Scope u(unit, unit, "test");
-        kzl::CallScript(u, kzl_Script_InventoryAddToken, p.spec, p.kind, p.duration, p.colour);
-        return !fn::instance_exists(s, id);
-    }
+    bool PickUp(const game_testing::TakenPowerup& p) { return game_testing::TakePowerup(controller, p); }
     static double Get(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)).Real(); }
     static std::vector<std::string> Sounds(const std::vector<std::string>& calls, int sound) {
         std::vector<std::string> found;

@@ -13,7 +13,7 @@
 #include "game/game_variables.h"
 #include "game/testing/room_builtin_variables.h"
 #include "game/testing/vitals_fixture.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/inventory_token.h"
 #include "game_asset_indices.h"
 
 namespace inventory_tokens_test {

@@ -7,9 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/hud/inventory_tokens.h"
+#include "game/legacy/object_depths.h"
 #include "game_asset_indices.h"
 #include "world/room.h"
 
@@ -40,6 +46,24 @@ inline void ReadyAllTokens() {
     for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
         if (i->objectIndex == objects::ObjInvToken) kzl::Slot(i, var::_TokenConsumeEnable) = 1;
     }
+}
+
+// A power-up as the species give it: spec (its icon sprite), kind, run length, colour.
+struct TakenPowerup {
+    double spec, kind, duration, colour;
+};
+
+// A power-up unit made on the board and collected at once, as the units' shared pick-up event collects it; answers
+// whether the unit is gone.
+inline bool TakePowerup(CInstance* controller, const TakenPowerup& p) {
+    kzl::Scope s(controller, controller, "test");
+    const kzl::Value id = kzl::CallScript(s, kzl_Script_instance_create, 320, 320, objects::ObjPowerup);
+    CInstance* unit = Instance_FindById(Value_GetInt32(id.Raw()));
+    EXPECT_NE(unit, nullptr);
+    if (unit == nullptr) return false;
+    kzl::Scope u(unit, unit, "test");
+    kzl::CallScript(u, kzl_Script_InventoryAddToken, p.spec, p.kind, p.duration, p.colour);
+    return !fn::instance_exists(s, id);
 }
 
 }  // namespace game_testing

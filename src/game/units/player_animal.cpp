@@ -185,6 +185,7 @@ TaggedValue& kzl_Script_GrabPlayerColorMutex(CInstance* self, CInstance* other, 
                                              TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_GrabPlayerColorMutex");
     const Value colour = Argument(argc, args, 0);
+    if (!fn::instance_exists(s, s.Global(var::PlayerInst))) return Return(result, 0);
     if (PlayerMember(s, var::_PlayerPowerupColorMutex) == kNoToken && colour != kNoColour) {
         s.SetVar(builtin_var::alarm, fn::round(s, s.Var(builtin_var::room_speed) * kTintSeconds), kTokenAlarm);
         const Value token = s.Self(var::_TokenIndex);
@@ -200,6 +201,7 @@ TaggedValue& kzl_Script_ReleasePlayerColorMutex(CInstance* self, CInstance* othe
                                                 TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_ReleasePlayerColorMutex");
     const Value token = s.Self(var::_TokenIndex);
+    if (!fn::instance_exists(s, s.Global(var::PlayerInst))) return Return(result, 0);
     if (PlayerMember(s, var::_PlayerPowerupColorMutex) == token) {
         WithPlayer(s, "kzl_Script_ReleasePlayerColorMutex", [&](kzl::Scope& p) {
             p.Self(var::_PlayerPowerupColorMutex) = kNoToken;

@@ -33,6 +33,7 @@ TaggedValue& kzl_Script_ResetIdlePlay(CInstance* self, CInstance* other, TaggedV
 // GrabPlayerColorMutex(colour): as an inventory token, tints the player for 1.5 seconds unless another token does.
 TaggedValue& kzl_Script_GrabPlayerColorMutex(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                              TaggedValue** args);
-// ReleasePlayerColorMutex(): as an inventory token, ends its tint of the player.
+// ReleasePlayerColorMutex(): as an inventory token, ends its tint of the player. Without the player's animal both do
+// nothing.
 TaggedValue& kzl_Script_ReleasePlayerColorMutex(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                 TaggedValue** args);

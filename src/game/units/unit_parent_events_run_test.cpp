@@ -17,7 +17,7 @@
 #include "game/testing/board_object_game.h"
 #include "game/testing/room_instances.h"
 #include "game/units/unit_codes.h"
-#include "game/widgets/widgets_stand_ins.h"
+#include "game/widgets/inventory_token.h"
 #include "game_asset_indices.h"
 
 namespace unit_parent_events_run_test {

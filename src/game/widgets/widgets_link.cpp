@@ -10,6 +10,7 @@
 #include "game/widgets/input_box_drawing.h"
 #include "game/widgets/input_box_editing.h"
 #include "game/widgets/interface_helpers.h"
+#include "game/widgets/inventory_token.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/labels.h"
 #include "game/widgets/menu_button.h"
@@ -26,7 +27,6 @@
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/widget_objects.h"
 #include "game/widgets/widget_tree.h"
-#include "game/widgets/widgets_stand_ins.h"
 #include "game/widgets/window_widget.h"
 
 std::span<const CompiledFunction> WidgetsLink_Rows() {
@@ -212,10 +212,17 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Step_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Draw_0),
-        // The inventory token: stand-ins for its Create and timers until its own handlers are written.
+        // The inventory token.
+        CODE_ROW(kzl_Object_ObjInvToken_PreCreate_0),
         CODE_ROW(kzl_Object_ObjInvToken_Create_0),
+        CODE_ROW(kzl_Object_ObjInvToken_Destroy_0),
         CODE_ROW(kzl_Object_ObjInvToken_Alarm_0),
         CODE_ROW(kzl_Object_ObjInvToken_Alarm_1),
+        CODE_ROW(kzl_Object_ObjInvToken_Alarm_2),
+        CODE_ROW(kzl_Object_ObjInvToken_Step_0),
+        CODE_ROW(kzl_Object_ObjInvToken_Mouse_10),
+        CODE_ROW(kzl_Object_ObjInvToken_Mouse_11),
+        CODE_ROW(kzl_Object_ObjInvToken_Draw_0),
     };
     return kRows;
 }
