@@ -1,0 +1,159 @@
+// The unit placer in the game room of the game's own data file, run headless: a fox as the player's animal with
+// food-web lists the tests set, a level of 16 sections of 1024 px on the stage from 160 to 480, and the kinds of the
+// landed species placed through it.
+#include "game/levels/unit_placer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/levels/placement_area.h"
+#include "game/testing/room_instances.h"
+#include "game/testing/species_room.h"
+#include "game/testing/tapped_builtin.h"
+#include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
+
+namespace unit_placer_run_test {
+
+using game_testing::InstancesOf;
+using game_testing::SpeciesRoomLines;
+using kzl::Value;
+
+constexpr double kSections = 16;
+constexpr double kLastSection = kSections - 1;
+constexpr double kStageTop = 160;
+constexpr double kStageBottom = 480;
+constexpr double kByCode = kByLocationCode;
+constexpr double kAnywhere = kWholeSectionLocation;
+constexpr int kStandard = unit::kAnyLook;
+constexpr int kOneKind = 225;
+
+class UnitPlacerRun : public game_testing::SpeciesRoomTest {
+protected:
+    void SetUp() override {
+        SpeciesRoomTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetLevel(game_testing::biome::kGreenForest, 50);
+        const std::pair<var::Slot, Value> level[] = {
+            {var::ViewWidth, 1024},      {var::StageTop, kStageTop},   {var::StageBottom, kStageBottom},
+            {var::LevelMaxSections, kSections}, {var::LevelShadowScale, 1}, {var::LevelCatFilter, 0},
+            {var::IsGameTrainMode, 0},
+        };
+        for (const auto& [slot, value] : level) SetGlobal(slot, value);
+        Seed(11);
+        player = CreatePlayers(objects::ObjFox, kStandard);
+        ASSERT_NE(player, nullptr);
+        game_testing::MakePlayersAnimal(player);
+        Kinds(var::_PredList, {objects::ObjWolf});
+        Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
+        Kinds(var::_PreyList, {objects::ObjRabbit});
+        SpeciesRoomLines().clear();
+    }
+
+    void Kinds(var::Slot list, std::initializer_list<int> kinds) {
+        kzl::Scope p(player, player, "test");
+        const Value held = p.Self(list);
+        fn::ds_list_clear(p, held);
+        for (int kind : kinds) fn::ds_list_add(p, held, kind);
+    }
+    double Place(double object, double spec, double count, double section, double location, double fixedY = kByCode) {
+        kzl::Scope s(controller, controller, "test");
+        return kzl::CallScript(s, kzl_Script_AddLevelUnits, object, spec, count, section, location, fixedY).Real();
+    }
+    // The log lines holding the text.
+    static int LinesWith(const std::string& text) {
+        const std::vector<std::string>& lines = SpeciesRoomLines();
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
+    }
+    static void RemoveAll(std::initializer_list<int> kinds) {
+        for (int kind : kinds) {
+            for (CInstance* unit : InstancesOf(kind)) game_testing::DestroyUnit(unit);
+        }
+    }
+    static double Builtin(CInstance* unit, const VariableRecord& v) {
+        return kzl::Scope(unit, unit, "test").Var(v).Real();
+    }
+    // The units of the kinds now on the board, the player's animal left out.
+    std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
+        std::vector<CInstance*> found;
+        for (int kind : kinds) {
+            for (CInstance* unit : InstancesOf(kind)) {
+                if (unit != player) found.push_back(unit);
+            }
+        }
+        return found;
+    }
+
+    CInstance* player = nullptr;
+};
+
+TEST_F(UnitPlacerRun, CountsAreRoundedAndBadRequestsPlaceNothing) {
+    EXPECT_EQ(Place(objects::ObjDeer, kStandard, 2.6, 3, kAnywhere), 3);
+    EXPECT_EQ(Units({objects::ObjDeer}).size(), 3u);
+    EXPECT_EQ(Global(var::LevelSection).Real(), 3);
+
+    SetGlobal(var::LevelSection, 7);
+    EXPECT_EQ(Place(objects::ObjDeer, kStandard, 0.4, 4, kAnywhere), 0);
+    EXPECT_EQ(Place(99999, kStandard, 2, 4, kAnywhere), 0);
+    EXPECT_EQ(Units({objects::ObjDeer}).size(), 3u);
+    EXPECT_EQ(Global(var::LevelSection).Real(), 7) << "the two argument checks change nothing";
+    EXPECT_EQ(LinesWith("[@AddLevelUnits() DIAGN: Invalid UnitCount: ] [0] [ for ] [ObjDeer]"), 1);
+    EXPECT_EQ(LinesWith("[@AddLevelUnits() DIAGN: Object 99999 does not exist]"), 1);
+
+    SetGlobal(var::Diagn, 0);
+    SpeciesRoomLines().clear();
+    EXPECT_EQ(Place(objects::ObjDeer, kStandard, -3, 4, kAnywhere), 0);
+    EXPECT_EQ(LinesWith("DIAGN"), 0);
+}
+
+
+// A negative LevelCatFilter bans kinds with any of its bits, a positive one demands them: a kind that fails costs
+// each of the eight tries.
+TEST_F(UnitPlacerRun, TheCategoryFilterCostsEveryTryOfAKindItStops) {
+    const struct {
+        int object;
+        int spec;
+        double filter;
+        const char* line;
+        double placed;
+    } cases[] = {
+        {objects::ObjEgg, sprites::spr_164_egg, -0x2000, "DIAGN: [-]Filtered out Egg", 0},
+        {objects::ObjDeer, kStandard, 0x4, "DIAGN: [+]Filtered out Deer", 0},
+        {objects::ObjDeer, kStandard, -0x2000, "Filtered out", 1},
+        {objects::ObjDeer, kStandard, 0x1000, "Filtered out", 1},
+    };
+    for (const auto& c : cases) {
+        SetGlobal(var::LevelCatFilter, c.filter);
+        SpeciesRoomLines().clear();
+        EXPECT_EQ(Place(c.object, c.spec, 1, 4, kAnywhere), c.placed) << c.line;
+        EXPECT_EQ(Units({c.object}).size(), c.placed) << c.line;
+        EXPECT_EQ(LinesWith(std::string("[@AddLevelUnits() For unit: ") + (c.object == objects::ObjEgg ? "ObjEgg " : "ObjDeer ") +
+                            c.line),
+                  c.placed == 0 ? 8 : 0)
+            << c.line;
+        RemoveAll({c.object});
+    }
+}
+
+// With the standard spec the kind's per-section cap lowers what is left to place, and the units it cuts count as
+// placed; any other spec places them all.
+TEST_F(UnitPlacerRun, ThePerSectionCapCountsTheUnitsItCutsAsPlaced) {
+    EXPECT_EQ(Place(objects::ObjPond, kStandard, 10, 5, kAnywhere), 10);
+    EXPECT_EQ(Units({objects::ObjPond}).size(), 2u);
+    EXPECT_EQ(LinesWith("[@AddLevelUnits() For unit: ObjPond DIAGN: Too many ObjPond Limiting to ] [2]"), 1);
+    RemoveAll({objects::ObjPond});
+    EXPECT_EQ(Place(objects::ObjPond, kOneKind, 3, 5, kAnywhere), 3);
+    EXPECT_EQ(Units({objects::ObjPond}).size(), 3u);
+}
+
+}  // namespace unit_placer_run_test
