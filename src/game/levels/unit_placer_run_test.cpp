@@ -59,7 +59,7 @@ protected:
         SpeciesRoomLines().clear();
     }
 
-    void Kinds(var::Slot list, std::initializer_list<int> kinds) {
+    void Kinds(var::Slot list, const std::vector<int>& kinds) {
         kzl::Scope p(player, player, "test");
         const Value held = p.Self(list);
         fn::ds_list_clear(p, held);
@@ -75,9 +75,12 @@ protected:
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
     }
-    static void RemoveAll(std::initializer_list<int> kinds) {
+    // The units of the kinds taken away, the player's animal left.
+    void RemoveAll(std::initializer_list<int> kinds) const {
         for (int kind : kinds) {
-            for (CInstance* unit : InstancesOf(kind)) game_testing::DestroyUnit(unit);
+            for (CInstance* unit : InstancesOf(kind)) {
+                if (unit != player) game_testing::DestroyUnit(unit);
+            }
         }
     }
     static double Builtin(CInstance* unit, const VariableRecord& v) {
@@ -154,6 +157,118 @@ TEST_F(UnitPlacerRun, ThePerSectionCapCountsTheUnitsItCutsAsPlaced) {
     RemoveAll({objects::ObjPond});
     EXPECT_EQ(Place(objects::ObjPond, kOneKind, 3, 5, kAnywhere), 3);
     EXPECT_EQ(Units({objects::ObjPond}).size(), 3u);
+}
+
+
+// Without prey an abstract request ends the call; the predator falls through to a competitor and then to a prey in
+// the same try, and a competitor list holding only the player's own kind gives no competitor.
+TEST_F(UnitPlacerRun, AbstractRequestsFallThroughToPreyAndEndWithoutIt) {
+    const struct {
+        int object;
+        std::vector<int> predators, enemies, prey;
+        double placed;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {objects::ObjAbstractPrey, {objects::ObjBear}, {objects::ObjFox, objects::ObjBobcat}, {}, 0,
+         {"[@AddLevelUnits() For unit: ObjAbstractPrey DIAGN: Player has no Prey. Nothing to do.]"}},
+        {objects::ObjAbstractPred, {}, {}, {}, 0,
+         {"For unit: ObjAbstractPred DIAGN: Player has no Predators/Enemies]",
+          "For unit: ObjAbstractPred  DIAGN: Player has no real Enemies]", "DIAGN: Player has no Prey."}},
+        {objects::ObjAbstractComp, {objects::ObjBear}, {objects::ObjFox}, {objects::ObjDeer}, 1,
+         {"For unit: ObjAbstractComp  DIAGN: Player has no real Enemies]"}},
+        {objects::ObjAbstractComp, {objects::ObjBear}, {objects::ObjFox, objects::ObjFox}, {objects::ObjDeer}, 1, {}},
+        {objects::ObjAbstractComp, {objects::ObjBear}, {objects::ObjFox, objects::ObjBobcat}, {objects::ObjDeer}, 1,
+         {"[@AddLevelUnits() For unit: ObjAbstractComp @Picked Comp: ObjBobcat]"}},
+        {objects::ObjAbstractPred, {objects::ObjBear}, {objects::ObjFox}, {objects::ObjDeer}, 1,
+         {"[@AddLevelUnits() For unit: ObjAbstractPred @Picked Pred: ObjBear]"}},
+    };
+    for (const auto& c : cases) {
+        Kinds(var::_PredList, c.predators);
+        Kinds(var::_EnemyList, c.enemies);
+        Kinds(var::_PreyList, c.prey);
+        SpeciesRoomLines().clear();
+        const size_t index = &c - cases;
+        EXPECT_EQ(Place(c.object, kStandard, 1, kLastSection, kAnywhere), c.placed) << index;
+        for (const char* line : c.lines) EXPECT_EQ(LinesWith(line), 1) << index << ": " << line;
+        const std::vector<CInstance*> placed = Units({objects::ObjDeer, objects::ObjBobcat, objects::ObjBear});
+        ASSERT_EQ(placed.size(), c.placed) << index;
+        if (c.placed == 1) {
+            const double kind = placed[0]->objectIndex;
+            const double want = c.enemies.size() == 2 && c.enemies[1] == objects::ObjBobcat ? objects::ObjBobcat
+                                : c.object == objects::ObjAbstractPred                          ? objects::ObjBear
+                                                                                                 : objects::ObjDeer;
+            EXPECT_EQ(kind, want) << index;
+        }
+        RemoveAll({objects::ObjDeer, objects::ObjBobcat, objects::ObjBear});
+    }
+}
+
+// A request for the player's own kind places its counterpart.
+TEST_F(UnitPlacerRun, ThePlayersOwnKindIsPlacedAsItsCounterpart) {
+    EXPECT_EQ(Place(objects::ObjFox, kStandard, 1, 6, kAnywhere), 1);
+    EXPECT_EQ(Units({objects::ObjFox}).size(), 0u);
+    EXPECT_EQ(Units({objects::ObjBobcat}).size(), 1u);
+}
+
+// The pond's family is no prey: it is black-listed at its first rejection and skipped silently for the rest of the
+// call, and the call places the other prey.
+TEST_F(UnitPlacerRun, PreyOfThePondFamilyIsNeverPlacedAndSkippedOncePerCall) {
+    Kinds(var::_PreyList, {objects::ObjPond, objects::ObjDeer});
+    int rejections = 0;
+    for (int call = 0; call < 12; ++call) {
+        SpeciesRoomLines().clear();
+        EXPECT_EQ(Place(objects::ObjAbstractPrey, kStandard, 1, 7, kAnywhere), 1);
+        const int skips = LinesWith("DIAGN: Skip Player's Prey because family :8 is: ObjPond Try:");
+        EXPECT_LE(skips, 1) << call;
+        rejections += skips;
+        EXPECT_EQ(Units({objects::ObjPond}).size(), 0u) << call;
+        EXPECT_EQ(Units({objects::ObjDeer}).size(), 1u) << call;
+        RemoveAll({objects::ObjDeer});
+    }
+    EXPECT_GT(rejections, 0);
+}
+
+// Of a hundred predator requests, the share whose first draw names the kind. An eagle player meets owls, an owl
+// player eagles (also in training, which drops only eagles drawn from the list); a player of neither kind never
+// meets the exchange, and in training never an eagle from its list.
+TEST_F(UnitPlacerRun, EaglesAndOwlsMeetEachOtherAsPredators) {
+    const struct {
+        int playersKind;
+        double training;
+        int predator;
+        const char* kind;
+        double least, most;
+    } cases[] = {
+        {objects::ObjEagle, 0, objects::ObjFox, "ObjOwl", 0.55, 0.75},
+        {objects::ObjOwl, 0, objects::ObjFox, "ObjEagle", 0.4, 0.6},
+        {objects::ObjOwl, 1, objects::ObjFox, "ObjEagle", 0.4, 0.6},
+        {objects::ObjBobcat, 0, objects::ObjBear, "ObjOwl", 0, 0},
+        {objects::ObjBobcat, 1, objects::ObjEagle, "ObjEagle", 0, 0},
+    };
+    constexpr int kCalls = 100;
+    for (const auto& c : cases) {
+        player = CreatePlayers(c.playersKind, kStandard);
+        ASSERT_NE(player, nullptr);
+        game_testing::MakePlayersAnimal(player);
+        Kinds(var::_PredList, {c.predator});
+        Kinds(var::_EnemyList, {c.playersKind});
+        Kinds(var::_PreyList, {objects::ObjDeer});
+        SetGlobal(var::IsGameTrainMode, c.training);
+        int met = 0;
+        for (int call = 0; call < kCalls; ++call) {
+            SpeciesRoomLines().clear();
+            Place(objects::ObjAbstractPred, kStandard, 1, kLastSection, kAnywhere);
+            for (const std::string& line : SpeciesRoomLines()) {
+                if (line.find("@Picked Pred: ") == line.npos && line.find("Skip Player Pred") == line.npos) continue;
+                if (line.find(c.kind) != line.npos) ++met;
+                break;
+            }
+            RemoveAll({objects::ObjFox, objects::ObjEagle, objects::ObjOwl, objects::ObjBear, objects::ObjDeer});
+        }
+        EXPECT_GE(met, c.least * kCalls) << c.playersKind << " " << c.training;
+        EXPECT_LE(met, c.most * kCalls) << c.playersKind << " " << c.training;
+        game_testing::DestroyUnit(player);
+    }
 }
 
 }  // namespace unit_placer_run_test
