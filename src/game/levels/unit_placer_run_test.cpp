@@ -1,6 +1,6 @@
 // The unit placer in the game room of the game's own data file, run headless: a fox as the player's animal with
-// food-web lists the tests set, a level of 16 sections of 1024 px on the stage from 160 to 480, and the kinds of the
-// landed species placed through it.
+// food-web lists the tests set, a level of 16 sections of 1024 px on the stage from 160 to 480 (each section's chunk
+// room being the game room), and the kinds of the game's species placed through it.
 #include "game/levels/unit_placer.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +49,16 @@ protected:
             {var::IsGameTrainMode, 0},
         };
         for (const auto& [slot, value] : level) SetGlobal(slot, value);
+        Value chunkRooms;
+        for (int section = 0; section < kSections; ++section) kzl::SetElement(chunkRooms, section, rooms::RoomGame);
+        SetGlobal(var::LevelChunkNameArr, chunkRooms);
         Seed(11);
         player = CreatePlayers(objects::ObjFox, kStandard);
         ASSERT_NE(player, nullptr);
         game_testing::MakePlayersAnimal(player);
         Kinds(var::_PredList, {objects::ObjWolf});
         Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
-        Kinds(var::_PreyList, {objects::ObjRabbit});
+        Kinds(var::_PreyList, {objects::ObjDeer});
         SpeciesRoomLines().clear();
     }
 
@@ -181,6 +184,10 @@ TEST_F(UnitPlacerRun, AbstractRequestsFallThroughToPreyAndEndWithoutIt) {
          {"[@AddLevelUnits() For unit: ObjAbstractComp @Picked Comp: ObjBobcat]"}},
         {objects::ObjAbstractPred, {objects::ObjBear}, {objects::ObjFox}, {objects::ObjDeer}, 1,
          {"[@AddLevelUnits() For unit: ObjAbstractPred @Picked Pred: ObjBear]"}},
+        // An object the catalogue does not hold is no prey: the request stays abstract.
+        {objects::ObjAbstractPrey, {}, {}, {objects::ObjInvisibleCorral}, 0,
+         {"DIAGN: Skip Player's Prey because family :-4 is: ObjInvisibleCorral Try:0]",
+          "[@AddLevelUnits() For unit: ObjAbstractPrey DIAGN: Found no unit to place. Nothing to do. Try: ] [0]"}},
     };
     for (const auto& c : cases) {
         Kinds(var::_PredList, c.predators);
@@ -269,6 +276,77 @@ TEST_F(UnitPlacerRun, EaglesAndOwlsMeetEachOtherAsPredators) {
         EXPECT_LE(met, c.most * kCalls) << c.playersKind << " " << c.training;
         game_testing::DestroyUnit(player);
     }
+}
+
+
+// The demotion of an abstract predator draws its chance once per call, before the first try, and only outside the
+// level's last section for a player with one to three predators; with none it demotes without a draw.
+TEST_F(UnitPlacerRun, ThePredatorDemotionDrawsOnlyOutsideTheLastSection) {
+    const struct {
+        double section;
+        std::vector<int> predators;
+        int draws;
+        bool demotedForSure;
+    } cases[] = {
+        {0, {objects::ObjBear, objects::ObjEagle}, 1, false},
+        {kLastSection, {objects::ObjBear, objects::ObjEagle}, 0, false},
+        {8, {objects::ObjBear}, 1, false},
+        {8, {objects::ObjBear, objects::ObjEagle, objects::ObjBear}, 1, false},
+        {8, {objects::ObjBear, objects::ObjEagle, objects::ObjBear, objects::ObjEagle}, 0, false},
+        {8, {}, 0, true},
+        {kLastSection, {}, 0, false},
+    };
+    static int draws = 0;
+    static CInstance* caller = nullptr;
+    caller = controller;
+    const game_testing::TappedBuiltin tap("random", [](CInstance* self, int, TaggedValue*) {
+        if (self == caller) ++draws;
+    });
+    for (const auto& c : cases) {
+        Kinds(var::_PredList, c.predators);
+        SpeciesRoomLines().clear();
+        draws = 0;
+        const size_t index = &c - cases;
+        EXPECT_EQ(Place(objects::ObjAbstractPred, kStandard, 1, c.section, kAnywhere), 1) << index;
+        EXPECT_EQ(draws, c.draws) << index;
+        const bool predatorStage = LinesWith("For unit: ObjAbstractPred @Picked Pred: ") +
+                                       LinesWith("DIAGN: Player has no Predators/Enemies") >
+                                   0;
+        // A demoted call names the competitor in its lines and never reaches the predator stage.
+        if (c.demotedForSure) {
+            EXPECT_FALSE(predatorStage) << index;
+            EXPECT_EQ(LinesWith("For unit: ObjAbstractComp @Picked Comp: ObjBobcat"), 1) << index;
+        }
+        if (c.section == kLastSection) {
+            EXPECT_TRUE(predatorStage) << index;
+        }
+        RemoveAll({objects::ObjBear, objects::ObjEagle, objects::ObjBobcat, objects::ObjDeer});
+    }
+}
+
+// A call that placed units in its first try and then meets a placeholder it cannot resolve ends with 0; the units
+// stay on the board.
+TEST_F(UnitPlacerRun, AnUnresolvableLaterTryEndsWithZeroAndKeepsThePlacedUnits) {
+    static int tests = 0;
+    static CInstance* caller = nullptr;
+    static CInstance* fox = nullptr;
+    tests = 0;
+    caller = controller;
+    fox = player;
+    // From the third cell on, each tested cell is taken just before the test and the player's prey are gone.
+    const game_testing::TappedBuiltin tap("place_empty", [](CInstance*, int, TaggedValue* args) {
+        if (++tests <= 2) return;
+        kzl::Scope s(caller, caller, "test");
+        kzl::CallScript(s, kzl_Script_UnitCreate, args[0].real, args[1].real, objects::ObjDeer, kStandard);
+        kzl::Scope p(fox, fox, "test");
+        fn::ds_list_clear(p, p.Self(var::_PreyList));
+    });
+    EXPECT_EQ(Place(objects::ObjAbstractPrey, sprites::spr_158_deer_gender_1, 5, 9, kAnywhere), 0);
+    EXPECT_EQ(tests, 10);
+    EXPECT_EQ(Units({objects::ObjDeer}).size(), 2u + 8u);
+    EXPECT_EQ(LinesWith("DIAGN: Target location not empty"), 8);
+    EXPECT_EQ(LinesWith("[@AddLevelUnits() For unit: ObjAbstractPrey DIAGN: Failed to place 5 units Sect: 9 Rm: RoomGame]"), 1);
+    EXPECT_EQ(LinesWith("DIAGN: Player has no Prey. Nothing to do."), 1);
 }
 
 }  // namespace unit_placer_run_test
