@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -20,6 +22,7 @@
 #include "game/testing/species_room.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/units/unit_codes.h"
+#include "game/utility/with_each.h"
 #include "game_asset_indices.h"
 
 namespace unit_placer_run_test {
@@ -88,6 +91,16 @@ protected:
     }
     static double Builtin(CInstance* unit, const VariableRecord& v) {
         return kzl::Scope(unit, unit, "test").Var(v).Real();
+    }
+    // The looks of the unit's kind.
+    static std::vector<double> Looks(CInstance* unit) {
+        kzl::Scope u(unit, unit, "test");
+        const Value list = u.Self(var::_SpecList);
+        std::vector<double> looks;
+        for (int64_t i = 0; i < fn::ds_list_size(u, list).Int64(); ++i) {
+            looks.push_back(fn::ds_list_find_value(u, list, i).Real());
+        }
+        return looks;
     }
     // The units of the kinds now on the board, the player's animal left out.
     std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
@@ -347,6 +360,128 @@ TEST_F(UnitPlacerRun, AnUnresolvableLaterTryEndsWithZeroAndKeepsThePlacedUnits) 
     EXPECT_EQ(LinesWith("DIAGN: Target location not empty"), 8);
     EXPECT_EQ(LinesWith("[@AddLevelUnits() For unit: ObjAbstractPrey DIAGN: Failed to place 5 units Sect: 9 Rm: RoomGame]"), 1);
     EXPECT_EQ(LinesWith("DIAGN: Player has no Prey. Nothing to do."), 1);
+}
+
+
+// Spec 225 keeps the first kind that passes for the whole call: a prey kind the category filter bans costs its try,
+// the next try draws afresh, and every unit of the call is of one kind, each wearing a look of its kind's list.
+TEST_F(UnitPlacerRun, TheOneKindSpecPlacesEveryUnitOfTheCallAsTheFirstKindThatPasses) {
+    Kinds(var::_PreyList, {objects::ObjEgg, objects::ObjDeer, objects::ObjCompactPrey, objects::ObjBovini});
+    SetGlobal(var::LevelCatFilter, -0x2000);
+    std::map<int, int> callsOfKind;
+    for (int call = 0; call < 8; ++call) {
+        EXPECT_EQ(Place(objects::ObjAbstractPrey, kOneKind, 4, 10, kAnywhere), 4) << call;
+        const std::vector<CInstance*> placed =
+            Units({objects::ObjEgg, objects::ObjDeer, objects::ObjCompactPrey, objects::ObjBovini});
+        ASSERT_EQ(placed.size(), 4u) << call;
+        for (CInstance* unit : placed) {
+            EXPECT_EQ(unit->objectIndex, placed[0]->objectIndex) << call;
+            const std::vector<double> looks = Looks(unit);
+            EXPECT_NE(std::find(looks.begin(), looks.end(), game_testing::UnitSprite(unit)), looks.end()) << call;
+        }
+        ++callsOfKind[placed[0]->objectIndex];
+        RemoveAll({objects::ObjEgg, objects::ObjDeer, objects::ObjCompactPrey, objects::ObjBovini});
+    }
+    EXPECT_GT(LinesWith("DIAGN: [-]Filtered out Egg"), 0) << "the egg was drawn and cost its try";
+    EXPECT_EQ(callsOfKind.count(objects::ObjEgg), 0u);
+    EXPECT_GT(callsOfKind.size(), 1u) << "each call draws its kind";
+}
+
+
+// A fixed point is the section's left edge plus the location, unsnapped, pulled onto the room and the stage; every
+// attempt tries that one point, so a taken point costs all ten attempts of all eight tries.
+TEST_F(UnitPlacerRun, AFixedPointIsTriedAsGivenWithinTheRoomAndTheStage) {
+    const struct {
+        double section, location, fixedY, x, y;
+    } cases[] = {
+        {3, 100, 300, 3172, 300},
+        {4, 45.5, 301.25, 4141.5, 301.25},
+        {kLastSection, 2000, 300, 16384 - 32, 300},  // beyond the room's right edge
+        {5, 40, 100, 5160, kStageTop},
+        {5, 40, 600, 5160, kStageBottom},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Place(objects::ObjDeer, kOneKind, 1, c.section, c.location, c.fixedY), 1) << c.x;
+        const std::vector<CInstance*> placed = Units({objects::ObjDeer});
+        ASSERT_EQ(placed.size(), 1u) << c.x;
+        EXPECT_EQ(Builtin(placed[0], builtin_var::x), c.x);
+        EXPECT_EQ(Builtin(placed[0], builtin_var::y), c.y);
+        EXPECT_EQ(Builtin(placed[0], builtin_var::xstart), c.x);
+        EXPECT_EQ(Builtin(placed[0], builtin_var::ystart), c.y);
+        SpeciesRoomLines().clear();
+        EXPECT_EQ(Place(objects::ObjDeer, kOneKind, 1, c.section, c.location, c.fixedY), 0) << c.x;
+        EXPECT_EQ(LinesWith("DIAGN: Target location not empty"), 80) << c.x;
+        EXPECT_EQ(Units({objects::ObjDeer}).size(), 1u) << c.x;
+        RemoveAll({objects::ObjDeer});
+    }
+}
+
+// Drawn cells lie on the 32-px grid inside the part of the section the code names; codes 24 and 25 keep only cells
+// whose column and row are both even, or both odd.
+TEST_F(UnitPlacerRun, DrawnCellsLieInTheAreaOfTheLocationCode) {
+    const double section = 11;
+    for (int code = 0; code <= 27; ++code) {
+        const PlacementArea area = LocationArea(code, section, 1024, kStageTop, kStageBottom);
+        Place(objects::ObjCompactPrey, kOneKind, 3, section, code);
+        const std::vector<CInstance*> placed = Units({objects::ObjCompactPrey});
+        EXPECT_FALSE(placed.empty()) << "code " << code;
+        for (CInstance* unit : placed) {
+            const double x = Builtin(unit, builtin_var::x);
+            const double y = Builtin(unit, builtin_var::y);
+            EXPECT_EQ(std::fmod(x, 32), 0) << "code " << code;
+            EXPECT_EQ(std::fmod(y, 32), 0) << "code " << code;
+            EXPECT_GE(x, area.left - 31) << "code " << code;
+            EXPECT_LE(x, area.right) << "code " << code;
+            EXPECT_GE(y, area.top - 31) << "code " << code;
+            EXPECT_LE(y, area.bottom) << "code " << code;
+            const int column = static_cast<int>(x / 32) % 2;
+            const int row = static_cast<int>(y / 32) % 2;
+            if (code == 24 || code == 25) {
+                const int parity = code - 24;
+                EXPECT_EQ(column, parity) << x << ", " << y;
+                EXPECT_EQ(row, parity) << x << ", " << y;
+            }
+        }
+        RemoveAll({objects::ObjCompactPrey});
+    }
+}
+
+// A kind kept in a corral is drawn inside the box of the section's fitting corral that instance order (the order
+// `with` visits them in) reaches last; a corral whose box reaches out of the section does not count, and a fixed
+// point ignores the corrals.
+TEST_F(UnitPlacerRun, CorralKindsAreDrawnInTheLastFittingCorral) {
+    const double section = 12;
+    const double left = section * 1024;
+    CInstance* first = game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 200, 250);
+    CInstance* second = game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 600, 300);
+    game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 980, 300);   // reaches the next section
+    game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 1030, 300);  // in the next section
+    CInstance* lastFitting = nullptr;
+    {
+        kzl::Scope s(controller, controller, "test");
+        WithEach(s, objects::ObjInvisibleCorral, "test", [&](kzl::Scope& c) {
+            if (c.self == first || c.self == second) lastFitting = c.self;
+        });
+    }
+    ASSERT_NE(lastFitting, nullptr);
+    // The corral's cell, and its box from two cells before it to three after.
+    const double cellX = std::floor(Builtin(lastFitting, builtin_var::xstart) / 32) * 32;
+    const double cellY = std::floor(Builtin(lastFitting, builtin_var::ystart) / 32) * 32;
+    EXPECT_EQ(Place(objects::ObjEgg, sprites::spr_164_egg, 6, section, kAnywhere), 6);
+    const std::vector<CInstance*> eggs = Units({objects::ObjEgg});
+    ASSERT_EQ(eggs.size(), 6u);
+    for (CInstance* egg : eggs) {
+        EXPECT_GE(Builtin(egg, builtin_var::x), cellX - 64);
+        EXPECT_LE(Builtin(egg, builtin_var::x), cellX + 96);
+        EXPECT_GE(Builtin(egg, builtin_var::y), cellY - 64);
+        EXPECT_LE(Builtin(egg, builtin_var::y), cellY + 96);
+    }
+    RemoveAll({objects::ObjEgg});
+    EXPECT_EQ(Place(objects::ObjEgg, sprites::spr_164_egg, 1, section, 10, 200), 1);
+    const std::vector<CInstance*> fixed = Units({objects::ObjEgg});
+    ASSERT_EQ(fixed.size(), 1u);
+    EXPECT_EQ(Builtin(fixed[0], builtin_var::x), left + 10);
+    EXPECT_EQ(Builtin(fixed[0], builtin_var::y), 200);
 }
 
 }  // namespace unit_placer_run_test
