@@ -29,6 +29,7 @@ namespace unit_placer_run_test {
 
 using game_testing::InstancesOf;
 using game_testing::SpeciesRoomLines;
+using game_testing::UnitVar;
 using kzl::Value;
 
 constexpr double kSections = 16;
@@ -482,6 +483,60 @@ TEST_F(UnitPlacerRun, CorralKindsAreDrawnInTheLastFittingCorral) {
     ASSERT_EQ(fixed.size(), 1u);
     EXPECT_EQ(Builtin(fixed[0], builtin_var::x), left + 10);
     EXPECT_EQ(Builtin(fixed[0], builtin_var::y), 200);
+}
+
+
+// A placed unit of the unit tree loses food and water at half its rates, its shadow is scaled by the level's, and a
+// moving kind faces right about two times in three, else left. The rates and shadow are set as each cell is tested.
+TEST_F(UnitPlacerRun, PlacedUnitsGetTheirStartState) {
+    SetGlobal(var::LevelShadowScale, 0.5);
+    const game_testing::TappedBuiltin tap("place_empty", [](CInstance* unit, int, TaggedValue*) {
+        kzl::Scope u(unit, unit, "test");
+        u.Self(var::_VitalRateFoodLoss) = 3;
+        u.Self(var::_VitalRateHydrationLoss) = 5;
+        u.Self(var::_ShadowScale) = 0.75;
+    });
+    for (int section = 1; section <= 12; ++section) {
+        EXPECT_EQ(Place(objects::ObjDeer, kOneKind, 5, section, kAnywhere), 5);
+    }
+    const std::vector<CInstance*> deer = Units({objects::ObjDeer});
+    ASSERT_EQ(deer.size(), 60u);
+    int facingRight = 0;
+    for (CInstance* unit : deer) {
+        ASSERT_EQ(UnitVar(unit, var::_UnitType).Real(), unit::kUnitKind);
+        ASSERT_NE(UnitVar(unit, var::_XSpeed).Real(), 0);
+        EXPECT_EQ(UnitVar(unit, var::_VitalRateFoodLoss).Real(), 1.5);
+        EXPECT_EQ(UnitVar(unit, var::_VitalRateHydrationLoss).Real(), 2.5);
+        EXPECT_EQ(UnitVar(unit, var::_ShadowScale).Real(), 0.375);
+        const double direction = Builtin(unit, builtin_var::direction);
+        EXPECT_TRUE(direction == 0 || direction == 180) << direction;
+        if (direction == 0) ++facingRight;
+    }
+    EXPECT_GE(facingRight, 30);
+    EXPECT_LE(facingRight, 48);
+}
+
+// A nest brings its sibling unit to its cell, outside the count, unless the sibling is of the player's kind.
+TEST_F(UnitPlacerRun, ANestBringsItsSiblingUnlessItIsThePlayersKind) {
+    static int sibling = 0;
+    const game_testing::TappedBuiltin tap("place_empty", [](CInstance* unit, int, TaggedValue*) {
+        kzl::Scope u(unit, unit, "test");
+        u.Self(var::_Cat) = Value::Int64(Value(u.Self(var::_Cat)).Int64() | 0x8000);
+        u.Self(var::_SpecialNestSiblingObj) = sibling;
+        u.Self(var::_SpecialNestSiblingSpec) = kStandard;
+    });
+    for (int kind : {objects::ObjDeer, objects::ObjFox}) {
+        sibling = kind;
+        EXPECT_EQ(Place(objects::ObjCompactPrey, kOneKind, 1, 13, 300, 320), 1) << kind;
+        EXPECT_EQ(Units({objects::ObjCompactPrey}).size(), 1u) << kind;
+        const std::vector<CInstance*> siblings = Units({kind});
+        ASSERT_EQ(siblings.size(), kind == objects::ObjDeer ? 1u : 0u) << kind;
+        if (!siblings.empty()) {
+            EXPECT_EQ(Builtin(siblings[0], builtin_var::x), 13 * 1024 + 300);
+            EXPECT_EQ(Builtin(siblings[0], builtin_var::y), 320);
+        }
+        RemoveAll({objects::ObjCompactPrey, objects::ObjDeer, objects::ObjFox});
+    }
 }
 
 }  // namespace unit_placer_run_test
