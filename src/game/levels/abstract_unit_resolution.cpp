@@ -21,12 +21,13 @@ namespace {
 // Draws per food-web stage.
 constexpr int kResolutionDraws = 8;
 // Catalogue keys.
-constexpr int kCatalogueFamily = 3;
-constexpr int kCatalogueAggressiveness = 5;
-// Families that are no animal of the food web: none at all, the flying birds, the power-up and the pond.
-constexpr int kNoFamily = 0;
-constexpr int kPowerupFamily = 3;
-constexpr int kPondFamily = 8;
+constexpr int kPickFamilyKey = 3;
+constexpr int kPickAggressivenessKey = 5;
+// Families a pick may not have: 0, which the flying birds share with kinds of no family, and, for prey, the
+// power-up's and the pond's.
+constexpr int kPickNoFamily = 0;
+constexpr int kPickPowerupFamily = 3;
+constexpr int kPickPondFamily = 8;
 // The demotion's odds, and the most predators a player may have for it to be drawn.
 constexpr int kDemotionPercent = 35;
 constexpr int kDemotionMostPredators = 3;
@@ -53,30 +54,35 @@ PlayerWeb ReadPlayerWeb(kzl::Scope& s) {
     return web;
 }
 
-int64_t ListSize(kzl::Scope& s, const Value& list) {
+int64_t WebListSize(kzl::Scope& s, const Value& list) {
     if (!fn::ds_exists(s, list, unit::kListKind)) return 0;
     return fn::ds_list_size(s, list).Int64();
 }
 
-bool Diagn(kzl::Scope& s) { return static_cast<bool>(Value(s.Global(var::Diagn))); }
+bool ResolutionDiagn(kzl::Scope& s) { return static_cast<bool>(Value(s.Global(var::Diagn))); }
 
 bool IsBlackListed(kzl::Scope& s, const Value& candidate) {
     return fn::ds_list_find_index(s, s.Global(var::LevelBlackList), candidate) != -1;
 }
-void BlackList(kzl::Scope& s, const Value& candidate) { fn::ds_list_add(s, s.Global(var::LevelBlackList), candidate); }
-
-Value Family(kzl::Scope& s, const Value& candidate) {
-    return kzl::CallScript(s, kzl_Script_MainGetUnitArr, candidate, kCatalogueFamily);
+void BlackListCandidate(kzl::Scope& s, const Value& candidate) {
+    fn::ds_list_add(s, s.Global(var::LevelBlackList), candidate);
 }
 
-// " Try:" and the draw number, the end of every skipped candidate's line.
-Value SkipLine(kzl::Scope& s, const Value& candidate, int draw) {
-    return fn::object_get_name(s, candidate) + " Try:" + fn::string(s, draw);
+Value CatalogueFamily(kzl::Scope& s, const Value& candidate) {
+    return kzl::CallScript(s, kzl_Script_MainGetUnitArr, candidate, kPickFamilyKey);
+}
+
+// A candidate the stage cannot use is black-listed for the rest of the call; with Diagn on, the line says why: its
+// head, the candidate's name and the draw.
+void RejectCandidate(kzl::Scope& s, CompiledScript log, const Value& candidate, const Value& head, int draw) {
+    BlackListCandidate(s, candidate);
+    if (!ResolutionDiagn(s)) return;
+    kzl::CallScript(s, log, head + fn::object_get_name(s, candidate) + " Try:" + fn::string(s, draw));
 }
 
 std::optional<Value> PickPredator(kzl::Scope& s, const PlayerWeb& web, const Value& prefix) {
-    if (ListSize(s, web.predators) == 0) {
-        if (Diagn(s)) kzl::CallScript(s, kzl_Script_ELog, prefix + "DIAGN: Player has no Predators/Enemies");
+    if (WebListSize(s, web.predators) == 0) {
+        if (ResolutionDiagn(s)) kzl::CallScript(s, kzl_Script_ELog, prefix + "DIAGN: Player has no Predators/Enemies");
         return std::nullopt;
     }
     for (int draw = 0; draw < kResolutionDraws; ++draw) {
@@ -88,14 +94,10 @@ std::optional<Value> PickPredator(kzl::Scope& s, const PlayerWeb& web, const Val
             candidate = objects::ObjEagle;
         }
         if (IsBlackListed(s, candidate)) continue;
-        const Value family = Family(s, candidate);
-        if (family == kNoone || family == kNoFamily) {
-            BlackList(s, candidate);
-            if (Diagn(s)) {
-                kzl::CallScript(s, kzl_Script_WLog,
-                                prefix + "DIAGN: Skip Player Pred because family:" + fn::string(s, family) +
-                                    " is invalid: " + SkipLine(s, candidate, draw));
-            }
+        const Value family = CatalogueFamily(s, candidate);
+        if (family == kNoone || family == kPickNoFamily) {
+            const Value head = prefix + "DIAGN: Skip Player Pred because family:" + fn::string(s, family);
+            RejectCandidate(s, kzl_Script_WLog, candidate, head + " is invalid: ", draw);
             continue;
         }
         kzl::CallScript(s, kzl_Script_DLog, prefix + "@Picked Pred: " + fn::object_get_name(s, candidate));
@@ -105,29 +107,22 @@ std::optional<Value> PickPredator(kzl::Scope& s, const PlayerWeb& web, const Val
 }
 
 std::optional<Value> PickCompetitor(kzl::Scope& s, const PlayerWeb& web, const Value& prefix) {
-    if (ListSize(s, web.enemies) <= 1) {
-        if (Diagn(s)) kzl::CallScript(s, kzl_Script_WLog, prefix + " DIAGN: Player has no real Enemies");
+    if (WebListSize(s, web.enemies) <= 1) {
+        if (ResolutionDiagn(s)) kzl::CallScript(s, kzl_Script_WLog, prefix + " DIAGN: Player has no real Enemies");
         return std::nullopt;
     }
     for (int draw = 0; draw < kResolutionDraws; ++draw) {
         const Value candidate = kzl::CallScript(s, kzl_Script_GetRandomListItem, web.enemies);
         if (candidate == web.object || IsBlackListed(s, candidate)) continue;
-        const Value family = Family(s, candidate);
-        if (family == kNoone || family == kNoFamily) {
-            BlackList(s, candidate);
-            if (Diagn(s)) {
-                kzl::CallScript(s, kzl_Script_WLog,
-                                prefix + "DIAGN: Skip Player Competitor because family:" + fn::string(s, family) +
-                                    " is: " + SkipLine(s, candidate, draw));
-            }
+        const Value family = CatalogueFamily(s, candidate);
+        if (family == kNoone || family == kPickNoFamily) {
+            RejectCandidate(s, kzl_Script_WLog, candidate,
+                            prefix + "DIAGN: Skip Player Competitor because family:" + fn::string(s, family) + " is: ",
+                            draw);
             continue;
         }
-        if (kzl::CallScript(s, kzl_Script_MainGetUnitArr, candidate, kCatalogueAggressiveness) == kNoone) {
-            BlackList(s, candidate);
-            if (Diagn(s)) {
-                kzl::CallScript(s, kzl_Script_WLog,
-                                prefix + "DIAGN: Player's Competitor has no _Fam: " + SkipLine(s, candidate, draw));
-            }
+        if (kzl::CallScript(s, kzl_Script_MainGetUnitArr, candidate, kPickAggressivenessKey) == kNoone) {
+            RejectCandidate(s, kzl_Script_WLog, candidate, prefix + "DIAGN: Player's Competitor has no _Fam: ", draw);
             continue;
         }
         kzl::CallScript(s, kzl_Script_DLog, prefix + "@Picked Comp: " + fn::object_get_name(s, candidate));
@@ -140,14 +135,11 @@ std::optional<Value> PickPrey(kzl::Scope& s, const PlayerWeb& web, const Value& 
     for (int draw = 0; draw < kResolutionDraws; ++draw) {
         const Value candidate = kzl::CallScript(s, kzl_Script_GetRandomListItem, web.prey);
         if (IsBlackListed(s, candidate)) continue;
-        const Value family = Family(s, candidate);
-        if (family == kNoone || family == kNoFamily || family == kPondFamily || family == kPowerupFamily) {
-            BlackList(s, candidate);
-            if (Diagn(s)) {
-                kzl::CallScript(s, kzl_Script_DLog,
-                                prefix + "DIAGN: Skip Player's Prey because family :" + fn::string(s, family) +
-                                    " is: " + SkipLine(s, candidate, draw));
-            }
+        const Value family = CatalogueFamily(s, candidate);
+        if (family == kNoone || family == kPickNoFamily || family == kPickPondFamily || family == kPickPowerupFamily) {
+            RejectCandidate(s, kzl_Script_DLog, candidate,
+                            prefix + "DIAGN: Skip Player's Prey because family :" + fn::string(s, family) + " is: ",
+                            draw);
             continue;
         }
         return candidate;
@@ -161,7 +153,7 @@ Value DemotePredatorRequest(kzl::Scope& s, const Value& object) {
     if (object != objects::ObjAbstractPred) return object;
     const Value lastSection = Value(s.Global(var::LevelMaxSections)) - 1;
     if (Value(s.Global(var::LevelSection)) == lastSection) return object;
-    const int64_t predators = ListSize(s, ReadPlayerWeb(s).predators);
+    const int64_t predators = WebListSize(s, ReadPlayerWeb(s).predators);
     if (predators == 0 || (predators <= kDemotionMostPredators && Chance(s, kDemotionPercent))) {
         return objects::ObjAbstractComp;
     }
@@ -174,15 +166,17 @@ std::optional<Value> ResolveUnitKind(kzl::Scope& s, const Value& object, const V
     if (kind == objects::ObjAbstractPred) kind = PickPredator(s, web, prefix).value_or(objects::ObjAbstractComp);
     if (kind == objects::ObjAbstractComp) kind = PickCompetitor(s, web, prefix).value_or(objects::ObjAbstractPrey);
     if (kind == objects::ObjAbstractPrey) {
-        if (ListSize(s, web.prey) == 0) {
-            if (Diagn(s)) kzl::CallScript(s, kzl_Script_ELog, prefix + "DIAGN: Player has no Prey. Nothing to do.");
+        if (WebListSize(s, web.prey) == 0) {
+            if (ResolutionDiagn(s)) {
+                kzl::CallScript(s, kzl_Script_ELog, prefix + "DIAGN: Player has no Prey. Nothing to do.");
+            }
             return std::nullopt;
         }
         kind = PickPrey(s, web, prefix).value_or(kind);
     }
     if (web.object == kind) kind = kzl::CallScript(s, kzl_Script_GetAlternativeUnit, kind);
     if (kzl::CallScript(s, kzl_Script_IsAbstractUnit, kind)) {
-        if (Diagn(s)) {
+        if (ResolutionDiagn(s)) {
             kzl::CallScript(s, kzl_Script_WLog, prefix + "DIAGN: Found no unit to place. Nothing to do. Try: ",
                             attempt);
         }

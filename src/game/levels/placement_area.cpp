@@ -15,26 +15,27 @@ using kzl::Value;
 namespace {
 
 // Codes that take every cell, or only cells of even (or odd) column and row.
-constexpr int kEvenCells = 24;
-constexpr int kOddCells = 25;
+constexpr int kEvenCellsLocation = 24;
+constexpr int kOddCellsLocation = 25;
 // A corral's box reaches two cells before the corral's cell and three after it.
-constexpr double kCorralBefore = 64;
-constexpr double kCorralAfter = 96;
+constexpr double kCorralBoxBefore = 64;
+constexpr double kCorralBoxAfter = 96;
 
 // a div b, both whole: the fraction of a is dropped first.
 double PlacementDiv(double a, int64_t b) { return unit::WholeDiv(a, Value::Int64(b)).Real(); }
 
 // The cell's column or row is even.
-bool IsEvenCell(double coordinate) {
+bool IsEvenPlacementCell(double coordinate) {
     return unit::WholeDiv(coordinate, Value::Int64(unit::kCell)).Int64() % 2 == 0;
 }
 
 // The last corral in instance order whose box lies inside the section replaces the area.
-void TakeCorral(kzl::Scope& s, const PlacementArea& section, PlacementArea& area) {
+void TakeFittingCorral(kzl::Scope& s, const PlacementArea& section, PlacementArea& area) {
     WithEach(s, objects::ObjInvisibleCorral, "kzl_Script_AddLevelUnits", [&](kzl::Scope& c) {
         const double cx = PlacementDiv(c.Var(builtin_var::xstart).Real(), unit::kCell) * unit::kCell;
         const double cy = PlacementDiv(c.Var(builtin_var::ystart).Real(), unit::kCell) * unit::kCell;
-        const PlacementArea box{cx - kCorralBefore, cy - kCorralBefore, cx + kCorralAfter, cy + kCorralAfter};
+        const PlacementArea box{cx - kCorralBoxBefore, cy - kCorralBoxBefore, cx + kCorralBoxAfter,
+                                cy + kCorralBoxAfter};
         if (box.left >= section.left && box.right <= section.right && box.top >= section.top &&
             box.bottom <= section.bottom) {
             area = box;
@@ -51,7 +52,7 @@ PlacementArea LocationArea(double location, double section, double viewWidth, do
     double B = stageBottom;
     const double halfW = PlacementDiv(viewWidth, 2);
     const double quarterW = PlacementDiv(viewWidth, 4);
-    const bool listed = location >= 0 && location <= kOddCells && location == std::floor(location);
+    const bool listed = location >= 0 && location <= kOddCellsLocation && location == std::floor(location);
     switch (listed ? static_cast<int>(location) : -1) {
         case 0: B = T + PlacementDiv(B - T, 2); break;
         case 1: T = T + PlacementDiv(B, 2) + 32; break;
@@ -94,7 +95,7 @@ std::optional<PlacementPoint> ChoosePlacementPoint(kzl::Scope& s, const Value& s
     } else {
         PlacementArea area = LocationArea(location.Real(), section.Real(), viewWidth, stageTop, stageBottom);
         if (inCorral) {
-            TakeCorral(s, LocationArea(kWholeSectionLocation, section.Real(), viewWidth, stageTop, stageBottom),
+            TakeFittingCorral(s, LocationArea(kWholeSectionLocation, section.Real(), viewWidth, stageTop, stageBottom),
                        area);
         }
         p.x = kzl::CallScript(s, kzl_Script_SnapTile, area.left + fn::irandom(s, area.right - area.left)).Real();
@@ -103,9 +104,9 @@ std::optional<PlacementPoint> ChoosePlacementPoint(kzl::Scope& s, const Value& s
     p.x = fn::clamp(s, p.x, 0, roomRight).Real();
     p.y = fn::clamp(s, p.y, stageTop, stageBottom).Real();
     if (fixedY == kByLocationCode) {
-        const bool even = IsEvenCell(p.x) && IsEvenCell(p.y);
-        const bool odd = !IsEvenCell(p.x) && !IsEvenCell(p.y);
-        if ((location == kEvenCells && !even) || (location == kOddCells && !odd)) return std::nullopt;
+        const bool even = IsEvenPlacementCell(p.x) && IsEvenPlacementCell(p.y);
+        const bool odd = !IsEvenPlacementCell(p.x) && !IsEvenPlacementCell(p.y);
+        if ((location == kEvenCellsLocation && !even) || (location == kOddCellsLocation && !odd)) return std::nullopt;
     }
     return p;
 }

@@ -1,7 +1,6 @@
 #include "game/levels/unit_placer.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "core/game_code.h"
@@ -30,17 +29,17 @@ constexpr const char* kPlacerScript = "kzl_Script_AddLevelUnits";
 constexpr int kPlacerTries = 8;
 constexpr int kPlacerAttempts = 10;
 // Units and probes are made outside every room and moved in only once their cell is free.
-constexpr double kOffBoard = -10000;
+constexpr double kPlacerOffBoard = -10000;
 // Specs: a random look of the kind's list; a semi-random one, which also keeps one kind for the whole call.
-constexpr int kStandardSpec = unit::kAnyLook;
-constexpr int kOneKindSpec = 225;
+constexpr int kPlacerStandardSpec = unit::kAnyLook;
+constexpr int kPlacerOneKindSpec = 225;
 // Category bits: kinds kept in a corral, and nests, which bring a sibling unit.
-constexpr int64_t kCorralKind = 0x2000;
-constexpr int64_t kNestKind = 0x8000;
+constexpr int64_t kPlacerCorralBit = 0x2000;
+constexpr int64_t kPlacerNestBit = 0x8000;
 // Moving kinds face right this often.
-constexpr int kFaceRightPercent = 65;
-constexpr int kFaceRight = 0;
-constexpr int kFaceLeft = 180;
+constexpr int kPlacerFaceRightPercent = 65;
+constexpr int kPlacerFaceRight = 0;
+constexpr int kPlacerFaceLeft = 180;
 
 // What every try of one call shares.
 struct PlacerCall {
@@ -56,13 +55,13 @@ struct PlacerCall {
 
 bool PlacerDiagn(kzl::Scope& s) { return static_cast<bool>(Value(s.Global(var::Diagn))); }
 
-Value PlayersObject(kzl::Scope& s) {
+Value PlacerPlayersObject(kzl::Scope& s) {
     const Value player = s.Global(var::PlayerInst);
     return fn::instance_exists(s, player) ? kzl::TargetVar(player, builtin_var::object_index) : Value(kNoone);
 }
 
 // The name of the section's chunk room, or nothing when the level holds none for it.
-Value ChunkRoomName(kzl::Scope& s, const Value& section) {
+Value SectionChunkRoomName(kzl::Scope& s, const Value& section) {
     const Value rooms = s.Global(var::LevelChunkNameArr);
     if (!fn::is_array(s, rooms) || section < 0 || section >= fn::array_length_1d(s, rooms)) return "";
     return fn::room_get_name(s, kzl::Element(rooms, static_cast<int32_t>(section.Int64())));
@@ -73,7 +72,7 @@ bool PassesCategoryFilter(kzl::Scope& s, const PlacerCall& call, const Value& ca
     const Value filter = s.Global(var::LevelCatFilter);
     const int64_t bits = cat.Int64();
     const char* line = nullptr;
-    if (filter < 0 && (bits & std::llabs(filter.Int64())) != 0) line = "DIAGN: [-]Filtered out ";
+    if (filter < 0 && (bits & (Value(0) - filter).Int64()) != 0) line = "DIAGN: [-]Filtered out ";
     if (filter > 0 && (bits & filter.Int64()) == 0) line = "DIAGN: [+]Filtered out ";
     if (line == nullptr) return true;
     if (call.diagn) kzl::CallScript(s, kzl_Script_DLog, call.prefix + line + fn::string(s, tag));
@@ -87,15 +86,15 @@ void SettleUnit(kzl::Scope& u, const PlacerCall& call, const Value& kind, const 
     u.SetVar(builtin_var::x, p.x);
     u.SetVar(builtin_var::y, p.y);
     if (Value(u.Self(var::_XSpeed)) != 0 || Value(u.Self(var::_YSpeed)) != 0) {
-        u.SetVar(builtin_var::direction, Chance(u, kFaceRightPercent) ? kFaceRight : kFaceLeft);
+        u.SetVar(builtin_var::direction, Chance(u, kPlacerFaceRightPercent) ? kPlacerFaceRight : kPlacerFaceLeft);
     }
     u.Self(var::_ShadowScale) = Value(u.Global(var::LevelShadowScale)) * Value(u.Self(var::_ShadowScale));
     const Value sibling = u.Self(var::_SpecialNestSiblingObj);
-    if (unit::HasBit(u.Self(var::_Cat), kNestKind) && sibling != call.playersObject) {
+    if (unit::HasBit(u.Self(var::_Cat), kPlacerNestBit) && sibling != call.playersObject) {
         kzl::CallScript(u, kzl_Script_UnitCreate, p.x, p.y, sibling, u.Self(var::_SpecialNestSiblingSpec));
     }
     const Value cap = u.Self(var::_UnitPerSectionMax);
-    if (call.spec == kStandardSpec && left > cap) {
+    if (call.spec == kPlacerStandardSpec && left > cap) {
         if (call.diagn) {
             kzl::CallScript(u, kzl_Script_DLog,
                             call.prefix + "DIAGN: Too many " + fn::object_get_name(u, kind) + " Limiting to ", cap);
@@ -114,7 +113,7 @@ void AttemptPlacement(kzl::Scope& s, const PlacerCall& call, const Value& kind, 
     const std::optional<PlacementPoint> p =
         ChoosePlacementPoint(s, call.section, call.location, call.fixedY, inCorral);
     if (!p) return;
-    const Value unit = kzl::CallScript(s, kzl_Script_UnitCreate, kOffBoard, kOffBoard, kind, call.spec);
+    const Value unit = kzl::CallScript(s, kzl_Script_UnitCreate, kPlacerOffBoard, kPlacerOffBoard, kind, call.spec);
     bool placed = false;
     WithEach(s, unit, kPlacerScript, [&](kzl::Scope& u) {
         if (!fn::place_empty(u, p->x, p->y)) return;
@@ -130,16 +129,16 @@ void AttemptPlacement(kzl::Scope& s, const PlacerCall& call, const Value& kind, 
 }
 
 // What a probe of the kind shows before it is taken away again.
-struct Probe {
+struct PlacerProbe {
     bool made = false;
     bool hasSpecies = false;
     Value cat;
     Value tag;
 };
 
-Probe ProbeKind(kzl::Scope& s, const PlacerCall& call, const Value& kind) {
-    Probe probe;
-    const Value id = kzl::CallScript(s, kzl_Script_UnitCreate, kOffBoard, kOffBoard, kind, call.spec);
+PlacerProbe ProbeKind(kzl::Scope& s, const PlacerCall& call, const Value& kind) {
+    PlacerProbe probe;
+    const Value id = kzl::CallScript(s, kzl_Script_UnitCreate, kPlacerOffBoard, kPlacerOffBoard, kind, call.spec);
     if (!fn::instance_exists(s, id)) return probe;
     probe.made = true;
     const Value species = kzl::Member(id, var::_SpecList);
@@ -179,7 +178,7 @@ TaggedValue& kzl_Script_AddLevelUnits(CInstance* self, CInstance* other, TaggedV
     const Value callObject = DemotePredatorRequest(s, object);
     const bool abstract = static_cast<bool>(kzl::CallScript(s, kzl_Script_IsAbstractUnit, callObject));
     call.prefix = Value("@AddLevelUnits() For unit: ") + fn::object_get_name(s, callObject) + " ";
-    call.playersObject = PlayersObject(s);
+    call.playersObject = PlacerPlayersObject(s);
     std::optional<Value> remembered;
     for (int attempt = 0; attempt < kPlacerTries && left > 0; ++attempt) {
         Value kind = callObject;
@@ -190,7 +189,7 @@ TaggedValue& kzl_Script_AddLevelUnits(CInstance* self, CInstance* other, TaggedV
             if (!resolved) return Return(result, 0);
             kind = *resolved;
         }
-        const Probe probe = ProbeKind(s, call, kind);
+        const PlacerProbe probe = ProbeKind(s, call, kind);
         if (!probe.made) continue;
         if (!probe.hasSpecies) {
             if (abstract) continue;
@@ -202,14 +201,14 @@ TaggedValue& kzl_Script_AddLevelUnits(CInstance* self, CInstance* other, TaggedV
             return Return(result, 0);
         }
         if (!PassesCategoryFilter(s, call, probe.cat, probe.tag)) continue;
-        if (!remembered && call.spec == kOneKindSpec) remembered = kind;
+        if (!remembered && call.spec == kPlacerOneKindSpec) remembered = kind;
         for (int cell = 0; cell < kPlacerAttempts && left > 0; ++cell) {
-            AttemptPlacement(s, call, kind, unit::HasBit(probe.cat, kCorralKind), left);
+            AttemptPlacement(s, call, kind, unit::HasBit(probe.cat, kPlacerCorralBit), left);
         }
         if (left > 0 && call.diagn) {
             kzl::CallScript(s, kzl_Script_WLog,
                             call.prefix + "DIAGN: Failed to place " + fn::string(s, call.count) + " units Sect: " +
-                                fn::string(s, call.section) + " Rm: " + ChunkRoomName(s, call.section));
+                                fn::string(s, call.section) + " Rm: " + SectionChunkRoomName(s, call.section));
         }
     }
     return Return(result, call.count - left);

@@ -157,9 +157,8 @@ TEST_F(UnitPlacerRun, TheCategoryFilterCostsEveryTryOfAKindItStops) {
         SpeciesRoomLines().clear();
         EXPECT_EQ(Place(c.object, c.spec, 1, 4, kAnywhere), c.placed) << c.line;
         EXPECT_EQ(Units({c.object}).size(), c.placed) << c.line;
-        EXPECT_EQ(LinesWith(std::string("[@AddLevelUnits() For unit: ") + (c.object == objects::ObjEgg ? "ObjEgg " : "ObjDeer ") +
-                            c.line),
-                  c.placed == 0 ? 8 : 0)
+        const std::string prefix = c.object == objects::ObjEgg ? "For unit: ObjEgg " : "For unit: ObjDeer ";
+        EXPECT_EQ(LinesWith(prefix + c.line), c.placed == 0 ? 8 : 0)
             << c.line;
         RemoveAll({c.object});
     }
@@ -359,7 +358,7 @@ TEST_F(UnitPlacerRun, AnUnresolvableLaterTryEndsWithZeroAndKeepsThePlacedUnits) 
     EXPECT_EQ(tests, 10);
     EXPECT_EQ(Units({objects::ObjDeer}).size(), 2u + 8u);
     EXPECT_EQ(LinesWith("DIAGN: Target location not empty"), 8);
-    EXPECT_EQ(LinesWith("[@AddLevelUnits() For unit: ObjAbstractPrey DIAGN: Failed to place 5 units Sect: 9 Rm: RoomGame]"), 1);
+    EXPECT_EQ(LinesWith("For unit: ObjAbstractPrey DIAGN: Failed to place 5 units Sect: 9 Rm: RoomGame]"), 1);
     EXPECT_EQ(LinesWith("DIAGN: Player has no Prey. Nothing to do."), 1);
 }
 
@@ -455,7 +454,7 @@ TEST_F(UnitPlacerRun, CorralKindsAreDrawnInTheLastFittingCorral) {
     const double left = section * 1024;
     CInstance* first = game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 200, 250);
     CInstance* second = game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 600, 300);
-    game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 980, 300);   // reaches the next section
+    game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 980, 300);  // reaches the next section
     game_testing::CreateInstance(controller, objects::ObjInvisibleCorral, left + 1030, 300);  // in the next section
     CInstance* lastFitting = nullptr;
     {
