@@ -16,6 +16,7 @@
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_builtins.h"
+#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/levels/placement_area.h"
 #include "game/testing/room_instances.h"
@@ -536,6 +537,17 @@ TEST_F(UnitPlacerRun, ANestBringsItsSiblingUnlessItIsThePlayersKind) {
         }
         RemoveAll({objects::ObjCompactPrey, objects::ObjDeer, objects::ObjFox});
     }
+}
+
+
+// Without a player's animal every food-web list counts as empty: an abstract request ends for want of prey, and a
+// concrete kind is placed as asked.
+TEST_F(UnitPlacerRun, WithoutAPlayersAnimalOnlyConcreteKindsArePlaced) {
+    SetGlobal(var::PlayerInst, kNoone);
+    EXPECT_EQ(Place(objects::ObjAbstractPred, kStandard, 2, 14, kAnywhere), 0);
+    EXPECT_EQ(LinesWith("DIAGN: Player has no Prey. Nothing to do."), 1);
+    EXPECT_EQ(Place(objects::ObjFox, kOneKind, 2, 14, kAnywhere), 2);
+    EXPECT_EQ(Units({objects::ObjFox}).size(), 2u);
 }
 
 }  // namespace unit_placer_run_test
