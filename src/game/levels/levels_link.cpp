@@ -15,6 +15,7 @@
 #include "game/levels/level_build_state.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/pointer_cursor.h"
+#include "game/levels/unit_placer.h"
 #include "game/levels/unit_validation.h"
 
 std::span<const CompiledFunction> LevelsLink_Rows() {
@@ -48,6 +49,8 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_RoomChunkReadTiles),
         SCRIPT_ROW(kzl_Script_RoomChunkWriteTiles),
         SCRIPT_ROW(kzl_Script_RoomChunkWriteObjs),
+        // The unit placer.
+        SCRIPT_ROW(kzl_Script_AddLevelUnits),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
