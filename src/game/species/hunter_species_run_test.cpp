@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/builtin_function.h"
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_variables.h"
+#include "game/species/testing/missing_sprite.h"
 #include "game/species/testing/species_record_readout.h"
-#include "game/testing/replaced_builtins.h"
 #include "game/testing/species_room.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_resurrection.h"
@@ -26,6 +25,7 @@ using game_testing::DestroyUnit;
 using game_testing::UnitSprite;
 using game_testing::UnitVar;
 using species_testing::Frames;
+using species_testing::MissingSprite;
 using species_testing::Programme;
 using species_testing::ProgrammeSteps;
 using namespace game_testing::biome;
@@ -75,39 +75,6 @@ protected:
         for (const auto& [key, count] : seen) keys.insert(key);
         return keys;
     }
-};
-
-// While a MissingSprite lives, the data file answers that the one sprite does not exist; every other answer is
-// the real one.
-class MissingSprite {
-public:
-    explicit MissingSprite(double sprite) {
-        Missing() = sprite;
-        int32_t id = -1;
-        const char* name = nullptr;
-        int32_t count = 0;
-        EXPECT_TRUE(Function_Find("sprite_exists", id) && Function_Get(id, name, Real(), count));
-        m_replaced.Replace("sprite_exists", Answer);
-    }
-
-private:
-    static double& Missing() {
-        static double sprite = -1;
-        return sprite;
-    }
-    static BuiltinRoutine& Real() {
-        static BuiltinRoutine routine = nullptr;
-        return routine;
-    }
-    static void Answer(TaggedValue& result, CInstance* self, CInstance* other, int argc, TaggedValue* args) {
-        if (argc > 0 && Value_GetReal(&args[0]) == Missing()) {
-            Value_InitReal(&result, 0);
-            return;
-        }
-        Real()(result, self, other, argc, args);
-    }
-
-    game_testing::ReplacedBuiltins m_replaced;
 };
 
 // Each species and variant, wished for by its sprite, against its record: identity, senses, counters, programme,
