@@ -14,6 +14,7 @@
 #include "game/game_variables.h"
 #include "game/species/testing/missing_sprite.h"
 #include "game/species/testing/species_record_readout.h"
+#include "game/species/testing/species_record_room.h"
 #include "game/testing/species_room.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_resurrection.h"
@@ -38,42 +39,11 @@ constexpr double kBlack = 0;
 constexpr double kDarkBlue = 32 + 32 * 256 + 96 * 65536;
 constexpr double kTeal = 0x808000;
 
-class HunterSpeciesRun : public game_testing::SpeciesRoomTest {
+class HunterSpeciesRun : public species_testing::SpeciesRecordRoom {
 protected:
     void SetUp() override {
-        SpeciesRoomTest::SetUp();
-        SetGlobal(var::AIDiversity, 0);
-        SetGlobal(var::HealthGainRate, 1);
-        SetGlobal(var::FoodLossRate, 1);
-        SetGlobal(var::HydrationLossRate, 1);
+        SpeciesRecordRoom::SetUp();
         Seed(11);
-    }
-
-    static double Real(CInstance* unit, var::Slot slot) { return UnitVar(unit, slot).Real(); }
-    // The entries of one of the unit's lists, in order.
-    static std::vector<double> List(CInstance* unit, var::Slot slot) {
-        kzl::Scope u(unit, unit, "test");
-        const kzl::Value list = u.Self(slot);
-        std::vector<double> entries;
-        const int64_t size = fn::ds_list_size(u, list).Int64();
-        for (int64_t i = 0; i < size; ++i) entries.push_back(fn::ds_list_find_value(u, list, i).Real());
-        return entries;
-    }
-    // How often each coat comes out over that many units of the kind made one after another.
-    std::map<double, int> CoatsOfCreate(int kind, double wish, int units) {
-        std::map<double, int> seen;
-        for (int i = 0; i < units; ++i) {
-            CInstance* made = Create(kind, wish);
-            if (made == nullptr) break;
-            ++seen[Real(made, var::_ImageBlend)];
-            DestroyUnit(made);
-        }
-        return seen;
-    }
-    static std::set<double> Keys(const std::map<double, int>& seen) {
-        std::set<double> keys;
-        for (const auto& [key, count] : seen) keys.insert(key);
-        return keys;
     }
 };
 

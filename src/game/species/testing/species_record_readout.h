@@ -1,5 +1,5 @@
 // For run tests of species records: the parts of a unit's record that span several variables, read back as the
-// record's setters wrote them — the behaviour programme as pairs of state and seconds (with the level's diversity
+// record's setters wrote them — the entries of one of its lists in order, the behaviour programme as pairs of state and seconds (with the level's diversity
 // off, so no step is stretched), the twelve animation frames in the setter's order, and the grab point a record
 // derives from the unit's bounding box.
 #pragma once
@@ -10,9 +10,19 @@
 
 #include "core/game_code.h"
 #include "core/tagged_value.h"
+#include "game/game_builtins.h"
 #include "game/game_variables.h"
 
 namespace species_testing {
+
+inline std::vector<double> ListEntries(CInstance* unit, var::Slot slot) {
+    kzl::Scope u(unit, unit, "test");
+    const kzl::Value list = u.Self(slot);
+    std::vector<double> entries;
+    const int64_t size = fn::ds_list_size(u, list).Int64();
+    for (int64_t i = 0; i < size; ++i) entries.push_back(fn::ds_list_find_value(u, list, i).Real());
+    return entries;
+}
 
 using ProgrammeSteps = std::vector<std::pair<double, double>>;
 
