@@ -10,9 +10,16 @@
 using kzl::Value;
 
 // The unit states go over as whole numbers, as a record writes them.
-void Record_RestMoveRestSleep(kzl::Scope& s, int firstRest, int move, int secondRest, int sleep) {
+void Record_RestMoveRestSleep(kzl::Scope& s, int firstRest, int move, int secondRest, const Value& sleep) {
     kzl::CallScript(s, kzl_Script_SetUnitBehavior, Value::Int64(unit::kRest), firstRest, Value::Int64(unit::kMove),
                     move, Value::Int64(unit::kRest), secondRest, Value::Int64(unit::kSleep), sleep);
+}
+
+void Record_RestMoveRestMoveSleep(kzl::Scope& s, int firstRest, int firstMove, int secondRest, int secondMove,
+                                  const Value& sleep) {
+    kzl::CallScript(s, kzl_Script_SetUnitBehavior, Value::Int64(unit::kRest), firstRest, Value::Int64(unit::kMove),
+                    firstMove, Value::Int64(unit::kRest), secondRest, Value::Int64(unit::kMove), secondMove,
+                    Value::Int64(unit::kSleep), sleep);
 }
 
 void Record_PairedFrames(kzl::Scope& s, double imageSpeed, double shadowScale) {
@@ -26,3 +33,8 @@ void Record_TakeListedSprite(kzl::Scope& s) {
 }
 
 Value Record_SandyCoat(kzl::Scope& s) { return fn::make_colour_rgb(s, 220, 190, 165); }
+
+void Record_GrabOffsets(kzl::Scope& s, int share) {
+    s.Self(var::_NPCGrabOffsetX) = 0;
+    s.Self(var::_NPCGrabOffsetY) = kzl::Div(s.Var(builtin_var::bbox_bottom) - s.Var(builtin_var::bbox_top), share);
+}

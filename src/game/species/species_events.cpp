@@ -5,3 +5,7 @@
 void Species_PreCreate(CInstance* self, CInstance* other) {
     BoardObject_PassToParent(self, other, "Species_PreCreate");
 }
+
+void Species_BeginStep(CInstance* self, CInstance* other) {
+    BoardObject_PassToParent(self, other, "Species_BeginStep");
+}

@@ -5,3 +5,5 @@
 
 // PreCreate: species declare no object variables of their own, so each only runs its parent's.
 void Species_PreCreate(CInstance* self, CInstance* other);
+// Begin Step of a species with no step of its own: its parent's, the unit's vitals and timers.
+void Species_BeginStep(CInstance* self, CInstance* other);

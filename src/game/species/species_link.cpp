@@ -11,7 +11,9 @@
 #include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
 #include "game/species/fruit_species.h"
+#include "game/species/hunter_species.h"
 #include "game/species/invisible_units.h"
+#include "game/species/nesting_species.h"
 #include "game/species/pond_species.h"
 #include "game/species/reserve_block.h"
 #include "game/species/scenery_objects.h"
@@ -85,6 +87,22 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjFox_Step_1),
         CODE_ROW(kzl_Object_ObjEagle_Create_0),
         CODE_ROW(kzl_Object_ObjEagle_Step_2),
+        // The hunters and the nesting species.
+        CODE_ROW(kzl_Object_ObjPuma_Create_0),
+        CodeRow("kzl_Object_ObjPuma_Step_1", Species_BeginStep),
+        CODE_ROW(kzl_Object_ObjWolf_Create_0),
+        CodeRow("kzl_Object_ObjWolf_Step_1", Species_BeginStep),
+        CODE_ROW(kzl_Object_ObjWolf_Other_10),
+        CODE_ROW(kzl_Object_ObjWeasel_Create_0),
+        CodeRow("kzl_Object_ObjWeasel_Step_1", Species_BeginStep),
+        CODE_ROW(kzl_Object_ObjRaccoon_Create_0),
+        CodeRow("kzl_Object_ObjRaccoon_Step_1", Species_BeginStep),
+        CODE_ROW(kzl_Object_ObjRabbit_Create_0),
+        CODE_ROW(kzl_Object_ObjRabbit_Step_1),
+        CODE_ROW(kzl_Object_ObjRabbit_Other_10),
+        CODE_ROW(kzl_Object_ObjSnake_Create_0),
+        CODE_ROW(kzl_Object_ObjSnake_Step_1),
+        CODE_ROW(kzl_Object_ObjSnake_Other_10),
         // Stand-ins until the species are written (species_stand_ins.h).
         CodeRow("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGoat_Create_0", StandIn_UnitKindCreate),
@@ -95,21 +113,12 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjMiniPrey_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjOwl_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjPuma_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjRabbit_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjRaccoon_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjSmallPrey_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjSnake_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjVegi_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjVegiCrop_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjVegiFlower_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjWeasel_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjWolf_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGrizzly_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjRabbit_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjSnake_Other_10", StandIn_UnitKindTint),
-        CodeRow("kzl_Object_ObjWolf_Other_10", StandIn_UnitKindTint),
         // The grazers and the flying birds.
         CODE_ROW(kzl_Object_ObjBovini_Create_0),
         CODE_ROW(kzl_Object_ObjBovini_Other_10),

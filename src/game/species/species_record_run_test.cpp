@@ -115,7 +115,9 @@ TEST_F(SpeciesRecordRun, AReturningUnitLosesItsTint) {
         kzl::Scope s(controller, controller, "test");
         game_testing::BuildGameRoomBoard(s);
     }
-    const std::set<int> tintingThemselves = {objects::ObjBovini, objects::ObjBear, objects::ObjBobcat, objects::ObjCat};
+    const std::set<int> tintingThemselves = {objects::ObjBovini, objects::ObjBear,   objects::ObjBobcat,
+                                             objects::ObjCat,    objects::ObjWolf,   objects::ObjRabbit,
+                                             objects::ObjSnake};
     for (int kind : UnitKinds()) {
         if (tintingThemselves.count(kind) != 0) continue;
         CInstance* made = Create(kind);

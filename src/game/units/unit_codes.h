@@ -47,6 +47,8 @@ using ::kNoone;
 
 // The species look that stands for none in particular.
 constexpr int kAnyLook = 242;
+// The look wish that picks from the species' list by the step counter, alike for every unit made in one step.
+constexpr int kSemiRandomLook = 225;
 
 // The kinds ds_exists tells apart.
 constexpr int kListKind = 2;

@@ -18,6 +18,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/species/level_biomes.h"
+#include "game/species/testing/species_record_readout.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/game_room.h"
 #include "game/units/unit_codes.h"
@@ -89,14 +90,7 @@ protected:
         return kzl::Scope(unit, unit, "test").Var(builtin_var::sprite_index).Real();
     }
     // The entries of one of the unit's lists, in order.
-    static std::vector<double> List(CInstance* unit, var::Slot slot) {
-        kzl::Scope u(unit, unit, "test");
-        const kzl::Value list = u.Self(slot);
-        std::vector<double> entries;
-        const int64_t size = fn::ds_list_size(u, list).Int64();
-        for (int64_t i = 0; i < size; ++i) entries.push_back(fn::ds_list_find_value(u, list, i).Real());
-        return entries;
-    }
+    static std::vector<double> List(CInstance* unit, var::Slot slot) { return ListEntries(unit, slot); }
 
     // How often each tint comes out of the unit's User Event 0, run the given number of times.
     static std::map<double, int> TintsOfUserEvent(CInstance* unit, int runs) {
