@@ -179,9 +179,3 @@ void kzl_Object_ObjDeer_Create_0(CInstance* self, CInstance* other) {
     s.SetVar(builtin_var::sprite_index, s.Self(var::_Spec));
     kzl::CallScript(s, kzl_Script_PostProcessUnit);
 }
-
-void kzl_Object_ObjDeer_Step_1(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjDeer_Step_1");
-    fn::event_inherited(s);
-    if (Value(s.Self(var::_BeginInit)) == 0) s.Self(var::_BeginInit) = 1;
-}

@@ -26,3 +26,11 @@ void Record_TakeListedSprite(kzl::Scope& s) {
 }
 
 Value Record_SandyCoat(kzl::Scope& s) { return fn::make_colour_rgb(s, 220, 190, 165); }
+
+Value Record_SectionLimitOfMode(kzl::Scope& s, std::span<const SectionLimitOfMode> limits, const Value& n) {
+    const Value mode = s.Global(var::CfgMode);
+    for (const SectionLimitOfMode& limit : limits) {
+        if (mode == limit.mode) return n > limit.mostOnBoard ? 1 : limit.perSection;
+    }
+    return 1;
+}

@@ -2,6 +2,8 @@
 // use, the sprite taken from the look list, and the sandy coat many carnivores may wear.
 #pragma once
 
+#include <span>
+
 #include "core/game_code.h"
 
 // Coat tints (0xBBGGRR) and the share of units a per-unit tint reaches.
@@ -23,3 +25,14 @@ void Record_PairedFrames(kzl::Scope& s, double imageSpeed, double shadowScale);
 void Record_TakeListedSprite(kzl::Scope& s);
 // Sandy fur: make_colour_rgb(220, 190, 165).
 kzl::Value Record_SandyCoat(kzl::Scope& s);
+
+// How many units of a kind a section takes in one game mode: perSection while the board holds at most mostOnBoard
+// of the kind, 1 beyond.
+struct SectionLimitOfMode {
+    int mode;
+    int mostOnBoard;
+    int perSection;
+};
+// The section limit for n units of the kind on the board, by the row of the current game mode; 1 in a mode with no
+// row.
+kzl::Value Record_SectionLimitOfMode(kzl::Scope& s, std::span<const SectionLimitOfMode> limits, const kzl::Value& n);
