@@ -19,17 +19,11 @@ using kzl::Value;
 
 namespace {
 
-// Farm animals are kept animals.
-constexpr int64_t kGrazerKeptBit = 0x2000;
 // Large grazers, whom the collision handler treats apart.
 constexpr int64_t kLargeGrazerBit = 0x1000;
 // The wish the moose turns most wishes for no look in particular into: the step counter's look.
 constexpr int kMooseStepLook = 225;
 constexpr int kMooseStepLookPercent = 85;
-
-void AddGrazerKeptBit(kzl::Scope& s) {
-    s.Self(var::_Cat) = Value::Int64(Value(s.Self(var::_Cat)).Int64() | kGrazerKeptBit);
-}
 
 Value GrazerColour(kzl::Scope& s, int r, int g, int b) { return fn::make_colour_rgb(s, r, g, b); }
 
@@ -139,7 +133,7 @@ void kzl_Object_ObjGoat_Create_0(CInstance* self, CInstance* other) {
                     objects::ObjGrizzly);
     if (Value(s.Global(var::LevelBiom)) == level_biome::kFarm) {
         fn::ds_list_add(s, s.Self(var::_SpecList), sprites::spr_178_goat, sprites::spr_101_sheep);
-        AddGrazerKeptBit(s);
+        Record_MarkKept(s);
     } else {
         fn::ds_list_add(s, s.Self(var::_SpecList), sprites::spr_178_goat);
     }
@@ -173,7 +167,7 @@ void kzl_Object_ObjHog_Create_0(CInstance* self, CInstance* other) {
                     objects::ObjGrizzly);
     if (Value(s.Global(var::LevelBiom)) == level_biome::kFarm) {
         fn::ds_list_add(s, s.Self(var::_SpecList), sprites::spr_102_pig);
-        AddGrazerKeptBit(s);
+        Record_MarkKept(s);
         Record_PairedFrames(s, 25, 0.3);
     } else {
         fn::ds_list_add(s, s.Self(var::_SpecList), sprites::spr_181_wild_boar);

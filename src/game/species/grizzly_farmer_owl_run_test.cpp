@@ -1,6 +1,7 @@
 // The grizzly, the farmer and the owl made headless in the game's own data file as the level makes them: the
 // grizzly's numbers by game mode and its own untinting, the farmer's looks and food-web picture and the predator he
-// becomes on his first begin step, and the owl's numbers, looks, coats, catch and End Step.
+// becomes on his first begin step, and the owl's numbers, looks, coats and catch. The owl's End Step is the
+// eagle's, tested with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,27 +257,6 @@ TEST_F(HunterRun, OwlsAndHawksAreTintedOutsideTheArcticOnly) {
         Remove(owl);
     }
     EXPECT_NEAR(tinted * 100.0 / kBirds, 35, 4);
-}
-
-// Asleep or stunned the owl sits on the ground layer with its shadow offset scaled by the level; resting, moving
-// or flying it is on the top layer with its shadow under it.
-TEST_F(HunterRun, ItsEndStepGroundsASleepingOrInactiveOwlAndLiftsAnyOther) {
-    SetGlobal(var::LevelShadowScale, 0.5);
-    CInstance* owl = Make(objects::ObjOwl);
-    ASSERT_NE(owl, nullptr);
-    const struct {
-        int state;
-        double layer, shadow;
-    } steps[] = {
-        {unit::kSleep, 0, -6},    {unit::kRest, -10000, 0}, {unit::kInactive, 0, -6},
-        {unit::kMove, -10000, 0}, {unit::kSleep, 0, -6},    {unit::kFly, -10000, 0},
-    };
-    for (const auto& step : steps) {
-        kzl::Slot(owl, var::_UState) = step.state;
-        Perform_Event(owl, owl, EVENT_STEP, 2);
-        EXPECT_EQ(Real(owl, var::_LayerId), step.layer) << "state " << step.state;
-        EXPECT_EQ(Real(owl, var::_ShadowOffset), step.shadow) << "state " << step.state;
-    }
 }
 
 }  // namespace grizzly_farmer_owl_run_test

@@ -25,6 +25,8 @@ void Record_PairedFrames(kzl::Scope& s, double imageSpeed, double shadowScale);
 void Record_TakeListedSprite(kzl::Scope& s);
 // Sandy fur: make_colour_rgb(220, 190, 165).
 kzl::Value Record_SandyCoat(kzl::Scope& s);
+// The farm's animals are kept animals: their bit 0x2000 joins the unit's category.
+void Record_MarkKept(kzl::Scope& s);
 
 // How many units of a kind a section takes in one game mode: perSection while the board holds at most mostOnBoard
 // of the kind, 1 beyond.
