@@ -5,6 +5,7 @@
 #include "game/hud/debug_prints.h"
 #include "game/hud/diagnostics.h"
 #include "game/hud/inventory_tokens.h"
+#include "game/hud/minimaps.h"
 #include "game/hud/named_colours.h"
 #include "game/hud/shape_drawing.h"
 #include "game/hud/sprite_text_drawing.h"
@@ -52,6 +53,10 @@ std::span<const CompiledFunction> HudLink_Rows() {
         SCRIPT_ROW(kzl_Script_DisplayPlayerNest),
         SCRIPT_ROW(kzl_Script_InventoryAddToken),
         SCRIPT_ROW(kzl_Script_InventoryConsumeToken),
+        // The minimaps and the grid plot.
+        SCRIPT_ROW(kzl_Script_DisplayRoomMiniMap),
+        SCRIPT_ROW(kzl_Script_DisplayDebugMiniMap),
+        SCRIPT_ROW(kzl_Script_PlotGrid),
     };
     return kRows;
 }

@@ -15,12 +15,6 @@
 
 using kzl::Value;
 
-namespace {
-
-constexpr int64_t kHouseCatBit = 0x2000;
-
-}  // namespace
-
 // The player's own bear stays a black bear on arctic levels too; any other bear there is a polar bear with every
 // black-bear value but its name and sprite.
 void kzl_Object_ObjBear_Create_0(CInstance* self, CInstance* other) {
@@ -120,7 +114,7 @@ void kzl_Object_ObjCat_Create_0(CInstance* self, CInstance* other) {
     s.Self(var::_Spec) = kzl::CallScript(s, kzl_Script_GetStandardSpec);
     if (Value(s.Self(var::_Spec)) == sprites::spr_090_house_cat) {
         s.Self(var::_Tag) = "Cat";
-        s.Self(var::_Cat) = Value::Int64(Value(s.Self(var::_Cat)).Int64() | kHouseCatBit);
+        Record_MarkKept(s);
         kzl::CallScript(s, kzl_Script_SetUnitVitals, 2, 1, 1, 12, 16, 1, Value::Int64(45));
     } else {
         if (Value(s.Self(var::_Spec)) != sprites::spr_154_wild_cat) {

@@ -4,6 +4,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/hud/diagnostics.h"
+#include "game/species/record_steps.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
@@ -27,15 +28,9 @@ constexpr int kBull = sprites::spr_088_bull;
 constexpr int kCow = sprites::spr_089_cow;
 constexpr int kHorse = sprites::spr_103_horse;
 constexpr int kBison = sprites::spr_152_bison;
-// Farm animals are kept animals.
-constexpr int64_t kCattleKeptBit = 0x2000;
 constexpr double kCattleNoTint = 16777215;
 constexpr int kCattleGrey = 8421504;
 constexpr int kCattleSilver = 12632256;
-
-void AddCattleKeptBit(kzl::Scope& s) {
-    s.Self(var::_Cat) = Value::Int64(Value(s.Self(var::_Cat)).Int64() | kCattleKeptBit);
-}
 
 // The look of a farm's cattle asked for by the step counter or a draw: a tenth bison, half bull or cow (the cow
 // twice as likely), the rest horses.
@@ -58,7 +53,7 @@ Value FarmCattleLook(kzl::Scope& s) {
 
 void BecomeBull(kzl::Scope& s) {
     s.Self(var::_Tag) = "Bull";
-    AddCattleKeptBit(s);
+    Record_MarkKept(s);
     s.Self(var::_VoiceSound) = sounds::snd_45_voice_bull;
     kzl::CallScript(s, kzl_Script_SetUnitVitals, 2, 0.5, 0.5, 65, 79, 1, 80);
     // The bull has no frames of its own for walking up and down: it walks as it moves.
@@ -68,7 +63,7 @@ void BecomeBull(kzl::Scope& s) {
 void BecomeCow(kzl::Scope& s) {
     s.Self(var::_Tag) = "Cow";
     s.Self(var::_Gender) = Value::Int64(1);
-    AddCattleKeptBit(s);
+    Record_MarkKept(s);
     s.Self(var::_VoiceSound) = fn::choose(s, sounds::snd_47_voice_cow, sounds::snd_48_voice_cow);
     kzl::CallScript(s, kzl_Script_SetUnitIntel, 352, s.Global(var::SPEED_SLOW), 1, 4, 1, 10, 60);
     kzl::CallScript(s, kzl_Script_SetUnitVitals, 2, 0.5, 0.5, 45, 76, 1, 20);
@@ -79,7 +74,7 @@ void BecomeCow(kzl::Scope& s) {
 
 void BecomeHorse(kzl::Scope& s) {
     s.Self(var::_Tag) = "Horse";
-    AddCattleKeptBit(s);
+    Record_MarkKept(s);
     s.Self(var::_VoiceSound) = sounds::snd_64_voice_horse;
     kzl::CallScript(s, kzl_Script_SetUnitVitals, 2, 0.5, 0.5, 58, 84, 1, 45);
     kzl::CallScript(s, kzl_Script_SetUnitImageStyle, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 0.4);

@@ -4,6 +4,7 @@
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
 #include "game/game_variables.h"
+#include "game/species/record_steps.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
@@ -25,7 +26,6 @@ constexpr int kLlama = sprites::spr_091_llama;
 constexpr int kDoe = sprites::spr_158_deer_gender_1;
 constexpr int kStag = sprites::spr_159_deer_gender_2;
 constexpr int kFawn = sprites::spr_160_fawn;
-constexpr int64_t kDeerKeptBit = 0x2000;
 constexpr int kDeerOrange = 0x40A0FF;
 constexpr int kDeerGrey = 0x808080;
 constexpr int kDeerSilver = 0xC0C0C0;
@@ -80,7 +80,7 @@ void BecomeDoe(kzl::Scope& s) {
 void BecomeLlama(kzl::Scope& s) {
     s.Self(var::_Tag) = "Llama";
     s.Self(var::_Gender) = Value::Int64(1);
-    s.Self(var::_Cat) = Value::Int64(Value(s.Self(var::_Cat)).Int64() | kDeerKeptBit);
+    Record_MarkKept(s);
     s.Self(var::_FoodWebSprite) = s.Self(var::_Spec);
     s.Self(var::_VoiceSound) = sounds::snd_51_voice_deer;
     kzl::CallScript(s, kzl_Script_SetUnitImageStyle, 0, 0, 1, 2, 3, 4, 5, 6, 7, 2, 3, 2, 3, 20, 0.36);
@@ -178,10 +178,4 @@ void kzl_Object_ObjDeer_Create_0(CInstance* self, CInstance* other) {
     }
     s.SetVar(builtin_var::sprite_index, s.Self(var::_Spec));
     kzl::CallScript(s, kzl_Script_PostProcessUnit);
-}
-
-void kzl_Object_ObjDeer_Step_1(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjDeer_Step_1");
-    fn::event_inherited(s);
-    if (Value(s.Self(var::_BeginInit)) == 0) s.Self(var::_BeginInit) = 1;
 }

@@ -7,5 +7,3 @@
 #include "core/code_link.h"
 
 void kzl_Object_ObjDeer_Create_0(CInstance* self, CInstance* other);
-// The unit's begin step, after which the deer counts its first begin step done.
-void kzl_Object_ObjDeer_Step_1(CInstance* self, CInstance* other);

@@ -20,13 +20,8 @@ namespace {
 
 // A player's animal of this category (the eagle's own carries it too) lets 3 or 4 eagles into each section.
 constexpr int64_t kEagleKinBit = 0x1;
-// Per game mode: the eagles a section takes while the board holds at most so many of them, and 1 beyond.
-struct EagleModeLimit {
-    int mode;
-    int mostOnBoard;
-    int perSection;
-};
-constexpr EagleModeLimit kEagleModeLimits[] = {{0, 6, 2}, {1, 9, 3}, {2, 12, 4}};
+// Per game mode: the eagles a section takes while the board holds at most so many of them.
+constexpr SectionLimitOfMode kEagleModeLimits[] = {{0, 6, 2}, {1, 9, 3}, {2, 12, 4}};
 // The eagle's vertical offset of its shadow while it sits, before the level's shadow scale.
 constexpr int kEagleRestingShadow = -12;
 // The grabbed unit hangs this many pixels above the bottom of the eagle's box.
@@ -37,11 +32,7 @@ constexpr int kEagleSkyLayer = -10000;
 // The section limit as the player's animal sets it, for n eagles on the board.
 Value EagleSectionLimit(kzl::Scope& player, const Value& n) {
     if (unit::HasBit(player.Self(var::_Cat), kEagleKinBit)) return kzl::CallScript(player, kzl_Script_IR, 3, 4);
-    const Value mode = player.Global(var::CfgMode);
-    for (const EagleModeLimit& limit : kEagleModeLimits) {
-        if (mode == limit.mode) return n > limit.mostOnBoard ? 1 : limit.perSection;
-    }
-    return 1;
+    return Record_SectionLimitOfMode(player, kEagleModeLimits, n);
 }
 
 }  // namespace

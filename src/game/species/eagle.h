@@ -7,5 +7,5 @@
 
 void kzl_Object_ObjEagle_Create_0(CInstance* self, CInstance* other);
 // The unit's end step, then the layer and shadow offset for the next one, by whether the eagle sleeps or is
-// inactive.
+// inactive. The owl lands and takes off the same way and runs it as its own End Step.
 void kzl_Object_ObjEagle_Step_2(CInstance* self, CInstance* other);

@@ -162,23 +162,26 @@ TEST_F(EagleRun, EaglesAreSilverOrNearWhiteButNeverTintedInTheArctic) {
 }
 
 // Asleep or stunned, the eagle sits on the ground layer with its shadow offset scaled by the level; the next End
-// Step after it rests, moves or flies again puts it back on the top layer with its shadow under it.
+// Step after it rests, moves or flies again puts it back on the top layer with its shadow under it. The owl's End
+// Step does the same.
 TEST_F(EagleRun, ItsEndStepGroundsASleepingOrInactiveEagleAndLiftsAnyOther) {
     SetGlobal(var::LevelShadowScale, 0.5);
-    CInstance* eagle = Make(objects::ObjEagle);
-    ASSERT_NE(eagle, nullptr);
-    const struct {
-        int state;
-        double layer, shadow;
-    } steps[] = {
-        {unit::kSleep, 0, -6},    {unit::kRest, -10000, 0}, {unit::kInactive, 0, -6},
-        {unit::kMove, -10000, 0}, {unit::kSleep, 0, -6},    {unit::kFly, -10000, 0},
-    };
-    for (const auto& step : steps) {
-        kzl::Slot(eagle, var::_UState) = step.state;
-        Perform_Event(eagle, eagle, EVENT_STEP, 2);
-        EXPECT_EQ(Real(eagle, var::_LayerId), step.layer) << "state " << step.state;
-        EXPECT_EQ(Real(eagle, var::_ShadowOffset), step.shadow) << "state " << step.state;
+    for (int kind : {objects::ObjEagle, objects::ObjOwl}) {
+        CInstance* bird = Make(kind);
+        ASSERT_NE(bird, nullptr) << kind;
+        const struct {
+            int state;
+            double layer, shadow;
+        } steps[] = {
+            {unit::kSleep, 0, -6},    {unit::kRest, -10000, 0}, {unit::kInactive, 0, -6},
+            {unit::kMove, -10000, 0}, {unit::kSleep, 0, -6},    {unit::kFly, -10000, 0},
+        };
+        for (const auto& step : steps) {
+            kzl::Slot(bird, var::_UState) = step.state;
+            Perform_Event(bird, bird, EVENT_STEP, 2);
+            EXPECT_EQ(Real(bird, var::_LayerId), step.layer) << kind << " state " << step.state;
+            EXPECT_EQ(Real(bird, var::_ShadowOffset), step.shadow) << kind << " state " << step.state;
+        }
     }
 }
 

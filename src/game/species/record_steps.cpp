@@ -1,5 +1,7 @@
 #include "game/species/record_steps.h"
 
+#include <cstdint>
+
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/units/behaviour_programme.h"
@@ -37,4 +39,17 @@ Value Record_SandyCoat(kzl::Scope& s) { return fn::make_colour_rgb(s, 220, 190, 
 void Record_GrabOffsets(kzl::Scope& s, int share) {
     s.Self(var::_NPCGrabOffsetX) = 0;
     s.Self(var::_NPCGrabOffsetY) = kzl::Div(s.Var(builtin_var::bbox_bottom) - s.Var(builtin_var::bbox_top), share);
+}
+
+void Record_MarkKept(kzl::Scope& s) {
+    constexpr int64_t kKeptAnimalBit = 0x2000;
+    s.Self(var::_Cat) = Value::Int64(Value(s.Self(var::_Cat)).Int64() | kKeptAnimalBit);
+}
+
+Value Record_SectionLimitOfMode(kzl::Scope& s, std::span<const SectionLimitOfMode> limits, const Value& n) {
+    const Value mode = s.Global(var::CfgMode);
+    for (const SectionLimitOfMode& limit : limits) {
+        if (mode == limit.mode) return n > limit.mostOnBoard ? 1 : limit.perSection;
+    }
+    return 1;
 }

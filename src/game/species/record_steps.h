@@ -2,6 +2,8 @@
 // animals use, the sprite taken from the look list, the sandy coat many carnivores may wear and the grab point.
 #pragma once
 
+#include <span>
+
 #include "core/game_code.h"
 
 // Coat tints (0xBBGGRR) and the share of units a per-unit tint reaches.
@@ -28,3 +30,17 @@ void Record_TakeListedSprite(kzl::Scope& s);
 kzl::Value Record_SandyCoat(kzl::Scope& s);
 // Where a grabbing unit holds this one: on its left edge, the bounding box's height div share below its top.
 void Record_GrabOffsets(kzl::Scope& s, int share);
+
+// The farm's animals are kept animals: their bit 0x2000 joins the unit's category.
+void Record_MarkKept(kzl::Scope& s);
+
+// How many units of a kind a section takes in one game mode: perSection while the board holds at most mostOnBoard
+// of the kind, 1 beyond.
+struct SectionLimitOfMode {
+    int mode;
+    int mostOnBoard;
+    int perSection;
+};
+// The section limit for n units of the kind on the board, by the row of the current game mode; 1 in a mode with no
+// row.
+kzl::Value Record_SectionLimitOfMode(kzl::Scope& s, std::span<const SectionLimitOfMode> limits, const kzl::Value& n);

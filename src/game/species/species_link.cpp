@@ -11,6 +11,8 @@
 #include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
 #include "game/species/fruit_species.h"
+#include "game/species/goat_hog_moose.h"
+#include "game/species/grizzly_farmer_owl.h"
 #include "game/species/hunter_species.h"
 #include "game/species/invisible_units.h"
 #include "game/species/nesting_species.h"
@@ -105,20 +107,13 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjSnake_Other_10),
         // Stand-ins until the species are written (species_stand_ins.h).
         CodeRow("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjGoat_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjGrizzly_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjHog_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjHuman_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjLargedeer_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjMiniPrey_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjOwl_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjSmallPrey_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjVegi_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjVegiCrop_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjVegiFlower_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjGrizzly_Other_10", StandIn_UnitKindTint),
         // The grazers and the flying birds.
         CODE_ROW(kzl_Object_ObjBovini_Create_0),
         CODE_ROW(kzl_Object_ObjBovini_Other_10),
@@ -127,7 +122,20 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjBirdFlying_Other_10),
         CODE_ROW(kzl_Object_ObjBirdFlying_Step_1),
         CODE_ROW(kzl_Object_ObjDeer_Create_0),
-        CODE_ROW(kzl_Object_ObjDeer_Step_1),
+        CodeRow("kzl_Object_ObjDeer_Step_1", Species_MarkFirstBeginStep),
+        // The goat, hog and moose; the grizzly, farmer and owl.
+        CODE_ROW(kzl_Object_ObjGoat_Create_0),
+        CodeRow("kzl_Object_ObjGoat_Step_1", Species_MarkFirstBeginStep),
+        CODE_ROW(kzl_Object_ObjHog_Create_0),
+        CodeRow("kzl_Object_ObjHog_Step_1", Species_MarkFirstBeginStep),
+        CODE_ROW(kzl_Object_ObjLargedeer_Create_0),
+        CodeRow("kzl_Object_ObjLargedeer_Step_1", Species_MarkFirstBeginStep),
+        CODE_ROW(kzl_Object_ObjGrizzly_Create_0),
+        CODE_ROW(kzl_Object_ObjGrizzly_Other_10),
+        CODE_ROW(kzl_Object_ObjHuman_Create_0),
+        CODE_ROW(kzl_Object_ObjHuman_Step_1),
+        CODE_ROW(kzl_Object_ObjOwl_Create_0),
+        CodeRow("kzl_Object_ObjOwl_Step_2", kzl_Object_ObjEagle_Step_2),
         // The invisible block, corral and pond.
         CODE_ROW(kzl_Object_ObjInvisibleBlock_Create_0),
         CodeRow("kzl_Object_ObjInvisibleBlock_PreCreate_0", Species_PreCreate),

@@ -3,14 +3,9 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/units/unit_creation.h"
-#include "game/units/unit_tree.h"
 
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "StandIn_UnitKindCreate");
     fn::event_inherited(s);
     kzl::CallScript(s, kzl_Script_PostProcessUnit);
-}
-
-void StandIn_UnitKindTint(CInstance* self, CInstance* other) {
-    BoardObject_PassToParent(self, other, "StandIn_UnitKindTint");
 }

@@ -7,6 +7,3 @@
 // own. The parents' Create gives the unit's lists and defaults, and the closing post-processing makes its survey
 // grid and takes its kind's predators from the catalogue; the object's own sprite stays.
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other);
-// User Event 0 of the unit kinds that tint themselves: the parent's handler only, so the unit shows no tint and
-// loses any it had when it comes back after being eaten.
-void StandIn_UnitKindTint(CInstance* self, CInstance* other);

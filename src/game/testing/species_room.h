@@ -77,6 +77,8 @@ protected:
         SetGlobal(var::Diagn, 1);
         SetGlobal(var::MsgLog, 0);
         SetGlobal(var::PlayerCreationFlag, 0);
+        // The room's own units may have reported a wish already, which would silence the first report here.
+        SetGlobal(var::SavedPresetSpec, 0);
     }
     void TearDown() override {
         Console_SetLinkHook(nullptr);

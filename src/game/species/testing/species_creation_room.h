@@ -53,6 +53,8 @@ protected:
         kzl::Scope s(controller, controller, "test");
         s.Global(var::Diagn) = 1;
         s.Global(var::MsgLog) = 0;
+        // The room's own units may have reported a wish already, which would silence the first report here.
+        s.Global(var::SavedPresetSpec) = 0;
         fn::random_set_seed(s, 7);
     }
     void TearDown() override {
