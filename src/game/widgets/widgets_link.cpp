@@ -15,6 +15,8 @@
 #include "game/widgets/menu_button.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
+#include "game/widgets/slider.h"
+#include "game/widgets/state_widgets.h"
 #include "game/widgets/status_display.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
@@ -212,6 +214,21 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Step_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Draw_0),
+        // The check box, the radio, the toggle and the slider.
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Alarm_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Alarm_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_Draw_0),
         // The inventory token: stand-ins for its Create and timers until its own handlers are written.
         CODE_ROW(kzl_Object_ObjInvToken_Create_0),
         CODE_ROW(kzl_Object_ObjInvToken_Alarm_0),
