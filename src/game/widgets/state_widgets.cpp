@@ -2,13 +2,12 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
-#include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/hud/sprite_text_drawing.h"
-#include "game/shell/player_settings.h"
 #include "game/utility/sound_channels.h"
 #include "game/utility/time_helpers.h"
 #include "game/utility/with_each.h"
+#include "game/widgets/pointer_widget_defaults.h"
 #include "game/widgets/widget_callback.h"
 #include "game/widgets/widget_tree.h"
 #include "game_asset_indices.h"
@@ -19,7 +18,6 @@ namespace {
 
 enum class StateWidget { kCheckbox, kRadio, kToggle };
 
-constexpr int kStateWidgetLayer = -100000;
 constexpr int kStateWidgetFont = 1;
 constexpr int kStateWidgetTouchScreen = 2;  // UnivMouseType
 constexpr int kStateWidgetClickInterval = 0;
@@ -127,25 +125,9 @@ void StateWidgetStep(kzl::Scope& s, StateWidget kind) {
     if (kind != StateWidget::kCheckbox) StateWidgetTooltipTimer(s);
 }
 
-// The defaults the three widgets share, sized after their sprite.
-void StateWidgetCreate(kzl::Scope& s, int sprite) {
-    kzl::CallScript(s, kzl_Script_SetLayerId, kStateWidgetLayer);
-    s.Self(var::_x) = 0;
-    s.Self(var::_y) = 0;
-    s.Self(var::_w) = fn::sprite_get_width(s, sprite);
-    s.Self(var::_h) = fn::sprite_get_height(s, sprite);
-    s.Self(var::_t) = "";
-    s.Self(var::_id) = kNoone;
-    s.Self(var::_cb) = kNoone;
-    s.Self(var::_parent) = kNoone;
-    s.Self(var::_hover) = 0;
-    s.Self(var::_pressed) = 0;
-    s.Self(var::_active) = 1;
-}
-
 // The check box's and radio's: on, with a white label in font 1.
 void LabelledStateWidgetCreate(kzl::Scope& s) {
-    StateWidgetCreate(s, sprites::spr_254_check_box_radio);
+    PointerWidget_SetDefaults(s, sprites::spr_254_check_box_radio);
     s.Self(var::_state) = 1;
     s.Self(var::_color) = fn::make_colour_rgb(s, 255, 255, 255);
     s.Self(var::_font) = kStateWidgetFont;
@@ -220,7 +202,7 @@ void kzl_Object_obj_lightui_radio_Draw_0(CInstance* self, CInstance* other) {
 
 void kzl_Object_obj_lightui_toggle_Create_0(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_obj_lightui_toggle_Create_0");
-    StateWidgetCreate(s, sprites::spr_265_toggle_switch);
+    PointerWidget_SetDefaults(s, sprites::spr_265_toggle_switch);
     s.Self(var::_tooltipText) = "";
     s.Self(var::_tooltipShow) = 0;
     s.Self(var::_frame) = 0;

@@ -12,7 +12,9 @@
 #include "game/widgets/interface_helpers.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/labels.h"
+#include "game/widgets/level_button.h"
 #include "game/widgets/menu_button.h"
+#include "game/widgets/panel_container.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
 #include "game/widgets/slider.h"
@@ -229,6 +231,23 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_slider_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_slider_Step_0),
         CODE_ROW(kzl_Object_obj_lightui_slider_Draw_0),
+        // The level tile and badge, the container, the panel container and its pages.
+        CODE_ROW(kzl_Object_obj_lightui_level_button_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_button_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_button_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Mouse_53),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Mouse_56),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_Step_0),
         // The inventory token: stand-ins for its Create and timers until its own handlers are written.
         CODE_ROW(kzl_Object_ObjInvToken_Create_0),
         CODE_ROW(kzl_Object_ObjInvToken_Alarm_0),
