@@ -184,7 +184,7 @@ TEST_F(MenuButton, ItAnswersThePointerLikeTheIconButton) {
     Step(button, 150, 100, true);
     Step(button, 150, 100, false, true);
     ASSERT_EQ(widgets_testing::CallbackCalls.size(), 1u);
-    EXPECT_EQ(widgets_testing::CallbackCalls[0].arguments, std::vector<std::string>{std::to_string(3.0)});
+    EXPECT_EQ(widgets_testing::CallbackCalls[0].arguments, std::vector<std::string>{"3"});
     EXPECT_EQ(Clicks(), 1);
     Var(button, var::_active) = 0;
     Step(button, 150, 100, true);

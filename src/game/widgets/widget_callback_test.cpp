@@ -74,4 +74,19 @@ TEST_F(WidgetCallback, AButtonReleasedOverWithACallbackPastTheTableReportsIt) {
     EXPECT_EQ(Value(Var(button, var::_pressed)).Real(), 0);
 }
 
+// The setting widgets' form passes what the widget reports after its _id, and checks the index the same way.
+TEST_F(WidgetCallback, TheReportingFormPassesTheIdAndTheValue) {
+    CInstance* widget = Make(objects::obj_lightui_slider);
+    Var(widget, var::_id) = "music";
+    for (const double cb : {3.0, 5.0}) {
+        Var(widget, var::_cb) = cb;
+        kzl::Scope s(widget, widget, "test");
+        WidgetCallback_Run(s, 35);
+    }
+    ASSERT_EQ(widgets_testing::CallbackCalls.size(), 1u);
+    EXPECT_EQ(widgets_testing::CallbackCalls[0].self, widget);
+    EXPECT_EQ(widgets_testing::CallbackCalls[0].arguments, (std::vector<std::string>{"music", "35"}));
+    EXPECT_EQ(errors.All(), std::vector<std::string>{"The callback 5 of the widget with _id music names no script"});
+}
+
 }  // namespace widget_callback_test

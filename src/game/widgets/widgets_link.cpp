@@ -13,9 +13,13 @@
 #include "game/widgets/inventory_token.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game/widgets/labels.h"
+#include "game/widgets/level_button.h"
 #include "game/widgets/menu_button.h"
+#include "game/widgets/panel_container.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
+#include "game/widgets/slider.h"
+#include "game/widgets/state_widgets.h"
 #include "game/widgets/status_display.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
@@ -212,6 +216,38 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Step_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Draw_0),
+        // The check box, the radio, the toggle and the slider.
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_checkbox_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Alarm_0),
+        CODE_ROW(kzl_Object_obj_lightui_radio_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Alarm_0),
+        CODE_ROW(kzl_Object_obj_lightui_toggle_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_slider_Draw_0),
+        // The level tile and badge, the container, the panel container and its pages.
+        CODE_ROW(kzl_Object_obj_lightui_level_button_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_button_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_button_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_level_complete_badge_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_container_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Mouse_53),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Mouse_56),
+        CODE_ROW(kzl_Object_obj_lightui_panel_container_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_panel_Step_0),
         // The inventory token.
         CODE_ROW(kzl_Object_ObjInvToken_PreCreate_0),
         CODE_ROW(kzl_Object_ObjInvToken_Create_0),

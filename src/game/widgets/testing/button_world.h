@@ -1,10 +1,12 @@
 // For tests of the toolkit's buttons: the widget world with a container at (100, 50), 400 x 300, for buttons to sit
 // in; a script table whose script kCallbackScript writes down each call it gets (a callback beyond the table names
-// no script); the room at speed 50; the pointer a mouse, neither pressed nor released; sound on, the sounds started
-// only counted and none ever playing. Frame runs one step of a button as the run would: its alarm 0 first, then its
-// Step.
+// no script) and lets a test look on while it runs; the room at speed 50; the pointer a mouse, neither pressed nor
+// released; sound on, the sounds started only counted and none ever playing. Frame runs one step of a button as the
+// run would: its alarm 0 first, then its Step.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,7 +31,7 @@ constexpr int kButtonRoomSpeed = 50;
 constexpr double kParentX = 100;
 constexpr double kParentY = 50;
 
-// One call of the callback script: its self, other, and its arguments as text.
+// One call of the callback script: its self, other, and its arguments as text (numbers in their shortest form).
 struct CallbackCall {
     CInstance* self;
     CInstance* other;
@@ -37,15 +39,24 @@ struct CallbackCall {
 };
 
 inline std::vector<CallbackCall> CallbackCalls;
+// What a test looks at while the callback runs, given the callback's self; nothing unless a test sets it.
+inline std::function<void(CInstance*)> DuringCallback;
 
 inline TaggedValue& RecordCallback(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args) {
     CallbackCall call{self, other, {}};
     for (int i = 0; i < argc; ++i) {
         const kzl::Value argument(args[i]);
-        call.arguments.push_back(argument.Text() != nullptr ? argument.Text() : std::to_string(argument.Real()));
+        if (argument.Text() != nullptr) {
+            call.arguments.push_back(argument.Text());
+            continue;
+        }
+        char number[32];
+        std::snprintf(number, sizeof number, "%.10g", argument.Real());
+        call.arguments.push_back(number);
     }
     CallbackCalls.push_back(call);
+    if (DuringCallback) DuringCallback(self);
     return result;
 }
 
@@ -69,6 +80,7 @@ protected:
         scripts[kCallbackScript] = datafile::ScriptDefinition{"RecordCallback", 0};
         scriptTable.Load(kCallbackFunctions, scripts);
         CallbackCalls.clear();
+        DuringCallback = nullptr;
         m_savedSpeed = GameSpeed_GetFPS();
         GameSpeed_SetFPS(kButtonRoomSpeed);
         drawState.emplace();
@@ -91,6 +103,7 @@ protected:
         Var(parent, var::_h) = 300;
     }
     void TearDown() override {
+        DuringCallback = nullptr;
         drawState.reset();
         GameSpeed_SetFPS(m_savedSpeed);
         WidgetWorldTest::TearDown();
