@@ -15,6 +15,7 @@
 #include "game/widgets/menu_button.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
+#include "game/widgets/scroll_box.h"
 #include "game/widgets/status_display.h"
 #include "game/widgets/tagged_text_box.h"
 #include "game/widgets/tagged_text_layout.h"
@@ -212,6 +213,16 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Step_0),
         CODE_ROW(kzl_Object_obj_lightui_label_right_align_Draw_0),
+        // The scroll box and the wrappers of its widgets.
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Mouse_60),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Mouse_61),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_KeyRelease_38),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_KeyRelease_40),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_dummy_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_dummy_Step_0),
         // The inventory token: stand-ins for its Create and timers until its own handlers are written.
         CODE_ROW(kzl_Object_ObjInvToken_Create_0),
         CODE_ROW(kzl_Object_ObjInvToken_Alarm_0),
