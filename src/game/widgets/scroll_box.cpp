@@ -22,7 +22,7 @@ constexpr int kScrollBoxFirstStep = 100;
 constexpr int kScrollTrackInset = 5;  // the track stands this far right of the box, the handle at its edge
 constexpr int kScrollTrackCap = 20;
 constexpr int kScrollPositionCeiling = 2147000000;
-constexpr int kWrapperNoTop = 2147000000;  // above any widget's top, so the first one held sets it
+constexpr int kWrapperNoTop = 2147000000;  // lower than any widget's top, so the first one held sets it
 
 // How many widgets (or wrappers) `_children` lists: none when it holds no array.
 int32_t ScrollBoxHeldCount(kzl::Scope& s, const Value& children) {

@@ -221,8 +221,16 @@ bool Visible(CInstance* instance) {
 
 double Real(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)).Real(); }
 
-// Three wheel turns over the box in three steps scroll it three steps; two steps later label 3, once at 180, stands
-// at the box's top edge and the labels above it are hidden. Releasing the down arrow then takes the content a step
+// Runs steps one at a time until done() holds, at most ten: input sent to the window reaches the game one step or a
+// few after it arrives, as the window's events are taken.
+template <typename Done>
+bool StepUntil(RunnerHarness& harness, Done done) {
+    for (int step = 0; step < 10 && !done(); ++step) harness.RunFrames(1);
+    return done();
+}
+
+// Three wheel turns over the box, each taken in a step of its own, scroll it three steps; two steps after the third,
+// label 3, once at 180, stands at the box's top edge and the labels above it are hidden. Releasing the down arrow then takes the content a step
 // back and leaves the handle.
 TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
     Content = BoxContent::kLabels;
@@ -233,16 +241,12 @@ TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
     const std::vector<CInstance*> boxes = game_testing::InstancesOf(objects::obj_lightui_scroll_box);
     ASSERT_EQ(boxes.size(), 1u);
     CInstance* box = boxes[0];
-    // Input reaches the game in the step after it arrives: the pointer is there before the first turn, and the last
-    // turn is taken one step after the loop.
     game_testing::PushPointerTo(kBoxX + 150, kBoxY + 150);
-    harness.RunFrames(1);
-    for (int turn = 0; turn < 3; ++turn) {
+    ASSERT_TRUE(StepUntil(harness, [] { return Value(kzl::Slot(GlobalObject, var::UnivY)).Real() == kBoxY + 150; }));
+    for (int turn = 1; turn <= 3; ++turn) {
         PushWheelDown();
-        harness.RunFrames(1);
+        ASSERT_TRUE(StepUntil(harness, [box, turn] { return Real(box, var::_scroll_step_current) == turn; })) << turn;
     }
-    harness.RunFrames(1);
-    EXPECT_EQ(Real(box, var::_scroll_step_current), 3);
     harness.RunFrames(2);
     const std::vector<CInstance*> labels = game_testing::InstancesOf(objects::obj_lightui_label);
     ASSERT_EQ(labels.size(), static_cast<size_t>(kLabels));
@@ -267,8 +271,8 @@ TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
     game_testing::PushKey(true, SDLK_DOWN);
     harness.RunFrames(1);
     game_testing::PushKey(false, SDLK_DOWN);
-    harness.RunFrames(3);
-    EXPECT_EQ(Real(box, var::_scroll_step_current), 2);
+    ASSERT_TRUE(StepUntil(harness, [box] { return Real(box, var::_scroll_step_current) == 2; }));
+    harness.RunFrames(2);
     EXPECT_EQ(Real(box, var::slider_y), handleTop);
     EXPECT_TRUE(Visible(labels[2]));
     EXPECT_EQ(harness.ConsoleLog().find("ERROR"), std::string::npos) << harness.ConsoleLog();
