@@ -2,6 +2,8 @@
 #include "game/link_rows.h"
 
 #include "game/effects/bonus_pop_ups.h"
+#include "game/effects/breakable_burst.h"
+#include "game/effects/sparkle.h"
 #include "game/effects/target_markers.h"
 
 std::span<const CompiledFunction> EffectsLink_Rows() {
@@ -24,6 +26,21 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjBonus_Step_0),
         CODE_ROW(kzl_Object_ObjBonus_Draw_0),
         CODE_ROW(kzl_Object_ObjBonus_PreCreate_0),
+        // The sparkle of a used token.
+        CODE_ROW(kzl_Object_ObjSparkle_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjSparkle_Create_0),
+        CODE_ROW(kzl_Object_ObjSparkle_Alarm_0),
+        CODE_ROW(kzl_Object_ObjSparkle_Step_0),
+        CODE_ROW(kzl_Object_ObjSparkle_Draw_0),
+        // The burst of a unit taken off the board and its pieces.
+        CODE_ROW(kzl_Object_ObjBreakableParent_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjBreakableParent_Create_0),
+        CODE_ROW(kzl_Object_ObjBreakableParent_Step_1),
+        CODE_ROW(kzl_Object_ObjBreakableParent_Draw_0),
+        CODE_ROW(kzl_Object_ObjBreakableChunk_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjBreakableChunk_Create_0),
+        CODE_ROW(kzl_Object_ObjBreakableChunk_Step_0),
+        CODE_ROW(kzl_Object_ObjBreakableChunk_Draw_0),
     };
     return kRows;
 }

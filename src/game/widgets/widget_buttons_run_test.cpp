@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "core/game_code.h"
-#include "font_writer.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/link_rows.h"
-#include "game/shell/universal_input.h"
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/pushed_input.h"
@@ -25,6 +23,7 @@
 #include "game/utility/with_each.h"
 #include "game/widgets/icon_button.h"
 #include "game/widgets/menu_button.h"
+#include "game/widgets/testing/widget_run_game.h"
 #include "game/widgets/widget_creation.h"
 #include "game/widgets/window_widget.h"
 #include "game_asset_indices.h"
@@ -34,6 +33,7 @@
 namespace widget_buttons_run_test {
 
 using game_testing::PixelAt;
+using widgets_testing::Occurrences;
 using kzl::Value;
 
 // RGBA bytes in memory.
@@ -45,22 +45,11 @@ constexpr int32_t kRoomWidth = 320, kRoomHeight = 240;
 constexpr int32_t kIconSprite = 0, kBarSprite = 1;
 constexpr int32_t kIconSize = 32;
 constexpr int32_t kBarWidth = 240, kBarHeight = 48;
-constexpr int16_t kGlyphWidth = 10, kGlyphHeight = 12;
+constexpr int16_t kGlyphWidth = widgets_testing::kBlockGlyphWidth;
 constexpr int kCallbackScript = 0;
 constexpr double kIconId = 7;
 constexpr int32_t kIconX = 40, kIconY = 40;  // in the window, which stands at (0, 0)
 constexpr int32_t kMenuX = 40, kMenuY = 120, kMenuWidth = 200;
-
-TaggedValue& ClickLog(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args) {
-    kzl::Scope s(self, other, "kzl_Script_ClickLog");
-    fn::show_debug_message(s, Value("clicked ") + fn::string(s, kzl::Argument(argc, args, 0)));
-    return result;
-}
-
-void InputBeginStep(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_ObjInput_Step_1");
-    kzl::CallScript(s, kzl_Script_MainSetUnivInput);
-}
 
 void RoomCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Room_room0_Create");
@@ -76,8 +65,8 @@ void RoomCreate(CInstance* self, CInstance* other) {
 
 constexpr CompiledFunction kFunctions[] = {
     {"kzl_Room_room0_Create", RoomCreate, nullptr},
-    {"kzl_Object_ObjInput_Step_1", InputBeginStep, nullptr},
-    {"kzl_Script_ClickLog", nullptr, ClickLog},
+    {"kzl_Object_ObjInput_Step_1", widgets_testing::UniversalInputBeginStep, nullptr},
+    {"kzl_Script_ClickLog", nullptr, widgets_testing::ClickLog},
     CODE_ROW(kzl_Object_obj_lightui_window_Create_0),
     CODE_ROW(kzl_Object_obj_lightui_window_Draw_0),
     CODE_ROW(kzl_Object_obj_lightui_icon_button_Create_0),
@@ -126,13 +115,10 @@ std::vector<uint8_t> ButtonsGame() {
     const std::vector<datafile::Mark> entries = datafile::WriteTexturePageEntries(
         writer, {{0, 0, kIconSize, kIconSize, 0, 0, kIconSize, kIconSize, kIconSize, kIconSize, 0},
                  {0, kIconSize, kBarWidth, kBarHeight, 0, 0, kBarWidth, kBarHeight, kBarWidth, kBarHeight, 0},
-                 {0, 0, kGlyphWidth, kGlyphHeight, 0, 0, kGlyphWidth, kGlyphHeight, kGlyphWidth, kGlyphHeight, 1}});
+                 widgets_testing::BlockGlyphEntry(1)});
     datafile::WriteTexturePages(
         writer, true,
-        {{true, 0, png},
-         {false, 0,
-          datafile::RawImageFromAlpha(kGlyphWidth, kGlyphHeight,
-                                      std::vector<uint8_t>(static_cast<size_t>(kGlyphWidth * kGlyphHeight), 0xFF))}});
+        {{true, 0, png}, {false, 0, widgets_testing::BlockGlyphPage()}});
     datafile::SpriteInfo icon;
     icon.name = "spr_icon";
     icon.width = icon.height = kIconSize;
@@ -144,15 +130,7 @@ std::vector<uint8_t> ButtonsGame() {
     bar.frames = {entries[1]};
     datafile::WriteSprites(writer, true, {icon, bar});
     // Font 1, the captions' font, has one character: "A".
-    datafile::FontInfo font;
-    font.name = "fnt_block";
-    font.family = "Block";
-    font.size = kGlyphHeight;
-    font.first = 'A';
-    font.last = 'A';
-    font.entry = entries[2];
-    font.glyphs = {datafile::FontGlyphInfo{'A', 0, 0, kGlyphWidth, kGlyphHeight, kGlyphWidth, 0, {}}};
-    datafile::WriteFonts(writer, game.header.formatVersion, {font, font});
+    widgets_testing::WriteBlockFonts(writer, game.header.formatVersion, entries[2]);
 
     game.objects.resize(objects::obj_lightui_window + 1);
     game.objects[0] = game_testing::TestObject("ObjInput", -1, -1, {datafile::ObjectEvent{EVENT_STEP, 1, 1}});
@@ -172,12 +150,6 @@ std::vector<uint8_t> ButtonsGame() {
     room.creationCode = 0;
     datafile::WriteRooms(writer, {room});
     return writer.Build();
-}
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 // The rows of one column from top to bottom, by colour.

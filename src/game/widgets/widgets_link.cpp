@@ -18,6 +18,7 @@
 #include "game/widgets/panel_container.h"
 #include "game/widgets/panel_drawing.h"
 #include "game/widgets/popup.h"
+#include "game/widgets/scroll_box.h"
 #include "game/widgets/slider.h"
 #include "game/widgets/state_widgets.h"
 #include "game/widgets/status_display.h"
@@ -248,6 +249,16 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_obj_lightui_panel_container_Draw_0),
         CODE_ROW(kzl_Object_obj_lightui_panel_Create_0),
         CODE_ROW(kzl_Object_obj_lightui_panel_Step_0),
+        // The scroll box and the wrappers of its widgets.
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Step_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Draw_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Mouse_60),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_Mouse_61),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_KeyRelease_38),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_KeyRelease_40),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_dummy_Create_0),
+        CODE_ROW(kzl_Object_obj_lightui_scroll_box_dummy_Step_0),
         // The inventory token.
         CODE_ROW(kzl_Object_ObjInvToken_PreCreate_0),
         CODE_ROW(kzl_Object_ObjInvToken_Create_0),
