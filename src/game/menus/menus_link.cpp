@@ -5,6 +5,8 @@
 #include "game/menus/option_callbacks.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
+#include "game/menus/start_screen.h"
+#include "game/menus/title_screen.h"
 #include "game/menus/web_links.h"
 
 std::span<const CompiledFunction> MenusLink_Rows() {
@@ -30,6 +32,20 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         // Closing the in-game menus (game_menu_callbacks.h).
         SCRIPT_ROW(kzl_Script_RoomGameMenuButtonCallback),
         SCRIPT_ROW(kzl_Script_RoomFoodWebButtonCallback),
+        // The start screen (start_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomStart_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomStart_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomStart_Destroy_0),
+        CODE_ROW(kzl_Object_ObjRoomStart_Step_1),
+        CODE_ROW(kzl_Object_ObjRoomStart_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomStart_Draw_0),
+        // The title screen (title_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomTitle_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomTitle_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomTitle_Destroy_0),
+        CODE_ROW(kzl_Object_ObjRoomTitle_Alarm_0),
+        CODE_ROW(kzl_Object_ObjRoomTitle_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomTitle_Draw_0),
     };
     return kRows;
 }
