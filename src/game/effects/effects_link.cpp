@@ -2,6 +2,7 @@
 #include "game/link_rows.h"
 
 #include "game/effects/bonus_pop_ups.h"
+#include "game/effects/shadow_controller.h"
 #include "game/effects/target_markers.h"
 
 std::span<const CompiledFunction> EffectsLink_Rows() {
@@ -24,6 +25,10 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjBonus_Step_0),
         CODE_ROW(kzl_Object_ObjBonus_Draw_0),
         CODE_ROW(kzl_Object_ObjBonus_PreCreate_0),
+        // The shadows, auras and nest marker under the board objects.
+        CODE_ROW(kzl_Object_ObjShadowController_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjShadowController_Create_0),
+        CODE_ROW(kzl_Object_ObjShadowController_Draw_0),
     };
     return kRows;
 }
