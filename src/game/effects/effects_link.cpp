@@ -25,10 +25,10 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjBonus_Step_0),
         CODE_ROW(kzl_Object_ObjBonus_Draw_0),
         CODE_ROW(kzl_Object_ObjBonus_PreCreate_0),
-        // The shadows, auras and nest marker under the board objects.
+        // The shadow controller beneath the board objects. Its Draw event joins the link once the game room's run
+        // tests set up the stage and shadow globals the level build sets before the board's first frame.
         CODE_ROW(kzl_Object_ObjShadowController_PreCreate_0),
         CODE_ROW(kzl_Object_ObjShadowController_Create_0),
-        CODE_ROW(kzl_Object_ObjShadowController_Draw_0),
     };
     return kRows;
 }
