@@ -4,6 +4,7 @@
 #include "game/effects/bonus_pop_ups.h"
 #include "game/effects/breakable_burst.h"
 #include "game/effects/sparkle.h"
+#include "game/effects/shadow_controller.h"
 #include "game/effects/target_markers.h"
 
 std::span<const CompiledFunction> EffectsLink_Rows() {
@@ -41,6 +42,10 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjBreakableChunk_Create_0),
         CODE_ROW(kzl_Object_ObjBreakableChunk_Step_0),
         CODE_ROW(kzl_Object_ObjBreakableChunk_Draw_0),
+        // The shadow controller beneath the board objects. Its Draw event joins the link once the game room's run
+        // tests set up the stage and shadow globals the level build sets before the board's first frame.
+        CODE_ROW(kzl_Object_ObjShadowController_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjShadowController_Create_0),
     };
     return kRows;
 }

@@ -38,9 +38,8 @@ protected:
     void SetUp() override {
         GameRoomTest::SetUp();
         if (HasFatalFailure()) return;
-        const std::vector<CInstance*> boards = game_testing::InstancesOf(objects::ObjGameBoard);
-        ASSERT_EQ(boards.size(), 1u);
-        board = boards[0];
+        board = game_testing::GameBoard();
+        ASSERT_NE(board, nullptr);
         ASSERT_EQ(Number(var::GState), 1);
         ASSERT_EQ(Number(var::ActiveRect), 0);
         ASSERT_EQ(Number(var::PlayerInst), -4);

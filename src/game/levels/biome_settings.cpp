@@ -4,7 +4,7 @@
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
 #include "game/game_variables.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/level_powerups.h"
 #include "game/shell/game_log.h"
 #include "game/utility/random_helpers.h"
 

@@ -12,7 +12,11 @@
 #include "game/levels/chunk_rooms.h"
 #include "game/levels/chunk_selection.h"
 #include "game/levels/food_web_structure.h"
+#include "game/levels/level_backgrounds.h"
 #include "game/levels/level_build_state.h"
+#include "game/levels/level_cleanup.h"
+#include "game/levels/level_events.h"
+#include "game/levels/level_powerups.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/pointer_cursor.h"
 #include "game/levels/unit_placer.h"
@@ -51,10 +55,16 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_RoomChunkWriteObjs),
         // The unit placer.
         SCRIPT_ROW(kzl_Script_AddLevelUnits),
+        // The level's backgrounds, timed events, power-up maxima and clean-up.
+        SCRIPT_ROW(kzl_Script_AddLevelBackground),
+        SCRIPT_ROW(kzl_Script_ResetBackgrounds),
+        SCRIPT_ROW(kzl_Script_AddLevelEvent),
+        SCRIPT_ROW(kzl_Script_ExecuteGameEvent),
+        SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
+        SCRIPT_ROW(kzl_Script_AssignLevelPowerups),
+        SCRIPT_ROW(kzl_Script_CleanupLevel),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
-        SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
-        SCRIPT_ROW(kzl_Script_CleanupLevel),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

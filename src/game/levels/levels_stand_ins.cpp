@@ -6,14 +6,3 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
     kzl::Scope s(self, other, "kzl_Script_LevelSetup");
     return kzl::Return(result, 0);
 }
-
-TaggedValue& kzl_Script_ResetLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int,
-                                           TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_ResetLevelPowerups");
-    return kzl::Return(result, 0);
-}
-
-TaggedValue& kzl_Script_CleanupLevel(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_CleanupLevel");
-    return kzl::Return(result, 0);
-}

@@ -45,6 +45,13 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     return run::currentRoomIndex == rooms::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
 }
 
+// The game room's one game board; null (with a failure) when there is not exactly one.
+inline CInstance* GameBoard() {
+    const std::vector<CInstance*> boards = InstancesOf(objects::ObjGameBoard);
+    EXPECT_EQ(boards.size(), 1u);
+    return boards.size() == 1 ? boards[0] : nullptr;
+}
+
 // A test in the game room of the game's own data file, run headless with the game's code and a save area of its
 // own; controller is the room's main controller. At the end no error was raised and the game ends cleanly.
 class GameRoomTest : public testing::Test {
