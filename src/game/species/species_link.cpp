@@ -12,9 +12,11 @@
 #include "game/species/flying_bird_species.h"
 #include "game/species/fruit_species.h"
 #include "game/species/invisible_units.h"
+#include "game/species/plant_species.h"
 #include "game/species/pond_species.h"
 #include "game/species/reserve_block.h"
 #include "game/species/scenery_objects.h"
+#include "game/species/small_prey_species.h"
 #include "game/species/species_events.h"
 #include "game/species/species_stand_ins.h"
 
@@ -98,11 +100,7 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjPuma_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjRabbit_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjRaccoon_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjSmallPrey_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjSnake_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjVegi_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjVegiCrop_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjVegiFlower_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjWeasel_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjWolf_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
@@ -119,6 +117,15 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjBirdFlying_Step_1),
         CODE_ROW(kzl_Object_ObjDeer_Create_0),
         CODE_ROW(kzl_Object_ObjDeer_Step_1),
+        // The small prey and the plants.
+        CODE_ROW(kzl_Object_ObjSmallPrey_Create_0),
+        CODE_ROW(kzl_Object_ObjSmallPrey_Step_1),
+        CODE_ROW(kzl_Object_ObjVegi_Create_0),
+        CODE_ROW(kzl_Object_ObjVegi_Step_1),
+        CODE_ROW(kzl_Object_ObjVegiCrop_Create_0),
+        CODE_ROW(kzl_Object_ObjVegiCrop_Step_1),
+        CODE_ROW(kzl_Object_ObjVegiFlower_Create_0),
+        CODE_ROW(kzl_Object_ObjVegiFlower_Step_1),
         // The invisible block, corral and pond.
         CODE_ROW(kzl_Object_ObjInvisibleBlock_Create_0),
         CodeRow("kzl_Object_ObjInvisibleBlock_PreCreate_0", Species_PreCreate),
