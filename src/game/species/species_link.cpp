@@ -11,6 +11,7 @@
 #include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
 #include "game/species/fruit_species.h"
+#include "game/species/insect_species.h"
 #include "game/species/invisible_units.h"
 #include "game/species/plant_species.h"
 #include "game/species/pond_species.h"
@@ -94,7 +95,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CodeRow("kzl_Object_ObjHog_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjHuman_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjLargedeer_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjMiniPrey_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjOwl_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPuma_Create_0", StandIn_UnitKindCreate),
@@ -126,6 +126,9 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjVegiCrop_Step_1),
         CODE_ROW(kzl_Object_ObjVegiFlower_Create_0),
         CODE_ROW(kzl_Object_ObjVegiFlower_Step_1),
+        // The insect.
+        CODE_ROW(kzl_Object_ObjMiniPrey_Create_0),
+        CODE_ROW(kzl_Object_ObjMiniPrey_Step_1),
         // The invisible block, corral and pond.
         CODE_ROW(kzl_Object_ObjInvisibleBlock_Create_0),
         CodeRow("kzl_Object_ObjInvisibleBlock_PreCreate_0", Species_PreCreate),
