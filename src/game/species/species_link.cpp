@@ -10,6 +10,7 @@
 #include "game/species/egg_unit.h"
 #include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
+#include "game/species/fowl_species.h"
 #include "game/species/fruit_species.h"
 #include "game/species/insect_species.h"
 #include "game/species/invisible_units.h"
@@ -89,7 +90,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjEagle_Create_0),
         CODE_ROW(kzl_Object_ObjEagle_Step_2),
         // Stand-ins until the species are written (species_stand_ins.h).
-        CodeRow("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGoat_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjGrizzly_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjHog_Create_0", StandIn_UnitKindCreate),
@@ -129,6 +129,9 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         // The insect.
         CODE_ROW(kzl_Object_ObjMiniPrey_Create_0),
         CODE_ROW(kzl_Object_ObjMiniPrey_Step_1),
+        // The fowl.
+        CODE_ROW(kzl_Object_ObjFowl_Create_0),
+        CODE_ROW(kzl_Object_ObjFowl_Step_0),
         // The invisible block, corral and pond.
         CODE_ROW(kzl_Object_ObjInvisibleBlock_Create_0),
         CodeRow("kzl_Object_ObjInvisibleBlock_PreCreate_0", Species_PreCreate),
