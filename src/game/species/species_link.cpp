@@ -10,15 +10,19 @@
 #include "game/species/egg_unit.h"
 #include "game/species/exit_port.h"
 #include "game/species/flying_bird_species.h"
+#include "game/species/fowl_species.h"
 #include "game/species/fruit_species.h"
 #include "game/species/goat_hog_moose.h"
 #include "game/species/grizzly_farmer_owl.h"
 #include "game/species/hunter_species.h"
+#include "game/species/insect_species.h"
 #include "game/species/invisible_units.h"
 #include "game/species/nesting_species.h"
+#include "game/species/plant_species.h"
 #include "game/species/pond_species.h"
 #include "game/species/reserve_block.h"
 #include "game/species/scenery_objects.h"
+#include "game/species/small_prey_species.h"
 #include "game/species/species_events.h"
 #include "game/species/species_stand_ins.h"
 
@@ -106,13 +110,7 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjSnake_Step_1),
         CODE_ROW(kzl_Object_ObjSnake_Other_10),
         // Stand-ins until the species are written (species_stand_ins.h).
-        CodeRow("kzl_Object_ObjFowl_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjMiniPrey_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjSmallPrey_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjVegi_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjVegiCrop_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjVegiFlower_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
         // The grazers and the flying birds.
         CODE_ROW(kzl_Object_ObjBovini_Create_0),
@@ -136,6 +134,21 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjHuman_Step_1),
         CODE_ROW(kzl_Object_ObjOwl_Create_0),
         CodeRow("kzl_Object_ObjOwl_Step_2", kzl_Object_ObjEagle_Step_2),
+        // The small prey and the plants.
+        CODE_ROW(kzl_Object_ObjSmallPrey_Create_0),
+        CODE_ROW(kzl_Object_ObjSmallPrey_Step_1),
+        CODE_ROW(kzl_Object_ObjVegi_Create_0),
+        CODE_ROW(kzl_Object_ObjVegi_Step_1),
+        CODE_ROW(kzl_Object_ObjVegiCrop_Create_0),
+        CODE_ROW(kzl_Object_ObjVegiCrop_Step_1),
+        CODE_ROW(kzl_Object_ObjVegiFlower_Create_0),
+        CODE_ROW(kzl_Object_ObjVegiFlower_Step_1),
+        // The insect.
+        CODE_ROW(kzl_Object_ObjMiniPrey_Create_0),
+        CODE_ROW(kzl_Object_ObjMiniPrey_Step_1),
+        // The fowl.
+        CODE_ROW(kzl_Object_ObjFowl_Create_0),
+        CODE_ROW(kzl_Object_ObjFowl_Step_0),
         // The invisible block, corral and pond.
         CODE_ROW(kzl_Object_ObjInvisibleBlock_Create_0),
         CodeRow("kzl_Object_ObjInvisibleBlock_PreCreate_0", Species_PreCreate),

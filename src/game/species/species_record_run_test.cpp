@@ -109,7 +109,8 @@ TEST_F(SpeciesRecordRun, AStillFrameComesFromTheObjectsOwnSprite) {
 }
 
 // A unit that comes back after being eaten runs its User Event 0 again, whose parent handler takes away the tint
-// it had; the kinds whose own handler then chooses a tint or draws a coat again are left to their own tests.
+// it had; the kinds whose own handler then chooses a tint or draws a coat again are left to their own tests, and
+// nesting units never come back.
 TEST_F(SpeciesRecordRun, AReturningUnitLosesItsTint) {
     {
         kzl::Scope s(controller, controller, "test");
@@ -123,6 +124,8 @@ TEST_F(SpeciesRecordRun, AReturningUnitLosesItsTint) {
         CInstance* made = Create(kind);
         if (made == nullptr) continue;
         kzl::Scope u(made, made, "test");
+        // A unit living from a nest does not come back: it is destroyed.
+        if (Value(u.Self(var::_NestObjectType)) != unit::kNoone) continue;
         u.Self(var::_ImageBlend) = kRed;
         kzl::CallScript(u, kzl_Script_SetUnitResurrection, 0);
         EXPECT_EQ(Value(u.Self(var::_ImageBlend)).Real(), kNoTint) << Name(kind);

@@ -4,6 +4,7 @@
 // it found it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/game_room.h"
+#include "game/testing/scripted_draws.h"
 #include "game/units/unit_creation.h"
 
 namespace game_testing {
@@ -54,7 +56,7 @@ inline std::vector<std::string>& SpeciesRoomLines() {
     return lines;
 }
 
-// An instance variable of the unit, its sprite, and the unit taken away.
+// An instance variable of the unit, its sprite, one of its lists, and the unit taken away.
 inline kzl::Value UnitVar(CInstance* unit, var::Slot slot) {
     kzl::Scope u(unit, unit, "test");
     return u.Self(slot);
@@ -62,6 +64,15 @@ inline kzl::Value UnitVar(CInstance* unit, var::Slot slot) {
 inline double UnitSprite(CInstance* unit) {
     kzl::Scope u(unit, unit, "test");
     return u.Var(builtin_var::sprite_index).Real();
+}
+// The numbers a list of the unit holds, in order.
+inline std::vector<double> UnitList(CInstance* unit, var::Slot slot) {
+    kzl::Scope u(unit, unit, "test");
+    const kzl::Value list = u.Self(slot);
+    std::vector<double> items;
+    const int64_t size = fn::ds_list_size(u, list).Int64();
+    for (int64_t i = 0; i < size; ++i) items.push_back(fn::ds_list_find_value(u, list, static_cast<double>(i)).Real());
+    return items;
 }
 inline void DestroyUnit(CInstance* unit) {
     kzl::Scope u(unit, unit, "test");
@@ -108,6 +119,11 @@ protected:
         SetGlobal(var::PlayerCreationFlag, 0);
         return made;
     }
+    // Steps per second, by which the records turn their seconds into steps.
+    double RoomSpeed() {
+        kzl::Scope s(controller, controller, "test");
+        return s.Var(builtin_var::room_speed).Real();
+    }
     // The lines that report a preset look the unit's object could not take.
     static int SpecErrorReports() {
         int reports = 0;
@@ -116,6 +132,25 @@ protected:
         }
         return reports;
     }
+};
+
+// The same, with the draws answering from the test's queues (scripted_draws.h) and no per-unit variation of the
+// behaviour programmes. Before a record draws, the parents' Create has chosen twice (the facing and the flip) and
+// drawn irandom twice (the turn offset and the voice pause).
+class ScriptedSpeciesRoomTest : public SpeciesRoomTest {
+protected:
+    void SetUp() override {
+        SpeciesRoomTest::SetUp();
+        draws.emplace();
+        draws->Install();
+        SetGlobal(var::AIDiversity, 0);
+    }
+    // The real draws come back before the game ends.
+    void TearDown() override {
+        draws.reset();
+        SpeciesRoomTest::TearDown();
+    }
+    std::optional<ScriptedDraws> draws;
 };
 
 }  // namespace game_testing
