@@ -14,6 +14,7 @@
 #include "game/species/testing/missing_sprites.h"
 #include "game/species/testing/species_creation_room.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/species_room.h"
 #include "game/units/unit_resurrection.h"
 #include "game_asset_indices.h"
 
