@@ -5,6 +5,7 @@
 #include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
+#include "game/levels/level_cleanup.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/menus/room_navigation.h"
 #include "game/shell/game_state.h"

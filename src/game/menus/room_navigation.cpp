@@ -3,6 +3,7 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/levels/level_cleanup.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/shell/game_log.h"
