@@ -50,7 +50,7 @@ constexpr int kFoodWebTitleShadow = 3;
 constexpr int kFoodWebLabelShadow = 2;
 constexpr int kFoodWebBoxGapX = 4;
 constexpr int kFoodWebBoxGapY = 8;
-// The sprite sits this far right in its box, and lower the taller it is.
+// The sprite sits this far right in its box, and lower the taller it is; the label this far above the box's bottom.
 constexpr int kFoodWebSpriteLeft = 22;
 constexpr int kFoodWebLabelUp = 18;
 
