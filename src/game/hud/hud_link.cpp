@@ -4,6 +4,7 @@
 #include "game/hud/debug_grid_displays.h"
 #include "game/hud/debug_prints.h"
 #include "game/hud/diagnostics.h"
+#include "game/hud/food_web_menu.h"
 #include "game/hud/inventory_tokens.h"
 #include "game/hud/minimaps.h"
 #include "game/hud/named_colours.h"
@@ -57,6 +58,10 @@ std::span<const CompiledFunction> HudLink_Rows() {
         SCRIPT_ROW(kzl_Script_DisplayRoomMiniMap),
         SCRIPT_ROW(kzl_Script_DisplayDebugMiniMap),
         SCRIPT_ROW(kzl_Script_PlotGrid),
+        // The food-web menu.
+        SCRIPT_ROW(kzl_Script_DisplayFoodWebMenu),
+        SCRIPT_ROW(kzl_Script_DisplayFoodCobweb),
+        SCRIPT_ROW(kzl_Script_DisplayFoodWebUnit),
     };
     return kRows;
 }
