@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/levels/abstract_unit_types.h"
 #include "game/levels/active_region.h"
 #include "game/levels/biome_settings.h"
 #include "game/levels/block_merge.h"
@@ -18,6 +19,7 @@
 #include "game/levels/level_events.h"
 #include "game/levels/level_powerups.h"
 #include "game/levels/levels_stand_ins.h"
+#include "game/levels/player_placement.h"
 #include "game/levels/pointer_cursor.h"
 #include "game/levels/unit_placer.h"
 #include "game/levels/unit_validation.h"
@@ -53,8 +55,10 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_RoomChunkReadTiles),
         SCRIPT_ROW(kzl_Script_RoomChunkWriteTiles),
         SCRIPT_ROW(kzl_Script_RoomChunkWriteObjs),
-        // The unit placer.
+        // The unit placer, the player's animal and the placeholders' replacements.
         SCRIPT_ROW(kzl_Script_AddLevelUnits),
+        SCRIPT_ROW(kzl_Script_AddLevelPlayer),
+        SCRIPT_ROW(kzl_Script_AddAbstractType),
         // The level's backgrounds, timed events, power-up maxima and clean-up.
         SCRIPT_ROW(kzl_Script_AddLevelBackground),
         SCRIPT_ROW(kzl_Script_ResetBackgrounds),
