@@ -144,17 +144,13 @@ TaggedValue& kzl_Script_AddLevelPlayer(CInstance* self, CInstance* other, Tagged
     const bool diagn = PlayerPlacementDiagn(s);
     const Value top = s.Global(var::StageTop);
     const Value bottom = s.Global(var::StageBottom);
+    const Value prefix = kPlayerPlacementPrefix;
     if (y < top) {
-        if (diagn) {
-            kzl::CallScript(s, kzl_Script_WLog, Value(kPlayerPlacementPrefix) + "DIAGN: Player is Above StageTop Y:", y);
-        }
+        if (diagn) kzl::CallScript(s, kzl_Script_WLog, prefix + "DIAGN: Player is Above StageTop Y:", y);
         y = top;
     }
     if (y > bottom) {
-        if (diagn) {
-            kzl::CallScript(s, kzl_Script_WLog, Value(kPlayerPlacementPrefix) + "DIAGN: Player is Below Stage Bottom Y:",
-                            y);
-        }
+        if (diagn) kzl::CallScript(s, kzl_Script_WLog, prefix + "DIAGN: Player is Below Stage Bottom Y:", y);
         y = bottom;
     }
     // Species' Create events pick the player's own looks while the flag is up, so it stays up only for this one

@@ -65,12 +65,18 @@ protected:
     static std::pair<double, double> Start(CInstance* unit) {
         return {Builtin(unit, builtin_var::xstart), Builtin(unit, builtin_var::ystart)};
     }
+    // A point as the log writes it.
+    static std::string Xy(double x, double y) {
+        return " @XY[" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + "]";
+    }
     static int LinesWith(const std::string& text) {
         const std::vector<std::string>& lines = SpeciesRoomLines();
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
     }
-    static std::vector<double> Cells(CInstance* unit, var::Slot slot) { return game_testing::Numbers(UnitVar(unit, slot)); }
+    static std::vector<double> Cells(CInstance* unit, var::Slot slot) {
+        return game_testing::Numbers(UnitVar(unit, slot));
+    }
 };
 
 // The cell is the section's left edge plus the snapped x, at the snapped y, pulled onto the stage; only Diagn writes
@@ -130,11 +136,11 @@ TEST_F(PlayerPlacementRun, ABlockedStartMovesRightThenUpThenDown) {
         EXPECT_EQ(At(unit), std::make_pair(x + c.moveX, y + c.moveY)) << c.what;
         EXPECT_EQ(Start(unit), At(unit)) << c.what;
         const bool blocked = !c.reserved;
-        const std::string at = " @XY[" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
-        EXPECT_EQ(LinesWith("[@AddLevelPlayer() DIAGN: Player is blocked at" + at + "]]"), blocked ? 1 : 0) << c.what;
-        const std::string to = " @XY[" + std::to_string(static_cast<int>(x + c.moveX)) + "," +
-                               std::to_string(static_cast<int>(y + c.moveY)) + "]]";
-        EXPECT_EQ(LinesWith("[@AddLevelPlayer() DIAGN: Blocked Player Moved to " + to), blocked ? 1 : 0) << c.what;
+        EXPECT_EQ(LinesWith("[@AddLevelPlayer() DIAGN: Player is blocked at" + Xy(x, y) + "]"), blocked ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(LinesWith("[@AddLevelPlayer() DIAGN: Blocked Player Moved to " + Xy(x + c.moveX, y + c.moveY) + "]"),
+                  blocked ? 1 : 0)
+            << c.what;
         x += 8 * kCell;
     }
 }
