@@ -1,6 +1,6 @@
-// The placeholders of chunk rooms replaced in the game room of the game's own data file, run headless: the fox
-// placed as the player's animal with food-web lists the tests set, on the free board of the game room (stage from 64
-// to 512, sections of 1024 px), and placeholders put where a test wants them.
+// The placeholders of chunk rooms replaced in the game room of the game's own data file, run headless, at a level's
+// start (level_start_room.h): the fox placed as the player's animal with food-web lists the tests set, and
+// placeholders put where a test wants them.
 #include "game/levels/abstract_unit_types.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,8 @@
 #include "core/instance.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/levels/player_placement.h"
-#include "game/testing/game_room.h"
+#include "game/testing/level_start_room.h"
 #include "game/testing/room_instances.h"
-#include "game/testing/species_room.h"
 #include "game/units/unit_codes.h"
 #include "game_asset_indices.h"
 
@@ -25,29 +23,19 @@ namespace abstract_unit_types_run_test {
 using game_testing::InstancesOf;
 using kzl::Value;
 
-constexpr double kFoxIndex = 6;
 constexpr double kStageTop = 64;
 constexpr double kStageBottom = 512;
 constexpr double kCell = 32;
 
 using SpotList = std::vector<std::pair<double, double>>;
 
-class AbstractUnitTypesRun : public game_testing::SpeciesRoomTest {
+class AbstractUnitTypesRun : public game_testing::LevelStartRoomTest {
 protected:
     void SetUp() override {
-        SpeciesRoomTest::SetUp();
+        LevelStartRoomTest::SetUp();
         if (HasFatalFailure()) return;
-        SetLevel(game_testing::biome::kGreenForest, 50);
-        kzl::Scope s(controller, controller, "test");
-        game_testing::BuildGameRoomBoard(s);
-        const std::pair<var::Slot, Value> level[] = {
-            {var::ViewWidth, 1024},         {var::LevelMaxSections, 16}, {var::LevelShadowScale, 1},
-            {var::LevelCatFilter, 0},       {var::IsGameTrainMode, 0},   {var::CfgDoruzuIndex, kFoxIndex},
-        };
-        for (const auto& [slot, value] : level) SetGlobal(slot, value);
         Seed(3);
-        kzl::CallScript(s, kzl_Script_AddLevelPlayer, 0, 2 * kCell, 8 * kCell, 0);
-        player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
+        player = PlaceLevelPlayer(0, 2 * kCell, 8 * kCell);
         ASSERT_NE(player, nullptr);
         Kinds(var::_PredList, {objects::ObjWolf});
         Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
@@ -64,7 +52,6 @@ protected:
         kzl::Scope s(controller, controller, "test");
         return kzl::CallScript(s, kzl_Script_AddAbstractType, placeholder, spec, section).Real();
     }
-    CInstance* Make(int object, double x, double y) { return game_testing::CreateInstance(controller, object, x, y); }
     // Where the units of the kind stand, the player's animal left out, from left to right.
     SpotList Spots(int kind) const {
         SpotList spots;

@@ -1,6 +1,6 @@
-// The player's animal put on the board in the game room of the game's own data file, run headless: a green-forest
-// level on the free board of the game room (stage from 64 to 512, sections of 1024 px), the fox or the rabbit chosen,
-// blocks and reserve blocks where a test puts them, and the lines written with diagnostics on.
+// The player's animal put on the board in the game room of the game's own data file, run headless, at a level's
+// start (level_start_room.h) with the fox or the rabbit chosen, blocks and reserve blocks where a test puts them,
+// and the lines written with diagnostics on.
 #include "game/levels/player_placement.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
-#include "game/testing/game_room.h"
+#include "game/testing/level_start_room.h"
 #include "game/testing/species_room.h"
 #include "game/units/unit_codes.h"
 #include "game_asset_indices.h"
@@ -27,7 +27,6 @@ using game_testing::SpeciesRoomLines;
 using game_testing::UnitVar;
 using kzl::Value;
 
-constexpr double kFoxIndex = 6;
 constexpr double kRabbitIndex = 0;
 constexpr double kBearIndex = 12;
 constexpr double kCell = 32;
@@ -36,26 +35,14 @@ constexpr double kStageBottom = 512;
 constexpr double kNotSet = 999999999;
 constexpr int kViewFollowed = 9;
 
-class PlayerPlacementRun : public game_testing::SpeciesRoomTest {
+class PlayerPlacementRun : public game_testing::LevelStartRoomTest {
 protected:
     void SetUp() override {
-        SpeciesRoomTest::SetUp();
+        LevelStartRoomTest::SetUp();
         if (HasFatalFailure()) return;
-        SetLevel(game_testing::biome::kGreenForest, 50);
-        kzl::Scope s(controller, controller, "test");
-        game_testing::BuildGameRoomBoard(s);
-        SetGlobal(var::ViewWidth, 1024);
-        SetGlobal(var::CfgDoruzuIndex, kFoxIndex);
         Seed(5);
     }
 
-    // AddLevelPlayer as the level build calls it; answers the unit PlayerInst names afterwards.
-    CInstance* Place(double section, double x, double y) {
-        kzl::Scope s(controller, controller, "test");
-        EXPECT_EQ(kzl::CallScript(s, kzl_Script_AddLevelPlayer, section, x, y, 0).Real(), 0);
-        return Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
-    }
-    CInstance* Make(int object, double x, double y) { return game_testing::CreateInstance(controller, object, x, y); }
     static double Builtin(CInstance* unit, const VariableRecord& v) {
         return kzl::Scope(unit, unit, "test").Var(v).Real();
     }
@@ -97,7 +84,7 @@ TEST_F(PlayerPlacementRun, TheStartCellIsSnappedAndKeptOnTheStage) {
     for (const auto& c : cases) {
         SetGlobal(var::Diagn, c.diagn ? 1 : 0);
         SpeciesRoomLines().clear();
-        CInstance* unit = Place(c.section, c.x, c.y);
+        CInstance* unit = PlaceLevelPlayer(c.section, c.x, c.y);
         ASSERT_NE(unit, nullptr) << c.section;
         EXPECT_EQ(unit->objectIndex, objects::ObjFox) << c.section;
         EXPECT_EQ(At(unit), std::make_pair(c.wantX, c.wantY)) << c.section;
@@ -131,7 +118,7 @@ TEST_F(PlayerPlacementRun, ABlockedStartMovesRightThenUpThenDown) {
         for (const auto& [dx, dy] : c.blocks) Make(objects::ObjInvisibleBlock, x + dx, y + dy);
         if (c.reserved) Make(objects::ObjInvisibleBlockReserve, x, y);
         SpeciesRoomLines().clear();
-        CInstance* unit = Place(0, x, y);
+        CInstance* unit = PlaceLevelPlayer(0, x, y);
         ASSERT_NE(unit, nullptr) << c.what;
         EXPECT_EQ(At(unit), std::make_pair(x + c.moveX, y + c.moveY)) << c.what;
         EXPECT_EQ(Start(unit), At(unit)) << c.what;
@@ -162,7 +149,7 @@ TEST_F(PlayerPlacementRun, AnAnimalWithANestStandsOneFreeCellAside) {
     const double y = 8 * kCell;
     for (const auto& c : cases) {
         for (const auto& [dx, dy] : c.blocks) Make(objects::ObjInvisibleBlock, x + dx, y + dy);
-        CInstance* unit = Place(0, x, y);
+        CInstance* unit = PlaceLevelPlayer(0, x, y);
         ASSERT_NE(unit, nullptr) << c.what;
         EXPECT_EQ(unit->objectIndex, objects::ObjRabbit) << c.what;
         EXPECT_NE(UnitVar(unit, var::_NestObjectType).Real(), kNoone) << c.what;
@@ -176,7 +163,7 @@ TEST_F(PlayerPlacementRun, AnAnimalWithANestStandsOneFreeCellAside) {
 // by view 0, in full health, with every counter, power-up, exit, ghost and target cleared.
 TEST_F(PlayerPlacementRun, TheNewPlayerStartsTheLevelAfresh) {
     SetGlobal(var::PlayerCreationFlag, 0);
-    CInstance* unit = Place(1, 200, 300);
+    CInstance* unit = PlaceLevelPlayer(1, 200, 300);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(Global(var::PlayerCreationFlag).Real(), 0);
     EXPECT_EQ(Global(var::PlayerInst).Real(), unit->id);
@@ -219,7 +206,7 @@ TEST_F(PlayerPlacementRun, TheNewPlayerStartsTheLevelAfresh) {
 // The player's looks are picked only while the player's animal is made: a rabbit made afterwards may be any rabbit,
 // the young one too.
 TEST_F(PlayerPlacementRun, UnitsMadeAfterThePlayerAreOrdinaryUnits) {
-    ASSERT_NE(Place(0, 320, 256), nullptr);
+    ASSERT_NE(PlaceLevelPlayer(0, 320, 256), nullptr);
     CInstance* rabbit = Create(objects::ObjRabbit, unit::kAnyLook, 640, 256);
     ASSERT_NE(rabbit, nullptr);
     const std::vector<double> looks = game_testing::UnitList(rabbit, var::_SpecList);
@@ -229,7 +216,7 @@ TEST_F(PlayerPlacementRun, UnitsMadeAfterThePlayerAreOrdinaryUnits) {
 // An animal index outside the table is brought back into it: the last animal is made.
 TEST_F(PlayerPlacementRun, AnAnimalIndexOutsideTheTableIsClamped) {
     SetGlobal(var::CfgDoruzuIndex, 40);
-    CInstance* unit = Place(0, 320, 256);
+    CInstance* unit = PlaceLevelPlayer(0, 320, 256);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(Global(var::CfgDoruzuIndex).Real(), kBearIndex);
     EXPECT_EQ(unit->objectIndex, objects::ObjBear);
