@@ -12,12 +12,15 @@
 #include "game/levels/chunk_copy.h"
 #include "game/levels/chunk_rooms.h"
 #include "game/levels/chunk_selection.h"
+#include "game/levels/farm_units_writer.h"
 #include "game/levels/food_web_structure.h"
+#include "game/levels/forest_units_writer.h"
 #include "game/levels/level_backgrounds.h"
 #include "game/levels/level_build_state.h"
 #include "game/levels/level_cleanup.h"
 #include "game/levels/level_events.h"
 #include "game/levels/level_powerups.h"
+#include "game/levels/level_scenarios.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/player_placement.h"
 #include "game/levels/pointer_cursor.h"
@@ -67,8 +70,21 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_AssignLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
+        // The units writers.
+        SCRIPT_ROW(kzl_Script_Lev_Forest_Units),
+        SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Units),
+        SCRIPT_ROW(kzl_Script_Lev_Scenarios),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
+        SCRIPT_ROW(kzl_Script_AddLevelPowerups),
+        SCRIPT_ROW(kzl_Script_AddLevelExitPort),
+        SCRIPT_ROW(kzl_Script_AddLevelEggs),
+        SCRIPT_ROW(kzl_Script_AddLevelNests),
+        SCRIPT_ROW(kzl_Script_AddLevelPack),
+        SCRIPT_ROW(kzl_Script_AddLevelPlants),
+        SCRIPT_ROW(kzl_Script_AddLevelPonds),
+        SCRIPT_ROW(kzl_Script_AddLevelButterflies),
+        SCRIPT_ROW(kzl_Script_AddLevelFlyingBirds),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

@@ -19,8 +19,8 @@
 #include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/levels/placement_area.h"
+#include "game/testing/level_board.h"
 #include "game/testing/room_instances.h"
-#include "game/testing/species_room.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/with_each.h"
@@ -33,46 +33,17 @@ using game_testing::SpeciesRoomLines;
 using game_testing::UnitVar;
 using kzl::Value;
 
-constexpr double kSections = 16;
+constexpr double kSections = game_testing::kBoardSections;
 constexpr double kLastSection = kSections - 1;
-constexpr double kStageTop = 160;
-constexpr double kStageBottom = 480;
+constexpr double kStageTop = game_testing::kBoardStageTop;
+constexpr double kStageBottom = game_testing::kBoardStageBottom;
 constexpr double kByCode = kByLocationCode;
 constexpr double kAnywhere = kWholeSectionLocation;
 constexpr int kStandard = unit::kAnyLook;
 constexpr int kOneKind = 225;
 
-class UnitPlacerRun : public game_testing::SpeciesRoomTest {
+class UnitPlacerRun : public game_testing::LevelBoardTest {
 protected:
-    void SetUp() override {
-        SpeciesRoomTest::SetUp();
-        if (HasFatalFailure()) return;
-        SetLevel(game_testing::biome::kGreenForest, 50);
-        const std::pair<var::Slot, Value> level[] = {
-            {var::ViewWidth, 1024},      {var::StageTop, kStageTop},   {var::StageBottom, kStageBottom},
-            {var::LevelMaxSections, kSections}, {var::LevelShadowScale, 1}, {var::LevelCatFilter, 0},
-            {var::IsGameTrainMode, 0},
-        };
-        for (const auto& [slot, value] : level) SetGlobal(slot, value);
-        Value chunkRooms;
-        for (int section = 0; section < kSections; ++section) kzl::SetElement(chunkRooms, section, rooms::RoomGame);
-        SetGlobal(var::LevelChunkNameArr, chunkRooms);
-        Seed(11);
-        player = CreatePlayers(objects::ObjFox, kStandard);
-        ASSERT_NE(player, nullptr);
-        game_testing::MakePlayersAnimal(player);
-        Kinds(var::_PredList, {objects::ObjWolf});
-        Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
-        Kinds(var::_PreyList, {objects::ObjDeer});
-        SpeciesRoomLines().clear();
-    }
-
-    void Kinds(var::Slot list, const std::vector<int>& kinds) {
-        kzl::Scope p(player, player, "test");
-        const Value held = p.Self(list);
-        fn::ds_list_clear(p, held);
-        for (int kind : kinds) fn::ds_list_add(p, held, kind);
-    }
     double Place(double object, double spec, double count, double section, double location, double fixedY = kByCode) {
         kzl::Scope s(controller, controller, "test");
         return kzl::CallScript(s, kzl_Script_AddLevelUnits, object, spec, count, section, location, fixedY).Real();
@@ -104,18 +75,6 @@ protected:
         }
         return looks;
     }
-    // The units of the kinds now on the board, the player's animal left out.
-    std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
-        std::vector<CInstance*> found;
-        for (int kind : kinds) {
-            for (CInstance* unit : InstancesOf(kind)) {
-                if (unit != player) found.push_back(unit);
-            }
-        }
-        return found;
-    }
-
-    CInstance* player = nullptr;
 };
 
 TEST_F(UnitPlacerRun, CountsAreRoundedAndBadRequestsPlaceNothing) {
