@@ -5,6 +5,7 @@
 
 #include "game/levels/active_region.h"
 #include "game/levels/biome_settings.h"
+#include "game/levels/biome_writers.h"
 #include "game/levels/block_merge.h"
 #include "game/levels/board_grid.h"
 #include "game/levels/chunk_capture.h"
@@ -65,6 +66,13 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_CleanupLevel),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
+        SCRIPT_ROW(kzl_Script_Lev_ForestGreen_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_ForestArctic_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Cave_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Volcano_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Swamp_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Desert_Tiles),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));
