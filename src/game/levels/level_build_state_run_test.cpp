@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/code_link.h"
+#include "core/game_code.h"
 #include "core/testing/builtin_calls.h"
 #include "game/game_variables.h"
 #include "game/testing/game_data_file.h"
