@@ -21,24 +21,24 @@ constexpr int BiomeRgb(int red, int green, int blue) { return red + 256 * green 
 constexpr int kTreeTopFamily = 5;
 constexpr int kTreeTrunkSprite = 120;  // the bare trunk of the hot and wet biomes
 
-struct SpriteSwap {
+struct ScenerySpriteSwap {
     int from;
     int to;
 };
 
 // The green forest's trunks and tops, and the farm's tops, which the cave and the desert take over too.
-constexpr SpriteSwap kCaveBlockSwaps[] = {{140, 22}, {141, 23}};
-constexpr SpriteSwap kCaveDecoSwaps[] = {{142, 24}, {83, 24}, {143, 25}, {84, 25},
+constexpr ScenerySpriteSwap kCaveBlockSwaps[] = {{140, 22}, {141, 23}};
+constexpr ScenerySpriteSwap kCaveDecoSwaps[] = {{142, 24}, {83, 24}, {143, 25}, {84, 25},
                                          {144, 26}, {85, 26}, {145, 27}, {86, 27}};
-constexpr SpriteSwap kVolcanoDecoSwaps[] = {{142, 304}, {143, 305}, {144, 306}, {145, 307}};
-constexpr SpriteSwap kSwampDecoSwaps[] = {{142, 284}, {143, 285}, {144, 286}, {145, 287}};
-constexpr SpriteSwap kDesertDecoSwaps[] = {{142, 62}, {83, 62}, {143, 63}, {84, 63},
+constexpr ScenerySpriteSwap kVolcanoDecoSwaps[] = {{142, 304}, {143, 305}, {144, 306}, {145, 307}};
+constexpr ScenerySpriteSwap kSwampDecoSwaps[] = {{142, 284}, {143, 285}, {144, 286}, {145, 287}};
+constexpr ScenerySpriteSwap kDesertDecoSwaps[] = {{142, 62}, {83, 62}, {143, 63}, {84, 63},
                                            {144, 64}, {85, 64}, {145, 65}, {86, 65}};
 
 // The visited instance's sprite, when the table lists it, becomes its replacement; answers whether it did.
-bool SwapSprite(kzl::Scope& u, std::span<const SpriteSwap> swaps) {
+bool SwapScenerySprite(kzl::Scope& u, std::span<const ScenerySpriteSwap> swaps) {
     const Value sprite = u.Var(builtin_var::sprite_index);
-    for (const SpriteSwap& swap : swaps) {
+    for (const ScenerySpriteSwap& swap : swaps) {
         if (sprite == swap.from) {
             u.SetVar(builtin_var::sprite_index, swap.to);
             return true;
@@ -47,30 +47,30 @@ bool SwapSprite(kzl::Scope& u, std::span<const SpriteSwap> swaps) {
     return false;
 }
 
-bool HasTag(kzl::Scope& u, const char* tag) { return u.Self(var::_Tag) == Value(tag); }
+bool HasSceneryTag(kzl::Scope& u, const char* tag) { return u.Self(var::_Tag) == Value(tag); }
 
-void TintAll(kzl::Scope& s, int object, int colour, const char* name) {
+void TintEvery(kzl::Scope& s, int object, int colour, const char* name) {
     WithEach(s, object, name, [&](kzl::Scope& u) { u.Self(var::_ImageBlend) = colour; });
 }
 
-void SetSpriteOfAll(kzl::Scope& s, int object, int sprite, const char* name) {
+void SetSpriteOfEvery(kzl::Scope& s, int object, int sprite, const char* name) {
     WithEach(s, object, name, [&](kzl::Scope& u) { u.SetVar(builtin_var::sprite_index, sprite); });
 }
 
 // The rocks take the colour; the farm's tree bottom becomes the biome's own.
-void RecolourBlocks(kzl::Scope& s, int rockColour, int treeBottomSprite, const char* name) {
+void RecolourBiomeBlocks(kzl::Scope& s, int rockColour, int treeBottomSprite, const char* name) {
     WithEach(s, objects::ObjParentBlock, name, [&](kzl::Scope& u) {
-        if (HasTag(u, "Rock")) u.Self(var::_ImageBlend) = rockColour;
-        const SpriteSwap bottom[] = {{139, treeBottomSprite}};
-        SwapSprite(u, bottom);
+        if (HasSceneryTag(u, "Rock")) u.Self(var::_ImageBlend) = rockColour;
+        const ScenerySpriteSwap bottom[] = {{139, treeBottomSprite}};
+        SwapScenerySprite(u, bottom);
     });
 }
 
-void SwapSpritesOfAll(kzl::Scope& s, int object, std::span<const SpriteSwap> swaps, const char* name) {
-    WithEach(s, object, name, [&](kzl::Scope& u) { SwapSprite(u, swaps); });
+void SwapSpritesOfEvery(kzl::Scope& s, int object, std::span<const ScenerySpriteSwap> swaps, const char* name) {
+    WithEach(s, object, name, [&](kzl::Scope& u) { SwapScenerySprite(u, swaps); });
 }
 
-void DestroyAll(kzl::Scope& s, int object, const char* name) {
+void DestroyEvery(kzl::Scope& s, int object, const char* name) {
     WithEach(s, object, name, [](kzl::Scope& u) { fn::instance_destroy(u); });
 }
 
@@ -94,7 +94,7 @@ void BiomeFinish_GreenForest(kzl::Scope& s) {
     if (s.Global(var::LevelBlend) != kWhite) return;
     const Value sub = s.Global(var::LevelSubBiom);
     WithEach(s, objects::ObjParentBlock, kName, [&](kzl::Scope& u) {
-        if (!HasTag(u, "Rock")) return;
+        if (!HasSceneryTag(u, "Rock")) return;
         if (sub == 1) {
             u.Self(var::_ImageBlend) = BiomeRgb(148, 162, 136);
         } else if (sub == 0) {
@@ -109,15 +109,17 @@ void BiomeFinish_Farm(kzl::Scope& s) {
     const Value sub = s.Global(var::LevelSubBiom);
     if ((sub == 4 || sub == 5) && s.Global(var::LevelBlend) == kWhite) {
         WithEach(s, objects::ObjParentBlock, kName, [&](kzl::Scope& u) {
-            if (HasTag(u, "Rock")) {
+            if (HasSceneryTag(u, "Rock")) {
                 u.Self(var::_ImageBlend) = BiomeRgb(242, 182, 130);
-            } else if (HasTag(u, "Tree")) {
+            } else if (HasSceneryTag(u, "Tree")) {
                 u.Self(var::_ImageBlend) = BiomeRgb(242, 242, 85);
             }
         });
     } else if (sub == 6) {
         WithEach(s, objects::ObjParentBlock, kName, [&](kzl::Scope& u) {
-            if (HasTag(u, "Rock") || HasTag(u, "Tree")) u.Self(var::_ImageBlend) = BiomeRgb(135, 206, 250);
+            if (HasSceneryTag(u, "Rock") || HasSceneryTag(u, "Tree")) {
+                u.Self(var::_ImageBlend) = BiomeRgb(135, 206, 250);
+            }
         });
     }
 }
@@ -126,55 +128,55 @@ void BiomeFinish_Farm(kzl::Scope& s) {
 void BiomeFinish_Cave(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Cave_Tiles";
     WithEach(s, objects::ObjParentBlock, kName, [&](kzl::Scope& u) {
-        if (HasTag(u, "Rock")) u.Self(var::_ImageBlend) = BiomeRgb(128, 32, 128);
+        if (HasSceneryTag(u, "Rock")) u.Self(var::_ImageBlend) = BiomeRgb(128, 32, 128);
         if (u.Var(builtin_var::sprite_index) == 139) {
             u.SetVar(builtin_var::sprite_index, 303);
             u.Self(var::_ShadowScale) = 0;
             u.Self(var::_ImageAlpha) = 0;
         } else {
-            SwapSprite(u, kCaveBlockSwaps);
+            SwapScenerySprite(u, kCaveBlockSwaps);
         }
     });
-    TintAll(s, objects::ObjPond, 16711935, kName);
+    TintEvery(s, objects::ObjPond, 16711935, kName);
     WithEach(s, objects::ObjParentDeco, kName, [&](kzl::Scope& u) {
-        SwapSprite(u, kCaveDecoSwaps);
+        SwapScenerySprite(u, kCaveDecoSwaps);
         if (u.Self(var::_Fam) == kTreeTopFamily) kzl::CallScript(u, kzl_Script_SetLayerId, 0);
     });
-    if (Chance(s, 35)) TintAll(s, objects::ObjGrizzly, BiomeRgb(32, 8, 32), kName);
+    if (Chance(s, 35)) TintEvery(s, objects::ObjGrizzly, BiomeRgb(32, 8, 32), kName);
 }
 
 // Dark pumas only on the last level.
 void BiomeFinish_Volcano(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Volcano_Tiles";
     constexpr int kLastLevel = 49;
-    RecolourBlocks(s, BiomeRgb(210, 98, 90), 303, kName);
-    TintAll(s, objects::ObjPond, BiomeRgb(220, 132, 120), kName);
-    SetSpriteOfAll(s, objects::ObjTreeTrunk32X32, kTreeTrunkSprite, kName);
-    SwapSpritesOfAll(s, objects::ObjParentDeco, kVolcanoDecoSwaps, kName);
-    if (s.Global(var::CfgLevel) == kLastLevel) TintAll(s, objects::ObjPuma, BiomeRgb(64, 64, 64), kName);
+    RecolourBiomeBlocks(s, BiomeRgb(210, 98, 90), 303, kName);
+    TintEvery(s, objects::ObjPond, BiomeRgb(220, 132, 120), kName);
+    SetSpriteOfEvery(s, objects::ObjTreeTrunk32X32, kTreeTrunkSprite, kName);
+    SwapSpritesOfEvery(s, objects::ObjParentDeco, kVolcanoDecoSwaps, kName);
+    if (s.Global(var::CfgLevel) == kLastLevel) TintEvery(s, objects::ObjPuma, BiomeRgb(64, 64, 64), kName);
 }
 
 // Insects and butterflies do not live here; their destroy events run. The decorations left take the swamp's tops.
 void BiomeFinish_Swamp(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Swamp_Tiles";
-    RecolourBlocks(s, BiomeRgb(210, 98, 90), 283, kName);
-    DestroyAll(s, objects::ObjDecoInsects, kName);
-    DestroyAll(s, objects::ObjDecoButterfly, kName);
-    SetSpriteOfAll(s, objects::ObjDecoGnats, 280, kName);
-    SetSpriteOfAll(s, objects::ObjMiniPrey, 282, kName);
-    constexpr SpriteSwap kSwampEggSwaps[] = {{167, 166}};
-    SwapSpritesOfAll(s, objects::ObjEgg, kSwampEggSwaps, kName);
-    TintAll(s, objects::ObjPond, BiomeRgb(123, 220, 120), kName);
+    RecolourBiomeBlocks(s, BiomeRgb(210, 98, 90), 283, kName);
+    DestroyEvery(s, objects::ObjDecoInsects, kName);
+    DestroyEvery(s, objects::ObjDecoButterfly, kName);
+    SetSpriteOfEvery(s, objects::ObjDecoGnats, 280, kName);
+    SetSpriteOfEvery(s, objects::ObjMiniPrey, 282, kName);
+    constexpr ScenerySpriteSwap kSwampEggSwaps[] = {{167, 166}};
+    SwapSpritesOfEvery(s, objects::ObjEgg, kSwampEggSwaps, kName);
+    TintEvery(s, objects::ObjPond, BiomeRgb(123, 220, 120), kName);
     WithEach(s, objects::ObjVegiFlower, kName, StillSwampFlower);
-    SetSpriteOfAll(s, objects::ObjTreeTrunk32X32, kTreeTrunkSprite, kName);
-    SwapSpritesOfAll(s, objects::ObjParentDeco, kSwampDecoSwaps, kName);
+    SetSpriteOfEvery(s, objects::ObjTreeTrunk32X32, kTreeTrunkSprite, kName);
+    SwapSpritesOfEvery(s, objects::ObjParentDeco, kSwampDecoSwaps, kName);
 }
 
 // The level's one percentage decides the butterflies' look for all of them: black below 50, a bright colour of
 // each one's own below 75, their own colour above. Tree tops become the desert's own, on layer -32 at full size.
 void BiomeFinish_Desert(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Desert_Tiles";
-    RecolourBlocks(s, BiomeRgb(240, 240, 0), 61, kName);
+    RecolourBiomeBlocks(s, BiomeRgb(240, 240, 0), 61, kName);
     WithEach(s, objects::ObjVegiFlower, kName,
              [](kzl::Scope& u) { u.SetVar(builtin_var::sprite_index, fn::choose(u, 66, 67)); });
     WithEach(s, objects::ObjParentDeco, kName, [&](kzl::Scope& u) {
@@ -186,11 +188,11 @@ void BiomeFinish_Desert(kzl::Scope& s) {
                 u.Self(var::_ImageBlend) = fn::choose(u, 4235519, 65535, 255);  // orange, yellow, red
             }
         }
-        if (SwapSprite(u, kDesertDecoSwaps)) {
+        if (SwapScenerySprite(u, kDesertDecoSwaps)) {
             kzl::CallScript(u, kzl_Script_SetLayerId, -32);
             u.SetVar(builtin_var::image_xscale, 1);
             u.SetVar(builtin_var::image_yscale, 1);
         }
     });
-    TintAll(s, objects::ObjPond, BiomeRgb(220, 180, 10), kName);
+    TintEvery(s, objects::ObjPond, BiomeRgb(220, 180, 10), kName);
 }

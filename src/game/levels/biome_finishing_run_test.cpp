@@ -96,9 +96,9 @@ protected:
 
 TEST_F(BiomeFinishingRun, TheArcticPassAndOtherPhasesLeaveTheBoardAsItIs) {
     const std::vector<int32_t> ids = {
-        Place(objects::ObjBlock32X32, 139),   Place(objects::ObjTreeTrunk32X32),     Place(objects::ObjTreeTop128X128Farm),
-        Place(objects::ObjTreeTop128X128),    Place(objects::ObjPond),               Place(objects::ObjDecoButterfly),
-        Place(objects::ObjDecoInsects),       Place(objects::ObjVegiFlower),         Place(objects::ObjGrizzly),
+        Place(objects::ObjBlock32X32, 139), Place(objects::ObjTreeTrunk32X32), Place(objects::ObjTreeTop128X128Farm),
+        Place(objects::ObjTreeTop128X128),  Place(objects::ObjPond),           Place(objects::ObjDecoButterfly),
+        Place(objects::ObjDecoInsects),     Place(objects::ObjVegiFlower),     Place(objects::ObjGrizzly),
     };
     std::vector<Look> before;
     for (int32_t id : ids) before.push_back(LookOf(id));

@@ -93,9 +93,9 @@ Value FarmWeather(kzl::Scope& s) {
     return kind;
 }
 
-Value SnowWeather(kzl::Scope&) { return kSnowWeather; }
+Value ArcticWeather(kzl::Scope&) { return kSnowWeather; }
 Value CaveWeather(kzl::Scope&) { return 6; }
-Value HeatWeather(kzl::Scope&) { return 7; }
+Value VolcanoAndDesertWeather(kzl::Scope&) { return 7; }
 
 // The delay counts from the end of the event scheduled before; each of the two is moved by up to its percentage.
 struct BiomeWeather {
@@ -118,7 +118,7 @@ constexpr BiomeWriter kGreenForestWriter = {
     {GreenForestWeather, 240, 50, 90, 25}, BiomeFinish_GreenForest};
 constexpr BiomeWriter kArcticWriter = {
     "kzl_Script_Lev_ForestArctic_Tiles", 0.15, 1, 0.25, false, ArcticBackgrounds,
-    {SnowWeather, 45, 50, 60, 25}, nullptr};
+    {ArcticWeather, 45, 50, 60, 25}, nullptr};
 constexpr BiomeWriter kFarmWriter = {
     "kzl_Script_Lev_ForestFarm_Tiles", 0.15, 0.9, 0.5, true, FarmBackgrounds,
     {FarmWeather, 90, 60, 120, 25}, BiomeFinish_Farm};
@@ -127,17 +127,17 @@ constexpr BiomeWriter kCaveWriter = {
     {CaveWeather, 45, 50, 60, 25}, BiomeFinish_Cave};
 constexpr BiomeWriter kVolcanoWriter = {
     "kzl_Script_Lev_Volcano_Tiles", 0.15, 1, 0.65, false, VolcanoBackgrounds,
-    {HeatWeather, 45, 50, 60, 25}, BiomeFinish_Volcano};
+    {VolcanoAndDesertWeather, 45, 50, 60, 25}, BiomeFinish_Volcano};
 constexpr BiomeWriter kSwampWriter = {
     "kzl_Script_Lev_Swamp_Tiles", 0.15, 1, 0.25, false, SwampBackgrounds,
     {nullptr, 0, 0, 0, 0}, BiomeFinish_Swamp};
 constexpr BiomeWriter kDesertWriter = {
     "kzl_Script_Lev_Desert_Tiles", 0.15, 1, 0.75, false, DesertBackgrounds,
-    {HeatWeather, 15, 30, 60, 25}, BiomeFinish_Desert};
+    {VolcanoAndDesertWeather, 15, 30, 60, 25}, BiomeFinish_Desert};
 
 // Phase 1, in the order the later steps depend on: the units created after it take over the rates and stand on
 // its stage, and the chunk rooms are copied within that stage.
-void PrepareLevel(kzl::Scope& s, const BiomeWriter& writer) {
+void PrepareBiomeLevel(kzl::Scope& s, const BiomeWriter& writer) {
     s.Global(var::HealthGainRate) = writer.healthGainRate;
     s.Global(var::FoodLossRate) = writer.foodLossRate;
     s.Global(var::HydrationLossRate) = writer.hydrationLossRate;
@@ -175,7 +175,7 @@ TaggedValue& RunBiomeWriter(CInstance* self, CInstance* other, TaggedValue& resu
     kzl::Scope s(self, other, writer.name);
     const Value phase = Argument(argc, args, 0);
     if (phase == kPreparationPhase) {
-        PrepareLevel(s, writer);
+        PrepareBiomeLevel(s, writer);
     } else if (phase == kFinishingPhase && writer.finish != nullptr) {
         writer.finish(s);
     }
