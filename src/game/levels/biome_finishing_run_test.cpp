@@ -282,8 +282,7 @@ TEST_F(BiomeFinishingRun, TheSwampRemovesInsectsAndButterfliesAndReskinsTheRest)
     EXPECT_EQ(Member(flower, var::_ShadowScale), 0.1);
 }
 
-// The level's one percentage decides every butterfly's colour; tree tops, the farm's too, become the desert's at
-// full size on layer -32.
+// The level's one percentage decides every butterfly's band: black, a bright colour of each one's own, or its own.
 TEST_F(BiomeFinishingRun, DesertButterfliesFollowTheLevelsPercentage) {
     const std::set<double> bright = {4235519, 65535, 255};
     const struct {
@@ -306,6 +305,7 @@ TEST_F(BiomeFinishingRun, DesertButterfliesFollowTheLevelsPercentage) {
     }
 }
 
+// Tree tops, the farm's too, become the desert's at full size on layer -32; a sprite the table does not list stays.
 TEST_F(BiomeFinishingRun, TheDesertReskinsTreeTopsBlocksFlowersAndPonds) {
     const int32_t farmTop = Place(objects::ObjTreeTop128X128Farm);
     const int32_t greenTop = Place(objects::ObjTreeTop128X128, 144);
