@@ -6,6 +6,7 @@
 #include "game/levels/abstract_unit_types.h"
 #include "game/levels/active_region.h"
 #include "game/levels/biome_settings.h"
+#include "game/levels/biome_writers.h"
 #include "game/levels/block_merge.h"
 #include "game/levels/board_grid.h"
 #include "game/levels/chunk_capture.h"
@@ -70,7 +71,14 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_AssignLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
-        // The units writers.
+        // The biome writers and the units writers.
+        SCRIPT_ROW(kzl_Script_Lev_ForestGreen_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_ForestArctic_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Cave_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Volcano_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Swamp_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Desert_Tiles),
         SCRIPT_ROW(kzl_Script_Lev_Forest_Units),
         SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Units),
         SCRIPT_ROW(kzl_Script_Lev_Scenarios),
