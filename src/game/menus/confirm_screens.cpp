@@ -19,7 +19,6 @@ using kzl::Value;
 namespace {
 
 constexpr int kConfirmLayer = -100000;
-constexpr int kConfirmLabelFont = 1;
 constexpr int kConfirmColumnX = 58;
 constexpr int kConfirmRowStep = 110;
 constexpr int kConfirmLabelDown = 14;
@@ -68,9 +67,7 @@ void AddChoice(kzl::Scope& w, const char* name, const ConfirmChoice& choice, int
     const int y = layout.firstRowY + kConfirmRowStep * row;
     kzl::CallScript(w, kzl_Script_lightui_create_icon_button, kConfirmColumnX, y, sprites::spr_255_icon_button_sheet,
                     choice.frame, choice.id, scripts::RoomConfirmButtonCallback);
-    const Value label = kzl::CallScript(w, kzl_Script_lightui_create_label, kConfirmColumnX + layout.labelRight,
-                                        y + kConfirmLabelDown, w.Global(choice.text), kConfirmLabelFont);
-    WithEach(w, label, name, [&](kzl::Scope& l) { kzl::CallScript(l, kzl_Script_lightui_set_font_color, colour); });
+    AddScreenLabel(w, name, kConfirmColumnX + layout.labelRight, y + kConfirmLabelDown, w.Global(choice.text), colour);
 }
 
 void BuildConfirmWindow(kzl::Scope& s, const char* name, const ConfirmWindow& layout, const Value& caption) {

@@ -27,7 +27,6 @@ constexpr int kHelpBoxShorter = 170;
 constexpr int kHelpScrollStep = 20;
 constexpr int kHelpLineX = 8;
 constexpr int kHelpLineHeight = 36;
-constexpr int kHelpLineFont = 1;
 constexpr int kHelpLinksX = 120;
 constexpr int kHelpLinksY = 478;
 constexpr int kHelpLinksStep = 200;
@@ -46,10 +45,7 @@ void AddHelpLines(kzl::Scope& box, const char* name) {
         }
         const Value line = kzl::Element(lines, i);
         if (fn::is_string(box, line)) {
-            const Value label = kzl::CallScript(box, kzl_Script_lightui_create_label, kHelpLineX,
-                                                row * kHelpLineHeight, line, kHelpLineFont);
-            WithEach(box, label, name,
-                     [&](kzl::Scope& l) { kzl::CallScript(l, kzl_Script_lightui_set_font_color, colour); });
+            AddScreenLabel(box, name, kHelpLineX, row * kHelpLineHeight, line, colour);
         }
         ++row;
     }

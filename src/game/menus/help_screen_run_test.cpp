@@ -10,6 +10,7 @@
 
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "game/game_variables.h"
 #include "game/menus/testing/menu_script_run.h"
 #include "game/testing/room_instances.h"

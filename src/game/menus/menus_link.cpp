@@ -6,8 +6,10 @@
 #include "game/menus/help_screen.h"
 #include "game/menus/level_screen.h"
 #include "game/menus/option_callbacks.h"
+#include "game/menus/options_screen.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
+#include "game/menus/scores_screen.h"
 #include "game/menus/start_screen.h"
 #include "game/menus/title_screen.h"
 #include "game/menus/web_links.h"
@@ -64,6 +66,14 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomLevels_PreCreate_0),
         CODE_ROW(kzl_Object_ObjRoomLevels_Create_0),
         CODE_ROW(kzl_Object_ObjRoomLevels_Step_0),
+        // The options screen (options_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomOptions_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomOptions_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomOptions_Step_0),
+        // The high-score screen (scores_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomScores_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomScores_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomScores_Step_0),
     };
     return kRows;
 }
