@@ -1,10 +1,15 @@
 // The menus area's rows of the game's link: each compiled function beside the code record it answers.
 #include "game/link_rows.h"
 
+#include "game/menus/confirm_screens.h"
 #include "game/menus/game_menu_callbacks.h"
+#include "game/menus/help_screen.h"
+#include "game/menus/level_screen.h"
 #include "game/menus/option_callbacks.h"
+#include "game/menus/options_screen.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
+#include "game/menus/scores_screen.h"
 #include "game/menus/start_screen.h"
 #include "game/menus/title_screen.h"
 #include "game/menus/web_links.h"
@@ -46,6 +51,29 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomTitle_Alarm_0),
         CODE_ROW(kzl_Object_ObjRoomTitle_Step_0),
         CODE_ROW(kzl_Object_ObjRoomTitle_Draw_0),
+        // The confirmation screens (confirm_screens.h).
+        CODE_ROW(kzl_Object_ObjRoomConfirmDelete_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomConfirmDelete_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomConfirmDelete_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomConfirmExit_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomConfirmExit_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomConfirmExit_Step_0),
+        // The help screen (help_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomHelp_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomHelp_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomHelp_Step_0),
+        // The level-selection screen (level_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomLevels_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomLevels_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomLevels_Step_0),
+        // The options screen (options_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomOptions_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomOptions_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomOptions_Step_0),
+        // The high-score screen (scores_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomScores_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomScores_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomScores_Step_0),
     };
     return kRows;
 }

@@ -1,18 +1,28 @@
 // For tests of the menu screens' scripts in the game run headless: the game started in its first room, scripts
-// called as its main controller, the room change a call requested taken back (so the run stays where it is), and
-// the log lines written since a mark.
+// called as its main controller, the room change a call requested taken back (so the run stays where it is), a
+// screen's room entered, clicks sent to the window as the platform would send them, the configuration file's place
+// and the log lines written since a mark.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_variables.h"
+#include "game/menus/room_navigation.h"
+#include "game/testing/pushed_input.h"
+#include "game/testing/room_instances.h"
 #include "game/testing/started_game.h"
 #include "world/event_dispatch.h"
+#include "game_asset_indices.h"
+#include "world/run_state.h"
 
 namespace game_testing {
 
@@ -25,9 +35,17 @@ protected:
         ASSERT_EQ(pendingRoomCode, kNoRoomRequested);
     }
 
+    // The main controller as it is now: a room change can give the persistent instance a new record.
+    CInstance* Controller() {
+        const std::vector<CInstance*> controllers = InstancesOf(objects::ObjMain);
+        if (controllers.size() == 1) controller = controllers[0];
+        return controller;
+    }
+
     template <typename... A>
     kzl::Value Call(CompiledScript script, const A&... args) {
-        kzl::Scope s(controller, controller, "test");
+        CInstance* self = Controller();
+        kzl::Scope s(self, self, "test");
         return kzl::CallScript(s, script, args...);
     }
 
@@ -36,6 +54,53 @@ protected:
         const int32_t room = pendingRoomCode;
         pendingRoomCode = kNoRoomRequested;
         return room;
+    }
+
+    // Requests the room and runs frames until the run is in it.
+    void Enter(int32_t room) {
+        Call(kzl_Script_RoomGoto, room);
+        for (int frame = 0; frame < 5 && run::currentRoomIndex != room; ++frame) harness->RunFrames(1);
+        ASSERT_EQ(run::currentRoomIndex, room) << harness->ConsoleLog();
+    }
+
+    // Enters the room, holds the key down until the run leaves it (at most a few frames) and lets go; answers the
+    // room the run went to (the same room when it stayed).
+    int32_t LeaveWithKey(int32_t room, SDL_Keycode key) {
+        Enter(room);
+        PushKey(true, key);
+        for (int frame = 0; frame < 6 && run::currentRoomIndex == room; ++frame) harness->RunFrames(1);
+        const int32_t reached = run::currentRoomIndex;
+        PushKey(false, key);
+        harness->RunFrames(2);
+        return reached;
+    }
+
+    // A left click at window point (x, y): the pointer there first, then the button down and up, each followed by
+    // two frames. With a mouse the click acts in the step of the press.
+    void ClickAt(int x, int y) {
+        PushPointerTo(x, y);
+        harness->RunFrames(2);
+        PushButton(true, x, y);
+        harness->RunFrames(2);
+        PushButton(false, x, y);
+        harness->RunFrames(2);
+    }
+
+    // The configuration file in the save area, which the game made when it started.
+    std::filesystem::path ConfigPath() const {
+        const std::string name = Global(var::CfgFile).Text();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Folder())) {
+            if (entry.path().filename() == name) return entry.path();
+        }
+        ADD_FAILURE() << "no configuration file";
+        return {};
+    }
+    void WriteConfig(const std::string& text) const { std::ofstream(ConfigPath(), std::ios::binary) << text; }
+    std::string ReadConfig() const {
+        std::ifstream file(ConfigPath(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
 
     size_t LogMark() const { return harness->ConsoleLog().size(); }
