@@ -19,6 +19,7 @@
 #include "game/levels/level_powerups.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/pointer_cursor.h"
+#include "game/levels/powerup_distribution.h"
 #include "game/levels/unit_placer.h"
 #include "game/levels/unit_validation.h"
 
@@ -62,6 +63,7 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ExecuteGameEvent),
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_AssignLevelPowerups),
+        SCRIPT_ROW(kzl_Script_AddLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
