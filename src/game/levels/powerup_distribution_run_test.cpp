@@ -1,19 +1,18 @@
-// The power-up distribution in the game room of the game's own data file, run headless: a fox as the player's
-// animal, a level of 16 sections of 1024 px on the stage from 160 to 480, and power-ups placed through the real
-// unit placer, section by section, within the level's maxima.
+// The power-up distribution in the game room of the game's own data file, run headless on the placer's test level
+// (16 sections, a fox as the player's animal): power-ups placed through the real unit placer, section by section,
+// within the level's maxima.
 #include "game/levels/powerup_distribution.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/testing/placer_level.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scripted_draws.h"
 #include "game/testing/species_room.h"
@@ -26,7 +25,6 @@ using game_testing::InstancesOf;
 using game_testing::UnitVar;
 using kzl::Value;
 
-constexpr double kSections = 16;
 constexpr double kHealth = 46, kWater = 47, kSpeed = 48;
 
 constexpr var::Slot kMaxima[] = {
@@ -35,26 +33,13 @@ constexpr var::Slot kMaxima[] = {
     var::LevelPowerupMaxVenom,  var::LevelPowerupMaxSupreme,
 };
 
-class PowerupDistributionRun : public game_testing::SpeciesRoomTest {
+class PowerupDistributionRun : public game_testing::PlacerLevelTest {
 protected:
     void SetUp() override {
-        SpeciesRoomTest::SetUp();
+        PlacerLevelTest::SetUp();
         if (HasFatalFailure()) return;
         SetLevel(game_testing::biome::kGreenForest, 10);
         SetGlobal(var::LevelSubBiom, 0);
-        const std::pair<var::Slot, Value> level[] = {
-            {var::ViewWidth, 1024},      {var::StageTop, 160},         {var::StageBottom, 480},
-            {var::LevelMaxSections, kSections}, {var::LevelShadowScale, 1}, {var::LevelCatFilter, 0},
-            {var::IsGameTrainMode, 0},
-        };
-        for (const auto& [slot, value] : level) SetGlobal(slot, value);
-        Value chunkRooms;
-        for (int section = 0; section < kSections; ++section) kzl::SetElement(chunkRooms, section, rooms::RoomGame);
-        SetGlobal(var::LevelChunkNameArr, chunkRooms);
-        Seed(17);
-        player = CreatePlayers(objects::ObjFox, unit::kAnyLook);
-        ASSERT_NE(player, nullptr);
-        game_testing::MakePlayersAnimal(player);
         kzl::Slot(player, var::_Cat) = 0.0;
         Maxima(20);
     }
@@ -79,8 +64,6 @@ protected:
         return placed;
     }
     static std::vector<CInstance*> Powerups() { return InstancesOf(objects::ObjPowerup); }
-
-    CInstance* player = nullptr;
 };
 
 // Each band of the level's percentage has its four fractions of the last section index (15), rounded half to even.
