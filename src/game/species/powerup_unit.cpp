@@ -103,9 +103,6 @@ void kzl_Object_ObjPowerup_Create_0(CInstance* self, CInstance* other) {
                     last, first, last, kzl::Div(s.Var(builtin_var::room_speed), 2), kPowerupShadowScale);
     AddPowerupKinds(s);
     s.Self(var::_Spec) = kzl::CallScript(s, kzl_Script_GetStandardSpec);
-    s.Self(var::_PowerupIndex) = Value::Int64(0);
-    s.Self(var::_PowerupDuration) = 0;
-    s.Self(var::_PowerupColor) = kPowerupNoColour;
     const PowerupKind& kind = ChoosePowerupKind(s);
     s.Self(var::_Tag) = kind.tag;
     s.Self(var::_PowerupIndex) = Value::Int64(kind.index);
