@@ -25,6 +25,7 @@
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/player_placement.h"
 #include "game/levels/pointer_cursor.h"
+#include "game/levels/powerup_distribution.h"
 #include "game/levels/unit_placer.h"
 #include "game/levels/unit_validation.h"
 
@@ -70,6 +71,7 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ExecuteGameEvent),
         SCRIPT_ROW(kzl_Script_ResetLevelPowerups),
         SCRIPT_ROW(kzl_Script_AssignLevelPowerups),
+        SCRIPT_ROW(kzl_Script_AddLevelPowerups),
         SCRIPT_ROW(kzl_Script_CleanupLevel),
         // The biome writers and the units writers.
         SCRIPT_ROW(kzl_Script_Lev_ForestGreen_Tiles),

@@ -19,8 +19,9 @@
 #include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/levels/placement_area.h"
-#include "game/testing/level_board.h"
+#include "game/testing/placer_level.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/species_room.h"
 #include "game/testing/tapped_builtin.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/with_each.h"
@@ -33,17 +34,32 @@ using game_testing::SpeciesRoomLines;
 using game_testing::UnitVar;
 using kzl::Value;
 
-constexpr double kSections = game_testing::kBoardSections;
+constexpr double kSections = game_testing::kPlacerLevelSections;
 constexpr double kLastSection = kSections - 1;
-constexpr double kStageTop = game_testing::kBoardStageTop;
-constexpr double kStageBottom = game_testing::kBoardStageBottom;
+constexpr double kStageTop = game_testing::kPlacerLevelStageTop;
+constexpr double kStageBottom = game_testing::kPlacerLevelStageBottom;
 constexpr double kByCode = kByLocationCode;
 constexpr double kAnywhere = kWholeSectionLocation;
 constexpr int kStandard = unit::kAnyLook;
 constexpr int kOneKind = 225;
 
-class UnitPlacerRun : public game_testing::LevelBoardTest {
+class UnitPlacerRun : public game_testing::PlacerLevelTest {
 protected:
+    void SetUp() override {
+        PlacerLevelTest::SetUp();
+        if (HasFatalFailure()) return;
+        Kinds(var::_PredList, {objects::ObjWolf});
+        Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
+        Kinds(var::_PreyList, {objects::ObjDeer});
+        SpeciesRoomLines().clear();
+    }
+
+    void Kinds(var::Slot list, const std::vector<int>& kinds) {
+        kzl::Scope p(player, player, "test");
+        const Value held = p.Self(list);
+        fn::ds_list_clear(p, held);
+        for (int kind : kinds) fn::ds_list_add(p, held, kind);
+    }
     double Place(double object, double spec, double count, double section, double location, double fixedY = kByCode) {
         kzl::Scope s(controller, controller, "test");
         return kzl::CallScript(s, kzl_Script_AddLevelUnits, object, spec, count, section, location, fixedY).Real();
@@ -74,6 +90,16 @@ protected:
             looks.push_back(fn::ds_list_find_value(u, list, i).Real());
         }
         return looks;
+    }
+    // The units of the kinds now on the board, the player's animal left out.
+    std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
+        std::vector<CInstance*> found;
+        for (int kind : kinds) {
+            for (CInstance* unit : InstancesOf(kind)) {
+                if (unit != player) found.push_back(unit);
+            }
+        }
+        return found;
     }
 };
 

@@ -20,6 +20,7 @@
 #include "game/species/nesting_species.h"
 #include "game/species/plant_species.h"
 #include "game/species/pond_species.h"
+#include "game/species/powerup_unit.h"
 #include "game/species/reserve_block.h"
 #include "game/species/scenery_objects.h"
 #include "game/species/small_prey_species.h"
@@ -43,6 +44,10 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjExitPort_Create_0),
         CODE_ROW(kzl_Object_ObjExitPort_Step_1),
         CODE_ROW(kzl_Object_ObjExitPort_Step_2),
+        // The power-up.
+        CODE_ROW(kzl_Object_ObjPowerup_Create_0),
+        CODE_ROW(kzl_Object_ObjPowerup_Step_1),
+        CODE_ROW(kzl_Object_ObjPowerup_Draw_0),
         // Every unit kind's PreCreate.
         CodeRow("kzl_Object_ObjBear_PreCreate_0", Species_PreCreate),
         CodeRow("kzl_Object_ObjBirdFlying_PreCreate_0", Species_PreCreate),
@@ -110,7 +115,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjSnake_Step_1),
         CODE_ROW(kzl_Object_ObjSnake_Other_10),
         // Stand-ins until the species are written (species_stand_ins.h).
-        CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
         // The grazers and the flying birds.
         CODE_ROW(kzl_Object_ObjBovini_Create_0),
