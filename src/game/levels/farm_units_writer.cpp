@@ -5,6 +5,7 @@
 #include "game/levels/abstract_unit_types.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/placement_area.h"
+#include "game/levels/powerup_distribution.h"
 #include "game/levels/units_writer_groups.h"
 #include "game/shell/game_log.h"
 #include "game/units/food_web.h"

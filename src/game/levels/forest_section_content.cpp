@@ -6,6 +6,7 @@
 #include "game/levels/forest_units_writer.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/placement_area.h"
+#include "game/levels/powerup_distribution.h"
 #include "game/levels/units_writer_groups.h"
 #include "game/species/level_biomes.h"
 #include "game/units/food_web.h"

@@ -86,7 +86,6 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_Lev_Scenarios),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
-        SCRIPT_ROW(kzl_Script_AddLevelPowerups),
         SCRIPT_ROW(kzl_Script_AddLevelExitPort),
         SCRIPT_ROW(kzl_Script_AddLevelEggs),
         SCRIPT_ROW(kzl_Script_AddLevelNests),

@@ -7,11 +7,6 @@ TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValu
     return kzl::Return(result, 0);
 }
 
-TaggedValue& kzl_Script_AddLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_AddLevelPowerups");
-    return kzl::Return(result, 0);
-}
-
 TaggedValue& kzl_Script_AddLevelExitPort(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_AddLevelExitPort");
     return kzl::Return(result, 0);

@@ -9,10 +9,6 @@
 TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                    TaggedValue** args);
 
-// AddLevelPowerups(section, tries, mode): the section's power-ups. Places none.
-TaggedValue& kzl_Script_AddLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                         TaggedValue** args);
-
 // AddLevelExitPort(section): the level's exit. Places none.
 TaggedValue& kzl_Script_AddLevelExitPort(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                          TaggedValue** args);

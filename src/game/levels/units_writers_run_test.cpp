@@ -3,6 +3,7 @@
 // the groups the prey, competitor and predator rolls place.
 #include "game/levels/farm_units_writer.h"
 #include "game/levels/forest_units_writer.h"
+#include "game/levels/level_powerups.h"
 #include "game/levels/level_scenarios.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,9 @@ protected:
         Kinds(var::_PredList, {objects::ObjWolf});
         Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
         Kinds(var::_PreyList, {objects::ObjDeer});
+        // The level's power-up maxima start at 0, as section 0 leaves them before drawing its own.
+        kzl::Scope s(controller, controller, "test");
+        kzl::CallScript(s, kzl_Script_ResetLevelPowerups);
         SpeciesRoomLines().clear();
     }
     // The player's food-web list holds these kinds.
