@@ -27,7 +27,6 @@ constexpr int kExtraNestBelow = 20;
 constexpr int kSmallPreyNestBelow = 50;
 constexpr int kSingleSwarmChance = 80;
 constexpr double kSwarmLocation = 13;
-constexpr double kNoNestObject = -4;
 // The location codes of a pack's units, in order.
 constexpr double kPackPattern[] = {4, 6, 13, 5, 7, 8, 4, 6, 13, 7};
 constexpr double kLargestPack = sizeof(kPackPattern) / sizeof(kPackPattern[0]);
@@ -58,7 +57,7 @@ std::optional<Value> MissingSpecialEgg(kzl::Scope& s) {
 // The nest object the player's animal names; none without a player's animal.
 Value PlayersNestObject(kzl::Scope& s) {
     const Value player = s.Global(var::PlayerInst);
-    return fn::instance_exists(s, player) ? kzl::Member(player, var::_NestObjectType) : Value(kNoNestObject);
+    return fn::instance_exists(s, player) ? kzl::Member(player, var::_NestObjectType) : Value(unit::kNoone);
 }
 
 }  // namespace
@@ -88,7 +87,7 @@ TaggedValue& kzl_Script_AddLevelNests(CInstance* self, CInstance* other, TaggedV
     const Value r = fn::irandom_range(s, 1, 100);
     Value placed = 0;
     const Value nest = PlayersNestObject(s);
-    if (nest != kNoNestObject && section > 0 && r < kPlayersNestBelow &&
+    if (section > 0 && r < kPlayersNestBelow &&
         (nest == objects::ObjDecoNestSnake || nest == objects::ObjDecoNestRabbit)) {
         s.Self(var::rndLoc) = fn::choose(s, 12, 1);
         placed = PlaceInSection(s, nest, unit::kAnyLook, 1, section, s.Self(var::rndLoc));

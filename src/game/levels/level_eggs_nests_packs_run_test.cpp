@@ -94,7 +94,6 @@ TEST_F(LevelEggsNestsPacksRun, SpecialEggsAreTheKindTheLevelLacks) {
 // The same section draw (r) and the player's nest give the nests of the table: never the player's own nest in the
 // first section, a small prey's nest after it on a low draw, insect swarms at code 13 on a high one.
 TEST_F(LevelEggsNestsPacksRun, NestsFollowThePlayersKindAndTheDraw) {
-    constexpr int kNone = -4;
     const struct {
         double r;
         double section;
@@ -107,9 +106,9 @@ TEST_F(LevelEggsNestsPacksRun, NestsFollowThePlayersKindAndTheDraw) {
         {64, 2, objects::ObjDecoNestRabbit, {objects::ObjDecoNestRabbit}},
         {65, 2, objects::ObjDecoNestRabbit, {objects::ObjDecoInsects}},
         {40, 0, objects::ObjDecoNestRabbit, {objects::ObjDecoNestSmallPrey}},
-        {49, 3, kNone, {objects::ObjDecoNestSmallPrey}},
-        {50, 3, kNone, {objects::ObjDecoInsects}},
-        {100, 3, kNone, {objects::ObjDecoInsects}},
+        {49, 3, unit::kNoone, {objects::ObjDecoNestSmallPrey}},
+        {50, 3, unit::kNoone, {objects::ObjDecoInsects}},
+        {100, 3, unit::kNoone, {objects::ObjDecoInsects}},
         // A nest object the player's kind cannot bring is no nest of its own.
         {30, 2, objects::ObjDecoNestSmallPrey, {objects::ObjDecoNestSmallPrey}},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,14 +95,15 @@ TEST_F(LevelExitPortRun, AsksForEggsOnlyWhileTheLevelHasNone) {
     const double eggsFilteredOut = -0x2000;  // eggs are kept in corrals
     SetGlobal(var::LevelCatFilter, eggsFilteredOut);
     ScriptDraws();
-    const auto eggAsks = [] {
-        int asks = 0;
-        for (const std::vector<double>& call : Draws().chooseCalls) asks += call == std::vector<double>{0, 1};
-        return asks;
+    // The draws of each pass: how many special eggs, then where the random one goes.
+    const auto drawsOf = [](const std::vector<double>& args) {
+        return std::count(Draws().chooseCalls.begin(), Draws().chooseCalls.end(), args);
     };
+    const auto eggAsks = [&] { return drawsOf({0, 1}); };
     Run(kzl_Script_AddLevelExitPort, kSection);
     EXPECT_TRUE(Units({objects::ObjEgg}).empty());
     EXPECT_EQ(eggAsks(), 10);
+    EXPECT_EQ(drawsOf({14, 7, 13, 9}), 10);
 
     SetGlobal(var::LevelCatFilter, 0);
     Draws().chooseCalls.clear();

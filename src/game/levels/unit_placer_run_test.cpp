@@ -19,6 +19,7 @@
 #include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/levels/placement_area.h"
+#include "game/testing/placer_level.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/species_room.h"
 #include "game/testing/tapped_builtin.h"
@@ -33,34 +34,17 @@ using game_testing::SpeciesRoomLines;
 using game_testing::UnitVar;
 using kzl::Value;
 
-constexpr double kSections = 16;
-constexpr double kLastSection = kSections - 1;
-constexpr double kStageTop = 160;
-constexpr double kStageBottom = 480;
+constexpr double kLastSection = game_testing::PlacerLevelTest::kSections - 1;
 constexpr double kByCode = kByLocationCode;
 constexpr double kAnywhere = kWholeSectionLocation;
 constexpr int kStandard = unit::kAnyLook;
 constexpr int kOneKind = 225;
 
-class UnitPlacerRun : public game_testing::SpeciesRoomTest {
+class UnitPlacerRun : public game_testing::PlacerLevelTest {
 protected:
     void SetUp() override {
-        SpeciesRoomTest::SetUp();
+        PlacerLevelTest::SetUp();
         if (HasFatalFailure()) return;
-        SetLevel(game_testing::biome::kGreenForest, 50);
-        const std::pair<var::Slot, Value> level[] = {
-            {var::ViewWidth, 1024},      {var::StageTop, kStageTop},   {var::StageBottom, kStageBottom},
-            {var::LevelMaxSections, kSections}, {var::LevelShadowScale, 1}, {var::LevelCatFilter, 0},
-            {var::IsGameTrainMode, 0},
-        };
-        for (const auto& [slot, value] : level) SetGlobal(slot, value);
-        Value chunkRooms;
-        for (int section = 0; section < kSections; ++section) kzl::SetElement(chunkRooms, section, rooms::RoomGame);
-        SetGlobal(var::LevelChunkNameArr, chunkRooms);
-        Seed(11);
-        player = CreatePlayers(objects::ObjFox, kStandard);
-        ASSERT_NE(player, nullptr);
-        game_testing::MakePlayersAnimal(player);
         Kinds(var::_PredList, {objects::ObjWolf});
         Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
         Kinds(var::_PreyList, {objects::ObjDeer});
@@ -83,14 +67,6 @@ protected:
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
     }
-    // The units of the kinds taken away, the player's animal left.
-    void RemoveAll(std::initializer_list<int> kinds) const {
-        for (int kind : kinds) {
-            for (CInstance* unit : InstancesOf(kind)) {
-                if (unit != player) game_testing::DestroyUnit(unit);
-            }
-        }
-    }
     static double Builtin(CInstance* unit, const VariableRecord& v) {
         return kzl::Scope(unit, unit, "test").Var(v).Real();
     }
@@ -104,18 +80,6 @@ protected:
         }
         return looks;
     }
-    // The units of the kinds now on the board, the player's animal left out.
-    std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
-        std::vector<CInstance*> found;
-        for (int kind : kinds) {
-            for (CInstance* unit : InstancesOf(kind)) {
-                if (unit != player) found.push_back(unit);
-            }
-        }
-        return found;
-    }
-
-    CInstance* player = nullptr;
 };
 
 TEST_F(UnitPlacerRun, CountsAreRoundedAndBadRequestsPlaceNothing) {

@@ -28,12 +28,13 @@
 namespace game_testing {
 
 class PlacerLevelTest : public SpeciesRoomTest {
-protected:
+public:
     static constexpr double kSections = 16;
     static constexpr double kSectionWidth = 1024;
     static constexpr double kStageTop = 160;
     static constexpr double kStageBottom = 480;
 
+protected:
     void SetUp() override {
         SpeciesRoomTest::SetUp();
         if (HasFatalFailure()) return;
