@@ -112,12 +112,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         // Stand-ins until the species are written (species_stand_ins.h).
         CodeRow("kzl_Object_ObjPowerup_Create_0", StandIn_UnitKindCreate),
         CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
-        CodeRow("kzl_Object_ObjDecoButterfly_Create_0", StandIn_DecorationCreate),
-        CodeRow("kzl_Object_ObjDecoGnats_Create_0", StandIn_DecorationCreate),
-        CodeRow("kzl_Object_ObjDecoInsects_Create_0", StandIn_DecorationCreate),
-        CodeRow("kzl_Object_ObjDecoNestRabbit_Create_0", StandIn_DecorationCreate),
-        CodeRow("kzl_Object_ObjDecoNestSmallPrey_Create_0", StandIn_DecorationCreate),
-        CodeRow("kzl_Object_ObjDecoNestSnake_Create_0", StandIn_DecorationCreate),
         // The grazers and the flying birds.
         CODE_ROW(kzl_Object_ObjBovini_Create_0),
         CODE_ROW(kzl_Object_ObjBovini_Other_10),

@@ -2,17 +2,10 @@
 
 #include "core/game_code.h"
 #include "game/game_builtins.h"
-#include "game/game_variables.h"
 #include "game/units/unit_creation.h"
 
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "StandIn_UnitKindCreate");
     fn::event_inherited(s);
     kzl::CallScript(s, kzl_Script_PostProcessUnit);
-}
-
-void StandIn_DecorationCreate(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "StandIn_DecorationCreate");
-    fn::event_inherited(s);
-    fn::ds_list_add(s, s.Self(var::_SpecList), s.Var(builtin_var::sprite_index));
 }

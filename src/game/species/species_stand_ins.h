@@ -7,7 +7,3 @@
 // own. The parents' Create gives the unit's lists and defaults, and the closing post-processing makes its survey
 // grid and takes its kind's predators from the catalogue; the object's own sprite stays.
 void StandIn_UnitKindCreate(CInstance* self, CInstance* other);
-
-// The Create event of the decoration creatures and nests the level places: the parents' Create, and the object's
-// own sprite as the one look of its list, so that the unit placer takes the decoration.
-void StandIn_DecorationCreate(CInstance* self, CInstance* other);
