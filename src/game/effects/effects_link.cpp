@@ -3,9 +3,12 @@
 
 #include "game/effects/bonus_pop_ups.h"
 #include "game/effects/breakable_burst.h"
+#include "game/effects/decoration_creatures.h"
+#include "game/effects/decoration_nests.h"
 #include "game/effects/sparkle.h"
 #include "game/effects/shadow_controller.h"
 #include "game/effects/target_markers.h"
+#include "game/species/species_events.h"
 
 std::span<const CompiledFunction> EffectsLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
@@ -21,6 +24,36 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Destroy_0),
         CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_Draw_0),
         CODE_ROW(kzl_Object_ObjAnimatedUnitTarget_PreCreate_0),
+        // The decoration creatures.
+        CODE_ROW(kzl_Object_ObjDecoButterfly_Create_0),
+        CODE_ROW(kzl_Object_ObjDecoButterfly_Step_1),
+        CODE_ROW(kzl_Object_ObjDecoButterfly_Step_0),
+        CODE_ROW(kzl_Object_ObjDecoButterfly_Draw_0),
+        CodeRow("kzl_Object_ObjDecoButterfly_PreCreate_0", Species_PreCreate),
+        CODE_ROW(kzl_Object_ObjDecoElev_Create_0),
+        CodeRow("kzl_Object_ObjDecoElev_PreCreate_0", Species_PreCreate),
+        CODE_ROW(kzl_Object_ObjDecoGnats_Create_0),
+        CODE_ROW(kzl_Object_ObjDecoGnats_Step_0),
+        CodeRow("kzl_Object_ObjDecoGnats_PreCreate_0", Species_PreCreate),
+        CODE_ROW(kzl_Object_ObjDecoInsects_Create_0),
+        CODE_ROW(kzl_Object_ObjDecoInsects_Step_0),
+        CODE_ROW(kzl_Object_ObjDecoInsects_Step_2),
+        CodeRow("kzl_Object_ObjDecoInsects_Draw_0", kzl_Object_ObjDecoButterfly_Draw_0),
+        CODE_ROW(kzl_Object_ObjDecoInsects_Alarm_0),
+        CodeRow("kzl_Object_ObjDecoInsects_PreCreate_0", Species_PreCreate),
+        // The decoration nests.
+        CODE_ROW(kzl_Object_ObjDecoNestMiniPrey_Create_0),
+        CODE_ROW(kzl_Object_ObjDecoNestMiniPrey_Step_1),
+        CodeRow("kzl_Object_ObjDecoNestMiniPrey_PreCreate_0", Species_PreCreate),
+        CODE_ROW(kzl_Object_ObjDecoNestRabbit_Create_0),
+        CodeRow("kzl_Object_ObjDecoNestRabbit_Step_1", kzl_Object_ObjDecoNestMiniPrey_Step_1),
+        CodeRow("kzl_Object_ObjDecoNestRabbit_PreCreate_0", Species_PreCreate),
+        CODE_ROW(kzl_Object_ObjDecoNestSmallPrey_Create_0),
+        CodeRow("kzl_Object_ObjDecoNestSmallPrey_Step_1", kzl_Object_ObjDecoNestMiniPrey_Step_1),
+        CodeRow("kzl_Object_ObjDecoNestSmallPrey_PreCreate_0", Species_PreCreate),
+        CODE_ROW(kzl_Object_ObjDecoNestSnake_Create_0),
+        CodeRow("kzl_Object_ObjDecoNestSnake_Step_1", kzl_Object_ObjDecoNestMiniPrey_Step_1),
+        CodeRow("kzl_Object_ObjDecoNestSnake_PreCreate_0", Species_PreCreate),
         // The bonus pop-ups.
         CODE_ROW(kzl_Object_ObjBonus_Create_0),
         CODE_ROW(kzl_Object_ObjBonus_Alarm_0),

@@ -19,7 +19,11 @@
 #include "game/levels/level_backgrounds.h"
 #include "game/levels/level_build_state.h"
 #include "game/levels/level_cleanup.h"
+#include "game/levels/level_eggs_nests_packs.h"
 #include "game/levels/level_events.h"
+#include "game/levels/level_exit_port.h"
+#include "game/levels/level_flying_units.h"
+#include "game/levels/level_plants_ponds.h"
 #include "game/levels/level_powerups.h"
 #include "game/levels/level_scenarios.h"
 #include "game/levels/levels_stand_ins.h"
@@ -64,6 +68,16 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_AddLevelUnits),
         SCRIPT_ROW(kzl_Script_AddLevelPlayer),
         SCRIPT_ROW(kzl_Script_AddAbstractType),
+        // The content placers over it.
+        SCRIPT_ROW(kzl_Script_AddLevelExitPort),
+        SCRIPT_ROW(kzl_Script_AddLevelEggs),
+        SCRIPT_ROW(kzl_Script_AddLevelNests),
+        SCRIPT_ROW(kzl_Script_AddLevelPack),
+        SCRIPT_ROW(kzl_Script_AddLevelPlants),
+        SCRIPT_ROW(kzl_Script_AddLevelPonds),
+        SCRIPT_ROW(kzl_Script_AddLevelFlyingBirds),
+        SCRIPT_ROW(kzl_Script_AddLevelButterflies),
+        SCRIPT_ROW(kzl_Script_script580),
         // The level's backgrounds, timed events, power-up maxima and clean-up.
         SCRIPT_ROW(kzl_Script_AddLevelBackground),
         SCRIPT_ROW(kzl_Script_ResetBackgrounds),
@@ -86,14 +100,6 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_Lev_Scenarios),
         // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_LevelSetup),
-        SCRIPT_ROW(kzl_Script_AddLevelExitPort),
-        SCRIPT_ROW(kzl_Script_AddLevelEggs),
-        SCRIPT_ROW(kzl_Script_AddLevelNests),
-        SCRIPT_ROW(kzl_Script_AddLevelPack),
-        SCRIPT_ROW(kzl_Script_AddLevelPlants),
-        SCRIPT_ROW(kzl_Script_AddLevelPonds),
-        SCRIPT_ROW(kzl_Script_AddLevelButterflies),
-        SCRIPT_ROW(kzl_Script_AddLevelFlyingBirds),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

@@ -34,10 +34,7 @@ using game_testing::SpeciesRoomLines;
 using game_testing::UnitVar;
 using kzl::Value;
 
-constexpr double kSections = game_testing::kPlacerLevelSections;
-constexpr double kLastSection = kSections - 1;
-constexpr double kStageTop = game_testing::kPlacerLevelStageTop;
-constexpr double kStageBottom = game_testing::kPlacerLevelStageBottom;
+constexpr double kLastSection = game_testing::PlacerLevelTest::kSections - 1;
 constexpr double kByCode = kByLocationCode;
 constexpr double kAnywhere = kWholeSectionLocation;
 constexpr int kStandard = unit::kAnyLook;
@@ -70,14 +67,6 @@ protected:
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
     }
-    // The units of the kinds taken away, the player's animal left.
-    void RemoveAll(std::initializer_list<int> kinds) const {
-        for (int kind : kinds) {
-            for (CInstance* unit : InstancesOf(kind)) {
-                if (unit != player) game_testing::DestroyUnit(unit);
-            }
-        }
-    }
     static double Builtin(CInstance* unit, const VariableRecord& v) {
         return kzl::Scope(unit, unit, "test").Var(v).Real();
     }
@@ -90,16 +79,6 @@ protected:
             looks.push_back(fn::ds_list_find_value(u, list, i).Real());
         }
         return looks;
-    }
-    // The units of the kinds now on the board, the player's animal left out.
-    std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
-        std::vector<CInstance*> found;
-        for (int kind : kinds) {
-            for (CInstance* unit : InstancesOf(kind)) {
-                if (unit != player) found.push_back(unit);
-            }
-        }
-        return found;
     }
 };
 

@@ -46,7 +46,7 @@ protected:
         PlacerLevelTest::SetUp();
         if (HasFatalFailure()) return;
         SetGlobal(var::StageLeft, 0);
-        SetGlobal(var::StageRight, game_testing::kPlacerLevelSections * 1024 - 32);
+        SetGlobal(var::StageRight, kSections * 1024 - 32);
         Kinds(var::_PredList, {objects::ObjWolf});
         Kinds(var::_EnemyList, {objects::ObjFox, objects::ObjBobcat});
         Kinds(var::_PreyList, {objects::ObjDeer});
@@ -62,16 +62,6 @@ protected:
         fn::ds_list_clear(p, held);
         for (int kind : kinds) fn::ds_list_add(p, held, kind);
     }
-    // The units of the kinds now on the board, the player's animal left out.
-    std::vector<CInstance*> Units(std::initializer_list<int> kinds) const {
-        std::vector<CInstance*> found;
-        for (int kind : kinds) {
-            for (CInstance* unit : game_testing::InstancesOf(kind)) {
-                if (unit != player) found.push_back(unit);
-            }
-        }
-        return found;
-    }
     void Write(int section, CompiledScript writer = kzl_Script_Lev_Forest_Units) {
         SetGlobal(var::LevelSection, section);
         kzl::Scope s(controller, controller, "test");
@@ -86,7 +76,7 @@ protected:
     // Every section planned alike, as if section 0 had drawn it.
     void PresetPlan(double prey, double competitors, double predators) {
         kzl::Scope s(controller, controller, "test");
-        for (int section = 0; section < game_testing::kPlacerLevelSections; ++section) {
+        for (int section = 0; section < kSections; ++section) {
             s.Self(var::_DistrPreyArr).SetElement(section, prey);
             s.Self(var::_DistrCompArr).SetElement(section, competitors);
             s.Self(var::_DistrPredArr).SetElement(section, predators);
@@ -118,7 +108,7 @@ TEST_F(UnitsWriterRun, SectionZeroAddsAFewPreyAndPlansNoPredators) {
                 EXPECT_EQ(plan[2].Real(), 0) << mode;
                 EXPECT_TRUE(Within(Global(var::LevelEnemyDenSection), {1, 14}));
                 kzl::Scope s(controller, controller, "test");
-                EXPECT_EQ(fn::array_length_1d(s, s.Self(var::_DistrPredArr)).Real(), game_testing::kPlacerLevelSections);
+                EXPECT_EQ(fn::array_length_1d(s, s.Self(var::_DistrPredArr)).Real(), kSections);
             }
         }
     }
