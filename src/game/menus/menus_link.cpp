@@ -2,6 +2,8 @@
 #include "game/link_rows.h"
 
 #include "game/menus/game_menu_callbacks.h"
+#include "game/menus/main_menu_events.h"
+#include "game/menus/main_menu_screen.h"
 #include "game/menus/option_callbacks.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
@@ -46,6 +48,13 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomTitle_Alarm_0),
         CODE_ROW(kzl_Object_ObjRoomTitle_Step_0),
         CODE_ROW(kzl_Object_ObjRoomTitle_Draw_0),
+        // The main menu (main_menu_screen.h, main_menu_events.h).
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Other_4),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Other_5),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Destroy_0),
     };
     return kRows;
 }

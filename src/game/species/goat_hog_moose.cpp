@@ -8,6 +8,7 @@
 #include "game/hud/diagnostics.h"
 #include "game/species/level_biomes.h"
 #include "game/species/record_steps.h"
+#include "game/units/behaviour_programme.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_creation.h"
