@@ -21,19 +21,19 @@ constexpr int kMainMenuAudioGroup = 5;
 constexpr int kMainMenuNoAnimal = 999999999;
 constexpr int kMainMenuEscapeKey = 27;
 
-void WriteConfiguration(kzl::Scope& s) { kzl::CallScript(s, kzl_Script_MainCfgUpdate, 1, 1); }
+void WriteMainMenuConfiguration(kzl::Scope& s) { kzl::CallScript(s, kzl_Script_MainCfgUpdate, 1, 1); }
 
 // The outgoing player's settings are stored, the new player's found or made and loaded, and the room starts again
 // to show them. A full player list refuses the new player: the current one stays, and the refused name is dropped
 // so that the next room start does not try it again.
 void SwitchPlayer(kzl::Scope& s) {
-    WriteConfiguration(s);
+    WriteMainMenuConfiguration(s);
     if (kzl::CallScript(s, kzl_Script_MainCfgReadUser, "", s.Global(var::NewPlayerName)) == 0) {
         s.Global(var::NewPlayerName) = s.Global(var::CfgPlayerName);
         return;
     }
     kzl::CallScript(s, kzl_Script_MainSetUserName, s.Global(var::NewPlayerName));
-    WriteConfiguration(s);
+    WriteMainMenuConfiguration(s);
     kzl::CallScript(s, kzl_Script_RoomGoto, s.Var(builtin_var::room));
 }
 
@@ -71,7 +71,7 @@ void kzl_Object_ObjRoomMainMenu_Other_4(CInstance* self, CInstance* other) {
     if (Value(s.Global(var::NewPlayerName)) == "") s.Global(var::NewPlayerName) = s.Global(var::CfgGuestName);
     // Names that differ only in letter case are the same player.
     if (fn::string_lower(s, s.Global(var::NewPlayerName)) == fn::string_lower(s, s.Global(var::CfgPlayerName))) {
-        WriteConfiguration(s);
+        WriteMainMenuConfiguration(s);
     } else if (Value(s.Global(var::CfgFileIO))) {
         SwitchPlayer(s);
     }
@@ -95,7 +95,7 @@ void kzl_Object_ObjRoomMainMenu_Step_0(CInstance* self, CInstance* other) {
 
 void kzl_Object_ObjRoomMainMenu_Other_5(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjRoomMainMenu_Other_5");
-    WriteConfiguration(s);
+    WriteMainMenuConfiguration(s);
 }
 
 void kzl_Object_ObjRoomMainMenu_Destroy_0(CInstance* self, CInstance* other) {

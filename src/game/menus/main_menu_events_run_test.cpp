@@ -16,6 +16,7 @@
 #include "game/game_variables.h"
 #include "game/menus/main_menu_events.h"
 #include "game/menus/testing/main_menu_run.h"
+#include "game/menus/testing/scripted_escape.h"
 #include "game/shell/config_file.h"
 #include "game/shell/player_names.h"
 #include "game/shell/player_settings.h"
@@ -55,8 +56,8 @@ protected:
         SetGlobal(var::NewPlayerName, player);
         TakeRequestedRoom();
     }
-    void RoomStart() { kzl_Object_ObjRoomMainMenu_Other_4(menu, menu); }
-    void Step() { kzl_Object_ObjRoomMainMenu_Step_0(menu, menu); }
+    void RoomStart() { kzl_Object_ObjRoomMainMenu_Other_4(screen, screen); }
+    void Step() { kzl_Object_ObjRoomMainMenu_Step_0(screen, screen); }
     CInstance* Animal(int animal) { return IconButton("DORUZU_SEL" + std::to_string(animal)); }
 };
 
@@ -128,10 +129,9 @@ TEST_F(MainMenuEvents, RoomStartLoadsTheMenuSoundsOnlyWhenTheyAreNotLoading) {
     EnterMainMenu("Bob");
     static double progress = 0;
     game_testing::ReplacedBuiltins groups;
-    groups.Replace("audio_group_load_progress",
-                   [](TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-                       Value_InitReal(&result, progress);
-                   });
+    groups.Replace("audio_group_load_progress", [](TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+        Value_InitReal(&result, progress);
+    });
     for (const double at : {0.0, 40.0, 100.0}) {
         progress = at;
         game_testing::BuiltinRecorder load{"audio_group_load"};
@@ -144,7 +144,7 @@ TEST_F(MainMenuEvents, RoomStartLoadsTheMenuSoundsOnlyWhenTheyAreNotLoading) {
 TEST_F(MainMenuEvents, RoomEndAlwaysWritesTheConfiguration) {
     EnterMainMenu("Bob");
     game_testing::BuiltinRecorder files({}, {"ini_write_string"});
-    kzl_Object_ObjRoomMainMenu_Other_5(menu, menu);
+    kzl_Object_ObjRoomMainMenu_Other_5(screen, screen);
     EXPECT_EQ(PlayersWritten(files.Calls()), std::vector<std::string>{"Bob"});
 }
 
@@ -215,22 +215,12 @@ TEST_F(MainMenuEvents, AfterAPressedAnimalTheStepVisitsNoMoreButtons) {
 
 class MainMenuInputs : public MainMenuEvents {
 protected:
-    void SetUp() override {
-        MainMenuEvents::SetUp();
-        escape.Replace("keyboard_check_pressed", [](TaggedValue& result, CInstance*, CInstance*, int,
-                                                    TaggedValue* args) {
-            Value_InitReal(&result, EscapePressed() && Value_GetReal(&args[0]) == 27 ? 1 : 0);
-        });
-    }
-    static bool& EscapePressed() {
-        static bool pressed = false;
-        return pressed;
-    }
-    game_testing::ReplacedBuiltins escape;
+    static bool& EscapePressed() { return game_testing::ScriptedEscape::Pressed(); }
 };
 
 TEST_F(MainMenuInputs, TheStartInputPlaysAndEscapeQuitsTheLaterWinning) {
     EnterMainMenu("Bob");
+    game_testing::ScriptedEscape escape;
     SetGlobal(var::MsgLog, 0);  // the moves are logged at trace level
     const struct {
         bool start;
@@ -257,13 +247,13 @@ TEST_F(MainMenuInputs, TheStartInputPlaysAndEscapeQuitsTheLaterWinning) {
         TakeRequestedRoom();
     }
     SetGlobal(var::UnivStart, 0);
-    EscapePressed() = false;
 }
 
 // Neither the guest name nor an empty one is a real name: the keyboard option goes on and the players screen is
 // asked for in every step, whatever the inputs.
 TEST_F(MainMenuInputs, APlayerWithoutARealNameIsSentToThePlayersScreen) {
     EnterMainMenu("Bob");
+    game_testing::ScriptedEscape escape;
     SetGlobal(var::UnivStart, 1);
     EscapePressed() = true;
     for (const Value& name : {Global(var::CfgGuestName), Value("")}) {
@@ -274,7 +264,6 @@ TEST_F(MainMenuInputs, APlayerWithoutARealNameIsSentToThePlayersScreen) {
         EXPECT_EQ(Global(var::CfgKeyboard).Real(), 1) << name.Text();
     }
     SetGlobal(var::UnivStart, 0);
-    EscapePressed() = false;
 }
 
 TEST_F(MainMenuEvents, DestroyingTheMenuTakesTheNameInputBoxes) {
@@ -282,7 +271,7 @@ TEST_F(MainMenuEvents, DestroyingTheMenuTakesTheNameInputBoxes) {
     game_testing::CreateInstance(controller, objects::ObjInputBoxNoSurface, 0, 0);
     game_testing::CreateInstance(controller, objects::ObjInputBoxNoSurface, 0, 40);
     ASSERT_EQ(game_testing::InstancesOf(objects::ObjInputBoxNoSurface).size(), 2u);
-    kzl::Scope s(menu, menu, "test");
+    kzl::Scope s(screen, screen, "test");
     fn::instance_destroy(s);
     EXPECT_TRUE(game_testing::InstancesOf(objects::ObjInputBoxNoSurface).empty());
 }

@@ -74,13 +74,13 @@ constexpr std::array<GridPlace, kMenuAnimals> AnimalGrid() {
 }
 constexpr std::array<GridPlace, kMenuAnimals> kAnimalGrid = AnimalGrid();
 
-void SetFontColour(kzl::Scope& s, const Value& widget, int red, int green, int blue) {
+void SetMainMenuFontColour(kzl::Scope& s, const Value& widget, int red, int green, int blue) {
     const Value colour = fn::make_colour_rgb(s, red, green, blue);
     WithEach(s, widget, kMainMenuCreate,
              [&](kzl::Scope& w) { kzl::CallScript(w, kzl_Script_lightui_set_font_color, colour); });
 }
 
-Value TextWidth(kzl::Scope& s, const Value& text) {
+Value MainMenuTextWidth(kzl::Scope& s, const Value& text) {
     return fn::string_width(s, fn::string_hash_to_newline(s, text));
 }
 
@@ -88,14 +88,14 @@ void CreatePlayerLine(kzl::Scope& w) {
     const Value welcome = Value(w.Global(var::CfgPlayerName)) == Value(w.Global(var::CfgGuestName))
                               ? Value("")
                               : Value(w.Global(var::TextMenuGamePlayerWelcome));
-    SetFontColour(w, kzl::CallScript(w, kzl_Script_lightui_create_label, kWelcomeX, kWelcomeY, welcome, kMainMenuFont),
-                  240, 240, 240);
+    SetMainMenuFontColour(
+        w, kzl::CallScript(w, kzl_Script_lightui_create_label, kWelcomeX, kWelcomeY, welcome, kMainMenuFont), 240, 240,
+        240);
     const Value name =
         Value("  ") + kzl::CallScript(w, kzl_Script_GetFormatUserName, w.Global(var::CfgPlayerName)) + Value("  ");
-    const Value button =
-        kzl::CallScript(w, kzl_Script_lightui_create_menu_button, kNameButtonX, kNameButtonY,
-                        TextWidth(w, name) + kNameButtonPadding, name, "ButtonNameChange",
-                        scripts::RoomOptionsButtonCallback);
+    const Value button = kzl::CallScript(w, kzl_Script_lightui_create_menu_button, kNameButtonX, kNameButtonY,
+                                         MainMenuTextWidth(w, name) + kNameButtonPadding, name, "ButtonNameChange",
+                                         scripts::RoomOptionsButtonCallback);
     const Value tooltip = w.Global(var::TextTooltipNameChange);
     WithEach(w, button, kMainMenuCreate, [&](kzl::Scope& b) { b.Self(var::_tooltipText) = tooltip; });
 }
@@ -119,11 +119,11 @@ void CreateNavigationRow(kzl::Scope& w) {
     int x = kNavigationLeft;
     for (const NavigationIcon& icon : kNavigationIcons) {
         const Value caption = w.Global(icon.caption);
-        const Value offset = Value(kNavigationHalfWidth) - kzl::Div(TextWidth(w, caption), 2);
-        SetFontColour(w,
-                      kzl::CallScript(w, kzl_Script_lightui_create_label, Value(x) + offset,
-                                      kNavigationY - kNavigationCaptionAbove, caption, kMainMenuFont),
-                      94, 66, 38);
+        const Value offset = Value(kNavigationHalfWidth) - kzl::Div(MainMenuTextWidth(w, caption), 2);
+        SetMainMenuFontColour(w,
+                              kzl::CallScript(w, kzl_Script_lightui_create_label, Value(x) + offset,
+                                              kNavigationY - kNavigationCaptionAbove, caption, kMainMenuFont),
+                              94, 66, 38);
         kzl::CallScript(w, kzl_Script_lightui_create_icon_button, x, kNavigationY, sprites::spr_255_icon_button_sheet,
                         icon.frame, icon.id, scripts::RoomOptionsButtonCallback);
         x += kNavigationStep;
@@ -150,10 +150,9 @@ void kzl_Object_ObjRoomMainMenu_Create_0(CInstance* self, CInstance* other) {
         if (Value(c.Global(var::CfgMusic)) == 0) fn::audio_stop_all(c);
         kzl::CallScript(c, kzl_Script_MainSetGameLevel, c.Global(var::CfgLevel));
         c.Self(var::_MenuType) = Value::Int64(kMainMenuWindowOptions);
-        const Value window =
-            kzl::CallScript(c, kzl_Script_lightui_create_window, c.Self(var::_MenuX),
-                            Value(c.Self(var::_MenuY)) - kMainMenuWindowRaise, c.Self(var::_MenuW),
-                            c.Self(var::_MenuH), c.Global(var::TextMenuGameSelection), c.Self(var::_MenuType));
+        const Value window = kzl::CallScript(
+            c, kzl_Script_lightui_create_window, c.Self(var::_MenuX), Value(c.Self(var::_MenuY)) - kMainMenuWindowRaise,
+            c.Self(var::_MenuW), c.Self(var::_MenuH), c.Global(var::TextMenuGameSelection), c.Self(var::_MenuType));
         WithEach(c, window, kMainMenuCreate, FillMainMenuWindow);
     });
 }

@@ -32,9 +32,8 @@ struct Place {
     int y;
 };
 // The animals by index, in the window.
-constexpr Place kAnimalPlaces[13] = {{0, 325},   {112, 325}, {224, 325}, {336, 325}, {448, 325},
-                                     {52, 225},  {164, 225}, {276, 225}, {388, 225}, {104, 125},
-                                     {216, 125}, {328, 125}, {218, 25}};
+constexpr Place kAnimalPlaces[13] = {{0, 325},   {112, 325}, {224, 325}, {336, 325}, {448, 325}, {52, 225}, {164, 225},
+                                     {276, 225}, {388, 225}, {104, 125}, {216, 125}, {328, 125}, {218, 25}};
 struct NavigationIcon {
     int x;
     var::Slot caption;
@@ -66,8 +65,8 @@ TEST_F(MainMenuScreen, TheWindowHoldsItsWidgetsInOrderAtTheirPlaces) {
     EXPECT_EQ(Number(window, var::_h), 524);
     EXPECT_EQ(Number(window, var::_o), 0);
     EXPECT_EQ(Of(window, var::_t), "Thicket Saga Menu");
-    EXPECT_EQ(Number(menu, var::_MenuType), 0);
-    EXPECT_EQ(Number(menu, var::_LayerId), -100000);
+    EXPECT_EQ(Number(screen, var::_MenuType), 0);
+    EXPECT_EQ(Number(screen, var::_LayerId), -100000);
     EXPECT_EQ(Global(var::MaxDoruzusSel).Real(), 13);
 
     const std::vector<CInstance*> children = Children();
@@ -194,8 +193,7 @@ TEST_F(MainMenuScreenDrawn, TheFrameShowsThePortraitsTheNavigationIconsAndTheNam
             << animal;
     }
     for (const NavigationIcon& icon : kNavigation) {
-        EXPECT_GT(Lit(screen, kWindowX + icon.x, kWindowY + 474, kIconWidth, kIconHeight),
-                  kIconWidth * kIconHeight / 2)
+        EXPECT_GT(Lit(screen, kWindowX + icon.x, kWindowY + 474, kIconWidth, kIconHeight), kIconWidth * kIconHeight / 2)
             << icon.id;
     }
     CInstance* name = Children()[1];
