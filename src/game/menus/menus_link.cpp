@@ -2,6 +2,7 @@
 #include "game/link_rows.h"
 
 #include "game/menus/game_menu_callbacks.h"
+#include "game/menus/keyboard_player_screen.h"
 #include "game/menus/option_callbacks.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
@@ -46,6 +47,14 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomTitle_Alarm_0),
         CODE_ROW(kzl_Object_ObjRoomTitle_Step_0),
         CODE_ROW(kzl_Object_ObjRoomTitle_Draw_0),
+        // The player screen for a physical keyboard (keyboard_player_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_KeyPress_13),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_KeyRelease_27),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Other_5),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Destroy_0),
     };
     return kRows;
 }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +14,7 @@
 #include "game/game_variables.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
-#include "game/menus/testing/menu_script_run.h"
+#include "game/menus/testing/config_file_run.h"
 #include "game/widgets/input_box.h"
 #include "game_asset_indices.h"
 
@@ -31,27 +29,7 @@ constexpr const char* kSecondBob = "[Player5]\r\nCfgPlayerName=\"Bob\"\r\n";
 constexpr const char* kNameless = "[Player6]\r\nCfgLevel=\"1\"\r\n";
 constexpr const char* kPastTheSearch = "[Player99]\r\nCfgPlayerName=\"Zed\"\r\n";
 
-class PlayerListRun : public game_testing::MenuScriptRunTest {
-protected:
-    void SetUp() override {
-        MenuScriptRunTest::SetUp();
-        const std::string name = Global(var::CfgFile).Text();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Folder())) {
-            if (entry.path().filename() == name) configPath = entry.path();
-        }
-        ASSERT_FALSE(configPath.empty()) << "no configuration file";
-    }
-
-    void WriteConfig(const std::string& text) const { std::ofstream(configPath, std::ios::binary) << text; }
-    std::string ReadConfig() const {
-        std::ifstream file(configPath, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    std::filesystem::path configPath;
-};
+using PlayerListRun = game_testing::ConfigFileRunTest;
 
 // The lines of an ini text, sorted: the file's content whatever order the writer puts the sections and keys in.
 std::vector<std::string> SortedLines(const std::string& text) {
