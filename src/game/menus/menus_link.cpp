@@ -8,6 +8,7 @@
 #include "game/menus/room_navigation.h"
 #include "game/menus/start_screen.h"
 #include "game/menus/title_screen.h"
+#include "game/menus/touch_player_screen.h"
 #include "game/menus/web_links.h"
 
 std::span<const CompiledFunction> MenusLink_Rows() {
@@ -55,6 +56,16 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomUsersKb_KeyRelease_27),
         CODE_ROW(kzl_Object_ObjRoomUsersKb_Other_5),
         CODE_ROW(kzl_Object_ObjRoomUsersKb_Destroy_0),
+        // The player screen with the on-screen keyboard (touch_player_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Other_4),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Alarm_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Alarm_1),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Draw_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Other_5),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Destroy_0),
     };
     return kRows;
 }
