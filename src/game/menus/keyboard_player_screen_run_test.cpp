@@ -284,6 +284,7 @@ TEST_F(KeyboardPlayerScreenRun, ThePickedNameAsEditedIsHandedOverAtRoomEnd) {
     // The screen's controller took its name box with it.
     EXPECT_TRUE(InstancesOf(objects::ObjInputBoxNoSurface).empty());
     game_testing::PushKey(false, SDLK_RETURN);
+    harness->RunFrames(1);
 }
 
 TEST_F(KeyboardPlayerScreenRun, ADeleteIconLeadsToTheConfirmationForItsName) {
@@ -315,15 +316,16 @@ TEST_F(KeyboardPlayerScreenRun, ANameTypedOnAFreshSaveReachesTheMainMenu) {
     ASSERT_EQ(Global(var::CfgPlayerName), Global(var::CfgGuestName));
     ASSERT_NE(EnterScreen(Global(var::CfgPlayerName)), nullptr);
     for (const auto& [key, letter] : {std::pair{SDLK_a, "A"}, std::pair{SDLK_n, "n"}, std::pair{SDLK_n, "n"}}) {
+        // Two frames a letter: the box takes one key a step, and a frame may take its events in the next.
         game_testing::PushTypedLetter(key, letter);
-        harness->RunFrames(1);
+        harness->RunFrames(2);
     }
-    harness->RunFrames(1);
     game_testing::PushKey(true, SDLK_RETURN);
     RunWhileOnScreen(3);
     EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
-    EXPECT_EQ(Global(var::NewPlayerName), "Ann");
+    EXPECT_STREQ(Global(var::NewPlayerName).Text(), "Ann");
     game_testing::PushKey(false, SDLK_RETURN);
+    harness->RunFrames(1);
 }
 
 }  // namespace keyboard_player_screen_run_test

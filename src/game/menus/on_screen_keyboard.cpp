@@ -23,10 +23,6 @@ const char* const kOnScreenKeyboardTable[kOnScreenKeyboardPages][kOnScreenKeyboa
 
 namespace {
 
-constexpr int kKeyboardIdle = -1;
-constexpr int kKeyboardReleased = 2;
-constexpr int kKeyboardCommandKey = 0;
-constexpr int kKeyboardCharacterKey = 1;
 constexpr int kKeyboardLetterPage = 0;
 constexpr int kKeyboardFirstSymbolPage = 1;
 constexpr int kKeyboardSecondSymbolPage = 2;
@@ -126,12 +122,12 @@ void DrawDigitHint(kzl::Scope& s, const KeyboardCells& cells, const Value& x, co
 void DrawTableKey(kzl::Scope& s, const KeyboardCells& cells, const Value& x, const Value& y, const RowColours& row,
                   const Value& text) {
     if (Value(s.Self(var::mayus)) != 0) {
-        s.Self(var::k) = Key(s, cells, x, y, 1, fn::string_upper(s, text), row.start, row.end, kKeyboardCharacterKey);
-        if (Value(s.Self(var::mayus)) == kKeyboardOneUpper && Value(s.Self(var::k)) == kKeyboardReleased) {
+        s.Self(var::k) = Key(s, cells, x, y, 1, fn::string_upper(s, text), row.start, row.end, kKeyButtonCharacter);
+        if (Value(s.Self(var::mayus)) == kKeyboardOneUpper && Value(s.Self(var::k)) == kKeyButtonReleased) {
             s.Self(var::mayus) = 0;
         }
     } else {
-        Key(s, cells, x, y, 1, text, row.start, row.end, kKeyboardCharacterKey);
+        Key(s, cells, x, y, 1, text, row.start, row.end, kKeyButtonCharacter);
     }
 }
 
@@ -141,10 +137,10 @@ void DrawThirdRowSides(kzl::Scope& s, const KeyboardCells& cells, const Value& p
     const Value sides = s.Self(var::gradient_a);
     const Value displayW = s.Global(var::display_w);
     s.Self(var::key_mayus) =
-        Key(s, cells, 0, y, 1.5, KeyText(s, page, kKeyboardShiftKey), sides, sides, kKeyboardCommandKey);
+        Key(s, cells, 0, y, 1.5, KeyText(s, page, kKeyboardShiftKey), sides, sides, kKeyButtonCommand);
     s.Self(var::key_back) = Key(s, cells, displayW - cells.keyW * 1.5, y, 1.5, "BACKSPACE", sides, sides,
-                                kKeyboardCommandKey);
-    if (page == kKeyboardLetterPage && Value(s.Self(var::key_mayus)) == kKeyboardIdle) {
+                                kKeyButtonCommand);
+    if (page == kKeyboardLetterPage && Value(s.Self(var::key_mayus)) == kKeyButtonIdle) {
         fn::draw_sprite(s, kKeyboardCaseIndicator, s.Self(var::mayus), cells.keyW * kKeyboardCaseIndicatorX,
                         y + cells.keyH - kKeyboardCaseIndicatorAbove);
     }
@@ -156,19 +152,19 @@ void DrawFourthRow(kzl::Scope& s, const KeyboardCells& cells, const Value& page,
     const Value sides = s.Self(var::gradient_a);
     const Value displayW = s.Global(var::display_w);
     s.Self(var::key_change) =
-        Key(s, cells, 0, y, 1.5, KeyText(s, page, kKeyboardPageKey), sides, sides, kKeyboardCommandKey);
-    Key(s, cells, cells.keyW * 1.5, y, 1, ",", sides, sides, kKeyboardCharacterKey);
-    Key(s, cells, cells.keyW * 2.5, y, 5, " ", row.start, row.end, kKeyboardCharacterKey);
-    Key(s, cells, displayW - cells.keyW * 2.5, y, 1, ".", sides, sides, kKeyboardCharacterKey);
+        Key(s, cells, 0, y, 1.5, KeyText(s, page, kKeyboardPageKey), sides, sides, kKeyButtonCommand);
+    Key(s, cells, cells.keyW * 1.5, y, 1, ",", sides, sides, kKeyButtonCharacter);
+    Key(s, cells, cells.keyW * 2.5, y, 5, " ", row.start, row.end, kKeyButtonCharacter);
+    Key(s, cells, displayW - cells.keyW * 2.5, y, 1, ".", sides, sides, kKeyButtonCharacter);
     s.Self(var::_KeyEnterPressed) = Key(s, cells, displayW - cells.keyW * 1.5, y, 1.5, "Go", s.Self(var::highlight_a),
-                                        s.Self(var::highlight_b), kKeyboardCommandKey);
+                                        s.Self(var::highlight_b), kKeyButtonCommand);
 }
 
 // After the keys: the shift-position key's tap (pages switch between the symbol pages, case flips on the letters),
 // the lock after a long touch, the touch count, and the page key.
 void ApplyShiftAndPage(kzl::Scope& s) {
     const Value page = s.Self(var::shown_keys);
-    if (Value(s.Self(var::key_mayus)) == kKeyboardReleased) {
+    if (Value(s.Self(var::key_mayus)) == kKeyButtonReleased) {
         if (page == kKeyboardFirstSymbolPage) {
             s.Self(var::shown_keys) = kKeyboardSecondSymbolPage;
         } else if (page == kKeyboardSecondSymbolPage) {
@@ -178,12 +174,12 @@ void ApplyShiftAndPage(kzl::Scope& s) {
         }
     }
     if (Value(s.Self(var::mayus_hold)) > kKeyboardLockDraws) s.Self(var::mayus) = kKeyboardUpperLocked;
-    if (Value(s.Self(var::key_mayus)) != kKeyboardIdle) {
+    if (Value(s.Self(var::key_mayus)) != kKeyButtonIdle) {
         s.Self(var::mayus_hold) = Value(s.Self(var::mayus_hold)) + Value(1);
     } else {
         s.Self(var::mayus_hold) = 0;
     }
-    if (Value(s.Self(var::key_change)) == kKeyboardReleased) {
+    if (Value(s.Self(var::key_change)) == kKeyButtonReleased) {
         s.Self(var::shown_keys) = Value(s.Self(var::shown_keys)) + Value(1);
         if (Value(s.Self(var::shown_keys)) > kKeyboardFirstSymbolPage) s.Self(var::shown_keys) = kKeyboardLetterPage;
     }

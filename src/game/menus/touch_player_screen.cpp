@@ -12,6 +12,7 @@
 #include "game/utility/sound_channels.h"
 #include "game/utility/text_helpers.h"
 #include "game/widgets/interface_helpers.h"
+#include "game/widgets/keyboard_keys.h"
 #include "game_asset_indices.h"
 
 using kzl::Value;
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kTouchScreenLayer = -100000;
 constexpr int kTouchNameLimit = 14;
-constexpr int kTouchKeyPressed = 1;
-constexpr int kTouchKeyHeld = 0;
-constexpr int kTouchKeyReleased = 2;
-constexpr int kTouchKeyIdle = -1;
 constexpr int kBackspaceFirstRepeat = 1;
 constexpr int kBackspaceRepeat = 8;
 constexpr int kBackspaceAlarm = 1;
@@ -83,7 +80,7 @@ void kzl_Object_ObjRoomUsersVkb_Create_0(CInstance* self, CInstance* other) {
     s.Global(var::NewPlayerName) = s.Global(var::CfgPlayerName);
     const Value name = s.Global(var::NewPlayerName);
     s.Self(var::_KeyString) = name == Value(s.Global(var::CfgGuestName)) ? Value("") : name;
-    s.Self(var::_KeyEnterPressed) = kTouchKeyIdle;
+    s.Self(var::_KeyEnterPressed) = kKeyButtonIdle;
     OnScreenKeyboard_Start(s);
 }
 
@@ -103,7 +100,7 @@ void kzl_Object_ObjRoomUsersVkb_Alarm_0(CInstance* self, CInstance* other) {
 
 void kzl_Object_ObjRoomUsersVkb_Alarm_1(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjRoomUsersVkb_Alarm_1");
-    if (Value(s.Self(var::key_back)) == kTouchKeyIdle) return;
+    if (Value(s.Self(var::key_back)) == kKeyButtonIdle) return;
     RemoveLastCharacter(s);
     s.SetVar(builtin_var::alarm, kBackspaceRepeat, kBackspaceAlarm);
 }
@@ -111,7 +108,7 @@ void kzl_Object_ObjRoomUsersVkb_Alarm_1(CInstance* self, CInstance* other) {
 void kzl_Object_ObjRoomUsersVkb_Draw_0(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjRoomUsersVkb_Draw_0");
     OnScreenKeyboard_Draw(s);
-    if (Value(s.Self(var::key_back)) == kTouchKeyPressed) {
+    if (Value(s.Self(var::key_back)) == kKeyButtonPressed) {
         s.SetVar(builtin_var::alarm, kBackspaceFirstRepeat, kBackspaceAlarm);
     }
     if (fn::string_length(s, s.Self(var::_KeyString)) > kTouchNameLimit) {
@@ -121,7 +118,7 @@ void kzl_Object_ObjRoomUsersVkb_Draw_0(CInstance* self, CInstance* other) {
     // A held "Go" leaves from its second step; a tap, released in the step after it went down, never reports held,
     // so a release over the key leaves too.
     const Value go = s.Self(var::_KeyEnterPressed);
-    if (go == kTouchKeyHeld || go == kTouchKeyReleased) kzl::CallScript(s, kzl_Script_RoomGoto, rooms::RoomMainMenu);
+    if (go == kKeyButtonHeld || go == kKeyButtonReleased) kzl::CallScript(s, kzl_Script_RoomGoto, rooms::RoomMainMenu);
 }
 
 void kzl_Object_ObjRoomUsersVkb_Other_5(CInstance* self, CInstance* other) {

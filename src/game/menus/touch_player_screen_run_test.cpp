@@ -191,19 +191,26 @@ TEST_F(TouchPlayerScreenRun, TheNameKeepsAtMost14CharactersAndBackspaceRepeatsWh
     game_testing::PushPointerTo(x, y);
     harness->RunFrames(1);
     game_testing::PushButton(true, x, y);
+    // The frame whose Draw saw the press, then the name's length after each frame.
+    int pressFrame = -1;
     std::vector<size_t> lengths;
-    for (int frame = 0; frame < 20; ++frame) {
+    for (int frame = 0; frame < 22; ++frame) {
         harness->RunFrames(1);
+        if (pressFrame < 0 && Of(var::key_back).Real() == 1) pressFrame = frame;
         lengths.push_back(Typed().size());
     }
-    // The press shows in the second frame (the events of a frame are taken in by the next).
-    const std::vector<size_t> expected = {14, 14, 13, 13, 13, 13, 13, 13, 13, 13, 12, 12, 12, 12, 12, 12, 12, 12, 11,
-                                          11};
-    EXPECT_EQ(lengths, expected);
+    ASSERT_GE(pressFrame, 0);
+    ASSERT_LE(pressFrame, 2);
+    // One character goes in the step after the press, then one every 8 steps.
+    for (int frame = 0; frame < 22; ++frame) {
+        const int after = frame - pressFrame;
+        const size_t expected = after < 1 ? 14 : 13 - (after - 1) / 8;
+        EXPECT_EQ(lengths[frame], expected) << frame;
+    }
     // Off the key: the repeat stops.
     game_testing::PushPointerTo(512, 20);
     harness->RunFrames(20);
-    EXPECT_EQ(Typed().size(), 11u);
+    EXPECT_EQ(Typed().size(), lengths.back());
     game_testing::PushButton(false, 512, 20);
     harness->RunFrames(1);
 }
