@@ -4,6 +4,7 @@
 #include "game/menus/confirm_screens.h"
 #include "game/menus/game_menu_callbacks.h"
 #include "game/menus/help_screen.h"
+#include "game/menus/keyboard_player_screen.h"
 #include "game/menus/level_outcome_screens.h"
 #include "game/menus/level_screen.h"
 #include "game/menus/main_menu_events.h"
@@ -15,6 +16,7 @@
 #include "game/menus/scores_screen.h"
 #include "game/menus/start_screen.h"
 #include "game/menus/title_screen.h"
+#include "game/menus/touch_player_screen.h"
 #include "game/menus/web_links.h"
 
 std::span<const CompiledFunction> MenusLink_Rows() {
@@ -100,6 +102,24 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomWon_Alarm_0),
         CODE_ROW(kzl_Object_ObjRoomWon_Step_0),
         CODE_ROW(kzl_Object_ObjRoomWon_Draw_0),
+        // The player screen for a physical keyboard (keyboard_player_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_KeyPress_13),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_KeyRelease_27),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Other_5),
+        CODE_ROW(kzl_Object_ObjRoomUsersKb_Destroy_0),
+        // The player screen with the on-screen keyboard (touch_player_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Other_4),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Alarm_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Alarm_1),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Draw_0),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Other_5),
+        CODE_ROW(kzl_Object_ObjRoomUsersVkb_Destroy_0),
     };
     return kRows;
 }

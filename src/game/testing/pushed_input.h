@@ -1,10 +1,12 @@
-// For headless runs with scripted input: keys, mouse buttons and pointer moves sent to the window as the platform
+// For headless runs with scripted input: keys, typed letters, mouse buttons and pointer moves sent to the window as the platform
 // would send them; the run takes them in a coming frame.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <cstdio>
 
 namespace game_testing {
 
@@ -16,6 +18,16 @@ inline void PushKey(bool down, SDL_Keycode key) {
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = key;
     PushEvent(event);
+}
+
+// A key typing a letter, as the platform sends it: the key going down, the text it types, the key coming up.
+inline void PushTypedLetter(SDL_Keycode key, const char* letter) {
+    PushKey(true, key);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", letter);
+    PushEvent(text);
+    PushKey(false, key);
 }
 
 // The left button at window point (x, y).

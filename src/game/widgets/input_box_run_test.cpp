@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -119,16 +118,6 @@ TEST_F(InputBoxRun, TheNameBoxShowsItsOutlineTextAndCaret) {
     EXPECT_GT(ink.back(), caret[0] - 4);
 }
 
-// Each letter comes as the platform sends it: the key, then the text it types.
-void TypeLetter(SDL_Keycode key, const char* letter) {
-    game_testing::PushKey(true, key);
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    std::snprintf(text.text.text, sizeof text.text.text, "%s", letter);
-    game_testing::PushEvent(text);
-    game_testing::PushKey(false, key);
-}
-
 TEST_F(InputBoxRun, LettersTypedIntoAFocusedBoxGoIntoItsTextAndShow) {
     Value box;
     {
@@ -144,7 +133,7 @@ TEST_F(InputBoxRun, LettersTypedIntoAFocusedBoxGoIntoItsTextAndShow) {
     }
 
     for (const auto& [key, letter] : {std::pair{SDLK_a, "A"}, std::pair{SDLK_n, "n"}, std::pair{SDLK_n, "n"}}) {
-        TypeLetter(key, letter);
+        game_testing::PushTypedLetter(key, letter);
         harness->RunFrames(1);
     }
     harness->RunFrames(1);  // the events of a frame are taken in by the next

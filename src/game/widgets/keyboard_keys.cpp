@@ -15,11 +15,6 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kKeyIdle = -1;
-constexpr int kKeyHeld = 0;
-constexpr int kKeyPressed = 1;
-constexpr int kKeyReleased = 2;
-constexpr int kCharacterKey = 1;
 constexpr int kKeyAlignCentre = 1;
 constexpr int kKeyAlignMiddle = 1;
 constexpr int kIconSprite = sprites::spr_276_on_screen_keyboard_key_icons;
@@ -56,19 +51,19 @@ TaggedValue& kzl_Script_key_button(CInstance* self, CInstance* other, TaggedValu
     const Value colour1 = Argument(argc, args, 5);
     const Value colour2 = Argument(argc, args, 6);
     const Value kind = Argument(argc, args, 7);
-    int state = kKeyIdle;
+    int state = kKeyButtonIdle;
     if (kzl::CallScript(s, kzl_Script_in_rectangle, x, y, x + w, y + h)) {
-        if (Value(s.Global(var::UnivPressing))) state = kKeyHeld;
-        if (Value(s.Global(var::UnivPressed))) state = kKeyPressed;
+        if (Value(s.Global(var::UnivPressing))) state = kKeyButtonHeld;
+        if (Value(s.Global(var::UnivPressed))) state = kKeyButtonPressed;
         if (Value(s.Global(var::UnivReleased))) {
-            state = kKeyReleased;
-            if (kind == kCharacterKey) s.Self(var::_KeyString) = Value(s.Self(var::_KeyString)) + text;
+            state = kKeyButtonReleased;
+            if (kind == kKeyButtonCharacter) s.Self(var::_KeyString) = Value(s.Self(var::_KeyString)) + text;
         }
     }
     const Value fade = s.Self(var::ease_fase);
     fn::draw_set_alpha(s, Value(1) * fade);
     fn::draw_rectangle_color(s, x, y, x + w, y + h, colour1, colour2, colour2, colour2, false);
-    if (state != kKeyIdle) {
+    if (state != kKeyButtonIdle) {
         fn::draw_rectangle_color(s, x, y, x + w, y + h, s.Self(var::highlight_a), s.Self(var::highlight_a),
                                  s.Self(var::highlight_b), s.Self(var::highlight_b), false);
     }
@@ -85,7 +80,7 @@ TaggedValue& kzl_Script_key_button(CInstance* self, CInstance* other, TaggedValu
     } else {
         DrawWhiteText(s, x + w / 2, y + h / 2, text, Value(1) * fade);
     }
-    if (kind == kCharacterKey && state != kKeyIdle && text != " ") {
+    if (kind == kKeyButtonCharacter && state != kKeyButtonIdle && text != " ") {
         const Value scale = s.Self(var::global_dpi);
         fn::draw_sprite_ext(s, kBubbleSprite, 0, x + w / 2, y, scale, scale, 0, kWhite, Value(1) * fade);
         DrawWhiteText(s, x + w / 2, y - Value(kBubbleTextRise) * scale, text, Value(1) * fade);

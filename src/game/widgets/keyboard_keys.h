@@ -7,6 +7,14 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
+// What key_button answers for a key in one frame, and its two kinds of key.
+inline constexpr int kKeyButtonIdle = -1;
+inline constexpr int kKeyButtonHeld = 0;
+inline constexpr int kKeyButtonPressed = 1;
+inline constexpr int kKeyButtonReleased = 2;
+inline constexpr int kKeyButtonCommand = 0;
+inline constexpr int kKeyButtonCharacter = 1;
+
 // (x, y, w, h, text, colour1, colour2, kind): -1 idle, 0 held over the key, 1 pressed over it in this step, 2
 // released over it in this step. Kind 1 is a character key, which appends its text to the caller's _KeyString on
 // release and shows the preview bubble; kind 0 a command key, whose effect the caller performs. "SHIFT" and
