@@ -42,10 +42,10 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjBreakableChunk_Create_0),
         CODE_ROW(kzl_Object_ObjBreakableChunk_Step_0),
         CODE_ROW(kzl_Object_ObjBreakableChunk_Draw_0),
-        // The shadow controller beneath the board objects. Its Draw event joins the link once the game room's run
-        // tests set up the stage and shadow globals the level build sets before the board's first frame.
+        // The shadow controller beneath the board objects.
         CODE_ROW(kzl_Object_ObjShadowController_PreCreate_0),
         CODE_ROW(kzl_Object_ObjShadowController_Create_0),
+        CODE_ROW(kzl_Object_ObjShadowController_Draw_0),
     };
     return kRows;
 }
