@@ -3,6 +3,7 @@
 
 #include "game/effects/bonus_pop_ups.h"
 #include "game/effects/breakable_burst.h"
+#include "game/effects/rain_effect.h"
 #include "game/effects/sparkle.h"
 #include "game/effects/shadow_controller.h"
 #include "game/effects/target_markers.h"
@@ -46,6 +47,16 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjShadowController_PreCreate_0),
         CODE_ROW(kzl_Object_ObjShadowController_Create_0),
         CODE_ROW(kzl_Object_ObjShadowController_Draw_0),
+        // The weather of a level.
+        CODE_ROW(kzl_Object_ObjFXRain_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Create_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Step_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Alarm_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Alarm_1),
+        CODE_ROW(kzl_Object_ObjFXRain_Alarm_2),
+        CODE_ROW(kzl_Object_ObjFXRain_Draw_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Destroy_0),
+        SCRIPT_ROW(kzl_Script_rain_set_drop_count),
     };
     return kRows;
 }

@@ -10,6 +10,7 @@
 #include "game/levels/food_web_structure.h"
 #include "game/species/level_biomes.h"
 #include "game/species/record_steps.h"
+#include "game/units/behaviour_programme.h"
 #include "game/units/player_animal.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
