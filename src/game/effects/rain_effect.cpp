@@ -27,7 +27,7 @@ constexpr double kRainNotSet = 999999999;
 constexpr int kRainNoSound = -4;  // until the set-up chooses the ambient loop
 constexpr int kRainMostDrops = 1000;
 constexpr int64_t kRainHaltedStates = 2 | 4;  // paused, done
-constexpr int kRainThunderKind = 3;
+constexpr int kPlainRainKind = 3;
 constexpr int kStormKind = 4;
 constexpr int kSnowKind = 5;
 constexpr int kDripKind = 6;
@@ -86,14 +86,14 @@ Value FallDirection(kzl::Scope& s, const Value& kind) {
 
 bool Thunders(kzl::Scope& s) {
     const Value kind = s.Self(var::_WeatherType);
-    return kind == kRainThunderKind || kind == kStormKind;
+    return kind == kPlainRainKind || kind == kStormKind;
 }
 
 bool RainHalted(kzl::Scope& s) { return (Value(s.Global(var::GState)).Int64() & kRainHaltedStates) != 0; }
 
 bool HasSound(kzl::Scope& s) { return Value(s.Self(var::_SndFXObj)) != kRainNoSound; }
 
-Value RoomSpeed(kzl::Scope& s) { return s.Var(builtin_var::room_speed); }
+Value RainRoomSpeed(kzl::Scope& s) { return s.Var(builtin_var::room_speed); }
 
 // A drop's place in the band above the object: across the band's width, up to `above` pixels above the object.
 void PlaceDrop(kzl::Scope& s, int32_t k, const Value& above) {
@@ -129,7 +129,7 @@ void SetUpWeather(kzl::Scope& s) {
     s.Self(var::_LifeChancePerc) = look.splashPercent;
     s.Self(var::_FXDrops) = kzl::CallScript(s, kzl_Script_IR, look.fewestDrops, look.mostDrops);
     s.Self(var::_FXDirection) = FallDirection(s, kind);
-    s.Self(var::_FXSpeed) = RoomSpeed(s) * look.speedPerRoomSpeed;
+    s.Self(var::_FXSpeed) = RainRoomSpeed(s) * look.speedPerRoomSpeed;
     s.Self(var::_FXSize) = look.size;
     s.Self(var::_FXLength) = look.length;
     s.Self(var::_FXGravity) = look.gravity;
@@ -144,14 +144,16 @@ void SetUpWeather(kzl::Scope& s) {
         s.Self(var::_WaitForStartOfEvent) = kzl::CallScript(s, kzl_Script_IR, 5, 15);
     }
     if (Value(s.Self(var::_WaitForFirstRain)) == kRainNotSet) {
-        s.Self(var::_WaitForFirstRain) = Value(s.Self(var::_WaitForStartOfEvent)) + kzl::CallScript(s, kzl_Script_IR, 3, 6);
+        s.Self(var::_WaitForFirstRain) =
+            Value(s.Self(var::_WaitForStartOfEvent)) + kzl::CallScript(s, kzl_Script_IR, 3, 6);
     }
     if (Value(s.Self(var::_WaitForEndOfEvent)) == kRainNotSet) {
-        s.Self(var::_WaitForEndOfEvent) = Value(s.Self(var::_WaitForFirstRain)) + kzl::CallScript(s, kzl_Script_IR, 40, 80);
+        s.Self(var::_WaitForEndOfEvent) =
+            Value(s.Self(var::_WaitForFirstRain)) + kzl::CallScript(s, kzl_Script_IR, 40, 80);
     }
-    s.SetVar(builtin_var::alarm, RoomSpeed(s) * s.Self(var::_WaitForStartOfEvent), 0);
-    s.SetVar(builtin_var::alarm, RoomSpeed(s) * s.Self(var::_WaitForFirstRain), 1);
-    s.SetVar(builtin_var::alarm, RoomSpeed(s) * s.Self(var::_WaitForEndOfEvent), 2);
+    s.SetVar(builtin_var::alarm, RainRoomSpeed(s) * s.Self(var::_WaitForStartOfEvent), 0);
+    s.SetVar(builtin_var::alarm, RainRoomSpeed(s) * s.Self(var::_WaitForFirstRain), 1);
+    s.SetVar(builtin_var::alarm, RainRoomSpeed(s) * s.Self(var::_WaitForEndOfEvent), 2);
     s.Self(var::_FXInit) = 1;
 }
 
@@ -162,8 +164,8 @@ void RunningWeather(kzl::Scope& s) {
     if (secondTick && HasSound(s) && fn::audio_is_paused(s, s.Self(var::_SndFXObj))) {
         fn::audio_resume_sound(s, s.Self(var::_SndFXObj));
     }
-    if (s.Var(builtin_var::alarm, 2) < RoomSpeed(s) * kRainFadeSeconds) {
-        if (kzl::CallScript(s, kzl_Script_GetMod, s.Global(var::RoomHeartBeat), RoomSpeed(s)) == 0) {
+    if (s.Var(builtin_var::alarm, 2) < RainRoomSpeed(s) * kRainFadeSeconds) {
+        if (kzl::CallScript(s, kzl_Script_GetMod, s.Global(var::RoomHeartBeat), RainRoomSpeed(s)) == 0) {
             const Value drops = kzl::Member(objects::ObjFXRain, var::_FXDrops);
             kzl::CallScript(s, kzl_Script_rain_set_drop_count, fn::round(s, drops * kRainFadeFactor));
         }
@@ -225,7 +227,7 @@ void kzl_Object_ObjFXRain_PreCreate_0(CInstance* self, CInstance* other) {
 void kzl_Object_ObjFXRain_Create_0(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjFXRain_Create_0");
     kzl::CallScript(s, kzl_Script_SetLayerId, kRainLayer);
-    s.Self(var::_WeatherType) = kRainThunderKind;
+    s.Self(var::_WeatherType) = kPlainRainKind;
     s.Self(var::_FXInit) = 0;
     s.Self(var::_WaitForStartOfEvent) = kRainNotSet;
     s.Self(var::_WaitForFirstRain) = kRainNotSet;

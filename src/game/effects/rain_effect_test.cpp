@@ -136,7 +136,8 @@ TEST_F(RainEffect, TheSetUpGivesEachKindItsLookSoundAndWetness) {
         CInstance* weather = Weather(c.kind, 120);
         kzl_Object_ObjFXRain_Step_0(weather, weather);
         kzl::Scope s(weather, weather, "test");
-        const Value colour = c.hsv ? fn::make_colour_hsv(s, c.c1, c.c2, c.c3) : fn::make_colour_rgb(s, c.c1, c.c2, c.c3);
+        const Value colour =
+            c.hsv ? fn::make_colour_hsv(s, c.c1, c.c2, c.c3) : fn::make_colour_rgb(s, c.c1, c.c2, c.c3);
         EXPECT_EQ(Get(weather, var::_FXTexture), fn::sprite_get_texture(s, c.sprite, 0).Real()) << c.kind;
         EXPECT_EQ(Get(weather, var::_FXWaterColor), colour.Real()) << c.kind;
         EXPECT_EQ(Get(weather, var::_LifeChancePerc), c.splash) << c.kind;

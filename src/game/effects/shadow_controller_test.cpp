@@ -96,7 +96,9 @@ protected:
     CInstance* Player(int sprite, double x, double y, double shadowScale) {
         CInstance* player = Unit(objects::ObjCat, sprite, x, y, shadowScale);
         kzl::Slot(player, var::_UnitType) = unit::kPlayerKind;
-        for (var::Slot vital : {var::_VitalHealth, var::_VitalFood, var::_VitalHydration}) kzl::Slot(player, vital) = 50;
+        for (var::Slot vital : {var::_VitalHealth, var::_VitalFood, var::_VitalHydration}) {
+            kzl::Slot(player, vital) = 50;
+        }
         kzl::Slot(player, var::_PlayerScore) = 0;
         kzl::Slot(player, var::_NestObjectType) = kNestObject;
         kzl::Slot(player, var::_SignalNPCAtNest) = 0;
