@@ -5,8 +5,9 @@
 #include "game/effects/breakable_burst.h"
 #include "game/effects/decoration_creatures.h"
 #include "game/effects/decoration_nests.h"
-#include "game/effects/sparkle.h"
+#include "game/effects/rain_effect.h"
 #include "game/effects/shadow_controller.h"
+#include "game/effects/sparkle.h"
 #include "game/effects/target_markers.h"
 #include "game/species/species_events.h"
 
@@ -75,10 +76,20 @@ std::span<const CompiledFunction> EffectsLink_Rows() {
         CODE_ROW(kzl_Object_ObjBreakableChunk_Create_0),
         CODE_ROW(kzl_Object_ObjBreakableChunk_Step_0),
         CODE_ROW(kzl_Object_ObjBreakableChunk_Draw_0),
-        // The shadow controller beneath the board objects. Its Draw event joins the link once the game room's run
-        // tests set up the stage and shadow globals the level build sets before the board's first frame.
+        // The shadow controller beneath the board objects.
         CODE_ROW(kzl_Object_ObjShadowController_PreCreate_0),
         CODE_ROW(kzl_Object_ObjShadowController_Create_0),
+        CODE_ROW(kzl_Object_ObjShadowController_Draw_0),
+        // The weather of a level.
+        CODE_ROW(kzl_Object_ObjFXRain_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Create_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Step_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Alarm_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Alarm_1),
+        CODE_ROW(kzl_Object_ObjFXRain_Alarm_2),
+        CODE_ROW(kzl_Object_ObjFXRain_Draw_0),
+        CODE_ROW(kzl_Object_ObjFXRain_Destroy_0),
+        SCRIPT_ROW(kzl_Script_rain_set_drop_count),
     };
     return kRows;
 }

@@ -96,7 +96,8 @@ void DrawRoundShadow(kzl::Scope& i, const Value& scale, const Value& xo, const V
 // Small when either side is at most 32 pixels.
 int SizedAura(kzl::Scope& i, int smallSprite) {
     const Value sprite = i.Var(builtin_var::sprite_index);
-    const bool small = fn::sprite_get_height(i, sprite) <= kSmallAuraMost || fn::sprite_get_width(i, sprite) <= kSmallAuraMost;
+    const bool small =
+        fn::sprite_get_height(i, sprite) <= kSmallAuraMost || fn::sprite_get_width(i, sprite) <= kSmallAuraMost;
     return small ? smallSprite : smallSprite + 1;
 }
 
@@ -113,7 +114,8 @@ int ChooseAura(kzl::Scope& i, double& alpha) {
         return small ? kPlayerAuraSprite : kPlayerAuraSprite + 1;
     }
     if (HasFlag(playerIsMy, kShadowNoUnit)) return kNoAura;
-    if (object == objects::ObjPowerup || (object == objects::ObjExitPort && kzl::CallScript(i, kzl_Script_IsPortalOpen))) {
+    if (object == objects::ObjPowerup ||
+        (object == objects::ObjExitPort && kzl::CallScript(i, kzl_Script_IsPortalOpen))) {
         return kPowerupAuraSprite;
     }
     if (!Value(i.Global(var::CfgAuraOption))) return kNoAura;

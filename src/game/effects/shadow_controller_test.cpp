@@ -96,7 +96,9 @@ protected:
     CInstance* Player(int sprite, double x, double y, double shadowScale) {
         CInstance* player = Unit(objects::ObjCat, sprite, x, y, shadowScale);
         kzl::Slot(player, var::_UnitType) = unit::kPlayerKind;
-        for (var::Slot vital : {var::_VitalHealth, var::_VitalFood, var::_VitalHydration}) kzl::Slot(player, vital) = 50;
+        for (var::Slot vital : {var::_VitalHealth, var::_VitalFood, var::_VitalHydration}) {
+            kzl::Slot(player, vital) = 50;
+        }
         kzl::Slot(player, var::_PlayerScore) = 0;
         kzl::Slot(player, var::_NestObjectType) = kNestObject;
         kzl::Slot(player, var::_SignalNPCAtNest) = 0;
@@ -145,6 +147,24 @@ TEST_F(ShadowController, WithThePlayerGoneANestCastsItsShadowAndNoErrorIsRaised)
     }
     EXPECT_EQ(DrawnSprites(), std::vector<double>{kSquare});
     EXPECT_TRUE(errors.All().empty());
+}
+
+// While an animal waits at the nest, its marker fades in over 50 steps of every 100 and out over the next 50.
+TEST_F(ShadowController, TheNestMarkerPulsesWhileAnAnimalWaitsAtTheNest) {
+    CInstance* player = Player(kSquare, 100, 300, 0);
+    kzl::Slot(player, var::_SignalNPCAtNest) = 1;
+    kzl::Slot(Unit(kNestObject, kSquare, 500, 300, 0), var::_Cat) = 0x8000;
+    const struct {
+        double heartBeat, alpha;
+    } cases[] = {{1000, 0}, {1025, 0.5}, {1049, 0.98}, {1050, 1}, {1060, 0.8}, {1099, 0.02}, {1100, 0}};
+    for (const auto& c : cases) {
+        Global(var::HeartBeat) = c.heartBeat;
+        const std::vector<std::string> calls = Draw();
+        ASSERT_EQ(calls.size(), 1u) << c.heartBeat;
+        const std::vector<double> a = Arguments(calls[0]);
+        EXPECT_EQ(a[0], 53) << c.heartBeat;
+        EXPECT_NEAR(a[8], c.alpha, 1e-9) << c.heartBeat;
+    }
 }
 
 TEST_F(ShadowController, ARoundShadowLiesCentredUnderTheObjectAndTakesNoAura) {
@@ -215,6 +235,36 @@ TEST_F(ShadowController, AurasFollowTheUnitsKindAndRelationToThePlayer) {
     }
 }
 
+// The aura sits centred under the unit, 2 pixels above its sprite's bottom edge, a flyer's 16 lower while it flies
+// and 16 higher while it rests on the ground; its frame moves on every 10 steps and never reaches the last one.
+TEST_F(ShadowController, TheAuraSitsUnderTheFeetAndStepsThroughAllButItsLastFrame) {
+    Global(var::CfgAuraOption) = 1;
+    const struct {
+        double cat, state, inactiveType, heartBeat;
+        const char* call;  // x: 400 + 32 div 2 - 48 div 2; y: 300 + 32 - 16 div 2 - 2, and the flyer's lift
+    } cases[] = {
+        {0, unit::kRest, 0, 1000, "draw_sprite_ext(51, 0, 392, 322, 1, 1, 0, 16777215, 0.8)"},
+        {0, unit::kRest, 0, 1019, "draw_sprite_ext(51, 1, 392, 322, 1, 1, 0, 16777215, 0.8)"},
+        {0, unit::kRest, 0, 1020, "draw_sprite_ext(51, 0, 392, 322, 1, 1, 0, 16777215, 0.8)"},
+        {0, unit::kRest, 0, 5, "draw_sprite_ext(51, 0, 392, 322, 1, 1, 0, 16777215, 0.8)"},
+        {unit::kFlyer, unit::kRest, 0, 1000, "draw_sprite_ext(51, 0, 392, 338, 1, 1, 0, 16777215, 0.8)"},
+        {unit::kFlyer, unit::kSleep, 0, 1000, "draw_sprite_ext(51, 0, 392, 306, 1, 1, 0, 16777215, 0.8)"},
+        {unit::kFlyer, unit::kInactive, 1, 1000, "draw_sprite_ext(51, 0, 392, 306, 1, 1, 0, 16777215, 0.8)"},
+        {unit::kFlyer, unit::kInactive, 0, 1000, "draw_sprite_ext(51, 0, 392, 338, 1, 1, 0, 16777215, 0.8)"},
+    };
+    for (const auto& c : cases) {
+        CInstance* unit = Unit(objects::ObjCat, kSquare, 400, 300, 0.5);
+        kzl::Slot(unit, var::_ThePlayerIsMy) = 8;
+        kzl::Slot(unit, var::_Cat) = c.cat;
+        kzl::Slot(unit, var::_UState) = c.state;
+        kzl::Slot(unit, var::_InactiveType) = c.inactiveType;
+        Global(var::HeartBeat) = c.heartBeat;
+        EXPECT_EQ(Draw(), std::vector<std::string>{c.call}) << c.call;
+        kzl::Scope s(unit, unit, "test");
+        fn::instance_destroy(s);
+    }
+}
+
 // The limits themselves are in; a pixel beyond is out. Shadows reach 16 above the stage, auras 32.
 TEST_F(ShadowController, ShadowsAreCulledToTheStagesRows) {
     Global(var::StageTop) = 100;
@@ -226,6 +276,20 @@ TEST_F(ShadowController, ShadowsAreCulledToTheStagesRows) {
         {-1, 84 - 23, true}, {-1, 83 - 23, false}, {-1, 464 - 23, true}, {-1, 465 - 23, false},
         {0.5, 464 - 44, true}, {0.5, 465 - 44, false}, {0.5, 84 - 44, true}, {0.5, 83 - 44, false},
     };
+    // An enemy's aura lies at y + 32 - 16 div 2 - 2.
+    Global(var::CfgAuraOption) = 1;
+    const struct {
+        double y;
+        bool drawn;
+    } auras[] = {{68 - 22, true}, {67 - 22, false}, {464 - 22, true}, {465 - 22, false}};
+    for (const auto& c : auras) {
+        CInstance* unit = Unit(objects::ObjCat, kSquare, 400, c.y, 0.5);
+        kzl::Slot(unit, var::_ThePlayerIsMy) = 8;
+        EXPECT_EQ(Draw().size(), c.drawn ? 1u : 0u) << "aura at " << c.y;
+        kzl::Scope s(unit, unit, "test");
+        fn::instance_destroy(s);
+    }
+    Global(var::CfgAuraOption) = 0;
     for (const auto& c : cases) {
         CInstance* unit = Unit(objects::ObjCat, kSquare, 400, c.y, c.scale);
         kzl::Slot(unit, var::_ShadowOffset) = 0;
@@ -265,8 +329,21 @@ TEST_F(ShadowController, TheMirroredCopyHangsFromTheFeetAndATurnedBlockCastsItUn
 
 TEST_F(ShadowController, AReflectingLevelBlendsTheShadowOnlyWhenTheLevelHasABlend) {
     Unit(objects::ObjCat, kSquare, 400, 300, 0.5);
-    Global(var::LevelShadowReflecting) = 1;
-    EXPECT_EQ(Arguments(Draw().at(0)).at(7), kShadowColour);
+    Global(var::LevelBlendRatio) = 0.5;
+    double blended = 0;
+    {
+        kzl::Scope s(controller, controller, "test");
+        blended = fn::merge_color(s, kShadowColour, 255, 0.5).Real();
+    }
+    ASSERT_NE(blended, kShadowColour);
+    const struct {
+        double reflecting, blend, colour;
+    } cases[] = {{1, -4, kShadowColour}, {1, 255, blended}, {0, 255, kShadowColour}};
+    for (const auto& c : cases) {
+        Global(var::LevelShadowReflecting) = c.reflecting;
+        Global(var::LevelBlend) = c.blend;
+        EXPECT_EQ(Arguments(Draw().at(0)).at(7), c.colour) << c.reflecting << " " << c.blend;
+    }
 }
 
 }  // namespace shadow_controller_test

@@ -38,6 +38,7 @@
 #include "game/game_variables.h"
 #include "graphics/gpu_builtins.h"
 #include "graphics/vertex_builtins.h"
+#include "particles/particle_builtins.h"
 #include "input/gamepad_builtins.h"
 #include "input/input_builtins.h"
 #include "motion/instance_motion.h"
@@ -202,6 +203,7 @@ protected:
         core_testing::RegisterOnce("room_goto", [] { Function_AddGroup(GameBuiltins()); });
         core_testing::RegisterOnce("script_execute", [] { Function_AddGroup(ScriptBuiltins()); });
         core_testing::RegisterOnce("sound_exists", [] { Function_AddGroup(SoundResourceBuiltins()); });
+        core_testing::RegisterOnce("part_system_create", [] { Function_AddGroup(ParticleBuiltins()); });
         BuiltinVariables_Init();
         StandInBuiltinVariables();
         m_link = CompiledCodeLink{

@@ -19,6 +19,7 @@
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/pathfinding/path_finder_grid.h"
+#include "game/shell/canvas_window.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
@@ -33,8 +34,23 @@
 
 namespace game_testing {
 
-// Runs the start-up's first frames, goes to the game room and runs its first frame; answers the room's one main
-// controller, or null (with a failure) when the game is not there.
+// What building a level sets before the board's first frame and every frame's shadows read: the stage of most
+// biomes (from the room's left edge, 160 down, the room's width and 352 high), the level look's defaults (shadows a
+// dark green at 0.7 that do not reflect, no blend), the exit's requirements and, until a player's animal is made,
+// none.
+inline void SetLevelBuildGlobals(kzl::Scope& s) {
+    kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, 0, 160, s.Var(builtin_var::room_width), 352);
+    const std::pair<var::Slot, double> values[] = {
+        {var::LevelBlend, -4},           {var::LevelBlendRatio, 0.5},          {var::LevelShadowAlpha, 0.7},
+        {var::LevelShadowBlend, 2113568}, {var::LevelShadowScale, 1},          {var::LevelShadowReflecting, 0},
+        {var::LevelExitScoreRequired, 1000}, {var::LevelExitKeysRequired, 0}, {var::LevelExitKeysCount, 0},
+        {var::PlayerInst, -4},
+    };
+    for (const auto& [slot, value] : values) s.Global(slot) = value;
+}
+
+// Runs the start-up's first frames, goes to the game room and runs its first frame, then sets what a level's build
+// sets; answers the room's one main controller, or null (with a failure) when the game is not there.
 inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     harness.RunFrames(3);
     Command_RoomGoto(rooms::RoomGame);
@@ -42,7 +58,10 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     EXPECT_EQ(run::currentRoomIndex, rooms::RoomGame);
     const std::vector<CInstance*> controllers = InstancesOf(objects::ObjMain);
     EXPECT_EQ(controllers.size(), 1u);
-    return run::currentRoomIndex == rooms::RoomGame && controllers.size() == 1 ? controllers[0] : nullptr;
+    if (run::currentRoomIndex != rooms::RoomGame || controllers.size() != 1) return nullptr;
+    kzl::Scope s(controllers[0], controllers[0], "test");
+    SetLevelBuildGlobals(s);
+    return controllers[0];
 }
 
 // The game room's one game board; null (with a failure) when there is not exactly one.
