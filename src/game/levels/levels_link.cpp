@@ -21,6 +21,7 @@
 #include "game/levels/level_events.h"
 #include "game/levels/level_powerups.h"
 #include "game/levels/level_scenarios.h"
+#include "game/levels/level_setup.h"
 #include "game/levels/levels_stand_ins.h"
 #include "game/levels/player_placement.h"
 #include "game/levels/pointer_cursor.h"
@@ -74,8 +75,9 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_Lev_Forest_Units),
         SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Units),
         SCRIPT_ROW(kzl_Script_Lev_Scenarios),
-        // Stand-ins until the scripts are written (levels_stand_ins.h).
+        // The level's three stages.
         SCRIPT_ROW(kzl_Script_LevelSetup),
+        // Stand-ins until the scripts are written (levels_stand_ins.h).
         SCRIPT_ROW(kzl_Script_AddLevelPowerups),
         SCRIPT_ROW(kzl_Script_AddLevelExitPort),
         SCRIPT_ROW(kzl_Script_AddLevelEggs),
@@ -85,6 +87,13 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_AddLevelPonds),
         SCRIPT_ROW(kzl_Script_AddLevelButterflies),
         SCRIPT_ROW(kzl_Script_AddLevelFlyingBirds),
+        SCRIPT_ROW(kzl_Script_Lev_ForestGreen_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_ForestArctic_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Cave_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Volcano_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Swamp_Tiles),
+        SCRIPT_ROW(kzl_Script_Lev_Desert_Tiles),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

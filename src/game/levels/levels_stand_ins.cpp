@@ -2,11 +2,6 @@
 
 #include "core/game_code.h"
 
-TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
-    kzl::Scope s(self, other, "kzl_Script_LevelSetup");
-    return kzl::Return(result, 0);
-}
-
 TaggedValue& kzl_Script_AddLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_AddLevelPowerups");
     return kzl::Return(result, 0);
@@ -51,5 +46,43 @@ TaggedValue& kzl_Script_AddLevelButterflies(CInstance* self, CInstance* other, T
 TaggedValue& kzl_Script_AddLevelFlyingBirds(CInstance* self, CInstance* other, TaggedValue& result, int,
                                             TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_AddLevelFlyingBirds");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_ForestGreen_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int,
+                                              TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_ForestGreen_Tiles");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_ForestArctic_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int,
+                                               TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_ForestArctic_Tiles");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_ForestFarm_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int,
+                                             TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_ForestFarm_Tiles");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_Cave_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_Cave_Tiles");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_Volcano_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_Volcano_Tiles");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_Swamp_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_Swamp_Tiles");
+    return kzl::Return(result, 0);
+}
+
+TaggedValue& kzl_Script_Lev_Desert_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int, TaggedValue**) {
+    kzl::Scope s(self, other, "kzl_Script_Lev_Desert_Tiles");
     return kzl::Return(result, 0);
 }

@@ -1,13 +1,9 @@
-// Stand-ins for the level scripts that other areas already call (the level tables, the level content placers), each
+// Stand-ins for the level scripts that other areas already call (the level content placers, the biome writers), each
 // under the script's own name and answering the neutral value until it is written.
 #pragma once
 
 #include "core/code_link.h"
 #include "core/tagged_value.h"
-
-// LevelSetup(type): builds the level tables; type 0 fills LevelThemeColorArr. Answers 0 and fills nothing.
-TaggedValue& kzl_Script_LevelSetup(CInstance* self, CInstance* other, TaggedValue& result, int argc,
-                                   TaggedValue** args);
 
 // AddLevelPowerups(section, tries, mode): the section's power-ups. Places none.
 TaggedValue& kzl_Script_AddLevelPowerups(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -44,3 +40,20 @@ TaggedValue& kzl_Script_AddLevelButterflies(CInstance* self, CInstance* other, T
 // AddLevelFlyingBirds(count, section, mode): flying birds. Places none.
 TaggedValue& kzl_Script_AddLevelFlyingBirds(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                             TaggedValue** args);
+
+// The biome writers Lev_<biome>_Tiles(pass): pass 1 prepares the room and the stage and copies the chunks onto the
+// board, pass 3 finishes the biome's look. Each does nothing.
+TaggedValue& kzl_Script_Lev_ForestGreen_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                              TaggedValue** args);
+TaggedValue& kzl_Script_Lev_ForestArctic_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                               TaggedValue** args);
+TaggedValue& kzl_Script_Lev_ForestFarm_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                             TaggedValue** args);
+TaggedValue& kzl_Script_Lev_Cave_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                       TaggedValue** args);
+TaggedValue& kzl_Script_Lev_Volcano_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                          TaggedValue** args);
+TaggedValue& kzl_Script_Lev_Swamp_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                        TaggedValue** args);
+TaggedValue& kzl_Script_Lev_Desert_Tiles(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                         TaggedValue** args);

@@ -1,0 +1,178 @@
+// The level's three stages run in the game's own data file, headless: the theme colours, the level choice and the
+// loading steps through the chunk rooms, and the board build in the game room.
+#include "game/levels/level_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/game_code.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/legacy/legacy_views.h"
+#include "game/levels/biome_settings.h"
+#include "game/levels/chunk_capture.h"
+#include "game/testing/game_room.h"
+#include "game/testing/level_start_room.h"
+#include "game/testing/room_instances.h"
+#include "game_asset_indices.h"
+#include "world/run_state.h"
+
+namespace level_setup_run_test {
+
+using kzl::Value;
+
+constexpr double kChunkListReset = 999999999;
+
+std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+std::vector<std::string> LinesWith(const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : Lines()) {
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+void KeepLines() {
+    Lines().clear();
+    Console_SetLinkHook([](const char* text) { Lines().emplace_back(text); });
+}
+
+Value LevelSetup(CInstance* caller, double type) {
+    kzl::Scope s(caller, caller, "test");
+    return kzl::CallScript(s, kzl_Script_LevelSetup, type);
+}
+
+std::string Text(const Value& v) {
+    const char* text = v.Text();
+    return text != nullptr ? text : "";
+}
+
+std::string RoomName(CInstance* caller, const Value& room) {
+    kzl::Scope s(caller, caller, "test");
+    return Text(fn::room_get_name(s, room));
+}
+
+class LevelSetupRun : public game_testing::GameRoomTest {
+protected:
+    void SetUp() override {
+        GameRoomTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetGlobal(var::MsgLog, 0);  // every level written
+        SetGlobal(var::Diagn, 0);
+        KeepLines();
+    }
+    void TearDown() override {
+        Console_SetLinkHook(nullptr);
+        GameRoomTest::TearDown();
+    }
+
+    // The level choice of the level and its first loading step, which sends the runner to the game room at once (the
+    // count stands past the last section), so that the test stays where it is.
+    void ChooseLevel(double level, double train = 0) {
+        kzl::Scope s(controller, controller, "test");
+        kzl::CallScript(s, kzl_Script_RoomChunkNameReset);
+        SetGlobal(var::CfgLevel, level);
+        SetGlobal(var::CfgGameTrain, train);
+        SetGlobal(var::LevelChunkCount, 16);
+        LevelSetup(controller, 1);
+        harness->RunFrames(1);
+        const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
+        ASSERT_EQ(controllers.size(), 1u);
+        controller = controllers[0];
+    }
+    // The room names of the chosen chunks, section by section.
+    std::vector<std::string> ChosenRooms() {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < 16; ++i) names.push_back(RoomName(controller, kzl::Element(Global(var::LevelChunkNameArr), i)));
+        return names;
+    }
+};
+
+TEST_F(LevelSetupRun, AnUnknownTypeWritesOneErrorLineAndChangesNothing) {
+    SetGlobal(var::IsGameTrainMode, 7);
+    SetGlobal(var::LevelChunkCount, 3);
+    SetGlobal(var::LevelBiom, 4);
+    EXPECT_EQ(LevelSetup(controller, 5).Real(), 0);
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_NE(Lines()[0].find("*ERR*"), std::string::npos) << Lines()[0];
+    EXPECT_NE(Lines()[0].find("@LevelSetup(5)"), std::string::npos) << Lines()[0];
+    EXPECT_NE(Lines()[0].find(" Incorrect Level Type"), std::string::npos) << Lines()[0];
+    EXPECT_EQ(Global(var::IsGameTrainMode).Real(), 7);
+    EXPECT_EQ(Global(var::LevelChunkCount).Real(), 3);
+    EXPECT_EQ(Global(var::LevelBiom).Real(), 4);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomGame);
+}
+
+TEST_F(LevelSetupRun, TheThemeSetUpFillsOneColourPerLevel) {
+    SetGlobal(var::LevelThemeColorArr, 0);
+    LevelSetup(controller, 0);
+    kzl::Scope s(controller, controller, "test");
+    const Value table = Global(var::LevelThemeColorArr);
+    ASSERT_EQ(fn::array_length_1d(s, table).Real(), 50);
+    const std::pair<int, double> colours[] = {{0, 0x008000}, {1, 0xC0C0C0}, {3, 0x2D5882}, {12, 0x00FFFF},
+                                              {13, 0xFF00FF}, {16, 0x00FF00}, {40, 0xF0F0F0}, {49, 0x0000FF}};
+    for (const auto& [level, colour] : colours) EXPECT_EQ(kzl::Element(table, level).Real(), colour) << level;
+    EXPECT_TRUE(Lines().empty());
+}
+
+// Chunk rooms are named by their biome's prefix and their chunk type: a row asking for one type everywhere gets
+// rooms of that type only.
+TEST_F(LevelSetupRun, RowsAskingForOneTypeChooseRoomsOfThatTypeInEverySection) {
+    const std::pair<double, const char*> levels[] = {{10, "2_"}, {20, "2_"}, {30, "2_"}, {40, "2_"}, {3, "1_"},
+                                                     {15, "1_"}, {25, "1_"}, {35, "1_"}, {45, "1_"}};
+    for (const auto& [level, type] : levels) {
+        ChooseLevel(level);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Global(var::LevelBiom).Real(), 4) << level;
+        const std::string expected = Text(Global(var::LevelBiomPrefix)) + type;
+        for (const std::string& name : ChosenRooms()) EXPECT_EQ(name.rfind(expected, 0), 0u) << level << " " << name;
+    }
+}
+
+TEST_F(LevelSetupRun, TheLastColumnOfARowAppliesAfterTheChoice) {
+    SetGlobal(var::CfgMode, 1);
+    kzl::Scope s(controller, controller, "test");
+    kzl::CallScript(s, kzl_Script_SetLevelBiom, 1, 1, 16777215);
+    const double biomePrey = Global(var::LevelMaxPrey).Real();
+    const double biomeBlend = Global(var::LevelBlendRatio).Real();
+    ChooseLevel(0);
+    EXPECT_EQ(Global(var::LevelMaxPrey).Real(), biomePrey + 1);
+    ChooseLevel(7);
+    EXPECT_EQ(Global(var::LevelMaxPrey).Real(), biomePrey);
+    EXPECT_DOUBLE_EQ(Global(var::LevelBlendRatio).Real(), 0.4);
+    ChooseLevel(4);
+    EXPECT_EQ(Global(var::LevelBlendRatio).Real(), biomeBlend);
+}
+
+// The training list asks for type 0 in sections 2, 5 and 6, where the other list of level 0 asks for 1 or 0 to 2.
+TEST_F(LevelSetupRun, TheTutorialOfLevelZeroUsesTheTrainingRow) {
+    ChooseLevel(0, 1);
+    EXPECT_EQ(Global(var::IsGameTrainMode).Real(), 1);
+    const std::string green = Text(Global(var::LevelBiomPrefix));
+    const std::vector<std::string> rooms = ChosenRooms();
+    for (int section : {1, 4, 5}) EXPECT_EQ(rooms[section].rfind(green + "0_", 0), 0u) << rooms[section];
+    ChooseLevel(1, 1);
+    EXPECT_EQ(Global(var::IsGameTrainMode).Real(), 0);
+}
+
+// A choice made stays until the clean-up resets the list: a second reading enters the same rooms.
+TEST_F(LevelSetupRun, AChosenListIsReadAgainWithoutANewChoice) {
+    ChooseLevel(1);
+    const std::vector<std::string> first = ChosenRooms();
+    SetGlobal(var::LevelBiom, 64);
+    SetGlobal(var::CfgLevel, 12);
+    SetGlobal(var::LevelChunkCount, 16);
+    Lines().clear();
+    LevelSetup(controller, 1);
+    EXPECT_EQ(Global(var::LevelBiom).Real(), 64);
+    EXPECT_EQ(ChosenRooms(), first);
+    EXPECT_EQ(LinesWith("@CreateChunkArray()").size(), 0u);
+    harness->RunFrames(1);
+}
+
+}  // namespace level_setup_run_test
