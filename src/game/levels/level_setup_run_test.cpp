@@ -176,3 +176,95 @@ TEST_F(LevelSetupRun, AChosenListIsReadAgainWithoutANewChoice) {
 }
 
 }  // namespace level_setup_run_test
+
+namespace level_setup_run_test {
+
+// The board build on the game room's free board, a green-forest level whose chunk list holds no choice.
+class LevelBoardBuild : public game_testing::LevelStartRoomTest {
+protected:
+    void SetUp() override {
+        LevelStartRoomTest::SetUp();
+        if (HasFatalFailure()) return;
+        kzl::Scope s(controller, controller, "test");
+        // As the loading step leaves a green-forest level, on the fixture's board.
+        kzl::CallScript(s, kzl_Script_SetLevelBiom, 1, 1, 16777215);
+        kzl::CallScript(s, kzl_Script_RoomChunkNameReset);
+        const std::pair<var::Slot, Value> level[] = {
+            {var::ViewWidth, 1024},   {var::LevelMaxSections, 16}, {var::LevelShadowScale, 1},
+            {var::LevelCatFilter, 0}, {var::LevelRandomPercent, 50},
+            {var::LevelHBorder, 320}, {var::LevelVBorder, 240}, {var::LevelRoomColor, -4},
+            {var::CfgLevel, 1},       {var::CfgGameTrain, 0},   {var::PlayerInst, -4},
+            {var::ActiveRect, 0},
+        };
+        for (const auto& [slot, value] : level) SetGlobal(slot, value);
+        // The stage's size, which the biome writer's first pass measures.
+        SetGlobal(var::StageWidth, Global(var::StageRight) - Global(var::StageLeft));
+        SetGlobal(var::StageHeight, Global(var::StageBottom) - Global(var::StageTop));
+        KeepLines();
+    }
+    void TearDown() override {
+        Console_SetLinkHook(nullptr);
+        LevelStartRoomTest::TearDown();
+    }
+
+    Value ViewProperty(int property) {
+        kzl::Scope s(controller, controller, "test");
+        return kzl::CallScript(s, kzl_Script___view_get, property, 0);
+    }
+};
+
+TEST_F(LevelBoardBuild, TheBoardGetsItsUnitsViewFoodWebAndActiveRegion) {
+    Make(objects::ObjInvisibleCorral, 640, 320);
+    LevelSetup(controller, 2);
+    CInstance* player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(ViewProperty(9).Real(), Global(var::PlayerInst).Real());
+    EXPECT_EQ(ViewProperty(5).Real(), 320);
+    EXPECT_EQ(ViewProperty(6).Real(), 240);
+    EXPECT_TRUE(game_testing::InstancesOf(objects::ObjInvisibleCorral).empty());
+    kzl::Scope s(controller, controller, "test");
+    EXPECT_EQ(fn::ds_grid_width(s, Global(var::BlockGrid)).Real(), kzl::Div(Global(var::StageWidth), 32).Real() + 1);
+    EXPECT_EQ(fn::ds_grid_height(s, Global(var::BlockGrid)).Real(),
+              kzl::Div(Global(var::StageTop) + Global(var::StageHeight), 32).Real());
+    EXPECT_TRUE(static_cast<bool>(fn::is_array(s, Global(var::ActiveRect))));
+    EXPECT_TRUE(game_testing::InstancesOf(objects::ObjGameTrain).empty());
+    EXPECT_EQ(Global(var::IsGameTrainMode).Real(), 0);
+    EXPECT_EQ(LinesWith("Sect: ").size(), 16u);
+    const std::vector<std::string> opened = LinesWith("New Game Started: ");
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string tag = Text(kzl::Value(ZARaziduRira_GetSlot(player, var::_Tag)));
+    EXPECT_NE(opened[0].find(" " + tag + " At Level: 1"), std::string::npos) << opened[0];
+}
+
+TEST_F(LevelBoardBuild, TheTutorialControllerComesOnlyWithTheTrainingOfLevelZero) {
+    const std::pair<double, size_t> cases[] = {{0, 1}, {1, 0}};
+    for (const auto& [level, tutorials] : cases) {
+        SetGlobal(var::CfgGameTrain, 1);
+        SetGlobal(var::CfgLevel, level);
+        SetGlobal(var::LevelBiom, 0);  // no writer: the tutorial does not depend on the board
+        LevelSetup(controller, 2);
+        const std::vector<CInstance*> made = game_testing::InstancesOf(objects::ObjGameTrain);
+        ASSERT_EQ(made.size(), tutorials) << level;
+        EXPECT_EQ(Global(var::IsGameTrainMode).Real(), level == 0 ? 1 : 0);
+        if (tutorials == 1) {
+            EXPECT_EQ(made[0]->x, -100);
+            EXPECT_EQ(made[0]->y, -100);
+        }
+    }
+}
+
+// A biome code no writer belongs to: nothing is placed, and the build still runs to its last line, whose tag is empty
+// without a player's animal.
+TEST_F(LevelBoardBuild, AnUnknownBiomePlacesNothingAndStillFinishes) {
+    SetGlobal(var::LevelBiom, 3);
+    LevelSetup(controller, 2);
+    const std::vector<std::string> errors = LinesWith("@LevelSetup(2)Diagn: Biom Not Found: ");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("3"), std::string::npos);
+    EXPECT_EQ(Global(var::PlayerInst).Real(), -4);
+    const std::vector<std::string> opened = LinesWith("New Game Started: ");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("  At Level: 1"), std::string::npos) << opened[0];
+}
+
+}  // namespace level_setup_run_test
