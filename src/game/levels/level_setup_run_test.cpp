@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "game/testing/game_room.h"
 #include "game/testing/level_start_room.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/scoped_data_home.h"
+#include "shell/testing/runner_harness.h"
 #include "game_asset_indices.h"
 #include "world/run_state.h"
 
@@ -265,6 +268,95 @@ TEST_F(LevelBoardBuild, AnUnknownBiomePlacesNothingAndStillFinishes) {
     const std::vector<std::string> opened = LinesWith("New Game Started: ");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("  At Level: 1"), std::string::npos) << opened[0];
+}
+
+}  // namespace level_setup_run_test
+
+namespace level_setup_run_test {
+
+// A level loaded as the loading room loads it: entering the loading room arms the reading, and then one loading step
+// runs per frame, as the loading controller runs it, until the reading is done.
+class LevelLoading : public testing::Test {
+protected:
+    void SetUp() override {
+        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
+        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+        harness->RunFrames(3);
+        SetGlobal(var::MsgLog, 0);
+        SetGlobal(var::Diagn, 0);
+        SetGlobal(var::CfgLevel, 1);
+        SetGlobal(var::CfgGameTrain, 0);
+        KeepLines();
+    }
+    void TearDown() override {
+        Console_SetLinkHook(nullptr);
+        if (harness) {
+            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
+            EXPECT_EQ(harness->End(), 0);
+        }
+    }
+    static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
+    static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
+
+    // The rooms the runner stood in after each loading step; the steps stop when the reading is done.
+    std::vector<int> Load() {
+        Command_RoomGoto(rooms::RoomLoad);
+        harness->RunFrames(1);
+        EXPECT_EQ(Global(var::LevelChunkCount).Real(), 0);
+        std::vector<int> rooms;
+        for (int step = 0; step < 40 && Global(var::LevelChunkCount) != kChunkListReset; ++step) {
+            const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
+            EXPECT_EQ(controllers.size(), 1u);
+            if (controllers.size() != 1) break;
+            LevelSetup(controllers[0], 1);
+            harness->RunFrames(1);
+            rooms.push_back(run::currentRoomIndex);
+        }
+        return rooms;
+    }
+
+    game_testing::ScopedDataHome home;
+    std::optional<RunnerHarness> harness;
+};
+
+TEST_F(LevelLoading, EachStepEntersTheNextChunkRoomAndTheLastTheGameRoom) {
+    {
+        kzl::Scope s(nullptr, nullptr, "test");
+        kzl::CallScript(s, kzl_Script_RoomChunkNameReset);
+    }
+    const std::vector<int> visited = Load();
+    ASSERT_EQ(visited.size(), 17u);
+    EXPECT_EQ(Global(var::LevelBiom).Real(), 2);
+    for (int32_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(visited[i], kzl::Element(Global(var::LevelChunkNameArr), i).Real()) << i;
+    }
+    EXPECT_EQ(visited[16], rooms::RoomGame);
+    const std::vector<std::string> reads = LinesWith("Reading Room Chunk: ");
+    ASSERT_EQ(reads.size(), 16u);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        EXPECT_NE(reads[i].find("[" + std::to_string(i + 1) + "] [ Of MaxSections:] [16]"), std::string::npos)
+            << reads[i];
+    }
+    EXPECT_EQ(LinesWith("Game Room Levels Created").size(), 1u);
+    EXPECT_EQ(LinesWith("No Room was found").size(), 0u);
+}
+
+// A list chosen before is read as it stands: no new choice, and a section without a room costs a step in place.
+TEST_F(LevelLoading, AChosenListIsReadAsItStandsAndAMissingRoomCostsAStep) {
+    Value chosen;
+    for (int32_t i = 0; i < 16; ++i) kzl::SetElement(chosen, i, rooms::RoomGreen_0_00);
+    kzl::SetElement(chosen, 2, -1);
+    SetGlobal(var::LevelChunkNameArr, chosen);
+    SetGlobal(var::LevelBiom, 64);
+    const std::vector<int> visited = Load();
+    ASSERT_EQ(visited.size(), 17u);
+    EXPECT_EQ(visited[2], visited[1]);
+    EXPECT_EQ(visited[16], rooms::RoomGame);
+    EXPECT_EQ(Global(var::LevelBiom).Real(), 64);
+    EXPECT_EQ(LinesWith("@CreateChunkArray()").size(), 0u);
+    const std::vector<std::string> missing = LinesWith(" No Room was found in Level: ");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].find("[ Section: ] [3]"), std::string::npos) << missing[0];
 }
 
 }  // namespace level_setup_run_test
