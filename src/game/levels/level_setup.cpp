@@ -21,6 +21,7 @@
 #include "game/menus/room_navigation.h"
 #include "game/shell/colour_theme.h"
 #include "game/shell/game_log.h"
+#include "game/species/level_biomes.h"
 #include "game/units/food_web.h"
 #include "game/units/player_animal.h"
 #include "game/units/unit_vocalisation.h"
@@ -78,9 +79,9 @@ void ChooseLevel(kzl::Scope& s) {
     if (LevelSetupDiagn(s)) kzl::CallScript(s, kzl_Script_ILog, "Level Setup Started");
     const Value level = s.Global(var::CfgLevel);
     if (static_cast<bool>(kzl::CallScript(s, kzl_Script_IsEven, level))) {
-        kzl::CallScript(s, kzl_Script_SetLevelBiom, 1, fn::choose(s, 1, 0), kLevelWhiteBlend);
+        kzl::CallScript(s, kzl_Script_SetLevelBiom, level_biome::kGreenForest, fn::choose(s, 1, 0), kLevelWhiteBlend);
     } else {
-        kzl::CallScript(s, kzl_Script_SetLevelBiom, 2, fn::choose(s, 0, 2, 3), kLevelWhiteBlend);
+        kzl::CallScript(s, kzl_Script_SetLevelBiom, level_biome::kArctic, fn::choose(s, 0, 2, 3), kLevelWhiteBlend);
     }
     const std::optional<LevelRow> row = FindLevelRow(level.Real());
     if (!row) return;
@@ -99,7 +100,8 @@ void ReadNextChunk(kzl::Scope& s, const Value& p) {
                         Value(" at ") + kzl::CallScript(s, kzl_Script_GetTodayString));
     }
     if (s.Global(var::LevelChunkCount) < s.Global(var::LevelMaxSections)) {
-        room = Element(s.Global(var::LevelChunkNameArr), static_cast<int32_t>(Value(s.Global(var::LevelChunkCount)).Int64()));
+        const auto section = static_cast<int32_t>(Value(s.Global(var::LevelChunkCount)).Int64());
+        room = Element(s.Global(var::LevelChunkNameArr), section);
         s.Global(var::LevelChunkCount) = s.Global(var::LevelChunkCount) + 1;
         kzl::CallScript(s, kzl_Script_TLog, p + "Reading Room Chunk: ", s.Global(var::LevelChunkCount),
                         " Of MaxSections:", s.Global(var::LevelMaxSections), " room_id:", room);
@@ -124,13 +126,13 @@ struct BiomeWriters {
 };
 
 constexpr BiomeWriters kBiomeWriters[] = {
-    {1, kzl_Script_Lev_ForestGreen_Tiles, kzl_Script_Lev_Forest_Units},
-    {2, kzl_Script_Lev_ForestArctic_Tiles, kzl_Script_Lev_Forest_Units},
-    {4, kzl_Script_Lev_ForestFarm_Tiles, kzl_Script_Lev_ForestFarm_Units},
-    {8, kzl_Script_Lev_Cave_Tiles, kzl_Script_Lev_Forest_Units},
-    {16, kzl_Script_Lev_Volcano_Tiles, kzl_Script_Lev_Forest_Units},
-    {32, kzl_Script_Lev_Swamp_Tiles, kzl_Script_Lev_Forest_Units},
-    {64, kzl_Script_Lev_Desert_Tiles, kzl_Script_Lev_Forest_Units},
+    {level_biome::kGreenForest, kzl_Script_Lev_ForestGreen_Tiles, kzl_Script_Lev_Forest_Units},
+    {level_biome::kArctic, kzl_Script_Lev_ForestArctic_Tiles, kzl_Script_Lev_Forest_Units},
+    {level_biome::kFarm, kzl_Script_Lev_ForestFarm_Tiles, kzl_Script_Lev_ForestFarm_Units},
+    {level_biome::kCave, kzl_Script_Lev_Cave_Tiles, kzl_Script_Lev_Forest_Units},
+    {level_biome::kVolcano, kzl_Script_Lev_Volcano_Tiles, kzl_Script_Lev_Forest_Units},
+    {level_biome::kSwamp, kzl_Script_Lev_Swamp_Tiles, kzl_Script_Lev_Forest_Units},
+    {level_biome::kDesert, kzl_Script_Lev_Desert_Tiles, kzl_Script_Lev_Forest_Units},
 };
 
 // The biome's writer prepares the board (pass 1), its units writer fills each section, and the writer finishes the
@@ -169,7 +171,8 @@ void LogChosenChunks(kzl::Scope& s) {
 // Without a player's animal the line carries an empty tag.
 void LogNewGame(kzl::Scope& s) {
     Value tag = "";
-    WithEach(s, s.Global(var::PlayerInst), kLevelSetupScript, [&](kzl::Scope& player) { tag = player.Self(var::_Tag); });
+    WithEach(s, s.Global(var::PlayerInst), kLevelSetupScript,
+             [&](kzl::Scope& player) { tag = player.Self(var::_Tag); });
     kzl::CallScript(s, kzl_Script_ILog, Value("New Game Started: ") + kzl::CallScript(s, kzl_Script_GetTodayString) +
                                             " " + tag + " At Level: " + fn::string(s, s.Global(var::CfgLevel)));
 }

@@ -91,7 +91,8 @@ protected:
     // The room names of the chosen chunks, section by section.
     std::vector<std::string> ChosenRooms() {
         std::vector<std::string> names;
-        for (int32_t i = 0; i < 16; ++i) names.push_back(RoomName(controller, kzl::Element(Global(var::LevelChunkNameArr), i)));
+        const Value chosen = Global(var::LevelChunkNameArr);
+        for (int32_t i = 0; i < 16; ++i) names.push_back(RoomName(controller, kzl::Element(chosen, i)));
         return names;
     }
 };
