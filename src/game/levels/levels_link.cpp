@@ -26,7 +26,7 @@
 #include "game/levels/level_plants_ponds.h"
 #include "game/levels/level_powerups.h"
 #include "game/levels/level_scenarios.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/level_setup.h"
 #include "game/levels/player_placement.h"
 #include "game/levels/pointer_cursor.h"
 #include "game/levels/powerup_distribution.h"
@@ -98,7 +98,7 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_Lev_Forest_Units),
         SCRIPT_ROW(kzl_Script_Lev_ForestFarm_Units),
         SCRIPT_ROW(kzl_Script_Lev_Scenarios),
-        // Stand-ins until the scripts are written (levels_stand_ins.h).
+        // The level's three stages.
         SCRIPT_ROW(kzl_Script_LevelSetup),
     };
     static const std::vector<CompiledFunction> rows = [] {

@@ -4,7 +4,6 @@
 #include "game/game_variables.h"
 #include "game/levels/level_powerups.h"
 #include "game/levels/player_placement.h"
-#include "game/levels/levels_stand_ins.h"
 #include "game/levels/unit_validation.h"
 #include "game/utility/random_helpers.h"
 

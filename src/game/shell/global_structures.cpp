@@ -6,7 +6,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/levels/chunk_capture.h"
-#include "game/levels/levels_stand_ins.h"
+#include "game/levels/level_setup.h"
 #include "game/units/player_animal.h"
 #include "game/units/unit_catalogue.h"
 
