@@ -5,7 +5,10 @@
 #include "game/menus/game_menu_callbacks.h"
 #include "game/menus/help_screen.h"
 #include "game/menus/keyboard_player_screen.h"
+#include "game/menus/level_outcome_screens.h"
 #include "game/menus/level_screen.h"
+#include "game/menus/main_menu_events.h"
+#include "game/menus/main_menu_screen.h"
 #include "game/menus/option_callbacks.h"
 #include "game/menus/options_screen.h"
 #include "game/menus/player_list_callbacks.h"
@@ -76,6 +79,29 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomScores_PreCreate_0),
         CODE_ROW(kzl_Object_ObjRoomScores_Create_0),
         CODE_ROW(kzl_Object_ObjRoomScores_Step_0),
+        // The main menu (main_menu_screen.h, main_menu_events.h).
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Other_4),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Other_5),
+        CODE_ROW(kzl_Object_ObjRoomMainMenu_Destroy_0),
+        // The level outcome screens (level_outcome_screens.h).
+        CODE_ROW(kzl_Object_ObjRoomLost_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomLost_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomLost_Alarm_0),
+        CODE_ROW(kzl_Object_ObjRoomLost_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomLost_Draw_0),
+        CODE_ROW(kzl_Object_ObjRoomNextLevel_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomNextLevel_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomNextLevel_Alarm_0),
+        CODE_ROW(kzl_Object_ObjRoomNextLevel_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomNextLevel_Draw_0),
+        CODE_ROW(kzl_Object_ObjRoomWon_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomWon_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomWon_Alarm_0),
+        CODE_ROW(kzl_Object_ObjRoomWon_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomWon_Draw_0),
         // The player screen for a physical keyboard (keyboard_player_screen.h).
         CODE_ROW(kzl_Object_ObjRoomUsersKb_PreCreate_0),
         CODE_ROW(kzl_Object_ObjRoomUsersKb_Create_0),

@@ -12,6 +12,7 @@
 #include "game/species/record_steps.h"
 #include "game/units/behaviour_programme.h"
 #include "game/units/player_animal.h"
+#include "game/units/behaviour_programme.h"
 #include "game/units/species_record.h"
 #include "game/units/unit_codes.h"
 #include "game/units/unit_creation.h"
