@@ -42,7 +42,9 @@ protected:
         SetGlobal(var::MsgLog, 0);  // room moves are logged at trace level
         SetGlobal(var::NameToBeDeleted, "Bob");
         WriteConfig(std::string(kAnnSection) + kBobSection);
+        BecomePlayer("Ann");
     }
+    static std::vector<std::string> AnnAndBob() { return {"Ann", "Bob"}; }
 
     static double Number(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)).Real(); }
     static Value Of(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)); }
@@ -142,18 +144,16 @@ TEST_F(ConfirmScreensRun, EachWindowIsCentredWithItsCaptionChoicesAndCloseButton
 }
 
 TEST_F(ConfirmScreensRun, EscapeAndTheConfirmInputLeaveForTheMainMenuAndNeverDeleteOrEnd) {
-    const std::string config = ReadConfig();
     for (const int room : {rooms::RoomConfirmDelete, rooms::RoomConfirmExit}) {
         for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_SPACE}) {
             EXPECT_EQ(LeaveWithKey(room, key), rooms::RoomMainMenu) << room << " key " << key;
             EXPECT_TRUE(run::gameRunning) << room << " key " << key;
         }
     }
-    EXPECT_EQ(ReadConfig(), config);
+    EXPECT_EQ(StoredPlayerNames(), AnnAndBob());
 }
 
 TEST_F(ConfirmScreensRun, OnTheDeleteScreenOnlyAPressOutsideTheWindowLeaves) {
-    const std::string config = ReadConfig();
     Enter(rooms::RoomConfirmDelete);
     // Inside the window (182, 125)-(842, 475), on no widget: nothing.
     ClickAt(600, 400);
@@ -178,7 +178,7 @@ TEST_F(ConfirmScreensRun, OnTheDeleteScreenOnlyAPressOutsideTheWindowLeaves) {
     game_testing::PushButton(false, 20, 20);
     harness->RunFrames(2);
     EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
-    EXPECT_EQ(ReadConfig(), config);
+    EXPECT_EQ(StoredPlayerNames(), AnnAndBob());
     // The exit screen has no such rule.
     Enter(rooms::RoomConfirmExit);
     ClickAt(20, 20);

@@ -34,6 +34,10 @@ constexpr double kDefaultTint = 0xFFFFFF;
 
 class LevelScreenRun : public game_testing::MenuScriptRunTest {
 protected:
+    void SetUp() override {
+        MenuScriptRunTest::SetUp();
+        BecomePlayer("Ann");
+    }
     static Value Of(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)); }
     static double Number(CInstance* instance, var::Slot slot) { return Of(instance, slot).Real(); }
     Value AnimalScores() const {

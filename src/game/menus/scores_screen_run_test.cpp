@@ -54,8 +54,14 @@ protected:
         return "[Player" + std::to_string(player.section) + "]\r\nCfgPlayerName=\"" + player.name +
                "\"\r\nCfgHighScr=\"" + list + "\"\r\n";
     }
+    // The first player the text stores becomes the current one.
     void EnterWith(const std::string& config) {
         WriteConfig(config);
+        const size_t name = config.find("CfgPlayerName=\"");
+        if (name != std::string::npos) {
+            const size_t start = name + std::string("CfgPlayerName=\"").size();
+            BecomePlayer(config.substr(start, config.find('"', start) - start));
+        }
         Enter(rooms::RoomMainMenu);
         Enter(rooms::RoomScores);
     }
@@ -177,10 +183,13 @@ TEST_F(ScoresScreenRun, ASectionWithoutAScoreForTheAnimalIsListedWithZero) {
 }
 
 TEST_F(ScoresScreenRun, OnlyANamedPlayerSeesTheirTotalPoints) {
-    SetGlobal(var::CfgTotPoints, 4321);
     for (const bool guest : {false, true}) {
+        WriteConfig(SectionsOf({{0, "Ann", 30}}));
+        BecomePlayer("Ann");
+        Enter(rooms::RoomMainMenu);
+        SetGlobal(var::CfgTotPoints, 4321);
         SetGlobal(var::CfgPlayerName, guest ? Global(var::CfgGuestName) : Value("Ann"));
-        EnterWith(SectionsOf({{0, "Ann", 30}}));
+        Enter(rooms::RoomScores);
         std::vector<CInstance*> totals;
         for (CInstance* label : game_testing::InstancesOf(objects::obj_lightui_label)) {
             if (Number(label, var::_x) == 600) totals.push_back(label);

@@ -5,8 +5,6 @@
 #include "game/game_variables.h"
 #include "game/menus/room_navigation.h"
 #include "game/menus/testing/screen_room_run.h"
-#include "game/shell/config_file.h"
-#include "game/shell/player_names.h"
 #include "game_asset_indices.h"
 
 namespace game_testing {
@@ -15,10 +13,7 @@ class MainMenuRunTest : public ScreenRoomRunTest {
 protected:
     // The player becomes the stored current player (the first run over) and the main menu room is entered.
     void EnterMainMenu(const char* player) {
-        SetGlobal(var::CfgFirstTimer, 0);
-        Call(kzl_Script_MainCfgReadUser, "", player);
-        Call(kzl_Script_MainSetUserName, player);
-        SetGlobal(var::NewPlayerName, player);
+        BecomePlayer(player);
         EnterRoom(rooms::RoomMainMenu, objects::ObjRoomMainMenu);
     }
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,13 @@
 #include "core/instance.h"
 #include "game/game_variables.h"
 #include "game/menus/room_navigation.h"
+#include "game/shell/config_file.h"
+#include "game/shell/player_names.h"
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/started_game.h"
-#include "world/event_dispatch.h"
 #include "game_asset_indices.h"
+#include "world/event_dispatch.h"
 #include "world/run_state.h"
 
 namespace game_testing {
@@ -101,6 +104,27 @@ protected:
         std::ostringstream text;
         text << file.rdbuf();
         return text.str();
+    }
+
+    // The named player (stored, or made when new) becomes the current one, as the players screen leaves it: the main
+    // menu then keeps it rather than sending a guest on to the players screen, and its writes keep the other players.
+    void BecomePlayer(const std::string& name) {
+        SetGlobal(var::CfgFirstTimer, 0);
+        Call(kzl_Script_MainCfgReadUser, "", kzl::Value(name.c_str()));
+        Call(kzl_Script_MainSetUserName, kzl::Value(name.c_str()));
+        SetGlobal(var::NewPlayerName, kzl::Value(name.c_str()));
+    }
+    // The names of the players the configuration file stores, sorted: the writer may reorder the sections.
+    std::vector<std::string> StoredPlayerNames() const {
+        const std::string text = ReadConfig();
+        const std::string key = "CfgPlayerName=\"";
+        std::vector<std::string> names;
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const size_t start = at + key.size();
+            names.push_back(text.substr(start, text.find('"', start) - start));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     size_t LogMark() const { return harness->ConsoleLog().size(); }
