@@ -33,19 +33,15 @@ constexpr int kFarmReflectingSubBiome = 6;
 constexpr int kFarmHardPackLow = 7;
 constexpr int kFarmHardPackHigh = 8;
 
-Value FarmIR(kzl::Scope& s, int low, int high) { return kzl::CallScript(s, kzl_Script_IR, low, high); }
-
-Value FarmRoll(kzl::Scope& s) { return fn::irandom_range(s, 1, 100); }
-
 void PlanFarmFirst(kzl::Scope& s, int column, SectionPlan& plan) {
     if (column == 1) {
-        plan.prey += FarmIR(s, 1, 3);
+        plan.prey += IR(s, 1, 3);
         plan.competitors = fn::choose(s, 0, 0, 1);
     } else if (column == 2) {
-        plan.prey += FarmIR(s, 2, 4);
+        plan.prey += IR(s, 2, 4);
         plan.competitors = fn::choose(s, 0, 1);
     } else {
-        plan.prey += FarmIR(s, 1, 2);
+        plan.prey += IR(s, 1, 2);
         plan.competitors = Chance(s, 5) ? 1 : 0;
     }
     plan.predators = 0;
@@ -68,7 +64,7 @@ void PlanFarmLast(kzl::Scope& s, int column, SectionPlan& plan) {
 
 void PlanFarmOther(kzl::Scope& s, int column, SectionPlan& plan) {
     if (column == 1) {
-        if (FarmRoll(s) < 20) {
+        if (WriterRoll(s) < 20) {
             plan.predators = 0;
         } else if (plan.competitors + plan.predators < 2) {
             plan.competitors = 1;
@@ -76,7 +72,7 @@ void PlanFarmOther(kzl::Scope& s, int column, SectionPlan& plan) {
     } else if (column == 2) {
         if (plan.competitors + plan.predators < 2) plan.predators = fn::choose(s, 0, 1, 1);
     } else {
-        if (FarmRoll(s) < 25) plan.predators = 0;
+        if (WriterRoll(s) < 25) plan.predators = 0;
         if (plan.competitors == 0 && plan.predators == 0) plan.competitors = fn::choose(s, 0, 1, 2);
     }
 }
@@ -117,13 +113,13 @@ void PlaceFarmSectionContent(kzl::Scope& s, int section, bool first, bool last, 
         if (nested > 0 && counts.prey > 1) counts.prey = fn::round(s, counts.prey * 0.5);
     }
     if (!last && (subBiome == kFarmFruitSubBiome || subBiome == kFarmOtherFruitSubBiome) && Chance(s, 50)) {
-        const Value carnivoreFruit = FarmIR(s, 1, 3);
+        const Value carnivoreFruit = IR(s, 1, 3);
         const Value otherFruit = fn::choose(s, 2, 4);
         kzl::CallScript(s, kzl_Script_AddLevelPlants, objects::ObjFruit, unit::kAnyLook,
                         carnivore ? carnivoreFruit : otherFruit, section, 0);
     }
     if (subBiome != kFarmReflectingSubBiome && Chance(s, 35)) {
-        kzl::CallScript(s, kzl_Script_AddLevelButterflies, FarmIR(s, 2, 5), section, 0);
+        kzl::CallScript(s, kzl_Script_AddLevelButterflies, IR(s, 2, 5), section, 0);
     }
     if (!first && !last && Chance(s, 18)) {
         kzl::CallScript(s, kzl_Script_AddLevelFlyingBirds, fn::choose(s, 1, 2, 2, 3), section, 0);
@@ -131,13 +127,13 @@ void PlaceFarmSectionContent(kzl::Scope& s, int section, bool first, bool last, 
     kzl::CallScript(s, kzl_Script_AddLevelPowerups, section, 4, 0);
     if (last && Value(s.Global(var::CfgMode)) == 2) {
         kzl::CallScript(s, kzl_Script_AddLevelPack, objects::ObjAbstractPred, unit::kAnyLook,
-                        FarmIR(s, kFarmHardPackLow, kFarmHardPackHigh), section, 0);
+                        IR(s, kFarmHardPackLow, kFarmHardPackHigh), section, 0);
     }
-    if (counts.prey > 0) PlaceFarmPrey(s, section, carnivore, counts.prey, FarmRoll(s));
-    if (counts.competitors > 0) PlaceCompetitorGroups(s, section, counts.competitors, FarmRoll(s));
+    if (counts.prey > 0) PlaceFarmPrey(s, section, carnivore, counts.prey, WriterRoll(s));
+    if (counts.competitors > 0) PlaceCompetitorGroups(s, section, counts.competitors, WriterRoll(s));
     if (counts.predators > 0) {
         const Value met = PredatorsMet(s, counts.predators);
-        PlaceFarmPredators(s, section, met, FarmRoll(s));
+        PlaceFarmPredators(s, section, met, WriterRoll(s));
     }
 }
 

@@ -21,24 +21,18 @@ using kzl::Value;
 
 namespace {
 
-Value ContentIR(kzl::Scope& s, const Value& low, const Value& high) {
-    return kzl::CallScript(s, kzl_Script_IR, low, high);
-}
-
-Value ContentRoll(kzl::Scope& s) { return fn::irandom_range(s, 1, 100); }
-
 // Both sizes are drawn, whichever the player's diet takes.
 Value FlowerCount(kzl::Scope& s, bool carnivore) {
-    const Value carnivoreFlowers = ContentIR(s, 1, 2);
-    const Value otherFlowers = ContentIR(s, 1, 3);
+    const Value carnivoreFlowers = IR(s, 1, 2);
+    const Value otherFlowers = IR(s, 1, 3);
     return carnivore ? carnivoreFlowers : otherFlowers;
 }
 
 Value PackSize(kzl::Scope& s, bool predators) {
     const Value mode = s.Global(var::CfgMode);
-    if (mode == 1) return predators ? ContentIR(s, 3, 4) : ContentIR(s, 5, 7);
-    if (mode == 2) return predators ? ContentIR(s, 5, 6) : ContentIR(s, 6, 8);
-    return predators ? ContentIR(s, 2, 3) : ContentIR(s, 3, 4);
+    if (mode == 1) return predators ? IR(s, 3, 4) : IR(s, 5, 7);
+    if (mode == 2) return predators ? IR(s, 5, 6) : IR(s, 6, 8);
+    return predators ? IR(s, 2, 3) : IR(s, 3, 4);
 }
 
 }  // namespace
@@ -48,8 +42,8 @@ void PlaceForestSectionContent(kzl::Scope& s, int section, bool first, bool last
     const bool carnivore = static_cast<bool>(kzl::CallScript(s, kzl_Script_IsCarnivore, s.Global(var::PlayerInst)));
 
     if (!last && biome != level_biome::kArctic) {
-        const Value desertPonds = ContentIR(s, 4, 6);
-        const Value otherPonds = ContentIR(s, 3, 4);
+        const Value desertPonds = IR(s, 4, 6);
+        const Value otherPonds = IR(s, 3, 4);
         kzl::CallScript(s, kzl_Script_AddLevelPonds, section, biome == level_biome::kDesert ? desertPonds : otherPonds,
                         0);
     }
@@ -78,13 +72,13 @@ void PlaceForestSectionContent(kzl::Scope& s, int section, bool first, bool last
                         section, 0);
     }
     if (biome != level_biome::kArctic && Chance(s, 35)) {
-        Value n = ContentIR(s, 2, 5);
-        if (Chance(s, 5)) n = ContentIR(s, 7, 9);
+        Value n = IR(s, 2, 5);
+        if (Chance(s, 5)) n = IR(s, 7, 9);
         kzl::CallScript(s, kzl_Script_AddLevelButterflies, n, section, 0);
     }
     if (!first && !last && Chance(s, 20)) {
         const bool flocks = biome == level_biome::kCave || biome == level_biome::kSwamp || biome == level_biome::kVolcano;
-        const Value n = flocks ? ContentIR(s, 3, 6) : fn::choose(s, 1, 1, 2, 2, 3);
+        const Value n = flocks ? IR(s, 3, 6) : fn::choose(s, 1, 1, 2, 2, 3);
         kzl::CallScript(s, kzl_Script_AddLevelFlyingBirds, n, section, 0);
     }
     kzl::CallScript(s, kzl_Script_AddLevelPowerups, section, 4, 0);
@@ -93,11 +87,11 @@ void PlaceForestSectionContent(kzl::Scope& s, int section, bool first, bool last
         const Value n = PackSize(s, type == objects::ObjAbstractPred);
         kzl::CallScript(s, kzl_Script_AddLevelPack, type, unit::kAnyLook, n, section, 0);
     }
-    if (counts.prey > 0) PlaceForestPrey(s, section, carnivore, counts.prey, ContentRoll(s));
-    if (counts.competitors > 0) PlaceCompetitorGroups(s, section, counts.competitors, ContentRoll(s));
+    if (counts.prey > 0) PlaceForestPrey(s, section, carnivore, counts.prey, WriterRoll(s));
+    if (counts.competitors > 0) PlaceCompetitorGroups(s, section, counts.competitors, WriterRoll(s));
     if (counts.predators > 0) {
         const Value met = PredatorsMet(s, counts.predators);
-        PlaceForestPredators(s, section, met, ContentRoll(s));
+        PlaceForestPredators(s, section, met, WriterRoll(s));
     }
 }
 

@@ -31,21 +31,15 @@ constexpr int kForestFoodPowerupPicture = 45;
 // Location codes of the tutorial's placements.
 constexpr int kForestTutorialPondLocation = 10;
 
-Value ForestIR(kzl::Scope& s, const Value& low, const Value& high) {
-    return kzl::CallScript(s, kzl_Script_IR, low, high);
-}
-
-Value ForestRoll(kzl::Scope& s) { return fn::irandom_range(s, 1, 100); }
-
 void AdjustFirstSection(kzl::Scope& s, int mode, SectionPlan& plan) {
     if (mode == 1) {
-        plan.prey += ForestIR(s, 1, 3);
+        plan.prey += IR(s, 1, 3);
         plan.competitors = fn::choose(s, 0, 0, 1);
     } else if (mode == 2) {
-        plan.prey += ForestIR(s, 2, 4);
+        plan.prey += IR(s, 2, 4);
         plan.competitors = fn::choose(s, 0, 0, 1);
     } else {
-        plan.prey += ForestIR(s, 1, 2);
+        plan.prey += IR(s, 1, 2);
         plan.competitors = Chance(s, 5) ? 1 : 0;
     }
     plan.predators = 0;
@@ -73,7 +67,7 @@ void AdjustLastSection(kzl::Scope& s, int mode, SectionPlan& plan) {
         if (plan.predators < 3) plan.predators = fn::choose(s, 2, 3, 3);
     } else if (mode == 2) {
         plan.prey = 0;
-        plan.competitors = ForestIR(s, 1, 2);
+        plan.competitors = IR(s, 1, 2);
         if (plan.predators < 3) plan.predators = fn::choose(s, 3, 4);
     } else {
         if (plan.prey > 2) plan.prey = fn::choose(s, 1, 2);
@@ -83,14 +77,14 @@ void AdjustLastSection(kzl::Scope& s, int mode, SectionPlan& plan) {
 
 void AdjustOtherSection(kzl::Scope& s, int mode, SectionPlan& plan) {
     if (mode == 1) {
-        if (ForestRoll(s) < 20) {
+        if (WriterRoll(s) < 20) {
             plan.predators = 0;
         } else if (plan.competitors + plan.predators < 2) {
             plan.competitors = fn::choose(s, 1, 2);
         }
     } else if (mode == 2) {
         if (plan.competitors + plan.predators < 3) plan.competitors = fn::choose(s, 1, 2, 3);
-    } else if (ForestRoll(s) >= 30) {
+    } else if (WriterRoll(s) >= 30) {
         if (plan.competitors == 0 && plan.predators == 0) plan.competitors = fn::choose(s, 0, 1, 1);
     } else {
         plan.predators = 0;
@@ -113,9 +107,9 @@ void PlaceTutorialSection(kzl::Scope& s, int section, bool last, int mid) {
     switch (section) {
         case 0:
             kzl::CallScript(s, kzl_Script_ResetLevelPowerups);
-            s.Global(var::LevelPowerupMaxHealth) = ForestIR(s, 4, 5);
-            s.Global(var::LevelPowerupMaxFood) = ForestIR(s, 3, 4);
-            s.Global(var::LevelPowerupMaxHydration) = ForestIR(s, 1, 2);
+            s.Global(var::LevelPowerupMaxHealth) = IR(s, 4, 5);
+            s.Global(var::LevelPowerupMaxFood) = IR(s, 3, 4);
+            s.Global(var::LevelPowerupMaxHydration) = IR(s, 1, 2);
             break;
         case 1: PlaceWriterUnits(s, objects::ObjPowerup, kForestHealthPowerup, 1, section, 0); break;
         case 2:
@@ -124,17 +118,17 @@ void PlaceTutorialSection(kzl::Scope& s, int section, bool last, int mid) {
             break;
         case 3:
             PlaceWriterUnits(s, objects::ObjPowerup, kForestFoodPowerupPicture, 2, section, 1);
-            PlaceWriterUnits(s, objects::ObjAbstractPrey, unit::kAnyLook, ForestIR(s, 1, 2), section, 2);
+            PlaceWriterUnits(s, objects::ObjAbstractPrey, unit::kAnyLook, IR(s, 1, 2), section, 2);
             break;
         case 7:
             PlaceWriterUnits(s, objects::ObjAbstractPred, unit::kAnyLook, 1, section, 2);
             PlaceWriterUnits(s, objects::ObjPowerup, kForestHealthPowerup, 1, section, 0);
             break;
         case 10:
-            PlaceWriterUnits(s, objects::ObjAbstractPred, unit::kAnyLook, ForestIR(s, 1, 2), section, 2);
+            PlaceWriterUnits(s, objects::ObjAbstractPred, unit::kAnyLook, IR(s, 1, 2), section, 2);
             PlaceWriterUnits(s, objects::ObjPowerup, kForestHealthPowerup, 1, section, 1);
             break;
-        default: PlaceWriterUnits(s, objects::ObjAbstractPrey, unit::kAnyLook, ForestIR(s, 5, 9), section, 2); break;
+        default: PlaceWriterUnits(s, objects::ObjAbstractPrey, unit::kAnyLook, IR(s, 5, 9), section, 2); break;
     }
     if (Value(s.Global(var::LevelSection)) == Value(s.Global(var::LevelMaxSections)) - 2) {
         PlaceWriterUnits(s, objects::ObjPowerup, kForestHealthPowerup, 1, section, 0);
@@ -145,8 +139,8 @@ void PlaceTutorialSection(kzl::Scope& s, int section, bool last, int mid) {
     }
     if (Chance(s, 25)) {
         const bool carnivore = static_cast<bool>(kzl::CallScript(s, kzl_Script_IsCarnivore, s.Global(var::PlayerInst)));
-        const Value carnivoreFlowers = ForestIR(s, 1, 2);
-        const Value otherFlowers = ForestIR(s, 1, 3);
+        const Value carnivoreFlowers = IR(s, 1, 2);
+        const Value otherFlowers = IR(s, 1, 3);
         kzl::CallScript(s, kzl_Script_AddLevelPlants, objects::ObjVegiFlower, unit::kAnyLook,
                         carnivore ? carnivoreFlowers : otherFlowers, section, 0);
     }

@@ -26,8 +26,6 @@ namespace {
 constexpr double kScenarioPairLocations[] = {5, 7, 14};
 constexpr double kScenarioRestLocation = 2;
 
-Value ScenarioIR(kzl::Scope& s, int low, int high) { return kzl::CallScript(s, kzl_Script_IR, low, high); }
-
 bool IsThePlayersKind(kzl::Scope& s, const Value& object) {
     const Value player = s.Global(var::PlayerInst);
     return fn::instance_exists(s, player) && kzl::TargetVar(player, builtin_var::object_index) == object;
@@ -70,15 +68,15 @@ TaggedValue& kzl_Script_Lev_Scenarios(CInstance* self, CInstance* other, TaggedV
                         kByLocationCode);
     }
     PlaceWriterUnits(s, objects::ObjPowerup, unit::kAnyLook, 1, section, 2);
-    PlaceWriterUnits(s, objects::ObjAbstractPrey, unit::kAnyLook, ScenarioIR(s, 1, 2), section, 2);
+    PlaceWriterUnits(s, objects::ObjAbstractPrey, unit::kAnyLook, IR(s, 1, 2), section, 2);
     PlaceWriterUnits(s, ObjectIndex(NotThePlayersKind(s, objects::ObjEagle)), unit::kAnyLook, 1, section, 6);
     PlaceWriterUnits(s, objects::ObjPond, unit::kAnyLook, 1, section, 10);
-    kzl::CallScript(s, kzl_Script_AddLevelPlants, objects::ObjVegiFlower, unit::kAnyLook, ScenarioIR(s, 2, 4), section,
+    kzl::CallScript(s, kzl_Script_AddLevelPlants, objects::ObjVegiFlower, unit::kAnyLook, IR(s, 2, 4), section,
                     0);
-    PlaceWriterUnits(s, objects::ObjFruit, sprites::spr_176_fruit_tree_berries, ScenarioIR(s, 2, 4), section,
+    PlaceWriterUnits(s, objects::ObjFruit, sprites::spr_176_fruit_tree_berries, IR(s, 2, 4), section,
                      kWholeSectionLocation);
-    kzl::CallScript(s, kzl_Script_AddLevelFlyingBirds, ScenarioIR(s, 0, 3), section, 0);
-    kzl::CallScript(s, kzl_Script_AddLevelButterflies, ScenarioIR(s, 2, 5), section, 0);
-    PlaceWriterUnits(s, objects::ObjSmallPrey, unit::kAnyLook, ScenarioIR(s, 1, 3), section, 13);
+    kzl::CallScript(s, kzl_Script_AddLevelFlyingBirds, IR(s, 0, 3), section, 0);
+    kzl::CallScript(s, kzl_Script_AddLevelButterflies, IR(s, 2, 5), section, 0);
+    PlaceWriterUnits(s, objects::ObjSmallPrey, unit::kAnyLook, IR(s, 1, 3), section, 13);
     return Return(result, 1);
 }

@@ -23,6 +23,8 @@ Value PreyGroupLocation(kzl::Scope& s) { return fn::choose(s, 9, 12, 11, 5, 7); 
 
 }  // namespace
 
+Value WriterRoll(kzl::Scope& s) { return fn::irandom_range(s, 1, 100); }
+
 void PlaceWriterUnits(kzl::Scope& s, int object, int spec, const Value& count, int section, const Value& location) {
     kzl::CallScript(s, kzl_Script_AddLevelUnits, object, spec, count, section, location, kByLocationCode);
 }

@@ -20,6 +20,9 @@ kzl::Value PredatorsMet(kzl::Scope& s, const kzl::Value& predators);
 // The two group sizes of a count split in two: the larger half each, so an odd count asks for one unit more.
 kzl::Value LargerHalf(const kzl::Value& count);
 
+// A roll of 1 to 100, by which a writer picks a section's pattern.
+kzl::Value WriterRoll(kzl::Scope& s);
+
 // One placement of count units of the object through the unit placer, at the location code.
 void PlaceWriterUnits(kzl::Scope& s, int object, int spec, const kzl::Value& count, int section,
                       const kzl::Value& location);

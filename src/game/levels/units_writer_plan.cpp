@@ -25,7 +25,7 @@ int WriterSection(kzl::Scope& s, const Value& argument) {
 
 void StartLevelUnits(kzl::Scope& s, int section) {
     s.Global(var::LevelEnemyDenSection) =
-        kzl::CallScript(s, kzl_Script_IR, 1, Value(s.Global(var::LevelMaxSections)) - 2);
+        IR(s, 1, Value(s.Global(var::LevelMaxSections)) - 2);
     const Value top = s.Global(var::StageTop);
     const Value middle = top + kzl::Div(Value(s.Global(var::StageBottom)) - top, 2);
     kzl::CallScript(s, kzl_Script_AddLevelPlayer, section, Value(s.Global(var::StageLeft)) + 2, middle, 0);
@@ -61,18 +61,17 @@ int DifficultyColumn(kzl::Scope& s) {
 }
 
 void PlanEnemyDen(kzl::Scope& s, int column, SectionPlan& plan) {
-    const auto ir = [&](int low, int high) { return kzl::CallScript(s, kzl_Script_IR, low, high); };
     if (column == 1) {
-        plan.prey = ir(0, 2);
-        plan.competitors = ir(3, 5);
-        plan.predators = ir(0, 1);
+        plan.prey = IR(s, 0, 2);
+        plan.competitors = IR(s, 3, 5);
+        plan.predators = IR(s, 0, 1);
     } else if (column == 2) {
-        plan.prey = ir(0, 1);
-        plan.competitors = ir(4, 6);
-        plan.predators = ir(0, 1);
+        plan.prey = IR(s, 0, 1);
+        plan.competitors = IR(s, 4, 6);
+        plan.predators = IR(s, 0, 1);
     } else {
-        plan.prey = ir(1, 2);
-        plan.competitors = ir(2, 4);
+        plan.prey = IR(s, 1, 2);
+        plan.competitors = IR(s, 2, 4);
         plan.predators = 0;
     }
 }

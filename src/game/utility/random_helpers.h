@@ -22,6 +22,10 @@ TaggedValue& kzl_Script_IR(CInstance* self, CInstance* other, TaggedValue& resul
 TaggedValue& kzl_Script_IRDEV(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
 TaggedValue& kzl_Script_IRSKW(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args);
 
+// IR(low, high) as a value of compiled code.
+inline kzl::Value IR(kzl::Scope& s, const kzl::Value& low, const kzl::Value& high) {
+    return kzl::CallScript(s, kzl_Script_IR, low, high);
+}
 // Chance(percent) as a condition of compiled code.
 inline bool Chance(kzl::Scope& s, const kzl::Value& percent) {
     return static_cast<bool>(kzl::CallScript(s, kzl_Script_Chance, percent));
