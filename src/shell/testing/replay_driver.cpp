@@ -267,6 +267,7 @@ int ReplayDriver::Play(const ReplayScript& script, CompiledLinkSource link) {
     Frame_SetClock(ReplayFrameMicros);
     frameLimitEnabled = false;
     AudioGroupTable::SetLoadsEndAtNextTick(true);
+    const char* const usualVideoDriver = RunnerHarness::VideoDriver;
     RunnerHarness::VideoDriver = m_options.videoDriver;
 
     int code = 1;
@@ -282,7 +283,7 @@ int ReplayDriver::Play(const ReplayScript& script, CompiledLinkSource link) {
         m_harness->End();
     }
 
-    RunnerHarness::VideoDriver = "offscreen";
+    RunnerHarness::VideoDriver = usualVideoDriver;
     AudioGroupTable::SetLoadsEndAtNextTick(false);
     frameLimitEnabled = true;
     Frame_SetClock(nullptr);
