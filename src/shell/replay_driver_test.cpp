@@ -149,6 +149,12 @@ TEST_F(ReplayDriverRun, AFailingLineSaysTheFrameAndTheRoomsExpectedAndFound) {
         ASSERT_FALSE(driver.Lines().empty());
         EXPECT_EQ(driver.Lines().back(), last) << script;
     }
+    // A shot that cannot be saved ends the run on its own line (the frame it was asked for has run).
+    ReplayDriver driver(Options("/dev/null/shots"), log);
+    EXPECT_EQ(Play(driver, "0 shot menu\n+0 end\n"), 1);
+    EXPECT_EQ(driver.Lines(), (std::vector<std::string>{"replay: frame 0 room " + start,
+                                                        "replay: frame 1 shot menu: /dev/null/shots/menu.png could "
+                                                        "not be written"}));
 }
 
 TEST_F(ReplayDriverRun, TheClockCountsReadsSeedsAreTheReplaysAndThePadReachesSlotZero) {

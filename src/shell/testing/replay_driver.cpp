@@ -1,11 +1,10 @@
 #include "shell/testing/replay_driver.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "audio/audio_groups.h"
 #include "core/memory_manager.h"
@@ -99,23 +98,9 @@ std::string RoomLine(int64_t frame, int32_t room) {
 
 }  // namespace
 
-ReplayDriver::ReplayDriver(ReplayOptions options, std::ostream& log) : m_options(std::move(options)), m_log(log) {
-    char pattern[] = "/tmp/replay_save_XXXXXX";
-    m_saveRoot = mkdtemp(pattern);
-    if (const char* old = std::getenv("XDG_DATA_HOME")) m_oldDataHome = old;
-    setenv("XDG_DATA_HOME", m_saveRoot.c_str(), 1);
-}
+ReplayDriver::ReplayDriver(ReplayOptions options, std::ostream& log) : m_options(std::move(options)), m_log(log) {}
 
-ReplayDriver::~ReplayDriver() {
-    m_harness.reset();
-    if (m_oldDataHome) {
-        setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code error;
-    std::filesystem::remove_all(m_saveRoot, error);
-}
+ReplayDriver::~ReplayDriver() = default;
 
 int64_t ReplayDriver::FrameMicros() const {
     return (m_speedBaseMillis + 1000 * (m_frame - m_speedBaseFrame) / (m_speed > 0 ? m_speed : 60)) * 1000;
@@ -129,6 +114,7 @@ void ReplayDriver::Say(const std::string& line) {
 }
 
 int ReplayDriver::Fail(const std::string& why) {
+    m_failed = true;
     Say("replay: frame " + std::to_string(m_frame) + " " + why);
     return 1;
 }
@@ -216,14 +202,15 @@ int ReplayDriver::Follow(const ReplayScript& script) {
     auto expected = [this](int32_t room) {
         return "expected room " + std::to_string(room) + ", actual room " + std::to_string(m_room);
     };
-    const std::string ended = "the game ended";
+    // A frame stops the script when the game ends or a shot cannot be saved (which has said so).
+    auto stopped = [this]() { return m_failed ? 1 : Fail("the game ended"); };
     int64_t base = 0;
     for (const ReplayLine& line : script.lines) {
         const std::string where = "line " + std::to_string(line.lineNumber) + ": ";
         const int64_t target = line.relative ? base + line.frame : line.frame;
         if (target < m_frame) return Fail(where + "frame " + std::to_string(target) + " has already run");
         while (m_frame < target) {
-            if (!RunFrame()) return Fail(ended);
+            if (!RunFrame()) return stopped();
         }
         base = target;
         switch (line.action) {
@@ -235,7 +222,7 @@ int ReplayDriver::Follow(const ReplayScript& script) {
                 const int64_t limit = m_frame + line.second;
                 while (m_room != line.first) {
                     if (m_frame >= limit) return Fail(expected(line.first));
-                    if (!RunFrame()) return Fail(ended);
+                    if (!RunFrame()) return stopped();
                 }
                 base = std::max(m_roomStart, target);
                 break;
@@ -248,7 +235,7 @@ int ReplayDriver::Follow(const ReplayScript& script) {
                 break;
             case ReplayAction::kEnd:
                 // A shot asked for in this frame is taken once the frame has run.
-                if (!m_pendingShots.empty() && !RunFrame()) return Fail(ended);
+                if (!m_pendingShots.empty() && !RunFrame()) return stopped();
                 return 0;
             default: Deliver(line); break;
         }

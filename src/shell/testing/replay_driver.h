@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/testing/scoped_data_home.h"
 #include "shell/runner_sink.h"
 #include "shell/testing/replay_script.h"
 #include "shell/testing/runner_harness.h"
@@ -44,7 +45,7 @@ public:
 
     const std::vector<std::string>& Lines() const { return m_lines; }
     // The save area's root (XDG_DATA_HOME during the run), kept until the driver goes.
-    const std::string& SaveRoot() const { return m_saveRoot; }
+    const std::string& SaveRoot() const { return m_saveArea.Folder(); }
     std::string ConsoleLog() const { return m_harness ? m_harness->ConsoleLog() : std::string(); }
 
     // The game clock's reading now (milliseconds), counting the read; the frame loop's clock (microseconds).
@@ -64,10 +65,10 @@ private:
     ReplayOptions m_options;
     std::ostream& m_log;
     std::vector<std::string> m_lines;
-    std::string m_saveRoot;
-    std::optional<std::string> m_oldDataHome;
-    std::optional<RunnerHarness> m_harness;
+    // Declared before the harness: the pass ends before its save area and its pad go.
+    game_testing::ScopedDataHome m_saveArea;
     std::unique_ptr<ReplayGamepad> m_gamepad;
+    std::optional<RunnerHarness> m_harness;
 
     int64_t m_frame = 0;  // frames run so far: the number of the frame to run next
     int32_t m_room = -1;
@@ -82,4 +83,5 @@ private:
     int32_t m_pointerY = 0;
     bool m_keyHeld[256] = {};
     std::vector<std::string> m_pendingShots;
+    bool m_failed = false;
 };
