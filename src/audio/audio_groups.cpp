@@ -64,6 +64,8 @@ bool Refuse(AudioGroup& group, AudioGroupFailure failure, const char* fileName) 
     return false;
 }
 
+bool g_loadsEndAtNextTick = false;
+
 int32_t LoadThread(WorkerThread* thread) {
     auto& group = *static_cast<AudioGroup*>(thread->Argument());
     for (const std::unique_ptr<AudioSound>& sound : AudioEngine().sounds) {
@@ -203,9 +205,14 @@ const char* AudioGroupTable::GetName(int32_t number) {
     return group != nullptr ? group->name.c_str() : "<undefined>";
 }
 
+void AudioGroupTable::SetLoadsEndAtNextTick(bool wait) { g_loadsEndAtNextTick = wait; }
+
 void AudioGroupTable::Update() {
     for (int32_t number = 1; number < Count(); ++number) {
         AudioGroup* group = Get(number);
+        if (g_loadsEndAtNextTick && group->state == kAudioGroupLoading && group->thread != nullptr) {
+            group->thread->Join();
+        }
         if (group->state == kAudioGroupLoading && group->thread != nullptr && !group->thread->Running()) {
             group->state = kAudioGroupLoaded;
             ReportState(*group);

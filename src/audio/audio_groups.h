@@ -57,6 +57,9 @@ public:
     static double GetProgress(int32_t group);
     static const char* GetName(int32_t group);
     static void Update();
+    // When set, Update waits for a group still loading instead of looking again next tick: a load then ends at the
+    // tick after the step that asked for it, the same on every run (a replay sets it).
+    static void SetLoadsEndAtNextTick(bool wait);
     static void Destroy();
     static int32_t Count();
     // The record of a number that names a group, or null.

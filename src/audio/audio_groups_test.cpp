@@ -150,6 +150,17 @@ TEST_F(AudioGroupsTest, ALoadPreparesTheSoundsOnItsThreadAndPostsOneEvent) {
     EXPECT_GT(Audio_PlaySimpleSound(3, 1.0, 0), kAudioVoiceIdBase);
 }
 
+TEST_F(AudioGroupsTest, WhenLoadsEndAtTheNextTickTheTickWaitsForTheThread) {
+    PutGroupFile(datafile::AudioGroupFile({tone, tone, tone}));
+    AudioGroupTable::SetLoadsEndAtNextTick(true);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(AudioGroupTable::Load(1));
+    Audio_Tick();
+    AudioGroupTable::SetLoadsEndAtNextTick(false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Audio group 1 -> Loading...\nAudio group 1 -> Loaded\n");
+    EXPECT_TRUE(AudioGroupTable::IsLoaded(1));
+}
+
 TEST_F(AudioGroupsTest, ProgressStepsInWholePercentUnderTheThreadsLock) {
     AudioGroup group;
     group.soundCount = 3;

@@ -87,7 +87,7 @@ void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 // Now and creation.
 
 void date_current_datetime(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    SetReal(result, DateFromSeconds(static_cast<int64_t>(time(nullptr))));
+    SetReal(result, DateFromSeconds(static_cast<int64_t>(Timing_GameDateNow())));
 }
 
 // Before 1970 (or beyond the calendar) the conversion error is raised; the value is then built from -1.

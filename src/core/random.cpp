@@ -1,5 +1,7 @@
 #include "core/random.h"
 
+#include <ctime>
+
 namespace {
 
 constexpr uint32_t kMask = 0xDA442D24u;
@@ -25,6 +27,7 @@ constexpr RandomState Seeded(int32_t seed, uint32_t mask) {
 
 // The generator starts seeded with 0, before any static constructor could draw from it.
 constinit RandomState g_random = Seeded(0, kMask);
+constinit ClockSeedSource g_clockSeedSource = nullptr;
 
 }  // namespace
 
@@ -63,3 +66,15 @@ uint32_t Random_Below(int32_t n) {
 double Random_Real(double x) { return static_cast<double>(Random_Next()) * (1.0 / 4294967296.0) * x; }
 
 void Random_UseOldVersion(bool old) { g_random.mask = old ? kOldMask : kMask; }
+
+uint32_t Random_ClockSeed() {
+    if (g_clockSeedSource != nullptr) return g_clockSeedSource();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t micros = static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+    const auto lo = static_cast<uint32_t>(micros);
+    const auto hi = static_cast<uint32_t>(micros >> 32);
+    return (lo + hi) ^ (lo >> 16) ^ (lo << 16);
+}
+
+void Random_SetClockSeedSource(ClockSeedSource source) { g_clockSeedSource = source; }

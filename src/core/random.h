@@ -16,3 +16,10 @@ uint32_t Random_Below(int32_t n);
 double Random_Real(double x);
 // random_use_old_version: the mask constant 0xDA442D20 while the old version is selected, else 0xDA442D24.
 void Random_UseOldVersion(bool old);
+
+// A seed taken from the clock (randomize, the start-up seed of the C library's generator), its two 32-bit halves
+// mixed; a replay fixes it so that runs repeat.
+uint32_t Random_ClockSeed();
+// Null restores the clock.
+using ClockSeedSource = uint32_t (*)();
+void Random_SetClockSeedSource(ClockSeedSource source);

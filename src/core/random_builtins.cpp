@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <ctime>
 
 #include "core/builtin_group.h"
 #include "core/random.h"
@@ -66,14 +65,8 @@ void random_get_seed(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
     SetReal(result, static_cast<uint32_t>(Random_GetSeed()));
 }
 
-// A seed from the microsecond clock, its two 32-bit halves mixed.
 void randomize(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint64_t micros = static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
-    const auto lo = static_cast<uint32_t>(micros);
-    const auto hi = static_cast<uint32_t>(micros >> 32);
-    const uint32_t seed = (lo + hi) ^ (lo >> 16) ^ (lo << 16);
+    const uint32_t seed = Random_ClockSeed();
     Random_SetSeed(static_cast<int32_t>(seed));
     SetReal(result, seed);
 }

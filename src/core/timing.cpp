@@ -18,6 +18,9 @@ constinit std::atomic<MessagePumpHook> g_pump{nullptr};
 constinit std::atomic<SleepClock> g_seamClock{nullptr};
 constinit std::atomic<SleepTimer> g_seamTimer{nullptr};
 constinit std::atomic<bool> g_useLocalTime{true};
+// Only the main thread reads the game clock: game code runs there.
+constinit GameClock g_gameClock = nullptr;
+constinit time_t g_gameClockStartDate = 0;
 
 int64_t MonotonicMicros() {
     timespec now{};
@@ -80,11 +83,22 @@ void Timing_SetSleepSeam(SleepClock clock, SleepTimer timer) {
     g_seamTimer.store(timer, std::memory_order_release);
 }
 
+void Timing_SetGameClock(GameClock clock, time_t startDate) {
+    g_gameClock = clock;
+    g_gameClockStartDate = startDate;
+}
+
+int64_t Timing_GameMillis() { return g_gameClock != nullptr ? g_gameClock() : Timing_GetTime() / 1000; }
+
+time_t Timing_GameDateNow() {
+    return g_gameClock != nullptr ? g_gameClockStartDate + static_cast<time_t>(g_gameClock() / 1000) : time(nullptr);
+}
+
 void Date_SetUseLocalTime(bool local) { g_useLocalTime.store(local, std::memory_order_relaxed); }
 bool Date_GetUseLocalTime() { return g_useLocalTime.load(std::memory_order_relaxed); }
 
 struct tm Date_CurrentTime() {
-    const time_t now = time(nullptr);
+    const time_t now = Timing_GameDateNow();
     struct tm fields {};
     if (Date_GetUseLocalTime()) {
         localtime_r(&now, &fields);

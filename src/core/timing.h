@@ -24,6 +24,15 @@ using SleepClock = int64_t (*)();
 using SleepTimer = void (*)(int64_t milliseconds);
 void Timing_SetSleepSeam(SleepClock clock, SleepTimer timer);
 
+// The clock game code reads (current_time, the dates). A replay puts its own in place so that runs repeat: the
+// milliseconds since the run started, counted from a fixed calendar start. Null restores the real clocks.
+using GameClock = int64_t (*)();
+void Timing_SetGameClock(GameClock clock, time_t startDate);
+// Milliseconds for current_time.
+int64_t Timing_GameMillis();
+// Seconds since 1970 for the dates.
+time_t Timing_GameDateNow();
+
 // Calendar fields of now, in local time or UTC as the date built-ins' time-zone setting says.
 void Date_SetUseLocalTime(bool local);
 bool Date_GetUseLocalTime();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -175,6 +176,31 @@ TEST(DateCurrentTime, LocalOrUtcAsSet) {
     EXPECT_LE(fields.tm_mon, 11);
     const struct tm local = Date_CurrentTime();
     EXPECT_EQ(local.tm_year, fields.tm_year);
+}
+
+// A stand-in clock serves current_time and the dates (from its start date) until it is taken away.
+int64_t g_standInMillis = 0;
+int64_t StandInClock() { return g_standInMillis; }
+
+TEST(GameClock, AStandInServesTheMillisecondsAndTheDatesFromItsStart) {
+    constexpr time_t kStart = 1577836800;  // 2020-01-01 00:00:00 UTC
+    g_standInMillis = 90061500;           // one day, one hour, one minute, one and a half seconds
+    Timing_SetGameClock(StandInClock, kStart);
+    const int64_t millis = Timing_GameMillis();
+    const time_t date = Timing_GameDateNow();
+    Date_SetUseLocalTime(false);
+    const struct tm fields = Date_CurrentTime();
+    Date_SetUseLocalTime(true);
+    Timing_SetGameClock(nullptr, 0);
+    EXPECT_EQ(millis, 90061500);
+    EXPECT_EQ(date, kStart + 90061);
+    EXPECT_EQ(fields.tm_year + 1900, 2020);
+    EXPECT_EQ(fields.tm_yday, 1);
+    EXPECT_EQ(fields.tm_hour, 1);
+    EXPECT_EQ(fields.tm_min, 1);
+    EXPECT_EQ(fields.tm_sec, 1);
+    // Without it the dates are the system's again.
+    EXPECT_LE(std::abs(Timing_GameDateNow() - time(nullptr)), 1);
 }
 
 }  // namespace timing_test

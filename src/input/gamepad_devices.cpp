@@ -107,6 +107,10 @@ void Feed(int32_t index, Gamepad& slot, const RawGamepad& raw) {
 
 void Gamepad_SetBackend(GamepadBackend* backend) { g_requested = backend; }
 
+int32_t Gamepad_StandardButtonSource(int32_t button) {
+    return button >= 0 && button < kStandardButtons ? kStandardLayout[button] : -1;
+}
+
 void Gamepad_Start() {
     const bool others = !runner::NoDirectInput;
     Gamepad_SetCount(kStandardSlotCount + (others ? kOtherSlotCount : 0));

@@ -57,3 +57,5 @@ struct MappedValues {
 };
 struct GamepadMapping;
 MappedValues Gamepad_ApplyMapping(const GamepadMapping& mapping, const RawGamepad& raw);
+// The element of that standard order which feeds button n (0 to 15) of a standard slot; -1 for another n.
+int32_t Gamepad_StandardButtonSource(int32_t button);

@@ -1,13 +1,13 @@
 #include "shell/prepare_game.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "audio/legacy_sound.h"
 #include "audio/sound_hardware.h"
 #include "core/code_constants.h"
 #include "core/console.h"
 #include "core/debug_console.h"
+#include "core/random.h"
 #include "core/runner_globals.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
@@ -75,7 +75,7 @@ bool PrepareGame_RunSteps() {
 }
 
 bool PrepareGame(RunnerSink& sink) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(Random_ClockSeed());
     Crc32_InitTable();
     if (!LoadGameData(gameData, sink) || sink.Failed()) {
         debugOutputConsole.Output("Failed to load the game\n");

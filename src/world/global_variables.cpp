@@ -378,7 +378,7 @@ bool SV_KeptText(CInstance*, int32_t, const Value* v) {
 bool GV_Fps(CInstance*, int32_t, Value* out) { return Variable_Real(out, run::fps); }
 bool GV_FpsReal(CInstance*, int32_t, Value* out) { return Variable_Real(out, lastFrameRate); }
 bool GV_CurrentTime(CInstance*, int32_t, Value* out) {
-    return Variable_Real(out, static_cast<double>(Timing_GetTime() / 1000));
+    return Variable_Real(out, static_cast<double>(Timing_GameMillis()));
 }
 template <int std::tm::*Field, int Offset>
 bool GV_Date(CInstance*, int32_t, Value* out) {

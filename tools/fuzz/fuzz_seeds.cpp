@@ -307,6 +307,7 @@ int main(int argc, char** argv) {
         {"gif_writer_fuzz", seeds::GifWriterSeeds},
         {"io_recording_fuzz", seeds::RecordingSeeds},
         {"gamepad_mapping_fuzz", seeds::GamepadMappingSeeds},
+        {"replay_script_fuzz", seeds::ReplayScriptSeeds},
         {"protected_save_fuzz", seeds::ProtectedSaveSeeds},
         {"game_text_files_fuzz", seeds::GameTextFileSeeds},
         {"config_file_fuzz", seeds::ConfigFileSeeds},

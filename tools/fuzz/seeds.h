@@ -31,6 +31,8 @@ Seeds GifWriterSeeds();
 // Input: recorded frames, gamepad mapping texts.
 Seeds RecordingSeeds();
 Seeds GamepadMappingSeeds();
+// The replay driver's input scripts.
+Seeds ReplayScriptSeeds();
 // The game code's files: protected save texts, plain and separated-values files, the configuration file.
 Seeds ProtectedSaveSeeds();
 Seeds GameTextFileSeeds();

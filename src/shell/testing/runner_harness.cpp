@@ -11,15 +11,34 @@
 #include "shell/runner_main.h"
 #include "world/run_state.h"
 
+namespace {
+
+std::string MakeHarnessFolder() {
+    char pattern[] = "/tmp/runner_harness_XXXXXX";
+    return mkdtemp(pattern);
+}
+
+}  // namespace
+
 RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link,
                              std::vector<std::string> arguments)
     : m_savedDebugOutput(runner::DebugOutputFile), m_savedReleaseOutput(runner::ReleaseOutputFile) {
-    setenv("SDL_VIDEODRIVER", VideoDriver, 1);
-    char pattern[] = "/tmp/runner_harness_XXXXXX";
-    m_folder = mkdtemp(pattern);
+    m_folder = MakeHarnessFolder();
     const std::string file = m_folder + "/data.win";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                  static_cast<std::streamsize>(image.size()));
+    Begin(file, link, arguments);
+}
+
+RunnerHarness::RunnerHarness(const std::string& dataFile, CompiledLinkSource link, std::vector<std::string> arguments)
+    : m_savedDebugOutput(runner::DebugOutputFile), m_savedReleaseOutput(runner::ReleaseOutputFile) {
+    m_folder = MakeHarnessFolder();
+    Begin(dataFile, link, arguments);
+}
+
+void RunnerHarness::Begin(const std::string& dataFile, CompiledLinkSource link,
+                          const std::vector<std::string>& arguments) {
+    setenv("SDL_VIDEODRIVER", VideoDriver, 1);
     runner::ExitCode = 0;
     // A device left by a drawing test of the program (on its own window) goes, as no device is there in a fresh
     // process: the pass makes its own on the game's window.
@@ -28,7 +47,7 @@ RunnerHarness::RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSour
     runner::Headless = false;
     // Both consoles write to the one file, so the log holds the game's debug messages among the runner's lines.
     const std::string console = m_folder + "/console.txt";
-    m_commandLine = {"runner", "-game", file, "-debugoutput", console, "-output", console};
+    m_commandLine = {"runner", "-game", dataFile, "-debugoutput", console, "-output", console};
     m_commandLine.insert(m_commandLine.end(), arguments.begin(), arguments.end());
     m_started = Runner_BeginPass(m_commandLine, link);
 }

@@ -12,6 +12,9 @@ class RunnerHarness {
 public:
     // Writes the image to a fresh temporary folder and starts a pass on it with the extra arguments.
     RunnerHarness(const std::vector<uint8_t>& image, CompiledLinkSource link, std::vector<std::string> arguments = {});
+    // Starts a pass on a data file where it lies, so that the files beside it (the audio groups) serve it; the
+    // temporary folder holds only the console's file.
+    RunnerHarness(const std::string& dataFile, CompiledLinkSource link, std::vector<std::string> arguments = {});
     ~RunnerHarness();
     RunnerHarness(const RunnerHarness&) = delete;
     RunnerHarness& operator=(const RunnerHarness&) = delete;
@@ -23,12 +26,15 @@ public:
     void RunFrames(int count);
     // Ends the pass (game end, shut-down); answers the exit code.
     int End();
-    // The temporary folder holding the data file: the game folder of the pass.
+    // The temporary folder holding the data file (the game folder of the pass) or, for a file run in place, the
+    // console's file.
     const std::string& Folder() const { return m_folder; }
     // Everything the debug console wrote so far.
     std::string ConsoleLog() const;
 
 private:
+    void Begin(const std::string& dataFile, CompiledLinkSource link, const std::vector<std::string>& arguments);
+
     std::string m_savedDebugOutput;
     std::string m_savedReleaseOutput;
     std::string m_folder;
