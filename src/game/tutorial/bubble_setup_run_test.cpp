@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(BubbleSetup, SizesTheBubbleToItsWidestLineAndItsNumberOfLines) {
-    const std::string finished = "#Well done! Level 1 is finished.#Your Thicket Saga begins now.#May the Claw be with you!#";
+    const std::string finished =
+        "#Well done! Level 1 is finished.#Your Thicket Saga begins now.#May the Claw be with you!#";
     const struct {
         std::string text;
         std::string widest;  // as measured, the first line with "XX"

@@ -3,6 +3,7 @@
 
 #include "game/tutorial/bubble_setup.h"
 #include "game/tutorial/speech_bubble.h"
+#include "game/tutorial/tutorial_steps.h"
 
 std::span<const CompiledFunction> TutorialLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
@@ -14,6 +15,10 @@ std::span<const CompiledFunction> TutorialLink_Rows() {
         CODE_ROW(kzl_Object_ObjBubbleFrame_Draw_0),
         CODE_ROW(kzl_Object_ObjBubbleFrame_PreCreate_0),
         SCRIPT_ROW(kzl_Script_SetupBubbleBox),
+        // The tutorial's step machine.
+        CODE_ROW(kzl_Object_ObjGameTrain_Create_0),
+        CODE_ROW(kzl_Object_ObjGameTrain_Step_0),
+        CODE_ROW(kzl_Object_ObjGameTrain_PreCreate_0),
     };
     return kRows;
 }
