@@ -17,6 +17,7 @@
 #include "game/testing/game_room.h"
 #include "game/tutorial/testing/bubble_room.h"
 #include "game/utility/text_helpers.h"
+#include "game/utility/view_geometry.h"
 #include "game/utility/with_each.h"
 #include "game_asset_indices.h"
 
@@ -181,6 +182,200 @@ TEST_F(TutorialSteps, EachStepShowsTheBubbleOfTheTable) {
     const Value lines = kzl::CallScript(s, kzl_Script_StringSplitToArray, bubbles[8].text.c_str(), "#");
     ASSERT_EQ(fn::array_length_1d(s, lines).Real(), 3);
     EXPECT_EQ(game_testing::Text(kzl::Element(lines, 2)), " ");
+}
+
+// At room speed 50: a player who is not new skips the welcome at once, sees the notice at room step 400 (8 seconds
+// > 7), skips the summary in the next step and sees the animal's bubble 450 steps after the notice; 7.98 seconds
+// after a bubble a wait of 7 still holds. A new player is welcomed when the room's count reaches 50.
+TEST_F(TutorialSteps, WaitsCountWholeSecondsFromTheLastBubble) {
+    const struct {
+        double newUser, heartBeat, index, timer;
+    } returning[] = {
+        {0, 1, 1, 0}, {0, 399, 1, 0}, {0, 400, 2, 400}, {0, 401, 3, 400}, {0, 849, 3, 400}, {0, 850, 4, 850},
+    };
+    for (const auto& c : returning) {
+        SCOPED_TRACE(c.heartBeat);
+        SetGlobal(var::NewUserFlag, c.newUser);
+        SetGlobal(var::RoomHeartBeat, c.heartBeat);
+        Step();
+        EXPECT_EQ(Index(), c.index);
+        EXPECT_EQ(Number(trainer, var::_TrainTimer), c.timer);
+    }
+
+    CloseShown();
+    SetGlobal(var::TrainEventIndex, 0);
+    kzl::Slot(trainer, var::_TrainTimer) = 0;
+    SetGlobal(var::NewUserFlag, 1);
+    SetGlobal(var::RoomHeartBeat, 49);
+    Step();
+    EXPECT_EQ(Shown(), nullptr);
+    SetGlobal(var::RoomHeartBeat, 50);
+    Step();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Index(), 1);
+
+    SetGlobal(var::RoomHeartBeat, 50 + 399);
+    Step();
+    EXPECT_EQ(Index(), 1);
+}
+
+// Without the player's animal, or past the last step, nothing moves; a bubble still open keeps its life.
+TEST_F(TutorialSteps, StandsStillWithoutThePlayersAnimalOrAfterTheLastStep) {
+    SetGlobal(var::TrainEventIndex, 3);
+    SetGlobal(var::PlayerInst, -4);
+    Step();
+    EXPECT_EQ(Index(), 3);
+    EXPECT_EQ(Shown(), nullptr);
+
+    SetGlobal(var::PlayerInst, player->id);
+    CInstance* open = Setup(6, 0x00F0F0, 300, 100, false, "Still open");
+    ASSERT_NE(open, nullptr);
+    Set(open, builtin_var::alarm, 120);
+    kzl::Slot(trainer, var::_TrainTimer) = 0;
+    SetGlobal(var::TrainEventIndex, 23);
+    Step();
+    EXPECT_EQ(Index(), 23);
+    EXPECT_EQ(Shown(), open);
+    EXPECT_EQ(Number(open, builtin_var::alarm, 0), 120);
+}
+
+// An index below 23 that names no step writes the error in every step and shows nothing.
+TEST_F(TutorialSteps, AnIndexThatNamesNoStepIsReportedInEveryStep) {
+    for (double index : {2.5, -1.0}) {
+        SCOPED_TRACE(index);
+        SetGlobal(var::TrainEventIndex, index);
+        const std::string before = harness->ConsoleLog();
+        Step();
+        Step();
+        const std::string log = harness->ConsoleLog().substr(before.size());
+        size_t reports = 0;
+        for (size_t at = log.find("Train Index not found"); at != std::string::npos;
+             at = log.find("Train Index not found", at + 1)) {
+            ++reports;
+        }
+        EXPECT_EQ(reports, 2u) << log;
+        EXPECT_EQ(Index(), index);
+        EXPECT_EQ(Shown(), nullptr);
+    }
+}
+
+// In view is strictly more than 64 pixels inside view 0's left and right edges, whatever the height; of two ponds
+// in view the first one visited is pointed at.
+TEST_F(TutorialSteps, APondCountsInViewStrictlyInsideTheMargins) {
+    kzl::Scope s(controller, controller, "test");
+    const double left = kzl::CallScript(s, kzl_Script_VX, 64).Real();
+    const double right = kzl::CallScript(s, kzl_Script_VXW, -64).Real();
+    const struct {
+        double x, y;
+        bool shown;
+    } cases[] = {
+        {left, 300, false}, {left + 1, 300, true}, {right, 300, false}, {right - 1, -500, true},
+    };
+    CInstance* pond = Make(objects::ObjPond, 0, 0);
+    ASSERT_NE(pond, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        CloseShown();
+        Set(pond, builtin_var::x, c.x);
+        Set(pond, builtin_var::y, c.y);
+        SetGlobal(var::TrainEventIndex, 5);
+        kzl::Slot(trainer, var::_TrainTimer) = 0;
+        Step();
+        EXPECT_EQ(Index(), c.shown ? 6 : 5);
+        EXPECT_EQ(Shown() != nullptr, c.shown);
+    }
+
+    CInstance* second = Make(objects::ObjPond, 400, 300);
+    ASSERT_NE(second, nullptr);
+    Set(pond, builtin_var::x, 600);
+    double first = -4;
+    WithEach(s, objects::ObjPond, "test", [&](kzl::Scope& u) {
+        if (first == -4) first = u.Var(builtin_var::id).Real();
+    });
+    CloseShown();
+    SetGlobal(var::TrainEventIndex, 5);
+    kzl::Slot(trainer, var::_TrainTimer) = 0;
+    Step();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Number(Shown(), var::_TargetInst), first);
+}
+
+// The prey scan passes over sleeping prey, and over a pond visited before the only prey instead of giving up there
+// (the later-made instance is visited first).
+// The competitor scan never picks the player's own animal, even when it counts as its own enemy.
+TEST_F(TutorialSteps, TheScansPassOverSleepersPondsAndThePlayersAnimal) {
+    CInstance* prey = Make(objects::ObjRabbit, 400, 300, var::_PredList);
+    CInstance* pond = Make(objects::ObjPond, 300, 300);
+    ASSERT_NE(prey, nullptr);
+    ASSERT_NE(pond, nullptr);
+    std::vector<double> order;
+    {
+        kzl::Scope s(controller, controller, "test");
+        WithEach(s, objects::ObjParentUnit, "test", [&](kzl::Scope& u) {
+            const double id = u.Var(builtin_var::id).Real();
+            if (id == pond->id || id == prey->id) order.push_back(id);
+        });
+    }
+    ASSERT_EQ(order, (std::vector<double>{static_cast<double>(pond->id), static_cast<double>(prey->id)}));
+
+    kzl::Slot(prey, var::_UState) = 2;
+    SetGlobal(var::TrainEventIndex, 8);
+    Step();
+    EXPECT_EQ(Index(), 8);
+    kzl::Slot(prey, var::_UState) = 1;
+    Step();
+    EXPECT_EQ(Index(), 9);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Number(Shown(), var::_TargetInst), prey->id);
+
+    kzl::Scope p(player, player, "test");
+    fn::ds_list_add(p, Value(kzl::Slot(player, var::_EnemyList)), objects::ObjFox);
+    SetGlobal(var::TrainEventIndex, 18);
+    Step();
+    EXPECT_EQ(Index(), 18);
+}
+
+// An exit already open when the locked-exit step comes due skips it, and the unlocked bubble follows in the next
+// step; a locked exit out of view holds the step until the exit opens.
+TEST_F(TutorialSteps, AnExitAlreadyOpenSkipsTheLockedExitBubble) {
+    CInstance* exit = Make(objects::ObjExitPort, 2000, 300);
+    ASSERT_NE(exit, nullptr);
+    SetGlobal(var::TrainEventIndex, 19);
+    Step();
+    EXPECT_EQ(Index(), 19);
+    EXPECT_EQ(Number(trainer, var::_ExitPortLockedFlag), 0);
+
+    SetExitOpen(true);
+    Step();
+    EXPECT_EQ(Index(), 20);
+    EXPECT_EQ(Number(trainer, var::_ExitPortLockedFlag), 1);
+    EXPECT_EQ(Shown(), nullptr);
+    Step();
+    EXPECT_EQ(Index(), 21);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Number(Shown(), var::_TargetX), 930);
+    EXPECT_EQ(Number(trainer, var::_ExitPortUnlockingFlag), 1);
+
+    // A controller that meets the locked-exit step again after it has passed it waits there.
+    CloseShown();
+    SetExitOpen(false);
+    Set(exit, builtin_var::x, 500);
+    SetGlobal(var::TrainEventIndex, 19);
+    kzl::Slot(trainer, var::_TrainTimer) = 0;
+    Step();
+    EXPECT_EQ(Index(), 19);
+    EXPECT_EQ(Shown(), nullptr);
+}
+
+// The last bubble waits for the player's animal to go through the open exit.
+TEST_F(TutorialSteps, TheLastBubbleWaitsForTheAnimalToLeaveThroughTheExit) {
+    SetGlobal(var::TrainEventIndex, 22);
+    Step();
+    EXPECT_EQ(Index(), 22);
+    kzl::Slot(player, var::_PlayerTransition) = 2;
+    Step();
+    EXPECT_EQ(Index(), 23);
+    EXPECT_NE(Shown(), nullptr);
 }
 
 }  // namespace tutorial_steps_run_test
