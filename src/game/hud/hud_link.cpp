@@ -5,6 +5,7 @@
 #include "game/hud/debug_prints.h"
 #include "game/hud/diagnostics.h"
 #include "game/hud/food_web_menu.h"
+#include "game/hud/hud_button_base.h"
 #include "game/hud/inventory_tokens.h"
 #include "game/hud/minimaps.h"
 #include "game/hud/named_colours.h"
@@ -62,6 +63,12 @@ std::span<const CompiledFunction> HudLink_Rows() {
         SCRIPT_ROW(kzl_Script_DisplayFoodWebMenu),
         SCRIPT_ROW(kzl_Script_DisplayFoodCobweb),
         SCRIPT_ROW(kzl_Script_DisplayFoodWebUnit),
+        // The base of the on-screen buttons.
+        CODE_ROW(kzl_Object_ObjButtonParent_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjButtonParent_Create_0),
+        CODE_ROW(kzl_Object_ObjButtonParent_Alarm_0),
+        CODE_ROW(kzl_Object_ObjButtonParent_Step_0),
+        CODE_ROW(kzl_Object_ObjButtonParent_Other_3),
     };
     return kRows;
 }
