@@ -1,6 +1,6 @@
 // The tutorial in the first level of the game's own data file, run headless: a new player with Learn to Play on
-// loads level 1 as the loading room loads it and builds its board, and the welcome bubble appears in the step in which the room's ready
-// steps reach the room's speed, with its text on the frame read back after it.
+// loads level 1 as the loading room loads it and builds its board, and the welcome bubble appears in the step in
+// which the room's ready steps reach the room's speed, with its text on the frame read back after it.
 #include "game/tutorial/tutorial_steps.h"
 
 #include <gtest/gtest.h>
