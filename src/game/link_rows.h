@@ -25,6 +25,7 @@ std::span<const CompiledFunction> PathfindingLink_Rows();
 std::span<const CompiledFunction> ShellLink_Rows();
 std::span<const CompiledFunction> SpeciesLink_Rows();
 std::span<const CompiledFunction> StorageLink_Rows();
+std::span<const CompiledFunction> TutorialLink_Rows();
 std::span<const CompiledFunction> UnitsLink_Rows();
 std::span<const CompiledFunction> UtilityLink_Rows();
 std::span<const CompiledFunction> WidgetsLink_Rows();

@@ -15,8 +15,8 @@ std::span<const CompiledFunction> GameCode_Written() {
     static const std::vector<CompiledFunction> written = [] {
         std::vector<CompiledFunction> rows;
         for (auto area : {EffectsLink_Rows, HudLink_Rows, LegacyLink_Rows, LevelsLink_Rows, MenusLink_Rows,
-                          PathfindingLink_Rows, ShellLink_Rows, SpeciesLink_Rows, StorageLink_Rows, UnitsLink_Rows,
-                          UtilityLink_Rows, WidgetsLink_Rows}) {
+                          PathfindingLink_Rows, ShellLink_Rows, SpeciesLink_Rows, StorageLink_Rows, TutorialLink_Rows,
+                          UnitsLink_Rows, UtilityLink_Rows, WidgetsLink_Rows}) {
             const std::span<const CompiledFunction> own = area();
             rows.insert(rows.end(), own.begin(), own.end());
         }

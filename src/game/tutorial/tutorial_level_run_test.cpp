@@ -1,0 +1,115 @@
+// The tutorial in the first level of the game's own data file, run headless: a new player with Learn to Play on
+// loads level 1 as the loading room loads it and builds its board, and the welcome bubble appears in the step in
+// which the room's ready steps reach the room's speed, with its text on the frame read back after it.
+#include "game/tutorial/tutorial_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_code.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/levels/level_setup.h"
+#include "game/testing/game_code_fixture.h"
+#include "game/testing/game_data_file.h"
+#include "game/testing/room_instances.h"
+#include "game/testing/saved_screen.h"
+#include "game/testing/scoped_data_home.h"
+#include "game_asset_indices.h"
+#include "shell/testing/runner_harness.h"
+#include "world/run_state.h"
+
+namespace tutorial_level_run_test {
+
+using kzl::Value;
+
+constexpr double kChunkListDone = 999999999;
+
+class TutorialLevel : public testing::Test {
+protected:
+    void SetUp() override {
+        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
+        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+        harness->RunFrames(3);
+    }
+    void TearDown() override {
+        if (harness) {
+            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
+            EXPECT_EQ(harness->End(), 0);
+        }
+    }
+    static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
+    static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
+
+    // Enters the loading room and runs one loading step per frame, as its controller does, until the game room.
+    void LoadLevel() {
+        Command_RoomGoto(rooms::RoomLoad);
+        harness->RunFrames(1);
+        for (int step = 0; step < 40 && run::currentRoomIndex != rooms::RoomGame; ++step) {
+            const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
+            ASSERT_EQ(controllers.size(), 1u);
+            kzl::Scope s(controllers[0], controllers[0], "test");
+            kzl::CallScript(s, kzl_Script_LevelSetup, 1);
+            harness->RunFrames(1);
+        }
+        ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
+        EXPECT_EQ(Global(var::LevelChunkCount).Real(), kChunkListDone);
+    }
+    // Builds the board in the game room, as the board does when the room starts.
+    void BuildBoard() {
+        const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
+        ASSERT_EQ(controllers.size(), 1u);
+        kzl::Scope s(controllers[0], controllers[0], "test");
+        kzl::CallScript(s, kzl_Script_LevelSetup, 2);
+    }
+
+    game_testing::ScopedDataHome home;
+    std::optional<RunnerHarness> harness;
+};
+
+TEST_F(TutorialLevel, ANewPlayerIsWelcomedOneSecondIntoTheFirstLevel) {
+    SetGlobal(var::CfgLevel, 0);
+    SetGlobal(var::CfgGameTrain, 1);
+    SetGlobal(var::NewUserFlag, 1);
+    SetGlobal(var::TrainEventIndex, 0);
+    LoadLevel();
+    BuildBoard();
+    ASSERT_EQ(game_testing::InstancesOf(objects::ObjGameTrain).size(), 1u);
+
+    double beat = Global(var::RoomHeartBeat).Real();
+    for (int frame = 0; frame < 400 && beat < 50; ++frame) {
+        EXPECT_TRUE(game_testing::InstancesOf(objects::ObjBubbleFrame).empty()) << beat;
+        harness->RunFrames(1);
+        beat = Global(var::RoomHeartBeat).Real();
+    }
+    ASSERT_EQ(beat, 50);
+    ASSERT_EQ(game_testing::InstancesOf(objects::ObjBubbleFrame).size(), 1u);
+    EXPECT_EQ(Global(var::TrainEventIndex).Real(), 1);
+    CInstance* bubble = game_testing::InstancesOf(objects::ObjBubbleFrame)[0];
+    const std::string caption = game_testing::Text(Value(kzl::Slot(bubble, var::_Caption)));
+    EXPECT_EQ(caption.rfind("Welcome to Thicket Saga!#", 0), 0u) << caption;
+
+    harness->RunFrames(1);
+    const game_testing::SavedScreen shown = game_testing::SaveScreen(home, "welcome.png");
+    ASSERT_EQ(shown.width, 1024);
+    const int left = static_cast<int>(Value(kzl::Slot(bubble, var::_TopX)).Real());
+    const int top = static_cast<int>(Value(kzl::Slot(bubble, var::_TopY)).Real());
+    const int width = static_cast<int>(Value(kzl::Slot(bubble, var::_Width)).Real());
+    const int height = static_cast<int>(Value(kzl::Slot(bubble, var::_Height)).Real());
+    int body = 0;
+    int text = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const int r = shown.Channel(x, y, 0), g = shown.Channel(x, y, 1), b = shown.Channel(x, y, 2);
+            if (r == 230 && g == 250 && b == 230) ++body;
+            if (r < 100 && g < 60 && b < 100) ++text;
+        }
+    }
+    EXPECT_GT(body, width * height / 3);
+    EXPECT_GT(text, 200);
+}
+
+}  // namespace tutorial_level_run_test
