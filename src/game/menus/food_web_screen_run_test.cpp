@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/game_code.h"
@@ -39,11 +38,12 @@ constexpr int kViewWidth = 2;
 constexpr int kViewHeight = 3;
 constexpr int kBackgroundVisible = 0;
 constexpr int kWhiteColour = 0xFFFFFF;
+constexpr int kRedTint = 0x0000FF;
 constexpr int kForegroundSlot = 2;
 constexpr int kBackgroundSlot = 0;
 constexpr int kSceneryImage = 341;  // a green forest backdrop, tiled over the whole view
-// Where only the level shows: left of the window.
-constexpr int kLevelX = 20, kLevelY = 300;
+// A point of the level seen through the window, off the web (the window hides the level around it).
+constexpr int kLevelX = 800, kLevelY = 200;
 
 size_t Widgets() {
     size_t count = 0;
@@ -85,10 +85,14 @@ protected:
         kzl::Slot(animal, var::_Tag) = tag;
     }
 
-    // Slot 0 a shown background and slot 2 a shown foreground, both tiled over the view, as a level's build adds them.
+    // Slot 0 a shown background and slot 2 a shown foreground tinted red, both tiled over the view, as a level's
+    // build adds them.
     void AddSceneryAndForeground() {
-        for (const auto& [slot, foreground] : {std::pair{kBackgroundSlot, 0}, std::pair{kForegroundSlot, 1}}) {
-            Run(kzl_Script_AddLevelBackground, slot, kSceneryImage, 0, 0, 1, 1, 0, 0, 1, kWhiteColour, foreground, 0);
+        const struct {
+            int slot, blend, foreground;
+        } slots[] = {{kBackgroundSlot, kWhiteColour, 0}, {kForegroundSlot, kRedTint, 1}};
+        for (const auto& a : slots) {
+            Run(kzl_Script_AddLevelBackground, a.slot, kSceneryImage, 0, 0, 1, 1, 0, 0, 1, a.blend, a.foreground, 0);
         }
     }
     double Shown(int slot) { return Run(kzl_Script___background_get, kBackgroundVisible, slot).Real(); }
