@@ -124,6 +124,9 @@ TEST_F(LoadingController, PlayBuildsTheLevelWithOneControllerAndAgainAfterAbando
     CInstance* loader = Loader();
     ASSERT_NE(loader, nullptr);
     const int loaderId = loader->id;
+    // In front of everything, for the whole run.
+    EXPECT_EQ(Value(kzl::Slot(loader, var::_LayerId)).Real(), -1000000);
+    EXPECT_EQ(kzl::Scope(loader, loader, "test").Var(builtin_var::depth).Real(), -1000000);
     PlayALevel();
 
     // The pause menu open over the level, as its button leaves itself when it opens it: the state to go back to
