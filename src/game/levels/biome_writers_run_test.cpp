@@ -22,6 +22,7 @@
 #include "game/testing/chunk_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/game_room.h"
+#include "game/testing/loading_controller.h"
 #include "game/testing/room_instances.h"
 #include "game_asset_indices.h"
 #include "world/run_state.h"
@@ -258,8 +259,10 @@ TEST_F(BiomeWritersRun, AnotherPhaseDoesNothing) {
 
 // A chunk room captured as the first section while the level loads is laid on the stage: its three board objects
 // and its tiles come back where they stood. The board's cells are declared, as the level build declares them before
-// the blocks reserve theirs, and the biome is set first, as the level build sets it.
+// the blocks reserve theirs, and the biome is set first, as the level build sets it. The loading controller takes
+// no step of its own: the test plays the reading.
 TEST_F(BiomeWritersRun, TheCapturedChunkRoomIsCopiedOntoTheStage) {
+    game_testing::RemoveLoadingController();
     SetGlobal(var::LevelChunkCount, 1);
     core_testing::Call("room_goto", {rooms::RoomGreen_0_00});
     harness->RunFrames(1);

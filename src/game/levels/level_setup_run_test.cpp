@@ -17,6 +17,7 @@
 #include "game/levels/chunk_capture.h"
 #include "game/testing/game_room.h"
 #include "game/testing/level_start_room.h"
+#include "game/testing/loading_controller.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
 #include "shell/testing/runner_harness.h"
@@ -276,13 +277,14 @@ TEST_F(LevelBoardBuild, AnUnknownBiomePlacesNothingAndStillFinishes) {
 namespace level_setup_run_test {
 
 // A level loaded as the loading room loads it: entering the loading room arms the reading, and then one loading step
-// runs per frame, as the loading controller runs it, until the reading is done.
+// runs per frame, taken by the test in place of the loading controller, until the reading is done.
 class LevelLoading : public testing::Test {
 protected:
     void SetUp() override {
         harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
         harness->RunFrames(3);
+        game_testing::RemoveLoadingController();
         SetGlobal(var::MsgLog, 0);
         SetGlobal(var::Diagn, 0);
         SetGlobal(var::CfgLevel, 1);

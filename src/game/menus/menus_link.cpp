@@ -2,11 +2,13 @@
 #include "game/link_rows.h"
 
 #include "game/menus/confirm_screens.h"
+#include "game/menus/food_web_screen.h"
 #include "game/menus/game_menu_callbacks.h"
 #include "game/menus/help_screen.h"
 #include "game/menus/keyboard_player_screen.h"
 #include "game/menus/level_outcome_screens.h"
 #include "game/menus/level_screen.h"
+#include "game/menus/loading_screen.h"
 #include "game/menus/main_menu_events.h"
 #include "game/menus/main_menu_screen.h"
 #include "game/menus/option_callbacks.h"
@@ -120,6 +122,16 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomUsersVkb_Draw_0),
         CODE_ROW(kzl_Object_ObjRoomUsersVkb_Other_5),
         CODE_ROW(kzl_Object_ObjRoomUsersVkb_Destroy_0),
+        // The food-web screen (food_web_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomFoodWeb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomFoodWeb_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomFoodWeb_Destroy_0),
+        CODE_ROW(kzl_Object_ObjRoomFoodWeb_Draw_73),
+        // The loading controller (loading_screen.h).
+        CODE_ROW(kzl_Object_ObjRoomLoad_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomLoad_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomLoad_Step_0),
+        CODE_ROW(kzl_Object_ObjRoomLoad_Draw_0),
     };
     return kRows;
 }
