@@ -44,14 +44,13 @@ bool CellIdOf(const Value& value, int64_t count, int32_t& cell) {
 }
 
 // The frontier as the script priority queue keeps it: entries in storage order, the last moved into a freed place,
-// and its own heap of positions picking the lowest priority (of equal ones, the lowest position).
+// and the queue's own heap of positions picking the lowest priority (of equal ones, the lowest position), over the
+// priorities as plain reals.
 class InPlaceFrontier {
 public:
     void Add(int32_t cell, double priority) {
-        TaggedValue p;
-        Value_InitReal(&p, priority);
         m_cells.push_back(cell);
-        m_priorities.push_back(p);
+        m_priorities.push_back(priority);
         m_lowest.Push(m_priorities.data(), static_cast<int32_t>(m_cells.size()) - 1);
     }
     bool Empty() const { return m_cells.empty(); }
@@ -71,8 +70,8 @@ public:
 
 private:
     std::vector<int32_t> m_cells;
-    std::vector<TaggedValue> m_priorities;
-    DsPriorityHeap<-1> m_lowest;
+    std::vector<double> m_priorities;
+    DsPriorityHeap<-1, double> m_lowest;
 };
 
 // The neighbour steps of the eight-direction list, in its order, and what each step costs by the directional weight
