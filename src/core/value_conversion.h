@@ -47,15 +47,18 @@ int64_t String_ToInt64(const char* text, bool report, bool* failed);
 bool String_ToBool(const char* text, bool* result);
 bool String_ToBoolChecked(const char* text, bool report, bool* failed);
 
+// Two reals as values compare them: -1, 0 (within epsilon, or two infinities) or 1 (above, or unordered).
+inline int32_t Real_Compare(double l, double r, double epsilon) {
+    const double d = l - r;
+    if (std::isnan(d)) return (std::isinf(l) && std::isinf(r)) ? 0 : 1;
+    if (std::fabs(d) <= epsilon) return 0;
+    return d < 0 ? -1 : 1;
+}
+
 // -1 (l below), 0 (equal) or 1 (l above, or unequal). Reals compare within epsilon; with report, a string that
 // does not parse raises its conversion error.
 inline int32_t Value_Compare(const TaggedValue* l, const TaggedValue* r, double epsilon, bool report) {
-    if (Value_BothReal(l, r)) {
-        double d = l->real - r->real;
-        if (std::isnan(d)) return (std::isinf(l->real) && std::isinf(r->real)) ? 0 : 1;
-        if (std::fabs(d) <= epsilon) return 0;
-        return d < 0 ? -1 : 1;
-    }
+    if (Value_BothReal(l, r)) return Real_Compare(l->real, r->real, epsilon);
     return value_detail::Compare(l, r, epsilon, report);
 }
 

@@ -9,6 +9,16 @@
 #include "ds/crc32.h"
 #include "ds/ds_common.h"
 
+namespace {
+
+// What Insert allocates for one pair: the node first, so that freeing the node frees the block.
+struct DsMapNodeBlock {
+    CHashNode node;
+    DsMapEntry entry;
+};
+
+}  // namespace
+
 uint32_t DsMapKey_Hash(const TaggedValue* key) {
     switch (key->kind & VALUE_KIND_MASK) {
         case VALUE_REAL:
@@ -82,10 +92,12 @@ DsMapEntry* CDS_Map::Find(const TaggedValue* key) const {
 }
 
 CHashNode* CDS_Map::Insert(uint32_t hash, const TaggedValue* key, const TaggedValue* v) {
-    auto* entry = static_cast<DsMapEntry*>(MemAlloc(sizeof(DsMapEntry), false));
+    // A node and its entry live and die together: one block holds both, freed through the node.
+    auto* block = static_cast<DsMapNodeBlock*>(MemAlloc(sizeof(DsMapNodeBlock), false));
+    DsMapEntry* entry = &block->entry;
     DsValue_Copy(&entry->key, key);
     DsValue_Copy(&entry->value, v);
-    auto* node = static_cast<CHashNode*>(MemAlloc(sizeof(CHashNode), false));
+    CHashNode* node = &block->node;
     CHashBucket& bucket = m_hash->buckets[hash & static_cast<uint32_t>(m_hash->mask)];
     node->prev = bucket.last;
     node->next = nullptr;
@@ -131,7 +143,6 @@ void CDS_Map::Unlink(CHashNode* node) {
     (node->next != nullptr ? node->next->prev : bucket.last) = node->prev;
     DsValue_Release(&node->entry->key);
     DsValue_Release(&node->entry->value);
-    MemoryManager::Free(node->entry);
     MemoryManager::Free(node);
     --m_hash->count;
 }
@@ -223,7 +234,6 @@ void CDS_Map::FreeAll(bool destroyNested) {
             if (destroyNested) Ds_DestroyNested(&node->entry->value);
             DsValue_Release(&node->entry->key);
             DsValue_Release(&node->entry->value);
-            MemoryManager::Free(node->entry);
             MemoryManager::Free(node);
             node = next;
         }

@@ -278,6 +278,19 @@ bool DsMap_AddFast(int32_t map, const TaggedValue& key, const TaggedValue& value
     return target->Add(&key, &value);
 }
 
+void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const double* values) {
+    NamedMutexLock lock(DsMutex());
+    CDS_Map* target = Ds_Guard(dsMaps, map);
+    if (target == nullptr) return;
+    TaggedValue key;
+    TaggedValue value;
+    for (int32_t i = 0; i < count; ++i) {
+        Value_InitReal(&key, keys[i]);
+        Value_InitReal(&value, values[i]);
+        target->Set(&key, &value);
+    }
+}
+
 int32_t DsMap_CreateFromKeyValues(int32_t count, ...) {
     auto* map = new CDS_Map();
     va_list triples;

@@ -2,21 +2,28 @@
 
 #include "ds/ds_common.h"
 
+namespace {
+
+int32_t ComparePriorities(const TaggedValue& a, const TaggedValue& b) { return DsValue_Compare(&a, &b); }
+int32_t ComparePriorities(double a, double b) { return Real_Compare(a, b, DsPrecision); }
+
+}  // namespace
+
 // Inline: the sifts compare at every level.
-template <int32_t Sign>
-inline bool DsPriorityHeap<Sign>::Before(const TaggedValue* priorities, int32_t a, int32_t b) const {
-    const int32_t order = DsValue_Compare(&priorities[a], &priorities[b]) * Sign;
+template <int32_t Sign, typename Priority>
+inline bool DsPriorityHeap<Sign, Priority>::Before(const Priority* priorities, int32_t a, int32_t b) const {
+    const int32_t order = ComparePriorities(priorities[a], priorities[b]) * Sign;
     return order > 0 || (order == 0 && a < b);
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::Place(int32_t slot, int32_t position) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::Place(int32_t slot, int32_t position) {
     m_slots[static_cast<size_t>(slot)] = position;
     m_at[static_cast<size_t>(position)] = slot;
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::SiftUp(const TaggedValue* priorities, int32_t slot) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::SiftUp(const Priority* priorities, int32_t slot) {
     const int32_t position = m_slots[static_cast<size_t>(slot)];
     while (slot > 0) {
         const int32_t parent = (slot - 1) / 2;
@@ -28,8 +35,8 @@ void DsPriorityHeap<Sign>::SiftUp(const TaggedValue* priorities, int32_t slot) {
     Place(slot, position);
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::SiftDown(const TaggedValue* priorities, int32_t slot) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::SiftDown(const Priority* priorities, int32_t slot) {
     const auto size = static_cast<int32_t>(m_slots.size());
     const int32_t position = m_slots[static_cast<size_t>(slot)];
     for (;;) {
@@ -47,15 +54,15 @@ void DsPriorityHeap<Sign>::SiftDown(const TaggedValue* priorities, int32_t slot)
     Place(slot, position);
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::Reset() {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::Reset() {
     m_built = false;
     m_slots.clear();
     m_at.clear();
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::Build(const TaggedValue* priorities, int32_t count) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::Build(const Priority* priorities, int32_t count) {
     m_slots.resize(static_cast<size_t>(count));
     m_at.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) Place(i, i);
@@ -63,15 +70,15 @@ void DsPriorityHeap<Sign>::Build(const TaggedValue* priorities, int32_t count) {
     m_built = true;
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::PushBuilt(const TaggedValue* priorities, int32_t position) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::PushBuilt(const Priority* priorities, int32_t position) {
     if (m_at.size() <= static_cast<size_t>(position)) m_at.resize(static_cast<size_t>(position) + 1);
     m_slots.push_back(position);
     SiftUp(priorities, static_cast<int32_t>(m_slots.size()) - 1);
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::RemoveBuilt(const TaggedValue* priorities, int32_t position) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::RemoveBuilt(const Priority* priorities, int32_t position) {
     const int32_t slot = m_at[static_cast<size_t>(position)];
     const int32_t last = m_slots.back();
     m_slots.pop_back();
@@ -82,17 +89,18 @@ void DsPriorityHeap<Sign>::RemoveBuilt(const TaggedValue* priorities, int32_t po
     SiftDown(priorities, m_at[static_cast<size_t>(last)]);
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::MoveBuilt(const TaggedValue* priorities, int32_t from, int32_t to) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::MoveBuilt(const Priority* priorities, int32_t from, int32_t to) {
     Place(m_at[static_cast<size_t>(from)], to);
     SiftUp(priorities, m_at[static_cast<size_t>(to)]);
 }
 
-template <int32_t Sign>
-void DsPriorityHeap<Sign>::UpdateBuilt(const TaggedValue* priorities, int32_t position) {
+template <int32_t Sign, typename Priority>
+void DsPriorityHeap<Sign, Priority>::UpdateBuilt(const Priority* priorities, int32_t position) {
     SiftUp(priorities, m_at[static_cast<size_t>(position)]);
     SiftDown(priorities, m_at[static_cast<size_t>(position)]);
 }
 
 template class DsPriorityHeap<1>;
 template class DsPriorityHeap<-1>;
+template class DsPriorityHeap<-1, double>;

@@ -1,7 +1,9 @@
 #include "game/pathfinding/grid_search.h"
 
+#include "ds/ds_entry_points.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game/pathfinding/grid_search_in_place.h"
 #include "game/pathfinding/path_finder_grid.h"
 #include "game/pathfinding/path_finder_neighbours.h"
 #include "game/pathfinding/search_frontier.h"
@@ -48,24 +50,43 @@ public:
         fn::ds_map_set(m_s, m_cameFrom, m_search.start, m_search.start);
         if (m_search.Priced()) fn::ds_map_set(m_s, m_costs, m_search.start, 0);
         const bool limited = m_search.budget != 0;
-        bool reached = false;
-        while (!m_frontier.Empty()) {
-            const Value current = m_frontier.Take();
-            if (m_search.order == SearchOrder::BreadthFirst) m_s.Self(var::current) = current;
-            if (current == m_search.goal) {
-                reached = true;
-                break;
-            }
-            Expand(current);
-            // Tested only between expansions: a search may examine up to eight neighbours past its budget.
-            if (limited && m_examined > m_search.budget) break;
-        }
+        InPlaceOutcome found;
+        // Two globals naming one map would interleave both maps' entries: only this run follows that.
+        const bool inPlace = m_search.Priced() && m_cameFrom != m_costs && SearchInPlace(m_s, m_search, found);
+        const bool reached = inPlace ? Keep(found) : Search(limited);
         const Value result = Result();
         if (limited && !reached) WarnGivingUp();
         return result;
     }
 
 private:
+    // Whether the goal came off the frontier.
+    bool Search(bool limited) {
+        while (!m_frontier.Empty()) {
+            const Value current = m_frontier.Take();
+            if (m_search.order == SearchOrder::BreadthFirst) m_s.Self(var::current) = current;
+            if (current == m_search.goal) return true;
+            Expand(current);
+            // Tested only between expansions: a search may examine up to eight neighbours past its budget.
+            if (limited && m_examined > m_search.budget) break;
+        }
+        return false;
+    }
+
+    // Leaves what the in-place run found where this run would have left it: the debug log's warnings, the map that is
+    // answered (the other is destroyed unread), the calling instance's i and priority, the count of examinations.
+    bool Keep(const InPlaceOutcome& found) {
+        for (int32_t k = 0; k < found.zeroNumeratorWarnings; ++k) kzl::CallScript(m_s, kzl_Script_GetMod, 0, m_width);
+        const bool costs = static_cast<bool>(m_search.returnCosts);
+        DsMap_SetRealsFast(Value_GetInt32((costs ? m_costs : m_cameFrom).Raw()),
+                           static_cast<int32_t>(found.cells.size()), found.cells.data(),
+                           costs ? found.costs.data() : found.cameFrom.data());
+        if (found.keptIndex) m_s.Self(var::i) = found.index;
+        if (found.keptPriority) m_s.Self(var::priority) = found.priority;
+        m_examined = found.examined;
+        return found.reachedGoal;
+    }
+
     Value Column(const Value& cell) {
         if (m_search.cellsByWidth) return kzl::CallScript(m_s, kzl_Script_GetMod, cell, m_width);
         return kzl::CallScript(m_s, kzl_Script_path_finder_grid_cell_get_x, m_search.grid, cell);

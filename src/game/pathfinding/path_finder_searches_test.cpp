@@ -8,6 +8,7 @@
 
 #include "game/game_variables.h"
 #include "game/pathfinding/path_finder_grid.h"
+#include "game/pathfinding/path_finder_neighbours.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/search_maps.h"
 
