@@ -2,9 +2,12 @@
 // node and Guttman's quadratic split. The order in which searches visit instances follows from the exact insert,
 // split and removal rules, and the collision events run in that order, so those rules are not to be tuned.
 // Nodes come from a pool of blocks that reuses released nodes: filing and unfiling do not allocate per node.
+// Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
+// starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CInstance;
@@ -45,6 +48,7 @@ public:
     struct Node {
         int32_t count;
         int32_t level;  // 0 for a leaf
+        Node* parent;   // null for the root
         Branch branches[kMaxBranches];
     };
 
@@ -58,6 +62,9 @@ public:
     // Unfiles the instance from a leaf reached through branches that overlap rect. Answers true when it was not
     // found (nothing changed).
     bool Remove(const RTreeRect& rect, CInstance* instance);
+    // Unfiles the instance wherever it is filed, as Remove(rect) followed, when that finds nothing, by Remove under
+    // the cover of the whole tree. Answers true when it was not filed.
+    bool Unfile(const RTreeRect& rect, CInstance* instance);
     // Calls visit(instance) for every filed instance whose rectangle overlaps rect, counting each in hits; visit
     // stops the search by answering false, and Search then answers false.
     template <typename Visit>
@@ -77,14 +84,32 @@ private:
     bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
     void InsertAtLevel(const Branch& branch, int32_t level);
     bool AddBranch(const Branch& branch, Node* node, Node** newNode);
+    // Records that the branch now sits in node: its child's parent, or its instance's leaf.
+    void Adopt(const Branch& branch, Node* node);
+    // The instance left a leaf.
+    void Forget(CInstance* instance);
     void SplitNode(Node* node, const Branch& branch, Node** newNode);
     bool RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert);
+    // Takes the instance's branch out of its leaf and mends the covers up to the root, as RemoveRec does on the way
+    // back from that leaf.
+    void RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert);
+    // Files again the branches of the nodes left under-full and lowers a root with a single child.
+    void Condense(const std::vector<Node*>& reinsert);
+
+    // Where an instance is filed. Filed more than once, its leaves are not followed (leaf stays null) and unfiling
+    // searches as Remove does.
+    struct Filing {
+        Node* leaf = nullptr;
+        int32_t copies = 0;
+    };
 
     int32_t m_blockSize;
     std::vector<Node*> m_blocks;
     int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
     std::vector<Node*> m_free;
     Node* m_root;
+    std::unordered_map<const CInstance*, Filing> m_filings;
+    std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 
 template <typename Visit>
