@@ -6,6 +6,7 @@
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,9 @@ public:
 private:
     template <typename Visit>
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
+    // Which branches of the node overlap rect, one bit each in branch order: the tests are made without a jump each,
+    // and the branches are then visited in the order one test after another would visit them.
+    static uint32_t OverlapMask(const Node* node, const RTreeRect& rect);
 
     Node* AllocNode();
     void FreeNode(Node* node);
@@ -112,20 +116,27 @@ private:
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 
+inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTreeRect& b = node->branches[i].rect;
+        const bool overlap =
+            (b.maxX >= rect.minX) & (rect.maxX >= b.minX) & (b.maxY >= rect.minY) & (rect.maxY >= b.minY);
+        mask |= static_cast<uint32_t>(overlap) << i;
+    }
+    return mask;
+}
+
 template <typename Visit>
 bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit) {
-    if (node->level > 0) {
-        for (int32_t i = 0; i < node->count; ++i) {
-            const Branch& b = node->branches[i];
-            if (RTreeRect_Overlap(b.rect, rect) && !SearchNode(b.child, rect, hits, visit)) return false;
+    for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
+        const Branch& b = node->branches[std::countr_zero(mask)];
+        if (node->level > 0) {
+            if (!SearchNode(b.child, rect, hits, visit)) return false;
+        } else {
+            ++hits;
+            if (!visit(b.instance)) return false;
         }
-        return true;
-    }
-    for (int32_t i = 0; i < node->count; ++i) {
-        const Branch& b = node->branches[i];
-        if (!RTreeRect_Overlap(b.rect, rect)) continue;
-        ++hits;
-        if (!visit(b.instance)) return false;
     }
     return true;
 }

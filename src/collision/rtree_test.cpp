@@ -126,9 +126,22 @@ std::vector<CInstance*> VisitOrder(const RTree& tree, const RTreeRect& rect) {
     return order;
 }
 
+// What a search visits: every overlapping branch, depth first, in branch order.
+void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::vector<CInstance*>& out) {
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTree::Branch& b = node->branches[i];
+        if (!RTreeRect_Overlap(b.rect, rect)) continue;
+        if (node->level == 0) {
+            out.push_back(b.instance);
+        } else {
+            CollectInBranchOrder(b.child, rect, out);
+        }
+    }
+}
+
 // Unfiling from the instance's leaf leaves the tree exactly as removing under its rectangle, and under the whole
-// tree's cover when that misses, does: the same nodes, branch order and search order. Some removals name a
-// rectangle away from the filed one, and a few instances are filed twice.
+// tree's cover when that misses, does: the same nodes, branch order and search order (depth first, in branch
+// order). Some removals name a rectangle away from the filed one, and a few instances are filed twice.
 TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int32_t> place(0, 3000), size(4, 40), pick(0, 299), step(-12, 12);
@@ -164,7 +177,10 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
         if (round % 250 == 0) {
             ExpectSameShape(searched.Root(), followed.Root(), round);
             const RTreeRect query = Square(place(random), place(random), 400);
-            ASSERT_EQ(VisitOrder(searched, query), VisitOrder(followed, query)) << "round " << round;
+            std::vector<CInstance*> inBranchOrder;
+            CollectInBranchOrder(searched.Root(), query, inBranchOrder);
+            ASSERT_EQ(VisitOrder(searched, query), inBranchOrder) << "round " << round;
+            ASSERT_EQ(VisitOrder(followed, query), inBranchOrder) << "round " << round;
         }
     }
     EXPECT_TRUE(followed.Unfile(Square(0, 0, 10), Item(299 + 1))) << "an instance never filed is not found";
