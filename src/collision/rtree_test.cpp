@@ -1,5 +1,5 @@
-// The R-tree: its split and removal shapes, and searches that agree with a plain scan through many inserts, moves
-// and removals.
+// The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts, moves and
+// removals, and unfiling from an instance's own leaf that shapes the tree as searching for it does.
 #include "collision/rtree.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace rtree_test {
 
@@ -15,15 +16,21 @@ namespace rtree_test {
 int g_slots[512];
 CInstance* Item(int i) { return reinterpret_cast<CInstance*>(&g_slots[i]); }
 
-std::set<CInstance*> Found(const RTree& tree, const RTreeRect& rect) {
-    std::set<CInstance*> found;
+// The instances a search visits, in the order it visits them.
+std::vector<CInstance*> VisitOrder(const RTree& tree, const RTreeRect& rect) {
+    std::vector<CInstance*> order;
     int32_t hits = 0;
     tree.Search(rect, hits, [&](CInstance* instance) {
-        found.insert(instance);
+        order.push_back(instance);
         return true;
     });
-    EXPECT_EQ(hits, static_cast<int32_t>(found.size()));
-    return found;
+    EXPECT_EQ(hits, static_cast<int32_t>(order.size()));
+    return order;
+}
+
+std::set<CInstance*> Found(const RTree& tree, const RTreeRect& rect) {
+    const std::vector<CInstance*> order = VisitOrder(tree, rect);
+    return {order.begin(), order.end()};
 }
 
 RTreeRect Square(int32_t x, int32_t y, int32_t size) { return {x, y, x + size - 1, y + size - 1}; }
@@ -114,16 +121,6 @@ void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
             ExpectSameShape(a->branches[i].child, b->branches[i].child, round);
         }
     }
-}
-
-std::vector<CInstance*> VisitOrder(const RTree& tree, const RTreeRect& rect) {
-    std::vector<CInstance*> order;
-    int32_t hits = 0;
-    tree.Search(rect, hits, [&](CInstance* instance) {
-        order.push_back(instance);
-        return true;
-    });
-    return order;
 }
 
 // What a search visits: every overlapping branch, depth first, in branch order.
