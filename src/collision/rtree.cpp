@@ -198,14 +198,13 @@ void RTree::Adopt(const Branch& branch, Node* node) {
     if (it != m_filings.end() && it->second.copies == 1) it->second.leaf = node;
 }
 
+// The entry stays when the last copy leaves: a moved instance is filed again at once, and keeping it saves
+// allocating the entry anew on every move.
 void RTree::Forget(CInstance* instance) {
     const auto it = m_filings.find(instance);
-    if (it == m_filings.end()) return;
-    if (--it->second.copies == 0) {
-        m_filings.erase(it);
-    } else {
-        it->second.leaf = nullptr;
-    }
+    if (it == m_filings.end() || it->second.copies == 0) return;
+    --it->second.copies;
+    it->second.leaf = nullptr;
 }
 
 void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
@@ -235,7 +234,7 @@ bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
 
 bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
     const auto it = m_filings.find(instance);
-    if (it == m_filings.end()) return true;
+    if (it == m_filings.end() || it->second.copies == 0) return true;
     if (it->second.leaf == nullptr) {
         RTreeRect cover;
         if (!Remove(rect, instance)) return false;

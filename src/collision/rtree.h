@@ -100,8 +100,8 @@ private:
     // Files again the branches of the nodes left under-full and lowers a root with a single child.
     void Condense(const std::vector<Node*>& reinsert);
 
-    // Where an instance is filed. Filed more than once, its leaves are not followed (leaf stays null) and unfiling
-    // searches as Remove does.
+    // Where an instance is filed; an instance no longer filed keeps its entry with no copies. Filed more than once,
+    // its leaves are not followed (leaf stays null) and unfiling searches as Remove does.
     struct Filing {
         Node* leaf = nullptr;
         int32_t copies = 0;
