@@ -50,10 +50,7 @@ void Empty(InstanceLinkRing* ring) {
 }
 
 // Unfiles under rect, else under the cover of the whole tree (the box it was filed under is not known).
-void Unfile(CInstance* instance, const RTreeRect& rect) {
-    RTreeRect cover;
-    if (g_tree->Remove(rect, instance) && g_tree->RootCover(cover)) g_tree->Remove(cover, instance);
-}
+void Unfile(CInstance* instance, const RTreeRect& rect) { g_tree->Unfile(rect, instance); }
 
 }  // namespace
 

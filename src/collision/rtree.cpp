@@ -137,6 +137,7 @@ RTree::Node* RTree::AllocNode() {
     }
     node->count = 0;
     node->level = -1;
+    node->parent = nullptr;
     return node;
 }
 
@@ -148,7 +149,11 @@ bool RTree::RootCover(RTreeRect& cover) const {
     return true;
 }
 
-void RTree::Insert(const RTreeRect& rect, CInstance* instance) { InsertAtLevel(Branch::Leaf(rect, instance), 0); }
+void RTree::Insert(const RTreeRect& rect, CInstance* instance) {
+    Filing& filing = m_filings[instance];
+    if (++filing.copies > 1) filing.leaf = nullptr;
+    InsertAtLevel(Branch::Leaf(rect, instance), 0);
+}
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
     Node* newNode = nullptr;
@@ -177,10 +182,29 @@ bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t 
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** newNode) {
     if (node->count < kMaxBranches) {
         node->branches[node->count++] = branch;
+        Adopt(branch, node);
         return false;
     }
     SplitNode(node, branch, newNode);
     return true;
+}
+
+void RTree::Adopt(const Branch& branch, Node* node) {
+    if (node->level > 0) {
+        branch.child->parent = node;
+        return;
+    }
+    const auto it = m_filings.find(branch.instance);
+    if (it != m_filings.end() && it->second.copies == 1) it->second.leaf = node;
+}
+
+// The entry stays when the last copy leaves: a moved instance is filed again at once, and keeping it saves
+// allocating the entry anew on every move.
+void RTree::Forget(CInstance* instance) {
+    const auto it = m_filings.find(instance);
+    if (it == m_filings.end() || it->second.copies == 0) return;
+    --it->second.copies;
+    it->second.leaf = nullptr;
 }
 
 void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
@@ -202,8 +226,27 @@ void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
 }
 
 bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
-    std::vector<Node*> reinsert;
-    if (RemoveRec(rect, instance, m_root, reinsert)) return true;
+    m_reinsert.clear();
+    if (RemoveRec(rect, instance, m_root, m_reinsert)) return true;
+    Condense(m_reinsert);
+    return false;
+}
+
+bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
+    const auto it = m_filings.find(instance);
+    if (it == m_filings.end() || it->second.copies == 0) return true;
+    if (it->second.leaf == nullptr) {
+        RTreeRect cover;
+        if (!Remove(rect, instance)) return false;
+        return !RootCover(cover) || Remove(cover, instance);
+    }
+    m_reinsert.clear();
+    RemoveFromLeaf(it->second.leaf, instance, m_reinsert);
+    Condense(m_reinsert);
+    return false;
+}
+
+void RTree::Condense(const std::vector<Node*>& reinsert) {
     // The nodes left under-full were pushed in the order met on the way up; the last one pushed is filed first.
     for (auto it = reinsert.rbegin(); it != reinsert.rend(); ++it) {
         Node* node = *it;
@@ -214,8 +257,29 @@ bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
         Node* child = m_root->branches[0].child;
         FreeNode(m_root);
         m_root = child;
+        m_root->parent = nullptr;
     }
-    return false;
+}
+
+void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert) {
+    for (int32_t i = 0; i < leaf->count; ++i) {
+        if (leaf->branches[i].instance == instance) {
+            leaf->branches[i] = leaf->branches[--leaf->count];
+            break;
+        }
+    }
+    Forget(instance);
+    Node* child = leaf;
+    for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
+        int32_t i = 0;
+        while (node->branches[i].child != child) ++i;
+        if (child->count >= kMinBranches) {
+            node->branches[i].rect = Cover(child);
+        } else {
+            reinsert.push_back(child);
+            node->branches[i] = node->branches[--node->count];
+        }
+    }
 }
 
 // Answers true when the instance was not found under node.
@@ -225,6 +289,7 @@ bool RTree::RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, st
         for (int32_t i = 0; i < node->count; ++i) {
             if (node->branches[i].instance == instance) {
                 disconnect(i);
+                Forget(instance);
                 return false;
             }
         }

@@ -2,9 +2,13 @@
 // node and Guttman's quadratic split. The order in which searches visit instances follows from the exact insert,
 // split and removal rules, and the collision events run in that order, so those rules are not to be tuned.
 // Nodes come from a pool of blocks that reuses released nodes: filing and unfiling do not allocate per node.
+// Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
+// starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CInstance;
@@ -45,6 +49,7 @@ public:
     struct Node {
         int32_t count;
         int32_t level;  // 0 for a leaf
+        Node* parent;   // null for the root
         Branch branches[kMaxBranches];
     };
 
@@ -58,6 +63,9 @@ public:
     // Unfiles the instance from a leaf reached through branches that overlap rect. Answers true when it was not
     // found (nothing changed).
     bool Remove(const RTreeRect& rect, CInstance* instance);
+    // Unfiles the instance wherever it is filed, as Remove(rect) followed, when that finds nothing, by Remove under
+    // the cover of the whole tree. Answers true when it was not filed.
+    bool Unfile(const RTreeRect& rect, CInstance* instance);
     // Calls visit(instance) for every filed instance whose rectangle overlaps rect, counting each in hits; visit
     // stops the search by answering false, and Search then answers false.
     template <typename Visit>
@@ -71,36 +79,64 @@ public:
 private:
     template <typename Visit>
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
+    // Which branches of the node overlap rect, one bit each in branch order: the tests are made without a jump each,
+    // and the branches are then visited in the order one test after another would visit them.
+    static uint32_t OverlapMask(const Node* node, const RTreeRect& rect);
 
     Node* AllocNode();
     void FreeNode(Node* node);
     bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
     void InsertAtLevel(const Branch& branch, int32_t level);
     bool AddBranch(const Branch& branch, Node* node, Node** newNode);
+    // Records that the branch now sits in node: its child's parent, or its instance's leaf.
+    void Adopt(const Branch& branch, Node* node);
+    // The instance left a leaf.
+    void Forget(CInstance* instance);
     void SplitNode(Node* node, const Branch& branch, Node** newNode);
     bool RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert);
+    // Takes the instance's branch out of its leaf and mends the covers up to the root, as RemoveRec does on the way
+    // back from that leaf.
+    void RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert);
+    // Files again the branches of the nodes left under-full and lowers a root with a single child.
+    void Condense(const std::vector<Node*>& reinsert);
+
+    // Where an instance is filed; an instance no longer filed keeps its entry with no copies. Filed more than once,
+    // its leaves are not followed (leaf stays null) and unfiling searches as Remove does.
+    struct Filing {
+        Node* leaf = nullptr;
+        int32_t copies = 0;
+    };
 
     int32_t m_blockSize;
     std::vector<Node*> m_blocks;
     int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
     std::vector<Node*> m_free;
     Node* m_root;
+    std::unordered_map<const CInstance*, Filing> m_filings;
+    std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
+
+inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTreeRect& b = node->branches[i].rect;
+        const bool overlap =
+            (b.maxX >= rect.minX) & (rect.maxX >= b.minX) & (b.maxY >= rect.minY) & (rect.maxY >= b.minY);
+        mask |= static_cast<uint32_t>(overlap) << i;
+    }
+    return mask;
+}
 
 template <typename Visit>
 bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit) {
-    if (node->level > 0) {
-        for (int32_t i = 0; i < node->count; ++i) {
-            const Branch& b = node->branches[i];
-            if (RTreeRect_Overlap(b.rect, rect) && !SearchNode(b.child, rect, hits, visit)) return false;
+    for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
+        const Branch& b = node->branches[std::countr_zero(mask)];
+        if (node->level > 0) {
+            if (!SearchNode(b.child, rect, hits, visit)) return false;
+        } else {
+            ++hits;
+            if (!visit(b.instance)) return false;
         }
-        return true;
-    }
-    for (int32_t i = 0; i < node->count; ++i) {
-        const Branch& b = node->branches[i];
-        if (!RTreeRect_Overlap(b.rect, rect)) continue;
-        ++hits;
-        if (!visit(b.instance)) return false;
     }
     return true;
 }

@@ -1,5 +1,5 @@
-// The R-tree: its split and removal shapes, and searches that agree with a plain scan through many inserts, moves
-// and removals.
+// The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts, moves and
+// removals, and unfiling from an instance's own leaf that shapes the tree as searching for it does.
 #include "collision/rtree.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace rtree_test {
 
@@ -15,15 +16,21 @@ namespace rtree_test {
 int g_slots[512];
 CInstance* Item(int i) { return reinterpret_cast<CInstance*>(&g_slots[i]); }
 
-std::set<CInstance*> Found(const RTree& tree, const RTreeRect& rect) {
-    std::set<CInstance*> found;
+// The instances a search visits, in the order it visits them.
+std::vector<CInstance*> VisitOrder(const RTree& tree, const RTreeRect& rect) {
+    std::vector<CInstance*> order;
     int32_t hits = 0;
     tree.Search(rect, hits, [&](CInstance* instance) {
-        found.insert(instance);
+        order.push_back(instance);
         return true;
     });
-    EXPECT_EQ(hits, static_cast<int32_t>(found.size()));
-    return found;
+    EXPECT_EQ(hits, static_cast<int32_t>(order.size()));
+    return order;
+}
+
+std::set<CInstance*> Found(const RTree& tree, const RTreeRect& rect) {
+    const std::vector<CInstance*> order = VisitOrder(tree, rect);
+    return {order.begin(), order.end()};
 }
 
 RTreeRect Square(int32_t x, int32_t y, int32_t size) { return {x, y, x + size - 1, y + size - 1}; }
@@ -97,6 +104,83 @@ TEST(RTree, SearchesAgreeWithAScan) {
             ASSERT_EQ(Found(tree, query), expected) << "round " << round;
         }
     }
+}
+
+// Node by node: levels, counts, rectangles and instances in branch order.
+void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
+    ASSERT_EQ(a->level, b->level) << "round " << round;
+    ASSERT_EQ(a->count, b->count) << "round " << round;
+    for (int32_t i = 0; i < a->count; ++i) {
+        const RTreeRect& ra = a->branches[i].rect;
+        const RTreeRect& rb = b->branches[i].rect;
+        ASSERT_TRUE(ra.minX == rb.minX && ra.minY == rb.minY && ra.maxX == rb.maxX && ra.maxY == rb.maxY)
+            << "round " << round;
+        if (a->level == 0) {
+            ASSERT_EQ(a->branches[i].instance, b->branches[i].instance) << "round " << round;
+        } else {
+            ExpectSameShape(a->branches[i].child, b->branches[i].child, round);
+        }
+    }
+}
+
+// What a search visits: every overlapping branch, depth first, in branch order.
+void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::vector<CInstance*>& out) {
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTree::Branch& b = node->branches[i];
+        if (!RTreeRect_Overlap(b.rect, rect)) continue;
+        if (node->level == 0) {
+            out.push_back(b.instance);
+        } else {
+            CollectInBranchOrder(b.child, rect, out);
+        }
+    }
+}
+
+// Unfiling from the instance's leaf leaves the tree exactly as removing under its rectangle, and under the whole
+// tree's cover when that misses, does: the same nodes, branch order and search order (depth first, in branch
+// order). Some removals name a rectangle away from the filed one, and a few instances are filed twice.
+TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> place(0, 3000), size(4, 40), pick(0, 299), step(-12, 12);
+    RTree searched(16), followed(16);
+    std::vector<std::vector<RTreeRect>> filed(300);
+    const auto removeBySearch = [&](const RTreeRect& rect, CInstance* item) {
+        RTreeRect cover;
+        if (searched.Remove(rect, item) && searched.RootCover(cover)) searched.Remove(cover, item);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const int i = pick(random);
+        CInstance* item = Item(i);
+        std::vector<RTreeRect> fresh;
+        if (!filed[i].empty()) {
+            const RTreeRect old = filed[i].back();
+            filed[i].pop_back();
+            const RTreeRect named = round % 7 == 0 ? Square(place(random), place(random), 5) : old;
+            removeBySearch(named, item);
+            EXPECT_FALSE(followed.Unfile(named, item)) << "round " << round;
+            // Mostly a move; sometimes the instance (or its second copy) leaves.
+            if (round % 5 != 0) {
+                fresh.push_back(Square(old.minX + step(random), old.minY + step(random), size(random)));
+            }
+        } else {
+            fresh.push_back(Square(place(random), place(random), size(random)));
+            if (round % 50 == 0) fresh.push_back(Square(place(random), place(random), size(random)));
+        }
+        for (const RTreeRect& rect : fresh) {
+            searched.Insert(rect, item);
+            followed.Insert(rect, item);
+            filed[i].push_back(rect);
+        }
+        if (round % 250 == 0) {
+            ExpectSameShape(searched.Root(), followed.Root(), round);
+            const RTreeRect query = Square(place(random), place(random), 400);
+            std::vector<CInstance*> inBranchOrder;
+            CollectInBranchOrder(searched.Root(), query, inBranchOrder);
+            ASSERT_EQ(VisitOrder(searched, query), inBranchOrder) << "round " << round;
+            ASSERT_EQ(VisitOrder(followed, query), inBranchOrder) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(followed.Unfile(Square(0, 0, 10), Item(299 + 1))) << "an instance never filed is not found";
 }
 
 TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {

@@ -61,6 +61,39 @@ float LayerDrawDepth(const CLayer* layer) {
     return ForcedDrawDepth.forced ? ForcedDrawDepth.depth : static_cast<float>(layer->depth);
 }
 
+// A crowded layer's instance records lie far apart in memory. Its walk asks for the records a few elements ahead of
+// the one it draws, so that their fetches overlap instead of each one waiting for the last.
+class InstanceLookahead {
+public:
+    explicit InstanceLookahead(const CLayerElement* from) { Restart(from); }
+
+    void Advance() {
+        if (m_ahead == nullptr) return;
+        Fetch(m_ahead);
+        m_ahead = m_ahead->next;
+    }
+
+    // Game code ran and may have changed the layer's list: the walk ahead starts again from the next element.
+    void Restart(const CLayerElement* from) {
+        m_ahead = from;
+        for (int32_t i = 0; i < kDistance && m_ahead != nullptr; ++i) Advance();
+    }
+
+private:
+    static constexpr int32_t kDistance = 8;
+
+    // The lines of the record that the walk reads: the flags and the object and sprite after them.
+    static void Fetch(const CLayerElement* element) {
+        if (element->kind != eLayerElement_Instance) return;
+        const CInstance* instance = static_cast<const CLayerInstanceElement*>(element)->instance;
+        if (instance == nullptr) return;
+        __builtin_prefetch(&instance->flags);
+        __builtin_prefetch(&instance->spriteIndex);
+    }
+
+    const CLayerElement* m_ahead = nullptr;
+};
+
 bool IsDrawable(const CInstance* instance) {
     return (instance->flags & INSTANCE_VISIBLE) != 0 && Instance_IsActive(instance);
 }
@@ -215,13 +248,15 @@ void DrawLayers(const GR_ViewBounds& rect) {
         GR_SetDepth(LayerDrawDepth(layer));
         Layer_SetShader(layer->shader);
         Layer_RunScript(layer->id, layer->beginScript, kEventDraw, kDrawNormal);
+        InstanceLookahead lookahead(layer->elements.first);
         for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
+            lookahead.Advance();
             if (element->kind == eLayerElement_Instance) {
                 CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
                 if (instance == nullptr) continue;
                 // A layer keeps its deactivated instances last.
                 if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
-                DrawLayerInstance(instance);
+                if (DrawLayerInstance(instance)) lookahead.Restart(element->next);
             } else if (element->kind == eLayerElement_Background) {
                 DrawLayerBackground(rect, layer, static_cast<CLayerBackgroundElement*>(element));
             } else if (element->kind == eLayerElement_Sprite) {
@@ -447,19 +482,20 @@ void Layer_ResetShader(int32_t shader) {
     if (shader != -1) Shader_Reset();
 }
 
-void DrawLayerInstance(CInstance* instance) {
-    if (!IsDrawable(instance)) return;
+bool DrawLayerInstance(CInstance* instance) {
+    if (!IsDrawable(instance)) return false;
     if (HasDrawEvent(instance, kDrawNormal)) {
         Perform_Event(instance, instance, kEventDraw, kDrawNormal);
-        return;
+        return true;
     }
     CSprite* sprite = Sprite_Get(instance->spriteIndex);
-    if (sprite == nullptr) return;
+    if (sprite == nullptr) return false;
     if ((instance->flags & INSTANCE_PLAIN_DRAW) != 0) {
         sprite->DrawInstanceSimple(instance);
     } else {
         sprite->DrawInstance(instance);
     }
+    return false;
 }
 
 bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subtype, bool clearFirst) {

@@ -55,5 +55,6 @@ void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t subt
 // A layer's shader is selected while the layer is drawn or its draw events run, and reset after it; -1: none.
 void Layer_SetShader(int32_t shader);
 void Layer_ResetShader(int32_t shader);
-// An instance's own drawing: its draw event when its object has one, else its sprite.
-void DrawLayerInstance(CInstance* instance);
+// An instance's own drawing: its draw event when its object has one, else its sprite. Answers whether the draw
+// event ran (game code, which may have changed the room's lists).
+bool DrawLayerInstance(CInstance* instance);
