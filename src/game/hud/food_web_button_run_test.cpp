@@ -17,6 +17,7 @@
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
 #include "game/testing/builtin_recorder.h"
+#include "game/hud/testing/hud_button_room.h"
 #include "game/testing/game_room.h"
 #include "game/testing/pushed_input.h"
 #include "game/utility/sound_channels.h"
@@ -29,59 +30,24 @@ using Calls = std::vector<std::string>;
 using game_testing::InstancesOf;
 using kzl::Value;
 
-constexpr int kReady = 1;
-constexpr int kPaused = 2;
-constexpr int kViewX = 0;
-constexpr int kViewY = 1;
-constexpr int kViewFollowed = 9;
-// Window points over the food-web button (placed at 896, 8, 48 pixels square) and away from both HUD buttons.
+// A window point over the food-web button (placed at 896, 8, 48 pixels square).
 constexpr int kOnFoodWebX = 916;
 constexpr int kOnFoodWebY = 30;
-constexpr int kAwayX = 400;
-constexpr int kAwayY = 300;
 
-class FoodWebButtonRun : public game_testing::GameRoomTest {
+// Sound on, view 0 at 300 across following nothing.
+class FoodWebButtonRun : public game_testing::HudButtonRoomTest {
 protected:
     void SetUp() override {
-        GameRoomTest::SetUp();
+        HudButtonRoomTest::SetUp();
         if (controller == nullptr) return;
-        const std::vector<CInstance*> buttons = InstancesOf(objects::ObjButtonFoodWeb);
-        ASSERT_EQ(buttons.size(), 1u);
-        button = buttons[0];
+        SetUpButton(objects::ObjButtonFoodWeb);
         Call(kzl_Script_SetSound, 100);
         Call(kzl_Script___view_set, kViewFollowed, 0, -4);
         Call(kzl_Script___view_set, kViewX, 0, 300);
     }
 
-    template <typename... A>
-    Value Call(CompiledScript script, const A&... args) {
-        kzl::Scope s(controller, controller, "test");
-        return kzl::CallScript(s, script, args...);
-    }
-    bool Exists(double target) {
-        kzl::Scope s(controller, controller, "test");
-        return static_cast<bool>(fn::instance_exists(s, target));
-    }
-    Value Of(var::Slot slot) const { return Value(kzl::Slot(button, slot)); }
-    double View(int code) { return Call(kzl_Script___view_get, code, 0).Real(); }
     bool ScreenOpen() { return !InstancesOf(objects::ObjRoomFoodWeb).empty(); }
-
-    void Press(int x, int y, bool withEscape = false) {
-        game_testing::PushPointerTo(x, y);
-        harness->RunFrames(1);
-        game_testing::PushButton(true, x, y);
-        if (withEscape) game_testing::PushKey(true, SDLK_ESCAPE);
-        harness->RunFrames(1);
-        game_testing::PushButton(false, x, y);
-        if (withEscape) game_testing::PushKey(false, SDLK_ESCAPE);
-        harness->RunFrames(1);
-    }
-    void TapEscape() {
-        game_testing::PushKey(true, SDLK_ESCAPE);
-        harness->RunFrames(1);
-        game_testing::PushKey(false, SDLK_ESCAPE);
-        harness->RunFrames(1);
-    }
+    // The sounds started, by sound index.
     static std::vector<std::string> Sounds(const Calls& calls) {
         std::vector<std::string> found;
         for (const std::string& call : calls) {
@@ -89,13 +55,11 @@ protected:
         }
         return found;
     }
-
-    CInstance* button = nullptr;
 };
 
 TEST_F(FoodWebButtonRun, APressOpensTheScreenWithTheSoundStillPlaying) {
     game_testing::BuiltinRecorder audio({}, {"audio_play_sound", "audio_pause_all"});
-    Press(kOnFoodWebX, kOnFoodWebY);
+    PressAt(kOnFoodWebX, kOnFoodWebY);
     EXPECT_EQ(Sounds(audio.Calls()), Calls{"audio_play_sound(16)"});
     for (const std::string& call : audio.Calls()) EXPECT_NE(call, "audio_pause_all()");
     const std::vector<CInstance*> screens = InstancesOf(objects::ObjRoomFoodWeb);
@@ -116,7 +80,7 @@ TEST_F(FoodWebButtonRun, APressOpensTheScreenWithTheSoundStillPlaying) {
 // Escape away from the button leaves the screen open (the pause button is deactivated meanwhile); over it, Escape
 // closes the screen and brings back the state, the camera and the pause button.
 TEST_F(FoodWebButtonRun, EscapeClosesTheScreenOnlyOverTheButton) {
-    Press(kOnFoodWebX, kOnFoodWebY);
+    PressAt(kOnFoodWebX, kOnFoodWebY);
     ASSERT_TRUE(ScreenOpen());
     game_testing::PushPointerTo(kAwayX, kAwayY);
     harness->RunFrames(1);
@@ -140,7 +104,7 @@ TEST_F(FoodWebButtonRun, EscapeClosesTheScreenOnlyOverTheButton) {
 // takes the same Escape in its own step and pauses the level.
 TEST_F(FoodWebButtonRun, APressAndEscapeInOneStepOpenAndCloseTheScreen) {
     game_testing::BuiltinRecorder audio({}, {"audio_play_sound"});
-    Press(kOnFoodWebX, kOnFoodWebY, true);
+    PressAt(kOnFoodWebX, kOnFoodWebY, true);
     EXPECT_EQ(Sounds(audio.Calls()), Calls{"audio_play_sound(16)"});
     EXPECT_FALSE(ScreenOpen());
     EXPECT_EQ(Of(var::_active).Real(), 1);
@@ -152,10 +116,10 @@ TEST_F(FoodWebButtonRun, APressAndEscapeInOneStepOpenAndCloseTheScreen) {
 }
 
 TEST_F(FoodWebButtonRun, APressAwayFromTheButtonOrOnAnInactiveOneOpensNothing) {
-    Press(kAwayX, kAwayY);
+    PressAt(kAwayX, kAwayY);
     EXPECT_FALSE(ScreenOpen());
     kzl::Slot(button, var::_active) = 0;
-    Press(kOnFoodWebX, kOnFoodWebY);
+    PressAt(kOnFoodWebX, kOnFoodWebY);
     EXPECT_FALSE(ScreenOpen());
     EXPECT_EQ(Global(var::GState).Real(), kReady);
 }

@@ -18,6 +18,7 @@
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
 #include "game/testing/builtin_recorder.h"
+#include "game/hud/testing/hud_button_room.h"
 #include "game/testing/game_room.h"
 #include "game/testing/pushed_input.h"
 #include "game/utility/view_geometry.h"
@@ -29,58 +30,20 @@ using Calls = std::vector<std::string>;
 using game_testing::InstancesOf;
 using kzl::Value;
 
-constexpr int kReady = 1;
-constexpr int kPaused = 2;
-constexpr int kViewX = 0;
-constexpr int kViewY = 1;
-constexpr int kViewFollowed = 9;
-// Window points over the pause button (placed at 960, 8, 48 pixels square) and away from both HUD buttons.
+// A window point over the pause button (placed at 960, 8, 48 pixels square).
 constexpr int kOnPauseX = 980;
 constexpr int kOnPauseY = 30;
-constexpr int kAwayX = 400;
-constexpr int kAwayY = 300;
 
-class PauseButtonRun : public game_testing::GameRoomTest {
+class PauseButtonRun : public game_testing::HudButtonRoomTest {
 protected:
     void SetUp() override {
-        GameRoomTest::SetUp();
+        HudButtonRoomTest::SetUp();
         if (controller == nullptr) return;
-        const std::vector<CInstance*> pauses = InstancesOf(objects::ObjButtonPause);
-        ASSERT_EQ(pauses.size(), 1u);
-        pause = pauses[0];
+        SetUpButton(objects::ObjButtonPause);
     }
 
-    template <typename... A>
-    Value Call(CompiledScript script, const A&... args) {
-        kzl::Scope s(controller, controller, "test");
-        return kzl::CallScript(s, script, args...);
-    }
-    bool Exists(double target) {
-        kzl::Scope s(controller, controller, "test");
-        return static_cast<bool>(fn::instance_exists(s, target));
-    }
-    Value Of(var::Slot slot) const { return Value(kzl::Slot(pause, slot)); }
-    void SetVisible(bool visible) { kzl::Scope(pause, pause, "test").SetVar(builtin_var::visible, visible); }
-    double View(int code) { return Call(kzl_Script___view_get, code, 0).Real(); }
-
-    // Escape pressed in one frame and let go in the next.
-    void TapEscape() {
-        game_testing::PushKey(true, SDLK_ESCAPE);
-        harness->RunFrames(1);
-        game_testing::PushKey(false, SDLK_ESCAPE);
-        harness->RunFrames(1);
-    }
-    void ClickAt(int x, int y) {
-        game_testing::PushPointerTo(x, y);
-        harness->RunFrames(1);
-        game_testing::PushButton(true, x, y);
-        harness->RunFrames(1);
-        game_testing::PushButton(false, x, y);
-        harness->RunFrames(1);
-    }
+    void SetVisible(bool visible) { kzl::Scope(button, button, "test").SetVar(builtin_var::visible, visible); }
     bool Paused() { return Global(var::GState).Real() == kPaused; }
-
-    CInstance* pause = nullptr;
 };
 
 // View 0 follows the main controller from 300 across: the pause parks it at the room's corner following nothing, and
@@ -129,7 +92,7 @@ TEST_F(PauseButtonRun, EscapePausesEverythingAndASecondEscapeBringsItBack) {
 // invisible button; a paused game resumes on Escape even so.
 TEST_F(PauseButtonRun, EscapeWhoseRoutesTheButtonsStateLeavesOpen) {
     game_testing::PushPointerTo(kAwayX, kAwayY);
-    kzl::Slot(pause, var::_active) = 0;
+    kzl::Slot(button, var::_active) = 0;
     TapEscape();
     EXPECT_TRUE(Paused()) << "pointer elsewhere, button inactive";
     TapEscape();
@@ -139,7 +102,7 @@ TEST_F(PauseButtonRun, EscapeWhoseRoutesTheButtonsStateLeavesOpen) {
     TapEscape();
     EXPECT_FALSE(Paused()) << "invisible";
     EXPECT_TRUE(InstancesOf(objects::ObjRoomPopupGameMenu).empty());
-    ClickAt(kOnPauseX, kOnPauseY);
+    PressAt(kOnPauseX, kOnPauseY);
     EXPECT_FALSE(Paused()) << "invisible, pressed";
 
     SetVisible(true);
@@ -153,13 +116,13 @@ TEST_F(PauseButtonRun, EscapeWhoseRoutesTheButtonsStateLeavesOpen) {
 
 // A press pauses only over an active button; Escape is the food-web screen's while that screen is open.
 TEST_F(PauseButtonRun, APressOnTheActiveButtonPausesAndEscapeLeavesAnOpenFoodWebScreenAlone) {
-    ClickAt(kAwayX, kAwayY);
+    PressAt(kAwayX, kAwayY);
     EXPECT_FALSE(Paused());
-    kzl::Slot(pause, var::_active) = 0;
-    ClickAt(kOnPauseX, kOnPauseY);
+    kzl::Slot(button, var::_active) = 0;
+    PressAt(kOnPauseX, kOnPauseY);
     EXPECT_FALSE(Paused()) << "inactive";
-    kzl::Slot(pause, var::_active) = 1;
-    ClickAt(kOnPauseX, kOnPauseY);
+    kzl::Slot(button, var::_active) = 1;
+    PressAt(kOnPauseX, kOnPauseY);
     EXPECT_TRUE(Paused());
     EXPECT_EQ(InstancesOf(objects::ObjRoomPopupGameMenu).size(), 1u);
     TapEscape();
@@ -198,12 +161,12 @@ TEST_F(PauseButtonRun, TheButtonDrawsItsFaceOrTheVeil) {
         {"inactive", 0, 0, kReady, 0, {}},
     };
     for (const auto& c : cases) {
-        kzl::Slot(pause, var::_DisplayPopupGameMenu) = c.display;
-        kzl::Slot(pause, var::_active) = c.active;
-        kzl::Slot(pause, var::_hover) = 0;
+        kzl::Slot(button, var::_DisplayPopupGameMenu) = c.display;
+        kzl::Slot(button, var::_active) = c.active;
+        kzl::Slot(button, var::_hover) = 0;
         SetGlobal(var::GState, c.gameState);
         game_testing::BuiltinRecorder draws({"draw_sprite_ext", "draw_rectangle", "draw_set_alpha", "draw_set_colour"});
-        kzl_Object_ObjButtonPause_Draw_0(pause, pause);
+        kzl_Object_ObjButtonPause_Draw_0(button, button);
         EXPECT_EQ(draws.Calls(), c.draws) << c.state;
     }
     SetGlobal(var::GState, kReady);
@@ -216,8 +179,8 @@ TEST_F(PauseButtonRun, ADueTooltipShowsItsCaptionAtThePointer) {
     ASSERT_NE(tooltip, nullptr);
     SetGlobal(var::UnivX, 700);
     SetGlobal(var::UnivY, 30);
-    kzl::Slot(pause, var::_tooltipShow) = 1;
-    kzl_Object_ObjButtonPause_Draw_0(pause, pause);
+    kzl::Slot(button, var::_tooltipShow) = 1;
+    kzl_Object_ObjButtonPause_Draw_0(button, button);
     EXPECT_EQ(Value(kzl::Slot(tooltip, var::_ShowTip)).Real(), 1);
     EXPECT_STREQ(Value(kzl::Slot(tooltip, var::_Text)).Text(), Global(var::TextTooltipPause).Text());
     EXPECT_EQ(Value(kzl::Slot(tooltip, var::_XLoc)).Real(), 700);
