@@ -83,14 +83,14 @@ TEST_F(FoodWebButtonRun, EscapeClosesTheScreenOnlyOverTheButton) {
     PressAt(kOnFoodWebX, kOnFoodWebY);
     ASSERT_TRUE(ScreenOpen());
     game_testing::PushPointerTo(kAwayX, kAwayY);
-    harness->RunFrames(1);
+    harness->RunFrames(2);
     TapEscape();
     EXPECT_TRUE(ScreenOpen());
     EXPECT_EQ(Global(var::GState).Real(), kPaused);
     EXPECT_TRUE(InstancesOf(objects::ObjRoomPopupGameMenu).empty());
 
     game_testing::PushPointerTo(kOnFoodWebX, kOnFoodWebY);
-    harness->RunFrames(1);
+    harness->RunFrames(2);
     TapEscape();
     EXPECT_FALSE(ScreenOpen());
     EXPECT_EQ(Global(var::GState).Real(), kReady);

@@ -163,9 +163,9 @@ TEST_F(PauseMenuRun, TheForegroundIsHiddenWhileTheMenuIsOpenAlsoUntilGameEnd) {
 TEST_F(PauseMenuRun, MovingASliderWhilePausedSetsTheVolumeAtOnce) {
     SetGlobal(var::CfgMusic, 70);
     game_testing::PushKey(true, SDLK_ESCAPE);
-    harness->RunFrames(1);
+    harness->RunFrames(2);
     game_testing::PushKey(false, SDLK_ESCAPE);
-    harness->RunFrames(1);
+    harness->RunFrames(2);
     ASSERT_EQ(Global(var::GState).Real(), 2);
     CInstance* music = InstancesOf(objects::obj_lightui_slider).at(0);
     kzl::Slot(music, var::_value) = 30;
@@ -195,7 +195,7 @@ TEST_F(PauseMenuRun, TheFrameAfterEscapeShowsTheDarkenedBoardAndTheWindow) {
     EXPECT_LT(count(kVeiledBoard), 100);
     EXPECT_LT(count(kWindowFrame), 100);
     game_testing::PushKey(true, SDLK_ESCAPE);
-    harness->RunFrames(1);
+    harness->RunFrames(2);
     game_testing::PushKey(false, SDLK_ESCAPE);
     harness->RunFrames(2);
     EXPECT_GT(count(kVeiledBoard), 10000);

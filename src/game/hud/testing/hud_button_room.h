@@ -51,24 +51,25 @@ protected:
     kzl::Value Of(var::Slot slot) const { return kzl::Value(kzl::Slot(button, slot)); }
     double View(int code) { return Call(kzl_Script___view_get, code, 0).Real(); }
 
-    // Escape goes down in one frame and comes up in the next.
+    // Escape goes down, and comes up two frames later. The run takes pushed input in a coming frame, not always the
+    // next one: two frames make sure each change has been seen, in a step of its own.
     void TapEscape() {
         PushKey(true, SDLK_ESCAPE);
-        harness->RunFrames(1);
+        harness->RunFrames(2);
         PushKey(false, SDLK_ESCAPE);
-        harness->RunFrames(1);
+        harness->RunFrames(2);
     }
-    // The pointer moves to the window point in one frame, the left button goes down in the next and up in the one
-    // after; with escape, Escape goes down and up with the button.
+    // The pointer moves to the window point, then the left button goes down and comes up, two frames apart; with
+    // escape, Escape goes down and up with the button.
     void PressAt(int x, int y, bool escape = false) {
         PushPointerTo(x, y);
-        harness->RunFrames(1);
+        harness->RunFrames(2);
         PushButton(true, x, y);
         if (escape) PushKey(true, SDLK_ESCAPE);
-        harness->RunFrames(1);
+        harness->RunFrames(2);
         PushButton(false, x, y);
         if (escape) PushKey(false, SDLK_ESCAPE);
-        harness->RunFrames(1);
+        harness->RunFrames(2);
     }
 
     CInstance* button = nullptr;
