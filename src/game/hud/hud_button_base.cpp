@@ -4,6 +4,8 @@
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
 #include "game/game_variables.h"
+#include "game/hud/sprite_text_drawing.h"
+#include "game/legacy/legacy_views.h"
 #include "game/shell/player_settings.h"
 #include "game/utility/time_helpers.h"
 #include "game/utility/view_geometry.h"
@@ -15,6 +17,13 @@ namespace {
 constexpr int kHudButtonLayer = 999000;
 constexpr int kHudButtonTooltipAlarm = 0;
 constexpr int kHudButtonTooltipSeconds = 3;
+// The older interface's view properties a button saves and parks.
+constexpr int kHudButtonViewX = 0;
+constexpr int kHudButtonViewY = 1;
+constexpr int kHudButtonViewFollowed = 9;
+constexpr int kHudButtonEscapeKey = 27;
+// keyboard_check_pressed answers a number; above a half counts as pressed.
+constexpr double kHudButtonKeyPressed = 0.5;
 
 // The view-relative rectangle is open on all four sides: a pointer on an edge is outside. The comparisons carry
 // the run-wide epsilon, so a pointer within it of an edge is on that edge.
@@ -84,4 +93,25 @@ void kzl_Object_ObjButtonParent_Step_0(CInstance* self, CInstance* other) {
 void kzl_Object_ObjButtonParent_Other_3(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjButtonParent_Other_3");
     fn::instance_destroy(s);
+}
+
+void HudButton_ParkView(kzl::Scope& s) {
+    const Value view = s.Self(var::_view);
+    if (view == kNoone) return;
+    s.Self(var::_viewSaveX) = kzl::CallScript(s, kzl_Script___view_get, kHudButtonViewX, view);
+    s.Self(var::_viewSaveY) = kzl::CallScript(s, kzl_Script___view_get, kHudButtonViewY, view);
+    s.Self(var::_viewSaveObj) = kzl::CallScript(s, kzl_Script___view_get, kHudButtonViewFollowed, view);
+    kzl::CallScript(s, kzl_Script___view_set, kHudButtonViewX, view, 0);
+    kzl::CallScript(s, kzl_Script___view_set, kHudButtonViewY, view, 0);
+    kzl::CallScript(s, kzl_Script___view_set, kHudButtonViewFollowed, view, kNoone);
+}
+
+void HudButton_DrawTooltip(kzl::Scope& s) {
+    if (!Value(s.Self(var::_tooltipShow))) return;
+    kzl::CallScript(s, kzl_Script_ShowTooltip, Value(s.Global(var::UnivX)), Value(s.Global(var::UnivY)),
+                    Value(s.Self(var::_tooltipText)));
+}
+
+bool HudButton_EscapePressed(kzl::Scope& s) {
+    return fn::keyboard_check_pressed(s, kHudButtonEscapeKey) > kHudButtonKeyPressed;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/code_link.h"
+#include "core/game_code.h"
 
 void kzl_Object_ObjButtonParent_PreCreate_0(CInstance* self, CInstance* other);
 void kzl_Object_ObjButtonParent_Create_0(CInstance* self, CInstance* other);
@@ -15,3 +16,11 @@ void kzl_Object_ObjButtonParent_Alarm_0(CInstance* self, CInstance* other);
 void kzl_Object_ObjButtonParent_Step_0(CInstance* self, CInstance* other);
 // Game End.
 void kzl_Object_ObjButtonParent_Other_3(CInstance* self, CInstance* other);
+
+// What the pause and food-web buttons share. Opening a menu: the view `_view` names, unless -4, is saved and parked
+// at the room's top-left corner, following nothing (the menu callbacks put it back).
+void HudButton_ParkView(kzl::Scope& s);
+// The tooltip at the pointer once the hover delay has run out.
+void HudButton_DrawTooltip(kzl::Scope& s);
+// Escape (key 27) went down in this step.
+bool HudButton_EscapePressed(kzl::Scope& s);

@@ -4,11 +4,13 @@
 #include "game/hud/debug_grid_displays.h"
 #include "game/hud/debug_prints.h"
 #include "game/hud/diagnostics.h"
+#include "game/hud/food_web_button.h"
 #include "game/hud/food_web_menu.h"
 #include "game/hud/hud_button_base.h"
 #include "game/hud/inventory_tokens.h"
 #include "game/hud/minimaps.h"
 #include "game/hud/named_colours.h"
+#include "game/hud/pause_button.h"
 #include "game/hud/shape_drawing.h"
 #include "game/hud/sprite_text_drawing.h"
 #include "game/hud/state_names.h"
@@ -69,6 +71,16 @@ std::span<const CompiledFunction> HudLink_Rows() {
         CODE_ROW(kzl_Object_ObjButtonParent_Alarm_0),
         CODE_ROW(kzl_Object_ObjButtonParent_Step_0),
         CODE_ROW(kzl_Object_ObjButtonParent_Other_3),
+        // The pause and food-web buttons of the game room.
+        CODE_ROW(kzl_Object_ObjButtonPause_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjButtonPause_Create_0),
+        CODE_ROW(kzl_Object_ObjButtonPause_Step_0),
+        CODE_ROW(kzl_Object_ObjButtonPause_Draw_0),
+        CODE_ROW(kzl_Object_ObjButtonFoodWeb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjButtonFoodWeb_Create_0),
+        CodeRow("kzl_Object_ObjButtonFoodWeb_Alarm_0", kzl_Object_ObjButtonParent_Alarm_0),
+        CODE_ROW(kzl_Object_ObjButtonFoodWeb_Step_0),
+        CODE_ROW(kzl_Object_ObjButtonFoodWeb_Draw_0),
     };
     return kRows;
 }

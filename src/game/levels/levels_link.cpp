@@ -8,6 +8,7 @@
 #include "game/levels/biome_settings.h"
 #include "game/levels/biome_writers.h"
 #include "game/levels/block_merge.h"
+#include "game/levels/board_blank_rectangle.h"
 #include "game/levels/board_grid.h"
 #include "game/levels/chunk_capture.h"
 #include "game/levels/chunk_copy.h"
@@ -100,6 +101,8 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_Lev_Scenarios),
         // The level's three stages.
         SCRIPT_ROW(kzl_Script_LevelSetup),
+        // The veil over the board while a HUD menu is open.
+        SCRIPT_ROW(kzl_Script_GameBoardDrawBlankRectangle),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

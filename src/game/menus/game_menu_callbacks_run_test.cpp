@@ -55,8 +55,8 @@ size_t Widgets() {
 }
 
 // The game room with its two HUD buttons, one of whose menus is open over the level: the game paused, the menu's
-// button inactive and its camera parked 500 pixels on, the other button deactivated, the menu's controller and a
-// widget window (its own, or a bare one) in the room.
+// button inactive and its camera parked 500 pixels on, the other button deactivated, the menu's controller and its
+// widgets (a plain window where the controller makes none) in the room.
 class GameMenuClose : public game_testing::GameRoomTest {
 protected:
     void OpenMenu(int button, int otherButton, int menuController) {
@@ -75,11 +75,9 @@ protected:
         kzl::Scope s(controller, controller, "test");
         fn::instance_deactivate_object(s, otherButton);
         menu = game_testing::CreateInstance(controller, menuController, 0, 0);
-        // A controller that builds no window of its own gets a bare one.
-        if (InstancesOf(objects::obj_lightui_window).empty()) {
-            CallAs(controller, kzl_Script_lightui_create_window, 0, 0, 640, 480, "Menu", 0);
-        }
-        ASSERT_GE(Widgets(), 1u);
+        // A controller that builds no window of its own gets one, so that there are widgets to clear.
+        if (Widgets() == 0) CallAs(controller, kzl_Script_lightui_create_window, 0, 0, 640, 480, "Menu", 0);
+        ASSERT_GT(Widgets(), 0u);
     }
 
     static CInstance* OnlyInstance(int object) {

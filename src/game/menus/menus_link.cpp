@@ -13,6 +13,7 @@
 #include "game/menus/main_menu_screen.h"
 #include "game/menus/option_callbacks.h"
 #include "game/menus/options_screen.h"
+#include "game/menus/pause_menu.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
 #include "game/menus/scores_screen.h"
@@ -132,6 +133,10 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomLoad_Create_0),
         CODE_ROW(kzl_Object_ObjRoomLoad_Step_0),
         CODE_ROW(kzl_Object_ObjRoomLoad_Draw_0),
+        // The pause menu over a level (pause_menu.h).
+        CODE_ROW(kzl_Object_ObjRoomPopupGameMenu_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjRoomPopupGameMenu_Create_0),
+        CODE_ROW(kzl_Object_ObjRoomPopupGameMenu_Destroy_0),
     };
     return kRows;
 }
