@@ -36,15 +36,15 @@ namespace game_testing {
 
 // What building a level sets before the board's first frame and every frame's shadows read: the stage of most
 // biomes (from the room's left edge, 160 down, the room's width and 352 high), the level look's defaults (shadows a
-// dark green at 0.7 that do not reflect, no blend), the exit's requirements and, until a player's animal is made,
-// none.
+// dark green at 0.7 that do not reflect, no blend), the exit's requirements, until a player's animal is made none,
+// and the level counted as built, so that the board's first begin step leaves the test's board as it is.
 inline void SetLevelBuildGlobals(kzl::Scope& s) {
     kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, 0, 160, s.Var(builtin_var::room_width), 352);
     const std::pair<var::Slot, double> values[] = {
         {var::LevelBlend, -4},           {var::LevelBlendRatio, 0.5},          {var::LevelShadowAlpha, 0.7},
         {var::LevelShadowBlend, 2113568}, {var::LevelShadowScale, 1},          {var::LevelShadowReflecting, 0},
         {var::LevelExitScoreRequired, 1000}, {var::LevelExitKeysRequired, 0}, {var::LevelExitKeysCount, 0},
-        {var::PlayerInst, -4},
+        {var::PlayerInst, -4},           {var::NewLevelInit, 1},
     };
     for (const auto& [slot, value] : values) s.Global(slot) = value;
 }
