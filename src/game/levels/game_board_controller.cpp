@@ -93,9 +93,10 @@ Value ParallaxX(kzl::Scope& s, const Value& bx, const Value& target) {
 
 void MoveParallaxBackgrounds(kzl::Scope& s) {
     for (int slot = 0; slot < kParallaxSlots && PlayerExists(s); ++slot) {
-        const Value factor = kzl::Element(s.Global(var::LevelParallaxArr), slot);
         const Value visible = kzl::CallScript(s, kzl_Script___background_get, kBackgroundVisibleCode, slot);
-        if (!(visible.Real() > kBackgroundShownAbove) || factor == 1) continue;
+        if (!(visible.Real() > kBackgroundShownAbove)) continue;
+        const Value factor = kzl::Element(s.Global(var::LevelParallaxArr), slot);
+        if (factor == 1) continue;
         const Value bx = kzl::CallScript(s, kzl_Script___background_get, kBackgroundXCode, slot);
         const Value target = kzl::CallScript(s, kzl_Script_VX, 0) * factor;
         kzl::CallScript(s, kzl_Script___background_set, kBackgroundXCode, slot, ParallaxX(s, bx, target));

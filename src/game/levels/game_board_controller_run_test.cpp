@@ -146,6 +146,11 @@ TEST_F(GameBoardRun, CreationLaysOutTheHudForTheViewAndResetsTheLevelState) {
 TEST_F(GameBoardRun, TheLevelIsBuiltOnceByTheFirstBeginStep) {
     SetGlobal(var::MsgLog, 0);
     SetGlobal(var::LevelBiom, 3);  // no biome writer: the build is quick and places nothing
+    SetGlobal(var::LevelVBorder, 240);
+    SetGlobal(var::LevelRoomColor, -4);
+    SetGlobal(var::ActiveRect, 0);
+    SetGlobal(var::StageWidth, Global(var::StageRight) - Global(var::StageLeft));
+    SetGlobal(var::StageHeight, Global(var::StageBottom) - Global(var::StageTop));
     SetGlobal(var::Debug, 1);
     SetGlobal(var::DebugBlockedX, 96);
     SetGlobal(var::NewLevelInit, 0);
@@ -237,9 +242,10 @@ TEST_F(GameBoardRun, ParallaxBackgroundsEaseOnlyWhenCloseAndThePlayerStandsStill
 }
 
 // The panel is always drawn at view 0's left, 512 below its top; the vitals (bar sprite 233) and the nest (246)
-// only with a player's animal; the minimap's backdrop (241) only while the game runs.
+// only with a player's animal; the minimap's backdrop (241, shown while auras are off) only while the game runs.
 TEST_F(GameBoardRun, TheDrawShowsThePanelAndWithAPlayerItsVitalsAndWhileRunningTheMinimap) {
     SetView(kViewX, 1000);
+    SetGlobal(var::CfgAuraOption, 0);
     {
         game_testing::BuiltinRecorder recorder({"draw_sprite", "draw_sprite_ext", "draw_sprite_part_ext"});
         Run(kzl_Script_GameBoardDraw);

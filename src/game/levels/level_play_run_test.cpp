@@ -90,11 +90,15 @@ protected:
     // drawn and one without.
     int PlayerPixelsDrawn(CInstance* player) {
         kzl::Scope p(player, player, "test");
-        const int left = static_cast<int>((p.Var(builtin_var::bbox_left) - kzl::CallScript(p, kzl_Script_VX, 0)).Real());
-        const int top = static_cast<int>((p.Var(builtin_var::bbox_top) - kzl::CallScript(p, kzl_Script_VY, 0)).Real());
-        const int right = static_cast<int>((p.Var(builtin_var::bbox_right) - kzl::CallScript(p, kzl_Script_VX, 0)).Real());
-        const int bottom =
-            static_cast<int>((p.Var(builtin_var::bbox_bottom) - kzl::CallScript(p, kzl_Script_VY, 0)).Real());
+        const double viewX = kzl::CallScript(p, kzl_Script_VX, 0).Real();
+        const double viewY = kzl::CallScript(p, kzl_Script_VY, 0).Real();
+        const auto onScreen = [&](const VariableRecord& edge, double viewEdge) {
+            return static_cast<int>(p.Var(edge).Real() - viewEdge);
+        };
+        const int left = onScreen(builtin_var::bbox_left, viewX);
+        const int top = onScreen(builtin_var::bbox_top, viewY);
+        const int right = onScreen(builtin_var::bbox_right, viewX);
+        const int bottom = onScreen(builtin_var::bbox_bottom, viewY);
         std::vector<uint32_t> shown;
         for (int y = top; y <= bottom; ++y) {
             for (int x = left; x <= right; ++x) shown.push_back(game_testing::PixelAt(x, y));

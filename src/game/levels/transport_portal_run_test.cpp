@@ -70,10 +70,11 @@ TEST_F(TransportPortalRun, OnlyThePlayersTouchWhileTheGameRunsCarriesIt) {
         CInstance* unit;
         double state;
     } touches[] = {{rabbit, 1}, {player, 2}, {player, 4}, {player, 6}};
+    const double placedX = player->x;
     for (const auto& t : touches) {
         SetGlobal(var::GState, t.state);
         Touch(t.unit);
-        EXPECT_EQ(player->x, 600) << t.state;
+        EXPECT_EQ(player->x, placedX) << t.state;
         EXPECT_EQ(Global(var::LevelMaxSections).Real(), 16) << t.state;
         EXPECT_EQ(ViewX(), 0) << t.state;
     }
