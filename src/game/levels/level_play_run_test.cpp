@@ -127,14 +127,15 @@ TEST_F(LevelPlayRun, LevelOneLoadsBuildsAndPlaysWithTheHudAndThePlayersAnimalOnS
     CInstance* player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(Global(var::GState).Real(), 1);
+    // The animal as the build placed it, in the view the build put on it.
+    harness->RunFrames(1);
+    EXPECT_GT(PlayerPixelsDrawn(player), 0);
 
     Play();
     ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
-    player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
-    ASSERT_NE(player, nullptr);
+    EXPECT_NE(Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw())), nullptr);
     // The panel spans the view's width 512 pixels below its top; left of the minimap, its face shows.
     for (const int x : {100, 200}) EXPECT_EQ(game_testing::PixelAt(x, 556), kPanelFace) << x;
-    EXPECT_GT(PlayerPixelsDrawn(player), 0);
 }
 
 }  // namespace level_play_run_test
