@@ -218,9 +218,13 @@ TEST_F(ActiveRegionRun, NothingMovesWhileTheBandIsOff) {
 TEST_F(ActiveRegionRun, OutsideTheGameRoomNothingMoves) {
     SetUpBand();
     const std::vector<double> band = Band();
+    const Value rectangle = Global(var::ActiveRect);
     Command_RoomGoto(rooms::RoomHelp);
     harness->RunFrames(1);
     ASSERT_EQ(run::currentRoomIndex, rooms::RoomHelp);
+    // Leaving the game room tore the board down, its band with it; a band standing outside the game room stays put.
+    EXPECT_EQ(Number(var::ActiveRect), 0);
+    SetGlobal(var::ActiveRect, rectangle);
     const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
     ASSERT_EQ(controllers.size(), 1u);
     controller = controllers[0];

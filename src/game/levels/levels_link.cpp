@@ -17,6 +17,7 @@
 #include "game/levels/farm_units_writer.h"
 #include "game/levels/food_web_structure.h"
 #include "game/levels/forest_units_writer.h"
+#include "game/levels/game_board_controller.h"
 #include "game/levels/level_backgrounds.h"
 #include "game/levels/level_build_state.h"
 #include "game/levels/level_cleanup.h"
@@ -31,6 +32,7 @@
 #include "game/levels/player_placement.h"
 #include "game/levels/pointer_cursor.h"
 #include "game/levels/powerup_distribution.h"
+#include "game/levels/transport_portal.h"
 #include "game/levels/unit_placer.h"
 #include "game/levels/unit_validation.h"
 
@@ -103,6 +105,32 @@ std::span<const CompiledFunction> LevelsLink_Rows() {
         SCRIPT_ROW(kzl_Script_LevelSetup),
         // The veil over the board while a HUD menu is open.
         SCRIPT_ROW(kzl_Script_GameBoardDrawBlankRectangle),
+        // The controller of the played level and the transport portal.
+        SCRIPT_ROW(kzl_Script_GameBoardCreate),
+        SCRIPT_ROW(kzl_Script_GameBoardBeginStep),
+        SCRIPT_ROW(kzl_Script_GameBoardEndStep),
+        SCRIPT_ROW(kzl_Script_GameBoardDraw),
+        SCRIPT_ROW(kzl_Script_GameBoardEndDraw),
+        SCRIPT_ROW(kzl_Script_GameBoardDestroy),
+        CODE_ROW(kzl_Object_ObjGameBoard_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjGameBoard_Create_0),
+        CODE_ROW(kzl_Object_ObjGameBoard_Step_1),
+        CODE_ROW(kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_1", kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_2", kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_3", kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_4", kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_5", kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_6", kzl_Object_ObjGameBoard_Alarm_0),
+        CodeRow("kzl_Object_ObjGameBoard_Alarm_7", kzl_Object_ObjGameBoard_Alarm_0),
+        CODE_ROW(kzl_Object_ObjGameBoard_Step_2),
+        CODE_ROW(kzl_Object_ObjGameBoard_Draw_0),
+        CODE_ROW(kzl_Object_ObjGameBoard_Draw_73),
+        CODE_ROW(kzl_Object_ObjGameBoard_Destroy_0),
+        CodeRow("kzl_Object_ObjGameBoard_Other_5", kzl_Object_ObjGameBoard_Destroy_0),
+        CodeRow("kzl_Object_ObjGameBoard_Other_3", kzl_Object_ObjGameBoard_Destroy_0),
+        CODE_ROW(kzl_Object_ObjTransPort_Create_0),
+        CODE_ROW(kzl_Object_ObjTransPort_Collision_512be3c5_42b2_4949_9da5_b453331e3630),
     };
     static const std::vector<CompiledFunction> rows = [] {
         std::vector<CompiledFunction> all(std::begin(kRows), std::end(kRows));

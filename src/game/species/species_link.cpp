@@ -25,7 +25,6 @@
 #include "game/species/scenery_objects.h"
 #include "game/species/small_prey_species.h"
 #include "game/species/species_events.h"
-#include "game/species/species_stand_ins.h"
 
 std::span<const CompiledFunction> SpeciesLink_Rows() {
     static constexpr CompiledFunction kRows[] = {
@@ -114,8 +113,6 @@ std::span<const CompiledFunction> SpeciesLink_Rows() {
         CODE_ROW(kzl_Object_ObjSnake_Create_0),
         CODE_ROW(kzl_Object_ObjSnake_Step_1),
         CODE_ROW(kzl_Object_ObjSnake_Other_10),
-        // Stand-ins until the species are written (species_stand_ins.h).
-        CodeRow("kzl_Object_ObjTransPort_Create_0", StandIn_UnitKindCreate),
         // The grazers and the flying birds.
         CODE_ROW(kzl_Object_ObjBovini_Create_0),
         CODE_ROW(kzl_Object_ObjBovini_Other_10),

@@ -36,21 +36,25 @@ namespace game_testing {
 
 // What building a level sets before the board's first frame and every frame's shadows read: the stage of most
 // biomes (from the room's left edge, 160 down, the room's width and 352 high), the level look's defaults (shadows a
-// dark green at 0.7 that do not reflect, no blend), the exit's requirements and, until a player's animal is made,
-// none.
+// dark green at 0.7 that do not reflect, no blend), the exit's requirements, until a player's animal is made none,
+// the camera's border and sixteen sections for the board's scrolling with backgrounds that stand still, and the
+// level counted as built, so that the board's first begin step leaves the test's board as it is.
 inline void SetLevelBuildGlobals(kzl::Scope& s) {
     kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, 0, 160, s.Var(builtin_var::room_width), 352);
     const std::pair<var::Slot, double> values[] = {
         {var::LevelBlend, -4},           {var::LevelBlendRatio, 0.5},          {var::LevelShadowAlpha, 0.7},
         {var::LevelShadowBlend, 2113568}, {var::LevelShadowScale, 1},          {var::LevelShadowReflecting, 0},
         {var::LevelExitScoreRequired, 1000}, {var::LevelExitKeysRequired, 0}, {var::LevelExitKeysCount, 0},
-        {var::PlayerInst, -4},
+        {var::PlayerInst, -4},           {var::NewLevelInit, 1},              {var::LevelHBorder, 320},
+        {var::LevelMaxSections, 16},
     };
     for (const auto& [slot, value] : values) s.Global(slot) = value;
+    s.Global(var::LevelParallaxArr) = Array({1, 1, 1, 1, 1, 1, 1, 1});
 }
 
 // Runs the start-up's first frames, goes to the game room and runs its first frame, then sets what a level's build
-// sets; answers the room's one main controller, or null (with a failure) when the game is not there.
+// sets; answers the room's one main controller, or null (with a failure) when the game is not there. The board's
+// panel, vitals, minimap and pointer are kept off the screen, so that a test sees only the draws it looks for.
 inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     harness.RunFrames(3);
     Command_RoomGoto(rooms::RoomGame);
@@ -61,6 +65,10 @@ inline CInstance* EnterGameRoom(RunnerHarness& harness) {
     if (run::currentRoomIndex != rooms::RoomGame || controllers.size() != 1) return nullptr;
     kzl::Scope s(controllers[0], controllers[0], "test");
     SetLevelBuildGlobals(s);
+    for (CInstance* board : InstancesOf(objects::ObjGameBoard)) {
+        kzl::Scope b(board, board, "test");
+        b.SetVar(builtin_var::visible, false);
+    }
     return controllers[0];
 }
 

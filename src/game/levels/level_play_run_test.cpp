@@ -1,0 +1,141 @@
+// A level of the game played end to end on the game's own data file, headless: chosen, loaded through its chunk
+// rooms into the game room, built by the board's first begin step, then played for 600 frames of scripted input.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/levels/chunk_capture.h"
+#include "game/levels/level_setup.h"
+#include "game/testing/coloured_sprite_game.h"
+#include "game/testing/game_data_file.h"
+#include "game/testing/pushed_input.h"
+#include "game/testing/room_instances.h"
+#include "game/testing/scoped_data_home.h"
+#include "game/utility/view_geometry.h"
+#include "game_asset_indices.h"
+#include "shell/testing/runner_harness.h"
+#include "world/game_builtins.h"
+#include "world/run_state.h"
+
+namespace level_play_run_test {
+
+using kzl::Value;
+
+// The bottom panel's face colour as the frame holds it (RGBA bytes), inside its oval and clear of its sign.
+constexpr uint32_t kPanelFace = 0xFFC08040;
+
+class LevelPlayRun : public testing::Test {
+protected:
+    void SetUp() override {
+        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
+        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+        harness->RunFrames(3);
+        SetGlobal(var::CfgLevel, 1);
+        SetGlobal(var::CfgGameTrain, 0);
+        kzl::Scope s(nullptr, nullptr, "test");
+        kzl::CallScript(s, kzl_Script_RoomChunkNameReset);
+    }
+    void TearDown() override {
+        if (harness) {
+            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
+            EXPECT_EQ(harness->End(), 0);
+        }
+    }
+    static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
+    static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
+
+    // The loading room entered, then one loading step a frame, as the loading controller runs them, until the
+    // runner stands in the game room.
+    void LoadLevel() {
+        Command_RoomGoto(rooms::RoomLoad);
+        harness->RunFrames(1);
+        for (int step = 0; step < 40 && run::currentRoomIndex != rooms::RoomGame; ++step) {
+            const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
+            ASSERT_EQ(controllers.size(), 1u);
+            kzl::Scope s(controllers[0], controllers[0], "test");
+            kzl::CallScript(s, kzl_Script_LevelSetup, 1);
+            harness->RunFrames(1);
+        }
+    }
+
+    // Ten seconds of play: the pointer clicks on a new spot of the board every second, and the arrow keys are held
+    // now one way, now the other.
+    void Play() {
+        const int spots[][2] = {{700, 300}, {300, 400}, {900, 250}, {500, 450}, {200, 300}};
+        for (int second = 0; second < 10; ++second) {
+            const int* spot = spots[second % 5];
+            game_testing::PushPointerTo(spot[0], spot[1]);
+            game_testing::PushButton(true, spot[0], spot[1]);
+            harness->RunFrames(1);
+            game_testing::PushButton(false, spot[0], spot[1]);
+            const SDL_Keycode key = second % 2 == 0 ? SDLK_RIGHT : SDLK_LEFT;
+            game_testing::PushKey(true, key);
+            harness->RunFrames(29);
+            game_testing::PushKey(false, key);
+            harness->RunFrames(30);
+        }
+    }
+
+    // How many pixels of the player's animal's box, as the frame shows it, differ between a frame with the animal
+    // drawn and one without.
+    int PlayerPixelsDrawn(CInstance* player) {
+        kzl::Scope p(player, player, "test");
+        const double viewX = kzl::CallScript(p, kzl_Script_VX, 0).Real();
+        const double viewY = kzl::CallScript(p, kzl_Script_VY, 0).Real();
+        const auto onScreen = [&](const VariableRecord& edge, double viewEdge) {
+            return static_cast<int>(p.Var(edge).Real() - viewEdge);
+        };
+        const int left = onScreen(builtin_var::bbox_left, viewX);
+        const int top = onScreen(builtin_var::bbox_top, viewY);
+        const int right = onScreen(builtin_var::bbox_right, viewX);
+        const int bottom = onScreen(builtin_var::bbox_bottom, viewY);
+        std::vector<uint32_t> shown;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) shown.push_back(game_testing::PixelAt(x, y));
+        }
+        p.SetVar(builtin_var::visible, false);
+        harness->RunFrames(1);
+        int differing = 0;
+        size_t i = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) differing += game_testing::PixelAt(x, y) != shown[i++] ? 1 : 0;
+        }
+        p.SetVar(builtin_var::visible, true);
+        return differing;
+    }
+
+    game_testing::ScopedDataHome home;
+    std::optional<RunnerHarness> harness;
+};
+
+TEST_F(LevelPlayRun, LevelOneLoadsBuildsAndPlaysWithTheHudAndThePlayersAnimalOnScreen) {
+    LoadLevel();
+    ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
+    EXPECT_EQ(Global(var::NewLevelInit).Real(), 0);
+    harness->RunFrames(1);
+    EXPECT_EQ(Global(var::NewLevelInit).Real(), 1);
+    CInstance* player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Global(var::GState).Real(), 1);
+    // The animal as the build placed it, in the view the build put on it.
+    harness->RunFrames(1);
+    EXPECT_GT(PlayerPixelsDrawn(player), 0);
+
+    Play();
+    ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
+    EXPECT_NE(Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw())), nullptr);
+    // The panel spans the view's width 512 pixels below its top; left of the minimap, its face shows.
+    for (const int x : {100, 200}) EXPECT_EQ(game_testing::PixelAt(x, 556), kPanelFace) << x;
+}
+
+}  // namespace level_play_run_test
