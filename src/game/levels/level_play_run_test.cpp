@@ -14,10 +14,9 @@
 #include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/levels/chunk_capture.h"
-#include "game/levels/level_setup.h"
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/level_entry.h"
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
@@ -42,8 +41,6 @@ protected:
         harness->RunFrames(3);
         SetGlobal(var::CfgLevel, 1);
         SetGlobal(var::CfgGameTrain, 0);
-        kzl::Scope s(nullptr, nullptr, "test");
-        kzl::CallScript(s, kzl_Script_RoomChunkNameReset);
     }
     void TearDown() override {
         if (harness) {
@@ -53,20 +50,6 @@ protected:
     }
     static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
     static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
-
-    // The loading room entered, then one loading step a frame, as the loading controller runs them, until the
-    // runner stands in the game room.
-    void LoadLevel() {
-        Command_RoomGoto(rooms::RoomLoad);
-        harness->RunFrames(1);
-        for (int step = 0; step < 40 && run::currentRoomIndex != rooms::RoomGame; ++step) {
-            const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
-            ASSERT_EQ(controllers.size(), 1u);
-            kzl::Scope s(controllers[0], controllers[0], "test");
-            kzl::CallScript(s, kzl_Script_LevelSetup, 1);
-            harness->RunFrames(1);
-        }
-    }
 
     // Ten seconds of play: the pointer clicks on a new spot of the board every second, and the arrow keys are held
     // now one way, now the other.
@@ -119,7 +102,7 @@ protected:
 };
 
 TEST_F(LevelPlayRun, LevelOneLoadsBuildsAndPlaysWithTheHudAndThePlayersAnimalOnScreen) {
-    LoadLevel();
+    game_testing::EnterChosenLevel(*harness);
     ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
     EXPECT_EQ(Global(var::NewLevelInit).Real(), 0);
     harness->RunFrames(1);

@@ -1,5 +1,6 @@
 // The game's own data file run headless with the game's code: the main controller's begin step and step run in
-// every frame, and in the game room the play counters raise their flags on the offsets of each second.
+// every frame, and in the game room of a loaded level the play counters raise their flags on the offsets of each
+// second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +13,10 @@
 #include "core/object_base.h"
 #include "game/game_variables.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/level_entry.h"
 #include "game/testing/scoped_data_home.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
-#include "world/game_builtins.h"
 
 namespace main_controller_steps_run_test {
 
@@ -31,7 +32,7 @@ TEST(MainControllerStepsRun, TheFlagsTickOnTheirOffsetsInTheGameRoom) {
     harness.RunFrames(3);
     const double heartBeat = Global(var::HeartBeat);
     EXPECT_GE(heartBeat, 3);
-    Command_RoomGoto(rooms::RoomGame);
+    game_testing::EnterChosenLevel(harness);
     for (int frame = 0; frame < 3 && Global(var::RoomHeartBeat) != 1; ++frame) harness.RunFrames(1);
     ASSERT_EQ(Global(var::RoomHeartBeat), 1);
     EXPECT_GT(Global(var::HeartBeat), heartBeat);

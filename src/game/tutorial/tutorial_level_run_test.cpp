@@ -12,9 +12,9 @@
 #include "core/game_code.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
-#include "game/levels/level_setup.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/game_data_file.h"
+#include "game/testing/level_entry.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/saved_screen.h"
 #include "game/testing/scoped_data_home.h"
@@ -44,28 +44,6 @@ protected:
     static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
     static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
 
-    // Enters the loading room and runs one loading step per frame, as its controller does, until the game room.
-    void LoadLevel() {
-        Command_RoomGoto(rooms::RoomLoad);
-        harness->RunFrames(1);
-        for (int step = 0; step < 40 && run::currentRoomIndex != rooms::RoomGame; ++step) {
-            const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
-            ASSERT_EQ(controllers.size(), 1u);
-            kzl::Scope s(controllers[0], controllers[0], "test");
-            kzl::CallScript(s, kzl_Script_LevelSetup, 1);
-            harness->RunFrames(1);
-        }
-        ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
-        EXPECT_EQ(Global(var::LevelChunkCount).Real(), kChunkListDone);
-    }
-    // Builds the board in the game room, as the board does when the room starts.
-    void BuildBoard() {
-        const std::vector<CInstance*> controllers = game_testing::InstancesOf(objects::ObjMain);
-        ASSERT_EQ(controllers.size(), 1u);
-        kzl::Scope s(controllers[0], controllers[0], "test");
-        kzl::CallScript(s, kzl_Script_LevelSetup, 2);
-    }
-
     game_testing::ScopedDataHome home;
     std::optional<RunnerHarness> harness;
 };
@@ -75,8 +53,10 @@ TEST_F(TutorialLevel, ANewPlayerIsWelcomedOneSecondIntoTheFirstLevel) {
     SetGlobal(var::CfgGameTrain, 1);
     SetGlobal(var::NewUserFlag, 1);
     SetGlobal(var::TrainEventIndex, 0);
-    LoadLevel();
-    BuildBoard();
+    game_testing::EnterChosenLevel(*harness);
+    ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
+    EXPECT_EQ(Global(var::LevelChunkCount).Real(), kChunkListDone);
+    harness->RunFrames(1);  // the board builds the level in its first step
     ASSERT_EQ(game_testing::InstancesOf(objects::ObjGameTrain).size(), 1u);
 
     double beat = Global(var::RoomHeartBeat).Real();
