@@ -17,6 +17,8 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/object_base.h"
+#include "core/random.h"
+#include "core/timing.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
@@ -27,6 +29,7 @@
 #include "game_asset_indices.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
+#include "world/run_state.h"
 
 namespace unit_step_cycle_run_test {
 
@@ -43,12 +46,29 @@ void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSl
 kzl::Slot Var(CInstance* unit, var::Slot slot) { return kzl::Slot(unit, slot); }
 double Get(CInstance* unit, var::Slot slot) { return Value(Var(unit, slot)).Real(); }
 
+// The clock the game code reads runs 20 ms a step (the room's speed) plus a millisecond at each read within a step,
+// and the seeds taken from the system are fixed: what the units choose to do in the minute is the same in every
+// run, however loaded the machine.
+int64_t g_clockStep = -1;
+int64_t g_clockReads = 0;
+int64_t StepMillis() {
+    if (run::stepCounter != g_clockStep) {
+        g_clockStep = run::stepCounter;
+        g_clockReads = 0;
+    }
+    return 20 * g_clockStep + g_clockReads++;
+}
+uint32_t FixedSeed() { return 1; }
+
 class UnitStepCycleRun : public testing::Test {
 protected:
     // The game started and in its game room, ready, with the units placed on cells of the board. Frames run
     // unpaced: at the room's speed the minute would take a minute.
     void SetUp() override {
         frameLimitEnabled = false;
+        g_clockStep = -1;
+        Timing_SetGameClock(StepMillis, 0);
+        Random_SetClockSeedSource(FixedSeed);
         harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
         CInstance* controller = game_testing::EnterGameRoom(*harness);
@@ -80,6 +100,8 @@ protected:
             EXPECT_EQ(harness->End(), 0);
         }
         frameLimitEnabled = true;
+        Timing_SetGameClock(nullptr, 0);
+        Random_SetClockSeedSource(nullptr);
     }
 
     CInstance* Place(kzl::Scope& s, int object, double x, double y) {
