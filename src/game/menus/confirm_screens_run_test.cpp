@@ -78,7 +78,7 @@ TEST_F(ConfirmScreensRun, EachWindowIsCentredWithItsCaptionChoicesAndCloseButton
         const char* text;
         double colour;
     } deleteLabels[] = {{142, 110, " No, keep it", kSafeGreen}, {142, 220, " Yes, delete it", kDestructiveRed}},
-      exitLabels[] = {{140, 100, " Return ", kSafeGreen}, {140, 210, " Exit Game", kDestructiveRed}};
+      exitLabels[] = {{140, 100, " Back to the Game ", kSafeGreen}, {140, 210, " Exit Game", kDestructiveRed}};
     const struct {
         int room;
         int controller;
@@ -91,7 +91,7 @@ TEST_F(ConfirmScreensRun, EachWindowIsCentredWithItsCaptionChoicesAndCloseButton
         {rooms::RoomConfirmDelete, objects::ObjRoomConfirmDelete, 182, 125, 660, 350, " Delete Bob? ", deleteButtons,
          deleteLabels, " Cancel delete "},
         {rooms::RoomConfirmExit, objects::ObjRoomConfirmExit, 212, 95, 600, 410, "Exit Game?", exitButtons, exitLabels,
-         " Return "},
+         " Back to the Game "},
     };
     for (const auto& screen : screens) {
         Enter(screen.room);

@@ -104,7 +104,7 @@ TEST_F(HelpScreenRun, TheLinksAndTheCloseButtonBelongToTheCaptionlessWindow) {
     }
     EXPECT_EQ(Number(icons[4], var::_cb), scripts::RoomOptionsButtonCallback);
     EXPECT_EQ(Number(icons[4], var::_index), 0);
-    EXPECT_EQ(Of(icons[4], var::_tooltipText), " Return ");
+    EXPECT_EQ(Of(icons[4], var::_tooltipText), " Back to the Game ");
 }
 
 TEST_F(HelpScreenRun, EscapeAndTheConfirmInputLeaveForTheMainMenu) {
