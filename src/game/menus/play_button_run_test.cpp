@@ -100,4 +100,64 @@ TEST_F(PlayButtonRun, APressOnTheButtonReleasedElsewhereLeavesThePlayerInTheMenu
     for (const std::string& call : sounds.Calls()) EXPECT_NE(call.rfind("audio_play_sound(16,", 0), 0u) << call;
 }
 
+size_t CallsStartingWith(const std::vector<std::string>& calls, const std::string& start) {
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind(start, 0) == 0;
+    }));
+}
+
+bool AnyCallHolds(const std::vector<std::string>& calls, const std::string& start, const std::string& part) {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind(start, 0) == 0 && call.find(part) != std::string::npos;
+    });
+}
+
+// The shown animal decides the lines and the badge; an animal outside the table draws nothing at all.
+TEST_F(PlayButtonRun, TheDrawingFollowsTheShownAnimal) {
+    EnterMainMenu("Tester");
+    const std::vector<CInstance*> buttons = InstancesOf(objects::ObjBButton);
+    ASSERT_EQ(buttons.size(), 1u);
+    const struct {
+        double hovered;
+        double current;
+        int mode;
+        size_t texts;
+        const char* name;
+        const char* levelLine;
+        const char* badge;
+    } cases[] = {
+        {999999999, 3, 0, 3, "\"Snake\"", "\"Easy Level 1\"", "draw_sprite_ext(277, 0,"},
+        {999999999, 3, 1, 3, "\"Snake\"", "\"Level 1\"", "draw_sprite_ext(277, 0,"},
+        {7, 3, 0, 1, "", "", "draw_sprite_ext(277, 1,"},
+        {999999999, 13, 0, 0, "", "", ""},
+        {-1, 3, 0, 0, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SetGlobal(var::DoruzuHoverIndex, c.hovered);
+        SetGlobal(var::CfgDoruzuIndex, c.current);
+        SetGlobal(var::CfgMode, c.mode);
+        SetGlobal(var::CfgLevel, 0);
+        game_testing::BuiltinRecorder drawing({"draw_self", "draw_sprite_ext", "draw_text"});
+        kzl_Object_ObjBButton_Draw_0(buttons[0], buttons[0]);
+        const std::vector<std::string>& calls = drawing.Calls();
+        SCOPED_TRACE(testing::Message() << "hovered " << c.hovered << ", current " << c.current << ", mode " << c.mode);
+        EXPECT_EQ(CallsStartingWith(calls, "draw_text("), c.texts);
+        if (c.texts == 0) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        EXPECT_EQ(CallsStartingWith(calls, "draw_self("), 1u);
+        if (*c.name != '\0') {
+            EXPECT_TRUE(AnyCallHolds(calls, "draw_text(", c.name));
+        }
+        if (*c.levelLine != '\0') {
+            EXPECT_TRUE(AnyCallHolds(calls, "draw_text(", std::string(", ") + c.levelLine));
+        }
+        EXPECT_EQ(CallsStartingWith(calls, c.badge), 1u);
+        EXPECT_EQ(CallsStartingWith(calls, "draw_sprite_ext(218, " + std::to_string(static_cast<int>(
+                                                                        c.hovered == 7 ? 7 : c.current))),
+                  1u);
+    }
+}
+
 }  // namespace play_button_run_test
