@@ -14,6 +14,7 @@
 #include "game/menus/option_callbacks.h"
 #include "game/menus/options_screen.h"
 #include "game/menus/pause_menu.h"
+#include "game/menus/play_button.h"
 #include "game/menus/player_list_callbacks.h"
 #include "game/menus/room_navigation.h"
 #include "game/menus/scores_screen.h"
@@ -137,6 +138,11 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjRoomPopupGameMenu_PreCreate_0),
         CODE_ROW(kzl_Object_ObjRoomPopupGameMenu_Create_0),
         CODE_ROW(kzl_Object_ObjRoomPopupGameMenu_Destroy_0),
+        // The main menu's play button (play_button.h).
+        CODE_ROW(kzl_Object_ObjBButton_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjBButton_Create_0),
+        CODE_ROW(kzl_Object_ObjBButton_Step_0),
+        CODE_ROW(kzl_Object_ObjBButton_Draw_0),
     };
     return kRows;
 }

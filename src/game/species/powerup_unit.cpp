@@ -9,6 +9,7 @@
 #include "game/shell/cursor_quality_colours.h"
 #include "game/shell/player_settings.h"
 #include "game/species/food_source_codes.h"
+#include "game/units/behaviour_programme.h"
 #include "game/units/board_queries.h"
 #include "game/units/player_animal.h"
 #include "game/units/species_record.h"

@@ -1,0 +1,163 @@
+// The main menu's play button in the game run headless: a release over it, wherever the press began, plays the click
+// and leads through the loading room into the game room with the difficulty unchanged; a press on it released
+// elsewhere leaves the player in the main menu.
+#include "game/menus/play_button.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/game_code.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/menus/testing/main_menu_run.h"
+#include "game/testing/builtin_recorder.h"
+#include "game/testing/pushed_input.h"
+#include "game/testing/room_instances.h"
+#include "game_asset_indices.h"
+#include "world/run_state.h"
+
+namespace play_button_run_test {
+
+using game_testing::InstancesOf;
+using kzl::Value;
+
+struct Point {
+    int x;
+    int y;
+};
+
+class PlayButtonRun : public game_testing::MainMenuRunTest {
+protected:
+    void SetUp() override {
+        MainMenuRunTest::SetUp();
+        SetGlobal(var::MsgLog, 0);
+        SetGlobal(var::Diagn, 0);
+        SetGlobal(var::CfgLevel, 1);
+        SetGlobal(var::CfgGameTrain, 0);
+    }
+
+    // The middle of the room's one play button.
+    static Point ButtonMiddle() {
+        const std::vector<CInstance*> buttons = InstancesOf(objects::ObjBButton);
+        EXPECT_EQ(buttons.size(), 1u);
+        if (buttons.size() != 1) return {0, 0};
+        kzl::Scope b(buttons[0], buttons[0], "test");
+        const double left = b.Var(builtin_var::bbox_left).Real(), right = b.Var(builtin_var::bbox_right).Real();
+        const double top = b.Var(builtin_var::bbox_top).Real(), bottom = b.Var(builtin_var::bbox_bottom).Real();
+        return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
+    }
+
+    // The pointer pressed at one point and released at another, a few frames apart.
+    void Click(Point press, Point release) {
+        game_testing::PushPointerTo(press.x, press.y);
+        harness->RunFrames(2);
+        game_testing::PushButton(true, press.x, press.y);
+        harness->RunFrames(2);
+        game_testing::PushPointerTo(release.x, release.y);
+        harness->RunFrames(2);
+        game_testing::PushButton(false, release.x, release.y);
+    }
+
+    // The rooms of the coming frames, up to the game room.
+    std::vector<int> RoomsUntilTheGameRoom() {
+        std::vector<int> rooms;
+        for (int frame = 0; frame < 40 && run::currentRoomIndex != rooms::RoomGame; ++frame) {
+            harness->RunFrames(1);
+            rooms.push_back(run::currentRoomIndex);
+        }
+        return rooms;
+    }
+};
+
+// The top-left corner of the room is on no button of the main menu.
+constexpr Point kElsewhere = {2, 2};
+
+TEST_F(PlayButtonRun, AReleaseOverTheButtonPlaysTheClickAndStartsTheLevel) {
+    EnterMainMenu("Tester");
+    SetGlobal(var::CfgMode, 2);
+    const Point middle = ButtonMiddle();
+    game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
+    Click(kElsewhere, middle);
+    const std::vector<int> rooms = RoomsUntilTheGameRoom();
+    ASSERT_FALSE(rooms.empty());
+    EXPECT_EQ(rooms.back(), rooms::RoomGame);
+    EXPECT_NE(std::find(rooms.begin(), rooms.end(), rooms::RoomLoad), rooms.end());
+    EXPECT_EQ(Global(var::CfgMode).Real(), 2);
+    const std::vector<std::string>& calls = sounds.Calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("audio_play_sound(16,", 0) == 0; }));
+}
+
+TEST_F(PlayButtonRun, APressOnTheButtonReleasedElsewhereLeavesThePlayerInTheMenu) {
+    EnterMainMenu("Tester");
+    game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
+    Click(ButtonMiddle(), kElsewhere);
+    harness->RunFrames(5);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
+    for (const std::string& call : sounds.Calls()) EXPECT_NE(call.rfind("audio_play_sound(16,", 0), 0u) << call;
+}
+
+size_t CallsStartingWith(const std::vector<std::string>& calls, const std::string& start) {
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind(start, 0) == 0;
+    }));
+}
+
+bool AnyCallHolds(const std::vector<std::string>& calls, const std::string& start, const std::string& part) {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind(start, 0) == 0 && call.find(part) != std::string::npos;
+    });
+}
+
+// The shown animal decides the lines and the badge; an animal outside the table draws nothing at all.
+TEST_F(PlayButtonRun, TheDrawingFollowsTheShownAnimal) {
+    EnterMainMenu("Tester");
+    const std::vector<CInstance*> buttons = InstancesOf(objects::ObjBButton);
+    ASSERT_EQ(buttons.size(), 1u);
+    const struct {
+        double hovered;
+        double current;
+        int mode;
+        size_t texts;
+        const char* name;
+        const char* levelLine;
+        const char* badge;
+    } cases[] = {
+        {999999999, 3, 0, 3, "\"Snake\"", "\"Easy Level 1\"", "draw_sprite_ext(277, 0,"},
+        {999999999, 3, 1, 3, "\"Snake\"", "\"Level 1\"", "draw_sprite_ext(277, 0,"},
+        {7, 3, 0, 1, "", "", "draw_sprite_ext(277, 1,"},
+        {999999999, 13, 0, 0, "", "", ""},
+        {-1, 3, 0, 0, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SetGlobal(var::DoruzuHoverIndex, c.hovered);
+        SetGlobal(var::CfgDoruzuIndex, c.current);
+        SetGlobal(var::CfgMode, c.mode);
+        SetGlobal(var::CfgLevel, 0);
+        game_testing::BuiltinRecorder drawing({"draw_self", "draw_sprite_ext", "draw_text"});
+        kzl_Object_ObjBButton_Draw_0(buttons[0], buttons[0]);
+        const std::vector<std::string>& calls = drawing.Calls();
+        SCOPED_TRACE(testing::Message() << "hovered " << c.hovered << ", current " << c.current << ", mode " << c.mode);
+        EXPECT_EQ(CallsStartingWith(calls, "draw_text("), c.texts);
+        if (c.texts == 0) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        EXPECT_EQ(CallsStartingWith(calls, "draw_self("), 1u);
+        if (*c.name != '\0') {
+            EXPECT_TRUE(AnyCallHolds(calls, "draw_text(", c.name));
+        }
+        if (*c.levelLine != '\0') {
+            EXPECT_TRUE(AnyCallHolds(calls, "draw_text(", std::string(", ") + c.levelLine));
+        }
+        EXPECT_EQ(CallsStartingWith(calls, c.badge), 1u);
+        EXPECT_EQ(CallsStartingWith(calls, "draw_sprite_ext(218, " + std::to_string(static_cast<int>(
+                                                                        c.hovered == 7 ? 7 : c.current))),
+                  1u);
+    }
+}
+
+}  // namespace play_button_run_test
