@@ -71,6 +71,7 @@ struct MainRoadRun {
     std::string config;
     std::string console;
     std::string menuShot;
+    std::string playShot;
     std::vector<std::string> instanceFaults;
 };
 
@@ -97,6 +98,7 @@ MainRoadRun PlayMainRoad(const std::filesystem::path& shots) {
         if (entry.path().extension() == ".cfg") run.config = ReadFile(entry.path());
     }
     run.menuShot = ReadFile(shots / "menu.png");
+    run.playShot = ReadFile(shots / "play.png");
     return run;
 }
 
@@ -109,10 +111,14 @@ TEST_F(ReplayDriverRun, TheMainRoadRepeatsRoomForRoomAndPixelForPixel) {
     ASSERT_EQ(first.code, 0) << first.console;
     EXPECT_EQ(second.code, 0);
     EXPECT_EQ(first.lines, second.lines);
-    // Start, title, main menu (which sends the guest on), player screen, main menu.
+    // Start, title, main menu (which sends the guest on), player screen, main menu, the loading room, the level's
+    // chunk rooms and the game room.
     std::vector<int32_t> rooms;
     for (const std::string& line : first.lines) rooms.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
-    EXPECT_EQ(rooms, (std::vector<int32_t>{rooms::RoomStart, 225, 221, 227, 221}));
+    const std::vector<int32_t> menus = {rooms::RoomStart, 225, 221, 227, 221, rooms::RoomLoad};
+    ASSERT_GT(rooms.size(), menus.size());
+    EXPECT_EQ(std::vector<int32_t>(rooms.begin(), rooms.begin() + menus.size()), menus);
+    EXPECT_EQ(rooms.back(), rooms::RoomGame);
     EXPECT_NE(first.config.find("CfgPlayerName=\"Ann\""), std::string::npos) << first.config;
     EXPECT_EQ(first.console.find("ERROR"), std::string::npos) << first.console;
     EXPECT_EQ(first.console.find("@RoomGoto() DIAGN"), std::string::npos);
@@ -120,6 +126,8 @@ TEST_F(ReplayDriverRun, TheMainRoadRepeatsRoomForRoomAndPixelForPixel) {
 
     ASSERT_FALSE(first.menuShot.empty());
     EXPECT_EQ(first.menuShot, second.menuShot);
+    ASSERT_FALSE(first.playShot.empty());
+    EXPECT_EQ(first.playShot, second.playShot);
     int32_t width = 0, height = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(first.menuShot.data());
     uint8_t* pixels = PNG_DecodeFromMemory(bytes, static_cast<uint32_t>(first.menuShot.size()), width, height, false);
