@@ -234,7 +234,8 @@ TEST_F(LevelBoardBuild, TheBoardGetsItsUnitsViewFoodWebAndActiveRegion) {
     EXPECT_TRUE(static_cast<bool>(fn::is_array(s, Global(var::ActiveRect))));
     EXPECT_TRUE(game_testing::InstancesOf(objects::ObjGameTrain).empty());
     EXPECT_EQ(Global(var::IsGameTrainMode).Real(), 0);
-    EXPECT_EQ(LinesWith("Sect: ").size(), 16u);
+    // One line per section; a unit that found no place names its section too, so only the section lines count.
+    EXPECT_EQ(LinesWith("[Sect: ").size(), 16u);
     const std::vector<std::string> opened = LinesWith("New Game Started: ");
     ASSERT_EQ(opened.size(), 1u);
     const std::string tag = Text(kzl::Value(ZARaziduRira_GetSlot(player, var::_Tag)));
