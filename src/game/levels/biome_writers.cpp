@@ -158,8 +158,10 @@ void PrepareBiomeLevel(kzl::Scope& s, const BiomeWriter& writer) {
     writer.addBackgrounds(s, blend);
     const BiomeWeather& weather = writer.weather;
     if (weather.drawKind != nullptr) {
-        const Value events = s.Global(var::LevelEvents);
-        for (int i = 0; Value(i) < events; ++i) {
+        // A count never drawn schedules nothing (compared as a value, an unset count never ends the loop).
+        const Value count = s.Global(var::LevelEvents);
+        const int64_t events = kzl::IsRealArgument(count) ? count.Int64() : 0;
+        for (int64_t i = 0; i < events; ++i) {
             const Value kind = weather.drawKind(s);
             const Value delay = kzl::CallScript(s, kzl_Script_IRDEV, weather.delay, weather.delayDeviation);
             const Value duration = kzl::CallScript(s, kzl_Script_IRDEV, weather.duration, weather.durationDeviation);

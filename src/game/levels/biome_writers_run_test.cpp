@@ -245,6 +245,15 @@ TEST_F(BiomeWritersRun, WeatherEventsFollowEachOtherWithinTheirDeviations) {
     EXPECT_EQ(Value(kzl::Slot(board, var::_EventCount)).Real(), 0);
 }
 
+// A count of events never drawn schedules nothing, and the writer still returns.
+TEST_F(BiomeWritersRun, AnUnsetCountOfEventsSchedulesNone) {
+    Write(kzl_Script_Lev_Desert_Tiles, 0, kWhite, 0);
+    SetGlobal(var::LevelEvents, Value());
+    kzl::Scope s(board, board, "test");
+    kzl::CallScript(s, kzl_Script_Lev_Desert_Tiles, 1);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
 // A phase but the opening one and the finishing one changes nothing.
 TEST_F(BiomeWritersRun, AnotherPhaseDoesNothing) {
     SetGlobal(var::FoodLossRate, 3);
