@@ -5,8 +5,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "core/game_code.h"
@@ -15,11 +13,9 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/coloured_sprite_game.h"
-#include "game/testing/game_data_file.h"
 #include "game/testing/level_entry.h"
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_instances.h"
-#include "game/testing/scoped_data_home.h"
 #include "game/utility/view_geometry.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
@@ -33,23 +29,14 @@ using kzl::Value;
 // The bottom panel's face colour as the frame holds it (RGBA bytes), inside its oval and clear of its sign.
 constexpr uint32_t kPanelFace = 0xFFC08040;
 
-class LevelPlayRun : public testing::Test {
+class LevelPlayRun : public game_testing::ChosenLevelTest {
 protected:
     void SetUp() override {
-        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
-        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        harness->RunFrames(3);
+        ChosenLevelTest::SetUp();
+        if (HasFatalFailure()) return;
         SetGlobal(var::CfgLevel, 1);
         SetGlobal(var::CfgGameTrain, 0);
     }
-    void TearDown() override {
-        if (harness) {
-            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
-            EXPECT_EQ(harness->End(), 0);
-        }
-    }
-    static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
-    static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
 
     // Ten seconds of play: the pointer clicks on a new spot of the board every second, and the arrow keys are held
     // now one way, now the other.
@@ -96,9 +83,6 @@ protected:
         p.SetVar(builtin_var::visible, true);
         return differing;
     }
-
-    game_testing::ScopedDataHome home;
-    std::optional<RunnerHarness> harness;
 };
 
 TEST_F(LevelPlayRun, LevelOneLoadsBuildsAndPlaysWithTheHudAndThePlayersAnimalOnScreen) {

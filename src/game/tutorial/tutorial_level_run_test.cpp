@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,9 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/testing/game_code_fixture.h"
-#include "game/testing/game_data_file.h"
 #include "game/testing/level_entry.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/saved_screen.h"
-#include "game/testing/scoped_data_home.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/run_state.h"
@@ -28,25 +25,7 @@ using kzl::Value;
 
 constexpr double kChunkListDone = 999999999;
 
-class TutorialLevel : public testing::Test {
-protected:
-    void SetUp() override {
-        harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
-        ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
-        harness->RunFrames(3);
-    }
-    void TearDown() override {
-        if (harness) {
-            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
-            EXPECT_EQ(harness->End(), 0);
-        }
-    }
-    static Value Global(var::Slot slot) { return Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
-    static void SetGlobal(var::Slot slot, const Value& v) { kzl::Slot(GlobalObject, slot) = v; }
-
-    game_testing::ScopedDataHome home;
-    std::optional<RunnerHarness> harness;
-};
+using TutorialLevel = game_testing::ChosenLevelTest;
 
 TEST_F(TutorialLevel, ANewPlayerIsWelcomedOneSecondIntoTheFirstLevel) {
     SetGlobal(var::CfgLevel, 0);
