@@ -34,6 +34,7 @@
 #include "graphics/readback.h"
 #include "graphics/surface.h"
 #include "motion/instance_motion.h"
+#include "platform/game_window.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -98,6 +99,9 @@ std::vector<uint8_t> SpriteGame(int32_t sprites) {
     header.gameName = "sprite_draw";
     header.windowWidth = kWidth;
     header.windowHeight = kHeight;
+    // Borderless, so that the window keeps its size on a display of the same size (the offscreen driver's is
+    // 1024 x 768) instead of giving up the caption's height.
+    header.infoFlags = kWindowBorderless;
     header.lastInstanceId = kFirstId + sprites;
     header.roomOrder = {0};
     datafile::ObjectDefinition object;

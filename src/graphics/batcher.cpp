@@ -1,6 +1,7 @@
 #include "graphics/batcher.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "core/console.h"
@@ -63,12 +64,26 @@ VertexBufferNode* ChooseRingNode(uint32_t bytes, int32_t format, int32_t stride)
     return NewRingNode(bytes, format, stride);
 }
 
-gl::BuiltinProgram ProgramFor(int32_t format) {
+// Without alpha test and fog the textured program drops both, and a copy of the texture (every vertex white and
+// opaque) also drops the colour: the rasteriser then takes its fast paths for plain and copying shaders.
+gl::BuiltinProgram ProgramFor(int32_t format, bool whiteVertices) {
     switch (format) {
         case kFormatPosColour: return gl::BuiltinProgram::Colour;
-        case kFormatUVColourPos: return gl::BuiltinProgram::Textured2D;
+        case kFormatUVColourPos:
+            if (stateManager.values.alphaTest || stateManager.values.fogEnable) return gl::BuiltinProgram::Textured2D;
+            return whiteVertices ? gl::BuiltinProgram::Copy2D : gl::BuiltinProgram::Plain2D;
         default: return stateManager.lighting ? gl::BuiltinProgram::Lit3D : gl::BuiltinProgram::Unlit3D;
     }
+}
+
+bool AllVerticesWhite(const uint8_t* vertices, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t colour;
+        std::memcpy(&colour, vertices + i * sizeof(Vertex_UVColourPos) + offsetof(Vertex_UVColourPos, colour),
+                    sizeof colour);
+        if (colour != 0xFFFFFFFFu) return false;
+    }
+    return true;
 }
 
 // A user format is drawn by the built-in shaders: lit when it has normals and lighting is on, textured when it has
@@ -76,6 +91,23 @@ gl::BuiltinProgram ProgramFor(int32_t format) {
 gl::BuiltinProgram ProgramForLayout(const gl::VertexLayout& layout) {
     if (layout.attributes[3].components != 0 && stateManager.lighting) return gl::BuiltinProgram::Lit3D;
     return layout.attributes[2].components != 0 ? gl::BuiltinProgram::Textured2D : gl::BuiltinProgram::Colour;
+}
+
+void DrawBuiltin(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format, uint32_t buffer,
+                 bool whiteVertices) {
+    int32_t stride = GR_Format_Stride(format);
+    if (stride == 1 || !gl::Shaders_Ready()) {
+        debugOutputConsole.Output("Draw failed due to invalid input layout\n");
+        return;
+    }
+    stateManager.Flush(true);
+    if ((format & kUserVertexFormatBit) != 0) {
+        const gl::VertexLayout& layout = VertexFormat_Find(format)->layout;
+        gl::Shaders_DrawLayout(ProgramForLayout(layout), layout, buffer, type, byteOffset, vertexCount);
+    } else {
+        gl::Shaders_Draw(ProgramFor(format, whiteVertices), stride, buffer, type, byteOffset, vertexCount);
+    }
+    ++batchCounters.draws;
 }
 
 void RecomputeDerived(bool viewOrWorldChanged) {
@@ -146,9 +178,10 @@ void GR_Batch_Flush() {
                 } else {
                     std::memcpy(target, batch.staging, bytes);
                 }
+                const bool white = batch.format == kFormatUVColourPos && AllVerticesWhite(batch.staging, n);
                 gl::VertexBuffer_Unmap(node->buffer);
                 GR_SetTexture(0, batch.texture);
-                GR_D3D_Draw(type, vertices, node->offset, batch.format, node->buffer);
+                DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);
             }
             node->offset += bytes;
             batchCounters.verticesThisFrame += vertices;
@@ -214,19 +247,7 @@ void GR_D3D_DrawBuffer(int32_t type, int32_t vertexCount, uint32_t byteOffset, i
 }
 
 void GR_D3D_Draw(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format, uint32_t buffer) {
-    int32_t stride = GR_Format_Stride(format);
-    if (stride == 1 || !gl::Shaders_Ready()) {
-        debugOutputConsole.Output("Draw failed due to invalid input layout\n");
-        return;
-    }
-    stateManager.Flush(true);
-    if ((format & kUserVertexFormatBit) != 0) {
-        const gl::VertexLayout& layout = VertexFormat_Find(format)->layout;
-        gl::Shaders_DrawLayout(ProgramForLayout(layout), layout, buffer, type, byteOffset, vertexCount);
-    } else {
-        gl::Shaders_Draw(ProgramFor(format), stride, buffer, type, byteOffset, vertexCount);
-    }
-    ++batchCounters.draws;
+    DrawBuiltin(type, vertexCount, byteOffset, format, buffer, false);
 }
 
 void GR_D3D_ClearTarget(uint32_t colour, float depth, uint32_t stencil, uint32_t flags) {

@@ -7,6 +7,9 @@
 #include "graphics/batcher.h"
 #include "graphics/debug_overlay.h"
 #include "graphics/device.h"
+#include "graphics/gl/gl_targets.h"
+#include "graphics/gl/gl_texture.h"
+#include "graphics/render_state.h"
 #include "graphics/render_targets.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
@@ -142,13 +145,19 @@ void GR_D3D_BlitToBackBuffer() {
     StateManager_SetState(kRS_CullMode, 0);
     StateManager_SetState(kRS_DepthTest, 0);
     GR_SetViewport(0, 0, display.swapWidth, display.swapHeight);
-    auto* v = static_cast<Vertex_UVColourPos*>(
-        GR_Batch_Alloc(kPrimTriangleStrip, GR_Texture_GetScreenTarget(), kFormatUVColourPos, 4));
-    v[0] = {0.0f, 1.0f, 0xFFFFFFFFu, -1.0f, -1.0f, 0.0f};
-    v[1] = {0.0f, 0.0f, 0xFFFFFFFFu, -1.0f, 1.0f, 0.0f};
-    v[2] = {1.0f, 1.0f, 0xFFFFFFFFu, 1.0f, -1.0f, 0.0f};
-    v[3] = {1.0f, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f};
     GR_Batch_Flush();
+    // The screen target drawn 1:1 without blending or fog is its own copy: the device copies it, a pass cheaper
+    // than drawing it as a quad.
+    TextureObject* screen = GR_Texture_GetScreenTarget();
+    if (screen == nullptr || screen->device == nullptr || renderStates.requestedRender[kRS_FogEnable] != 0 ||
+        !gl::Targets_CopyToBackBuffer(*screen->device)) {
+        auto* v = static_cast<Vertex_UVColourPos*>(GR_Batch_Alloc(kPrimTriangleStrip, screen, kFormatUVColourPos, 4));
+        v[0] = {0.0f, 1.0f, 0xFFFFFFFFu, -1.0f, -1.0f, 0.0f};
+        v[1] = {0.0f, 0.0f, 0xFFFFFFFFu, -1.0f, 1.0f, 0.0f};
+        v[2] = {1.0f, 1.0f, 0xFFFFFFFFu, 1.0f, -1.0f, 0.0f};
+        v[3] = {1.0f, 0.0f, 0xFFFFFFFFu, 1.0f, 1.0f, 0.0f};
+        GR_Batch_Flush();
+    }
     MarkBoundsAfterMatrix(world, viewMatrix, projection);
     StateManager_RestoreBlock();
     StateManager_SetState(kRS_BlendEnable, 1);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "graphics/gl/gl_targets.h"
 #include "graphics/state_manager.h"
 
 namespace gl {
@@ -104,6 +105,7 @@ void Pipeline_ApplyBlend(const PipelineValues& v) {
 }
 
 void Pipeline_ApplyDepthStencil(const PipelineValues& v) {
+    Targets_UseDepth(v.depthEnable || v.stencilEnable);
     if (v.depthEnable) {
         glEnable(GL_DEPTH_TEST);
     } else {

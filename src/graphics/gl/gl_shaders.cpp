@@ -95,13 +95,17 @@ in float v_Fog;
 out vec4 fragColour;
 
 void main() {
-#ifdef TEXTURED
+#if defined(COPY)
+    vec4 c = texture(simpleTexture, v_TexCoord);
+#elif defined(TEXTURED)
     vec4 c = texture(simpleTexture, v_TexCoord) * v_Colour;
 #else
     vec4 c = v_Colour;
 #endif
+#ifndef PLAIN
     if (pixelMaterial.alphatestenable != 0 && pixelMaterial.alpharef >= c.a) discard;
     if (pixelMaterial.fogenable != 0) c.rgb = c.rgb + clamp(v_Fog, 0.0, 1.0) * (pixelMaterial.fogcol.rgb - c.rgb);
+#endif
     fragColour = c;
 }
 )";
@@ -118,7 +122,7 @@ struct Layout {
     uint32_t boundBase = 0xFFFFFFFFu;
 };
 
-Program programs[4];
+Program programs[6];
 Layout layouts[3];  // strides 16, 24, 36
 GLuint userLayout = 0;  // re-pointed at every draw of a user format
 
@@ -216,7 +220,9 @@ GLenum Topology(int32_t primitiveType) {
 bool Shaders_Create() {
     Shaders_Release();
     bool ok = Link(programs[0], "") && Link(programs[1], "#define TEXTURED\n") &&
-              Link(programs[2], "#define TEXTURED\n") && Link(programs[3], "#define TEXTURED\n#define LIT\n");
+              Link(programs[2], "#define TEXTURED\n") && Link(programs[3], "#define TEXTURED\n#define LIT\n") &&
+              Link(programs[4], "#define TEXTURED\n#define PLAIN\n") &&
+              Link(programs[5], "#define TEXTURED\n#define PLAIN\n#define COPY\n");
     if (!ok) {
         Shaders_Release();
         return false;

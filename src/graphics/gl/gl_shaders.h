@@ -5,7 +5,7 @@
 
 namespace gl {
 
-enum class BuiltinProgram : int { Colour = 0, Textured2D = 1, Unlit3D = 2, Lit3D = 3 };
+enum class BuiltinProgram : int { Colour = 0, Textured2D = 1, Unlit3D = 2, Lit3D = 3, Plain2D = 4, Copy2D = 5 };
 
 // Compiles the programs and makes the layouts; false (with the compile log on the debug console) on failure.
 bool Shaders_Create();

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <vector>
+
 #include "graphics/gl/gl_pipeline.h"
 #include "graphics/gl/gl_texture.h"
 
@@ -10,9 +12,60 @@ namespace gl {
 namespace {
 
 GLuint framebuffer = 0;
+GLuint copyFramebuffer = 0;  // reads the target copied onto the back buffer
 bool backBufferBound = true;
 int32_t backBufferWidth = 1, backBufferHeight = 1;
 int32_t viewport[4] = {0, 0, 1, 1};
+
+// The depth-stencil buffer of the bound targets is attached only while a depth or stencil test runs: without one
+// the software rasteriser takes its fast paths for plain copies and blends. A clear of a buffer that is not
+// attached waits until the buffer is attached.
+GLuint targetDepth = 0;
+bool depthAttached = false;
+bool depthInUse = false;
+
+struct PendingDepthClear {
+    GLuint buffer;
+    float depth;
+    GLint stencil;
+};
+std::vector<PendingDepthClear> pendingDepthClears;
+
+void ClearAttachedDepth(float depth, GLint stencil) {
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
+}
+
+void AttachTargetDepth() {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+    depthAttached = true;
+    for (auto it = pendingDepthClears.begin(); it != pendingDepthClears.end(); ++it) {
+        if (it->buffer != targetDepth) continue;
+        GLboolean depthMask = GL_TRUE;
+        GLint stencilMask = 0xFF;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+        glDisable(GL_SCISSOR_TEST);
+        ClearAttachedDepth(it->depth, it->stencil);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(depthMask);
+        glStencilMask(static_cast<GLuint>(stencilMask));
+        pendingDepthClears.erase(it);
+        return;
+    }
+}
+
+void DeferDepthClear(float depth, GLint stencil) {
+    for (PendingDepthClear& pending : pendingDepthClears) {
+        if (pending.buffer == targetDepth) {
+            pending.depth = depth;
+            pending.stencil = stencil;
+            return;
+        }
+    }
+    pendingDepthClears.push_back({targetDepth, depth, stencil});
+}
 
 void ApplyViewport() {
     int32_t y = backBufferBound ? backBufferHeight - viewport[1] - viewport[3] : viewport[1];
@@ -36,6 +89,7 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
     if (framebuffer == 0) glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     GLenum drawBuffers[4];
+    GLsizei drawBufferCount = 0;
     for (int i = 0; i < 4; ++i) {
         GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
         const TextureDeviceRecord* r = colour[i];
@@ -47,10 +101,18 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
             glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, r != nullptr ? r->texture : 0, 0);
         }
         drawBuffers[i] = r != nullptr ? attachment : GL_NONE;
+        if (r != nullptr) drawBufferCount = i + 1;
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              depthSource != nullptr ? depthSource->depth : 0);
-    glDrawBuffers(4, drawBuffers);
+    targetDepth = depthSource != nullptr ? depthSource->depth : 0;
+    if (depthInUse && targetDepth != 0) {
+        AttachTargetDepth();
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        depthAttached = false;
+    }
+    // Trailing unused slots are left out: a framebuffer with one colour buffer can be drawn by the software
+    // rasteriser's fast paths.
+    glDrawBuffers(drawBufferCount > 0 ? drawBufferCount : 1, drawBuffers);
     backBufferBound = false;
     Pipeline_SetTargetFlipped(true);
     ApplyViewport();
@@ -74,11 +136,45 @@ void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float de
         }
     }
     if (depthStencil) {
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, static_cast<GLint>(stencil));
+        if (backBufferBound || depthAttached) {
+            ClearAttachedDepth(depth, static_cast<GLint>(stencil));
+        } else if (targetDepth != 0) {
+            DeferDepthClear(depth, static_cast<GLint>(stencil));
+        }
     }
     glEnable(GL_SCISSOR_TEST);
+}
+
+void Targets_UseDepth(bool inUse) {
+    depthInUse = inUse;
+    if (inUse && !backBufferBound && targetDepth != 0 && !depthAttached) AttachTargetDepth();
+}
+
+void Targets_ForgetDepth(uint32_t buffer) {
+    if (buffer == 0) return;
+    std::erase_if(pendingDepthClears, [buffer](const PendingDepthClear& p) { return p.buffer == buffer; });
+    if (targetDepth == buffer) {
+        targetDepth = 0;
+        depthAttached = false;
+    }
+}
+
+bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source) {
+    if (!backBufferBound || source.texture == 0 || (source.flags & kTD_Multisampled) != 0 ||
+        source.width != backBufferWidth || source.height != backBufferHeight) {
+        return false;
+    }
+    if (copyFramebuffer == 0) glGenFramebuffers(1, &copyFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.texture, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // The target's rows run from the top, the back buffer's from the bottom.
+    glBlitFramebuffer(0, 0, source.width, source.height, 0, source.height, source.width, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
 }
 
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -89,7 +185,12 @@ void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
 void Targets_Release() {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     framebuffer = 0;
+    if (copyFramebuffer != 0) glDeleteFramebuffers(1, &copyFramebuffer);
+    copyFramebuffer = 0;
     backBufferBound = true;
+    targetDepth = 0;
+    depthAttached = false;
+    pendingDepthClears.clear();
 }
 
 }  // namespace gl

@@ -8,14 +8,22 @@ struct TextureDeviceRecord;
 
 namespace gl {
 
-// Binds up to four colour targets (gaps as none) and the depth buffer of depthSource; with no colour target and no
-// depth buffer the back buffer is bound.
+// Binds up to four colour targets (gaps as none) and the depth buffer of depthSource (attached while depth is in
+// use); with no colour target and no depth buffer the back buffer is bound.
 void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDeviceRecord* depthSource);
 bool Targets_BackBufferBound();
 void Targets_SetBackBufferSize(int32_t width, int32_t height);
 // Clears every bound colour target to rgba and, when asked, the depth and stencil buffer; ignores the scissor and
 // every write mask.
 void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float depth, uint32_t stencil);
+// Whether depth or stencil tests run: the depth-stencil buffer of the bound targets is attached only then (a
+// clear meanwhile is kept and done when it is attached).
+void Targets_UseDepth(bool inUse);
+// A depth-stencil buffer about to be deleted: nothing waits for it any more.
+void Targets_ForgetDepth(uint32_t buffer);
+// Copies level 0 of a render target of the back buffer's size onto the bound back buffer, texel for pixel; false
+// (nothing done) when the back buffer is not bound or the sizes differ, or the target is multisampled.
+bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source);
 // Viewport and scissor rectangle, in pixels from the top left of the bound target.
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void Targets_Release();

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "graphics/gl/gl_targets.h"
 #include "graphics/texture_object.h"
 
 namespace gl {
@@ -44,6 +45,12 @@ private:
 bool Texture_Create(TextureDeviceRecord& record, bool renderTarget, bool depth) {
     FormatInfo info;
     if (!Lookup(record.format, info)) return false;
+    // An eight-bit render target is kept in blue-green-red-alpha order (the unsized format takes the order of the
+    // pixels it is made from): the software rasteriser's fast copy and blend paths only draw into that order. The
+    // texels read and sample as before. A multisampled one keeps the sized format its twin is resolved from.
+    if (renderTarget && record.samples <= 1 && record.format == kTextureFormatRGBA8) {
+        info = {GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE};
+    }
     while (glGetError() != GL_NO_ERROR) {
     }
     const KeptUnitZeroBinding kept;
@@ -130,6 +137,7 @@ void Texture_Resolve(TextureDeviceRecord& record) {
 void Texture_Release(TextureDeviceRecord& record) {
     if (record.texture != 0) glDeleteTextures(1, &record.texture);
     if (record.twin != 0) glDeleteRenderbuffers(1, &record.twin);
+    Targets_ForgetDepth(record.depth);
     if (record.depth != 0) glDeleteRenderbuffers(1, &record.depth);
     record.texture = record.twin = record.depth = 0;
 }
