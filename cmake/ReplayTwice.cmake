@@ -1,16 +1,28 @@
 # Run by CTest: plays one replay script twice, the two programs side by side (each on its own fresh save area), and
 # fails unless both reach the script's end with the same "replay:" lines, the same CfgTotPoints in the configuration
 # file they saved and byte-identical shots of the names in SAME_SHOTS.
-# Expects PROGRAM, DATA, SCRIPT, WORK (a folder of its own, emptied first) and SAME_SHOTS (a list of shot names).
+# Expects PROGRAM, DATA, SCRIPT, WORK (a folder of its own, emptied first) and SAME_SHOTS (a list of shot names,
+# possibly empty). The second run may be started under SECOND_PREFIX (a command and its arguments) with
+# SECOND_OPTIONS added to its own, both lists written with "|" between the items: a run in a window beside a
+# headless one.
 file(REMOVE_RECURSE "${WORK}")
+string(REPLACE "|" ";" SECOND_PREFIX "${SECOND_PREFIX}")
+string(REPLACE "|" ";" SECOND_OPTIONS "${SECOND_OPTIONS}")
 set(runs first second)
 set(commands)
 foreach(run IN LISTS runs)
   file(MAKE_DIRECTORY "${WORK}/${run}")
+  set(prefix)
+  set(options)
+  if(run STREQUAL "second")
+    set(prefix ${SECOND_PREFIX})
+    set(options ${SECOND_OPTIONS})
+  endif()
   # Each run writes its own log; the two commands are started together (execute_process runs them as a pipeline,
   # and neither reads the other's output).
-  list(APPEND commands COMMAND sh -c "exec \"$0\" \"$1\" \"$2\" --shots \"$3/shots\" --keep-save \"$3/save\" >\"$3/log.txt\" 2>&1"
-       "${PROGRAM}" "${DATA}" "${SCRIPT}" "${WORK}/${run}")
+  list(APPEND commands COMMAND sh -c "log=\"$1\" && shift && exec \"$@\" >\"$log\" 2>&1" sh "${WORK}/${run}/log.txt"
+       ${prefix} "${PROGRAM}" "${DATA}" "${SCRIPT}" --shots "${WORK}/${run}/shots" --keep-save "${WORK}/${run}/save"
+       ${options})
 endforeach()
 execute_process(${commands} RESULTS_VARIABLE results)
 
@@ -52,4 +64,4 @@ if(faults)
   message(FATAL_ERROR "${faults}")
 endif()
 list(LENGTH lines_first count)
-message(STATUS "both runs: ${count} replay lines, ${points_first}, the same ${SAME_SHOTS} shots")
+message(STATUS "both runs: ${count} replay lines, ${points_first}, the same shots: ${SAME_SHOTS}")
