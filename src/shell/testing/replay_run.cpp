@@ -1,8 +1,11 @@
-// replay_run DATA SCRIPT [--shots DIR] [--seed N] [--window]: plays the input script on the data file with the game's
-// code, headless (SDL's offscreen driver) or, with --window, in a real window on $DISPLAY. Prints the "replay:" lines
-// and exits 0 when the script reached its end line, 1 when it failed, 2 for a wrong command line.
+// replay_run DATA SCRIPT [--shots DIR] [--seed N] [--window] [--keep-save DIR]: plays the input script on the data
+// file with the game's code, headless (SDL's offscreen driver) or, with --window, in a real window on $DISPLAY.
+// Prints the "replay:" lines and exits 0 when the script reached its end line, 1 when it failed, 2 for a wrong
+// command line. --keep-save copies the run's save area (its configuration file) into DIR when the run ends, for a
+// caller that compares what two runs stored.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,7 +19,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: replay_run DATA SCRIPT [--shots DIR] [--seed N] [--window]\n";
+    std::cerr << "usage: replay_run DATA SCRIPT [--shots DIR] [--seed N] [--window] [--keep-save DIR]\n";
     return 2;
 }
 
@@ -27,12 +30,15 @@ int main(int argc, char** argv) {
     ReplayOptions options;
     options.dataFile = argv[1];
     const std::string scriptFile = argv[2];
+    std::string keptSave;
     for (int i = 3; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--window") {
             options.videoDriver = "x11";
         } else if (option == "--shots" && i + 1 < argc) {
             options.shotsFolder = argv[++i];
+        } else if (option == "--keep-save" && i + 1 < argc) {
+            keptSave = argv[++i];
         } else if (option == "--seed" && i + 1 < argc) {
             const std::string_view text = argv[++i];
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.seed);
@@ -52,5 +58,16 @@ int main(int argc, char** argv) {
     ReplayDriver driver(options, std::cout);
     const int code = driver.Play(script, Code_GetCompiledLink);
     if (code != 0) std::cerr << driver.ConsoleLog();
+    if (!keptSave.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(keptSave, error);
+        using std::filesystem::copy_options;
+        std::filesystem::copy(driver.SaveRoot(), keptSave, copy_options::recursive | copy_options::overwrite_existing,
+                              error);
+        if (error) {
+            std::cerr << "replay_run: cannot keep the save area in " << keptSave << ": " << error.message() << "\n";
+            return 1;
+        }
+    }
     return code;
 }
