@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -16,21 +15,16 @@
 #include "core/memory_manager.h"
 #include "core/tagged_value.h"
 #include "core/timing.h"
-#include "game/testing/room_instances.h"
 #include "game_asset_indices.h"
 #include "graphics/image_decode.h"
 #include "input/gamepad.h"
+#include "shell/testing/replay_checks.h"
 #include "shell/testing/replay_driver.h"
 #include "shell/testing/replay_script.h"
 
 namespace replay_driver_test {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using replay_checks::ReadFile;
 
 // A built-in called as game code calls it, with real arguments; answers its real result.
 double CallBuiltin(const char* name, std::vector<double> arguments) {
@@ -82,21 +76,13 @@ MainRoadRun PlayMainRoad(const std::filesystem::path& shots) {
     options.shotsFolder = shots.string();
     ReplayDriver driver(options, log);
     MainRoadRun run;
-    // The loading pop-up and the tooltip are made once and carried from room to room.
     driver.afterFrame = [&run](int64_t frames) {
-        const size_t loads = game_testing::InstancesOf(objects::ObjRoomLoad).size();
-        const size_t tips = game_testing::InstancesOf(objects::ObjToolTip).size();
-        if (loads != 1 || tips != 1) {
-            run.instanceFaults.push_back("frame " + std::to_string(frames) + ": " + std::to_string(loads) +
-                                         " room loads, " + std::to_string(tips) + " tooltips");
-        }
+        if (auto fault = replay_checks::OnePerRoomFault(frames)) run.instanceFaults.push_back(*fault);
     };
     run.code = driver.Play(Replay_ParseScript(ReadFile(REPLAY_SCRIPTS "/main_road.replay")), Code_GetCompiledLink);
     run.lines = driver.Lines();
     run.console = driver.ConsoleLog();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(driver.SaveRoot())) {
-        if (entry.path().extension() == ".cfg") run.config = ReadFile(entry.path());
-    }
+    run.config = replay_checks::SavedConfig(driver);
     run.menuShot = ReadFile(shots / "menu.png");
     run.playShot = ReadFile(shots / "play.png");
     return run;
