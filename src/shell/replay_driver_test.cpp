@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -25,18 +24,14 @@
 #include "game_asset_indices.h"
 #include "graphics/image_decode.h"
 #include "input/gamepad.h"
+#include "shell/testing/replay_checks.h"
 #include "shell/testing/replay_driver.h"
 #include "shell/testing/replay_script.h"
 #include "world/run_state.h"
 
 namespace replay_driver_test {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using replay_checks::ReadFile;
 
 // The number a configuration file's key holds (its first line with the key), as the game writes it: key="value".
 std::optional<double> ConfigNumber(const std::string& config, const std::string& key) {
@@ -103,13 +98,7 @@ MainRoadRun PlayMainRoad(const std::filesystem::path& shots) {
     MainRoadRun run;
     int32_t room = -1;
     driver.afterFrame = [&](int64_t frames) {
-        // The loading pop-up and the tooltip are made once and carried from room to room.
-        const size_t loads = game_testing::InstancesOf(objects::ObjRoomLoad).size();
-        const size_t tips = game_testing::InstancesOf(objects::ObjToolTip).size();
-        if (loads != 1 || tips != 1) {
-            run.instanceFaults.push_back("frame " + std::to_string(frames) + ": " + std::to_string(loads) +
-                                         " room loads, " + std::to_string(tips) + " tooltips");
-        }
+        if (auto fault = replay_checks::OnePerRoomFault(frames)) run.instanceFaults.push_back(*fault);
         if (run::currentRoomIndex == rooms::RoomGame && room != rooms::RoomGame) run.tutorialFrames.push_back(0);
         room = run::currentRoomIndex;
         if (room == rooms::RoomGame && !game_testing::InstancesOf(objects::ObjGameTrain).empty()) {
@@ -120,9 +109,7 @@ MainRoadRun PlayMainRoad(const std::filesystem::path& shots) {
     run.code = driver.Play(Replay_ParseScript(ReadFile(REPLAY_SCRIPTS "/main_road.replay")), Code_GetCompiledLink);
     run.lines = driver.Lines();
     run.console = driver.ConsoleLog();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(driver.SaveRoot())) {
-        if (entry.path().extension() == ".cfg") run.config = ReadFile(entry.path());
-    }
+    run.config = replay_checks::SavedConfig(driver);
     run.menuShot = ReadFile(shots / "menu.png");
     run.outcomeShot = ReadFile(shots / "outcome.png");
     return run;

@@ -162,18 +162,20 @@ void kzl_Object_obj_lightui_scroll_box_Mouse_60(CInstance* self, CInstance* othe
                          (Value(s.Self(var::_scroll_step_current)) - 0.5) * Value(s.Self(var::pixels_per_step)));
 }
 
-// Capped at the last position first, then kept from going below 0 when the content fits.
+// The up arrow shows the rows above, as the wheel turned up does; it stops at the top.
 void kzl_Object_obj_lightui_scroll_box_KeyRelease_38(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_obj_lightui_scroll_box_KeyRelease_38");
+    s.Self(var::_scroll_step_current) =
+        fn::clamp(s, Value(s.Self(var::_scroll_step_current)) - 1, 0, kScrollPositionCeiling);
+}
+
+// The down arrow shows the rows below, as the wheel turned down does. Capped at the last position first, then kept
+// from going below 0 when the content fits.
+void kzl_Object_obj_lightui_scroll_box_KeyRelease_40(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_obj_lightui_scroll_box_KeyRelease_40");
     const Value last = Value(s.Self(var::_scroll_sections)) - Value(s.Self(var::_scroll_sections_visible));
     s.Self(var::_scroll_step_current) =
         fn::max(s, 0, fn::min(s, Value(s.Self(var::_scroll_step_current)) + 1, last));
-}
-
-void kzl_Object_obj_lightui_scroll_box_KeyRelease_40(CInstance* self, CInstance* other) {
-    kzl::Scope s(self, other, "kzl_Object_obj_lightui_scroll_box_KeyRelease_40");
-    s.Self(var::_scroll_step_current) =
-        fn::clamp(s, Value(s.Self(var::_scroll_step_current)) - 1, 0, kScrollPositionCeiling);
 }
 
 void kzl_Object_obj_lightui_scroll_box_dummy_Create_0(CInstance* self, CInstance* other) {

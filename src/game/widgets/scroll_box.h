@@ -25,8 +25,8 @@ void kzl_Object_obj_lightui_scroll_box_Draw_0(CInstance* self, CInstance* other)
 void kzl_Object_obj_lightui_scroll_box_Mouse_60(CInstance* self, CInstance* other);
 void kzl_Object_obj_lightui_scroll_box_Mouse_61(CInstance* self, CInstance* other);
 
-// Releasing the up arrow moves the content one step towards its end, the down arrow one step towards its start,
-// wherever the pointer is; the handle stays where it was.
+// Releasing the down arrow moves the content one step towards its end, the up arrow one step towards its start,
+// as the wheel turned that way would, wherever the pointer is; the handle stays where it was.
 void kzl_Object_obj_lightui_scroll_box_KeyRelease_38(CInstance* self, CInstance* other);
 void kzl_Object_obj_lightui_scroll_box_KeyRelease_40(CInstance* self, CInstance* other);
 

@@ -230,7 +230,7 @@ bool StepUntil(RunnerHarness& harness, Done done) {
 }
 
 // Three wheel turns over the box, each taken in a step of its own, scroll it three steps; two steps after the third,
-// label 3, once at 180, stands at the box's top edge and the labels above it are hidden. Releasing the down arrow then takes the content a step
+// label 3, once at 180, stands at the box's top edge and the labels above it are hidden. Releasing the up arrow then takes the content a step
 // back and leaves the handle.
 TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
     Content = BoxContent::kLabels;
@@ -268,9 +268,9 @@ TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
         EXPECT_EQ(PixelAt(kBoxX + kBoxWidth + 18, kBoxY + kBoxHeight - 8), kTrackGrey);
     }
 
-    game_testing::PushKey(true, SDLK_DOWN);
+    game_testing::PushKey(true, SDLK_UP);
     harness.RunFrames(1);
-    game_testing::PushKey(false, SDLK_DOWN);
+    game_testing::PushKey(false, SDLK_UP);
     ASSERT_TRUE(StepUntil(harness, [box] { return Real(box, var::_scroll_step_current) == 2; }));
     harness.RunFrames(2);
     EXPECT_EQ(Real(box, var::slider_y), handleTop);

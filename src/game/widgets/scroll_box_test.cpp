@@ -147,8 +147,8 @@ TEST_F(ScrollBoxes, TheBoxAndItsWrappersStartOnTheWidgetLayerAtTheTop) {
     // A wheel turn and both keys before the box's first step raise nothing and leave it at the top.
     PointAt(0, 0);
     kzl_Object_obj_lightui_scroll_box_Mouse_61(box, box);
-    kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
     kzl_Object_obj_lightui_scroll_box_KeyRelease_40(box, box);
+    kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
     EXPECT_TRUE(errors.All().empty());
     EXPECT_EQ(Position(box), 0);
 }
@@ -190,14 +190,14 @@ TEST_F(ScrollBoxes, TheContentMovesByTheStepTheBoxStartedWith) {
     EXPECT_EQ(Real(widget, var::button_x), kBoxLeft);
 }
 
-// Content 200 high in a box of 19 steps: nothing to scroll, no bar; the wheel, a drag and the up key keep the top.
+// Content 200 high in a box of 19 steps: nothing to scroll, no bar; the wheel, a drag and the down key keep the top.
 TEST_F(ScrollBoxes, ContentThatFitsKeepsTheTopAndShowsNoBar) {
     CInstance* box = FilledBox(300, 16, 200);
     Settle(box);
     EXPECT_EQ(Real(box, var::sections_scrollable), -6);
     Wheel(box, true);
     EXPECT_EQ(Position(box), 0);
-    kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
+    kzl_Object_obj_lightui_scroll_box_KeyRelease_40(box, box);
     EXPECT_EQ(Position(box), 0);
     PointerStep(box, kBarLeft + 8, kBoxTop + 250, true, false);
     EXPECT_EQ(Real(box, var::_pressed), 1);
@@ -229,10 +229,10 @@ TEST_F(ScrollBoxes, TheBarDrawsTheTrackBesideTheBoxAndTheHandleAtItsPlace) {
 TEST_F(ScrollBoxes, TheArrowKeysMoveTheContentAndLeaveTheHandle) {
     CInstance* box = FilledBox(300, 16, 400);
     Settle(box);
-    kzl_Object_obj_lightui_scroll_box_KeyRelease_40(box, box);
-    EXPECT_EQ(Position(box), 0) << "down at the top";
-    for (int i = 0; i < 7; ++i) kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
-    EXPECT_EQ(Position(box), 6) << "up past the last position";
+    kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
+    EXPECT_EQ(Position(box), 0) << "up at the top";
+    for (int i = 0; i < 7; ++i) kzl_Object_obj_lightui_scroll_box_KeyRelease_40(box, box);
+    EXPECT_EQ(Position(box), 6) << "down past the last position";
     Step(box);
     EXPECT_EQ(Real(box, var::slider_y), kBoxTop) << "the handle stays where it was";
 
@@ -242,7 +242,7 @@ TEST_F(ScrollBoxes, TheArrowKeysMoveTheContentAndLeaveTheHandle) {
     Wheel(other, true);
     Wheel(other, true);
     ASSERT_EQ(Position(other), 2);
-    kzl_Object_obj_lightui_scroll_box_KeyRelease_40(other, other);
+    kzl_Object_obj_lightui_scroll_box_KeyRelease_38(other, other);
     Step(other);
     Step(other);
     EXPECT_EQ(Position(other), 1);
@@ -251,7 +251,7 @@ TEST_F(ScrollBoxes, TheArrowKeysMoveTheContentAndLeaveTheHandle) {
     Wheel(other, true);
     EXPECT_EQ(Position(other), 2);
     EXPECT_DOUBLE_EQ(Real(other, var::slider_y), HandleAt(2));
-    kzl_Object_obj_lightui_scroll_box_KeyRelease_38(other, other);
+    kzl_Object_obj_lightui_scroll_box_KeyRelease_40(other, other);
     Wheel(other, true);
     EXPECT_EQ(Position(other), 4);
     EXPECT_DOUBLE_EQ(Real(other, var::slider_y), HandleAt(4));
@@ -330,8 +330,8 @@ TEST_F(ScrollBoxes, AWidgetIsShownWhileAnyPartOfItLiesWithinTheBox) {
         std::vector<CInstance*> widgets;
         for (const auto& c : cases) widgets.push_back(Hold(box, c.y, c.h));
         Settle(box);
-        kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
-        kzl_Object_obj_lightui_scroll_box_KeyRelease_38(box, box);
+        kzl_Object_obj_lightui_scroll_box_KeyRelease_40(box, box);
+        kzl_Object_obj_lightui_scroll_box_KeyRelease_40(box, box);
         Step(box);
         for (size_t i = 0; i < widgets.size(); ++i) {
             EXPECT_EQ(static_cast<bool>(Builtin(widgets[i], builtin_var::visible)), cases[i].shown)
