@@ -62,7 +62,8 @@ LostRun PlayLevel1Lost() {
             }
         }
     };
-    run.code = driver.Play(Replay_ParseScript(replay_checks::ReadFile(REPLAY_SCRIPTS "/level1_lost.replay")), Code_GetCompiledLink);
+    const std::string script = replay_checks::ReadFile(REPLAY_SCRIPTS "/level1_lost.replay");
+    run.code = driver.Play(Replay_ParseScript(script), Code_GetCompiledLink);
     for (const std::string& line : driver.Lines()) run.rooms.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
     run.console = driver.ConsoleLog();
     run.config = replay_checks::SavedConfig(driver);
