@@ -2,7 +2,8 @@
 //   trivial_step:      10 000 or 100 000 instances whose step event adds 1 to one of their variables
 //   moving_colliders:  10 000 moving 16 x 16 units on a 4096 x 4096 board (about a level's density), each with a
 //                      step event and a collision event against the 400 blocks scattered over it, the spatial index
-//                      in use
+//                      in use; as on a level, one 1024 x 600 view shows part of the board, so the frame draws and
+//                      presents what the view shows rather than the whole board
 //
 // The runner runs in-process on a game built in memory; the frame pacing's sleeps are answered at once, so what is
 // timed is the frame's own work (events, the instance stages, the draw and the present). The counters give
@@ -105,6 +106,12 @@ std::vector<uint8_t> MovingCollidersGame() {
     objects.resize(kUnits + kBlocks, 1);
     datafile::RoomInfo room = TestRoom("room0", objects, kFirstId);
     room.width = room.height = kBoardSide;
+    room.viewsEnabled = true;
+    datafile::RoomViewInfo view;
+    view.visible = true;
+    view.width = view.portWidth = 1024;
+    view.height = view.portHeight = 600;
+    room.views = {view};
     uint32_t seed = 12345;
     for (datafile::RoomInstanceInfo& instance : room.instances) {
         seed = seed * 1664525u + 1013904223u;
