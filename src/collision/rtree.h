@@ -10,7 +10,6 @@
 #pragma once
 
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -95,7 +94,6 @@ private:
     static uint32_t OverlapMask(const Node* node, const RTreeRect& rect);
     template <RTreeRect Branch::*Box>
     static uint32_t OverlapMaskOf(const Node* node, const RTreeRect& rect);
-    static void PrefetchNode(const Node* node);
 
     Node* AllocNode();
     void FreeNode(Node* node);
@@ -131,11 +129,6 @@ private:
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 
-inline void RTree::PrefetchNode(const Node* node) {
-    const char* bytes = reinterpret_cast<const char*>(node);
-    for (size_t offset = 0; offset < sizeof(Node); offset += 64) __builtin_prefetch(bytes + offset);
-}
-
 template <RTreeRect RTree::Branch::*Box>
 uint32_t RTree::OverlapMaskOf(const Node* node, const RTreeRect& rect) {
     uint32_t mask = 0;
@@ -154,12 +147,7 @@ inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
 
 template <typename Visit>
 bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit) {
-    const uint32_t overlaps = OverlapMask(node, rect);
-    // The children to be searched are fetched together: their loads overlap instead of waiting one after another.
-    if (node->level > 0) {
-        for (uint32_t mask = overlaps; mask != 0; mask &= mask - 1) PrefetchNode(node->branches[std::countr_zero(mask)].child);
-    }
-    for (uint32_t mask = overlaps; mask != 0; mask &= mask - 1) {
+    for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
         const Branch& b = node->branches[std::countr_zero(mask)];
         if (node->level > 0) {
             if (!SearchNode(b.child, rect, hits, visit)) return false;
