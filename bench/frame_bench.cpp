@@ -2,7 +2,8 @@
 //   trivial_step:      10 000 or 100 000 instances whose step event adds 1 to one of their variables
 //   moving_colliders:  10 000 moving 16 x 16 units on a 4096 x 4096 board (about a level's density), each with a
 //                      step event and a collision event against the 400 blocks scattered over it, the spatial index
-//                      in use
+//                      in use; as on a level, one 1024 x 600 view shows part of the board, so the frame draws and
+//                      presents what the view shows rather than the whole board
 //
 // The runner runs in-process on a game built in memory; the frame pacing's sleeps are answered at once, so what is
 // timed is the frame's own work (events, the instance stages, the draw and the present). The counters give
@@ -11,9 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/timing.h"
+#include "game/testing/room_and_objects.h"
 #include "motion/instance_motion.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
@@ -89,7 +92,8 @@ std::vector<uint8_t> TrivialStepGame(int instances) {
     return game.Build();
 }
 
-// Units (object 0) and blocks (object 1) of the block sprite at places fixed by a small generator.
+// Units (object 0) and blocks (object 1) of the block sprite at places fixed by a small generator, in a room that
+// shows the game's view from its top left.
 std::vector<uint8_t> MovingCollidersGame() {
     TestGame game;
     datafile::ObjectDefinition unit;
@@ -103,15 +107,15 @@ std::vector<uint8_t> MovingCollidersGame() {
     game.objects = {unit, block};
     std::vector<int32_t> objects(kUnits, 0);
     objects.resize(kUnits + kBlocks, 1);
-    datafile::RoomInfo room = TestRoom("room0", objects, kFirstId);
-    room.width = room.height = kBoardSide;
+    std::vector<std::pair<int32_t, int32_t>> places(objects.size());
     uint32_t seed = 12345;
-    for (datafile::RoomInstanceInfo& instance : room.instances) {
+    for (std::pair<int32_t, int32_t>& place : places) {
         seed = seed * 1664525u + 1013904223u;
-        instance.x = static_cast<int32_t>((seed >> 8) % kBoardSide);
+        place.first = static_cast<int32_t>((seed >> 8) % kBoardSide);
         seed = seed * 1664525u + 1013904223u;
-        instance.y = static_cast<int32_t>((seed >> 8) % kBoardSide);
+        place.second = static_cast<int32_t>((seed >> 8) % kBoardSide);
     }
+    const datafile::RoomInfo room = game_testing::ViewedRoom(objects, kFirstId, kBoardSide, kBoardSide, places);
     game.header.lastInstanceId = kFirstId + kUnits + kBlocks;
     game.header.roomOrder = {0};
     datafile::OptionsInfo options;

@@ -9,6 +9,10 @@
 
 namespace {
 
+// How far an instance's box may move before it is filed again: a unit moving a few pixels a step keeps its place in
+// the tree for several steps, at the price of fatter covers for searches to descend.
+constexpr int32_t kCollisionTreeMargin = 8;
+
 // A plain pointer: instances left at exit may still leave the index after static destruction.
 RTree* g_tree = nullptr;
 InstanceLinkRing g_dirty = {{&g_dirty.head, &g_dirty.head, nullptr, nullptr}};
@@ -16,13 +20,13 @@ InstanceLinkRing g_collision = {{&g_collision.head, &g_collision.head, nullptr, 
 bool g_allObjectsIndexed = false;
 
 RTree& Tree() {
-    if (g_tree == nullptr) g_tree = new RTree();
+    if (g_tree == nullptr) g_tree = new RTree(kCollisionTreeMargin);
     return *g_tree;
 }
 
 void NewTree() {
     delete g_tree;
-    g_tree = new RTree();
+    g_tree = new RTree(kCollisionTreeMargin);
 }
 
 RTreeRect Normalised(const InstanceBox& b) {
@@ -141,8 +145,11 @@ void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
     const RTreeRect old = Normalised(before), now = CollisionTree_RectOf(instance);
     const bool same = old.minX == now.minX && old.minY == now.minY && old.maxX == now.maxX && old.maxY == now.maxY;
     if (same && Filed(instance)) return;
-    if (Filed(instance)) Unfile(instance, old);
-    tree.Insert(now, instance);
+    if (Filed(instance)) {
+        tree.Move(old, now, instance);
+    } else {
+        tree.Insert(now, instance);
+    }
     instance->flags |= INSTANCE_IN_COLLISION_TREE;
 }
 

@@ -49,6 +49,23 @@ TEST_P(InstanceQueries, CollisionRectangleSkipsTheCallerOnlyWithNotMe) {
     EXPECT_EQ(Real("collision_rectangle", {0, 0, 10, 10, 999, 0, 0}, a), -4) << "no such object";
 }
 
+// Each move is small enough to stay inside the box the index filed: queries still see the box where it is now.
+TEST_P(InstanceQueries, QueriesFollowAnInstanceMovingAFewPixelsAStep) {
+    CInstance* self = Command_CreateInstance(wall, 500, 500);
+    CInstance* b = Command_CreateInstance(box, 40, 0);
+    const double bId = b->id;
+    for (int step = 1; step <= 12; ++step) {
+        CInstance_SetPosition(b, 40.0f + 3.0f * step, static_cast<float>(-step));
+        const double right = 40 + 3 * step + 31, bottom = 31 - step;
+        EXPECT_EQ(Real("collision_rectangle", {right, bottom, right + 2, bottom + 2, -3, 0, 0}, self), bId)
+            << "step " << step;
+        EXPECT_EQ(Real("collision_rectangle", {right + 1, 0, right + 3, 10, -3, 0, 0}, self), -4) << "step " << step;
+        EXPECT_EQ(Real("collision_point", {right - 32, 5, -3, 0, 0}, self), -4) << "step " << step;
+        EXPECT_EQ(Real("place_meeting", {right + 1, bottom - 31, box}, self), 0) << "step " << step;
+        EXPECT_EQ(Real("place_meeting", {right - 31, bottom - 31, box}, self), 1) << "step " << step;
+    }
+}
+
 TEST_P(InstanceQueries, ObjectTargetsFindChildren) {
     CInstance* self = Command_CreateInstance(wall, 300, 300);
     CInstance* kid = Command_CreateInstance(child, 50, 50);

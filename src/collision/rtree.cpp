@@ -1,6 +1,7 @@
 #include "collision/rtree.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -14,6 +15,19 @@ RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
 float Area(const RTreeRect& r) {
     return static_cast<float>(static_cast<int64_t>(r.maxX) - r.minX) *
            static_cast<float>(static_cast<int64_t>(r.maxY) - r.minY);
+}
+
+bool Contains(const RTreeRect& outer, const RTreeRect& inner) {
+    return outer.minX <= inner.minX && outer.minY <= inner.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
+}
+
+// Grown without wrapping: boxes far outside the room reach the ends of the 32-bit range.
+RTreeRect Grown(const RTreeRect& r, int32_t margin) {
+    const auto clamped = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    return {clamped(static_cast<int64_t>(r.minX) - margin), clamped(static_cast<int64_t>(r.minY) - margin),
+            clamped(static_cast<int64_t>(r.maxX) + margin), clamped(static_cast<int64_t>(r.maxY) + margin)};
 }
 
 RTreeRect Cover(const RTree::Node* node) {
@@ -114,7 +128,8 @@ struct Partition {
 
 }  // namespace
 
-RTree::RTree(int32_t blockSize) : m_blockSize(blockSize), m_usedInBlock(blockSize) {
+RTree::RTree(int32_t margin, int32_t blockSize)
+    : m_margin(std::max(margin, 0)), m_blockSize(std::max(blockSize, 1)), m_usedInBlock(m_blockSize) {
     m_root = AllocNode();
     m_root->level = 0;
 }
@@ -152,7 +167,23 @@ bool RTree::RootCover(RTreeRect& cover) const {
 void RTree::Insert(const RTreeRect& rect, CInstance* instance) {
     Filing& filing = m_filings[instance];
     if (++filing.copies > 1) filing.leaf = nullptr;
-    InsertAtLevel(Branch::Leaf(rect, instance), 0);
+    InsertAtLevel(Branch::Leaf(Grown(rect, m_margin), rect, instance), 0);
+}
+
+bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance) {
+    const auto it = m_filings.find(instance);
+    if (it != m_filings.end() && it->second.leaf != nullptr) {
+        Node* leaf = it->second.leaf;
+        for (int32_t i = 0; i < leaf->count; ++i) {
+            Branch& b = leaf->branches[i];
+            if (b.instance != instance || !Contains(b.rect, now)) continue;
+            b.exact = now;
+            return false;
+        }
+    }
+    Unfile(before, instance);
+    Insert(now, instance);
+    return true;
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {

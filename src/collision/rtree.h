@@ -1,6 +1,9 @@
 // RTree: the spatial index of instances, an R-tree of their bounding boxes with at most 6 and at least 2 branches a
-// node and Guttman's quadratic split. The order in which searches visit instances follows from the exact insert,
-// split and removal rules, and the collision events run in that order, so those rules are not to be tuned.
+// node and Guttman's quadratic split. The order in which searches visit instances follows from the insert, split
+// and removal rules and from the sequence of filings, so the same run always visits in the same order.
+// An instance is filed under its box grown by the tree's margin (its fat box) and keeps its exact box beside it:
+// the tree's shape follows the fat boxes, searches answer by the exact ones, and an instance that moves within its
+// fat box is not filed again (units moving a few pixels a step leave the tree's shape alone for several steps).
 // Nodes come from a pool of blocks that reuses released nodes: filing and unfiling do not allocate per node.
 // Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
@@ -29,19 +32,22 @@ public:
 
     struct Node;
     // A rectangle and either the child node (inner nodes) or the instance (leaves); the node's level tells which.
+    // In a leaf, rect is the instance's fat box and exact its box, which lies inside rect; inner branches leave
+    // exact unused.
     struct Branch {
         RTreeRect rect;
+        RTreeRect exact;
         union {
             Node* child;
             CInstance* instance;
         };
         static Branch Inner(const RTreeRect& rect, Node* child) {
-            Branch b{rect, {}};
+            Branch b{rect, rect, {}};
             b.child = child;
             return b;
         }
-        static Branch Leaf(const RTreeRect& rect, CInstance* instance) {
-            Branch b{rect, {}};
+        static Branch Leaf(const RTreeRect& fat, const RTreeRect& exact, CInstance* instance) {
+            Branch b{fat, exact, {}};
             b.instance = instance;
             return b;
         }
@@ -53,8 +59,8 @@ public:
         Branch branches[kMaxBranches];
     };
 
-    // Nodes are allocated blockSize at a time.
-    explicit RTree(int32_t blockSize = 1024);
+    // Boxes are filed grown by margin pixels on every side; nodes are allocated blockSize at a time.
+    explicit RTree(int32_t margin = 0, int32_t blockSize = 1024);
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
     ~RTree();
@@ -66,7 +72,10 @@ public:
     // Unfiles the instance wherever it is filed, as Remove(rect) followed, when that finds nothing, by Remove under
     // the cover of the whole tree. Answers true when it was not filed.
     bool Unfile(const RTreeRect& rect, CInstance* instance);
-    // Calls visit(instance) for every filed instance whose rectangle overlaps rect, counting each in hits; visit
+    // The instance filed under before now has the box now: when now lies within its fat box only its exact box
+    // changes, otherwise it is unfiled as Unfile(before) does and filed again. Answers whether it was filed again.
+    bool Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance);
+    // Calls visit(instance) for every filed instance whose exact box overlaps rect, counting each in hits; visit
     // stops the search by answering false, and Search then answers false.
     template <typename Visit>
     bool Search(const RTreeRect& rect, int32_t& hits, Visit&& visit) const {
@@ -80,8 +89,11 @@ private:
     template <typename Visit>
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
     // Which branches of the node overlap rect, one bit each in branch order: the tests are made without a jump each,
-    // and the branches are then visited in the order one test after another would visit them.
+    // and the branches are then visited in the order one test after another would visit them. A leaf's branches
+    // are tested by their exact boxes.
     static uint32_t OverlapMask(const Node* node, const RTreeRect& rect);
+    template <RTreeRect Branch::*Box>
+    static uint32_t OverlapMaskOf(const Node* node, const RTreeRect& rect);
 
     Node* AllocNode();
     void FreeNode(Node* node);
@@ -107,6 +119,7 @@ private:
         int32_t copies = 0;
     };
 
+    int32_t m_margin;
     int32_t m_blockSize;
     std::vector<Node*> m_blocks;
     int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
@@ -116,15 +129,20 @@ private:
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 
-inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
+template <RTreeRect RTree::Branch::*Box>
+uint32_t RTree::OverlapMaskOf(const Node* node, const RTreeRect& rect) {
     uint32_t mask = 0;
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeRect& b = node->branches[i].rect;
+        const RTreeRect& b = node->branches[i].*Box;
         const bool overlap =
             (b.maxX >= rect.minX) & (rect.maxX >= b.minX) & (b.maxY >= rect.minY) & (rect.maxY >= b.minY);
         mask |= static_cast<uint32_t>(overlap) << i;
     }
     return mask;
+}
+
+inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
+    return node->level > 0 ? OverlapMaskOf<&Branch::rect>(node, rect) : OverlapMaskOf<&Branch::exact>(node, rect);
 }
 
 template <typename Visit>

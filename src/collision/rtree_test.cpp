@@ -1,10 +1,12 @@
 // The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts, moves and
-// removals, and unfiling from an instance's own leaf that shapes the tree as searching for it does.
+// removals, unfiling from an instance's own leaf that shapes the tree as searching for it does, and fat boxes:
+// moves within them leave the tree's shape alone while searches still answer by the exact boxes.
 #include "collision/rtree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <set>
@@ -83,7 +85,7 @@ TEST(RTree, AnUnderfullLeafIsDissolvedAndItsBranchFiledAgain) {
 TEST(RTree, SearchesAgreeWithAScan) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> place(0, 2000), size(1, 60), pick(0, 399);
-    RTree tree(16);  // small blocks: the pool grows and reuses released nodes
+    RTree tree(0, 16);  // no margin, small blocks: the pool grows and reuses released nodes
     std::vector<std::optional<RTreeRect>> filed(400);
     for (int round = 0; round < 6000; ++round) {
         const int i = pick(random);
@@ -127,7 +129,7 @@ void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
 void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::vector<CInstance*>& out) {
     for (int32_t i = 0; i < node->count; ++i) {
         const RTree::Branch& b = node->branches[i];
-        if (!RTreeRect_Overlap(b.rect, rect)) continue;
+        if (!RTreeRect_Overlap(node->level == 0 ? b.exact : b.rect, rect)) continue;
         if (node->level == 0) {
             out.push_back(b.instance);
         } else {
@@ -142,7 +144,7 @@ void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::v
 TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int32_t> place(0, 3000), size(4, 40), pick(0, 299), step(-12, 12);
-    RTree searched(16), followed(16);
+    RTree searched(0, 16), followed(0, 16);
     std::vector<std::vector<RTreeRect>> filed(300);
     const auto removeBySearch = [&](const RTreeRect& rect, CInstance* item) {
         RTreeRect cover;
@@ -181,6 +183,88 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
         }
     }
     EXPECT_TRUE(followed.Unfile(Square(0, 0, 10), Item(299 + 1))) << "an instance never filed is not found";
+}
+
+std::vector<RTreeRect> Leaves(const RTree::Node* node) {
+    std::vector<RTreeRect> rects;
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (node->level == 0) {
+            rects.push_back(node->branches[i].rect);
+        } else {
+            const std::vector<RTreeRect> below = Leaves(node->branches[i].child);
+            rects.insert(rects.end(), below.begin(), below.end());
+        }
+    }
+    return rects;
+}
+
+bool SameRects(const std::vector<RTreeRect>& a, const std::vector<RTreeRect>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RTreeRect& x, const RTreeRect& y) {
+        return x.minX == y.minX && x.minY == y.minY && x.maxX == y.maxX && x.maxY == y.maxY;
+    });
+}
+
+// Units drifting a few pixels a move, some jumping far: every search finds exactly the instances whose box (not fat
+// box) overlaps it, each once, and a second tree driven the same way visits them in the same order.
+TEST(RTree, FatBoxesAnswerSearchesByTheExactBoxes) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> place(0, 2000), pick(0, 199), drift(-3, 3), query(0, 2000);
+    RTree tree(8, 16), twin(8, 16);
+    std::vector<std::optional<RTreeRect>> filed(200);
+    int32_t refiled = 0, moves = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int i = pick(random);
+        if (!filed[i]) {
+            filed[i] = Square(place(random), place(random), 16);
+            tree.Insert(*filed[i], Item(i));
+            twin.Insert(*filed[i], Item(i));
+        } else if (round % 97 == 0) {
+            ASSERT_FALSE(tree.Unfile(*filed[i], Item(i))) << "round " << round;
+            twin.Unfile(*filed[i], Item(i));
+            filed[i].reset();
+        } else {
+            const RTreeRect before = *filed[i];
+            filed[i] = round % 31 == 0 ? Square(place(random), place(random), 16)
+                                       : Square(before.minX + drift(random), before.minY + drift(random), 16);
+            ++moves;
+            refiled += tree.Move(before, *filed[i], Item(i)) ? 1 : 0;
+            twin.Move(before, *filed[i], Item(i));
+        }
+        if (round % 50 == 0) {
+            const RTreeRect rect = Square(query(random), query(random), 1 + round % 200);
+            std::set<CInstance*> expected;
+            for (int j = 0; j < 200; ++j) {
+                if (filed[j] && RTreeRect_Overlap(*filed[j], rect)) expected.insert(Item(j));
+            }
+            const std::vector<CInstance*> order = VisitOrder(tree, rect);
+            ASSERT_EQ(std::set<CInstance*>(order.begin(), order.end()), expected) << "round " << round;
+            ASSERT_EQ(order.size(), expected.size()) << "round " << round << ": an instance visited twice";
+            ASSERT_EQ(VisitOrder(twin, rect), order) << "round " << round;
+        }
+    }
+    EXPECT_LT(refiled * 2, moves) << "most drifts stay within the fat box";
+}
+
+TEST(RTree, AMoveWithinTheFatBoxChangesOnlyTheExactBox) {
+    RTree tree(8);
+    for (int i = 0; i < 20; ++i) tree.Insert(Square(i * 50, 0, 16), Item(i));
+    const std::vector<RTreeRect> shape = Leaves(tree.Root());
+    EXPECT_FALSE(tree.Move(Square(100, 0, 16), Square(108, -8, 16), Item(2))) << "moved by the margin exactly";
+    EXPECT_TRUE(SameRects(Leaves(tree.Root()), shape));
+    EXPECT_EQ(Found(tree, Square(100, 0, 4)), std::set<CInstance*>{}) << "the old place is only in the fat box";
+    EXPECT_EQ(Found(tree, Square(120, -8, 4)), std::set<CInstance*>{Item(2)});
+
+    EXPECT_TRUE(tree.Move(Square(108, -8, 16), Square(109, -8, 16), Item(2))) << "one pixel past the fat box";
+    EXPECT_FALSE(SameRects(Leaves(tree.Root()), shape));
+    EXPECT_EQ(Found(tree, Square(124, 7, 1)), std::set<CInstance*>{Item(2)});
+    EXPECT_EQ(Found(tree, Square(108, -8, 1)), std::set<CInstance*>{});
+
+    // Boxes at the ends of the coordinate range grow without wrapping around.
+    const RTreeRect far = {INT32_MAX - 4, INT32_MIN, INT32_MAX, INT32_MIN + 4};
+    tree.Insert(far, Item(30));
+    EXPECT_EQ(Found(tree, {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}), std::set<CInstance*>{Item(30)});
+    EXPECT_EQ(Found(tree, Square(0, 0, 10)), std::set<CInstance*>{Item(0)});
+    EXPECT_FALSE(tree.Move(far, far, Item(30)));
 }
 
 TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {
