@@ -1,0 +1,354 @@
+// The input-mode buttons in the game run headless on its own data file, in the rooms that place them: a release over
+// a button, wherever the press began, acts (the keyboard button sets the keyboard option before the players screen,
+// the touchscreen button only changes the room, the leave-keyboard button goes back silently), a press released
+// elsewhere does nothing; the toggle switches the pointer kind and its face, and does nothing while invisible; the
+// tooltips show at once inside the instance's rectangle, edges included; the leave-keyboard button's alpha pulses.
+#include "game/menus/input_mode_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/menus/testing/main_menu_run.h"
+#include "game/testing/builtin_recorder.h"
+#include "game/testing/game_room.h"
+#include "game/testing/pushed_input.h"
+#include "game/testing/room_instances.h"
+#include "game_asset_indices.h"
+#include "world/event_dispatch.h"
+#include "world/object.h"
+#include "world/run_state.h"
+
+namespace input_mode_buttons_run_test {
+
+using game_testing::InstancesOf;
+using kzl::Value;
+
+struct Point {
+    int x;
+    int y;
+};
+
+// The top-left corner of these rooms is on none of their buttons.
+constexpr Point kElsewhere = {2, 2};
+constexpr int kMouse = 1;
+constexpr int kTouch = 2;
+
+class InputModeButtonsRun : public game_testing::MainMenuRunTest {
+protected:
+    void SetUp() override {
+        MainMenuRunTest::SetUp();
+        // A stored player, so the main menu keeps the run rather than sending a guest on to the players screen.
+        BecomePlayer("Tester");
+    }
+    void TearDown() override {
+        if (harness) {
+            EXPECT_EQ(harness->ConsoleLog().find("ERROR"), std::string::npos) << harness->ConsoleLog();
+        }
+        MainMenuRunTest::TearDown();
+    }
+
+    // The room's one instance of the object.
+    static CInstance* The(int object) {
+        const std::vector<CInstance*> found = InstancesOf(object);
+        EXPECT_EQ(found.size(), 1u) << "object " << object;
+        return found.size() == 1 ? found[0] : nullptr;
+    }
+
+    // The middle of the instance's mask.
+    static Point Middle(CInstance* button) {
+        kzl::Scope b(button, button, "test");
+        const double left = b.Var(builtin_var::bbox_left).Real(), right = b.Var(builtin_var::bbox_right).Real();
+        const double top = b.Var(builtin_var::bbox_top).Real(), bottom = b.Var(builtin_var::bbox_bottom).Real();
+        return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
+    }
+
+    // The pointer pressed at one point and released at another, a few frames apart, and a few frames to act.
+    void Click(Point press, Point release) {
+        game_testing::PushPointerTo(press.x, press.y);
+        harness->RunFrames(2);
+        game_testing::PushButton(true, press.x, press.y);
+        harness->RunFrames(2);
+        game_testing::PushPointerTo(release.x, release.y);
+        harness->RunFrames(2);
+        game_testing::PushButton(false, release.x, release.y);
+        harness->RunFrames(4);
+    }
+
+    // The button's step event, the base's first, as the run would dispatch it with the pointer released (or not) at
+    // the point. No sound is playing before it, so the click it asks for is not held back by one still playing.
+    void StepWithPointer(CInstance* button, Point at, bool released) {
+        {
+            kzl::Scope s(controller, controller, "test");
+            fn::audio_stop_all(s);
+        }
+        SetGlobal(var::UnivX, at.x);
+        SetGlobal(var::UnivY, at.y);
+        SetGlobal(var::UnivReleased, released ? 1 : 0);
+        Perform_Event(button, button, EVENT_STEP, 0);
+    }
+
+    // The tooltip instance's text when it was asked to show since the last call, else empty.
+    static std::string TakeShownTooltip() {
+        CInstance* tip = Instance_FindById(Value_GetInt32(Global(var::ToolTipInst).Raw()));
+        if (tip == nullptr) {
+            ADD_FAILURE() << "no tooltip instance";
+            return "";
+        }
+        const bool shown = static_cast<bool>(Value(kzl::Slot(tip, var::_ShowTip)));
+        const std::string text = shown ? Value(kzl::Slot(tip, var::_Text)).Text() : "";
+        kzl::Slot(tip, var::_ShowTip) = 0;
+        return text;
+    }
+
+    static void Draw(CInstance* button) { Perform_Event(button, button, EVENT_DRAW, 0); }
+
+    static Value Of(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)); }
+    static double Var(CInstance* instance, const VariableRecord& slot) {
+        kzl::Scope s(instance, instance, "test");
+        return s.Var(slot).Real();
+    }
+};
+
+size_t ClickSounds(const std::vector<std::string>& calls) {
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.rfind("audio_play_sound(16,", 0) == 0;
+    }));
+}
+
+struct ButtonCase {
+    const char* name;
+    int room;
+    int object;
+    int reached;
+    size_t sounds;
+    double keyboardAfter;
+};
+
+// Each button starts with the keyboard option at -1, so the keyboard button's setting shows.
+const ButtonCase kButtonCases[] = {
+    {"keyboard", rooms::RoomUsersVkb, objects::ObjButtonKb, rooms::RoomUsersKb, 1, 1},
+    {"touchscreen", rooms::RoomUsersKb, objects::ObjButtonTouchScreen, rooms::RoomUsersVkb, 1, -1},
+    {"leave keyboard", rooms::RoomUsersVkb, objects::ObjButtonExitVkb, rooms::RoomMainMenu, 0, -1},
+};
+
+// The press itself, in the button's step: its sound, the keyboard option and the room it asks for.
+TEST_F(InputModeButtonsRun, EachButtonsPressPlaysItsSoundAndAsksForItsRoom) {
+    for (const ButtonCase& c : kButtonCases) {
+        SCOPED_TRACE(c.name);
+        Enter(c.room);
+        CInstance* button = The(c.object);
+        ASSERT_NE(button, nullptr);
+        SetGlobal(var::CfgKeyboard, -1);
+        game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
+        StepWithPointer(button, Middle(button), true);
+        EXPECT_EQ(ClickSounds(sounds.Calls()), c.sounds);
+        EXPECT_EQ(Global(var::CfgKeyboard).Real(), c.keyboardAfter);
+        EXPECT_EQ(TakeRequestedRoom(), c.reached);
+        // Over it without a release, or released away from it, it does nothing.
+        StepWithPointer(button, Middle(button), false);
+        StepWithPointer(button, kElsewhere, true);
+        EXPECT_EQ(TakeRequestedRoom(), kNoRoomRequested);
+    }
+}
+
+TEST_F(InputModeButtonsRun, AReleaseOverAButtonLeadsToItsRoomWhereverThePressBegan) {
+    for (const ButtonCase& c : kButtonCases) {
+        SCOPED_TRACE(c.name);
+        Enter(c.room);
+        CInstance* button = The(c.object);
+        ASSERT_NE(button, nullptr);
+        SetGlobal(var::CfgKeyboard, -1);
+        Click(kElsewhere, Middle(button));
+        EXPECT_EQ(run::currentRoomIndex, c.reached);
+        EXPECT_EQ(Global(var::CfgKeyboard).Real(), c.keyboardAfter);
+    }
+}
+
+TEST_F(InputModeButtonsRun, APressOnAButtonReleasedElsewhereDoesNothing) {
+    for (const ButtonCase& c : kButtonCases) {
+        SCOPED_TRACE(c.name);
+        Enter(c.room);
+        CInstance* button = The(c.object);
+        ASSERT_NE(button, nullptr);
+        SetGlobal(var::CfgKeyboard, -1);
+        game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
+        Click(Middle(button), kElsewhere);
+        EXPECT_EQ(run::currentRoomIndex, c.room);
+        EXPECT_EQ(ClickSounds(sounds.Calls()), 0u);
+        EXPECT_EQ(Global(var::CfgKeyboard).Real(), -1);
+    }
+}
+
+// The run reads the pointer as a mouse each step, so a click on the main menu's toggle switches to touch.
+TEST_F(InputModeButtonsRun, AClickOnTheMainMenusToggleSwitchesToTouch) {
+    EnterMainMenu("Tester");
+    CInstance* toggle = The(objects::ObjInputToggle);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(Var(toggle, builtin_var::sprite_index), 252);
+    EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), " Switch to Touchscreen ");
+    game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
+    game_testing::PushPointerTo(Middle(toggle).x, Middle(toggle).y);
+    harness->RunFrames(2);
+    game_testing::PushButton(true, Middle(toggle).x, Middle(toggle).y);
+    harness->RunFrames(2);
+    game_testing::PushButton(false, Middle(toggle).x, Middle(toggle).y);
+    harness->RunFrames(1);
+    for (int frame = 0; frame < 4 && ClickSounds(sounds.Calls()) == 0; ++frame) harness->RunFrames(1);
+    EXPECT_EQ(ClickSounds(sounds.Calls()), 1u);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
+    EXPECT_EQ(Var(toggle, builtin_var::sprite_index), 253);
+    EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), " Switch to Mouse ");
+}
+
+// A press shows the kind it switches away from: touch goes to mouse, any other kind to touch.
+TEST_F(InputModeButtonsRun, TheTogglesPressSwitchesThePointerKindAndItsFace) {
+    EnterMainMenu("Tester");
+    CInstance* toggle = The(objects::ObjInputToggle);
+    ASSERT_NE(toggle, nullptr);
+    const Point middle = Middle(toggle);
+    const struct {
+        int kindBefore;
+        int kindAfter;
+        int sprite;
+        const char* tooltip;
+    } cases[] = {
+        {kTouch, kMouse, 252, " Switch to Touchscreen "},
+        {kMouse, kTouch, 253, " Switch to Mouse "},
+        {0, kTouch, 253, " Switch to Mouse "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kindBefore);
+        SetGlobal(var::UnivMouseType, c.kindBefore);
+        game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
+        StepWithPointer(toggle, middle, true);
+        EXPECT_EQ(ClickSounds(sounds.Calls()), 1u);
+        EXPECT_EQ(Global(var::UnivMouseType).Real(), c.kindAfter);
+        EXPECT_EQ(Var(toggle, builtin_var::sprite_index), c.sprite);
+        EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), c.tooltip);
+    }
+    // Released away from it, or over it without a release, nothing changes.
+    SetGlobal(var::UnivMouseType, kTouch);
+    StepWithPointer(toggle, kElsewhere, true);
+    StepWithPointer(toggle, middle, false);
+    EXPECT_EQ(Global(var::UnivMouseType).Real(), kTouch);
+    // A toggle made in touch mode shows the way back to the mouse.
+    CInstance* made = game_testing::CreateInstance(controller, objects::ObjInputToggle, 0, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Var(made, builtin_var::sprite_index), 253);
+    EXPECT_EQ(std::string(Of(made, var::_tooltipText).Text()), " Switch to Mouse ");
+}
+
+TEST_F(InputModeButtonsRun, AnInvisibleToggleIgnoresPressesAndDrawsNothing) {
+    EnterMainMenu("Tester");
+    CInstance* toggle = The(objects::ObjInputToggle);
+    ASSERT_NE(toggle, nullptr);
+    const Point middle = Middle(toggle);
+    {
+        kzl::Scope t(toggle, toggle, "test");
+        t.SetVar(builtin_var::visible, 0);
+    }
+    SetGlobal(var::UnivMouseType, kMouse);
+    TakeShownTooltip();
+    game_testing::BuiltinRecorder recorder({"draw_self", "draw_text", "draw_sprite_ext"}, {"audio_play_sound"});
+    StepWithPointer(toggle, middle, true);
+    Draw(toggle);
+    EXPECT_TRUE(recorder.Calls().empty()) << recorder.Calls().front();
+    EXPECT_EQ(Global(var::UnivMouseType).Real(), kMouse);
+    EXPECT_EQ(Var(toggle, builtin_var::sprite_index), 252);
+    EXPECT_EQ(TakeShownTooltip(), "");
+    // Its alarm shows it again.
+    Perform_Event(toggle, toggle, EVENT_ALARM, 0);
+    EXPECT_EQ(Var(toggle, builtin_var::visible), 1);
+}
+
+// The rectangle runs from the instance's position over the sprite's size, edges included; the toggle shows no
+// empty tooltip.
+TEST_F(InputModeButtonsRun, TheTooltipsShowAtOnceInsideTheRectangle) {
+    const struct {
+        const char* name;
+        int room;
+        int object;
+        const char* tooltip;
+    } buttons[] = {
+        {"keyboard", rooms::RoomUsersVkb, objects::ObjButtonKb, " Switch to Keyboard "},
+        {"touchscreen", rooms::RoomUsersKb, objects::ObjButtonTouchScreen, " Switch to Touchscreen "},
+        {"toggle", rooms::RoomMainMenu, objects::ObjInputToggle, " Switch to Touchscreen "},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        Enter(b.room);
+        CInstance* button = The(b.object);
+        ASSERT_NE(button, nullptr);
+        const double x = Var(button, builtin_var::x), y = Var(button, builtin_var::y);
+        const double w = Var(button, builtin_var::sprite_width), h = Var(button, builtin_var::sprite_height);
+        const struct {
+            double px, py;
+            bool inside;
+        } points[] = {
+            {x, y, true},          {x + w, y + h, true}, {x + w / 2, y + h / 2, true}, {x - 1, y, false},
+            {x, y + h + 1, false}, {x + w + 1, y, false}, {x, y - 1, false},
+        };
+        game_testing::BuiltinRecorder drawing({"draw_self", "draw_text"});
+        TakeShownTooltip();
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "pointer " << p.px << ", " << p.py);
+            SetGlobal(var::UnivX, p.px);
+            SetGlobal(var::UnivY, p.py);
+            Draw(button);
+            EXPECT_EQ(TakeShownTooltip(), p.inside ? b.tooltip : "");
+        }
+        const std::vector<std::string> calls = drawing.Take();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], "draw_self()");
+        EXPECT_EQ(calls[1], "draw_text(" + std::to_string(static_cast<int>(x) + 25) + ", " +
+                                std::to_string(static_cast<int>(y) + 10) + ", \"\")");
+    }
+    CInstance* toggle = The(objects::ObjInputToggle);
+    ASSERT_NE(toggle, nullptr);
+    kzl::Slot(toggle, var::_tooltipText) = "";
+    SetGlobal(var::UnivX, Var(toggle, builtin_var::x) + 1);
+    SetGlobal(var::UnivY, Var(toggle, builtin_var::y) + 1);
+    Draw(toggle);
+    EXPECT_EQ(TakeShownTooltip(), "");
+}
+
+// Made fresh, the button shows frame 1 at 0.6 and sorts by its foot on the base's layer; its alpha then climbs by
+// 0.005 a draw to 1.0 in 80 draws, falls back to 0.6 in 80 more and rises again.
+TEST_F(InputModeButtonsRun, TheLeaveKeyboardButtonPulses) {
+    // The alpha is kept in single precision.
+    constexpr double kAlphaPrecision = 1e-6;
+    Enter(rooms::RoomUsersVkb);
+    CInstance* button = game_testing::CreateInstance(controller, objects::ObjButtonExitVkb, 100, 200);
+    ASSERT_NE(button, nullptr);
+    EXPECT_NEAR(Var(button, builtin_var::image_alpha), 0.6, kAlphaPrecision);
+    EXPECT_EQ(Var(button, builtin_var::image_index), 1);
+    EXPECT_EQ(Var(button, builtin_var::depth), 999000 - Var(button, builtin_var::bbox_bottom));
+    EXPECT_EQ(std::string(Of(button, var::_tooltipText).Text()), "");
+    game_testing::BuiltinRecorder drawing({"draw_sprite_ext"});
+    std::vector<double> alphas;
+    for (int draw = 0; draw < 161; ++draw) {
+        Draw(button);
+        alphas.push_back(Var(button, builtin_var::image_alpha));
+    }
+    EXPECT_NEAR(alphas[0], 0.605, kAlphaPrecision);
+    EXPECT_NEAR(alphas[79], 1.0, kAlphaPrecision);
+    EXPECT_NEAR(alphas[80], 0.995, kAlphaPrecision);
+    EXPECT_NEAR(alphas[159], 0.6, kAlphaPrecision);
+    EXPECT_NEAR(alphas[160], 0.605, kAlphaPrecision);
+    EXPECT_NEAR(*std::max_element(alphas.begin(), alphas.end()), 1.0, kAlphaPrecision);
+    EXPECT_NEAR(*std::min_element(alphas.begin(), alphas.end()), 0.6, kAlphaPrecision);
+    const std::vector<std::string>& calls = drawing.Calls();
+    ASSERT_EQ(calls.size(), 161u);
+    EXPECT_EQ(calls[0].rfind("draw_sprite_ext(31, 1, 100, 200, 1, 1, 0, 16777215, 0.605", 0), 0u) << calls[0];
+    EXPECT_EQ(TakeShownTooltip(), "");
+}
+
+}  // namespace input_mode_buttons_run_test
