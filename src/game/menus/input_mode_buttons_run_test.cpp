@@ -86,7 +86,7 @@ protected:
     // the point. No sound is playing before it, so the click it asks for is not held back by one still playing.
     void StepWithPointer(CInstance* button, Point at, bool released) {
         {
-            kzl::Scope s(controller, controller, "test");
+            kzl::Scope s(Controller(), Controller(), "test");
             fn::audio_stop_all(s);
         }
         SetGlobal(var::UnivX, at.x);
@@ -110,7 +110,6 @@ protected:
 
     static void Draw(CInstance* button) { Perform_Event(button, button, EVENT_DRAW, 0); }
 
-    static Value Of(CInstance* instance, var::Slot slot) { return Value(kzl::Slot(instance, slot)); }
     static double Var(CInstance* instance, const VariableRecord& slot) {
         kzl::Scope s(instance, instance, "test");
         return s.Var(slot).Real();
@@ -240,7 +239,7 @@ TEST_F(InputModeButtonsRun, TheTogglesPressSwitchesThePointerKindAndItsFace) {
     StepWithPointer(toggle, middle, false);
     EXPECT_EQ(Global(var::UnivMouseType).Real(), kTouch);
     // A toggle made in touch mode shows the way back to the mouse.
-    CInstance* made = game_testing::CreateInstance(controller, objects::ObjInputToggle, 0, 0);
+    CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjInputToggle, 0, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Var(made, builtin_var::sprite_index), 253);
     EXPECT_EQ(std::string(Of(made, var::_tooltipText).Text()), " Switch to Mouse ");
@@ -260,7 +259,7 @@ TEST_F(InputModeButtonsRun, AnInvisibleToggleIgnoresPressesAndDrawsNothing) {
     game_testing::BuiltinRecorder recorder({"draw_self", "draw_text", "draw_sprite_ext"}, {"audio_play_sound"});
     StepWithPointer(toggle, middle, true);
     Draw(toggle);
-    EXPECT_TRUE(recorder.Calls().empty()) << recorder.Calls().front();
+    EXPECT_EQ(recorder.Calls(), std::vector<std::string>{});
     EXPECT_EQ(Global(var::UnivMouseType).Real(), kMouse);
     EXPECT_EQ(Var(toggle, builtin_var::sprite_index), 252);
     EXPECT_EQ(TakeShownTooltip(), "");
@@ -269,8 +268,8 @@ TEST_F(InputModeButtonsRun, AnInvisibleToggleIgnoresPressesAndDrawsNothing) {
     EXPECT_EQ(Var(toggle, builtin_var::visible), 1);
 }
 
-// The rectangle runs from the instance's position over the sprite's size, edges included; the toggle shows no
-// empty tooltip.
+// Each draws itself at 0.9 over the main menu's layer, then its tooltip at once while the pointer is inside the
+// rectangle from the instance's position over the sprite's size, edges included; the toggle shows no empty tooltip.
 TEST_F(InputModeButtonsRun, TheTooltipsShowAtOnceInsideTheRectangle) {
     const struct {
         const char* name;
@@ -287,6 +286,8 @@ TEST_F(InputModeButtonsRun, TheTooltipsShowAtOnceInsideTheRectangle) {
         Enter(b.room);
         CInstance* button = The(b.object);
         ASSERT_NE(button, nullptr);
+        EXPECT_EQ(Var(button, builtin_var::depth), -100001);
+        EXPECT_NEAR(Var(button, builtin_var::image_alpha), 0.9, 1e-6);
         const double x = Var(button, builtin_var::x), y = Var(button, builtin_var::y);
         const double w = Var(button, builtin_var::sprite_width), h = Var(button, builtin_var::sprite_height);
         const struct {
@@ -306,7 +307,7 @@ TEST_F(InputModeButtonsRun, TheTooltipsShowAtOnceInsideTheRectangle) {
             EXPECT_EQ(TakeShownTooltip(), p.inside ? b.tooltip : "");
         }
         const std::vector<std::string> calls = drawing.Take();
-        ASSERT_FALSE(calls.empty());
+        ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls[0], "draw_self()");
         EXPECT_EQ(calls[1], "draw_text(" + std::to_string(static_cast<int>(x) + 25) + ", " +
                                 std::to_string(static_cast<int>(y) + 10) + ", \"\")");
@@ -326,7 +327,7 @@ TEST_F(InputModeButtonsRun, TheLeaveKeyboardButtonPulses) {
     // The alpha is kept in single precision.
     constexpr double kAlphaPrecision = 1e-6;
     Enter(rooms::RoomUsersVkb);
-    CInstance* button = game_testing::CreateInstance(controller, objects::ObjButtonExitVkb, 100, 200);
+    CInstance* button = game_testing::CreateInstance(Controller(), objects::ObjButtonExitVkb, 100, 200);
     ASSERT_NE(button, nullptr);
     EXPECT_NEAR(Var(button, builtin_var::image_alpha), 0.6, kAlphaPrecision);
     EXPECT_EQ(Var(button, builtin_var::image_index), 1);
