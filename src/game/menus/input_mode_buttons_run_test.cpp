@@ -31,10 +31,7 @@ namespace input_mode_buttons_run_test {
 using game_testing::InstancesOf;
 using kzl::Value;
 
-struct Point {
-    int x;
-    int y;
-};
+using Point = game_testing::WindowPoint;
 
 // The top-left corner of these rooms is on none of their buttons.
 constexpr Point kElsewhere = {2, 2};
@@ -62,24 +59,16 @@ protected:
         return found.size() == 1 ? found[0] : nullptr;
     }
 
-    // The middle of the instance's mask.
-    static Point Middle(CInstance* button) {
-        kzl::Scope b(button, button, "test");
-        const double left = b.Var(builtin_var::bbox_left).Real(), right = b.Var(builtin_var::bbox_right).Real();
-        const double top = b.Var(builtin_var::bbox_top).Real(), bottom = b.Var(builtin_var::bbox_bottom).Real();
-        return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
+    // A click of the pointer pressed at one point and released at another, and a few frames for it to act.
+    void Click(Point press, Point release) {
+        PressThenRelease(press, release);
+        harness->RunFrames(4);
     }
 
-    // The pointer pressed at one point and released at another, a few frames apart, and a few frames to act.
-    void Click(Point press, Point release) {
-        game_testing::PushPointerTo(press.x, press.y);
-        harness->RunFrames(2);
-        game_testing::PushButton(true, press.x, press.y);
-        harness->RunFrames(2);
-        game_testing::PushPointerTo(release.x, release.y);
-        harness->RunFrames(2);
-        game_testing::PushButton(false, release.x, release.y);
-        harness->RunFrames(4);
+    // The main menu entered, and its input toggle.
+    CInstance* MainMenuToggle() {
+        EnterMainMenu("Tester");
+        return The(objects::ObjInputToggle);
     }
 
     // The button's step event, the base's first, as the run would dispatch it with the pointer released (or not) at
@@ -108,6 +97,12 @@ protected:
         return text;
     }
 
+    // The toggle's sprite and tooltip.
+    static void ExpectFace(CInstance* toggle, int sprite, const char* tooltip) {
+        EXPECT_EQ(Var(toggle, builtin_var::sprite_index), sprite);
+        EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), tooltip);
+    }
+
     static void Draw(CInstance* button) { Perform_Event(button, button, EVENT_DRAW, 0); }
 
     static double Var(CInstance* instance, const VariableRecord& slot) {
@@ -132,54 +127,58 @@ struct ButtonCase {
 };
 
 // Each button starts with the keyboard option at -1, so the keyboard button's setting shows.
-const ButtonCase kButtonCases[] = {
+constexpr ButtonCase kButtonCases[] = {
     {"keyboard", rooms::RoomUsersVkb, objects::ObjButtonKb, rooms::RoomUsersKb, 1, 1},
     {"touchscreen", rooms::RoomUsersKb, objects::ObjButtonTouchScreen, rooms::RoomUsersVkb, 1, -1},
     {"leave keyboard", rooms::RoomUsersVkb, objects::ObjButtonExitVkb, rooms::RoomMainMenu, 0, -1},
 };
 
+class InputModeButtonRooms : public InputModeButtonsRun {
+protected:
+    // The case's room entered with the keyboard option at -1, and its button.
+    CInstance* EnterRoomOf(const ButtonCase& c) {
+        Enter(c.room);
+        SetGlobal(var::CfgKeyboard, -1);
+        return The(c.object);
+    }
+};
+
 // The press itself, in the button's step: its sound, the keyboard option and the room it asks for.
-TEST_F(InputModeButtonsRun, EachButtonsPressPlaysItsSoundAndAsksForItsRoom) {
+TEST_F(InputModeButtonRooms, EachButtonsPressPlaysItsSoundAndAsksForItsRoom) {
     for (const ButtonCase& c : kButtonCases) {
         SCOPED_TRACE(c.name);
-        Enter(c.room);
-        CInstance* button = The(c.object);
+        CInstance* button = EnterRoomOf(c);
         ASSERT_NE(button, nullptr);
-        SetGlobal(var::CfgKeyboard, -1);
         game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-        StepWithPointer(button, Middle(button), true);
+        StepWithPointer(button, MaskMiddle(button), true);
         EXPECT_EQ(ClickSounds(sounds.Calls()), c.sounds);
         EXPECT_EQ(Global(var::CfgKeyboard).Real(), c.keyboardAfter);
         EXPECT_EQ(TakeRequestedRoom(), c.reached);
         // Over it without a release, or released away from it, it does nothing.
-        StepWithPointer(button, Middle(button), false);
+        StepWithPointer(button, MaskMiddle(button), false);
         StepWithPointer(button, kElsewhere, true);
         EXPECT_EQ(TakeRequestedRoom(), kNoRoomRequested);
     }
 }
 
-TEST_F(InputModeButtonsRun, AReleaseOverAButtonLeadsToItsRoomWhereverThePressBegan) {
+TEST_F(InputModeButtonRooms, AReleaseOverAButtonLeadsToItsRoomWhereverThePressBegan) {
     for (const ButtonCase& c : kButtonCases) {
         SCOPED_TRACE(c.name);
-        Enter(c.room);
-        CInstance* button = The(c.object);
+        CInstance* button = EnterRoomOf(c);
         ASSERT_NE(button, nullptr);
-        SetGlobal(var::CfgKeyboard, -1);
-        Click(kElsewhere, Middle(button));
+        Click(kElsewhere, MaskMiddle(button));
         EXPECT_EQ(run::currentRoomIndex, c.reached);
         EXPECT_EQ(Global(var::CfgKeyboard).Real(), c.keyboardAfter);
     }
 }
 
-TEST_F(InputModeButtonsRun, APressOnAButtonReleasedElsewhereDoesNothing) {
+TEST_F(InputModeButtonRooms, APressOnAButtonReleasedElsewhereDoesNothing) {
     for (const ButtonCase& c : kButtonCases) {
         SCOPED_TRACE(c.name);
-        Enter(c.room);
-        CInstance* button = The(c.object);
+        CInstance* button = EnterRoomOf(c);
         ASSERT_NE(button, nullptr);
-        SetGlobal(var::CfgKeyboard, -1);
         game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-        Click(Middle(button), kElsewhere);
+        Click(MaskMiddle(button), kElsewhere);
         EXPECT_EQ(run::currentRoomIndex, c.room);
         EXPECT_EQ(ClickSounds(sounds.Calls()), 0u);
         EXPECT_EQ(Global(var::CfgKeyboard).Real(), -1);
@@ -188,31 +187,21 @@ TEST_F(InputModeButtonsRun, APressOnAButtonReleasedElsewhereDoesNothing) {
 
 // The run reads the pointer as a mouse each step, so a click on the main menu's toggle switches to touch.
 TEST_F(InputModeButtonsRun, AClickOnTheMainMenusToggleSwitchesToTouch) {
-    EnterMainMenu("Tester");
-    CInstance* toggle = The(objects::ObjInputToggle);
+    CInstance* toggle = MainMenuToggle();
     ASSERT_NE(toggle, nullptr);
-    EXPECT_EQ(Var(toggle, builtin_var::sprite_index), 252);
-    EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), " Switch to Touchscreen ");
+    ExpectFace(toggle, 252, " Switch to Touchscreen ");
     game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-    game_testing::PushPointerTo(Middle(toggle).x, Middle(toggle).y);
-    harness->RunFrames(2);
-    game_testing::PushButton(true, Middle(toggle).x, Middle(toggle).y);
-    harness->RunFrames(2);
-    game_testing::PushButton(false, Middle(toggle).x, Middle(toggle).y);
-    harness->RunFrames(1);
-    for (int frame = 0; frame < 4 && ClickSounds(sounds.Calls()) == 0; ++frame) harness->RunFrames(1);
+    Click(MaskMiddle(toggle), MaskMiddle(toggle));
     EXPECT_EQ(ClickSounds(sounds.Calls()), 1u);
     EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
-    EXPECT_EQ(Var(toggle, builtin_var::sprite_index), 253);
-    EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), " Switch to Mouse ");
+    ExpectFace(toggle, 253, " Switch to Mouse ");
 }
 
 // A press shows the kind it switches away from: touch goes to mouse, any other kind to touch.
 TEST_F(InputModeButtonsRun, TheTogglesPressSwitchesThePointerKindAndItsFace) {
-    EnterMainMenu("Tester");
-    CInstance* toggle = The(objects::ObjInputToggle);
+    CInstance* toggle = MainMenuToggle();
     ASSERT_NE(toggle, nullptr);
-    const Point middle = Middle(toggle);
+    const Point middle = MaskMiddle(toggle);
     const struct {
         int kindBefore;
         int kindAfter;
@@ -230,8 +219,7 @@ TEST_F(InputModeButtonsRun, TheTogglesPressSwitchesThePointerKindAndItsFace) {
         StepWithPointer(toggle, middle, true);
         EXPECT_EQ(ClickSounds(sounds.Calls()), 1u);
         EXPECT_EQ(Global(var::UnivMouseType).Real(), c.kindAfter);
-        EXPECT_EQ(Var(toggle, builtin_var::sprite_index), c.sprite);
-        EXPECT_EQ(std::string(Of(toggle, var::_tooltipText).Text()), c.tooltip);
+        ExpectFace(toggle, c.sprite, c.tooltip);
     }
     // Released away from it, or over it without a release, nothing changes.
     SetGlobal(var::UnivMouseType, kTouch);
@@ -241,15 +229,13 @@ TEST_F(InputModeButtonsRun, TheTogglesPressSwitchesThePointerKindAndItsFace) {
     // A toggle made in touch mode shows the way back to the mouse.
     CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjInputToggle, 0, 0);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Var(made, builtin_var::sprite_index), 253);
-    EXPECT_EQ(std::string(Of(made, var::_tooltipText).Text()), " Switch to Mouse ");
+    ExpectFace(made, 253, " Switch to Mouse ");
 }
 
 TEST_F(InputModeButtonsRun, AnInvisibleToggleIgnoresPressesAndDrawsNothing) {
-    EnterMainMenu("Tester");
-    CInstance* toggle = The(objects::ObjInputToggle);
+    CInstance* toggle = MainMenuToggle();
     ASSERT_NE(toggle, nullptr);
-    const Point middle = Middle(toggle);
+    const Point middle = MaskMiddle(toggle);
     {
         kzl::Scope t(toggle, toggle, "test");
         t.SetVar(builtin_var::visible, 0);

@@ -25,10 +25,7 @@ namespace play_button_run_test {
 using game_testing::InstancesOf;
 using kzl::Value;
 
-struct Point {
-    int x;
-    int y;
-};
+using Point = game_testing::WindowPoint;
 
 // Where the tooltip instance was asked to show, and what.
 struct ShownTooltip {
@@ -52,21 +49,7 @@ protected:
         const std::vector<CInstance*> buttons = InstancesOf(objects::ObjBButton);
         EXPECT_EQ(buttons.size(), 1u);
         if (buttons.size() != 1) return {0, 0};
-        kzl::Scope b(buttons[0], buttons[0], "test");
-        const double left = b.Var(builtin_var::bbox_left).Real(), right = b.Var(builtin_var::bbox_right).Real();
-        const double top = b.Var(builtin_var::bbox_top).Real(), bottom = b.Var(builtin_var::bbox_bottom).Real();
-        return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
-    }
-
-    // The pointer pressed at one point and released at another, a few frames apart.
-    void Click(Point press, Point release) {
-        game_testing::PushPointerTo(press.x, press.y);
-        harness->RunFrames(2);
-        game_testing::PushButton(true, press.x, press.y);
-        harness->RunFrames(2);
-        game_testing::PushPointerTo(release.x, release.y);
-        harness->RunFrames(2);
-        game_testing::PushButton(false, release.x, release.y);
+        return MaskMiddle(buttons[0]);
     }
 
     // The rooms of the coming frames, up to the game room.
@@ -104,7 +87,7 @@ TEST_F(PlayButtonRun, AReleaseOverTheButtonPlaysTheClickAndStartsTheLevel) {
     SetGlobal(var::CfgMode, 2);
     const Point middle = ButtonMiddle();
     game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-    Click(kElsewhere, middle);
+    PressThenRelease(kElsewhere, middle);
     const std::vector<int> rooms = RoomsUntilTheGameRoom();
     ASSERT_FALSE(rooms.empty());
     EXPECT_EQ(rooms.back(), rooms::RoomGame);
@@ -118,7 +101,7 @@ TEST_F(PlayButtonRun, AReleaseOverTheButtonPlaysTheClickAndStartsTheLevel) {
 TEST_F(PlayButtonRun, APressOnTheButtonReleasedElsewhereLeavesThePlayerInTheMenu) {
     EnterMainMenu("Tester");
     game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-    Click(ButtonMiddle(), kElsewhere);
+    PressThenRelease(ButtonMiddle(), kElsewhere);
     harness->RunFrames(5);
     EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
     for (const std::string& call : sounds.Calls()) EXPECT_NE(call.rfind("audio_play_sound(16,", 0), 0u) << call;
