@@ -338,4 +338,26 @@ TEST_F(InputModeButtonsRun, TheLeaveKeyboardButtonPulses) {
     EXPECT_EQ(TakeShownTooltip(), "");
 }
 
+// The on-screen keyboard fills the bottom of its room and its buttons sit above it: a tap at the right end of the
+// keyboard's "Go" key leaves for the main menu and presses no button on the way.
+TEST_F(InputModeButtonsRun, ATapOnTheOnScreenKeyboardsGoKeyPressesNoButton) {
+    constexpr Point kRightEndOfGo = {984, 560};
+    Enter(rooms::RoomUsersVkb);
+    // The keyboard slides in and comes to rest.
+    harness->RunFrames(30);
+    CInstance* screen = The(objects::ObjRoomUsersVkb);
+    ASSERT_NE(screen, nullptr);
+    kzl::Slot(screen, var::_KeyString) = "Tester";
+    SetGlobal(var::CfgKeyboard, -1);
+    // A tap: released in the step after it went down, before the key counts as held.
+    game_testing::PushPointerTo(kRightEndOfGo.x, kRightEndOfGo.y);
+    harness->RunFrames(1);
+    game_testing::PushButton(true, kRightEndOfGo.x, kRightEndOfGo.y);
+    harness->RunFrames(1);
+    game_testing::PushButton(false, kRightEndOfGo.x, kRightEndOfGo.y);
+    harness->RunFrames(3);
+    EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
+    EXPECT_EQ(Global(var::CfgKeyboard).Real(), -1);
+}
+
 }  // namespace input_mode_buttons_run_test
