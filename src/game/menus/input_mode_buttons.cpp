@@ -16,7 +16,7 @@ using kzl::Value;
 
 namespace {
 
-// Above the play button's layer, so these draw over the main menu's panels.
+// Just in front of the play button's layer.
 constexpr int kInputButtonLayer = -100001;
 constexpr double kInputButtonAlpha = 0.9;
 constexpr int kInputButtonClickSound = 16;
