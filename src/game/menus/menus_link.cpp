@@ -5,6 +5,7 @@
 #include "game/menus/food_web_screen.h"
 #include "game/menus/game_menu_callbacks.h"
 #include "game/menus/help_screen.h"
+#include "game/menus/input_mode_buttons.h"
 #include "game/menus/keyboard_player_screen.h"
 #include "game/menus/level_outcome_screens.h"
 #include "game/menus/level_screen.h"
@@ -143,6 +144,24 @@ std::span<const CompiledFunction> MenusLink_Rows() {
         CODE_ROW(kzl_Object_ObjBButton_Create_0),
         CODE_ROW(kzl_Object_ObjBButton_Step_0),
         CODE_ROW(kzl_Object_ObjBButton_Draw_0),
+        // The input-mode buttons (input_mode_buttons.h).
+        CODE_ROW(kzl_Object_ObjButtonKb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjButtonKb_Create_0),
+        CODE_ROW(kzl_Object_ObjButtonKb_Step_0),
+        CODE_ROW(kzl_Object_ObjButtonKb_Draw_0),
+        CODE_ROW(kzl_Object_ObjButtonTouchScreen_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjButtonTouchScreen_Create_0),
+        CODE_ROW(kzl_Object_ObjButtonTouchScreen_Step_0),
+        CODE_ROW(kzl_Object_ObjButtonTouchScreen_Draw_0),
+        CODE_ROW(kzl_Object_ObjButtonExitVkb_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjButtonExitVkb_Create_0),
+        CODE_ROW(kzl_Object_ObjButtonExitVkb_Step_0),
+        CODE_ROW(kzl_Object_ObjButtonExitVkb_Draw_0),
+        CODE_ROW(kzl_Object_ObjInputToggle_PreCreate_0),
+        CODE_ROW(kzl_Object_ObjInputToggle_Create_0),
+        CODE_ROW(kzl_Object_ObjInputToggle_Alarm_0),
+        CODE_ROW(kzl_Object_ObjInputToggle_Step_0),
+        CODE_ROW(kzl_Object_ObjInputToggle_Draw_0),
     };
     return kRows;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_code.h"
+#include "core/instance_id_map.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/menus/testing/main_menu_run.h"
@@ -24,9 +25,13 @@ namespace play_button_run_test {
 using game_testing::InstancesOf;
 using kzl::Value;
 
-struct Point {
-    int x;
-    int y;
+using Point = game_testing::WindowPoint;
+
+// Where the tooltip instance was asked to show, and what.
+struct ShownTooltip {
+    double x = 0;
+    double y = 0;
+    std::string text;
 };
 
 class PlayButtonRun : public game_testing::MainMenuRunTest {
@@ -44,21 +49,7 @@ protected:
         const std::vector<CInstance*> buttons = InstancesOf(objects::ObjBButton);
         EXPECT_EQ(buttons.size(), 1u);
         if (buttons.size() != 1) return {0, 0};
-        kzl::Scope b(buttons[0], buttons[0], "test");
-        const double left = b.Var(builtin_var::bbox_left).Real(), right = b.Var(builtin_var::bbox_right).Real();
-        const double top = b.Var(builtin_var::bbox_top).Real(), bottom = b.Var(builtin_var::bbox_bottom).Real();
-        return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
-    }
-
-    // The pointer pressed at one point and released at another, a few frames apart.
-    void Click(Point press, Point release) {
-        game_testing::PushPointerTo(press.x, press.y);
-        harness->RunFrames(2);
-        game_testing::PushButton(true, press.x, press.y);
-        harness->RunFrames(2);
-        game_testing::PushPointerTo(release.x, release.y);
-        harness->RunFrames(2);
-        game_testing::PushButton(false, release.x, release.y);
+        return MaskMiddle(buttons[0]);
     }
 
     // The rooms of the coming frames, up to the game room.
@@ -70,6 +61,22 @@ protected:
         }
         return rooms;
     }
+
+    // The tooltip instance's place and text while it is asked to show, else empty; it is then asked no more.
+    static ShownTooltip TakeShownTooltip() {
+        CInstance* tip = Instance_FindById(Value_GetInt32(Global(var::ToolTipInst).Raw()));
+        if (tip == nullptr) {
+            ADD_FAILURE() << "no tooltip instance";
+            return {};
+        }
+        ShownTooltip shown;
+        if (static_cast<bool>(Value(kzl::Slot(tip, var::_ShowTip)))) {
+            shown = {Value(kzl::Slot(tip, var::_XLoc)).Real(), Value(kzl::Slot(tip, var::_YLoc)).Real(),
+                     Value(kzl::Slot(tip, var::_Text)).Text()};
+        }
+        kzl::Slot(tip, var::_ShowTip) = 0;
+        return shown;
+    }
 };
 
 // The top-left corner of the room is on no button of the main menu.
@@ -80,7 +87,7 @@ TEST_F(PlayButtonRun, AReleaseOverTheButtonPlaysTheClickAndStartsTheLevel) {
     SetGlobal(var::CfgMode, 2);
     const Point middle = ButtonMiddle();
     game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-    Click(kElsewhere, middle);
+    PressThenRelease(kElsewhere, middle);
     const std::vector<int> rooms = RoomsUntilTheGameRoom();
     ASSERT_FALSE(rooms.empty());
     EXPECT_EQ(rooms.back(), rooms::RoomGame);
@@ -94,7 +101,7 @@ TEST_F(PlayButtonRun, AReleaseOverTheButtonPlaysTheClickAndStartsTheLevel) {
 TEST_F(PlayButtonRun, APressOnTheButtonReleasedElsewhereLeavesThePlayerInTheMenu) {
     EnterMainMenu("Tester");
     game_testing::BuiltinRecorder sounds({}, {"audio_play_sound"});
-    Click(ButtonMiddle(), kElsewhere);
+    PressThenRelease(ButtonMiddle(), kElsewhere);
     harness->RunFrames(5);
     EXPECT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
     for (const std::string& call : sounds.Calls()) EXPECT_NE(call.rfind("audio_play_sound(16,", 0), 0u) << call;
@@ -158,6 +165,87 @@ TEST_F(PlayButtonRun, TheDrawingFollowsTheShownAnimal) {
                                                                         c.hovered == 7 ? 7 : c.current))),
                   1u);
     }
+}
+
+// Hovered, the button is drawn at 1.05: the portrait, badge and tooltip hang on its grown size and move, the name
+// stays at the place the button was made at.
+TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
+    EnterMainMenu("Tester");
+    const std::vector<CInstance*> buttons = InstancesOf(objects::ObjBButton);
+    ASSERT_EQ(buttons.size(), 1u);
+    CInstance* button = buttons[0];
+    SetGlobal(var::DoruzuHoverIndex, 999999999);
+    SetGlobal(var::CfgDoruzuIndex, 3);
+    SetGlobal(var::CfgMode, 0);
+    // The button is 64 pixels square at (480, 280).
+    const struct {
+        int hover;
+        double scale;
+        double nameY;
+        double badgeX;
+        double badgeY;
+        double tooltipX;
+    } cases[] = {
+        {0, 1, 342, 496, 296, 518},
+        {1, 1.05, 345.2, 497, 297, 521.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hover " << c.hover);
+        kzl::Slot(button, var::_hover) = c.hover;
+        kzl::Slot(button, var::_tooltipShow) = 1;
+        TakeShownTooltip();
+        game_testing::BuiltinRecorder drawing({"draw_self", "draw_sprite_ext", "draw_text"});
+        kzl_Object_ObjBButton_Draw_0(button, button);
+        kzl::Scope b(button, button, "test");
+        EXPECT_NEAR(b.Var(builtin_var::image_xscale).Real(), c.scale, 1e-6);
+        EXPECT_NEAR(b.Var(builtin_var::image_yscale).Real(), c.scale, 1e-6);
+        EXPECT_EQ(Value(kzl::Slot(button, var::_OriginalX)).Real(), 480);
+        EXPECT_EQ(Value(kzl::Slot(button, var::_OriginalY)).Real(), 280);
+        const std::vector<std::string>& calls = drawing.Calls();
+        const auto name = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("draw_text(", 0) == 0 && call.find("\"Snake\"") != std::string::npos;
+        });
+        const auto badge = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.rfind("draw_sprite_ext(277,", 0) == 0;
+        });
+        ASSERT_NE(name, calls.end());
+        ASSERT_NE(badge, calls.end());
+        EXPECT_EQ(game_testing::Arguments(*name)[0], 480);
+        EXPECT_NEAR(game_testing::Arguments(*name)[1], c.nameY, 1e-4);
+        EXPECT_EQ(game_testing::Arguments(*badge)[2], c.badgeX);
+        EXPECT_EQ(game_testing::Arguments(*badge)[3], c.badgeY);
+        const ShownTooltip tooltip = TakeShownTooltip();
+        EXPECT_EQ(tooltip.text, " Click To Play ");
+        EXPECT_NEAR(tooltip.x, c.tooltipX, 1e-4);
+        EXPECT_EQ(tooltip.y, 272);
+    }
+}
+
+// A button made with the pointer already over it keeps the tooltip its creation asked for; one whose pointer was away
+// in its first step shows it only after resting on it for 3 x room_speed steps.
+TEST_F(PlayButtonRun, TheTooltipShowsAtOnceOnlyForAPointerOverTheButtonInItsFirstStep) {
+    EnterMainMenu("Tester");
+    const Point middle = ButtonMiddle();
+    CInstance* button = InstancesOf(objects::ObjBButton)[0];
+    EXPECT_EQ(Value(kzl::Slot(button, var::_tooltipShow)).Real(), 0);
+    game_testing::PushPointerTo(middle.x, middle.y);
+    int waited = 0;
+    for (int frame = 0; frame < 10 && !static_cast<bool>(Value(kzl::Slot(button, var::_hover))); ++frame) {
+        harness->RunFrames(1);
+    }
+    ASSERT_EQ(Value(kzl::Slot(button, var::_hover)).Real(), 1);
+    while (waited < 200 && !static_cast<bool>(Value(kzl::Slot(button, var::_tooltipShow)))) {
+        harness->RunFrames(1);
+        ++waited;
+    }
+    EXPECT_EQ(waited, 3 * 50);
+
+    // Made under the pointer, a second button shows its tooltip from its first step on.
+    CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjBButton, 480, 280);
+    ASSERT_NE(made, nullptr);
+    harness->RunFrames(1);
+    EXPECT_EQ(Value(kzl::Slot(made, var::_hover)).Real(), 1);
+    EXPECT_EQ(Value(kzl::Slot(made, var::_tooltipShow)).Real(), 1);
 }
 
 }  // namespace play_button_run_test

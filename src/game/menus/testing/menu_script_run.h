@@ -29,6 +29,12 @@
 
 namespace game_testing {
 
+// A point of the window; the screens' view shows the room one to one, so it is also a room point.
+struct WindowPoint {
+    int x;
+    int y;
+};
+
 class MenuScriptRunTest : public StartedGameTest {
 protected:
     static constexpr int32_t kNoRoomRequested = -1;
@@ -87,6 +93,26 @@ protected:
         harness->RunFrames(2);
         PushButton(false, x, y);
         harness->RunFrames(2);
+    }
+
+    // The pointer pressed at one point and released at another, two frames apart; the release is pushed last, for
+    // the run to take in a coming frame.
+    void PressThenRelease(WindowPoint press, WindowPoint release) {
+        PushPointerTo(press.x, press.y);
+        harness->RunFrames(2);
+        PushButton(true, press.x, press.y);
+        harness->RunFrames(2);
+        PushPointerTo(release.x, release.y);
+        harness->RunFrames(2);
+        PushButton(false, release.x, release.y);
+    }
+
+    // The middle of the instance's collision box.
+    static WindowPoint MaskMiddle(CInstance* instance) {
+        kzl::Scope b(instance, instance, "test");
+        const double left = b.Var(builtin_var::bbox_left).Real(), right = b.Var(builtin_var::bbox_right).Real();
+        const double top = b.Var(builtin_var::bbox_top).Real(), bottom = b.Var(builtin_var::bbox_bottom).Real();
+        return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
     }
 
     // The configuration file in the save area, which the game made when it started.
