@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <span>
+#include <vector>
 
 #include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
@@ -15,6 +17,55 @@
 #include "core/value_conversion.h"
 #include "core/variable_names.h"
 
+namespace {
+
+// Every instance made while the collector is on files the same accessor members in the same order into the same
+// fresh map, so they all end with one layout. It is worked out once per accessor table and copied.
+struct InstanceAccessorLayout {
+    std::vector<BuiltinVariableAccessor> table;  // the accessors it was made from
+    std::vector<MemberMapEntry> entries;
+    std::vector<TaggedValue> values;  // what each entry's member holds
+    MemberMap map{};
+};
+
+InstanceAccessorLayout g_instanceAccessorLayout;
+
+// A power of two large enough for every accessor at once, kept under the map's growth threshold.
+int32_t AccessorMapCapacity(size_t accessorCount) { return static_cast<int32_t>(std::bit_ceil(2 * accessorCount)); }
+
+bool SameAccessorTable(const std::vector<BuiltinVariableAccessor>& kept,
+                       std::span<const BuiltinVariableAccessor> accessors) {
+    return std::equal(kept.begin(), kept.end(), accessors.begin(), accessors.end(),
+                      [](const BuiltinVariableAccessor& a, const BuiltinVariableAccessor& b) {
+                          return a.slot == b.slot && a.accessor == b.accessor;
+                      });
+}
+
+// Files the accessors as storing them one by one into an empty map would, a later accessor of a slot already filed
+// taking its member.
+const MemberMap* AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
+    InstanceAccessorLayout& layout = g_instanceAccessorLayout;
+    if (SameAccessorTable(layout.table, accessors)) return &layout.map;
+    layout.table.assign(accessors.begin(), accessors.end());
+    layout.values.assign(accessors.size(), TaggedValue{});
+    MemberMap* scratch = MemberMap_Create(AccessorMapCapacity(accessors.size()));
+    for (size_t i = 0; i < accessors.size(); ++i) {
+        const int32_t filed = MemberMap_FindIndex(scratch, accessors[i].slot);
+        TaggedValue* member = filed >= 0 ? scratch->entries[filed].value : &layout.values[i];
+        if (filed < 0) MemberMap_Insert(scratch, accessors[i].slot, member);
+        member->obj = accessors[i].accessor;
+        member->kind = VALUE_OBJECT;
+        member->flags = 1;
+    }
+    layout.entries.assign(scratch->entries, scratch->entries + scratch->capacity);
+    layout.map = *scratch;
+    layout.map.entries = layout.entries.data();
+    MemberMap_Delete(scratch);
+    return &layout.map;
+}
+
+}  // namespace
+
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
     : ZARaziduRira(Variable_InstanceCount, VALUE_UNSET), creationStamp(Instance_CreationCounter), id(id), x(x),
       y(y), xstart(x), ystart(y), xprevious(x), yprevious(y) {
@@ -26,15 +77,19 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         birthStamp = GC_CollectionCount;
         ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
         InstanceLinkRing_Append(&Instance_LiveRing, &links[INSTANCE_LINK_LIVE]);
-        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table. The
-        // map is made large enough for them at once (a power of two, kept under its growth threshold).
+        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table.
         const std::span<const BuiltinVariableAccessor> accessors = BuiltinVariable_InstanceAccessors();
-        if (!accessors.empty() && members == nullptr) {
-            members = MemberMap_Create(static_cast<int32_t>(std::bit_ceil(2 * accessors.size())));
-            mapWord = 0;
-        }
-        for (const BuiltinVariableAccessor& member : accessors) {
-            ZARaziduRira_SetMemberObjectAt(this, member.slot, member.accessor, 1);
+        if (!accessors.empty() && members == nullptr && slots == nullptr && ZARaziduRira_CanAddMembers(this)) {
+            // The store's write barrier has nothing to do here: the instance is in the youngest generation.
+            ZARaziduRira_FileMembersLike(this, AccessorMemberLayout(accessors));
+        } else {
+            if (!accessors.empty() && members == nullptr) {
+                members = MemberMap_Create(AccessorMapCapacity(accessors.size()));
+                mapWord = 0;
+            }
+            for (const BuiltinVariableAccessor& member : accessors) {
+                ZARaziduRira_SetMemberObjectAt(this, member.slot, member.accessor, 1);
+            }
         }
     }
     objectKind = OBJECT_KIND_INSTANCE;

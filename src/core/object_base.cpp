@@ -238,6 +238,20 @@ TaggedValue* ZARaziduRira_GetOrAddMember(ZARaziduRira* object, int32_t n) {
     return v;
 }
 
+void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout) {
+    object->members = MemberMap_Create(layout->capacity);
+    object->mapWord = 0;
+    MemberMap* map = object->members;
+    for (int32_t i = 0; i < layout->capacity; ++i) {
+        const MemberMapEntry& model = layout->entries[i];
+        if (model.hash == 0) continue;
+        TaggedValue* v = NewMemberValue(model.value->kind);
+        Value_CopyBits(v, model.value);
+        map->entries[i] = MemberMapEntry{v, model.key, model.hash};
+    }
+    map->count = layout->count;
+}
+
 TaggedValue* ZARaziduRira_FindMember(ZARaziduRira* object, int32_t n) {
     if (object->members == nullptr) ZARaziduRira_CreateMemberMap(object);
     const int32_t i = MemberMap_FindIndex(object->members, n);
