@@ -12,6 +12,7 @@
 #include "core/instance_hooks.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
+#include "core/member_layout.h"
 #include "core/memory_manager.h"
 #include "core/object_registry.h"
 #include "core/value_conversion.h"
@@ -25,6 +26,7 @@ struct InstanceAccessorLayout {
     std::vector<BuiltinVariableAccessor> table;  // the accessors it was made from
     std::vector<MemberMapEntry> entries;
     std::vector<TaggedValue> values;  // what each entry's member holds
+    std::vector<int32_t> places;      // the used entries
     MemberMap map{};
 };
 
@@ -43,9 +45,9 @@ bool SameAccessorTable(const std::vector<BuiltinVariableAccessor>& kept,
 
 // Files the accessors as storing them one by one into an empty map would, a later accessor of a slot already filed
 // taking its member.
-const MemberMap* AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
+const InstanceAccessorLayout& AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
     InstanceAccessorLayout& layout = g_instanceAccessorLayout;
-    if (SameAccessorTable(layout.table, accessors)) return &layout.map;
+    if (SameAccessorTable(layout.table, accessors)) return layout;
     layout.table.assign(accessors.begin(), accessors.end());
     layout.values.assign(accessors.size(), TaggedValue{});
     MemberMap* scratch = MemberMap_Create(AccessorMapCapacity(accessors.size()));
@@ -60,8 +62,12 @@ const MemberMap* AccessorMemberLayout(std::span<const BuiltinVariableAccessor> a
     layout.entries.assign(scratch->entries, scratch->entries + scratch->capacity);
     layout.map = *scratch;
     layout.map.entries = layout.entries.data();
+    layout.places.clear();
+    for (int32_t i = 0; i < scratch->capacity; ++i) {
+        if (scratch->entries[i].hash != 0) layout.places.push_back(i);
+    }
     MemberMap_Delete(scratch);
-    return &layout.map;
+    return layout;
 }
 
 }  // namespace
@@ -81,7 +87,8 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         const std::span<const BuiltinVariableAccessor> accessors = BuiltinVariable_InstanceAccessors();
         if (!accessors.empty() && members == nullptr && slots == nullptr && ZARaziduRira_CanAddMembers(this)) {
             // The store's write barrier has nothing to do here: the instance is in the youngest generation.
-            ZARaziduRira_FileMembersLike(this, AccessorMemberLayout(accessors));
+            const InstanceAccessorLayout& layout = AccessorMemberLayout(accessors);
+            ZARaziduRira_FileMembersLike(this, &layout.map, layout.places);
         } else {
             if (!accessors.empty() && members == nullptr) {
                 members = MemberMap_Create(AccessorMapCapacity(accessors.size()));

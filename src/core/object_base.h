@@ -100,9 +100,6 @@ void ZARaziduRira_DeleteFreeList();
 void ZARaziduRira_CreateMemberMap(ZARaziduRira* object);
 // The member value of slot n, created (with the default member kind, zero payload) when absent; never null.
 TaggedValue* ZARaziduRira_GetOrAddMember(ZARaziduRira* object, int32_t n);
-// Gives an object without a member map one laid out as layout (same capacity, every entry in the same place), each
-// member a new value holding a bitwise copy of layout's value there: only for values that own nothing.
-void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout);
 // The member value of slot n or null; makes the map when absent, never a member.
 TaggedValue* ZARaziduRira_FindMember(ZARaziduRira* object, int32_t n);
 
