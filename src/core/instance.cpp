@@ -23,7 +23,8 @@ namespace {
 // Every instance made while the collector is on files the same accessor members in the same order into the same
 // fresh map, so they all end with one layout. It is worked out once per accessor table and copied.
 struct InstanceAccessorLayout {
-    std::vector<BuiltinVariableAccessor> table;  // the accessors it was made from
+    bool made = false;
+    uint32_t accessorChanges = 0;  // the accessor table's change count when it was made
     std::vector<MemberMapEntry> entries;
     std::vector<TaggedValue> values;  // what each entry's member holds
     std::vector<int32_t> places;      // the used entries
@@ -35,20 +36,14 @@ InstanceAccessorLayout g_instanceAccessorLayout;
 // A power of two large enough for every accessor at once, kept under the map's growth threshold.
 int32_t AccessorMapCapacity(size_t accessorCount) { return static_cast<int32_t>(std::bit_ceil(2 * accessorCount)); }
 
-bool SameAccessorTable(const std::vector<BuiltinVariableAccessor>& kept,
-                       std::span<const BuiltinVariableAccessor> accessors) {
-    return std::equal(kept.begin(), kept.end(), accessors.begin(), accessors.end(),
-                      [](const BuiltinVariableAccessor& a, const BuiltinVariableAccessor& b) {
-                          return a.slot == b.slot && a.accessor == b.accessor;
-                      });
-}
-
 // Files the accessors as storing them one by one into an empty map would, a later accessor of a slot already filed
 // taking its member.
 const InstanceAccessorLayout& AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
     InstanceAccessorLayout& layout = g_instanceAccessorLayout;
-    if (SameAccessorTable(layout.table, accessors)) return layout;
-    layout.table.assign(accessors.begin(), accessors.end());
+    const uint32_t changes = BuiltinVariable_InstanceAccessorChanges();
+    if (layout.made && layout.accessorChanges == changes) return layout;
+    layout.made = true;
+    layout.accessorChanges = changes;
     layout.values.assign(accessors.size(), TaggedValue{});
     MemberMap* scratch = MemberMap_Create(AccessorMapCapacity(accessors.size()));
     for (size_t i = 0; i < accessors.size(); ++i) {
