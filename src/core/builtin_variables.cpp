@@ -19,6 +19,7 @@ BuiltinVariableMap g_map{};
 BuiltinVariableGroups g_groups;
 std::vector<BuiltinVariableAccessor> g_instanceAccessors;
 uint32_t g_accessorSlotsVersion = 0;
+uint32_t g_instanceAccessorChanges = 0;
 
 void FreeInstanceAccessors() {
     for (const BuiltinVariableAccessor& member : g_instanceAccessors) delete member.accessor;
@@ -69,15 +70,22 @@ std::span<const BuiltinVariableAccessor> BuiltinVariable_InstanceAccessors() {
             if (BuiltinVariable_IsGlobal(entry.name)) continue;
             g_instanceAccessors.push_back({entry.name, -1, Accessor_MakeFromBuiltin(entry.getter, entry.setter)});
         }
+        ++g_instanceAccessorChanges;
         g_accessorSlotsVersion = Variable_MemberNamesVersion() - 1;
     }
     // Finding a slot may enter the name, which moves the version: the slots are current as of the version after.
     if (g_accessorSlotsVersion != Variable_MemberNamesVersion()) {
-        for (BuiltinVariableAccessor& member : g_instanceAccessors) member.slot = Variable_MemberNameId(member.name);
+        for (BuiltinVariableAccessor& member : g_instanceAccessors) {
+            const int32_t slot = Variable_MemberNameId(member.name);
+            if (slot != member.slot) ++g_instanceAccessorChanges;
+            member.slot = slot;
+        }
         g_accessorSlotsVersion = Variable_MemberNamesVersion();
     }
     return g_instanceAccessors;
 }
+
+uint32_t BuiltinVariable_InstanceAccessorChanges() { return g_instanceAccessorChanges; }
 
 void BuiltinVariables_SetGroups(const BuiltinVariableGroups& groups) { g_groups = groups; }
 

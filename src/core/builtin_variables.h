@@ -59,6 +59,9 @@ struct BuiltinVariableAccessor {
 // made once, on first use after the table is filled, shared by every instance and freed with the table. Their
 // slots are found again whenever the member names have changed since.
 std::span<const BuiltinVariableAccessor> BuiltinVariable_InstanceAccessors();
+// Moves whenever the accessor members change (made again, or a slot found again differs): what is worked out from
+// them stays right while it does not.
+uint32_t BuiltinVariable_InstanceAccessorChanges();
 
 // The registrars of the two groups. The variables read state of the areas above the core, so the shell hands
 // them over while the program starts; until then the table starts empty.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <iterator>
+#include <span>
+#include <vector>
 
 #include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
@@ -10,10 +12,60 @@
 #include "core/instance_hooks.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
+#include "core/member_layout.h"
 #include "core/memory_manager.h"
 #include "core/object_registry.h"
 #include "core/value_conversion.h"
 #include "core/variable_names.h"
+
+namespace {
+
+// Every instance made while the collector is on files the same accessor members in the same order into the same
+// fresh map, so they all end with one layout. It is worked out once per accessor table and copied.
+struct InstanceAccessorLayout {
+    bool made = false;
+    uint32_t accessorChanges = 0;  // the accessor table's change count when it was made
+    std::vector<MemberMapEntry> entries;
+    std::vector<TaggedValue> values;  // what each entry's member holds
+    std::vector<int32_t> places;      // the used entries
+    MemberMap map{};
+};
+
+InstanceAccessorLayout g_instanceAccessorLayout;
+
+// A power of two large enough for every accessor at once, kept under the map's growth threshold.
+int32_t AccessorMapCapacity(size_t accessorCount) { return static_cast<int32_t>(std::bit_ceil(2 * accessorCount)); }
+
+// Files the accessors as storing them one by one into an empty map would, a later accessor of a slot already filed
+// taking its member.
+const InstanceAccessorLayout& AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
+    InstanceAccessorLayout& layout = g_instanceAccessorLayout;
+    const uint32_t changes = BuiltinVariable_InstanceAccessorChanges();
+    if (layout.made && layout.accessorChanges == changes) return layout;
+    layout.made = true;
+    layout.accessorChanges = changes;
+    layout.values.assign(accessors.size(), TaggedValue{});
+    MemberMap* scratch = MemberMap_Create(AccessorMapCapacity(accessors.size()));
+    for (size_t i = 0; i < accessors.size(); ++i) {
+        const int32_t filed = MemberMap_FindIndex(scratch, accessors[i].slot);
+        TaggedValue* member = filed >= 0 ? scratch->entries[filed].value : &layout.values[i];
+        if (filed < 0) MemberMap_Insert(scratch, accessors[i].slot, member);
+        member->obj = accessors[i].accessor;
+        member->kind = VALUE_OBJECT;
+        member->flags = 1;
+    }
+    layout.entries.assign(scratch->entries, scratch->entries + scratch->capacity);
+    layout.map = *scratch;
+    layout.map.entries = layout.entries.data();
+    layout.places.clear();
+    for (int32_t i = 0; i < scratch->capacity; ++i) {
+        if (scratch->entries[i].hash != 0) layout.places.push_back(i);
+    }
+    MemberMap_Delete(scratch);
+    return layout;
+}
+
+}  // namespace
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
     : ZARaziduRira(Variable_InstanceCount, VALUE_UNSET), creationStamp(Instance_CreationCounter), id(id), x(x),
@@ -26,15 +78,20 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         birthStamp = GC_CollectionCount;
         ObjectRegistry_UpdateBounds(&GC_GenerationBounds[0], slot);
         InstanceLinkRing_Append(&Instance_LiveRing, &links[INSTANCE_LINK_LIVE]);
-        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table. The
-        // map is made large enough for them at once (a power of two, kept under its growth threshold).
+        // Script objects reach the instance's built-in variables as members: the accessor pairs of the table.
         const std::span<const BuiltinVariableAccessor> accessors = BuiltinVariable_InstanceAccessors();
-        if (!accessors.empty() && members == nullptr) {
-            members = MemberMap_Create(static_cast<int32_t>(std::bit_ceil(2 * accessors.size())));
-            mapWord = 0;
-        }
-        for (const BuiltinVariableAccessor& member : accessors) {
-            ZARaziduRira_SetMemberObjectAt(this, member.slot, member.accessor, 1);
+        if (!accessors.empty() && members == nullptr && slots == nullptr && ZARaziduRira_CanAddMembers(this)) {
+            // The store's write barrier has nothing to do here: the instance is in the youngest generation.
+            const InstanceAccessorLayout& layout = AccessorMemberLayout(accessors);
+            ZARaziduRira_FileMembersLike(this, &layout.map, layout.places);
+        } else {
+            if (!accessors.empty() && members == nullptr) {
+                members = MemberMap_Create(AccessorMapCapacity(accessors.size()));
+                mapWord = 0;
+            }
+            for (const BuiltinVariableAccessor& member : accessors) {
+                ZARaziduRira_SetMemberObjectAt(this, member.slot, member.accessor, 1);
+            }
         }
     }
     objectKind = OBJECT_KIND_INSTANCE;

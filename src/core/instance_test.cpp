@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/builtin_variables.h"
@@ -377,6 +378,77 @@ TEST(InstanceTest, WithTheCollectorOnBuiltinVariablesAreSharedAccessorMembers) {
     }
     BuiltinVariables_SetGroups({});
     BuiltinVariables_Free();
+}
+
+// Enough instance variables that their slots meet in the map and displace each other.
+const std::vector<std::string>& ManyInstanceVariableNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int32_t n = 0; n < 45; ++n) made.push_back("many_" + std::to_string(n));
+        return made;
+    }();
+    return names;
+}
+void AddManyInstanceVariables() {
+    for (const std::string& name : ManyInstanceVariableNames()) BuiltinVariable_Add(name.c_str(), GetX, SetX);
+}
+
+// Slot, stored value and place of every member, in the map's walking order.
+struct FiledMember {
+    int32_t place;
+    int32_t key;
+    uint64_t payload;
+    uint32_t flags;
+    uint32_t kind;
+    bool operator==(const FiledMember&) const = default;
+};
+std::vector<FiledMember> FiledMembers(ZARaziduRira* object) {
+    std::vector<FiledMember> filed;
+    int32_t position = 0;
+    while (MemberMapEntry* e = MemberMap_Next(object->members, &position)) {
+        filed.push_back({position - 1, e->key, static_cast<uint64_t>(e->value->i64), e->value->flags, e->value->kind});
+    }
+    return filed;
+}
+
+// An instance's accessor members are what filing the accessors one by one into an empty map of the same size
+// makes: the same places (so the same walking order, also once other members are added) and the same values, each
+// instance with values of its own.
+TEST(InstanceTest, WithTheCollectorOnAccessorMembersAreFiledAsOneByOne) {
+    BuiltinVariables_SetGroups({AddManyInstanceVariables, AddGlobalGroup});
+    BuiltinVariables_Init();
+    {
+        InstanceWorld world(16);
+        const int32_t object = world.AddObject();
+        RunnerHeader_GCEnabled = true;
+        CInstance* a = world.Create(object);
+        CInstance* b = world.Create(object);
+        RunnerHeader_GCEnabled = false;
+        ZARaziduRira* byHand = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+        byHand->members = MemberMap_Create(a->members->capacity);
+        for (const BuiltinVariableAccessor& member : BuiltinVariable_InstanceAccessors()) {
+            ZARaziduRira_SetMemberObjectAt(byHand, member.slot, member.accessor, 1);
+        }
+        EXPECT_EQ(a->members->count, static_cast<int32_t>(ManyInstanceVariableNames().size()));
+        EXPECT_EQ(FiledMembers(a), FiledMembers(byHand));
+        EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
+
+        TaggedValue* first = ZARaziduRira_FindMemberByName(a, "many_0");
+        EXPECT_NE(first, ZARaziduRira_FindMemberByName(b, "many_0"));
+        Value_InitReal(first, 5.0);
+        EXPECT_EQ(ZARaziduRira_FindMemberByName(b, "many_0")->kind, VALUE_OBJECT);
+
+        for (int32_t n = 0; n < 40; ++n) {
+            const std::string name = "added_" + std::to_string(n);
+            Value_InitReal(ZARaziduRira_MemberByName(b, name.c_str()), n);
+            Value_InitReal(ZARaziduRira_MemberByName(byHand, name.c_str()), n);
+        }
+        EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
+        ZARaziduRira_Release(byHand, false);
+    }
+    BuiltinVariables_SetGroups({});
+    BuiltinVariables_Free();
+    Variable_ResetTables(0, 0);
 }
 
 TEST(InstanceTest, WithTheCollectorOnNewInstancesWidenGenerationZero) {

@@ -1,13 +1,16 @@
 #include "core/member_map.h"
 
+#include <cstring>
+
+#include "core/member_layout.h"
 #include "core/memory_manager.h"
 
 namespace {
 
 int32_t ThresholdFor(int32_t capacity) { return static_cast<int32_t>(static_cast<float>(capacity) * 0.6f); }
 
-MemberMapEntry* AllocEntries(int32_t capacity) {
-    return static_cast<MemberMapEntry*>(MemAlloc(sizeof(MemberMapEntry) * static_cast<uint32_t>(capacity), true));
+MemberMapEntry* AllocEntries(int32_t capacity, bool clear) {
+    return static_cast<MemberMapEntry*>(MemAlloc(sizeof(MemberMapEntry) * static_cast<uint32_t>(capacity), clear));
 }
 
 }  // namespace
@@ -19,13 +22,21 @@ MemberMap* MemberMap_Create(int32_t capacity) {
     return map;
 }
 
+MemberMap* MemberMap_CreateCopy(const MemberMap* model) {
+    auto* map = static_cast<MemberMap*>(MemAlloc(sizeof(MemberMap), false));
+    *map = *model;
+    map->entries = AllocEntries(model->capacity, false);
+    std::memcpy(map->entries, model->entries, sizeof(MemberMapEntry) * static_cast<size_t>(model->capacity));
+    return map;
+}
+
 void MemberMap_Delete(MemberMap* map) {
     MemoryManager::Free(map->entries);
     MemoryManager::Free(map);
 }
 
 void MemberMap_Init(MemberMap* map) {
-    map->entries = AllocEntries(map->capacity);
+    map->entries = AllocEntries(map->capacity, true);
     map->count = 0;
     map->mask = map->capacity - 1;
     map->threshold = ThresholdFor(map->capacity);

@@ -3,9 +3,12 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+
 #include "core/bucket.h"
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
+#include "core/member_layout.h"
 #include "core/memory_manager.h"
 #include "core/object_registry.h"
 #include "core/script_object_services.h"
@@ -54,13 +57,26 @@ void ReleaseDirectSlots(ZARaziduRira* object) {
     object->slots = nullptr;
 }
 
+// Used entries are gathered a run at a time with no branch per entry: in a large map whose used places follow no
+// pattern (an instance's accessor members), a test per entry mispredicts about every other time.
+constexpr int32_t kReleaseRun = 64;
+
 void ReleaseAllMembers(ZARaziduRira* object, TaggedValue** head, TaggedValue** tail) {
     MemberMap* map = object->members;
-    int32_t position = 0;
-    int32_t visited = 0;
-    while (MemberMapEntry* e = MemberMap_Iterate(map, &position, &visited)) {
-        MemberValue_Release(e->value);
-        ChainValue(e->value, head, tail);
+    TaggedValue* used[kReleaseRun];
+    int32_t left = map->count;
+    for (int32_t start = 0; start < map->capacity && left > 0; start += kReleaseRun) {
+        const int32_t end = std::min(start + kReleaseRun, map->capacity);
+        int32_t n = 0;
+        for (int32_t i = start; i < end; ++i) {
+            used[n] = map->entries[i].value;
+            n += map->entries[i].hash != 0 ? 1 : 0;
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            MemberValue_Release(used[k]);
+            ChainValue(used[k], head, tail);
+        }
+        left -= n;
     }
     MemberMap_Delete(map);
     object->members = nullptr;
@@ -236,6 +252,17 @@ TaggedValue* ZARaziduRira_GetOrAddMember(ZARaziduRira* object, int32_t n) {
     TaggedValue* v = NewMemberValue(object->defaultMemberKind);
     MemberMap_Insert(object->members, n, v);
     return v;
+}
+
+void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout, std::span<const int32_t> places) {
+    object->members = MemberMap_CreateCopy(layout);
+    object->mapWord = 0;
+    MemberMapEntry* entries = object->members->entries;
+    for (const int32_t place : places) {
+        TaggedValue* v = NewMemberValue(VALUE_UNSET);
+        Value_CopyBits(v, entries[place].value);
+        entries[place].value = v;
+    }
 }
 
 TaggedValue* ZARaziduRira_FindMember(ZARaziduRira* object, int32_t n) {

@@ -102,6 +102,29 @@ TEST_F(ObjectBaseTest, ReleaseWithKeepHoldsAnEmptySmallMapAndRecyclesTheValues) 
     EXPECT_EQ(large->members, nullptr);
 }
 
+// A map of many places, its members scattered over all of them: every member value is released and recycled
+// exactly once, wherever it sits.
+TEST_F(ObjectBaseTest, ReleaseRecyclesEveryValueOfALargeMapOnce) {
+    ZARaziduRira* large = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+    std::vector<TaggedValue*> released;
+    for (int32_t n = 0; n < 300; ++n) {
+        released.push_back(ZARaziduRira_GetOrAddMember(large, n * 7));
+        Value_MakeString(released.back(), "text");
+    }
+    ASSERT_GT(large->members->capacity, 256);
+    ZARaziduRira_Release(large, false);
+
+    ZARaziduRira* other = Make();
+    std::vector<TaggedValue*> reused;
+    for (int32_t n = 0; n < 300; ++n) {
+        reused.push_back(ZARaziduRira_GetOrAddMember(other, n));
+        EXPECT_EQ(reused.back()->kind, VALUE_UNSET);
+    }
+    std::sort(released.begin(), released.end());
+    std::sort(reused.begin(), reused.end());
+    EXPECT_EQ(reused, released);
+}
+
 TEST_F(ObjectBaseTest, CopyMembersCopiesByTheValueRules) {
     ZARaziduRira* source = Make(0, VALUE_UNSET, true);
     Value_MakeString(ZARaziduRira_GetOrAddMember(source, 1), "shared");

@@ -1,0 +1,17 @@
+// Member maps made from a ready layout: many objects that start with the same members in the same places copy
+// the layout instead of filing each member, which probes the same way every time.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/member_map.h"
+#include "core/object_base.h"
+
+// A new map with model's capacity, count and entries, every entry in its place (values are shared with model).
+MemberMap* MemberMap_CreateCopy(const MemberMap* model);
+
+// Gives an object without a member map one laid out as layout (same capacity, every entry in the same place), each
+// member a new value holding a bitwise copy of layout's value there: only for values that own nothing. places lists
+// layout's used entries.
+void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout, std::span<const int32_t> places);
