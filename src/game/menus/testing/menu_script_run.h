@@ -17,6 +17,7 @@
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "game/game_variables.h"
+#include "game/levels/chunk_capture.h"
 #include "game/menus/room_navigation.h"
 #include "game/shell/config_file.h"
 #include "game/shell/player_names.h"
@@ -81,6 +82,9 @@ protected:
         const int32_t reached = run::currentRoomIndex;
         PushKey(false, key);
         harness->RunFrames(2);
+        // A key still held when the main menu's step runs is its start input, and the level it starts would go on
+        // loading from room to room; what comes next starts with no level loading.
+        Call(kzl_Script_RoomChunkNameReset);
         return reached;
     }
 
