@@ -7,13 +7,15 @@
 // window with one shader, one texture and one vertex buffer, either in one draw call or flushed every 4 096 sprites,
 // in the order the runtime draws them (overlapping blended sprites only match in the same order).
 //
-//   sprite_draw --sprites N --frames F [--compare] [--window]
+//   sprite_draw --sprites N --frames F [--compare] [--repetitions R] [--window]
 //
-// Without --compare only the runtime runs, and the last line is its frames per second ("fps=<value>"). With
-// --compare both references run after it, the runtime's application surface is checked against the reference's
-// picture, and the last line holds all figures: fps, flushed_gl_fps, one_draw_gl_fps, ratio_vs_flushed_gl,
-// ratio_vs_one_draw_gl and picture (match, or the share of pixels that differ). It runs offscreen (SDL's own video
-// driver) unless --window asks for a window on the display.
+// Without --compare only the runtime runs, F frames, and the last line is its frames per second ("fps=<value>").
+// With --compare the runtime and both references take turns, R repetitions (5 unless given) of F / R frames each,
+// so that a change in the machine's load while it runs reaches all three alike; each figure is the median over
+// the repetitions, each ratio the median of the repetitions' ratios. The runtime's application surface is then
+// checked against the reference's picture, and the last line holds all figures: fps, flushed_gl_fps,
+// one_draw_gl_fps, ratio_vs_flushed_gl, ratio_vs_one_draw_gl and picture (match, or the share of pixels that
+// differ). It runs offscreen (SDL's own video driver) unless --window asks for a window on the display.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -32,6 +34,7 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "graphics/readback.h"
+#include "graphics/state_manager.h"
 #include "graphics/surface.h"
 #include "motion/instance_motion.h"
 #include "platform/game_window.h"
@@ -50,6 +53,7 @@ constexpr int32_t kSpriteSide = 32;
 constexpr int32_t kFlushEvery = 4096;
 constexpr int32_t kFirstId = 100001;
 constexpr int kWarmUpFrames = 5;
+constexpr int kRepetitionWarmUpFrames = 1;
 
 struct Sprite {
     float x, y, angle, scale, alpha;
@@ -313,8 +317,8 @@ private:
 using Clock = std::chrono::steady_clock;
 
 template <typename Frame>
-double FramesPerSecond(int frames, Frame frame) {
-    for (int i = 0; i < kWarmUpFrames; ++i) frame();
+double FramesPerSecond(int frames, Frame frame, int warmUpFrames = kWarmUpFrames) {
+    for (int i = 0; i < warmUpFrames; ++i) frame();
     glFinish();
     const auto start = Clock::now();
     for (int i = 0; i < frames; ++i) frame();
@@ -362,9 +366,16 @@ double DifferingShare(const uint8_t* runtime, const std::vector<uint8_t>& refere
     return static_cast<double>(differing) / static_cast<double>(reference.size() / 4);
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 struct Options {
     int32_t sprites = 10000;
     int frames = 200;
+    int repetitions = 5;
     bool compare = false;
     bool window = false;
 };
@@ -376,6 +387,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             options.sprites = std::atoi(argv[++i]);
         } else if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::atoi(argv[++i]);
+        } else if (arg == "--repetitions" && i + 1 < argc) {
+            options.repetitions = std::atoi(argv[++i]);
         } else if (arg == "--compare") {
             options.compare = true;
         } else if (arg == "--window") {
@@ -384,7 +397,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return options.sprites > 0 && options.sprites <= 1000000 && options.frames > 0;
+    return options.sprites > 0 && options.sprites <= 1000000 && options.frames > 0 && options.repetitions > 0 &&
+           options.repetitions <= 1000;
 }
 
 }  // namespace
@@ -393,7 +407,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!ReadOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: sprite_draw --sprites N (1 to 1000000) --frames F [--compare] [--window]\n");
+                     "usage: sprite_draw --sprites N (1 to 1000000) --frames F [--compare] [--repetitions R (1 to "
+                     "1000)] [--window]\n");
         return 2;
     }
     if (options.window) RunnerHarness::VideoDriver = "x11";
@@ -406,16 +421,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
-    const double runtimeFps = FramesPerSecond(options.frames, [&] { harness.RunFrames(1); });
-    std::printf("runtime: %d sprites, %.1f frames per second\n", options.sprites, runtimeFps);
+    const auto runtimeFrame = [&] { harness.RunFrames(1); };
     if (!options.compare) {
+        const double runtimeFps = FramesPerSecond(options.frames, runtimeFrame);
+        std::printf("runtime: %d sprites, %.1f frames per second\n", options.sprites, runtimeFps);
         std::printf("fps=%.2f\n", runtimeFps);
         return harness.End();
     }
 
-    uint8_t* surface = Surface_GrabBitmap(ApplicationSurfaceId, 0, 0, kWidth, kHeight);
+    uint8_t* surface = nullptr;
     double differing = 1.0;
-    double flushedFps = 0, oneDrawFps = 0;
+    std::vector<double> runtimeRuns, flushedRuns, oneDrawRuns, vsFlushedRuns, vsOneDrawRuns;
     {
         Reference reference(RuntimeOrder(options.sprites));
         if (!reference.Ready()) {
@@ -423,19 +439,32 @@ int main(int argc, char** argv) {
             return 1;
         }
         SDL_Window* window = SDL_GL_GetCurrentWindow();
-        flushedFps = FramesPerSecond(options.frames, [&] {
+        const auto referenceFrame = [&](int32_t flushEvery) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            reference.Draw(kFlushEvery);
+            reference.Draw(flushEvery);
             SDL_GL_SwapWindow(window);
-        });
-        oneDrawFps = FramesPerSecond(options.frames, [&] {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            reference.Draw(options.sprites);
-            SDL_GL_SwapWindow(window);
-        });
+        };
+        const int framesEach = std::max(1, options.frames / options.repetitions);
+        for (int r = 0; r < options.repetitions; ++r) {
+            const int warmUp = r == 0 ? kWarmUpFrames : kRepetitionWarmUpFrames;
+            // The reference changed the context's state behind the runtime's back: it applies all of its own again.
+            StateManager_MarkAllDirty();
+            runtimeRuns.push_back(FramesPerSecond(framesEach, runtimeFrame, warmUp));
+            // The last runtime frames ran after the reference's, so the picture also shows that they do not mix.
+            if (r == options.repetitions - 1) {
+                surface = Surface_GrabBitmap(ApplicationSurfaceId, 0, 0, kWidth, kHeight);
+            }
+            flushedRuns.push_back(FramesPerSecond(framesEach, [&] { referenceFrame(kFlushEvery); }, warmUp));
+            oneDrawRuns.push_back(FramesPerSecond(framesEach, [&] { referenceFrame(options.sprites); }, warmUp));
+            vsFlushedRuns.push_back(runtimeRuns.back() / flushedRuns.back());
+            vsOneDrawRuns.push_back(runtimeRuns.back() / oneDrawRuns.back());
+        }
         if (surface != nullptr) differing = DifferingShare(surface, ReferencePicture(reference));
     }
     if (surface != nullptr) MemoryManager::Free(surface);
+    const double runtimeFps = Median(runtimeRuns), flushedFps = Median(flushedRuns), oneDrawFps = Median(oneDrawRuns);
+    std::printf("runtime: %d sprites, %.1f frames per second (median of %d)\n", options.sprites, runtimeFps,
+                options.repetitions);
     std::printf("hand-written GL flushed every %d: %.1f frames per second; in one draw: %.1f\n", kFlushEvery,
                 flushedFps, oneDrawFps);
     char picture[64];
@@ -446,7 +475,7 @@ int main(int argc, char** argv) {
     }
     std::printf("fps=%.2f flushed_gl_fps=%.2f one_draw_gl_fps=%.2f ratio_vs_flushed_gl=%.3f ratio_vs_one_draw_gl=%.3f "
                 "picture=%s\n",
-                runtimeFps, flushedFps, oneDrawFps, runtimeFps / flushedFps, runtimeFps / oneDrawFps, picture);
+                runtimeFps, flushedFps, oneDrawFps, Median(vsFlushedRuns), Median(vsOneDrawRuns), picture);
     harness.End();
     Frame_SetClock(nullptr);
     Timing_SetSleepSeam(nullptr, nullptr);
