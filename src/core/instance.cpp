@@ -125,6 +125,10 @@ void Detach(CInstance* instance) {
 CInstance::~CInstance() {
     if ((flags & INSTANCE_RETIRED) == 0) Detach(this);
     ObjectRegistry_Remove(this);
+    // Most instances made with the collector on still hold just their accessor members: their places are known,
+    // which spares walking the map's empty places (the base releases any other map).
+    const InstanceAccessorLayout& layout = g_instanceAccessorLayout;
+    if (members != nullptr && layout.made) ZARaziduRira_ReleaseMembersLaidOutAs(this, &layout.map, layout.places);
 }
 
 int32_t Value_GetTarget(const TaggedValue* v) {

@@ -15,3 +15,9 @@ MemberMap* MemberMap_CreateCopy(const MemberMap* model);
 // member a new value holding a bitwise copy of layout's value there: only for values that own nothing. places lists
 // layout's used entries.
 void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout, std::span<const int32_t> places);
+
+// Releases every member of object and deletes its map when the map is still laid out as layout: the same capacity
+// and members at exactly the used places listed (ascending) in places; a release that visits only those places
+// instead of the whole map. False (nothing done) when the map no longer has that layout.
+bool ZARaziduRira_ReleaseMembersLaidOutAs(ZARaziduRira* object, const MemberMap* layout,
+                                          std::span<const int32_t> places);

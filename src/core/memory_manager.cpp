@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kHeaderBytes = 32;
 constexpr uint32_t kGuard0 = 0xDEADC0DE;  // header word 2
 constexpr uint32_t kGuard1 = 0xBAADB00B;  // header word 3
+constexpr uint32_t kTaggedGuardsBefore = 24;  // bytes from the first guard to the block's pointer
 constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr uint32_t kAlignedFlag = 0x80000000u;
 
@@ -238,8 +239,8 @@ bool HeaderReadable(uintptr_t a, uintptr_t bytesBefore) {
 // A tagged block: header words 2 and 3 (24 and 20 bytes before the pointer) hold the two guards.
 bool IsTaggedBlock(const void* p) {
     const auto a = reinterpret_cast<uintptr_t>(p);
-    if (!HeaderReadable(a, 24)) return false;
-    return WordBefore(a, 24) == kGuard0 && WordBefore(a, 20) == kGuard1;
+    if (!HeaderReadable(a, kTaggedGuardsBefore)) return false;
+    return WordBefore(a, kTaggedGuardsBefore) == kGuard0 && WordBefore(a, kTaggedGuardsBefore - 4) == kGuard1;
 }
 
 TaggedHeader* HeaderOf(const void* p) {
@@ -324,6 +325,26 @@ void AddPage(CBucketBase* owner, void* first, void* last) {
 
 namespace {
 
+// How many heap places a tagged block may set aside before it takes one whose guards share a page with it.
+constexpr int kTaggedPlaceTries = 4;
+
+// A tagged block whose guard words lie in the page before its pointer can only be recognised on release through a
+// system call (a foreign pointer there may have nothing readable in front of it). The heap hands a block of one size
+// released and made again the same place each time, so such a place would tax every release of a recurring block
+// (a member map's entries made and freed with each instance): it is set aside and another asked for.
+void* MallocTagged(size_t bytes) {
+    void* aside[kTaggedPlaceTries];
+    int asideCount = 0;
+    void* raw = std::malloc(bytes);
+    while (raw != nullptr && asideCount < kTaggedPlaceTries &&
+           ((reinterpret_cast<uintptr_t>(raw) + kHeaderBytes) & (SystemPageSize() - 1)) < kTaggedGuardsBefore) {
+        aside[asideCount++] = raw;
+        raw = std::malloc(bytes);
+    }
+    for (int i = 0; i < asideCount; ++i) std::free(aside[i]);
+    return raw;
+}
+
 // MemoryManager::AllocRaw, also telling whether the block came from a pool (a cleared pool block is zeroed whole).
 void* AllocRawImpl(uint32_t size, bool clear, bool* fromPool) {
     const int index = PoolIndex(size);
@@ -336,7 +357,7 @@ void* AllocRawImpl(uint32_t size, bool clear, bool* fromPool) {
     *fromPool = false;
     if (static_cast<uint64_t>(size) + kHeaderBytes >= 0xFFFFFFFFull) return nullptr;
     const size_t bytes = static_cast<size_t>(size) + kHeaderBytes;
-    void* raw = std::malloc(bytes);
+    void* raw = MallocTagged(bytes);
     if (raw == nullptr) Memory_OutOfMemory(bytes);
     auto* header = static_cast<TaggedHeader*>(raw);
     header->zero = 0;

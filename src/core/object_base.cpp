@@ -258,11 +258,33 @@ void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout,
     object->members = MemberMap_CreateCopy(layout);
     object->mapWord = 0;
     MemberMapEntry* entries = object->members->entries;
+    // The model's values are read through the layout's entries, not the copy's: the copy was just written in wide
+    // stores, and narrow loads of them wait until those stores land.
     for (const int32_t place : places) {
         TaggedValue* v = NewMemberValue(VALUE_UNSET);
-        Value_CopyBits(v, entries[place].value);
+        Value_CopyBits(v, layout->entries[place].value);
         entries[place].value = v;
     }
+}
+
+bool ZARaziduRira_ReleaseMembersLaidOutAs(ZARaziduRira* object, const MemberMap* layout,
+                                          std::span<const int32_t> places) {
+    MemberMap* map = object->members;
+    if (map == nullptr || map->capacity != layout->capacity || map->count != static_cast<int32_t>(places.size())) {
+        return false;
+    }
+    for (const int32_t place : places) {
+        if (map->entries[place].hash == 0) return false;
+    }
+    // The same order as a walk over every place, so values are recycled as ReleaseAllMembers recycles them.
+    for (const int32_t place : places) {
+        TaggedValue* v = map->entries[place].value;
+        MemberValue_Release(v);
+        ChainValue(v, nullptr, nullptr);
+    }
+    MemberMap_Delete(map);
+    object->members = nullptr;
+    return true;
 }
 
 TaggedValue* ZARaziduRira_FindMember(ZARaziduRira* object, int32_t n) {
