@@ -48,6 +48,15 @@ ExtensionCallHooks g_extensions{};
     }
 }
 
+// The same for values already in place, as scripts take pointers to them: kept out of the dispatcher, where the
+// stack area sized at run time would make every call of the table set up a frame pointer.
+[[gnu::noinline]] void CallOutsideTableWithValues(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                                  int32_t id, TaggedValue* values) {
+    auto** args = static_cast<TaggedValue**>(__builtin_alloca(sizeof(TaggedValue*) * static_cast<size_t>(argc)));
+    for (int i = 0; i < argc; ++i) args[i] = &values[i];
+    CallOutsideTable(self, other, result, argc, id, args, values);
+}
+
 // The call within a profiler marker of the built-in.
 [[gnu::noinline]] void CallProfiled(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                     TaggedValue* values) {
@@ -85,6 +94,27 @@ inline void CallInTable(CInstance* self, CInstance* other, TaggedValue& result, 
     } else {
         g_table[index].routine(result, self, other, argc, values);
     }
+}
+
+// Releases result, makes it undefined and runs the call on the copied values.
+inline void CallCopied(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                       TaggedValue** args, TaggedValue* values) {
+    Value_Release(&result);
+    Value_InitUndefined(&result);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count)) {
+        CallOutsideTable(self, other, result, argc, index, args, values);
+        return;
+    }
+    CallInTable(self, other, result, argc, index, values);
+}
+
+// Long argument lists, kept out of the dispatcher: a stack area sized at run time there would make every call set
+// up a frame pointer.
+[[gnu::noinline]] void CallWithManyArguments(CInstance* self, CInstance* other, TaggedValue& result, int argc,
+                                             int32_t index, TaggedValue** args) {
+    auto* values = static_cast<TaggedValue*>(__builtin_alloca(sizeof(TaggedValue) * static_cast<size_t>(argc)));
+    for (int i = 0; i < argc; ++i) CopyRaw(values[i], *args[i]);
+    CallCopied(self, other, result, argc, index, args, values);
 }
 
 }  // namespace
@@ -177,22 +207,14 @@ const BuiltinFunctionEntry* Function_Current() { return g_current; }
 
 TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                  TaggedValue** args) {
-    // The routine sees the caller's values, copied raw: no reference changes hands.
-    TaggedValue few[kFewArguments];
-    TaggedValue* values = few;
-    if (argc > kFewArguments) {
-        values = static_cast<TaggedValue*>(__builtin_alloca(sizeof(TaggedValue) * static_cast<size_t>(argc)));
-    }
-    for (int i = 0; i < argc; ++i) CopyRaw(values[i], *args[i]);
-
-    Value_Release(&result);
-    Value_InitUndefined(&result);
-
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count)) {
-        CallOutsideTable(self, other, result, argc, index, args, values);
+    if (argc > kFewArguments) [[unlikely]] {
+        CallWithManyArguments(self, other, result, argc, index, args);
         return result;
     }
-    CallInTable(self, other, result, argc, index, values);
+    // The routine sees the caller's values, copied raw: no reference changes hands.
+    TaggedValue values[kFewArguments];
+    for (int i = 0; i < argc; ++i) CopyRaw(values[i], *args[i]);
+    CallCopied(self, other, result, argc, index, args, values);
     return result;
 }
 
@@ -202,12 +224,9 @@ TaggedValue& Builtin_CallWithValues(CInstance* self, CInstance* other, TaggedVal
     Value_InitUndefined(&result);
 
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count)) {
-        auto** args = static_cast<TaggedValue**>(__builtin_alloca(sizeof(TaggedValue*) * static_cast<size_t>(argc)));
-        for (int i = 0; i < argc; ++i) args[i] = &values[i];
-        CallOutsideTable(self, other, result, argc, index, args, values);
+        CallOutsideTableWithValues(self, other, result, argc, index, values);
         return result;
     }
     CallInTable(self, other, result, argc, index, values);
     return result;
 }
-

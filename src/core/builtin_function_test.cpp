@@ -152,11 +152,15 @@ TEST(BuiltinCallTest, ManyArguments) {
     std::vector<TaggedValue*> pointers;
     for (TaggedValue& v : values) pointers.push_back(&v);
     TaggedValue result = Undefined();
-    Call(id, result, pointers);
-    EXPECT_EQ(result.real, 78.0);
-    pointers.resize(3);
-    Call(id, result, pointers);
-    EXPECT_EQ(result.real, 6.0);
+    // Counts on both sides of the fixed argument array, both entries: every argument reaches the routine.
+    for (size_t count : {12u, 9u, 8u, 7u, 3u, 1u}) {
+        pointers.resize(count);
+        const double expected = static_cast<double>(count * (count + 1) / 2);
+        Call(id, result, pointers);
+        EXPECT_EQ(result.real, expected) << count;
+        Builtin_CallWithValues(nullptr, nullptr, result, static_cast<int>(count), id, values.data());
+        EXPECT_EQ(result.real, expected) << count;
+    }
 }
 
 TEST(BuiltinCallTest, ScriptAndExtensionIdsDoNotIndexTheTable) {
@@ -186,6 +190,11 @@ TEST(BuiltinCallTest, ScriptAndExtensionIdsDoNotIndexTheTable) {
     Call(id, result, {&arg.v});
     EXPECT_EQ(scriptCalls, 1);
     EXPECT_EQ(result.real, 8.0);
+    // Values already in place reach the script as pointers to them.
+    TaggedValue inPlace[] = {Real(6), Real(1)};
+    Builtin_CallWithValues(nullptr, nullptr, result, 2, id, inPlace);
+    EXPECT_EQ(scriptCalls, 2);
+    EXPECT_EQ(result.real, 12.0);
 
     // A script with no code, and an unknown script index, leave the real 0.
     ASSERT_TRUE(Function_Find("scr_without_code", id));
@@ -201,7 +210,7 @@ TEST(BuiltinCallTest, ScriptAndExtensionIdsDoNotIndexTheTable) {
         Call(bad, result, {&arg.v});
         EXPECT_EQ(result.kind, VALUE_UNDEFINED) << bad;
     }
-    EXPECT_EQ(scriptCalls, 1);
+    EXPECT_EQ(scriptCalls, 2);
     Code_SetCompiledLink(nullptr);
 }
 

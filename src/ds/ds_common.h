@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/named_mutex.h"
 #include "core/tagged_value.h"
@@ -73,6 +74,20 @@ inline void DsValue_Store(TaggedValue* slot, const TaggedValue* src) {
 inline void DsValue_CopyOut(TaggedValue* dst, const TaggedValue* src) {
     DsValue_Copy(dst, src);
     dst->kind &= VALUE_KIND_MASK;
+}
+
+// DsValue_CopyOut for a result its caller reads back at once: a plain value is written once, from registers, as a
+// read-modify-write of its kind word would chain this call's stores to the caller's loads. The item is read as one
+// 16-byte load: it was stored long before, so no store is left to forward it in two halves.
+inline void DsValue_CopyOutAtOnce(TaggedValue* dst, const TaggedValue* src) {
+    TaggedValue copy;
+    std::memcpy(&copy, src, sizeof copy);
+    // The real test stands alone so that the compiler lays the path of a real out straight.
+    if (__builtin_expect(copy.kind != VALUE_REAL, 0) && !DsValue_IsPlain(copy.kind)) {
+        DsValue_CopyOut(dst, src);
+        return;
+    }
+    std::memcpy(dst, &copy, sizeof copy);
 }
 
 // Destroys the nested list or map that a marked value names, when it exists and is not being cleared already (a

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/tagged_value.h"
 #include "ds/ds_list.h"
@@ -29,9 +28,8 @@ void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const do
 inline void DsList_AddFast(int32_t list, const TaggedValue& value) {
     if (CDS_List* target = DsList_FromIndex(list)) target->Add(&value);
 }
-// The result is written once, from registers: game code reads it back at once and calls again with the same
-// result, so a read-modify-write of its kind word would chain one call's stores to the next call's loads. The item
-// is read as one 16-byte load: it was stored long before, so no store is left to forward it in two halves.
+// The result is written as DsValue_CopyOutAtOnce writes it: game code reads it back at once and calls again with
+// the same result.
 inline TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t pos) {
     Value_Release(&result);
     const CDS_List* target = DsList_FromIndex(list);
@@ -39,15 +37,7 @@ inline TaggedValue& DsList_GetFast(TaggedValue& result, int32_t list, int32_t po
         Value_InitUndefined(&result);
         return result;
     }
-    const TaggedValue* item = target->GetItem(pos);
-    TaggedValue copy;
-    std::memcpy(&copy, item, sizeof copy);
-    // The real test stands alone so that the compiler lays the path of a real out straight.
-    if (__builtin_expect(copy.kind != VALUE_REAL, 0) && !DsValue_IsPlain(copy.kind)) {
-        DsValue_CopyOut(&result, item);
-        return result;
-    }
-    std::memcpy(&result, &copy, sizeof copy);
+    DsValue_CopyOutAtOnce(&result, target->GetItem(pos));
     return result;
 }
 int32_t DsStack_Create();

@@ -74,7 +74,7 @@ void ds_list_find_index(TaggedValue& result, CInstance*, CInstance*, int, Tagged
 void ds_list_find_value(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_List* list = Guard(args);
     if (list == nullptr) return;
-    if (const TaggedValue* item = list->GetItem(QBGI32(args, 1))) DsValue_CopyOut(&result, item);
+    if (const TaggedValue* item = list->GetItem(QBGI32(args, 1))) DsValue_CopyOutAtOnce(&result, item);
 }
 
 void ds_list_set(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {

@@ -254,6 +254,8 @@ TEST_F(DsListTest, MarkedValuesOwnTheirNestedStructures) {
     EXPECT_EQ(Real(Call("ds_list_mark_as_map", {list, 0})), map);
     EXPECT_EQ(Real(Call("ds_list_mark_as_list", {list, 1})), inner);
     EXPECT_EQ(Real(Call("ds_list_mark_as_map", {list, 3})), -1.0);
+    // A marked value is found as the plain handle, without its mark.
+    for (int at : {0, 1}) EXPECT_EQ(Call("ds_list_find_value", {list, at}).v.kind, VALUE_REAL) << at;
 
     // Replacing a marked value releases it without touching the nested structure.
     const int keep = List();
@@ -267,6 +269,14 @@ TEST_F(DsListTest, MarkedValuesOwnTheirNestedStructures) {
     EXPECT_EQ(Real(Call("ds_exists", {map, 1})), 0.0);
     EXPECT_EQ(Real(Call("ds_exists", {inner, 2})), 0.0);
     EXPECT_EQ(Real(Call("ds_exists", {list, 2})), 1.0);
+}
+
+TEST_F(DsListTest, AFoundStringOutlivesTheList) {
+    const int list = List();
+    Call("ds_list_add", {list, "kept text", 2});
+    auto found = Call("ds_list_find_value", {list, 0});
+    Call("ds_list_destroy", {list});
+    EXPECT_EQ(Text(found), "kept text");
 }
 
 TEST_F(DsListTest, ACopyDoesNotTakeOverNestedStructures) {
