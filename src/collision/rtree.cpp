@@ -31,8 +31,8 @@ RTreeRect Grown(const RTreeRect& r, int32_t margin) {
 }
 
 RTreeRect Cover(const RTree::Node* node) {
-    RTreeRect cover = node->branches[0].rect;
-    for (int32_t i = 1; i < node->count; ++i) cover = Combine(cover, node->branches[i].rect);
+    RTreeRect cover = node->rects[0];
+    for (int32_t i = 1; i < node->count; ++i) cover = Combine(cover, node->rects[i]);
     return cover;
 }
 
@@ -41,7 +41,7 @@ int32_t PickBranch(const RTreeRect& rect, const RTree::Node* node) {
     int32_t best = 0;
     float bestGrowth = 0.0f, bestArea = 0.0f;
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeRect& current = node->branches[i].rect;
+        const RTreeRect& current = node->rects[i];
         const float area = Area(current);
         const float growth = Area(Combine(rect, current)) - area;
         if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
@@ -175,9 +175,8 @@ bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* insta
     if (it != m_filings.end() && it->second.leaf != nullptr) {
         Node* leaf = it->second.leaf;
         for (int32_t i = 0; i < leaf->count; ++i) {
-            Branch& b = leaf->branches[i];
-            if (b.instance != instance || !Contains(b.rect, now)) continue;
-            b.exact = now;
+            if (leaf->items[i].instance != instance || !Contains(leaf->rects[i], now)) continue;
+            leaf->exact[i] = now;
             return false;
         }
     }
@@ -200,19 +199,19 @@ void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
 bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level) {
     if (node->level == level) return AddBranch(branch, node, newNode);
     const int32_t index = PickBranch(branch.rect, node);
-    Branch& below = node->branches[index];
+    Node* below = node->items[index].child;
     Node* otherNode = nullptr;
-    if (!InsertRec(branch, below.child, &otherNode, level)) {
-        below.rect = Combine(branch.rect, below.rect);
+    if (!InsertRec(branch, below, &otherNode, level)) {
+        node->rects[index] = Combine(branch.rect, node->rects[index]);
         return false;
     }
-    below.rect = Cover(below.child);
+    node->rects[index] = Cover(below);
     return AddBranch(Branch::Inner(Cover(otherNode), otherNode), node, newNode);
 }
 
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** newNode) {
     if (node->count < kMaxBranches) {
-        node->branches[node->count++] = branch;
+        node->Put(node->count++, branch);
         Adopt(branch, node);
         return false;
     }
@@ -240,7 +239,7 @@ void RTree::Forget(CInstance* instance) {
 
 void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
     Partition partition;
-    std::copy(node->branches, node->branches + kMaxBranches, partition.branches);
+    for (int32_t i = 0; i < kMaxBranches; ++i) partition.branches[i] = node->At(i);
     partition.branches[kMaxBranches] = branch;
     RTreeRect cover = partition.branches[0].rect;
     for (const Branch& b : partition.branches) cover = Combine(cover, b.rect);
@@ -281,11 +280,11 @@ void RTree::Condense(const std::vector<Node*>& reinsert) {
     // The nodes left under-full were pushed in the order met on the way up; the last one pushed is filed first.
     for (auto it = reinsert.rbegin(); it != reinsert.rend(); ++it) {
         Node* node = *it;
-        for (int32_t i = 0; i < node->count; ++i) InsertAtLevel(node->branches[i], node->level);
+        for (int32_t i = 0; i < node->count; ++i) InsertAtLevel(node->At(i), node->level);
         FreeNode(node);
     }
     if (m_root->count == 1 && m_root->level > 0) {
-        Node* child = m_root->branches[0].child;
+        Node* child = m_root->items[0].child;
         FreeNode(m_root);
         m_root = child;
         m_root->parent = nullptr;
@@ -294,8 +293,8 @@ void RTree::Condense(const std::vector<Node*>& reinsert) {
 
 void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert) {
     for (int32_t i = 0; i < leaf->count; ++i) {
-        if (leaf->branches[i].instance == instance) {
-            leaf->branches[i] = leaf->branches[--leaf->count];
+        if (leaf->items[i].instance == instance) {
+            leaf->Drop(i);
             break;
         }
     }
@@ -303,23 +302,22 @@ void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& 
     Node* child = leaf;
     for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
         int32_t i = 0;
-        while (node->branches[i].child != child) ++i;
+        while (node->items[i].child != child) ++i;
         if (child->count >= kMinBranches) {
-            node->branches[i].rect = Cover(child);
+            node->rects[i] = Cover(child);
         } else {
             reinsert.push_back(child);
-            node->branches[i] = node->branches[--node->count];
+            node->Drop(i);
         }
     }
 }
 
 // Answers true when the instance was not found under node.
 bool RTree::RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert) {
-    const auto disconnect = [node](int32_t i) { node->branches[i] = node->branches[--node->count]; };
     if (node->level == 0) {
         for (int32_t i = 0; i < node->count; ++i) {
-            if (node->branches[i].instance == instance) {
-                disconnect(i);
+            if (node->items[i].instance == instance) {
+                node->Drop(i);
                 Forget(instance);
                 return false;
             }
@@ -327,13 +325,13 @@ bool RTree::RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, st
         return true;
     }
     for (int32_t i = 0; i < node->count; ++i) {
-        Branch& b = node->branches[i];
-        if (!RTreeRect_Overlap(rect, b.rect) || RemoveRec(rect, instance, b.child, reinsert)) continue;
-        if (b.child->count >= kMinBranches) {
-            b.rect = Cover(b.child);
+        Node* child = node->items[i].child;
+        if (!RTreeRect_Overlap(rect, node->rects[i]) || RemoveRec(rect, instance, child, reinsert)) continue;
+        if (child->count >= kMinBranches) {
+            node->rects[i] = Cover(child);
         } else {
-            reinsert.push_back(b.child);
-            disconnect(i);
+            reinsert.push_back(child);
+            node->Drop(i);
         }
         return false;
     }

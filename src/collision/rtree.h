@@ -33,7 +33,7 @@ public:
     struct Node;
     // A rectangle and either the child node (inner nodes) or the instance (leaves); the node's level tells which.
     // In a leaf, rect is the instance's fat box and exact its box, which lies inside rect; inner branches leave
-    // exact unused.
+    // exact unused. Branches are handed around as Branch values and stored in the node's arrays.
     struct Branch {
         RTreeRect rect;
         RTreeRect exact;
@@ -52,13 +52,33 @@ public:
             return b;
         }
     };
-    struct Node {
+    // The branches are kept as parallel arrays rather than as Branch records: a search tests only one kind of
+    // rectangle of a node (the covers in inner nodes, the exact boxes in leaves), and these then lie side by side in
+    // two cache lines, the header and the children in a third, instead of spread over the whole node.
+    struct alignas(64) Node {
         int32_t count;
         int32_t level;  // 0 for a leaf
         Node* parent;   // null for the root
-        Branch branches[kMaxBranches];
-    };
+        union Item {
+            Node* child;
+            CInstance* instance;
+        } items[kMaxBranches];
+        RTreeRect rects[kMaxBranches];
+        RTreeRect exact[kMaxBranches];  // leaves only
 
+        Branch At(int32_t i) const {
+            Branch b{rects[i], exact[i], {}};
+            b.child = items[i].child;
+            return b;
+        }
+        void Put(int32_t i, const Branch& b) {
+            rects[i] = b.rect;
+            exact[i] = b.exact;
+            items[i].child = b.child;
+        }
+        // Branch i leaves; the last branch takes its place.
+        void Drop(int32_t i) { Put(i, At(--count)); }
+    };
     // Boxes are filed grown by margin pixels on every side; nodes are allocated blockSize at a time.
     explicit RTree(int32_t margin = 0, int32_t blockSize = 1024);
     RTree(const RTree&) = delete;
@@ -92,8 +112,6 @@ private:
     // and the branches are then visited in the order one test after another would visit them. A leaf's branches
     // are tested by their exact boxes.
     static uint32_t OverlapMask(const Node* node, const RTreeRect& rect);
-    template <RTreeRect Branch::*Box>
-    static uint32_t OverlapMaskOf(const Node* node, const RTreeRect& rect);
 
     Node* AllocNode();
     void FreeNode(Node* node);
@@ -129,11 +147,11 @@ private:
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 
-template <RTreeRect RTree::Branch::*Box>
-uint32_t RTree::OverlapMaskOf(const Node* node, const RTreeRect& rect) {
+inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
+    const RTreeRect* boxes = node->level > 0 ? node->rects : node->exact;
     uint32_t mask = 0;
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeRect& b = node->branches[i].*Box;
+        const RTreeRect& b = boxes[i];
         const bool overlap =
             (b.maxX >= rect.minX) & (rect.maxX >= b.minX) & (b.maxY >= rect.minY) & (rect.maxY >= b.minY);
         mask |= static_cast<uint32_t>(overlap) << i;
@@ -141,19 +159,15 @@ uint32_t RTree::OverlapMaskOf(const Node* node, const RTreeRect& rect) {
     return mask;
 }
 
-inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
-    return node->level > 0 ? OverlapMaskOf<&Branch::rect>(node, rect) : OverlapMaskOf<&Branch::exact>(node, rect);
-}
-
 template <typename Visit>
 bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit) {
     for (uint32_t mask = OverlapMask(node, rect); mask != 0; mask &= mask - 1) {
-        const Branch& b = node->branches[std::countr_zero(mask)];
+        const Node::Item& item = node->items[std::countr_zero(mask)];
         if (node->level > 0) {
-            if (!SearchNode(b.child, rect, hits, visit)) return false;
+            if (!SearchNode(item.child, rect, hits, visit)) return false;
         } else {
             ++hits;
-            if (!visit(b.instance)) return false;
+            if (!visit(item.instance)) return false;
         }
     }
     return true;

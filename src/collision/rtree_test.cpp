@@ -48,7 +48,7 @@ TEST(RTree, SevenInsertsSplitTheRootIntoTwoLeaves) {
     ASSERT_EQ(root->count, 2);
     int32_t total = 0;
     for (int i = 0; i < 2; ++i) {
-        const RTree::Node* leaf = root->branches[i].child;
+        const RTree::Node* leaf = root->items[i].child;
         EXPECT_EQ(leaf->level, 0);
         EXPECT_GE(leaf->count, RTree::kMinBranches);
         total += leaf->count;
@@ -56,20 +56,20 @@ TEST(RTree, SevenInsertsSplitTheRootIntoTwoLeaves) {
     EXPECT_EQ(total, 7);
     // The seeds are the two rectangles farthest apart: the first and the last go to different leaves.
     const auto holds = [](const RTree::Node* leaf, CInstance* item) {
-        return std::any_of(leaf->branches, leaf->branches + leaf->count,
-                           [item](const RTree::Branch& b) { return b.instance == item; });
+        return std::any_of(leaf->items, leaf->items + leaf->count,
+                           [item](const RTree::Node::Item& b) { return b.instance == item; });
     };
-    EXPECT_TRUE(holds(root->branches[0].child, Item(0)));
-    EXPECT_TRUE(holds(root->branches[1].child, Item(6)));
+    EXPECT_TRUE(holds(root->items[0].child, Item(0)));
+    EXPECT_TRUE(holds(root->items[1].child, Item(6)));
 }
 
 TEST(RTree, AnUnderfullLeafIsDissolvedAndItsBranchFiledAgain) {
     RTree tree;
     for (int i = 0; i < 7; ++i) tree.Insert(Square(i * 40, 0, 10), Item(i));
     ASSERT_EQ(tree.Root()->level, 1);
-    const RTree::Node* first = tree.Root()->branches[0].child;
+    const RTree::Node* first = tree.Root()->items[0].child;
     std::vector<CInstance*> inFirst;
-    for (int32_t i = 0; i < first->count; ++i) inFirst.push_back(first->branches[i].instance);
+    for (int32_t i = 0; i < first->count; ++i) inFirst.push_back(first->items[i].instance);
     // Empty the first leaf down to one branch.
     for (size_t i = 0; i + 1 < inFirst.size(); ++i) {
         const int index = static_cast<int>(reinterpret_cast<int*>(inFirst[i]) - g_slots);
@@ -113,14 +113,14 @@ void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
     ASSERT_EQ(a->level, b->level) << "round " << round;
     ASSERT_EQ(a->count, b->count) << "round " << round;
     for (int32_t i = 0; i < a->count; ++i) {
-        const RTreeRect& ra = a->branches[i].rect;
-        const RTreeRect& rb = b->branches[i].rect;
+        const RTreeRect& ra = a->rects[i];
+        const RTreeRect& rb = b->rects[i];
         ASSERT_TRUE(ra.minX == rb.minX && ra.minY == rb.minY && ra.maxX == rb.maxX && ra.maxY == rb.maxY)
             << "round " << round;
         if (a->level == 0) {
-            ASSERT_EQ(a->branches[i].instance, b->branches[i].instance) << "round " << round;
+            ASSERT_EQ(a->items[i].instance, b->items[i].instance) << "round " << round;
         } else {
-            ExpectSameShape(a->branches[i].child, b->branches[i].child, round);
+            ExpectSameShape(a->items[i].child, b->items[i].child, round);
         }
     }
 }
@@ -128,7 +128,7 @@ void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
 // What a search visits: every overlapping branch, depth first, in branch order.
 void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::vector<CInstance*>& out) {
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTree::Branch& b = node->branches[i];
+        const RTree::Branch b = node->At(i);
         if (!RTreeRect_Overlap(node->level == 0 ? b.exact : b.rect, rect)) continue;
         if (node->level == 0) {
             out.push_back(b.instance);
@@ -189,9 +189,9 @@ std::vector<RTreeRect> Leaves(const RTree::Node* node) {
     std::vector<RTreeRect> rects;
     for (int32_t i = 0; i < node->count; ++i) {
         if (node->level == 0) {
-            rects.push_back(node->branches[i].rect);
+            rects.push_back(node->rects[i]);
         } else {
-            const std::vector<RTreeRect> below = Leaves(node->branches[i].child);
+            const std::vector<RTreeRect> below = Leaves(node->items[i].child);
             rects.insert(rects.end(), below.begin(), below.end());
         }
     }
