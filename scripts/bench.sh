@@ -16,7 +16,7 @@ mkdir -p "$results"
 for program in build/bench/bench/*_bench; do
     echo "== $(basename "$program")"
     "$program" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-        --benchmark_out="$results/$(basename "$program").csv" --benchmark_out_format=csv "$@"
+        --benchmark_out="$results/$(basename "$program").json" --benchmark_out_format=json "$@"
 done
 # The sprite rows run the sprite program, whose last line is its frames per second, once per count of sprites: the
 # runtime's drawing and the hand-written reference in turn.
@@ -55,17 +55,19 @@ while IFS='|' read -r program benchmark counter target row; do
         file="$results/sprite_draw_$benchmark.txt"
         [ -f "$file" ] && value=$(awk -v c="$counter" '{ for (i = 1; i <= NF; ++i) if (index($i, c "=") == 1) v = substr($i, length(c) + 2) } END { print v }' "$file")
     else
-        file="$results/$program.csv"
-        # The CSV's header names each counter's column; the median row of the benchmark holds the figure.
-        [ -f "$file" ] && value=$(awk -F, -v b="$benchmark" -v c="$counter" '
-            /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); column[h] = i }; next }
-            {
-                name = $1
-                gsub(/"/, "", name)
-                if (name !~ /_median$/) next
-                sub(/_median$/, "", name)
-                gsub(/\/(min_time|iterations|repeats):[^\/]*/, "", name)
-                if (name == b && (c in column)) print $(column[c])
+        # JSON rather than CSV: the CSV writer aborts a program whose benchmarks report different counters. The
+        # writer puts one key per line, so each benchmark's median object is read key by key.
+        file="$results/$program.json"
+        [ -f "$file" ] && value=$(awk -v b="$benchmark" -v c="$counter" '
+            /^ *\{ *$/ { name = ""; v = "" }
+            /^ *"name": / { name = $0; sub(/^ *"name": "/, "", name); sub(/",? *$/, "", name) }
+            $0 ~ "^ *\"" c "\": " { v = $0; sub(/^[^:]*: */, "", v); sub(/,? *$/, "", v) }
+            /^ *\},? *$/ {
+                if (name ~ /_median$/) {
+                    sub(/_median$/, "", name)
+                    gsub(/\/(min_time|iterations|repeats):[^\/]*/, "", name)
+                    if (name == b && v != "") print v
+                }
             }' "$file")
     fi
     if [ -z "$value" ]; then
