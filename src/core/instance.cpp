@@ -29,6 +29,9 @@ struct InstanceAccessorLayout {
     std::vector<TaggedValue> values;  // what each entry's member holds
     std::vector<int32_t> places;      // the used entries
     MemberMap map{};
+    // The map of the last instance deleted with just its accessor members, with its values, for the next instance
+    // made: making and deleting instances one after another then allocates, copies and takes no value.
+    MemberMap* spare = nullptr;
 };
 
 InstanceAccessorLayout g_instanceAccessorLayout;
@@ -38,10 +41,11 @@ int32_t AccessorMapCapacity(size_t accessorCount) { return static_cast<int32_t>(
 
 // Files the accessors as storing them one by one into an empty map would, a later accessor of a slot already filed
 // taking its member.
-const InstanceAccessorLayout& AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
+InstanceAccessorLayout& AccessorMemberLayout(std::span<const BuiltinVariableAccessor> accessors) {
     InstanceAccessorLayout& layout = g_instanceAccessorLayout;
     const uint32_t changes = BuiltinVariable_InstanceAccessorChanges();
     if (layout.made && layout.accessorChanges == changes) return layout;
+    MemberLayout_DeleteSpare(&layout.spare, layout.places);
     layout.made = true;
     layout.accessorChanges = changes;
     layout.values.assign(accessors.size(), TaggedValue{});
@@ -82,8 +86,8 @@ CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool lin
         const std::span<const BuiltinVariableAccessor> accessors = BuiltinVariable_InstanceAccessors();
         if (!accessors.empty() && members == nullptr && slots == nullptr && ZARaziduRira_CanAddMembers(this)) {
             // The store's write barrier has nothing to do here: the instance is in the youngest generation.
-            const InstanceAccessorLayout& layout = AccessorMemberLayout(accessors);
-            ZARaziduRira_FileMembersLike(this, &layout.map, layout.places);
+            InstanceAccessorLayout& layout = AccessorMemberLayout(accessors);
+            ZARaziduRira_FileMembersLike(this, &layout.map, layout.places, &layout.spare);
         } else {
             if (!accessors.empty() && members == nullptr) {
                 members = MemberMap_Create(AccessorMapCapacity(accessors.size()));
@@ -127,8 +131,15 @@ CInstance::~CInstance() {
     ObjectRegistry_Remove(this);
     // Most instances made with the collector on still hold just their accessor members: their places are known,
     // which spares walking the map's empty places (the base releases any other map).
-    const InstanceAccessorLayout& layout = g_instanceAccessorLayout;
-    if (members != nullptr && layout.made) ZARaziduRira_ReleaseMembersLaidOutAs(this, &layout.map, layout.places);
+    InstanceAccessorLayout& layout = g_instanceAccessorLayout;
+    if (members != nullptr && layout.made) {
+        ZARaziduRira_ReleaseMembersLaidOutAs(this, &layout.map, layout.places, &layout.spare);
+    }
+}
+
+void Instance_DeleteSpareMembers() {
+    InstanceAccessorLayout& layout = g_instanceAccessorLayout;
+    MemberLayout_DeleteSpare(&layout.spare, layout.places);
 }
 
 int32_t Value_GetTarget(const TaggedValue* v) {

@@ -157,6 +157,9 @@ inline CInstance* Value_Instance(const TaggedValue* v) {
 // id (a destroyed instance then names nothing, as its id does), any other value its whole number.
 int32_t Value_GetTarget(const TaggedValue* v);
 
+// Deletes the member map (with its values) that a deleted instance left for the next instance made.
+void Instance_DeleteSpareMembers();
+
 // Takes the instance out of the id map and every list and index, so that it is gone for every query, and leaves
 // its memory to the collector, which deletes it once no value refers to it.
 void Instance_Retire(CInstance* instance);

@@ -100,4 +100,7 @@ CInstance* Instance_FindById(int32_t id) {
     return nullptr;
 }
 
-void Instance_FreeAll() { IdMap_Clear(Instance_IdMap(), true); }
+void Instance_FreeAll() {
+    IdMap_Clear(Instance_IdMap(), true);
+    Instance_DeleteSpareMembers();
+}

@@ -41,5 +41,6 @@ void IdMap_Clear(InstanceIdMap* map, bool deleteInstances);
 
 // The instance with that id, or null (also for a negative id).
 CInstance* Instance_FindById(int32_t id);
-// Shut-down: deletes every instance still in the map, each once, and empties the map.
+// Shut-down: deletes every instance still in the map, each once, empties the map and deletes the member map kept
+// for the next instance made.
 void Instance_FreeAll();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_string.h"
+
 namespace member_layout_test {
 
 constexpr int32_t kModelMembers = 45;
@@ -34,7 +36,7 @@ protected:
     }
     ZARaziduRira* FiledLikeModel() {
         ZARaziduRira* o = Make();
-        ZARaziduRira_FileMembersLike(o, model->members, places);
+        ZARaziduRira_FileMembersLike(o, model->members, places, nullptr);
         return o;
     }
     std::vector<TaggedValue*> ValuesAtPlaces(const ZARaziduRira* o) const {
@@ -53,7 +55,7 @@ TEST_F(MemberLayoutTest, AMapKeepingTheLayoutIsReleasedWholeByItsPlaces) {
     std::vector<TaggedValue*> released = ValuesAtPlaces(filed);
     ASSERT_EQ(static_cast<int32_t>(released.size()), kModelMembers);
 
-    ASSERT_TRUE(ZARaziduRira_ReleaseMembersLaidOutAs(filed, model->members, places));
+    ASSERT_TRUE(ZARaziduRira_ReleaseMembersLaidOutAs(filed, model->members, places, nullptr));
     EXPECT_EQ(filed->members, nullptr);
     for (int32_t i = 0; i < kModelMembers; ++i) {
         EXPECT_EQ(ZARaziduRira_FindMember(model, 3 + 7 * i)->real, i) << "the model's values are its own";
@@ -101,12 +103,74 @@ TEST_F(MemberLayoutTest, AMapThatLeftTheLayoutIsLeftAlone) {
         ZARaziduRira* o = c.make();
         MemberMap* before = o->members;
         const int32_t count = before != nullptr ? before->count : 0;
-        EXPECT_FALSE(ZARaziduRira_ReleaseMembersLaidOutAs(o, model->members, places));
+        MemberMap* spare = nullptr;
+        EXPECT_FALSE(ZARaziduRira_ReleaseMembersLaidOutAs(o, model->members, places, &spare));
+        EXPECT_EQ(spare, nullptr);
         EXPECT_EQ(o->members, before);
         if (before != nullptr) {
             EXPECT_EQ(o->members->count, count);
         }
     }
+}
+
+TEST_F(MemberLayoutTest, AReleasedMapIsKeptAsTheSpareAndFilesTheNextObject) {
+    MemberMap* spare = nullptr;
+    ZARaziduRira* first = FiledLikeModel();
+    Value_MakeString(first->members->entries[places[0]].value, "owned by the first");
+    const std::vector<TaggedValue*> firstValues = ValuesAtPlaces(first);
+    MemberMap* firstMap = first->members;
+
+    ASSERT_TRUE(ZARaziduRira_ReleaseMembersLaidOutAs(first, model->members, places, &spare));
+    EXPECT_EQ(first->members, nullptr);
+    ASSERT_EQ(spare, firstMap);
+    for (TaggedValue* v : firstValues) EXPECT_EQ(v->kind, VALUE_UNDEFINED) << "released, the string let go";
+
+    // A second release while the spare is held deletes its map as without a spare.
+    ZARaziduRira* other = FiledLikeModel();
+    ASSERT_TRUE(ZARaziduRira_ReleaseMembersLaidOutAs(other, model->members, places, &spare));
+    EXPECT_EQ(spare, firstMap);
+
+    ZARaziduRira* next = Make();
+    ZARaziduRira_FileMembersLike(next, model->members, places, &spare);
+    EXPECT_EQ(spare, nullptr);
+    ASSERT_EQ(next->members, firstMap);
+    EXPECT_EQ(ValuesAtPlaces(next), firstValues);
+    EXPECT_EQ(next->members->count, kModelMembers);
+    for (int32_t i = 0; i < kModelMembers; ++i) {
+        TaggedValue* member = ZARaziduRira_FindMember(next, 3 + 7 * i);
+        ASSERT_NE(member, nullptr) << i;
+        EXPECT_EQ(member->kind, VALUE_REAL) << i;
+        EXPECT_EQ(member->real, i) << i;
+        EXPECT_NE(member, ZARaziduRira_FindMember(model, 3 + 7 * i)) << "each object has its own values";
+    }
+}
+
+TEST_F(MemberLayoutTest, AMapWhoseKeysLeftTheLayoutIsNotKept) {
+    // Same capacity, count and used places, but one member under another key: filing the next object from it
+    // would give that object the wrong member.
+    ZARaziduRira* filed = FiledLikeModel();
+    filed->members->entries[places[0]].key += 1;
+    MemberMap* spare = nullptr;
+    ASSERT_TRUE(ZARaziduRira_ReleaseMembersLaidOutAs(filed, model->members, places, &spare));
+    EXPECT_EQ(spare, nullptr);
+    EXPECT_EQ(filed->members, nullptr);
+}
+
+TEST_F(MemberLayoutTest, DeletingTheSpareGivesItsValuesBackToBeReused) {
+    MemberMap* spare = nullptr;
+    ZARaziduRira* filed = FiledLikeModel();
+    std::vector<TaggedValue*> released = ValuesAtPlaces(filed);
+    ASSERT_TRUE(ZARaziduRira_ReleaseMembersLaidOutAs(filed, model->members, places, &spare));
+    MemberLayout_DeleteSpare(&spare, places);
+    EXPECT_EQ(spare, nullptr);
+    MemberLayout_DeleteSpare(&spare, places);  // nothing held: nothing done
+
+    ZARaziduRira* next = Make();
+    std::vector<TaggedValue*> reused;
+    for (int32_t n = 0; n < kModelMembers; ++n) reused.push_back(ZARaziduRira_GetOrAddMember(next, n));
+    std::sort(released.begin(), released.end());
+    std::sort(reused.begin(), reused.end());
+    EXPECT_EQ(reused, released);
 }
 
 }  // namespace member_layout_test

@@ -254,9 +254,18 @@ TaggedValue* ZARaziduRira_GetOrAddMember(ZARaziduRira* object, int32_t n) {
     return v;
 }
 
-void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout, std::span<const int32_t> places) {
-    object->members = MemberMap_CreateCopy(layout);
+void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout, std::span<const int32_t> places,
+                                  MemberMap** spare) {
     object->mapWord = 0;
+    if (spare != nullptr && *spare != nullptr) {
+        // The spare keeps layout's entries and a released value at each used place.
+        object->members = *spare;
+        *spare = nullptr;
+        MemberMapEntry* entries = object->members->entries;
+        for (const int32_t place : places) Value_CopyBits(entries[place].value, layout->entries[place].value);
+        return;
+    }
+    object->members = MemberMap_CreateCopy(layout);
     MemberMapEntry* entries = object->members->entries;
     // The model's values are read through the layout's entries, not the copy's: the copy was just written in wide
     // stores, and narrow loads of them wait until those stores land.
@@ -268,13 +277,21 @@ void ZARaziduRira_FileMembersLike(ZARaziduRira* object, const MemberMap* layout,
 }
 
 bool ZARaziduRira_ReleaseMembersLaidOutAs(ZARaziduRira* object, const MemberMap* layout,
-                                          std::span<const int32_t> places) {
+                                          std::span<const int32_t> places, MemberMap** spare) {
     MemberMap* map = object->members;
     if (map == nullptr || map->capacity != layout->capacity || map->count != static_cast<int32_t>(places.size())) {
         return false;
     }
+    bool sameKeys = true;
     for (const int32_t place : places) {
         if (map->entries[place].hash == 0) return false;
+        sameKeys &= map->entries[place].key == layout->entries[place].key;
+    }
+    if (sameKeys && spare != nullptr && *spare == nullptr) {
+        for (const int32_t place : places) MemberValue_Release(map->entries[place].value);
+        *spare = map;
+        object->members = nullptr;
+        return true;
     }
     // The same order as a walk over every place, so values are recycled as ReleaseAllMembers recycles them.
     for (const int32_t place : places) {
@@ -285,6 +302,14 @@ bool ZARaziduRira_ReleaseMembersLaidOutAs(ZARaziduRira* object, const MemberMap*
     MemberMap_Delete(map);
     object->members = nullptr;
     return true;
+}
+
+void MemberLayout_DeleteSpare(MemberMap** spare, std::span<const int32_t> places) {
+    MemberMap* map = *spare;
+    if (map == nullptr) return;
+    for (const int32_t place : places) ChainValue(map->entries[place].value, nullptr, nullptr);
+    MemberMap_Delete(map);
+    *spare = nullptr;
 }
 
 TaggedValue* ZARaziduRira_FindMember(ZARaziduRira* object, int32_t n) {
