@@ -39,6 +39,15 @@ protected:
         ZARaziduRira_FileMembersLike(o, model->members, places, nullptr);
         return o;
     }
+    // The next kModelMembers member values made are exactly the released ones.
+    void ExpectReusedEachOnce(std::vector<TaggedValue*> released) {
+        ZARaziduRira* next = Make();
+        std::vector<TaggedValue*> reused;
+        for (int32_t n = 0; n < kModelMembers; ++n) reused.push_back(ZARaziduRira_GetOrAddMember(next, n));
+        std::sort(released.begin(), released.end());
+        std::sort(reused.begin(), reused.end());
+        EXPECT_EQ(reused, released);
+    }
     std::vector<TaggedValue*> ValuesAtPlaces(const ZARaziduRira* o) const {
         std::vector<TaggedValue*> values;
         for (const int32_t place : places) values.push_back(o->members->entries[place].value);
@@ -61,12 +70,7 @@ TEST_F(MemberLayoutTest, AMapKeepingTheLayoutIsReleasedWholeByItsPlaces) {
         EXPECT_EQ(ZARaziduRira_FindMember(model, 3 + 7 * i)->real, i) << "the model's values are its own";
     }
     // Every member value went back to be reused, each once.
-    ZARaziduRira* next = Make();
-    std::vector<TaggedValue*> reused;
-    for (int32_t n = 0; n < kModelMembers; ++n) reused.push_back(ZARaziduRira_GetOrAddMember(next, n));
-    std::sort(released.begin(), released.end());
-    std::sort(reused.begin(), reused.end());
-    EXPECT_EQ(reused, released);
+    ExpectReusedEachOnce(released);
 }
 
 TEST_F(MemberLayoutTest, AMapThatLeftTheLayoutIsLeftAlone) {
@@ -165,12 +169,7 @@ TEST_F(MemberLayoutTest, DeletingTheSpareGivesItsValuesBackToBeReused) {
     EXPECT_EQ(spare, nullptr);
     MemberLayout_DeleteSpare(&spare, places);  // nothing held: nothing done
 
-    ZARaziduRira* next = Make();
-    std::vector<TaggedValue*> reused;
-    for (int32_t n = 0; n < kModelMembers; ++n) reused.push_back(ZARaziduRira_GetOrAddMember(next, n));
-    std::sort(released.begin(), released.end());
-    std::sort(reused.begin(), reused.end());
-    EXPECT_EQ(reused, released);
+    ExpectReusedEachOnce(released);
 }
 
 }  // namespace member_layout_test
