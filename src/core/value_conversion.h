@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "core/tagged_value.h"
 
@@ -11,11 +14,20 @@ inline double Value_Epsilon = 0.00001;
 
 // Truncation toward zero as the processor does it: NaN and values outside the target range give the
 // integer-indefinite value (0x80000000, 0x8000000000000000).
+// On x86-64 that is the truncating conversion instruction itself, with no range test and branch around it.
 inline int32_t Real_TruncateInt32(double x) {
+#if defined(__x86_64__)
+    return _mm_cvttsd_si32(_mm_set_sd(x));
+#else
     return (x > -2147483649.0 && x < 2147483648.0) ? static_cast<int32_t>(x) : INT32_MIN;
+#endif
 }
 inline int64_t Real_TruncateInt64(double x) {
+#if defined(__x86_64__)
+    return _mm_cvttsd_si64(_mm_set_sd(x));
+#else
     return (x >= -9223372036854775808.0 && x < 9223372036854775808.0) ? static_cast<int64_t>(x) : INT64_MIN;
+#endif
 }
 
 inline bool Real_IsInfinite(double x) { return std::isinf(x); }

@@ -313,4 +313,37 @@ TEST(RealHelpers, SortOrderAndClasses) {
     EXPECT_FALSE(Real_IsInfinite(1e308));
 }
 
+TEST(RealHelpers, TruncationGivesTheIndefiniteValueOutsideTheRange) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double x;
+        int32_t to32;
+        int64_t to64;
+    };
+    const Case cases[] = {
+        {0.0, 0, 0},
+        {-0.0, 0, 0},
+        {3.99, 3, 3},
+        {-3.99, -3, -3},
+        {2147483647.9, INT32_MAX, 2147483647},
+        {2147483648.0, INT32_MIN, 2147483648},
+        {-2147483648.9, INT32_MIN, -2147483648},
+        {-2147483649.0, INT32_MIN, -2147483649},
+        {9223372036854774784.0, INT32_MIN, 9223372036854774784},
+        {9223372036854775808.0, INT32_MIN, INT64_MIN},
+        {-9223372036854775808.0, INT32_MIN, INT64_MIN},
+        {-9223372036854777856.0, INT32_MIN, INT64_MIN},
+        {1e300, INT32_MIN, INT64_MIN},
+        {kInf, INT32_MIN, INT64_MIN},
+        {-kInf, INT32_MIN, INT64_MIN},
+        {std::nan(""), INT32_MIN, INT64_MIN},
+    };
+    for (const Case& c : cases) {
+        // Read through a volatile so the conversion runs as the program runs it, not folded by the compiler.
+        volatile double x = c.x;
+        EXPECT_EQ(Real_TruncateInt32(x), c.to32) << c.x;
+        EXPECT_EQ(Real_TruncateInt64(x), c.to64) << c.x;
+    }
+}
+
 }  // namespace value_conversion_test
