@@ -13,6 +13,7 @@
 #include "core/instance_pending_lists.h"
 #include "core/object_registry.h"
 #include "core/script_object_services.h"
+#include "core/shared_string.h"
 #include "core/testing/instance_world.h"
 #include "core/variable_names.h"
 #include "world/object.h"
@@ -445,6 +446,44 @@ TEST(InstanceTest, WithTheCollectorOnAccessorMembersAreFiledAsOneByOne) {
         }
         EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
         ZARaziduRira_Release(byHand, false);
+    }
+    BuiltinVariables_SetGroups({});
+    BuiltinVariables_Free();
+    Variable_ResetTables(0, 0);
+}
+
+// A deleted instance's map is kept for the next instance made: that instance still gets the accessors alone, even
+// where the deleted one had written another value over a member.
+TEST(InstanceTest, WithTheCollectorOnTheNextInstanceTakesADeletedOnesMembers) {
+    BuiltinVariables_SetGroups({AddManyInstanceVariables, AddGlobalGroup});
+    BuiltinVariables_Init();
+    {
+        InstanceWorld world(16);
+        const int32_t object = world.AddObject();
+        RunnerHeader_GCEnabled = true;
+        CInstance* model = world.Create(object);
+        CInstance* deleted = world.Create(object);
+        RunnerHeader_GCEnabled = false;
+        const std::vector<FiledMember> accessorsOnly = FiledMembers(model);
+        MemberMap* kept = deleted->members;
+        Value_MakeString(ZARaziduRira_FindMemberByName(deleted, "many_0"), "written over the accessor");
+        InstanceList_Remove(&world.Room().activeInstances, deleted);
+        InstanceIdMap_Remove(Instance_IdMap(), deleted);
+        delete deleted;
+
+        RunnerHeader_GCEnabled = true;
+        CInstance* next = world.Create(object);
+        CInstance* after = world.Create(object);
+        RunnerHeader_GCEnabled = false;
+        EXPECT_EQ(next->members, kept);
+        EXPECT_EQ(FiledMembers(next), accessorsOnly);
+        EXPECT_NE(after->members, kept);
+        EXPECT_EQ(FiledMembers(after), accessorsOnly);
+        for (const std::string& name : ManyInstanceVariableNames()) {
+            EXPECT_NE(ZARaziduRira_FindMemberByName(next, name.c_str()),
+                      ZARaziduRira_FindMemberByName(after, name.c_str()))
+                << name;
+        }
     }
     BuiltinVariables_SetGroups({});
     BuiltinVariables_Free();
