@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -412,82 +413,84 @@ std::vector<FiledMember> FiledMembers(ZARaziduRira* object) {
     return filed;
 }
 
+// A world whose instances have the many variables' accessors as members.
+class InstanceAccessorMembersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BuiltinVariables_SetGroups({AddManyInstanceVariables, AddGlobalGroup});
+        BuiltinVariables_Init();
+        world.emplace(16);
+        object = world->AddObject();
+    }
+    void TearDown() override {
+        world.reset();
+        BuiltinVariables_SetGroups({});
+        BuiltinVariables_Free();
+        Variable_ResetTables(0, 0);
+    }
+    CInstance* CreateWithCollector() {
+        RunnerHeader_GCEnabled = true;
+        CInstance* instance = world->Create(object);
+        RunnerHeader_GCEnabled = false;
+        return instance;
+    }
+
+    std::optional<InstanceWorld> world;
+    int32_t object = -1;
+};
+
 // An instance's accessor members are what filing the accessors one by one into an empty map of the same size
 // makes: the same places (so the same walking order, also once other members are added) and the same values, each
 // instance with values of its own.
-TEST(InstanceTest, WithTheCollectorOnAccessorMembersAreFiledAsOneByOne) {
-    BuiltinVariables_SetGroups({AddManyInstanceVariables, AddGlobalGroup});
-    BuiltinVariables_Init();
-    {
-        InstanceWorld world(16);
-        const int32_t object = world.AddObject();
-        RunnerHeader_GCEnabled = true;
-        CInstance* a = world.Create(object);
-        CInstance* b = world.Create(object);
-        RunnerHeader_GCEnabled = false;
-        ZARaziduRira* byHand = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
-        byHand->members = MemberMap_Create(a->members->capacity);
-        for (const BuiltinVariableAccessor& member : BuiltinVariable_InstanceAccessors()) {
-            ZARaziduRira_SetMemberObjectAt(byHand, member.slot, member.accessor, 1);
-        }
-        EXPECT_EQ(a->members->count, static_cast<int32_t>(ManyInstanceVariableNames().size()));
-        EXPECT_EQ(FiledMembers(a), FiledMembers(byHand));
-        EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
-
-        TaggedValue* first = ZARaziduRira_FindMemberByName(a, "many_0");
-        EXPECT_NE(first, ZARaziduRira_FindMemberByName(b, "many_0"));
-        Value_InitReal(first, 5.0);
-        EXPECT_EQ(ZARaziduRira_FindMemberByName(b, "many_0")->kind, VALUE_OBJECT);
-
-        for (int32_t n = 0; n < 40; ++n) {
-            const std::string name = "added_" + std::to_string(n);
-            Value_InitReal(ZARaziduRira_MemberByName(b, name.c_str()), n);
-            Value_InitReal(ZARaziduRira_MemberByName(byHand, name.c_str()), n);
-        }
-        EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
-        ZARaziduRira_Release(byHand, false);
+TEST_F(InstanceAccessorMembersTest, WithTheCollectorOnAccessorMembersAreFiledAsOneByOne) {
+    CInstance* a = CreateWithCollector();
+    CInstance* b = CreateWithCollector();
+    ZARaziduRira* byHand = ZARaziduRira_Alloc(0, VALUE_UNSET, false);
+    byHand->members = MemberMap_Create(a->members->capacity);
+    for (const BuiltinVariableAccessor& member : BuiltinVariable_InstanceAccessors()) {
+        ZARaziduRira_SetMemberObjectAt(byHand, member.slot, member.accessor, 1);
     }
-    BuiltinVariables_SetGroups({});
-    BuiltinVariables_Free();
-    Variable_ResetTables(0, 0);
+    EXPECT_EQ(a->members->count, static_cast<int32_t>(ManyInstanceVariableNames().size()));
+    EXPECT_EQ(FiledMembers(a), FiledMembers(byHand));
+    EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
+
+    TaggedValue* first = ZARaziduRira_FindMemberByName(a, "many_0");
+    EXPECT_NE(first, ZARaziduRira_FindMemberByName(b, "many_0"));
+    Value_InitReal(first, 5.0);
+    EXPECT_EQ(ZARaziduRira_FindMemberByName(b, "many_0")->kind, VALUE_OBJECT);
+
+    for (int32_t n = 0; n < 40; ++n) {
+        const std::string name = "added_" + std::to_string(n);
+        Value_InitReal(ZARaziduRira_MemberByName(b, name.c_str()), n);
+        Value_InitReal(ZARaziduRira_MemberByName(byHand, name.c_str()), n);
+    }
+    EXPECT_EQ(FiledMembers(b), FiledMembers(byHand));
+    ZARaziduRira_Release(byHand, false);
 }
 
 // A deleted instance's map is kept for the next instance made: that instance still gets the accessors alone, even
 // where the deleted one had written another value over a member.
-TEST(InstanceTest, WithTheCollectorOnTheNextInstanceTakesADeletedOnesMembers) {
-    BuiltinVariables_SetGroups({AddManyInstanceVariables, AddGlobalGroup});
-    BuiltinVariables_Init();
-    {
-        InstanceWorld world(16);
-        const int32_t object = world.AddObject();
-        RunnerHeader_GCEnabled = true;
-        CInstance* model = world.Create(object);
-        CInstance* deleted = world.Create(object);
-        RunnerHeader_GCEnabled = false;
-        const std::vector<FiledMember> accessorsOnly = FiledMembers(model);
-        MemberMap* kept = deleted->members;
-        Value_MakeString(ZARaziduRira_FindMemberByName(deleted, "many_0"), "written over the accessor");
-        InstanceList_Remove(&world.Room().activeInstances, deleted);
-        InstanceIdMap_Remove(Instance_IdMap(), deleted);
-        delete deleted;
+TEST_F(InstanceAccessorMembersTest, WithTheCollectorOnTheNextInstanceTakesADeletedOnesMembers) {
+    CInstance* model = CreateWithCollector();
+    CInstance* deleted = CreateWithCollector();
+    const std::vector<FiledMember> accessorsOnly = FiledMembers(model);
+    MemberMap* kept = deleted->members;
+    Value_MakeString(ZARaziduRira_FindMemberByName(deleted, "many_0"), "written over the accessor");
+    InstanceList_Remove(&world->Room().activeInstances, deleted);
+    InstanceIdMap_Remove(Instance_IdMap(), deleted);
+    delete deleted;
 
-        RunnerHeader_GCEnabled = true;
-        CInstance* next = world.Create(object);
-        CInstance* after = world.Create(object);
-        RunnerHeader_GCEnabled = false;
-        EXPECT_EQ(next->members, kept);
-        EXPECT_EQ(FiledMembers(next), accessorsOnly);
-        EXPECT_NE(after->members, kept);
-        EXPECT_EQ(FiledMembers(after), accessorsOnly);
-        for (const std::string& name : ManyInstanceVariableNames()) {
-            EXPECT_NE(ZARaziduRira_FindMemberByName(next, name.c_str()),
-                      ZARaziduRira_FindMemberByName(after, name.c_str()))
-                << name;
-        }
+    CInstance* next = CreateWithCollector();
+    CInstance* after = CreateWithCollector();
+    EXPECT_EQ(next->members, kept);
+    EXPECT_EQ(FiledMembers(next), accessorsOnly);
+    EXPECT_NE(after->members, kept);
+    EXPECT_EQ(FiledMembers(after), accessorsOnly);
+    for (const std::string& name : ManyInstanceVariableNames()) {
+        EXPECT_NE(ZARaziduRira_FindMemberByName(next, name.c_str()),
+                  ZARaziduRira_FindMemberByName(after, name.c_str()))
+            << name;
     }
-    BuiltinVariables_SetGroups({});
-    BuiltinVariables_Free();
-    Variable_ResetTables(0, 0);
 }
 
 TEST(InstanceTest, WithTheCollectorOnNewInstancesWidenGenerationZero) {
