@@ -13,7 +13,7 @@ namespace {
 using kzl::Value;
 
 // Past this many cells the per-cell arrays would cost more memory than the search is worth; the scripts' run takes
-// such boards.
+// such boards. The division by the width below relies on this bound too.
 constexpr int64_t kInPlaceMaxCells = int64_t{1} << 20;
 constexpr double kInPlaceWall = 1;
 
@@ -135,35 +135,71 @@ private:
 };
 
 // The neighbour steps of the eight-direction list, in its order, and what each step costs by the directional weight
-// grid. A step's direction depends on its offset alone (the coordinates are whole and exact in single precision), so
-// both are worked out once, through the same built-ins the scripts call.
+// grid.
 struct InPlaceSteps {
     int32_t dx[8];
     int32_t dy[8];
     double weight[8];
 };
 
+// A step's direction depends on its offset alone (the coordinates are whole and exact in single precision): the
+// offsets, and the directional weight grid's column and row for each, are worked out once through the same built-ins
+// the scripts call.
+struct InPlaceStepTable {
+    int32_t dx[8];
+    int32_t dy[8];
+    int32_t column[8];
+    int32_t row[8];
+};
+
+const InPlaceStepTable& StepTable(kzl::Scope& s) {
+    thread_local const InPlaceStepTable table = [&s] {
+        InPlaceStepTable made{};
+        for (int i = 0; i < 8; ++i) {
+            const Value dx = fn::sign(s, fn::lengthdir_x(s, 1, 45 * i));
+            const Value dy = fn::sign(s, fn::lengthdir_y(s, 1, 45 * i));
+            made.dx[i] = static_cast<int32_t>(dx.Real());
+            made.dy[i] = static_cast<int32_t>(dy.Real());
+            const Value direction = fn::point_direction(s, 0, 0, dx, dy);
+            made.column[i] = static_cast<int32_t>(fn::sign(s, fn::lengthdir_x(s, 1, direction)).Real()) + 1;
+            made.row[i] = static_cast<int32_t>(fn::sign(s, fn::lengthdir_y(s, 1, direction)).Real()) + 1;
+        }
+        return made;
+    }();
+    return table;
+}
+
 bool ReadSteps(kzl::Scope& s, const GridSearch& search, InPlaceSteps& steps) {
     const bool weighted = search.directionalWeights != -4;
     const CDS_Grid* directional = weighted ? GridOf(search.directionalWeights) : nullptr;
     if (weighted && directional == nullptr) return false;
+    const InPlaceStepTable& table = StepTable(s);
     for (int i = 0; i < 8; ++i) {
-        const Value dx = fn::sign(s, fn::lengthdir_x(s, 1, 45 * i));
-        const Value dy = fn::sign(s, fn::lengthdir_y(s, 1, 45 * i));
-        steps.dx[i] = static_cast<int32_t>(dx.Real());
-        steps.dy[i] = static_cast<int32_t>(dy.Real());
+        steps.dx[i] = table.dx[i];
+        steps.dy[i] = table.dy[i];
         steps.weight[i] = 0;
         if (!weighted) continue;
-        const Value direction = fn::point_direction(s, 0, 0, dx, dy);
-        const auto column = static_cast<int32_t>(fn::sign(s, fn::lengthdir_x(s, 1, direction)).Real()) + 1;
-        const auto row = static_cast<int32_t>(fn::sign(s, fn::lengthdir_y(s, 1, direction)).Real()) + 1;
-        if (!directional->Contains(column, row)) return false;
-        const TaggedValue* cell = directional->Cell(column, row);
+        if (!directional->Contains(table.column[i], table.row[i])) return false;
+        const TaggedValue* cell = directional->Cell(table.column[i], table.row[i]);
         if (cell->kind != VALUE_REAL) return false;
         steps.weight[i] = cell->real;
     }
     return true;
 }
+
+// Division by the board's width as a multiplication by its reciprocal rounded up to 40 fraction bits: exact for
+// dividends and divisors up to 2^20 (the rounding, times the dividend, stays below one 2^40th of the divisor).
+class InPlaceDivider {
+public:
+    explicit InPlaceDivider(int32_t divisor)
+        : m_reciprocal(((uint64_t{1} << 40) + static_cast<uint64_t>(divisor) - 1) / static_cast<uint64_t>(divisor)) {}
+    int32_t Quotient(int32_t dividend) const {
+        return static_cast<int32_t>((static_cast<uint64_t>(dividend) * m_reciprocal) >> 40);
+    }
+
+private:
+    uint64_t m_reciprocal;
+};
 
 // The per-cell arrays and the frontier, kept from one search to the next: a board's worth of fresh memory for every
 // search would cost more than the search. A cell counts as reached only when stamped with the current search, so
@@ -174,6 +210,7 @@ struct InPlaceCells {
     std::vector<uint32_t> reachedIn;  // by cell: the search that last reached it
     uint32_t stamp = 0;
     InPlaceFrontier frontier;
+    InPlaceOutcome found;  // filled afresh by each search, its lists keeping their room
 
     void Begin(size_t count) {
         if (reachedIn.size() != count || ++stamp == 0) {
@@ -183,6 +220,10 @@ struct InPlaceCells {
             stamp = 1;
         }
         frontier.Clear(DsPrecision);
+        found.cells.clear();
+        found.cameFrom.clear();
+        found.costs.clear();
+        found = InPlaceOutcome{std::move(found.cells), std::move(found.cameFrom), std::move(found.costs)};
     }
 };
 
@@ -195,6 +236,7 @@ public:
           m_weights(weights),
           m_steps(steps),
           m_width(board.Width()),
+          m_byWidth(m_width),
           m_goal(goal),
           m_goalX(goal % m_width),
           m_goalY(goal / m_width),
@@ -228,10 +270,10 @@ public:
 
 private:
     bool Expand(int32_t current) {
-        const int32_t x = current % m_width;
-        const int32_t y = current / m_width;
+        const int32_t y = m_byWidth.Quotient(current);
+        const int32_t x = current - y * m_width;
         if (current == 0) ++m_out.zeroNumeratorWarnings;
-        int32_t listed = 0;
+        int32_t listed = 0;  // counted here, where the compiler can keep it in a register
         for (int i = 0; i < 8; ++i) {
             const int32_t nx = x + m_steps.dx[i];
             const int32_t ny = y + m_steps.dy[i];
@@ -242,9 +284,9 @@ private:
             // A wall is the real 1 as script values compare (a NaN is none).
             if (std::fabs(cell.real - kInPlaceWall) <= m_epsilon) continue;
             ++listed;
-            ++m_out.examined;
             if (!Examine(current, {next, nx, ny, i})) return false;
         }
+        m_out.examined += listed;
         m_out.keptIndex = true;
         m_out.index = listed;
         return true;
@@ -320,6 +362,7 @@ private:
     const CDS_Grid& m_weights;
     const InPlaceSteps& m_steps;
     const int32_t m_width;
+    const InPlaceDivider m_byWidth;
     const int32_t m_goal;
     const int32_t m_goalX;
     const int32_t m_goalY;
@@ -353,9 +396,9 @@ bool SearchInPlace(kzl::Scope& s, const GridSearch& search, InPlaceOutcome& out)
     if (!ReadSteps(s, search, steps)) return false;
     thread_local InPlaceCells cells;
     cells.Begin(static_cast<size_t>(count));
-    InPlaceOutcome found;
+    InPlaceOutcome& found = cells.found;
     if (!InPlaceRun(search, *board, *weights, steps, goal, cells, found).Run(start)) return false;
-    out = std::move(found);
+    out = found;
     return true;
 }
 
