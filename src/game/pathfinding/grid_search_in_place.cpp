@@ -56,9 +56,10 @@ public:
     }
     void Add(int32_t cell, double priority) {
         const auto position = static_cast<int32_t>(m_heap.size());
-        m_heap.push_back({priority, position, cell});
+        const Entry added{priority, position, cell};
+        m_heap.push_back(added);
         if (m_slotOf.size() <= static_cast<size_t>(position)) m_slotOf.resize(static_cast<size_t>(position) + 1);
-        SiftUp(position);
+        SiftUp(position, added);
     }
     bool Empty() const { return m_heap.empty(); }
     int32_t TakeLowest() {
@@ -68,15 +69,13 @@ public:
         const Entry moved = m_heap.back();
         m_heap.pop_back();
         if (m_heap.empty()) return cell;
-        m_heap.front() = moved;
-        m_slotOf[static_cast<size_t>(moved.position)] = 0;
-        SiftDown(0);
+        SiftDown(0, moved);
         // The entry stored last takes the freed position; a lower position can only win ties, so it can only rise.
         if (last != position) {
             const int32_t slot = m_slotOf[static_cast<size_t>(last)];
-            m_heap[static_cast<size_t>(slot)].position = position;
-            m_slotOf[static_cast<size_t>(position)] = slot;
-            SiftUp(slot);
+            Entry renumbered = m_heap[static_cast<size_t>(slot)];
+            renumbered.position = position;
+            SiftUp(slot, renumbered);
         }
         return cell;
     }
@@ -101,8 +100,9 @@ private:
         m_heap[static_cast<size_t>(slot)] = entry;
         m_slotOf[static_cast<size_t>(entry.position)] = slot;
     }
-    void SiftUp(int32_t slot) {
-        const Entry entry = m_heap[static_cast<size_t>(slot)];
+    // SiftUp and SiftDown place the entry given at the slot and move it up or down from there; the entry comes in
+    // registers, as reading back the slot just written (in parts) would wait for the writes.
+    void SiftUp(int32_t slot, const Entry entry) {
         while (slot > 0) {
             const int32_t parent = (slot - 1) / 2;
             if (!Before(entry, m_heap[static_cast<size_t>(parent)])) break;
@@ -111,9 +111,8 @@ private:
         }
         Place(slot, entry);
     }
-    void SiftDown(int32_t slot) {
+    void SiftDown(int32_t slot, const Entry entry) {
         const auto size = static_cast<int32_t>(m_heap.size());
-        const Entry entry = m_heap[static_cast<size_t>(slot)];
         for (;;) {
             int32_t child = 2 * slot + 1;
             if (child >= size) break;
