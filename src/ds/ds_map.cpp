@@ -60,7 +60,7 @@ CDS_Map::CDS_Map(int32_t bucketCount) {
 }
 
 CDS_Map::~CDS_Map() {
-    Clear();
+    ClearKeeping(false);
     while (m_spare != nullptr) {
         CHashNode* next = m_spare->next;
         MemoryManager::Free(m_spare);
@@ -238,7 +238,7 @@ void CDS_Map::Set(const TaggedValue* key, const TaggedValue* v, TaggedValue* old
     DsValue_Store(&node->entry->value, v);
 }
 
-void CDS_Map::FreeAll(bool destroyNested) {
+void CDS_Map::FreeAll(bool destroyNested, bool keepBlocks) {
     for (int32_t b = 0; b <= m_hash->mask; ++b) {
         CHashNode* node = m_hash->buckets[b].first;
         while (node != nullptr) {
@@ -250,7 +250,13 @@ void CDS_Map::FreeAll(bool destroyNested) {
                 DsValue_Release(&entry->key);
                 DsValue_Release(&entry->value);
             }
-            FreeNodeBlock(node);
+            if (keepBlocks && m_spareCount < kMaxSpareNodes) {
+                node->next = m_spare;
+                m_spare = node;
+                ++m_spareCount;
+            } else {
+                MemoryManager::Free(node);
+            }
             node = next;
         }
         m_hash->buckets[b].first = m_hash->buckets[b].last = nullptr;
@@ -258,26 +264,18 @@ void CDS_Map::FreeAll(bool destroyNested) {
     m_hash->count = 0;
 }
 
-void CDS_Map::FreeNodeBlock(CHashNode* node) {
-    if (m_spareCount >= kMaxSpareNodes) {
-        MemoryManager::Free(node);
-        return;
-    }
-    node->next = m_spare;
-    m_spare = node;
-    ++m_spareCount;
-}
+void CDS_Map::Clear() { ClearKeeping(true); }
 
-void CDS_Map::Clear() {
+void CDS_Map::ClearKeeping(bool keepBlocks) {
     NamedMutexLock lock(DsMutex());
     m_clearing = true;
-    FreeAll(true);
+    FreeAll(true, keepBlocks);
     m_clearing = false;
 }
 
 void CDS_Map::Assign(const CDS_Map* src) {
     if (src == this) return;
-    FreeAll(false);
+    FreeAll(false, true);
     if (src == nullptr) return;
     for (const CHashNode* node = src->First(); node != nullptr; node = src->Next(node)) {
         const TaggedValue* key = &node->entry->key;

@@ -83,9 +83,10 @@ private:
     CHashNode* FindNode(const TaggedValue* key, uint32_t hash) const;
     void Unlink(CHashNode* node);
     // Frees every node and entry, releasing keys and values; nested structures are destroyed when destroyNested.
-    // Up to kMaxSpareNodes of the blocks are kept as spares for the entries that follow.
-    void FreeAll(bool destroyNested);
-    void FreeNodeBlock(CHashNode* node);
+    // With keepBlocks, up to kMaxSpareNodes of the blocks are kept as spares for the entries that follow (a map
+    // being destroyed keeps none).
+    void FreeAll(bool destroyNested, bool keepBlocks);
+    void ClearKeeping(bool keepBlocks);
 
     CHash* m_hash;
     bool m_clearing = false;  // a clear is running: nested destruction that reaches this map again skips it
