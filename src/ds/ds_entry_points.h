@@ -21,8 +21,9 @@ TaggedValue& DsGrid_GetFast(TaggedValue& result, int32_t grid, int32_t x, int32_
 void DsGrid_SetFast(int32_t grid, int32_t x, int32_t y, const TaggedValue& value);
 bool DsMap_AddFast(int32_t map, const TaggedValue& key, const TaggedValue& value);
 // ds_map_set of count real keys to real values, pair by pair in order, under one lock (a bad handle reports as
-// ds_map_set does).
-void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const double* values);
+// ds_map_set does). The pairs from setCount on have keys the caller knows to be absent from the map and distinct
+// from each other: they are appended without a search for the key (a key given twice would be kept twice).
+void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const double* values, int32_t setCount);
 // ds_list_add of one value and ds_list_find_value: the handle error for a bad handle; past the end result is
 // undefined. Inline: game code calls them in its tightest loops.
 inline void DsList_AddFast(int32_t list, const TaggedValue& value) {

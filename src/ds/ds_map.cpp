@@ -60,7 +60,12 @@ CDS_Map::CDS_Map(int32_t bucketCount) {
 }
 
 CDS_Map::~CDS_Map() {
-    Clear();
+    ClearKeeping(false);
+    while (m_spare != nullptr) {
+        CHashNode* next = m_spare->next;
+        MemoryManager::Free(m_spare);
+        m_spare = next;
+    }
     MemoryManager::Free(m_hash->buckets);
     MemoryManager::Free(m_hash);
 }
@@ -93,7 +98,14 @@ DsMapEntry* CDS_Map::Find(const TaggedValue* key) const {
 
 CHashNode* CDS_Map::Insert(uint32_t hash, const TaggedValue* key, const TaggedValue* v) {
     // A node and its entry live and die together: one block holds both, freed through the node.
-    auto* block = static_cast<DsMapNodeBlock*>(MemAlloc(sizeof(DsMapNodeBlock), false));
+    DsMapNodeBlock* block = nullptr;
+    if (m_spare != nullptr) {
+        block = reinterpret_cast<DsMapNodeBlock*>(m_spare);
+        m_spare = m_spare->next;
+        --m_spareCount;
+    } else {
+        block = static_cast<DsMapNodeBlock*>(MemAlloc(sizeof(DsMapNodeBlock), false));
+    }
     DsMapEntry* entry = &block->entry;
     DsValue_Copy(&entry->key, key);
     DsValue_Copy(&entry->value, v);
@@ -226,15 +238,25 @@ void CDS_Map::Set(const TaggedValue* key, const TaggedValue* v, TaggedValue* old
     DsValue_Store(&node->entry->value, v);
 }
 
-void CDS_Map::FreeAll(bool destroyNested) {
+void CDS_Map::FreeAll(bool destroyNested, bool keepBlocks) {
     for (int32_t b = 0; b <= m_hash->mask; ++b) {
         CHashNode* node = m_hash->buckets[b].first;
         while (node != nullptr) {
             CHashNode* next = node->next;
-            if (destroyNested) Ds_DestroyNested(&node->entry->value);
-            DsValue_Release(&node->entry->key);
-            DsValue_Release(&node->entry->value);
-            MemoryManager::Free(node);
+            DsMapEntry* entry = node->entry;
+            // Plain pairs (the usual reals) hold nothing to release or destroy.
+            if (!DsValue_IsPlain(entry->key.kind) || !DsValue_IsPlain(entry->value.kind)) {
+                if (destroyNested) Ds_DestroyNested(&entry->value);
+                DsValue_Release(&entry->key);
+                DsValue_Release(&entry->value);
+            }
+            if (keepBlocks && m_spareCount < kMaxSpareNodes) {
+                node->next = m_spare;
+                m_spare = node;
+                ++m_spareCount;
+            } else {
+                MemoryManager::Free(node);
+            }
             node = next;
         }
         m_hash->buckets[b].first = m_hash->buckets[b].last = nullptr;
@@ -242,16 +264,18 @@ void CDS_Map::FreeAll(bool destroyNested) {
     m_hash->count = 0;
 }
 
-void CDS_Map::Clear() {
+void CDS_Map::Clear() { ClearKeeping(true); }
+
+void CDS_Map::ClearKeeping(bool keepBlocks) {
     NamedMutexLock lock(DsMutex());
     m_clearing = true;
-    FreeAll(true);
+    FreeAll(true, keepBlocks);
     m_clearing = false;
 }
 
 void CDS_Map::Assign(const CDS_Map* src) {
     if (src == this) return;
-    FreeAll(false);
+    FreeAll(false, true);
     if (src == nullptr) return;
     for (const CHashNode* node = src->First(); node != nullptr; node = src->Next(node)) {
         const TaggedValue* key = &node->entry->key;

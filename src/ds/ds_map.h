@@ -83,10 +83,18 @@ private:
     CHashNode* FindNode(const TaggedValue* key, uint32_t hash) const;
     void Unlink(CHashNode* node);
     // Frees every node and entry, releasing keys and values; nested structures are destroyed when destroyNested.
-    void FreeAll(bool destroyNested);
+    // With keepBlocks, up to kMaxSpareNodes of the blocks are kept as spares for the entries that follow (a map
+    // being destroyed keeps none).
+    void FreeAll(bool destroyNested, bool keepBlocks);
+    void ClearKeeping(bool keepBlocks);
 
     CHash* m_hash;
     bool m_clearing = false;  // a clear is running: nested destruction that reaches this map again skips it
+    // Node blocks a clear left for the next inserts, linked through next: a map refilled after every clear (a search's
+    // answer) then goes to the memory manager for none of them.
+    static constexpr int32_t kMaxSpareNodes = 2048;
+    CHashNode* m_spare = nullptr;
+    int32_t m_spareCount = 0;
 };
 
 inline DsHandleTable<CDS_Map> dsMaps;

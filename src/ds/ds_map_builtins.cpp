@@ -278,7 +278,7 @@ bool DsMap_AddFast(int32_t map, const TaggedValue& key, const TaggedValue& value
     return target->Add(&key, &value);
 }
 
-void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const double* values) {
+void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const double* values, int32_t setCount) {
     NamedMutexLock lock(DsMutex());
     CDS_Map* target = Ds_Guard(dsMaps, map);
     if (target == nullptr) return;
@@ -287,7 +287,11 @@ void DsMap_SetRealsFast(int32_t map, int32_t count, const double* keys, const do
     for (int32_t i = 0; i < count; ++i) {
         Value_InitReal(&key, keys[i]);
         Value_InitReal(&value, values[i]);
-        target->Set(&key, &value);
+        if (i < setCount) {
+            target->Set(&key, &value);
+        } else {
+            target->Insert(DsMapKey_Hash(&key), &key, &value);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ds/crc32.h"
+#include "ds/ds_entry_points.h"
 #include "ds/ds_map.h"
 #include "ds/testing/ds_calls.h"
 #include "ds/testing/ds_fixture.h"
@@ -264,6 +265,60 @@ TEST_F(DsMapTest, EntriesForOtherSubsystems) {
     EXPECT_EQ(Real(Call("ds_map_find_value", {map, 1})), 2.0);
     EXPECT_FALSE(DsMap_AddFast(c, key, value));
     EXPECT_EQ(errors.Last(), "Data structure with index " + std::to_string(c) + ", does not exist");
+}
+
+// A cleared map keeps some of its node blocks for the entries that follow: refilled, a map past that many and a
+// small one answer exactly as new maps given the same entries, and what a clear releases is still released.
+TEST_F(DsMapTest, ClearedMapsRefillAsNewOnes) {
+    for (const int first : {3, 5000}) {
+        const int reused = Map();
+        const int nested = Map();
+        for (int k = 0; k < first; ++k) Call("ds_map_add", {reused, k, "old"});
+        Call("ds_map_add_map", {reused, "nested", nested});
+        Call("ds_map_clear", {reused});
+        EXPECT_EQ(Real(Call("ds_exists", {nested, 1})), 0.0) << first;
+        EXPECT_EQ(Real(Call("ds_map_size", {reused})), 0.0) << first;
+
+        const int fresh = Map();
+        for (const int map : {reused, fresh}) {
+            for (int k = 0; k < 3000; ++k) Call("ds_map_add", {map, k * 7 % 3001, k});
+            Call("ds_map_add", {map, "text", "value"});
+        }
+        const CDS_Map* a = dsMaps.Find(reused);
+        const CDS_Map* b = dsMaps.Find(fresh);
+        ASSERT_EQ(a->Size(), b->Size()) << first;
+        for (const CHashNode *x = a->First(), *y = b->First(); x != nullptr && y != nullptr;
+             x = a->Next(x), y = b->Next(y)) {
+            ASSERT_EQ(test_values::Text(&x->entry->key), test_values::Text(&y->entry->key)) << first;
+            ASSERT_EQ(test_values::Text(&x->entry->value), test_values::Text(&y->entry->value)) << first;
+        }
+        Call("ds_map_destroy", {reused});
+        Call("ds_map_destroy", {fresh});
+    }
+}
+
+// The real pairs set at once: the first ones as ds_map_set sets them (a present key takes its new value in its
+// place), the rest appended as new keys; the map then reads as the same ds_map_set calls leave one.
+TEST_F(DsMapTest, RealPairsSetAtOnce) {
+    const double keys[] = {4, 1, 2, 300, 5};
+    const double values[] = {40, 10, 20, 3000, 50};
+    const int atOnce = Map();
+    const int byCalls = Map();
+    for (const int map : {atOnce, byCalls}) {
+        Call("ds_map_set", {map, 4, "start"});
+        Call("ds_map_set", {map, "other", 0});
+    }
+    DsMap_SetRealsFast(atOnce, 5, keys, values, 1);
+    for (int k = 0; k < 5; ++k) Call("ds_map_set", {byCalls, keys[k], values[k]});
+    EXPECT_EQ(Walk(atOnce), Walk(byCalls));
+    for (const double key : keys) {
+        EXPECT_EQ(Real(Call("ds_map_find_value", {atOnce, key})), Real(Call("ds_map_find_value", {byCalls, key})));
+    }
+    EXPECT_EQ(Real(Call("ds_map_size", {atOnce})), 6.0);
+
+    Call("ds_map_destroy", {byCalls});
+    DsMap_SetRealsFast(byCalls, 5, keys, values, 1);
+    EXPECT_TRUE(ReportedMissing());
 }
 
 }  // namespace ds_map_test

@@ -78,9 +78,10 @@ private:
     bool Keep(const InPlaceOutcome& found) {
         for (int32_t k = 0; k < found.zeroNumeratorWarnings; ++k) kzl::CallScript(m_s, kzl_Script_GetMod, 0, m_width);
         const bool costs = static_cast<bool>(m_search.returnCosts);
-        DsMap_SetRealsFast(Value_GetInt32((costs ? m_costs : m_cameFrom).Raw()),
-                           static_cast<int32_t>(found.cells.size()), found.cells.data(),
-                           costs ? found.costs.data() : found.cameFrom.data());
+        const int32_t answered = Value_GetInt32((costs ? m_costs : m_cameFrom).Raw());
+        const double* values = costs ? found.costs.data() : found.cameFrom.data();
+        // The start, first in the list, is in the map already; every other cell reached is new to it.
+        DsMap_SetRealsFast(answered, static_cast<int32_t>(found.cells.size()), found.cells.data(), values, 1);
         if (found.keptIndex) m_s.Self(var::i) = found.index;
         if (found.keptPriority) m_s.Self(var::priority) = found.priority;
         m_examined = found.examined;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -25,6 +27,7 @@ using kzl::Value;
 using path_search::GridSearch;
 
 constexpr double kNoDirections = -4;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Everything a search leaves behind that game code can see.
 struct Traces {
@@ -169,6 +172,10 @@ TEST_F(GridSearchInPlace, LeavesWhatTheScriptsArithmeticLeaves) {
         {30, 9, 0.3, {0.5, 7, 100}, 135, 0, 0, Value(kNoDirections), false},
         {12, 12, 0.4, {1, 2}, 77, 77, 6000, ortho, false},
         {16, 16, 0.1, {3, -1, 2}, 0, 255, 2500, ortho, true},
+        // Infinite and NaN costs and priorities: two infinities tie, NaN is never better nor before.
+        {20, 10, 0.2, {1, kInfinity, 3}, 0, 199, 2500, uneven, false},
+        {20, 10, 0.2, {2, std::nan(""), 1}, 0, 199, 2500, ortho, false},
+        {18, 10, 0.1, {-kInfinity, 2, kInfinity}, 5, 170, 2500, ortho, false},
     };
     unsigned seed = 1;
     for (const auto& c : cases) {
@@ -198,6 +205,8 @@ TEST_F(GridSearchInPlace, ReadsWeightsAndWallsAsTheScriptsDo) {
     search.budget = 6000;
     search.directionalWeights = ortho;
     ExpectSameBothWays(search, "weights of another width, walled goal");
+    search.weights = Grid(10, 8, 2, {{4, 0, 9}, {0, 2, 20}, {5, 7, 30}});
+    ExpectSameBothWays(search, "weights as wide as the board and taller");
 }
 
 // Values the in-place run cannot match are left to the scripts' run, which answers as it always has.
@@ -212,6 +221,7 @@ TEST_F(GridSearchInPlace, DeclinesWhatItCannotMatch) {
     } cases[] = {
         {Grid(6, 6, 1, {{2, 2, 0}}), Value(1.5), ortho, "a start between cells"},
         {Grid(3, 3, 1), Value(0), ortho, "weights smaller than the board"},
+        {Grid(6, 4, 1), Value(0), ortho, "weights as wide as the board but shorter"},
         {Grid(6, 6, 1), Value(0), Value(-1), "no directional grid"},
     };
     for (const auto& c : cases) {
