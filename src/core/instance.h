@@ -122,6 +122,8 @@ public:
     float sortDepth = 0.0f;
     float frameCountCache = -1.0f;
     int32_t collisionPassStamp = -1;
+    // Its place on the collision list in the pass its stamp names: which of two searched instances came first.
+    int32_t collisionPassRank = 0;
 };
 
 // An instance is active when it is neither marked for destruction nor deactivated.
