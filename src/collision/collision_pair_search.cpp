@@ -94,6 +94,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
         if (i + kPairSearchFetchAhead < g_leafOrder.size()) {
             const CInstance* ahead = g_leafOrder[i + kPairSearchFetchAhead];
             __builtin_prefetch(&ahead->collisionPassStamp);
+            __builtin_prefetch(&ahead->collisionPassRank);
             __builtin_prefetch(&ahead->bboxLeft);
         }
         const CInstance* instance = g_leafOrder[i];
