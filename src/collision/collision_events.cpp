@@ -1,9 +1,9 @@
 #include "collision/collision_events.h"
 
-#include <utility>
 #include <vector>
 
 #include "collision/bounding_box.h"
+#include "collision/collision_pair_search.h"
 #include "collision/collision_tree.h"
 #include "collision/instance_collision.h"
 #include "core/instance.h"
@@ -15,16 +15,13 @@
 
 namespace {
 
-std::vector<std::pair<CInstance*, CInstance*>> g_pairs;
+CollisionSearchPairs g_pairs;
+std::vector<CInstance*> g_queries;
 int32_t g_passNumber = 0;
 // Precise instances with animated masks stay on the collision list for the next pass even when they do not move.
 InstanceLinkRing g_holding = {{&g_holding.head, &g_holding.head, nullptr, nullptr}};
 
 bool Solid(const CInstance* instance) { return (instance->flags & INSTANCE_SOLID) != 0; }
-
-bool HasCollisionWith(const CInstance* instance, const CInstance* other) {
-    return instance->object != nullptr && instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
-}
 
 void Restore(CInstance* instance) {
     CInstance_SetPosition(instance, instance->xprevious, instance->yprevious);
@@ -69,26 +66,20 @@ bool AnimatedPreciseMask(const CInstance* instance) {
     return mask != nullptr && mask->frameCount > 1;
 }
 
-void FindPairs(RTree& tree) {
+// Takes the collision list's members, front first, the active ones as the pass's queries.
+void FindPairs(const RTree& tree) {
     CollisionTree_FlushDirty();
     InstanceLinkRing* list = CollisionTree_CollisionList();
+    g_queries.clear();
     while (!InstanceLinkRing_Empty(list)) {
         InstanceLinkNode* node = list->head.next;
         CInstance* query = node->owner;
         InstanceLink_Unlink(node);
         if (!Instance_IsActive(query)) continue;
-        int32_t hits = 0;
-        // An unordered pair is taken once, from the first of its instances to be searched for.
-        tree.Search(CollisionTree_RectOf(query), hits, [query](CInstance* found) {
-            if (found != query && found->collisionPassStamp != g_passNumber &&
-                (HasCollisionWith(query, found) || HasCollisionWith(found, query))) {
-                g_pairs.emplace_back(query, found);
-            }
-            return true;
-        });
+        g_queries.push_back(query);
         if (AnimatedPreciseMask(query)) InstanceLinkRing_Append(&g_holding, node);
-        query->collisionPassStamp = g_passNumber;
     }
+    CollisionPairSearch_Find(tree, g_queries, g_passNumber, g_pairs);
 }
 
 void RunIndexMode() {

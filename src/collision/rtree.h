@@ -9,8 +9,10 @@
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -101,6 +103,19 @@ public:
     bool Search(const RTreeRect& rect, int32_t& hits, Visit&& visit) const {
         return SearchNode(m_root, rect, hits, visit);
     }
+    // Rectangles searched for together, at most kMaxGroup: visit(i, instance) is called for every filed instance
+    // whose exact box overlaps rects[i], for each i in the order Search(rects[i]) visits them (the calls for
+    // different i interleave). One descent serves the whole group, so rectangles close together share the nodes they
+    // read and the tests of their covers.
+    static constexpr int32_t kMaxGroup = 32;
+    template <typename Visit>
+    void SearchGroup(std::span<const RTreeRect> rects, Visit&& visit) const;
+    // Calls visit(instance) for every filing, leaf by leaf depth first: instances met one after another lie close
+    // together, so work done for each in this order finds the tree and its neighbours still in the cache.
+    template <typename Visit>
+    void ForEachFiled(Visit&& visit) const {
+        VisitLeaves(m_root, visit);
+    }
     // The cover of the root's branches; false for an empty tree.
     bool RootCover(RTreeRect& cover) const;
     const Node* Root() const { return m_root; }
@@ -108,6 +123,18 @@ public:
 private:
     template <typename Visit>
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
+    template <typename Visit>
+    static void VisitLeaves(const Node* node, Visit& visit);
+    // A group's rectangles side by side, each bound tested for all members in one sweep, and their cover.
+    struct RectGroup {
+        int32_t count;
+        RTreeRect cover;
+        int32_t minX[kMaxGroup], minY[kMaxGroup], maxX[kMaxGroup], maxY[kMaxGroup];
+    };
+    // Which of the members overlap box, one bit each.
+    static uint32_t GroupOverlap(const RectGroup& group, uint32_t members, const RTreeRect& box);
+    template <typename Visit>
+    static void SearchGroupNode(const Node* node, const RectGroup& group, uint32_t members, Visit& visit);
     // Which branches of the node overlap rect, one bit each in branch order: the tests are made without a jump each,
     // and the branches are then visited in the order one test after another would visit them. A leaf's branches
     // are tested by their exact boxes.
@@ -171,4 +198,60 @@ bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, V
         }
     }
     return true;
+}
+
+template <typename Visit>
+void RTree::VisitLeaves(const Node* node, Visit& visit) {
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (node->level > 0) {
+            VisitLeaves(node->items[i].child, visit);
+        } else {
+            visit(node->items[i].instance);
+        }
+    }
+}
+
+inline uint32_t RTree::GroupOverlap(const RectGroup& group, uint32_t members, const RTreeRect& box) {
+    uint32_t mask = 0;
+    for (int32_t i = 0; i < group.count; ++i) {
+        const bool overlap = (box.maxX >= group.minX[i]) & (group.maxX[i] >= box.minX) & (box.maxY >= group.minY[i]) &
+                             (group.maxY[i] >= box.minY);
+        mask |= static_cast<uint32_t>(overlap) << i;
+    }
+    return mask & members;
+}
+
+template <typename Visit>
+void RTree::SearchGroup(std::span<const RTreeRect> rects, Visit&& visit) const {
+    if (rects.empty()) return;
+    RectGroup group;
+    group.count = static_cast<int32_t>(std::min(rects.size(), static_cast<size_t>(kMaxGroup)));
+    group.cover = rects[0];
+    for (int32_t i = 0; i < group.count; ++i) {
+        const RTreeRect& r = rects[static_cast<size_t>(i)];
+        group.minX[i] = r.minX;
+        group.minY[i] = r.minY;
+        group.maxX[i] = r.maxX;
+        group.maxY[i] = r.maxY;
+        group.cover = {std::min(group.cover.minX, r.minX), std::min(group.cover.minY, r.minY),
+                       std::max(group.cover.maxX, r.maxX), std::max(group.cover.maxY, r.maxY)};
+    }
+    const uint32_t everyone = group.count == kMaxGroup ? ~0u : (1u << group.count) - 1;
+    SearchGroupNode(m_root, group, everyone, visit);
+}
+
+// A branch no member overlaps is not entered; the cover is tested first, as most branches miss the whole group.
+template <typename Visit>
+void RTree::SearchGroupNode(const Node* node, const RectGroup& group, uint32_t members, Visit& visit) {
+    const RTreeRect* boxes = node->level > 0 ? node->rects : node->exact;
+    for (uint32_t mask = OverlapMask(node, group.cover); mask != 0; mask &= mask - 1) {
+        const int32_t i = std::countr_zero(mask);
+        const uint32_t near = GroupOverlap(group, members, boxes[i]);
+        if (near == 0) continue;
+        if (node->level > 0) {
+            SearchGroupNode(node->items[i].child, group, near, visit);
+        } else {
+            for (uint32_t m = near; m != 0; m &= m - 1) visit(std::countr_zero(m), node->items[i].instance);
+        }
+    }
 }

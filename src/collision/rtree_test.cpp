@@ -267,6 +267,48 @@ TEST(RTree, AMoveWithinTheFatBoxChangesOnlyTheExactBox) {
     EXPECT_FALSE(tree.Move(far, far, Item(30)));
 }
 
+TEST(RTree, AGroupSearchVisitsForEachMemberWhatItsOwnSearchVisitsInTheSameOrder) {
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-6, 6);
+    RTree tree(8);
+    std::vector<RTreeRect> filed;
+    for (int i = 0; i < 300; ++i) {
+        filed.push_back(Square(place(random), place(random), size(random)));
+        tree.Insert(filed.back(), Item(i));
+    }
+    tree.Insert(filed[3], Item(3));  // filed twice: met twice by every search over it
+    // Groups of every size up to the largest, of rectangles close together, far apart and the same.
+    size_t visits = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const RTreeRect before = filed[static_cast<size_t>(i)];
+            filed[static_cast<size_t>(i)] = Square(before.minX + drift(random), before.minY + drift(random), size(random));
+            if (i != 3) tree.Move(before, filed[static_cast<size_t>(i)], Item(i));
+        }
+        const auto count = static_cast<size_t>(1 + round % RTree::kMaxGroup);
+        const int32_t spread = round % 3 == 0 ? 600 : 60;
+        const int32_t x = place(random), y = place(random);
+        std::vector<RTreeRect> rects;
+        for (size_t m = 0; m < count; ++m) {
+            rects.push_back(round % 7 == 0 ? Square(x, y, 50)
+                                           : Square(x + static_cast<int32_t>(random() % spread),
+                                                    y + static_cast<int32_t>(random() % spread), size(random)));
+        }
+        std::vector<std::vector<CInstance*>> visited(count);
+        tree.SearchGroup(rects, [&](int32_t member, CInstance* instance) {
+            visited[static_cast<size_t>(member)].push_back(instance);
+        });
+        for (size_t m = 0; m < count; ++m) {
+            ASSERT_EQ(visited[m], VisitOrder(tree, rects[m])) << "round " << round << ", member " << m;
+            visits += visited[m].size();
+        }
+    }
+    EXPECT_GT(visits, 2500u) << "the groups find enough to tell orders apart";
+    int32_t walked = 0;
+    tree.ForEachFiled([&](CInstance*) { ++walked; });
+    EXPECT_EQ(walked, 301) << "the leaf walk meets every filing";
+}
+
 TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {
     RTree tree;
     for (int i = 0; i < 20; ++i) tree.Insert(Square(i, i, 5), Item(i));

@@ -114,6 +114,9 @@ public:
     int32_t layer = -1;
     int32_t maskIndex = -1;
     int16_t mouseOverState = 2;
+    // Its place on the collision list in the pass its stamp names: which of two searched instances came first. Kept
+    // here, where the record has room, rather than beside the stamp, so that the record does not grow.
+    int32_t collisionPassRank = 0;
     CInstance* next = nullptr;      // the room's depth-ordered list
     CInstance* previous = nullptr;
     ObjectInstanceNode* objectNodes = nullptr;  // its nodes in its object's and ancestors' instance lists

@@ -1,0 +1,115 @@
+#include "collision/collision_pair_search.h"
+
+#include <array>
+
+#include "collision/collision_tree.h"
+#include "core/instance.h"
+#include "world/object.h"
+
+namespace {
+
+// What each query's search kept, by the query's place in the list: its found instances lie in g_pairFound from
+// begin to end. Kept between passes for their storage.
+struct PairSearchAnswer {
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    bool searched = false;
+};
+std::vector<PairSearchAnswer> g_pairAnswers;
+std::vector<CInstance*> g_pairFound;
+std::vector<CInstance*> g_leafOrder;
+
+// Queries close together in the tree's leaf order are searched for in groups of this many: one descent serves them
+// all.
+constexpr size_t kPairSearchGroup = 4;
+// How many filings ahead of the one taken the records are fetched, so that a group's searches need not wait on
+// each record in turn.
+constexpr size_t kPairSearchFetchAhead = 16;
+
+// The queries gathered for one search, by their places in the list, and what the search kept: a member's index and
+// the instance found.
+struct PairSearchGroup {
+    std::array<size_t, kPairSearchGroup> places{};
+    std::array<RTreeRect, kPairSearchGroup> rects{};
+    size_t count = 0;
+    std::vector<std::pair<uint32_t, CInstance*>> kept;
+};
+PairSearchGroup g_pairGroup;
+
+bool PairSearchHasEvent(const CInstance* instance, const CInstance* other) {
+    return instance->object != nullptr && instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
+}
+
+// An unordered pair is taken once, from the first of its instances on the list. Each member's answer is put
+// together from what the group's search kept, in the order found.
+void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries, int32_t pass) {
+    PairSearchGroup& group = g_pairGroup;
+    group.kept.clear();
+    tree.SearchGroup(std::span(group.rects.data(), group.count), [&group, queries, pass](int32_t member,
+                                                                                         CInstance* found) {
+        const size_t place = group.places[static_cast<size_t>(member)];
+        CInstance* query = queries[place];
+        const bool searchedEarlier = found->collisionPassStamp == pass &&
+                                     found->collisionPassRank < static_cast<int32_t>(place);
+        if (found != query && !searchedEarlier &&
+            (PairSearchHasEvent(query, found) || PairSearchHasEvent(found, query))) {
+            group.kept.emplace_back(static_cast<uint32_t>(member), found);
+        }
+    });
+    for (size_t member = 0; member < group.count; ++member) {
+        PairSearchAnswer& answer = g_pairAnswers[group.places[member]];
+        answer.begin = static_cast<uint32_t>(g_pairFound.size());
+        for (const auto& [index, found] : group.kept) {
+            if (index == member) g_pairFound.push_back(found);
+        }
+        answer.end = static_cast<uint32_t>(g_pairFound.size());
+    }
+    group.count = 0;
+}
+
+void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries, size_t place, int32_t pass) {
+    PairSearchGroup& group = g_pairGroup;
+    g_pairAnswers[place].searched = true;
+    group.places[group.count] = place;
+    group.rects[group.count] = CollisionTree_RectOf(queries[place]);
+    if (++group.count == kPairSearchGroup) SearchGroupForPairs(tree, queries, pass);
+}
+
+}  // namespace
+
+void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> queries, int32_t pass,
+                              CollisionSearchPairs& pairs) {
+    pairs.clear();
+    g_pairFound.clear();
+    g_pairAnswers.assign(queries.size(), PairSearchAnswer{});
+    g_pairGroup.count = 0;
+    for (size_t i = 0; i < queries.size(); ++i) {
+        queries[i]->collisionPassStamp = pass;
+        queries[i]->collisionPassRank = static_cast<int32_t>(i);
+    }
+    // An instance filed more than once is met more than once; one not filed at all is searched for afterwards.
+    g_leafOrder.clear();
+    tree.ForEachFiled([](CInstance* instance) { g_leafOrder.push_back(instance); });
+    for (size_t i = 0; i < g_leafOrder.size(); ++i) {
+        if (i + kPairSearchFetchAhead < g_leafOrder.size()) {
+            const CInstance* ahead = g_leafOrder[i + kPairSearchFetchAhead];
+            __builtin_prefetch(&ahead->collisionPassStamp);
+            __builtin_prefetch(&ahead->collisionPassRank);
+            __builtin_prefetch(&ahead->bboxLeft);
+        }
+        const CInstance* instance = g_leafOrder[i];
+        if (instance->collisionPassStamp != pass) continue;
+        const auto place = static_cast<size_t>(instance->collisionPassRank);
+        if (place >= queries.size() || queries[place] != instance || g_pairAnswers[place].searched) continue;
+        AddToPairSearchGroup(tree, queries, place, pass);
+    }
+    for (size_t i = 0; i < queries.size(); ++i) {
+        if (!g_pairAnswers[i].searched) AddToPairSearchGroup(tree, queries, i, pass);
+    }
+    if (g_pairGroup.count > 0) SearchGroupForPairs(tree, queries, pass);
+    for (size_t i = 0; i < queries.size(); ++i) {
+        for (uint32_t f = g_pairAnswers[i].begin; f < g_pairAnswers[i].end; ++f) {
+            pairs.emplace_back(queries[i], g_pairFound[f]);
+        }
+    }
+}

@@ -1,0 +1,101 @@
+// The pairs of the index's collision pass against searching the queries one after another in the list's order, on
+// random crowded scenes: the same pairs in the same order.
+#include "collision/collision_pair_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <unordered_set>
+#include <vector>
+
+#include "collision/collision_tree.h"
+#include "collision/testing/collision_world.h"
+#include "core/instance.h"
+#include "world/instance_lifecycle.h"
+#include "world/object.h"
+
+namespace collision_pair_search_test {
+
+void Collide(CInstance*, CInstance*) {}
+
+const CompiledFunction kFunctions[] = {{"collide", Collide, nullptr}};
+
+bool HasEvent(const CInstance* instance, const CInstance* other) {
+    return instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
+}
+
+// Each query searched for in turn, skipping itself, the queries before it and instances without an event either way.
+CollisionSearchPairs SearchedInListOrder(const RTree& tree, const std::vector<CInstance*>& queries) {
+    CollisionSearchPairs pairs;
+    std::unordered_set<const CInstance*> searched;
+    for (CInstance* query : queries) {
+        int32_t hits = 0;
+        tree.Search(CollisionTree_RectOf(query), hits, [&](CInstance* found) {
+            if (found != query && !searched.contains(found) && (HasEvent(query, found) || HasEvent(found, query))) {
+                pairs.emplace_back(query, found);
+            }
+            return true;
+        });
+        searched.insert(query);
+    }
+    return pairs;
+}
+
+void PlaceAt(CInstance* instance, float x, float y) {
+    instance->x = x;
+    instance->y = y;
+    CInstance_ComputeBoundingBox(instance, false);
+}
+
+TEST(CollisionPairSearch, FindsThePairsOfSearchingInListOrderOnRandomScenes) {
+    CollisionWorld world{kFunctions, false};
+    // Bugs collide with bugs and rocks, rocks with grass; grass has no event of its own.
+    const int32_t bug = world.AddObject(kBox32, false);
+    const int32_t rock = world.AddObject(kBox32, false);
+    const int32_t grass = world.AddObject(kBox32, false);
+    world.World().AddEvent(bug, EVENT_COLLISION, bug, 0);
+    world.World().AddEvent(bug, EVENT_COLLISION, rock, 0);
+    world.World().AddEvent(rock, EVENT_COLLISION, grass, 0);
+    world.World().Link();
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(0, 800), step(-12, 12);
+    RTree tree(8);
+    std::vector<CInstance*> filed;
+    for (int i = 0; i < 400; ++i) {
+        const int32_t objects[] = {bug, rock, grass};
+        CInstance* instance = Command_CreateInstance(objects[i % 3], 0, 0);
+        PlaceAt(instance, place(random), place(random));
+        tree.Insert(CollisionTree_RectOf(instance), instance);
+        filed.push_back(instance);
+    }
+    // One instance filed twice (met twice by searches and by the leaf walk) and one searched for but not filed.
+    tree.Insert(CollisionTree_RectOf(filed[5]), filed[5]);
+    CInstance* unfiled = Command_CreateInstance(bug, 0, 0);
+    PlaceAt(unfiled, 400, 400);
+
+    size_t compared = 0;
+    for (int32_t pass = 0; pass < 30; ++pass) {
+        for (CInstance* instance : filed) {
+            if (instance == filed[5] || random() % 2 == 0) continue;
+            const RTreeRect before = CollisionTree_RectOf(instance);
+            PlaceAt(instance, instance->x + step(random), instance->y + step(random));
+            tree.Move(before, CollisionTree_RectOf(instance), instance);
+        }
+        // A shuffled part of the instances, now and then the unfiled one or none at all.
+        std::vector<CInstance*> queries = filed;
+        queries.push_back(unfiled);
+        std::shuffle(queries.begin(), queries.end(), random);
+        queries.resize(pass % 10 == 9 ? 0 : random() % queries.size());
+
+        CollisionSearchPairs pairs;
+        CollisionPairSearch_Find(tree, queries, pass, pairs);
+        const CollisionSearchPairs expected = SearchedInListOrder(tree, queries);
+        ASSERT_EQ(pairs, expected) << "pass " << pass;
+        compared += pairs.size();
+    }
+    EXPECT_GT(compared, 500u) << "the scenes are crowded enough to tell orders apart";
+}
+
+}  // namespace collision_pair_search_test
