@@ -28,6 +28,12 @@ Matrix4x4 matrices[5] = {
 
 constexpr uint32_t kNodeDynamic = 0x2;
 
+// Drawing is handed to the device once this many vertices are queued since the last hand-over, so that a software
+// rasteriser works on the first batches of a frame while the later ones are built (it starts only on a hand-over,
+// a target switch or a full queue). Fewer vertices would not pay for the device's cost of starting on them.
+constexpr int32_t kBatchSubmitVertices = 8192;
+int32_t verticesSinceSubmit = 0;
+
 VertexBufferNode* NewRingNode(uint32_t bytes, int32_t format, int32_t stride) {
     VertexBufferNode* node = new VertexBufferNode{};
     uint32_t size = bytes > static_cast<uint32_t>(GR_Batch_MaxBytes()) ? bytes
@@ -182,6 +188,11 @@ void GR_Batch_Flush() {
                 gl::VertexBuffer_Unmap(node->buffer);
                 GR_SetTexture(0, batch.texture);
                 DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);
+                verticesSinceSubmit += vertices;
+                if (verticesSinceSubmit >= kBatchSubmitVertices) {
+                    gl::Shaders_Submit();
+                    verticesSinceSubmit = 0;
+                }
             }
             node->offset += bytes;
             batchCounters.verticesThisFrame += vertices;
@@ -204,6 +215,7 @@ void GR_Batch_EndFrame() {
         batchCounters.largestFrameVertices = batchCounters.verticesThisFrame;
     }
     batchCounters.verticesThisFrame = 0;
+    verticesSinceSubmit = 0;
 }
 
 void GR_Batch_ForgetTexture(TextureObject* texture) {

@@ -164,6 +164,9 @@ void Pipeline_UploadConstants(ConstantSlot slot, const void* data, size_t size) 
         glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(size), data, GL_DYNAMIC_DRAW);
     } else {
         glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        // A fresh store for every upload: writing into the store that queued drawing still reads would make the
+        // driver wait until that drawing is done (a software rasteriser then idles while the next batch is built).
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(size), data);
     }
     glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), buffer);

@@ -286,6 +286,8 @@ void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t
     glDrawArrays(Topology(primitiveType), static_cast<GLint>(byteOffset / static_cast<uint32_t>(stride)), count);
 }
 
+void Shaders_Submit() { glFlush(); }
+
 void Shaders_DrawLayout(BuiltinProgram which, const VertexLayout& layout, uint32_t buffer, int32_t primitiveType,
                         uint32_t byteOffset, int32_t count) {
     if (userLayout == 0 || layout.stride <= 0 || !UseProgram(programs[static_cast<int>(which)])) return;

@@ -16,6 +16,8 @@ bool Shaders_Ready();
 // (16, 24 or 36), with the given primitive type (1 point list .. 5 triangle strip).
 void Shaders_Draw(BuiltinProgram program, int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset,
                   int32_t count);
+// Hands the drawing queued so far to the device, which starts on it while the caller builds the next batch.
+void Shaders_Submit();
 
 // Where a vertex of a user format keeps what the built-in shaders read, by attribute location (0 position, 1 colour,
 // 2 texture coordinates, 3 normal): the component count (0 when absent, then the attribute reads as (0, 0, 0, 1)),
