@@ -4,8 +4,9 @@
 // scaled and alpha-blended, in a 1024 x 768 window. Sprite i sits at the place, angle, scale and alpha SpriteOf(i)
 // gives. The runtime draws them as N instances of an object without a draw event (each draws its own sprite into
 // the application surface, which the frame then presents); the references draw the same quads straight into the
-// window with one shader, one texture and one vertex buffer, either in one draw call or flushed every 4 096 sprites,
-// in the order the runtime draws them (overlapping blended sprites only match in the same order).
+// window, in a GL context of their own, with one shader, one texture and one vertex buffer, either in one draw call
+// or flushed every 4 096 sprites, in the order the runtime draws them (overlapping blended sprites only match in the
+// same order).
 //
 //   sprite_draw --sprites N --frames F [--compare] [--repetitions R] [--window]
 //
@@ -34,7 +35,6 @@
 #include "core/memory_manager.h"
 #include "core/timing.h"
 #include "graphics/readback.h"
-#include "graphics/state_manager.h"
 #include "graphics/surface.h"
 #include "motion/instance_motion.h"
 #include "platform/game_window.h"
@@ -218,12 +218,6 @@ public:
         m_ready = linked != 0;
 
         const std::vector<uint32_t> pixels = SpritePixels();
-        // The runtime shares the context: its unpacking state is put back to the defaults first.
-        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
         glActiveTexture(GL_TEXTURE0);
         glGenTextures(1, &m_texture);
         glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -432,13 +426,22 @@ int main(int argc, char** argv) {
     uint8_t* surface = nullptr;
     double differing = 1.0;
     std::vector<double> runtimeRuns, flushedRuns, oneDrawRuns, vsFlushedRuns, vsOneDrawRuns;
+    // The references draw in a context of their own on the same window, so that neither side inherits the other's
+    // state or the driver's queues (a shared context let the runtime's hand-overs slow the reference that followed).
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const SDL_GLContext runtimeContext = SDL_GL_GetCurrentContext();
+    const SDL_GLContext referenceContext = SDL_GL_CreateContext(window);
+    if (referenceContext == nullptr) {
+        std::fprintf(stderr, "sprite_draw: no context for the reference: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(0);
     {
         Reference reference(RuntimeOrder(options.sprites));
         if (!reference.Ready()) {
             std::fprintf(stderr, "sprite_draw: the reference shaders did not build\n");
             return 1;
         }
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
         const auto referenceFrame = [&](int32_t flushEvery) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             reference.Draw(flushEvery);
@@ -447,13 +450,13 @@ int main(int argc, char** argv) {
         const int framesEach = std::max(1, options.frames / options.repetitions);
         for (int r = 0; r < options.repetitions; ++r) {
             const int warmUp = r == 0 ? kWarmUpFrames : kRepetitionWarmUpFrames;
-            // The reference changed the context's state behind the runtime's back: it applies all of its own again.
-            StateManager_MarkAllDirty();
+            SDL_GL_MakeCurrent(window, runtimeContext);
             runtimeRuns.push_back(FramesPerSecond(framesEach, runtimeFrame, warmUp));
             // The last runtime frames ran after the reference's, so the picture also shows that they do not mix.
             if (r == options.repetitions - 1) {
                 surface = Surface_GrabBitmap(ApplicationSurfaceId, 0, 0, kWidth, kHeight);
             }
+            SDL_GL_MakeCurrent(window, referenceContext);
             flushedRuns.push_back(FramesPerSecond(framesEach, [&] { referenceFrame(kFlushEvery); }, warmUp));
             oneDrawRuns.push_back(FramesPerSecond(framesEach, [&] { referenceFrame(options.sprites); }, warmUp));
             vsFlushedRuns.push_back(runtimeRuns.back() / flushedRuns.back());
@@ -461,6 +464,8 @@ int main(int argc, char** argv) {
         }
         if (surface != nullptr) differing = DifferingShare(surface, ReferencePicture(reference));
     }
+    SDL_GL_MakeCurrent(window, runtimeContext);
+    SDL_GL_DeleteContext(referenceContext);
     if (surface != nullptr) MemoryManager::Free(surface);
     const double runtimeFps = Median(runtimeRuns), flushedFps = Median(flushedRuns), oneDrawFps = Median(oneDrawRuns);
     std::printf("runtime: %d sprites, %.1f frames per second (median of %d)\n", options.sprites, runtimeFps,
