@@ -158,17 +158,11 @@ void Pipeline_ApplySampler(int stage, const PipelineValues& v) {
 
 void Pipeline_UploadConstants(ConstantSlot slot, const void* data, size_t size) {
     GLuint& buffer = constantBuffers[static_cast<uint32_t>(slot)];
-    if (buffer == 0) {
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(size), data, GL_DYNAMIC_DRAW);
-    } else {
-        glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-        // A fresh store for every upload: writing into the store that queued drawing still reads would make the
-        // driver wait until that drawing is done (a software rasteriser then idles while the next batch is built).
-        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(size), data);
-    }
+    if (buffer == 0) glGenBuffers(1, &buffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    // A fresh store for every upload: writing into the store that queued drawing still reads would make the driver
+    // wait until that drawing is done (a software rasteriser then idles while the next batch is built).
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(size), data, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(slot), buffer);
 }
 
