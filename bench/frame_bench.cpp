@@ -35,9 +35,12 @@ constexpr int32_t kBoardSide = 4096;
 constexpr int kUnits = 10000;
 constexpr int kBlocks = 400;
 
+// The pacing's sleep is answered at once: the timer jumps the whole wait and, with no sleep margin left to spin
+// through, the first reading after it ends the sleep. The frame then pumps the window's messages there once, as a
+// real sleep would, rather than once for every step of a fake clock crossing the margin.
 int64_t g_now = 0;
 int64_t FrameClock() { return g_now; }
-int64_t SleepClock() { return g_now += 50; }
+int64_t SleepClock() { return g_now += 1000; }
 void SleepTimer(int64_t milliseconds) { g_now += milliseconds * 1000; }
 int64_t g_collisions = 0;
 
@@ -139,6 +142,8 @@ void TimeFrames(benchmark::State& state, const std::vector<uint8_t>& image) {
         state.SkipWithError("the runner did not start");
         return;
     }
+    const int32_t margin = Timing_GetSleepMargin();
+    Timing_SetSleepMargin(0);
     harness.RunFrames(2);
     g_collisions = 0;
     double frameNs = 0;
@@ -154,6 +159,7 @@ void TimeFrames(benchmark::State& state, const std::vector<uint8_t>& image) {
     harness.End();
     Frame_SetClock(nullptr);
     Timing_SetSleepSeam(nullptr, nullptr);
+    Timing_SetSleepMargin(margin);
 }
 
 void BM_TrivialStep(benchmark::State& state) { TimeFrames(state, TrivialStepGame(static_cast<int>(state.range(0)))); }

@@ -83,9 +83,11 @@ std::vector<uint32_t> SpritePixels() {
 
 // ---- the runtime's side: a game of N instances drawing the sprite -------------------------------------------------
 
+// The pacing's sleep is answered at once: the timer jumps the whole wait and, with no sleep margin left to spin
+// through (set once the runner has started), the first reading after it ends the sleep.
 int64_t g_now = 0;
 int64_t PacedClock() { return g_now; }
-int64_t PacedSleepClock() { return g_now += 50; }
+int64_t PacedSleepClock() { return g_now += 1000; }
 void PacedSleepTimer(int64_t milliseconds) { g_now += milliseconds * 1000; }
 
 void Create(CInstance* self, CInstance*) {
@@ -415,6 +417,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
+    Timing_SetSleepMargin(0);
     const auto runtimeFrame = [&] { harness.RunFrames(1); };
     if (!options.compare) {
         const double runtimeFps = FramesPerSecond(options.frames, runtimeFrame);
