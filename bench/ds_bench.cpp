@@ -2,8 +2,10 @@
 // ways and times each; the counters give nanoseconds per operation and ratio_vs_plain = structure time / plain time.
 //   map:   ds_map_set then ds_map_find_value of 1000 string keys, called as compiled code calls built-ins
 //          (Builtin_CallByIndex), against std::unordered_map<std::string, double> insert and find
-//   list:  ds_list_add then ds_list_find_value of 1000 reals (built-in calls), against std::vector push_back and
-//          indexing, and against the same through the list entries of the compiled game code (ratio_vs_direct)
+//   list:  ds_list_add then ds_list_find_value of 1000 reals, called as game code calls built-ins (kzl::Builtin
+//          with the list and the values held in kzl::Value), against std::vector push_back and indexing, and
+//          against the same through the list entries of the compiled game code (ratio_vs_direct); the same calls
+//          through the index dispatcher (Builtin_CallByIndex) give dispatcher_ns
 //   list_direct: the same through the list entries of the compiled game code (DsList_AddFast, DsList_GetFast)
 //   sort:  CDS_List::Sort of 1000 random reals, against std::stable_sort of a std::vector<double>
 //   grid:  on a 256 x 256 grid: set_region, add_region, get_sum and a shifted set_grid_region (CDS_Grid), against
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "core/builtin_function.h"
+#include "core/game_code.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "ds/ds_builtins.h"
@@ -28,6 +31,7 @@
 #include "ds/ds_list.h"
 
 #include "bench_support.h"
+#include "builtin_link.h"
 
 namespace {
 
@@ -104,49 +108,71 @@ void BM_DsMapStringKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_DsMapStringKeys)->MinTime(0.1);
 
+kzl::Builtin dsListAdd("ds_list_add");
+kzl::Builtin dsListFindValue("ds_list_find_value");
+
+
 void BM_DsListAddGet(benchmark::State& state) {
+    bench::LinkBuiltins(DataStructureFunctions_Register, "ds_list_add");
     const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_create");
     const int32_t clear = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_clear");
     const int32_t add = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_add");
     const int32_t findValue = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_find_value");
     const int32_t destroy = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_destroy");
     bench::Caller caller;
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_Bench");
     TaggedValue value;
     TaggedValue position;
-    // Both ways fill a list that keeps its storage between rounds, so the ratio is the call's cost alone.
+    // Every way fills a list that keeps its storage between rounds, so the ratio is the call's cost alone.
     TaggedValue list;
     caller.Call(create);
     Value_InitReal(&list, caller.result.real);
+    const kzl::Value gameList(list.real);
     const int32_t direct = DsList_CreateC();
     TaggedValue item;
     Value_InitUndefined(&item);
     double structureNs = 0;
+    double dispatcherNs = 0;
     double plainNs = 0;
     double directNs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         caller.Call(clear, &list);
         for (int i = 0; i < kCount; ++i) {
+            const kzl::Value v(static_cast<double>(i));
+            dsListAdd(s, gameList, v);
+        }
+        double sum = 0;
+        for (int i = 0; i < kCount; ++i) {
+            const kzl::Value at(static_cast<double>(i));
+            sum += dsListFindValue(s, gameList, at).Raw()->real;
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        caller.Call(clear, &list);
+        for (int i = 0; i < kCount; ++i) {
             Value_InitReal(&value, i);
             caller.Call(add, &list, &value);
         }
-        double sum = 0;
+        sum = 0;
         for (int i = 0; i < kCount; ++i) {
             Value_InitReal(&position, i);
             caller.Call(findValue, &list, &position);
             sum += caller.result.real;
         }
         benchmark::DoNotOptimize(sum);
-        const auto t1 = Clock::now();
-        PlainAddGet();
         const auto t2 = Clock::now();
-        DirectAddGet(direct, item);
+        PlainAddGet();
         const auto t3 = Clock::now();
+        DirectAddGet(direct, item);
+        const auto t4 = Clock::now();
         structureNs += Nanos(t0, t1);
-        plainNs += Nanos(t1, t2);
-        directNs += Nanos(t2, t3);
+        dispatcherNs += Nanos(t1, t2);
+        plainNs += Nanos(t2, t3);
+        directNs += Nanos(t3, t4);
     }
     bench::ReportRatio(state, 2 * kCount, "structure", structureNs, "plain", plainNs);
+    state.counters["dispatcher_ns"] = dispatcherNs / (static_cast<double>(state.iterations()) * 2 * kCount);
     state.counters["ratio_vs_direct"] = directNs > 0 ? structureNs / directNs : 0;
     caller.Call(destroy, &list);
     TaggedValue directHandle;

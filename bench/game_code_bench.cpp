@@ -14,11 +14,11 @@
 #include <cmath>
 
 #include "core/builtin_group.h"
-#include "core/code_link.h"
 #include "core/game_code.h"
 #include "core/math_builtins.h"
 
 #include "bench_support.h"
+#include "builtin_link.h"
 
 namespace {
 
@@ -31,20 +31,6 @@ kzl::Builtin max_("max");
 
 [[gnu::noinline]] double AbsPlain(double x) { return std::fabs(x); }
 [[gnu::noinline]] double MaxPlain(double a, double b) { return std::max(a, b); }
-
-// The link that resolves the slots above against the math group.
-void LinkBuiltins() {
-    static const bool linked = [] {
-        bench::BuiltinIndex(Function_Math_Register, "abs");
-        static VariableRecord* noVariables[] = {nullptr};
-        static CompiledCodeLink link{nullptr, 0, 0, 0, 0, noVariables, kzl::BuiltinSlots(), nullptr,
-                                     &ScriptTraceHead};
-        Code_SetCompiledLink(&link);
-        std::string error;
-        return Code_ResolveLink(&error);
-    }();
-    (void)linked;
-}
 
 template <typename GameWork, typename PlainWork>
 void Compare(benchmark::State& state, GameWork gameWork, PlainWork plainWork) {
@@ -79,7 +65,7 @@ void BM_ValueAdd(benchmark::State& state) {
 BENCHMARK(BM_ValueAdd)->Name("value_add")->MinTime(0.05);
 
 void BM_AbsLiteral(benchmark::State& state) {
-    LinkBuiltins();
+    bench::LinkBuiltins(Function_Math_Register, "abs");
     kzl::Scope s(nullptr, nullptr, "kzl_Script_Bench");
     double x = -2.5;
     Compare(
@@ -97,7 +83,7 @@ void BM_AbsLiteral(benchmark::State& state) {
 BENCHMARK(BM_AbsLiteral)->Name("abs")->MinTime(0.05);
 
 void BM_AbsValue(benchmark::State& state) {
-    LinkBuiltins();
+    bench::LinkBuiltins(Function_Math_Register, "abs");
     kzl::Scope s(nullptr, nullptr, "kzl_Script_Bench");
     kzl::Value v(-2.5);
     double x = -2.5;
@@ -117,7 +103,7 @@ void BM_AbsValue(benchmark::State& state) {
 BENCHMARK(BM_AbsValue)->Name("abs_value")->MinTime(0.05);
 
 void BM_Max(benchmark::State& state) {
-    LinkBuiltins();
+    bench::LinkBuiltins(Function_Math_Register, "abs");
     kzl::Scope s(nullptr, nullptr, "kzl_Script_Bench");
     kzl::Value v(2.0);
     double x = 2.0;

@@ -35,8 +35,6 @@ bool NumericConversion(const TaggedValue& arg, TaggedValue& out) {
 
 bool IsConversionNaN(double x) { return std::bit_cast<uint64_t>(x) == kJSConversionNaNBits; }
 
-// The low 32 bits of the 64-bit truncation.
-int32_t TruncateLow32(double x) { return static_cast<int32_t>(static_cast<uint32_t>(Real_TruncateInt64(x))); }
 
 constexpr char kTextB[] = "%s argument %d incorrect type (%s) expecting a Number (QBGB)";
 constexpr char kTextF[] = "%s argument %d incorrect type (%s) expecting a Number (QBGF)";
@@ -96,7 +94,7 @@ int32_t builtin_detail::QBGI32_Converted(TaggedValue* args, int n) {
     TaggedValue a = args[n];
     switch (a.kind & VALUE_KIND_MASK) {
         case VALUE_REAL:
-        case VALUE_BOOL: return TruncateLow32(a.real);
+        case VALUE_BOOL: return Real_TruncateLow32(a.real);
         case VALUE_INT32: return a.i32;
         case VALUE_INT64: return static_cast<int32_t>(static_cast<uint32_t>(a.i64));
         case VALUE_STRING:
@@ -112,7 +110,7 @@ int32_t builtin_detail::QBGI32_Converted(TaggedValue* args, int n) {
                         Error_Raise("%s argument %d unable to convert to integer, result is nan", CurrentName(), n + 1);
                     }
                 }
-                return TruncateLow32(a.real);
+                return Real_TruncateLow32(a.real);
             }
             [[fallthrough]];
         default: KindError(kTextI32, args, n); return 0;

@@ -20,18 +20,31 @@ int32_t g_capacity = 0;
 
 const BuiltinFunctionEntry* g_current = nullptr;
 
-struct RealForms {
-    RealForm1 one = nullptr;
-    RealForm2 two = nullptr;
-};
-// By table index; entries past its end have none.
-std::vector<RealForms> g_realForms;
-
 int32_t TableIndexOf(const char* name) {
     for (int32_t i = 0; i < g_count; ++i) {
         if (strcmp(g_table[i].name, name) == 0) return i;
     }
     return -1;
+}
+
+struct PlainForms {
+    RealForm1 one = nullptr;
+    RealForm2 two = nullptr;
+    ValueForm2 valueTwo = nullptr;
+};
+// By table index; entries past its end have none.
+std::vector<PlainForms> g_plainForms;
+
+PlainForms* PlainFormsOf(const char* name) {
+    const int32_t index = TableIndexOf(name);
+    if (index < 0) return nullptr;
+    if (static_cast<size_t>(index) >= g_plainForms.size()) g_plainForms.resize(static_cast<size_t>(index) + 1);
+    return &g_plainForms[static_cast<size_t>(index)];
+}
+
+const PlainForms* PlainFormsAt(int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < g_plainForms.size() ? &g_plainForms[static_cast<size_t>(index)]
+                                                                             : nullptr;
 }
 
 ScriptCallHooks g_scripts{};
@@ -177,20 +190,29 @@ void Function_Replace(const char* name, BuiltinRoutine routine) {
     const int32_t index = TableIndexOf(name);
     if (index < 0) return;
     g_table[index].routine = routine;
-    if (static_cast<size_t>(index) < g_realForms.size()) g_realForms[static_cast<size_t>(index)] = RealForms{};
+    if (static_cast<size_t>(index) < g_plainForms.size()) g_plainForms[static_cast<size_t>(index)] = PlainForms{};
 }
 
 void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two) {
-    const int32_t index = TableIndexOf(name);
-    if (index < 0) return;
-    if (static_cast<size_t>(index) >= g_realForms.size()) g_realForms.resize(static_cast<size_t>(index) + 1);
-    g_realForms[static_cast<size_t>(index)] = RealForms{one, two};
+    if (PlainForms* forms = PlainFormsOf(name)) {
+        forms->one = one;
+        forms->two = two;
+    }
 }
 
 void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two) {
-    const bool held = index >= 0 && static_cast<size_t>(index) < g_realForms.size();
-    one = held ? g_realForms[static_cast<size_t>(index)].one : nullptr;
-    two = held ? g_realForms[static_cast<size_t>(index)].two : nullptr;
+    const PlainForms* forms = PlainFormsAt(index);
+    one = forms != nullptr ? forms->one : nullptr;
+    two = forms != nullptr ? forms->two : nullptr;
+}
+
+void Function_SetValueForm(const char* name, ValueForm2 two) {
+    if (PlainForms* forms = PlainFormsOf(name)) forms->valueTwo = two;
+}
+
+ValueForm2 Function_GetValueForm(int32_t index) {
+    const PlainForms* forms = PlainFormsAt(index);
+    return forms != nullptr ? forms->valueTwo : nullptr;
 }
 
 void Function_FreeTable() {
@@ -198,7 +220,7 @@ void Function_FreeTable() {
     g_table = nullptr;
     g_count = 0;
     g_capacity = 0;
-    g_realForms.clear();
+    g_plainForms.clear();
 }
 
 int32_t Function_Count() { return g_count; }

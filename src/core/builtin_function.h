@@ -41,6 +41,15 @@ void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two);
 // The plain forms of the entry at index (both null for an index outside the table or an entry without them).
 void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two);
 
+// The plain form of a two-argument built-in that takes values of any kind, for the common case of a hot built-in:
+// compiled game code calls it directly, without the dispatcher, while the profiler is off. It answers false, with
+// result untouched, whenever the call needs the full routine (an argument to convert, or an error to report, whose
+// message names the running built-in); the dispatcher then runs the routine. Replacing the routine forgets it.
+using ValueForm2 = bool (*)(TaggedValue& result, const TaggedValue& a, const TaggedValue& b);
+void Function_SetValueForm(const char* name, ValueForm2 two);
+// Null for an index outside the table or an entry without one.
+ValueForm2 Function_GetValueForm(int32_t index);
+
 // The entry of the built-in that is running (its name heads argument errors); null outside any built-in call.
 const BuiltinFunctionEntry* Function_Current();
 
@@ -90,6 +99,5 @@ inline float QBGF(TaggedValue* args, int n) {
 }
 // The low 32 bits of the 64-bit truncation.
 inline int32_t QBGI32(TaggedValue* args, int n) {
-    return args[n].kind == VALUE_REAL ? static_cast<int32_t>(static_cast<uint32_t>(Real_TruncateInt64(args[n].real)))
-                                      : builtin_detail::QBGI32_Converted(args, n);
+    return args[n].kind == VALUE_REAL ? Real_TruncateLow32(args[n].real) : builtin_detail::QBGI32_Converted(args, n);
 }

@@ -48,6 +48,7 @@ bool Code_ResolveLink(std::string* error) {
             unresolved += (*slot)->name != nullptr ? (*slot)->name : "(null)";
         }
         Function_GetRealForms((*slot)->index, (*slot)->realOne, (*slot)->realTwo);
+        (*slot)->valueTwo = Function_GetValueForm((*slot)->index);
     }
     if (unresolved.empty()) return true;
     *error = "The game code calls functions that do not exist: " + unresolved;

@@ -272,6 +272,46 @@ TEST_F(CodeTest, PlainFormsTakeOnlyReals) {
     EXPECT_EQ(g_halveRoutineCalls, 3);
 }
 
+TEST_F(CodeTest, AValueFormTakesTheCallUnlessItHandsItOver) {
+    // The form adds where the routine takes the larger, so each result shows which of the two ran.
+    static int routineCalls = 0;
+    const BuiltinRoutine larger = [](TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
+        ++routineCalls;
+        Value_InitReal(&r, std::max(QBGR(args, 0), QBGR(args, 1)));
+    };
+    Function_Replace("test_larger", larger);
+    Function_SetValueForm("test_larger", [](TaggedValue& r, const TaggedValue& a, const TaggedValue& b) {
+        if (a.kind != VALUE_REAL) return false;
+        Value_InitReal(&r, a.real + b.real);
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_test");
+    routineCalls = 0;
+
+    EXPECT_EQ(test_larger(s, kzl::Value(2.0), 7.5).Raw()->real, 9.5);
+    EXPECT_EQ(test_larger(s, 1, kzl::Value(4.0)).Raw()->real, 5.0);
+    EXPECT_EQ(routineCalls, 0);
+
+    // Handed over: the routine runs on the same arguments.
+    EXPECT_EQ(test_larger(s, kzl::Value("8"), 7.5).Raw()->real, 8.0);
+    EXPECT_EQ(test_larger(s, true, 7.5).Raw()->real, 7.5);
+    EXPECT_EQ(routineCalls, 2);
+
+    // The profiler times built-ins by the dispatcher, so while it measures the form stands aside.
+    Profiler_On = true;
+    EXPECT_EQ(test_larger(s, 2.0, 7.5).Raw()->real, 7.5);
+    Profiler_On = false;
+    EXPECT_EQ(routineCalls, 3);
+
+    // A replaced routine loses its form.
+    Function_Replace("test_larger", larger);
+    ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+    EXPECT_EQ(test_larger(s, 2.0, 7.5).Raw()->real, 7.5);
+    EXPECT_EQ(routineCalls, 4);
+}
+
 TEST_F(CodeTest, CodeTableMakesRecordsOnlyForRealIndexes) {
     Code_SetRecordCount(3, false);
     int32_t first = Code_Add(0, 0);

@@ -18,6 +18,7 @@
 #include "core/gc_barrier.h"
 #include "core/instance.h"
 #include "core/object_base.h"
+#include "core/profiler_link.h"
 #include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
@@ -238,6 +239,15 @@ inline void PutRaw(TaggedValue& slot, T x) {
 }
 inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBits(&slot, v.Raw()); }
 
+// A raw argument as a value in place: a held value itself, a number through the given slot.
+inline const TaggedValue& RawOf(const Value& v, TaggedValue&) { return *v.Raw(); }
+template <typename T>
+    requires std::is_arithmetic_v<T>
+inline const TaggedValue& RawOf(T x, TaggedValue& slot) {
+    PutRaw(slot, x);
+    return slot;
+}
+
 // Whether a raw argument is a real, and its number: what a built-in's plain form takes. A boolean is no real.
 template <typename T>
     requires std::is_arithmetic_v<T>
@@ -274,6 +284,15 @@ public:
         } else if constexpr (sizeof...(A) == 2 && (RawArgument<A> && ...)) {
             if (m_slot.realTwo != nullptr && (IsRealArgument(args) && ...)) {
                 return Value(m_slot.realTwo(RealArgument(args)...));
+            }
+            // The value form, when the built-in has one: it hands the call to the dispatcher when it must.
+            if (m_slot.valueTwo != nullptr && !Profiler_On) {
+                Value result;
+                const auto call = [&](const auto& a, const auto& b) {
+                    TaggedValue first, second;
+                    return m_slot.valueTwo(*result.Raw(), RawOf(a, first), RawOf(b, second));
+                };
+                if (call(args...)) return result;
             }
         }
         Value result;

@@ -30,6 +30,9 @@ inline int64_t Real_TruncateInt64(double x) {
 #endif
 }
 
+// The low 32 bits of the 64-bit truncation: how a real becomes a 32-bit integer argument (2^32 + 5 reads as 5).
+inline int32_t Real_TruncateLow32(double x) { return static_cast<int32_t>(static_cast<uint32_t>(Real_TruncateInt64(x))); }
+
 inline bool Real_IsInfinite(double x) { return std::isinf(x); }
 inline bool Real_IsNaN(double x) { return std::isnan(x); }
 // -1, 0 or 1 by the sign of a - b.

@@ -48,6 +48,7 @@ void DataStructureFunctions_Register() {
     for (const auto& group : groups) {
         for (const DsBuiltin& entry : group) {
             Function_Add(entry.name, entry.routine, entry.argumentCount);
+            if (entry.valueTwo != nullptr) Function_SetValueForm(entry.name, entry.valueTwo);
         }
     }
 }

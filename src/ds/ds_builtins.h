@@ -11,6 +11,7 @@ struct DsBuiltin {
     const char* name;
     BuiltinRoutine routine;
     int32_t argumentCount;  // -1: any number
+    ValueForm2 valueTwo = nullptr;
 };
 
 std::span<const DsBuiltin> DsStackBuiltins();

@@ -77,6 +77,23 @@ void ds_list_find_value(TaggedValue& result, CInstance*, CInstance*, int, Tagged
     if (const TaggedValue* item = list->GetItem(QBGI32(args, 1))) DsValue_CopyOutAtOnce(&result, item);
 }
 
+// The value forms game code calls in its loops: a real handle that names a list and, for a read, a real position.
+// Any other argument, or a handle that names nothing, goes to the full routine for its conversion or its error.
+bool ListAddValue(TaggedValue&, const TaggedValue& handle, const TaggedValue& value) {
+    CDS_List* list = handle.kind == VALUE_REAL ? dsLists.Find(Real_TruncateLow32(handle.real)) : nullptr;
+    if (list == nullptr) return false;
+    list->Add(&value);
+    return true;
+}
+
+bool ListFindValueValue(TaggedValue& result, const TaggedValue& handle, const TaggedValue& position) {
+    if (handle.kind != VALUE_REAL || position.kind != VALUE_REAL) return false;
+    const CDS_List* list = dsLists.Find(Real_TruncateLow32(handle.real));
+    if (list == nullptr) return false;
+    if (const TaggedValue* item = list->GetItem(Real_TruncateLow32(position.real))) DsValue_CopyOutAtOnce(&result, item);
+    return true;
+}
+
 void ds_list_set(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_List* list = Guard(args);
     if (list == nullptr) return;
@@ -156,12 +173,12 @@ constexpr std::array kListBuiltins = {
     DsBuiltin{"ds_list_copy", ds_list_copy, 2},
     DsBuiltin{"ds_list_size", ds_list_size, 1},
     DsBuiltin{"ds_list_empty", ds_list_empty, 1},
-    DsBuiltin{"ds_list_add", ds_list_add, -1},
+    DsBuiltin{"ds_list_add", ds_list_add, -1, ListAddValue},
     DsBuiltin{"ds_list_insert", ds_list_insert, 3},
     DsBuiltin{"ds_list_replace", ds_list_replace, 3},
     DsBuiltin{"ds_list_delete", ds_list_delete, 2},
     DsBuiltin{"ds_list_find_index", ds_list_find_index, 2},
-    DsBuiltin{"ds_list_find_value", ds_list_find_value, 2},
+    DsBuiltin{"ds_list_find_value", ds_list_find_value, 2, ListFindValueValue},
     DsBuiltin{"ds_list_mark_as_list", ds_list_mark_as_list, 2},
     DsBuiltin{"ds_list_mark_as_map", ds_list_mark_as_map, 2},
     DsBuiltin{"ds_list_sort", ds_list_sort, 2},

@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "core/code.h"
+#include "core/code_link.h"
+#include "core/game_code.h"
+#include "core/script_trace.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
 #include "ds/testing/ds_calls.h"
@@ -335,6 +339,76 @@ TEST_F(DsListTest, CEntriesFillAList) {
     DsList_ClearC(list);
     EXPECT_EQ(Real(Call("ds_exists", {map, 1})), 0.0);
     EXPECT_EQ(DsList_FromIndex(list + 1), nullptr);
+}
+
+kzl::Builtin gameListAdd("ds_list_add");
+kzl::Builtin gameListFindValue("ds_list_find_value");
+
+// Game code reaches the two hottest list built-ins past the dispatcher; every call must still do what the
+// dispatcher's call does, reports included.
+TEST_F(DsListTest, GameCodeCallsAddAndFindAsTheDispatcherDoes) {
+    ds_testing::EnsureRegistered();
+    static VariableRecord* noVariables[] = {nullptr};
+    CompiledCodeLink link{nullptr, 0, 0, 0, 0, noVariables, kzl::BuiltinSlots(), nullptr, &ScriptTraceHead};
+    Code_SetCompiledLink(&link);
+    std::string error;
+    ASSERT_TRUE(Code_ResolveLink(&error)) << error;
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_test");
+
+    const int viaDispatcher = List();
+    const int viaGameCode = List();
+    ASSERT_EQ(viaGameCode, viaDispatcher + 1);
+    // Each handle in the dispatcher's list's terms: the game-code list is the next handle.
+    struct Case {
+        const char* name;
+        kzl::Value handleOffset;  // added to the list's handle, or a handle of another kind
+        kzl::Value operand;       // the value added, then the position read
+    };
+    const Case cases[] = {
+        {"a real handle and a real", kzl::Value(0.0), kzl::Value(7.0)},
+        {"a text added", kzl::Value(0.0), kzl::Value("seven")},
+        {"a handle that names nothing", kzl::Value(40.0), kzl::Value(1.0)},
+        {"a fractional handle", kzl::Value(0.75), kzl::Value(2.0)},
+        {"a handle given as text", kzl::Value("handle"), kzl::Value(3.0)},
+        {"a position past the end", kzl::Value(0.0), kzl::Value(1000.0)},
+        {"a negative position", kzl::Value(0.0), kzl::Value(-1.0)},
+        {"a position 2^32 further on", kzl::Value(0.0), kzl::Value(4294967296.0 + 1)},
+        {"a position given as text", kzl::Value(0.0), kzl::Value("1")},
+    };
+    const auto handleFor = [](const kzl::Value& offset, int list) {
+        if (offset.Raw()->kind != VALUE_REAL) return kzl::Value(std::to_string(list).c_str());
+        return kzl::Value(list + offset.Raw()->real);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kzl::Value dispatcherHandle = handleFor(c.handleOffset, viaDispatcher);
+        const kzl::Value gameHandle = handleFor(c.handleOffset, viaGameCode);
+
+        Call("ds_list_add", {Arg(*dispatcherHandle.Raw()), Arg(*c.operand.Raw())});
+        const bool dispatcherReported = ReportedMissing();
+        gameListAdd(s, gameHandle, c.operand);
+        EXPECT_EQ(ReportedMissing(), dispatcherReported);
+        EXPECT_EQ(Items(viaGameCode), Items(viaDispatcher));
+
+        const auto found = Call("ds_list_find_value", {Arg(*dispatcherHandle.Raw()), Arg(*c.operand.Raw())});
+        const bool dispatcherMissing = ReportedMissing();
+        const kzl::Value gameFound = gameListFindValue(s, gameHandle, c.operand);
+        EXPECT_EQ(ReportedMissing(), dispatcherMissing);
+        EXPECT_EQ(gameFound.Raw()->kind, found.v.kind);
+        if (found.v.kind == VALUE_REAL) {
+            EXPECT_EQ(gameFound.Raw()->real, found.v.real);
+        } else if (found.v.kind == VALUE_STRING) {
+            EXPECT_STREQ(Value_GetStringText(gameFound.Raw()), Text(found).c_str());
+        }
+    }
+    // A text the list holds stays alive in it after the caller's value is gone.
+    {
+        gameListAdd(s, kzl::Value(static_cast<double>(viaGameCode)), kzl::Value(std::string("held").c_str()));
+    }
+    const kzl::Value last = gameListFindValue(s, kzl::Value(static_cast<double>(viaGameCode)),
+                                              Real(Call("ds_list_size", {viaGameCode})) - 1);
+    EXPECT_STREQ(Value_GetStringText(last.Raw()), "held");
+    Code_Free();
 }
 
 }  // namespace ds_list_test
