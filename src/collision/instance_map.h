@@ -15,12 +15,16 @@ class InstanceMap {
 public:
     // The instance's value, null when it has none.
     Value* Find(const CInstance* instance) {
-        if (m_count == 0) return nullptr;
-        for (size_t i = Home(instance);; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.key == instance) return &slot.value;
-            if (slot.key == nullptr) return nullptr;
-        }
+        const size_t slot = SlotOf(instance);
+        return slot == kNoSlot ? nullptr : &m_slots[slot].value;
+    }
+    const Value* Find(const CInstance* instance) const {
+        const size_t slot = SlotOf(instance);
+        return slot == kNoSlot ? nullptr : &m_slots[slot].value;
+    }
+    // Starts loading the place where the instance's value would be, for a Find a little later.
+    void Fetch(const CInstance* instance) const {
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[Home(instance)]);
     }
     // The instance's value, added as Value{} when it has none.
     Value& operator[](const CInstance* instance) {
@@ -37,6 +41,16 @@ private:
         const CInstance* key = nullptr;
         Value value{};
     };
+
+    static constexpr size_t kNoSlot = SIZE_MAX;
+
+    size_t SlotOf(const CInstance* instance) const {
+        if (m_count == 0) return kNoSlot;
+        for (size_t i = Home(instance);; i = (i + 1) & m_mask) {
+            if (m_slots[i].key == instance) return i;
+            if (m_slots[i].key == nullptr) return kNoSlot;
+        }
+    }
 
     // The multiply spreads every bit of the address over the top bits, which pick the slot: addresses that differ
     // only in their low bits (records of one pool) still land apart.

@@ -185,6 +185,14 @@ bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* insta
     return true;
 }
 
+void RTree::FetchLeaf(const CInstance* instance) const {
+    const Filing* filing = m_filings.Find(instance);
+    if (filing == nullptr || filing->leaf == nullptr) return;
+    // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
+    const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
+    for (size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(bytes + line);
+}
+
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
     Node* newNode = nullptr;
     if (!InsertRec(branch, m_root, &newNode, level)) return;

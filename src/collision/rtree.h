@@ -119,6 +119,11 @@ public:
     void ForEachFiled(Visit&& visit) const {
         VisitLeaves(m_root, visit);
     }
+    // Start loading what a Move of the instance reads, so that moving many instances one after another need not
+    // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
+    // arrived, FetchLeaf the leaf itself.
+    void FetchFiling(const CInstance* instance) const { m_filings.Fetch(instance); }
+    void FetchLeaf(const CInstance* instance) const;
     // The cover of the root's branches; false for an empty tree.
     bool RootCover(RTreeRect& cover) const;
     const Node* Root() const { return m_root; }
