@@ -21,7 +21,7 @@ std::vector<CInstance*> g_leafOrder;
 
 // Queries close together in the tree's leaf order are searched for in groups of this many: one descent serves them
 // all.
-constexpr size_t kPairSearchGroup = 4;
+constexpr size_t kPairSearchGroup = 8;
 // How many filings ahead of the one taken the records are fetched, so that a group's searches need not wait on
 // each record in turn.
 constexpr size_t kPairSearchFetchAhead = 16;

@@ -11,7 +11,7 @@ namespace {
 
 // How far an instance's box may move before it is filed again: a unit moving a few pixels a step keeps its place in
 // the tree for several steps, at the price of fatter covers for searches to descend.
-constexpr int32_t kCollisionTreeMargin = 8;
+constexpr int32_t kCollisionTreeMargin = 12;
 
 // A plain pointer: instances left at exit may still leave the index after static destruction.
 RTree* g_tree = nullptr;
@@ -51,6 +51,41 @@ void MoveToFront(InstanceLinkRing* ring, CInstance* instance, int32_t link) {
 
 void Empty(InstanceLinkRing* ring) {
     while (!InstanceLinkRing_Empty(ring)) InstanceLink_Unlink(ring->head.next);
+}
+
+// Re-filing the dirty list's instances one after another would wait on each record, filing and leaf in turn: the
+// instances this many places ahead have their records and filings fetched, and those nearer their leaves.
+constexpr int32_t kFlushRecordAhead = 16;
+constexpr int32_t kFlushLeafAhead = 8;
+
+// The node distance places after the front of the dirty list, or the list's head when the list is shorter.
+InstanceLinkNode* DirtyNodeAt(int32_t distance) {
+    InstanceLinkNode* node = g_dirty.head.next;
+    for (int32_t i = 0; i < distance && node != &g_dirty.head; ++i) node = node->next;
+    return node;
+}
+
+// The node after one kept distance places ahead of the front, once the front has been taken. A node taken off the
+// list meanwhile (game code run while a box is computed can) leaves no way on: the walk starts again from the front.
+InstanceLinkNode* DirtyNodeAfter(InstanceLinkNode* node, int32_t distance) {
+    if (node == &g_dirty.head) return node;
+    if (node->list != &g_dirty) return DirtyNodeAt(distance);
+    return node->next;
+}
+
+void FetchRecord(const InstanceLinkNode* node) {
+    if (node == &g_dirty.head) return;
+    const CInstance* instance = node->owner;
+    __builtin_prefetch(&instance->flags);
+    __builtin_prefetch(&instance->x);
+    __builtin_prefetch(&instance->imageXscale);
+    __builtin_prefetch(&instance->bboxLeft);
+    __builtin_prefetch(&instance->maskIndex);
+    if (g_tree != nullptr) g_tree->FetchFiling(instance);
+}
+
+void FetchLeaf(const InstanceLinkNode* node) {
+    if (node != &g_dirty.head && g_tree != nullptr) g_tree->FetchLeaf(node->owner);
 }
 
 // Unfiles under rect, else under the cover of the whole tree (the box it was filed under is not known).
@@ -161,9 +196,15 @@ void CollisionTree_File(CInstance* instance) {
 }
 
 void CollisionTree_FlushDirty() {
+    InstanceLinkNode* recordAhead = DirtyNodeAt(kFlushRecordAhead);
+    InstanceLinkNode* leafAhead = DirtyNodeAt(kFlushLeafAhead);
     while (!InstanceLinkRing_Empty(&g_dirty)) {
         InstanceLinkNode* node = g_dirty.head.next;
         InstanceLink_Unlink(node);
+        FetchRecord(recordAhead);
+        FetchLeaf(leafAhead);
+        recordAhead = DirtyNodeAfter(recordAhead, kFlushRecordAhead);
+        leafAhead = DirtyNodeAfter(leafAhead, kFlushLeafAhead);
         CInstance* instance = node->owner;
         if (Instance_IsActive(instance)) CInstance_ComputeBoundingBox(instance, true);
     }

@@ -171,9 +171,9 @@ void RTree::Insert(const RTreeRect& rect, CInstance* instance) {
 }
 
 bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance) {
-    const auto it = m_filings.find(instance);
-    if (it != m_filings.end() && it->second.leaf != nullptr) {
-        Node* leaf = it->second.leaf;
+    const Filing* filing = m_filings.Find(instance);
+    if (filing != nullptr && filing->leaf != nullptr) {
+        Node* leaf = filing->leaf;
         for (int32_t i = 0; i < leaf->count; ++i) {
             if (leaf->items[i].instance != instance || !Contains(leaf->rects[i], now)) continue;
             leaf->exact[i] = now;
@@ -183,6 +183,14 @@ bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* insta
     Unfile(before, instance);
     Insert(now, instance);
     return true;
+}
+
+void RTree::FetchLeaf(const CInstance* instance) const {
+    const Filing* filing = m_filings.Find(instance);
+    if (filing == nullptr || filing->leaf == nullptr) return;
+    // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
+    const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
+    for (size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(bytes + line);
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
@@ -224,17 +232,17 @@ void RTree::Adopt(const Branch& branch, Node* node) {
         branch.child->parent = node;
         return;
     }
-    const auto it = m_filings.find(branch.instance);
-    if (it != m_filings.end() && it->second.copies == 1) it->second.leaf = node;
+    Filing* filing = m_filings.Find(branch.instance);
+    if (filing != nullptr && filing->copies == 1) filing->leaf = node;
 }
 
 // The entry stays when the last copy leaves: a moved instance is filed again at once, and keeping it saves
 // allocating the entry anew on every move.
 void RTree::Forget(CInstance* instance) {
-    const auto it = m_filings.find(instance);
-    if (it == m_filings.end() || it->second.copies == 0) return;
-    --it->second.copies;
-    it->second.leaf = nullptr;
+    Filing* filing = m_filings.Find(instance);
+    if (filing == nullptr || filing->copies == 0) return;
+    --filing->copies;
+    filing->leaf = nullptr;
 }
 
 void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
@@ -263,15 +271,15 @@ bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
 }
 
 bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
-    const auto it = m_filings.find(instance);
-    if (it == m_filings.end() || it->second.copies == 0) return true;
-    if (it->second.leaf == nullptr) {
+    const Filing* filing = m_filings.Find(instance);
+    if (filing == nullptr || filing->copies == 0) return true;
+    if (filing->leaf == nullptr) {
         RTreeRect cover;
         if (!Remove(rect, instance)) return false;
         return !RootCover(cover) || Remove(cover, instance);
     }
     m_reinsert.clear();
-    RemoveFromLeaf(it->second.leaf, instance, m_reinsert);
+    RemoveFromLeaf(filing->leaf, instance, m_reinsert);
     Condense(m_reinsert);
     return false;
 }

@@ -9,12 +9,15 @@
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
+
+#include "collision/instance_map.h"
 
 class CInstance;
 
@@ -116,6 +119,11 @@ public:
     void ForEachFiled(Visit&& visit) const {
         VisitLeaves(m_root, visit);
     }
+    // Start loading what a Move of the instance reads, so that moving many instances one after another need not
+    // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
+    // arrived, FetchLeaf the leaf itself.
+    void FetchFiling(const CInstance* instance) const { m_filings.Fetch(instance); }
+    void FetchLeaf(const CInstance* instance) const;
     // The cover of the root's branches; false for an empty tree.
     bool RootCover(RTreeRect& cover) const;
     const Node* Root() const { return m_root; }
@@ -125,11 +133,15 @@ private:
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
     template <typename Visit>
     static void VisitLeaves(const Node* node, Visit& visit);
-    // A group's rectangles side by side, each bound tested for all members in one sweep, and their cover.
+    // A group's rectangles side by side, each bound tested for four members at a time, and their cover. The
+    // places after the last member up to the next multiple of four are filled too, so every four read are set.
     struct RectGroup {
         int32_t count;
         RTreeRect cover;
-        int32_t minX[kMaxGroup], minY[kMaxGroup], maxX[kMaxGroup], maxY[kMaxGroup];
+        alignas(16) int32_t minX[kMaxGroup];
+        alignas(16) int32_t minY[kMaxGroup];
+        alignas(16) int32_t maxX[kMaxGroup];
+        alignas(16) int32_t maxY[kMaxGroup];
     };
     // Which of the members overlap box, one bit each.
     static uint32_t GroupOverlap(const RectGroup& group, uint32_t members, const RTreeRect& box);
@@ -170,18 +182,20 @@ private:
     int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
     std::vector<Node*> m_free;
     Node* m_root;
-    std::unordered_map<const CInstance*, Filing> m_filings;
+    InstanceMap<Filing> m_filings;
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 
+// Each box and rect are compared in one go: (box.minX, box.minY, rect.minX, rect.minY) must nowhere be greater than
+// (rect.maxX, rect.maxY, box.maxX, box.maxY).
 inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
     const RTreeRect* boxes = node->level > 0 ? node->rects : node->exact;
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&rect));
     uint32_t mask = 0;
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeRect& b = boxes[i];
-        const bool overlap =
-            (b.maxX >= rect.minX) & (rect.maxX >= b.minX) & (b.maxY >= rect.minY) & (rect.maxY >= b.minY);
-        mask |= static_cast<uint32_t>(overlap) << i;
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&boxes[i]));
+        const __m128i beyond = _mm_cmpgt_epi32(_mm_unpacklo_epi64(b, r), _mm_unpackhi_epi64(r, b));
+        mask |= static_cast<uint32_t>(_mm_movemask_epi8(beyond) == 0) << i;
     }
     return mask;
 }
@@ -212,11 +226,19 @@ void RTree::VisitLeaves(const Node* node, Visit& visit) {
 }
 
 inline uint32_t RTree::GroupOverlap(const RectGroup& group, uint32_t members, const RTreeRect& box) {
+    const __m128i boxMinX = _mm_set1_epi32(box.minX), boxMinY = _mm_set1_epi32(box.minY);
+    const __m128i boxMaxX = _mm_set1_epi32(box.maxX), boxMaxY = _mm_set1_epi32(box.maxY);
     uint32_t mask = 0;
-    for (int32_t i = 0; i < group.count; ++i) {
-        const bool overlap = (box.maxX >= group.minX[i]) & (group.maxX[i] >= box.minX) & (box.maxY >= group.minY[i]) &
-                             (group.maxY[i] >= box.minY);
-        mask |= static_cast<uint32_t>(overlap) << i;
+    for (int32_t i = 0; i < group.count; i += 4) {
+        const auto lanes = [i](const int32_t* bound) {
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(bound + i));
+        };
+        const __m128i apart =
+            _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(lanes(group.minX), boxMaxX),
+                                      _mm_cmpgt_epi32(boxMinX, lanes(group.maxX))),
+                         _mm_or_si128(_mm_cmpgt_epi32(lanes(group.minY), boxMaxY),
+                                      _mm_cmpgt_epi32(boxMinY, lanes(group.maxY))));
+        mask |= (~static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(apart))) & 0xFu) << i;
     }
     return mask & members;
 }
@@ -235,6 +257,9 @@ void RTree::SearchGroup(std::span<const RTreeRect> rects, Visit&& visit) const {
         group.maxY[i] = r.maxY;
         group.cover = {std::min(group.cover.minX, r.minX), std::min(group.cover.minY, r.minY),
                        std::max(group.cover.maxX, r.maxX), std::max(group.cover.maxY, r.maxY)};
+    }
+    for (int32_t i = group.count; i % 4 != 0; ++i) {
+        group.minX[i] = group.minY[i] = group.maxX[i] = group.maxY[i] = 0;
     }
     const uint32_t everyone = group.count == kMaxGroup ? ~0u : (1u << group.count) - 1;
     SearchGroupNode(m_root, group, everyone, visit);

@@ -1,0 +1,86 @@
+// InstanceMap: a value per instance, kept in one flat table with open addressing. Looking an instance up costs one
+// probe into the table in the common case, where a node-based map costs a bucket and then a node, each a likely
+// cache miss when thousands of instances are looked up once a step. Entries are added and never removed: the map
+// serves data kept for as long as its owner lives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+
+template <typename Value>
+class InstanceMap {
+public:
+    // The instance's value, null when it has none.
+    Value* Find(const CInstance* instance) {
+        const size_t slot = SlotOf(instance);
+        return slot == kNoSlot ? nullptr : &m_slots[slot].value;
+    }
+    const Value* Find(const CInstance* instance) const {
+        const size_t slot = SlotOf(instance);
+        return slot == kNoSlot ? nullptr : &m_slots[slot].value;
+    }
+    // Starts loading the place where the instance's value would be, for a Find a little later.
+    void Fetch(const CInstance* instance) const {
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[Home(instance)]);
+    }
+    // The instance's value, added as Value{} when it has none.
+    Value& operator[](const CInstance* instance) {
+        if (Value* value = Find(instance)) return *value;
+        // Kept at most half full, so that probes stay short.
+        if (2 * (m_count + 1) > m_slots.size()) Grow();
+        ++m_count;
+        return Place(instance, Value{});
+    }
+    size_t Size() const { return m_count; }
+
+private:
+    struct Slot {
+        const CInstance* key = nullptr;
+        Value value{};
+    };
+
+    static constexpr size_t kNoSlot = SIZE_MAX;
+
+    size_t SlotOf(const CInstance* instance) const {
+        if (m_count == 0) return kNoSlot;
+        for (size_t i = Home(instance);; i = (i + 1) & m_mask) {
+            if (m_slots[i].key == instance) return i;
+            if (m_slots[i].key == nullptr) return kNoSlot;
+        }
+    }
+
+    // The multiply spreads every bit of the address over the top bits, which pick the slot: addresses that differ
+    // only in their low bits (records of one pool) still land apart.
+    size_t Home(const CInstance* instance) const {
+        const uint64_t bits = reinterpret_cast<uintptr_t>(instance);
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+
+    Value& Place(const CInstance* instance, const Value& value) {
+        size_t i = Home(instance);
+        while (m_slots[i].key != nullptr) i = (i + 1) & m_mask;
+        m_slots[i].key = instance;
+        m_slots[i].value = value;
+        return m_slots[i].value;
+    }
+
+    void Grow() {
+        std::vector<Slot> old(m_slots.empty() ? kFirstSlots : 2 * m_slots.size());
+        old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
+        m_shift = 64;
+        for (size_t n = m_slots.size(); n > 1; n >>= 1) --m_shift;
+        for (const Slot& slot : old) {
+            if (slot.key != nullptr) Place(slot.key, slot.value);
+        }
+    }
+
+    static constexpr size_t kFirstSlots = 64;
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    int32_t m_shift = 64;
+    size_t m_count = 0;
+};
