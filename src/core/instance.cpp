@@ -72,8 +72,8 @@ InstanceAccessorLayout& AccessorMemberLayout(std::span<const BuiltinVariableAcce
 }  // namespace
 
 CInstance::CInstance(float x, float y, int32_t id, int32_t objectIndex, bool link)
-    : ZARaziduRira(Variable_InstanceCount, VALUE_UNSET), creationStamp(Instance_CreationCounter), id(id), x(x),
-      y(y), xstart(x), ystart(y), xprevious(x), yprevious(y) {
+    : ZARaziduRira(Variable_InstanceCount, VALUE_UNSET), creationStamp(Instance_CreationCounter), x(x), y(y),
+      xprevious(x), yprevious(y), id(id), xstart(x), ystart(y) {
     for (InstanceLinkNode& node : links) InstanceLink_Init(&node, this);
     Instance_SetObjectIndex(this, objectIndex, link);
     const int32_t slot = ObjectRegistry_Add(this);

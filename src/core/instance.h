@@ -77,37 +77,42 @@ public:
     // unregisters it.
     ~CInstance() override;
 
-    // Its node in its own object's instance list, kept beside what a pass over that list reads of every instance
-    // (flags, creation stamp, object) so that the pass touches one place per instance.
+    // What the step's passes read of every instance comes first, in as few cache lines as it fits: the passes
+    // walk every active instance several times a step, and each line more is one more read from memory per
+    // instance and pass. Its node in its own object's instance list sits beside the flags and creation stamp
+    // that a pass over that list reads, so that the pass touches one place per instance.
     ObjectInstanceNode ownNode{};
     uint32_t flags = 0;
-    int32_t objectIndex = 0;
-    int64_t creationStamp;
-    CObject* object = nullptr;
-    CPhysicsObject* physicsBody = nullptr;
-    CSkeletonInstance* skeleton = nullptr;
-    int32_t id;
     int32_t spriteIndex = -1;
+    int64_t creationStamp;
+    CInstance* next = nullptr;  // the room's depth-ordered list
+    CInstance* previous = nullptr;
+    CObject* object = nullptr;
+    InstancePathState* pathState = nullptr;
+    CSkeletonInstance* skeleton = nullptr;
+    float x, y;
+    float xprevious, yprevious;
     float imageIndex = 0.0f;
     float imageSpeed = 1.0f;
+    float hspeed = 0.0f;
+    float vspeed = 0.0f;
+    float speed = 0.0f;
+    float friction = 0.0f;
+    float gravity = 0.0f;
+    float gravityDirection = 270.0f;
+    float direction = 0.0f;
+    int32_t objectIndex = 0;
+    // The rest is read by the events and built-ins that ask for it.
+    CPhysicsObject* physicsBody = nullptr;
+    int32_t id;
     float imageXscale = 1.0f;
     float imageYscale = 1.0f;
     float imageAngle = 0.0f;
     float imageAlpha = 1.0f;
     uint32_t imageBlend = 0xFFFFFF;
-    float x, y;
     float xstart, ystart;
-    float xprevious, yprevious;
-    float direction = 0.0f;
-    float speed = 0.0f;
-    float friction = 0.0f;
-    float gravityDirection = 270.0f;
-    float gravity = 0.0f;
-    float hspeed = 0.0f;
-    float vspeed = 0.0f;
     int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
     int32_t alarms[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    InstancePathState* pathState = nullptr;
     CCode* creationCode = nullptr;
     CCode* preCreationCode = nullptr;
     CObject* previousObject = nullptr;
@@ -117,8 +122,6 @@ public:
     // Its place on the collision list in the pass its stamp names: which of two searched instances came first. Kept
     // here, where the record has room, rather than beside the stamp, so that the record does not grow.
     int32_t collisionPassRank = 0;
-    CInstance* next = nullptr;      // the room's depth-ordered list
-    CInstance* previous = nullptr;
     ObjectInstanceNode* objectNodes = nullptr;  // its nodes in its object's and ancestors' instance lists
     InstanceLinkNode links[INSTANCE_LINK_COUNT];
     float depth = 0.0f;

@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
+#include "core/instance_walk.h"
 #include "datafile/game_data.h"
 #include "files/async_request.h"
 #include "graphics/debug_overlay.h"
@@ -114,15 +115,13 @@ bool HandleInstanceMovement() {
         return true;
     }
     const int64_t pass = Instance_CreationCounter++;
-    for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
-        CInstance* next = instance->next;
+    InstanceList_Walk(&room->activeInstances, [pass](CInstance* instance) {
         CInstance_ApplyFrictionGravity(instance);
         if (CInstance_AdvancePath(instance) && instance->creationStamp <= pass) {
             Perform_Event(instance, instance, kEventOther, kOtherPathEnd);
         }
         CInstance_SetPosition(instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
-        instance = next;
-    }
+    });
     return false;
 }
 
@@ -148,8 +147,7 @@ void Run_Step(int64_t now) {
     CRoom* room = CurrentRoom;
     bool anyTimeline = false;
     if (room != nullptr) {
-        for (CInstance* instance = room->activeInstances.first; instance != nullptr;) {
-            CInstance* next = instance->next;
+        InstanceList_Walk(&room->activeInstances, [&anyTimeline](CInstance* instance) {
             instance->xprevious = instance->x;
             instance->yprevious = instance->y;
             if (instance->pathState != nullptr) {
@@ -157,8 +155,7 @@ void Run_Step(int64_t now) {
             }
             if ((instance->flags & INSTANCE_TIMELINE_RUNNING) != 0) anyTimeline = true;
             Run_AnimateInstance(instance);
-            instance = next;
-        }
+        });
         if (gameData.header.newFormat) room->StepLayers();
     }
 

@@ -82,13 +82,13 @@ public:
 private:
     static constexpr int32_t kDistance = 8;
 
-    // The lines of the record that the walk reads: the flags and the object and sprite after them.
+    // The lines of the record that the walk reads: the flags and sprite, and the object after them.
     static void Fetch(const CLayerElement* element) {
         if (element->kind != eLayerElement_Instance) return;
         const CInstance* instance = static_cast<const CLayerInstanceElement*>(element)->instance;
         if (instance == nullptr) return;
         __builtin_prefetch(&instance->flags);
-        __builtin_prefetch(&instance->spriteIndex);
+        __builtin_prefetch(&instance->object);
     }
 
     const CLayerElement* m_ahead = nullptr;
