@@ -1,6 +1,7 @@
 #include "graphics/batcher.h"
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "graphics/device.h"
 #include "graphics/gl/gl_shaders.h"
 #include "graphics/gl/gl_targets.h"
+#include "graphics/gl/gl_texture.h"
 #include "graphics/render_targets.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
@@ -116,6 +118,79 @@ void DrawBuiltin(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t
     ++batchCounters.draws;
 }
 
+// Where a vertex lands on the bound target, in pixels from its top-left corner; false unless it lands on a plane
+// (w of 1), as the 2D matrices put it.
+bool TargetPixelOf(const Vertex_UVColourPos& vertex, int32_t width, int32_t height, float& px, float& py) {
+    const Matrix4x4& m = matrices[kMatrixWorldViewProjection];
+    const float cx = vertex.x * m(0, 0) + vertex.y * m(1, 0) + vertex.z * m(2, 0) + m(3, 0);
+    const float cy = vertex.x * m(0, 1) + vertex.y * m(1, 1) + vertex.z * m(2, 1) + m(3, 1);
+    const float cw = vertex.x * m(0, 3) + vertex.y * m(1, 3) + vertex.z * m(2, 3) + m(3, 3);
+    if (std::fabs(cw - 1.0f) > 1e-6f) return false;
+    px = (cx + 1.0f) * 0.5f * static_cast<float>(width);
+    py = (1.0f - cy) * 0.5f * static_cast<float>(height);
+    return true;
+}
+
+// Two triangles, each on three corners of the texture drawn texel for pixel over the whole target, that leave out
+// opposite corners: together they cover the target exactly once.
+bool CoversTargetTexelForPixel(const uint8_t* staging, int32_t width, int32_t height) {
+    constexpr float kPixelSlack = 1.0f / 64.0f;
+    int32_t missing[2] = {};
+    for (int32_t triangle = 0; triangle < 2; ++triangle) {
+        int32_t corners = 0;
+        for (int32_t i = 0; i < 3; ++i) {
+            Vertex_UVColourPos vertex;
+            std::memcpy(&vertex, staging + (triangle * 3 + i) * sizeof vertex, sizeof vertex);
+            if ((vertex.u != 0.0f && vertex.u != 1.0f) || (vertex.v != 0.0f && vertex.v != 1.0f)) return false;
+            float px, py;
+            if (!TargetPixelOf(vertex, width, height, px, py) ||
+                std::fabs(px - vertex.u * static_cast<float>(width)) > kPixelSlack ||
+                std::fabs(py - vertex.v * static_cast<float>(height)) > kPixelSlack) {
+                return false;
+            }
+            corners |= 1 << (static_cast<int32_t>(vertex.u) + 2 * static_cast<int32_t>(vertex.v));
+        }
+        if (std::popcount(static_cast<uint32_t>(corners)) != 3) return false;
+        missing[triangle] = 15 & ~corners;
+    }
+    return (missing[0] | missing[1]) == (1 | 8) || (missing[0] | missing[1]) == (2 | 4);
+}
+
+// A batch that draws a whole render target texel for pixel onto a target of its size, opaque white, with nothing
+// between the texture and the target (no blending, tests, fog, masks, culling or mipmaps) writes exactly the
+// texture's texels: the device copies them instead, which costs a software rasteriser no shading pass.
+const TextureDeviceRecord* WholeTargetCopySource(int32_t type, int32_t vertices, bool whiteVertices) {
+    if (type != kPrimTriangleList || vertices != 6 || !whiteVertices || batch.format != kFormatUVColourPos) {
+        return nullptr;
+    }
+    const PipelineValues& v = stateManager.values;
+    if (v.blendEnable || v.alphaTest || v.fogEnable || v.depthEnable || v.stencilEnable || v.colourWriteMask != 15 ||
+        v.cullMode == 1 || v.cullMode == 2 || v.fillMode == 1 || v.fillMode == 2) {
+        return nullptr;
+    }
+    const TextureObject* texture = batch.texture;
+    // A texture with mipmaps could be sampled at another level (a level bias or a least level).
+    if (texture == nullptr || (texture->flags & kTO_RenderTarget) == 0 || texture->device == nullptr ||
+        (texture->device->flags & kTD_Multisampled) != 0 || texture->device->levels > 1) {
+        return nullptr;
+    }
+    TextureObject* targets[4];
+    GR_GetTargetsAtCurrentLevel(targets);
+    const TextureObject* target = targets[0];
+    if (target == nullptr || target == texture || targets[1] != nullptr || targets[2] != nullptr ||
+        targets[3] != nullptr || target->device == nullptr || (target->device->flags & kTD_Multisampled) != 0) {
+        return nullptr;
+    }
+    const TextureDeviceRecord& from = *texture->device;
+    const TextureDeviceRecord& to = *target->device;
+    const GR_Viewport& viewport = GR_GetViewport();
+    if (from.width != to.width || from.height != to.height || from.format != to.format || viewport.x != 0 ||
+        viewport.y != 0 || viewport.width != to.width || viewport.height != to.height) {
+        return nullptr;
+    }
+    return CoversTargetTexelForPixel(batch.staging, to.width, to.height) ? &from : nullptr;
+}
+
 void RecomputeDerived(bool viewOrWorldChanged) {
     if (viewOrWorldChanged) Matrix_Multiply(matrices[kMatrixWorldView], matrices[kMatrixWorld], matrices[kMatrixView]);
     Matrix_Multiply(matrices[kMatrixWorldViewProjection], matrices[kMatrixWorldView], matrices[kMatrixProjection]);
@@ -187,7 +262,14 @@ void GR_Batch_Flush() {
                 const bool white = batch.format == kFormatUVColourPos && AllVerticesWhite(batch.staging, n);
                 gl::VertexBuffer_Unmap(node->buffer);
                 GR_SetTexture(0, batch.texture);
-                DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);
+                if (const TextureDeviceRecord* source = WholeTargetCopySource(type, vertices, white)) {
+                    TextureObject* targets[4];
+                    GR_GetTargetsAtCurrentLevel(targets);
+                    gl::Texture_CopyWhole(*source, *targets[0]->device);
+                    ++batchCounters.draws;
+                } else {
+                    DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);
+                }
                 verticesSinceSubmit += vertices;
                 if (verticesSinceSubmit >= kBatchSubmitVertices) {
                     gl::Shaders_Submit();

@@ -134,6 +134,11 @@ void Texture_Resolve(TextureDeviceRecord& record) {
     glDeleteFramebuffers(2, framebuffers);
 }
 
+void Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination) {
+    glCopyImageSubData(source.texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture, GL_TEXTURE_2D, 0, 0, 0, 0,
+                       source.width, source.height, 1);
+}
+
 void Texture_Release(TextureDeviceRecord& record) {
     if (record.texture != 0) glDeleteTextures(1, &record.texture);
     if (record.twin != 0) glDeleteRenderbuffers(1, &record.twin);
