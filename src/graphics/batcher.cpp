@@ -73,13 +73,19 @@ VertexBufferNode* ChooseRingNode(uint32_t bytes, int32_t format, int32_t stride)
 }
 
 // Without alpha test and fog the textured program drops both, and a copy of the texture (every vertex white and
-// opaque) also drops the colour: the rasteriser then takes its fast paths for plain and copying shaders.
+// opaque) also drops the colour: the rasteriser then takes its fast paths for plain and copying shaders. A render
+// target sampled with a colour keeps the full program: the software rasteriser's fast path for a target drawn texel
+// for pixel gets texels times colour wrong (nothing or garbage is written), and the full program never takes it.
 gl::BuiltinProgram ProgramFor(int32_t format, bool whiteVertices) {
     switch (format) {
         case kFormatPosColour: return gl::BuiltinProgram::Colour;
-        case kFormatUVColourPos:
+        case kFormatUVColourPos: {
             if (stateManager.values.alphaTest || stateManager.values.fogEnable) return gl::BuiltinProgram::Textured2D;
-            return whiteVertices ? gl::BuiltinProgram::Copy2D : gl::BuiltinProgram::Plain2D;
+            if (whiteVertices) return gl::BuiltinProgram::Copy2D;
+            const TextureObject* texture = GR_GetStageTexture(0);
+            const bool target = texture != nullptr && (texture->flags & kTO_RenderTarget) != 0;
+            return target ? gl::BuiltinProgram::Textured2D : gl::BuiltinProgram::Plain2D;
+        }
         default: return stateManager.lighting ? gl::BuiltinProgram::Lit3D : gl::BuiltinProgram::Unlit3D;
     }
 }
