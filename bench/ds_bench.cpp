@@ -111,7 +111,6 @@ BENCHMARK(BM_DsMapStringKeys)->MinTime(0.1);
 kzl::Builtin dsListAdd("ds_list_add");
 kzl::Builtin dsListFindValue("ds_list_find_value");
 
-
 void BM_DsListAddGet(benchmark::State& state) {
     bench::LinkBuiltins(DataStructureFunctions_Register, "ds_list_add");
     const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_list_create");

@@ -35,7 +35,6 @@ bool NumericConversion(const TaggedValue& arg, TaggedValue& out) {
 
 bool IsConversionNaN(double x) { return std::bit_cast<uint64_t>(x) == kJSConversionNaNBits; }
 
-
 constexpr char kTextB[] = "%s argument %d incorrect type (%s) expecting a Number (QBGB)";
 constexpr char kTextF[] = "%s argument %d incorrect type (%s) expecting a Number (QBGF)";
 constexpr char kTextR[] = "%s argument %d incorrect type (%s) expecting a Number (QBGR)";

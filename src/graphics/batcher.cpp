@@ -164,37 +164,38 @@ bool CoversTargetTexelForPixel(const uint8_t* staging, int32_t width, int32_t he
 
 // A batch that draws a whole render target texel for pixel onto a target of its size, opaque white, with nothing
 // between the texture and the target (no blending, tests, fog, masks, culling or mipmaps) writes exactly the
-// texture's texels: the device copies them instead, which costs a software rasteriser no shading pass.
-const TextureDeviceRecord* WholeTargetCopySource(int32_t type, int32_t vertices, bool whiteVertices) {
+// texture's texels: the device copies them instead, which costs a software rasteriser no shading pass. False, with
+// nothing done, for any other batch or on a device that cannot copy textures.
+bool CopyWholeTarget(int32_t type, int32_t vertices, bool whiteVertices) {
     if (type != kPrimTriangleList || vertices != 6 || !whiteVertices || batch.format != kFormatUVColourPos) {
-        return nullptr;
+        return false;
     }
     const PipelineValues& v = stateManager.values;
     if (v.blendEnable || v.alphaTest || v.fogEnable || v.depthEnable || v.stencilEnable || v.colourWriteMask != 15 ||
         v.cullMode == 1 || v.cullMode == 2 || v.fillMode == 1 || v.fillMode == 2) {
-        return nullptr;
+        return false;
     }
     const TextureObject* texture = batch.texture;
     // A texture with mipmaps could be sampled at another level (a level bias or a least level).
     if (texture == nullptr || (texture->flags & kTO_RenderTarget) == 0 || texture->device == nullptr ||
         (texture->device->flags & kTD_Multisampled) != 0 || texture->device->levels > 1) {
-        return nullptr;
+        return false;
     }
     TextureObject* targets[4];
     GR_GetTargetsAtCurrentLevel(targets);
     const TextureObject* target = targets[0];
     if (target == nullptr || target == texture || targets[1] != nullptr || targets[2] != nullptr ||
         targets[3] != nullptr || target->device == nullptr || (target->device->flags & kTD_Multisampled) != 0) {
-        return nullptr;
+        return false;
     }
     const TextureDeviceRecord& from = *texture->device;
     const TextureDeviceRecord& to = *target->device;
     const GR_Viewport& viewport = GR_GetViewport();
     if (from.width != to.width || from.height != to.height || from.format != to.format || viewport.x != 0 ||
         viewport.y != 0 || viewport.width != to.width || viewport.height != to.height) {
-        return nullptr;
+        return false;
     }
-    return CoversTargetTexelForPixel(batch.staging, to.width, to.height) ? &from : nullptr;
+    return CoversTargetTexelForPixel(batch.staging, to.width, to.height) && gl::Texture_CopyWhole(from, to);
 }
 
 void RecomputeDerived(bool viewOrWorldChanged) {
@@ -268,10 +269,7 @@ void GR_Batch_Flush() {
                 const bool white = batch.format == kFormatUVColourPos && AllVerticesWhite(batch.staging, n);
                 gl::VertexBuffer_Unmap(node->buffer);
                 GR_SetTexture(0, batch.texture);
-                if (const TextureDeviceRecord* source = WholeTargetCopySource(type, vertices, white)) {
-                    TextureObject* targets[4];
-                    GR_GetTargetsAtCurrentLevel(targets);
-                    gl::Texture_CopyWhole(*source, *targets[0]->device);
+                if (CopyWholeTarget(type, vertices, white)) {
                     ++batchCounters.draws;
                 } else {
                     DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);

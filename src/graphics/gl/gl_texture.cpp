@@ -134,9 +134,12 @@ void Texture_Resolve(TextureDeviceRecord& record) {
     glDeleteFramebuffers(2, framebuffers);
 }
 
-void Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination) {
+bool Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination) {
+    static const bool copies = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+    if (!copies) return false;
     glCopyImageSubData(source.texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture, GL_TEXTURE_2D, 0, 0, 0, 0,
                        source.width, source.height, 1);
+    return true;
 }
 
 void Texture_Release(TextureDeviceRecord& record) {

@@ -34,8 +34,9 @@ void Texture_UploadLevel(const TextureDeviceRecord& record, int32_t level, int32
 void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
                           const uint8_t* pixels, int32_t rowPitch);
 void Texture_Resolve(TextureDeviceRecord& record);
-// Copies the whole of level 0 of one single-sampled texture onto another of the same size and format.
-void Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination);
+// Copies the whole of level 0 of one single-sampled texture onto another of the same size and format; false, with
+// nothing done, when the device cannot copy textures (it needs OpenGL 4.3 or the copy-image extension).
+bool Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination);
 void Texture_Release(TextureDeviceRecord& record);
 void Texture_Bind(int32_t stage, const TextureDeviceRecord* record);
 // Reads a rectangle of level 0 into rows rowPitch bytes apart; false when the read failed.
