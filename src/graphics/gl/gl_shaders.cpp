@@ -6,6 +6,7 @@
 
 #include "core/console.h"
 #include "graphics/gl/gl_pipeline.h"
+#include "graphics/gl/gl_targets.h"
 
 namespace gl {
 
@@ -275,6 +276,7 @@ void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t
     Program& program = programs[static_cast<int>(which)];
     Layout& layout = layouts[LayoutIndex(stride)];
     if (layout.vao == 0 || !UseProgram(program)) return;
+    Targets_FinishClear();
     glBindVertexArray(layout.vao);
     uint32_t base = byteOffset % static_cast<uint32_t>(stride);
     if (layout.boundBuffer != buffer || layout.boundBase != base) {
@@ -291,6 +293,7 @@ void Shaders_Submit() { glFlush(); }
 void Shaders_DrawLayout(BuiltinProgram which, const VertexLayout& layout, uint32_t buffer, int32_t primitiveType,
                         uint32_t byteOffset, int32_t count) {
     if (userLayout == 0 || layout.stride <= 0 || !UseProgram(programs[static_cast<int>(which)])) return;
+    Targets_FinishClear();
     glBindVertexArray(userLayout);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const uint32_t stride = static_cast<uint32_t>(layout.stride);

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "graphics/gl/gl_pipeline.h"
@@ -30,6 +32,22 @@ struct PendingDepthClear {
     GLint stencil;
 };
 std::vector<PendingDepthClear> pendingDepthClears;
+
+// A colour clear of render targets is kept until their pixels are needed: the screen target is cleared every frame
+// just before the application surface is copied over all of it, and a clear the software rasteriser carries out is
+// a pass over the whole target that the copy then waits for. The bound targets do not change while it waits.
+bool colourClearPending = false;
+float pendingColour[4] = {0, 0, 0, 0};
+GLuint boundColourTextures[4] = {0, 0, 0, 0};  // 0 also for a multisampled target, whose twin is drawn into
+
+void ClearBoundColour(const float rgba[4]) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (backBufferBound) {
+        glClearBufferfv(GL_COLOR, 0, rgba);
+    } else {
+        for (GLint i = 0; i < 4; ++i) glClearBufferfv(GL_COLOR, i, rgba);
+    }
+}
 
 void ClearAttachedDepth(float depth, GLint stencil) {
     glDepthMask(GL_TRUE);
@@ -77,6 +95,7 @@ void ApplyViewport() {
 }  // namespace
 
 void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDeviceRecord* depthSource) {
+    Targets_FinishClear();
     bool any = depthSource != nullptr && depthSource->depth != 0;
     for (int i = 0; i < 4; ++i) any = any || colour[i] != nullptr;
     if (!any) {
@@ -101,6 +120,7 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
             glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, r != nullptr ? r->texture : 0, 0);
         }
         drawBuffers[i] = r != nullptr ? attachment : GL_NONE;
+        boundColourTextures[i] = r != nullptr && !(r->flags & kTD_Multisampled) ? r->texture : 0;
         if (r != nullptr) drawBufferCount = i + 1;
     }
     targetDepth = depthSource != nullptr ? depthSource->depth : 0;
@@ -126,15 +146,14 @@ void Targets_SetBackBufferSize(int32_t width, int32_t height) {
 }
 
 void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float depth, uint32_t stencil) {
-    glDisable(GL_SCISSOR_TEST);
-    if (colour) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        if (backBufferBound) {
-            glClearBufferfv(GL_COLOR, 0, rgba);
-        } else {
-            for (GLint i = 0; i < 4; ++i) glClearBufferfv(GL_COLOR, i, rgba);
-        }
+    if (colour && !backBufferBound) {
+        // A later clear replaces the waiting one: nothing can have seen the pixels in between.
+        colourClearPending = true;
+        std::copy(rgba, rgba + 4, pendingColour);
+        colour = false;
     }
+    glDisable(GL_SCISSOR_TEST);
+    if (colour) ClearBoundColour(rgba);
     if (depthStencil) {
         if (backBufferBound || depthAttached) {
             ClearAttachedDepth(depth, static_cast<GLint>(stencil));
@@ -143,6 +162,25 @@ void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float de
         }
     }
     glEnable(GL_SCISSOR_TEST);
+}
+
+void Targets_FinishClear() {
+    if (!colourClearPending) return;
+    colourClearPending = false;
+    GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+    glDisable(GL_SCISSOR_TEST);
+    ClearBoundColour(pendingColour);
+    glEnable(GL_SCISSOR_TEST);
+    glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+}
+
+void Targets_FinishClearBeforeOverwriting(uint32_t texture) {
+    if (colourClearPending && texture != 0 && boundColourTextures[0] == texture && boundColourTextures[1] == 0 &&
+        boundColourTextures[2] == 0 && boundColourTextures[3] == 0) {
+        colourClearPending = false;
+    }
+    Targets_FinishClear();
 }
 
 void Targets_UseDepth(bool inUse) {
@@ -160,6 +198,7 @@ void Targets_ForgetDepth(uint32_t buffer) {
 }
 
 bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source) {
+    Targets_FinishClear();
     if (!backBufferBound || source.texture == 0 || (source.flags & kTD_Multisampled) != 0 ||
         source.width != backBufferWidth || source.height != backBufferHeight) {
         return false;
@@ -191,6 +230,8 @@ void Targets_Release() {
     targetDepth = 0;
     depthAttached = false;
     pendingDepthClears.clear();
+    colourClearPending = false;
+    std::fill(std::begin(boundColourTextures), std::end(boundColourTextures), 0u);
 }
 
 }  // namespace gl

@@ -14,8 +14,13 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
 bool Targets_BackBufferBound();
 void Targets_SetBackBufferSize(int32_t width, int32_t height);
 // Clears every bound colour target to rgba and, when asked, the depth and stencil buffer; ignores the scissor and
-// every write mask.
+// every write mask. The colour clear of render targets waits until their pixels are needed (see below).
 void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float depth, uint32_t stencil);
+// Carries out a colour clear still waiting: every draw, read, upload, copy, resolve or bind change calls this first,
+// so nothing sees or writes the targets' pixels out of order with the clear.
+void Targets_FinishClear();
+// The same before every texel of a texture is overwritten: a waiting clear of that texture alone is dropped instead.
+void Targets_FinishClearBeforeOverwriting(uint32_t texture);
 // Whether depth or stencil tests run: the depth-stencil buffer of the bound targets is attached only then (a
 // clear meanwhile is kept and done when it is attached).
 void Targets_UseDepth(bool inUse);

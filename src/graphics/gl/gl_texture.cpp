@@ -94,6 +94,7 @@ void Texture_UploadLevel(const TextureDeviceRecord& record, int32_t level, int32
                          const uint8_t* pixels) {
     FormatInfo info;
     if (!Lookup(record.format, info)) return;
+    Targets_FinishClear();
     const KeptUnitZeroBinding kept;
     glBindTexture(GL_TEXTURE_2D, record.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -105,6 +106,7 @@ void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t 
                           const uint8_t* pixels, int32_t rowPitch) {
     FormatInfo info;
     if (!Lookup(record.format, info)) return;
+    Targets_FinishClear();
     int32_t bytesPerPixel = GR_BytesPerPixel(record.format);
     const KeptUnitZeroBinding kept;
     glBindTexture(GL_TEXTURE_2D, record.texture);
@@ -116,6 +118,7 @@ void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t 
 
 void Texture_Resolve(TextureDeviceRecord& record) {
     if (!(record.flags & kTD_Multisampled)) return;
+    Targets_FinishClear();
     GLint drawBinding = 0, readBinding = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
@@ -137,12 +140,14 @@ void Texture_Resolve(TextureDeviceRecord& record) {
 bool Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination) {
     static const bool copies = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     if (!copies) return false;
+    Targets_FinishClearBeforeOverwriting(destination.texture);
     glCopyImageSubData(source.texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture, GL_TEXTURE_2D, 0, 0, 0, 0,
                        source.width, source.height, 1);
     return true;
 }
 
 void Texture_Release(TextureDeviceRecord& record) {
+    Targets_FinishClear();
     if (record.texture != 0) glDeleteTextures(1, &record.texture);
     if (record.twin != 0) glDeleteRenderbuffers(1, &record.twin);
     Targets_ForgetDepth(record.depth);
@@ -160,6 +165,7 @@ bool Texture_Read(const TextureDeviceRecord& record, int32_t x, int32_t y, int32
                   uint8_t* pixels, int32_t rowPitch) {
     FormatInfo info;
     if (!Lookup(record.format, info) || record.format != kTextureFormatRGBA8) return false;
+    Targets_FinishClear();
     GLint readBinding = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
     if (readFramebuffer == 0) glGenFramebuffers(1, &readFramebuffer);
