@@ -188,8 +188,8 @@ bool CopyWholeTarget(int32_t type, int32_t vertices, bool whiteVertices) {
         targets[3] != nullptr || target->device == nullptr || (target->device->flags & kTD_Multisampled) != 0) {
         return false;
     }
-    const TextureDeviceRecord& from = *texture->device;
-    const TextureDeviceRecord& to = *target->device;
+    TextureDeviceRecord& from = *texture->device;
+    TextureDeviceRecord& to = *target->device;
     const GR_Viewport& viewport = GR_GetViewport();
     if (from.width != to.width || from.height != to.height || from.format != to.format || viewport.x != 0 ||
         viewport.y != 0 || viewport.width != to.width || viewport.height != to.height) {

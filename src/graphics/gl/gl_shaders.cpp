@@ -276,7 +276,7 @@ void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t
     Program& program = programs[static_cast<int>(which)];
     Layout& layout = layouts[LayoutIndex(stride)];
     if (layout.vao == 0 || !UseProgram(program)) return;
-    Targets_FinishClear();
+    Targets_BeforeDraw();
     glBindVertexArray(layout.vao);
     uint32_t base = byteOffset % static_cast<uint32_t>(stride);
     if (layout.boundBuffer != buffer || layout.boundBase != base) {
@@ -293,7 +293,7 @@ void Shaders_Submit() { glFlush(); }
 void Shaders_DrawLayout(BuiltinProgram which, const VertexLayout& layout, uint32_t buffer, int32_t primitiveType,
                         uint32_t byteOffset, int32_t count) {
     if (userLayout == 0 || layout.stride <= 0 || !UseProgram(programs[static_cast<int>(which)])) return;
-    Targets_FinishClear();
+    Targets_BeforeDraw();
     glBindVertexArray(userLayout);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const uint32_t stride = static_cast<uint32_t>(layout.stride);

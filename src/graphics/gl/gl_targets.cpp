@@ -147,6 +147,12 @@ void Targets_SetBackBufferSize(int32_t width, int32_t height) {
 
 void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float depth, uint32_t stencil) {
     if (colour && !backBufferBound) {
+        for (GLenum i = 0; i < 4; ++i) {
+            const GLuint cleared = Texture_BeforeWholeClear(boundColourTextures[i]);
+            if (cleared == boundColourTextures[i]) continue;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, cleared, 0);
+            boundColourTextures[i] = cleared;
+        }
         // A later clear replaces the waiting one: nothing can have seen the pixels in between.
         colourClearPending = true;
         std::copy(rgba, rgba + 4, pendingColour);
@@ -162,6 +168,11 @@ void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float de
         }
     }
     glEnable(GL_SCISSOR_TEST);
+}
+
+void Targets_BeforeDraw() {
+    Texture_FinishCopyBeforeDraw(boundColourTextures);
+    Targets_FinishClear();
 }
 
 void Targets_FinishClear() {
@@ -205,7 +216,7 @@ bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source) {
     }
     if (copyFramebuffer == 0) glGenFramebuffers(1, &copyFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.texture, 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Texture_Texels(source), 0);
     glDisable(GL_SCISSOR_TEST);
     // The target's rows run from the top, the back buffer's from the bottom.
     glBlitFramebuffer(0, 0, source.width, source.height, 0, source.height, source.width, 0, GL_COLOR_BUFFER_BIT,

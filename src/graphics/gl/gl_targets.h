@@ -19,6 +19,8 @@ void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float de
 // Carries out a colour clear still waiting: every draw, read, upload, copy, resolve or bind change calls this first,
 // so nothing sees or writes the targets' pixels out of order with the clear.
 void Targets_FinishClear();
+// Before a draw into the bound targets: also carries out a waiting copy the draw writes or samples.
+void Targets_BeforeDraw();
 // The same before every texel of a texture is overwritten: a waiting clear of that texture alone is dropped instead.
 void Targets_FinishClearBeforeOverwriting(uint32_t texture);
 // Whether depth or stencil tests run: the depth-stencil buffer of the bound targets is attached only then (a
@@ -26,7 +28,8 @@ void Targets_FinishClearBeforeOverwriting(uint32_t texture);
 void Targets_UseDepth(bool inUse);
 // A depth-stencil buffer about to be deleted: nothing waits for it any more.
 void Targets_ForgetDepth(uint32_t buffer);
-// Copies level 0 of a render target of the back buffer's size onto the bound back buffer, texel for pixel; false
+// Copies level 0 of a render target of the back buffer's size onto the bound back buffer, texel for pixel (from the
+// texels it holds, which a waiting copy onto it has not brought yet); false
 // (nothing done) when the back buffer is not bound or the sizes differ, or the target is multisampled.
 bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source);
 // Viewport and scissor rectangle, in pixels from the top left of the bound target.

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "graphics/gl/gl_targets.h"
 #include "graphics/texture_object.h"
 
@@ -39,6 +42,31 @@ public:
 private:
     GLint m_texture = 0;
 };
+
+// The application surface is copied onto the screen target every frame and the present then copies the screen
+// target to the back buffer: each copy is a pass over the whole window on the CPU of a software rasteriser. So a
+// whole copy waits. The present fills the back buffer from the source directly, and when the source is next cleared
+// whole (the next frame's drawing starts so) the two records exchange textures, so no texel is copied at all.
+TextureDeviceRecord* copySource = nullptr;
+TextureDeviceRecord* copyDestination = nullptr;
+
+// The texture bound on each sampling stage, to find one that reads a copy's destination or must follow an exchange.
+constexpr int32_t kSamplingStageCount = 16;
+GLuint stageTextures[kSamplingStageCount] = {};
+
+void CarryOutCopy() {
+    if (copySource == nullptr) return;
+    glCopyImageSubData(copySource->texture, GL_TEXTURE_2D, 0, 0, 0, 0, copyDestination->texture, GL_TEXTURE_2D, 0, 0,
+                       0, 0, copySource->width, copySource->height, 1);
+    copySource = copyDestination = nullptr;
+}
+
+void BindOnStage(int32_t stage, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE0);
+    if (stage >= 0 && stage < kSamplingStageCount) stageTextures[stage] = texture;
+}
 
 }  // namespace
 
@@ -95,6 +123,7 @@ void Texture_UploadLevel(const TextureDeviceRecord& record, int32_t level, int32
     FormatInfo info;
     if (!Lookup(record.format, info)) return;
     Targets_FinishClear();
+    Texture_FinishCopyInvolving(record.texture);
     const KeptUnitZeroBinding kept;
     glBindTexture(GL_TEXTURE_2D, record.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -107,6 +136,7 @@ void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t 
     FormatInfo info;
     if (!Lookup(record.format, info)) return;
     Targets_FinishClear();
+    Texture_FinishCopyInvolving(record.texture);
     int32_t bytesPerPixel = GR_BytesPerPixel(record.format);
     const KeptUnitZeroBinding kept;
     glBindTexture(GL_TEXTURE_2D, record.texture);
@@ -119,6 +149,7 @@ void Texture_UpdateRegion(const TextureDeviceRecord& record, int32_t x, int32_t 
 void Texture_Resolve(TextureDeviceRecord& record) {
     if (!(record.flags & kTD_Multisampled)) return;
     Targets_FinishClear();
+    Texture_FinishCopyInvolving(record.texture);
     GLint drawBinding = 0, readBinding = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
@@ -137,17 +168,64 @@ void Texture_Resolve(TextureDeviceRecord& record) {
     glDeleteFramebuffers(2, framebuffers);
 }
 
-bool Texture_CopyWhole(const TextureDeviceRecord& source, const TextureDeviceRecord& destination) {
+bool Texture_CopyWhole(TextureDeviceRecord& source, TextureDeviceRecord& destination) {
     static const bool copies = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     if (!copies) return false;
     Targets_FinishClearBeforeOverwriting(destination.texture);
-    glCopyImageSubData(source.texture, GL_TEXTURE_2D, 0, 0, 0, 0, destination.texture, GL_TEXTURE_2D, 0, 0, 0, 0,
-                       source.width, source.height, 1);
+    if (copySource == &source && copyDestination == &destination) return true;
+    CarryOutCopy();  // one copy waits at a time
+    copySource = &source;
+    copyDestination = &destination;
     return true;
+}
+
+void Texture_FinishCopyInvolving(uint32_t texture) {
+    if (copySource != nullptr && texture != 0 &&
+        (texture == copySource->texture || texture == copyDestination->texture)) {
+        CarryOutCopy();
+    }
+}
+
+void Texture_FinishCopyOnto(uint32_t texture) {
+    if (copyDestination != nullptr && texture != 0 && texture == copyDestination->texture) CarryOutCopy();
+}
+
+void Texture_FinishCopyBeforeDraw(const uint32_t boundColour[4]) {
+    if (copySource == nullptr) return;
+    for (int32_t i = 0; i < 4; ++i) Texture_FinishCopyInvolving(boundColour[i]);
+    for (GLuint texture : stageTextures) Texture_FinishCopyOnto(texture);
+}
+
+uint32_t Texture_Texels(const TextureDeviceRecord& record) {
+    return &record == copyDestination ? copySource->texture : record.texture;
+}
+
+uint32_t Texture_BeforeWholeClear(uint32_t texture) {
+    if (copySource == nullptr || texture == 0) return texture;
+    if (texture == copyDestination->texture) {
+        copySource = copyDestination = nullptr;
+        return texture;
+    }
+    if (texture != copySource->texture) return texture;
+    const GLuint texels = copySource->texture, stale = copyDestination->texture;
+    copyDestination->texture = texels;
+    copySource->texture = stale;
+    copySource = copyDestination = nullptr;
+    // A stage keeps sampling the record it was bound for.
+    for (int32_t stage = 0; stage < kSamplingStageCount; ++stage) {
+        if (stageTextures[stage] == texels) {
+            BindOnStage(stage, stale);
+        } else if (stageTextures[stage] == stale) {
+            BindOnStage(stage, texels);
+        }
+    }
+    return stale;
 }
 
 void Texture_Release(TextureDeviceRecord& record) {
     Targets_FinishClear();
+    if (&record == copyDestination) copySource = copyDestination = nullptr;
+    if (&record == copySource) CarryOutCopy();
     if (record.texture != 0) glDeleteTextures(1, &record.texture);
     if (record.twin != 0) glDeleteRenderbuffers(1, &record.twin);
     Targets_ForgetDepth(record.depth);
@@ -156,9 +234,7 @@ void Texture_Release(TextureDeviceRecord& record) {
 }
 
 void Texture_Bind(int32_t stage, const TextureDeviceRecord* record) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
-    glBindTexture(GL_TEXTURE_2D, record != nullptr ? record->texture : 0);
-    glActiveTexture(GL_TEXTURE0);
+    BindOnStage(stage, record != nullptr ? record->texture : 0);
 }
 
 bool Texture_Read(const TextureDeviceRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -166,6 +242,7 @@ bool Texture_Read(const TextureDeviceRecord& record, int32_t x, int32_t y, int32
     FormatInfo info;
     if (!Lookup(record.format, info) || record.format != kTextureFormatRGBA8) return false;
     Targets_FinishClear();
+    Texture_FinishCopyOnto(record.texture);
     GLint readBinding = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
     if (readFramebuffer == 0) glGenFramebuffers(1, &readFramebuffer);
@@ -193,6 +270,8 @@ int32_t Texture_MaxSamples() {
 void Texture_ReleaseShared() {
     if (readFramebuffer != 0) glDeleteFramebuffers(1, &readFramebuffer);
     readFramebuffer = 0;
+    copySource = copyDestination = nullptr;
+    std::fill(std::begin(stageTextures), std::end(stageTextures), 0u);
 }
 
 }  // namespace gl
