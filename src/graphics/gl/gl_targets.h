@@ -28,9 +28,9 @@ void Targets_FinishClearBeforeOverwriting(uint32_t texture);
 void Targets_UseDepth(bool inUse);
 // A depth-stencil buffer about to be deleted: nothing waits for it any more.
 void Targets_ForgetDepth(uint32_t buffer);
-// Copies level 0 of a render target of the back buffer's size onto the bound back buffer, texel for pixel (from the
-// texels it holds, which a waiting copy onto it has not brought yet); false
-// (nothing done) when the back buffer is not bound or the sizes differ, or the target is multisampled.
+// Copies level 0 of a render target of the back buffer's size onto the bound back buffer, texel for pixel (the texels
+// a copy onto it still waiting stands for); false (nothing done) when the back buffer is not bound or the sizes
+// differ, or the target is multisampled.
 bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source);
 // Viewport and scissor rectangle, in pixels from the top left of the bound target.
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -45,8 +45,8 @@ private:
 
 // The application surface is copied onto the screen target every frame and the present then copies the screen
 // target to the back buffer: each copy is a pass over the whole window on the CPU of a software rasteriser. So a
-// whole copy waits. The present fills the back buffer from the source directly, and when the source is next cleared
-// whole (the next frame's drawing starts so) the two records exchange textures, so no texel is copied at all.
+// whole copy is only noted: the present fills the back buffer from the source directly, and when the source is next
+// cleared whole (the next frame's drawing starts so) the two records exchange textures, so no texel is copied.
 TextureDeviceRecord* copySource = nullptr;
 TextureDeviceRecord* copyDestination = nullptr;
 
