@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "collision/fetch_line.h"
+
 namespace {
 
 constexpr int32_t kSplitTotal = RTree::kMaxBranches + 1;
@@ -190,7 +192,7 @@ void RTree::FetchLeaf(const CInstance* instance) const {
     if (filing == nullptr || filing->leaf == nullptr) return;
     // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
     const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
-    for (size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(bytes + line);
+    for (size_t line = 0; line < sizeof(Node); line += 64) Collision_FetchLine(bytes + line);
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
