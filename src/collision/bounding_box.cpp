@@ -50,9 +50,12 @@ void RotatedBox(CInstance* instance, const CSprite& mask) {
 }
 
 // An instance drawn by a skeleton, with no mask of its own, takes its box from the posed skeleton's bounding
-// polygons; false when it has no skeleton or the pose has no bounding polygon.
-bool SkeletonBox(CInstance* instance) {
+// polygons; false when it has no skeleton or the pose has no bounding polygon. sprite is its own sprite (an
+// instance with no mask is masked by it): with no skeleton yet and a sprite that is no skeleton's it will get none,
+// and is answered without asking for one, as boxes are computed for every moving instance every step.
+bool SkeletonBox(CInstance* instance, const CSprite* sprite) {
     if (instance->maskIndex >= 0) return false;
+    if (instance->skeleton == nullptr && (sprite == nullptr || sprite->kind != eSpriteKind_Skeleton)) return false;
     CSkeletonInstance* record = CInstance_GetSkeleton(instance);
     if (record == nullptr) return false;
     const SkeletonEventScope scope(instance);
@@ -101,7 +104,7 @@ void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
     const InstanceBox before = {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
     const CSprite* mask = Instance_MaskSprite(instance);
     bool precise = mask != nullptr && Sprite_CollisionKind(mask) == MASK_KIND_PRECISE;
-    if (SkeletonBox(instance)) {
+    if (SkeletonBox(instance, mask)) {
         precise = true;  // a skeleton's box is always refined by its polygons
     } else if (mask == nullptr) {
         instance->bboxLeft = instance->bboxRight = Real_TruncateInt32(instance->x);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "collision/collision_tree.h"
+#include "collision/fetch_line.h"
 #include "core/instance.h"
 #include "world/object.h"
 
@@ -93,9 +94,9 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     for (size_t i = 0; i < g_leafOrder.size(); ++i) {
         if (i + kPairSearchFetchAhead < g_leafOrder.size()) {
             const CInstance* ahead = g_leafOrder[i + kPairSearchFetchAhead];
-            __builtin_prefetch(&ahead->collisionPassStamp);
-            __builtin_prefetch(&ahead->collisionPassRank);
-            __builtin_prefetch(&ahead->bboxLeft);
+            Collision_FetchLine(&ahead->collisionPassStamp);
+            Collision_FetchLine(&ahead->collisionPassRank);
+            Collision_FetchLine(&ahead->bboxLeft);
         }
         const CInstance* instance = g_leafOrder[i];
         if (instance->collisionPassStamp != pass) continue;

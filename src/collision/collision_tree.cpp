@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collision/fetch_line.h"
 #include "core/instance.h"
 #include "datafile/options_chunk.h"
 #include "world/object.h"
@@ -76,11 +77,11 @@ InstanceLinkNode* DirtyNodeAfter(InstanceLinkNode* node, int32_t distance) {
 void FetchRecord(const InstanceLinkNode* node) {
     if (node == &g_dirty.head) return;
     const CInstance* instance = node->owner;
-    __builtin_prefetch(&instance->flags);
-    __builtin_prefetch(&instance->x);
-    __builtin_prefetch(&instance->imageXscale);
-    __builtin_prefetch(&instance->bboxLeft);
-    __builtin_prefetch(&instance->maskIndex);
+    Collision_FetchLine(&instance->flags);
+    Collision_FetchLine(&instance->x);
+    Collision_FetchLine(&instance->imageXscale);
+    Collision_FetchLine(&instance->bboxLeft);
+    Collision_FetchLine(&instance->maskIndex);
     if (g_tree != nullptr) g_tree->FetchFiling(instance);
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "collision/fetch_line.h"
+
 class CInstance;
 
 template <typename Value>
@@ -24,7 +26,7 @@ public:
     }
     // Starts loading the place where the instance's value would be, for a Find a little later.
     void Fetch(const CInstance* instance) const {
-        if (!m_slots.empty()) __builtin_prefetch(&m_slots[Home(instance)]);
+        if (!m_slots.empty()) Collision_FetchLine(&m_slots[Home(instance)]);
     }
     // The instance's value, added as Value{} when it has none.
     Value& operator[](const CInstance* instance) {

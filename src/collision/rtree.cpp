@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "collision/fetch_line.h"
+
 namespace {
 
 constexpr int32_t kSplitTotal = RTree::kMaxBranches + 1;
@@ -15,6 +17,10 @@ RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
 float Area(const RTreeRect& r) {
     return static_cast<float>(static_cast<int64_t>(r.maxX) - r.minX) *
            static_cast<float>(static_cast<int64_t>(r.maxY) - r.minY);
+}
+
+bool SameRect(const RTreeRect& a, const RTreeRect& b) {
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
 }
 
 bool Contains(const RTreeRect& outer, const RTreeRect& inner) {
@@ -190,7 +196,7 @@ void RTree::FetchLeaf(const CInstance* instance) const {
     if (filing == nullptr || filing->leaf == nullptr) return;
     // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
     const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
-    for (size_t line = 0; line < sizeof(Node); line += 64) __builtin_prefetch(bytes + line);
+    for (size_t line = 0; line < sizeof(Node); line += 64) Collision_FetchLine(bytes + line);
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
@@ -312,7 +318,10 @@ void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& 
         int32_t i = 0;
         while (node->items[i].child != child) ++i;
         if (child->count >= kMinBranches) {
-            node->rects[i] = Cover(child);
+            // A cover that stays as it was leaves every node above as it was: the walk ends here.
+            const RTreeRect cover = Cover(child);
+            if (SameRect(cover, node->rects[i])) break;
+            node->rects[i] = cover;
         } else {
             reinsert.push_back(child);
             node->Drop(i);
