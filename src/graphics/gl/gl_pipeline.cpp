@@ -10,6 +10,29 @@ namespace gl {
 namespace {
 
 GLuint samplers[8] = {};
+
+// What each sampler object was last given. The state manager marks every stage whenever it restores a saved block of
+// states (each frame's present does), so a stage is handed to the driver again only when what it samples with has
+// changed: the driver otherwise revalidates its sampler and texture state on the next draw.
+struct SamplerParameters {
+    GLint minFilter, magFilter, wrapS, wrapT;
+    float lodBias, minLod, maxLod, anisotropy;
+    bool operator==(const SamplerParameters&) const = default;
+};
+SamplerParameters appliedSamplerParameters[8] = {};
+bool samplerParametersKnown[8] = {};
+bool samplerBound[8] = {};
+// Whether the context filters anisotropically: asked once per context, as the question walks its extension list.
+enum class AnisotropySupport { Unknown, Absent, Present };
+AnisotropySupport anisotropySupport = AnisotropySupport::Unknown;
+
+bool AnisotropicFilteringSupported() {
+    if (anisotropySupport == AnisotropySupport::Unknown) {
+        anisotropySupport = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ? AnisotropySupport::Present
+                                                                                          : AnisotropySupport::Absent;
+    }
+    return anisotropySupport == AnisotropySupport::Present;
+}
 GLuint constantBuffers[4] = {};
 bool targetFlipped = true;
 uint32_t lastCullMode = 0;
@@ -133,27 +156,42 @@ void Pipeline_ApplyRasterizer(const PipelineValues& v) {
 }
 
 void Pipeline_ApplySampler(int stage, const PipelineValues& v) {
-    if (samplers[stage] == 0) glGenSamplers(1, &samplers[stage]);
+    if (samplers[stage] == 0) {
+        glGenSamplers(1, &samplers[stage]);
+        glSamplerParameteri(samplers[stage], GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        samplerParametersKnown[stage] = samplerBound[stage] = false;
+    }
     GLuint s = samplers[stage];
     bool anisotropic = v.mipFilter[stage] == 2;
     bool linearMin = anisotropic || v.minFilter[stage] == 1;
     bool linearMip = anisotropic || v.mipFilter[stage] == 1;
     GLenum minFilter = linearMin ? (linearMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                                  : (linearMip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
-    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER,
-                        (anisotropic || v.magFilter[stage] == 1) ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, v.addressU[stage] != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, v.addressV[stage] != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glSamplerParameteri(s, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, v.lodBias[stage]);
-    glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, v.minLod[stage]);
-    glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, v.maxLod[stage]);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-        float anisotropy = anisotropic ? static_cast<float>(v.maxAnisotropy[stage]) : 1.0f;
-        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy < 1.0f ? 1.0f : anisotropy);
+    const float anisotropy = anisotropic ? static_cast<float>(v.maxAnisotropy[stage]) : 1.0f;
+    const SamplerParameters p = {static_cast<GLint>(minFilter),
+                                 (anisotropic || v.magFilter[stage] == 1) ? GL_LINEAR : GL_NEAREST,
+                                 v.addressU[stage] != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT,
+                                 v.addressV[stage] != 0 ? GL_CLAMP_TO_EDGE : GL_REPEAT,
+                                 v.lodBias[stage],
+                                 v.minLod[stage],
+                                 v.maxLod[stage],
+                                 anisotropy < 1.0f ? 1.0f : anisotropy};
+    if (!samplerParametersKnown[stage] || !(appliedSamplerParameters[stage] == p)) {
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, p.minFilter);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, p.magFilter);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, p.wrapS);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, p.wrapT);
+        glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, p.lodBias);
+        glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, p.minLod);
+        glSamplerParameterf(s, GL_TEXTURE_MAX_LOD, p.maxLod);
+        if (AnisotropicFilteringSupported()) glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, p.anisotropy);
+        appliedSamplerParameters[stage] = p;
+        samplerParametersKnown[stage] = true;
     }
-    glBindSampler(static_cast<GLuint>(stage), s);
+    if (!samplerBound[stage]) {
+        glBindSampler(static_cast<GLuint>(stage), s);
+        samplerBound[stage] = true;
+    }
 }
 
 void Pipeline_UploadConstants(ConstantSlot slot, const void* data, size_t size) {
@@ -171,6 +209,7 @@ void Pipeline_Release() {
         if (s != 0) glDeleteSamplers(1, &s);
         s = 0;
     }
+    anisotropySupport = AnisotropySupport::Unknown;
     for (GLuint& b : constantBuffers) {
         if (b != 0) glDeleteBuffers(1, &b);
         b = 0;
