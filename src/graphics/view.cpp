@@ -71,8 +71,7 @@ void GR_SetViewBounds(float x, float y, float width, float height, float angle) 
                    static_cast<int32_t>((w + width) / 2.0f + x), static_cast<int32_t>((h + height) / 2.0f + y)};
 }
 
-void GR_ComputeViewBounds() {
-    if (!view.localBoundsDirty) return;
+void GR_RecomputeViewBounds() {
     Matrix4x4 m;
     GR_GetMatrix(kMatrixWorld, m);
     Matrix_Inverse(m);

@@ -27,7 +27,12 @@ extern ViewState view;
 
 void GR_SetViewProjection(float x, float y, float width, float height, float angle);
 void GR_SetViewBounds(float x, float y, float width, float height, float angle);
-void GR_ComputeViewBounds();
+// The view's bounds in the world's coordinates (localBounds) worked out again from the bounds and the world matrix.
+void GR_RecomputeViewBounds();
+// Brings localBounds up to date: every sprite drawn asks first, and they change only with the view or the matrices.
+inline void GR_ComputeViewBounds() {
+    if (view.localBoundsDirty) GR_RecomputeViewBounds();
+}
 void GR_MarkViewBoundsDirty();
 void GR_SetScreenSize(int32_t width, int32_t height);
 void GR_GetScreenSize(int32_t& width, int32_t& height);

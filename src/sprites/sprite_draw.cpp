@@ -30,8 +30,17 @@ bool IsCulled(float r, float x, float y) {
         r >= static_cast<float>(b.left) - x && r >= x - static_cast<float>(b.right)) {
         return false;
     }
+    if (!gameData.header.newFormat) return true;
     const CCamera* camera = CameraManager().GetActiveCamera();
-    return !(gameData.header.newFormat && camera != nullptr && !camera->IsAxisAligned2D());
+    return camera == nullptr || camera->IsAxisAligned2D();
+}
+
+// True when a scaled, rotated draw of a bitmap or vector sprite at (x, y) is culled: its bounding radius at the larger
+// scale lies wholly outside the view. Culling is off in 3D mode and while a plain projection is set.
+bool IsScaledDrawCulled(const CSprite& sprite, float x, float y, float xscale, float yscale) {
+    if (threeDMode || spriteCullingOff) return false;
+    const float r = static_cast<float>(sprite.boundingRadius);
+    return IsCulled(std::max(std::fabs(r * xscale), std::fabs(r * yscale)), x, y);
 }
 
 void ReportFailure(const CSprite& sprite, bool drawn) {
@@ -64,11 +73,7 @@ void CSprite::DrawExt(float frame, float x, float y, float xscale, float yscale,
         if (skeleton != nullptr) skeleton->DrawFrame(frame, x, y, xscale, yscale, angle, colour, alpha);
         return;
     }
-    if (frameCount <= 0) return;
-    if (!threeDMode && !spriteCullingOff) {
-        const float r = static_cast<float>(boundingRadius);
-        if (IsCulled(std::max(std::fabs(r * xscale), std::fabs(r * yscale)), x, y)) return;
-    }
+    if (frameCount <= 0 || IsScaledDrawCulled(*this, x, y, xscale, yscale)) return;
     const int32_t f = WrapFrame(Real_TruncateInt32(std::floor(frame)));
     const float ox = static_cast<float>(xOrigin), oy = static_cast<float>(yOrigin);
     if (kind == eSpriteKind_Vector) {
@@ -91,6 +96,12 @@ void CSprite::DrawInstance(CInstance* instance) {
     }
     // The instance's index truncated toward zero, which DrawExt's floor then keeps.
     const float frame = std::trunc(CInstance_RescaleImageIndex(instance));
+    // Most instances of a full board lie outside the view: they are turned away on their position and scale alone,
+    // before the rest of their drawing state is read.
+    if (frameCount <= 0 ||
+        IsScaledDrawCulled(*this, instance->x, instance->y, instance->imageXscale, instance->imageYscale)) {
+        return;
+    }
     DrawExt(frame, instance->x, instance->y, instance->imageXscale, instance->imageYscale, instance->imageAngle,
             instance->imageBlend, instance->imageAlpha);
 }

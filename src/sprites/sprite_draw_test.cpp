@@ -2,6 +2,8 @@
 // an instance's frame lands where its origin, scale and angle put it, in its blend colour and alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/memory_manager.h"
 #include "core/testing/instance_world.h"
 #include "graphics/batcher.h"
@@ -76,6 +78,37 @@ TEST_F(SpriteDrawTest, ASpriteOutsideTheViewIsCulledUnlessCullingIsOff) {
     s->Draw(0, 10, 10);
     frame = TestDevice_ReadFrame();
     EXPECT_EQ(At(frame, 11, 11), kRed);
+}
+
+// An instance is turned away on its position and scale before the rest of its drawing state is read: it must be
+// culled exactly when the same scaled draw would be, whichever way the scales reach into the view.
+TEST_F(SpriteDrawTest, AnInstanceNearTheViewEdgeIsCulledAsItsScaledDrawIs) {
+    WrittenSprites file(strip, {Frames({3})});
+    InstanceWorld world;
+    CInstance* instance = world.Create(world.AddObject(), 0, 0, 0);
+    instance->spriteIndex = 0;
+    view.bounds = {0, 0, kTestDeviceWidth, kTestDeviceHeight};
+    GR_MarkViewBoundsDirty();
+    struct Case {
+        float x, y, xscale, yscale;
+        bool shows;
+    };
+    const Case cases[] = {
+        {-10, 10, 4, 1, true},   {140, 10, -4, 1, true}, {10, -10, 1, 4, true},
+        {10, 110, 1, -4, true},  {-10, 10, 1, 1, false}, {-60, 10, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        instance->x = c.x, instance->y = c.y, instance->imageXscale = c.xscale, instance->imageYscale = c.yscale;
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawInstance(instance);
+        const std::vector<uint32_t> byInstance = TestDevice_ReadFrame();
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawExt(0, c.x, c.y, c.xscale, c.yscale, 0, 0xFFFFFF, 1);
+        const std::vector<uint32_t> byDraw = TestDevice_ReadFrame();
+        EXPECT_EQ(byInstance, byDraw) << c.x << ", " << c.y;
+        const bool shows = std::count(byInstance.begin(), byInstance.end(), kWhite) > 0;
+        EXPECT_EQ(shows, c.shows) << c.x << ", " << c.y;
+    }
 }
 
 TEST_F(SpriteDrawTest, APartFlippedByTwoNegativeScalesIsDrawnNearTheViewEdge) {

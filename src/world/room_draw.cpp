@@ -82,13 +82,16 @@ public:
 private:
     static constexpr int32_t kDistance = 8;
 
-    // The lines of the record that the walk reads: the flags and sprite, and the object after them.
+    // The lines of the record that the walk reads: the flags and sprite, and the object after them; and those the
+    // default draw reads to cull an instance out of view: its position, image index and scale.
     static void Fetch(const CLayerElement* element) {
         if (element->kind != eLayerElement_Instance) return;
         const CInstance* instance = static_cast<const CLayerInstanceElement*>(element)->instance;
         if (instance == nullptr) return;
         __builtin_prefetch(&instance->flags);
         __builtin_prefetch(&instance->object);
+        __builtin_prefetch(&instance->imageIndex);
+        __builtin_prefetch(&instance->imageXscale);
     }
 
     const CLayerElement* m_ahead = nullptr;
