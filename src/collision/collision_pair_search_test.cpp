@@ -1,11 +1,13 @@
 // The pairs of the index's collision pass against searching the queries one after another in the list's order, on
-// random crowded scenes: the same pairs in the same order.
+// random crowded scenes (some with giants over much of the scene and instances far out at either end): the same
+// pairs in the same order.
 #include "collision/collision_pair_search.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -48,12 +50,22 @@ void PlaceAt(CInstance* instance, float x, float y) {
     CInstance_ComputeBoundingBox(instance, false);
 }
 
-TEST(CollisionPairSearch, FindsThePairsOfSearchingInListOrderOnRandomScenes) {
+struct Scene {
+    const char* name;
+    float giantScale;  // every 50th instance scaled up by this much
+    float farOut;      // every 40th instance placed this far from the origin, either way
+};
+
+class CollisionPairSearchScenes : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
+    const Scene scene = GetParam();
     CollisionWorld world{kFunctions, false};
-    // Bugs collide with bugs and rocks, rocks with grass; grass has no event of its own.
+    // Bugs collide with bugs and rocks, rocks with grass; grass has no event of its own, and dust none either way.
     const int32_t bug = world.AddObject(kBox32, false);
     const int32_t rock = world.AddObject(kBox32, false);
     const int32_t grass = world.AddObject(kBox32, false);
+    const int32_t dust = world.AddObject(kBox32, false);
     world.World().AddEvent(bug, EVENT_COLLISION, bug, 0);
     world.World().AddEvent(bug, EVENT_COLLISION, rock, 0);
     world.World().AddEvent(rock, EVENT_COLLISION, grass, 0);
@@ -64,9 +76,11 @@ TEST(CollisionPairSearch, FindsThePairsOfSearchingInListOrderOnRandomScenes) {
     RTree tree(8);
     std::vector<CInstance*> filed;
     for (int i = 0; i < 400; ++i) {
-        const int32_t objects[] = {bug, rock, grass};
-        CInstance* instance = Command_CreateInstance(objects[i % 3], 0, 0);
-        PlaceAt(instance, place(random), place(random));
+        const int32_t objects[] = {bug, rock, grass, dust};
+        CInstance* instance = Command_CreateInstance(objects[i % 4], 0, 0);
+        if (i % 50 == 7) instance->imageXscale = instance->imageYscale = scene.giantScale;
+        const float far = i % 80 == 3 ? -scene.farOut : i % 80 == 43 ? scene.farOut : 0;
+        PlaceAt(instance, place(random) + far, place(random) + far);
         tree.Insert(CollisionTree_RectOf(instance), instance);
         filed.push_back(instance);
     }
@@ -97,5 +111,10 @@ TEST(CollisionPairSearch, FindsThePairsOfSearchingInListOrderOnRandomScenes) {
     }
     EXPECT_GT(compared, 500u) << "the scenes are crowded enough to tell orders apart";
 }
+
+INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchScenes,
+                         ::testing::Values(Scene{"Even", 1, 0}, Scene{"Giants", 40, 0},
+                                           Scene{"FarOut", 1, 1.0e8f}, Scene{"GiantsAndFarOut", 25, 3.0e5f}),
+                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 }  // namespace collision_pair_search_test
