@@ -179,8 +179,7 @@ void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
     }
     RTree& tree = Tree();
     const RTreeRect old = Normalised(before), now = CollisionTree_RectOf(instance);
-    const bool same = old.minX == now.minX && old.minY == now.minY && old.maxX == now.maxX && old.maxY == now.maxY;
-    if (same && Filed(instance)) return;
+    if (old == now && Filed(instance)) return;
     if (Filed(instance)) {
         tree.Move(old, now, instance);
     } else {

@@ -19,10 +19,6 @@ float Area(const RTreeRect& r) {
            static_cast<float>(static_cast<int64_t>(r.maxY) - r.minY);
 }
 
-bool SameRect(const RTreeRect& a, const RTreeRect& b) {
-    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
-}
-
 bool Contains(const RTreeRect& outer, const RTreeRect& inner) {
     return outer.minX <= inner.minX && outer.minY <= inner.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
 }
@@ -320,7 +316,7 @@ void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& 
         if (child->count >= kMinBranches) {
             // A cover that stays as it was leaves every node above as it was: the walk ends here.
             const RTreeRect cover = Cover(child);
-            if (SameRect(cover, node->rects[i])) break;
+            if (cover == node->rects[i]) break;
             node->rects[i] = cover;
         } else {
             reinsert.push_back(child);

@@ -24,6 +24,7 @@ class CInstance;
 // Inclusive on all four sides.
 struct RTreeRect {
     int32_t minX, minY, maxX, maxY;
+    bool operator==(const RTreeRect&) const = default;
 };
 
 inline bool RTreeRect_Overlap(const RTreeRect& a, const RTreeRect& b) {

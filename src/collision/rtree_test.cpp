@@ -113,10 +113,7 @@ void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
     ASSERT_EQ(a->level, b->level) << "round " << round;
     ASSERT_EQ(a->count, b->count) << "round " << round;
     for (int32_t i = 0; i < a->count; ++i) {
-        const RTreeRect& ra = a->rects[i];
-        const RTreeRect& rb = b->rects[i];
-        ASSERT_TRUE(ra.minX == rb.minX && ra.minY == rb.minY && ra.maxX == rb.maxX && ra.maxY == rb.maxY)
-            << "round " << round;
+        ASSERT_TRUE(a->rects[i] == b->rects[i]) << "round " << round;
         if (a->level == 0) {
             ASSERT_EQ(a->items[i].instance, b->items[i].instance) << "round " << round;
         } else {
@@ -199,9 +196,7 @@ std::vector<RTreeRect> Leaves(const RTree::Node* node) {
 }
 
 bool SameRects(const std::vector<RTreeRect>& a, const std::vector<RTreeRect>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RTreeRect& x, const RTreeRect& y) {
-        return x.minX == y.minX && x.minY == y.minY && x.maxX == y.maxX && x.maxY == y.maxY;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 // Units drifting a few pixels a move, some jumping far: every search finds exactly the instances whose box (not fat
