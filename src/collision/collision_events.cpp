@@ -67,7 +67,7 @@ bool AnimatedPreciseMask(const CInstance* instance) {
 }
 
 // Takes the collision list's members, front first, the active ones as the pass's queries.
-void FindPairs(const RTree& tree) {
+void FindPairs(RTree& tree) {
     CollisionTree_FlushDirty();
     InstanceLinkRing* list = CollisionTree_CollisionList();
     g_queries.clear();

@@ -1,5 +1,6 @@
 #include "collision/collision_pair_search.h"
 
+#include <algorithm>
 #include <array>
 
 #include "collision/collision_tree.h"
@@ -32,6 +33,7 @@ constexpr size_t kPairSearchFetchAhead = 16;
 struct PairSearchGroup {
     std::array<size_t, kPairSearchGroup> places{};
     std::array<RTreeRect, kPairSearchGroup> rects{};
+    std::array<uint64_t, kPairSearchGroup> wants{};
     size_t count = 0;
     std::vector<std::pair<uint32_t, CInstance*>> kept;
 };
@@ -41,13 +43,61 @@ bool PairSearchHasEvent(const CInstance* instance, const CInstance* other) {
     return instance->object != nullptr && instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
 }
 
+// An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a search enter a
+// subtree it need not have.
+uint64_t PairSearchKindOfIndex(int32_t objectIndex) { return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u); }
+
+// An instance counts both by its object index, which events name, and by the index of the object it runs, whose
+// events are tested.
+uint64_t PairSearchKindOf(const CInstance* instance) {
+    const uint64_t own = PairSearchKindOfIndex(instance->objectIndex);
+    return instance->object == nullptr ? own : own | PairSearchKindOfIndex(instance->object->objectIndex);
+}
+
+// By object index, the kinds an object's instances may pair with: those its collision events name and those of the
+// objects whose collision events name it. Made again each pass, as events can be added while the game runs.
+std::vector<uint64_t> g_pairWants;
+
+void MakePairSearchWants() {
+    int32_t size = 0;
+    Object_ForEach([&size](const CObject* object) { size = std::max(size, object->objectIndex + 1); });
+    g_pairWants.assign(static_cast<size_t>(std::clamp(size, 0, kMaxObjectIndex + 1)), 0);
+    Object_ForEach([](const CObject* object) {
+        const int32_t index = object->objectIndex;
+        const bool indexed = index >= 0 && static_cast<size_t>(index) < g_pairWants.size();
+        for (int32_t slot = 0; slot < object->events.Capacity(); ++slot) {
+            if (!object->events.Occupied(slot)) continue;
+            const int64_t key = object->events.At(slot).key;
+            if (EventKey_Type(key) != EVENT_COLLISION) continue;
+            const int32_t other = EventKey_Subtype(key);
+            if (indexed) g_pairWants[static_cast<size_t>(index)] |= PairSearchKindOfIndex(other);
+            if (other >= 0 && static_cast<size_t>(other) < g_pairWants.size()) {
+                g_pairWants[static_cast<size_t>(other)] |= PairSearchKindOfIndex(index);
+            }
+        }
+    });
+}
+
+uint64_t PairSearchWantsOfIndex(int32_t objectIndex) {
+    if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= g_pairWants.size()) return ~uint64_t{0};
+    return g_pairWants[static_cast<size_t>(objectIndex)];
+}
+
+// Whatever either test of PairSearchHasEvent can pair the query with: the events of the object it runs, and those
+// of objects naming its object index (an index no object has wants everything).
+uint64_t PairSearchWantsOf(const CInstance* query) {
+    const uint64_t named = PairSearchWantsOfIndex(query->objectIndex);
+    return query->object == nullptr ? named : named | PairSearchWantsOfIndex(query->object->objectIndex);
+}
+
 // An unordered pair is taken once, from the first of its instances on the list. Each member's answer is put
 // together from what the group's search kept, in the order found.
 void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries, int32_t pass) {
     PairSearchGroup& group = g_pairGroup;
     group.kept.clear();
-    tree.SearchGroup(std::span(group.rects.data(), group.count), [&group, queries, pass](int32_t member,
-                                                                                         CInstance* found) {
+    const std::span rects(group.rects.data(), group.count);
+    const std::span wants(group.wants.data(), group.count);
+    tree.SearchGroup(rects, wants, [&group, queries, pass](int32_t member, CInstance* found) {
         const size_t place = group.places[static_cast<size_t>(member)];
         CInstance* query = queries[place];
         const bool searchedEarlier = found->collisionPassStamp == pass &&
@@ -73,12 +123,13 @@ void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries
     g_pairAnswers[place].searched = true;
     group.places[group.count] = place;
     group.rects[group.count] = CollisionTree_RectOf(queries[place]);
+    group.wants[group.count] = PairSearchWantsOf(queries[place]);
     if (++group.count == kPairSearchGroup) SearchGroupForPairs(tree, queries, pass);
 }
 
 }  // namespace
 
-void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> queries, int32_t pass,
+void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, int32_t pass,
                               CollisionSearchPairs& pairs) {
     pairs.clear();
     g_pairFound.clear();
@@ -89,8 +140,9 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
         queries[i]->collisionPassRank = static_cast<int32_t>(i);
     }
     // An instance filed more than once is met more than once; one not filed at all is searched for afterwards.
+    MakePairSearchWants();
     g_leafOrder.clear();
-    tree.ForEachFiled([](CInstance* instance) { g_leafOrder.push_back(instance); });
+    tree.MarkKinds(PairSearchKindOf, [](CInstance* instance) { g_leafOrder.push_back(instance); });
     for (size_t i = 0; i < g_leafOrder.size(); ++i) {
         if (i + kPairSearchFetchAhead < g_leafOrder.size()) {
             const CInstance* ahead = g_leafOrder[i + kPairSearchFetchAhead];

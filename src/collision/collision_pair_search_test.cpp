@@ -1,6 +1,6 @@
 // The pairs of the index's collision pass against searching the queries one after another in the list's order, on
 // random crowded scenes (some with giants over much of the scene and instances far out at either end): the same
-// pairs in the same order.
+// pairs in the same order, also for instances that change object while filed.
 #include "collision/collision_pair_search.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
     std::uniform_real_distribution<float> place(0, 800), step(-12, 12);
     RTree tree(8);
     std::vector<CInstance*> filed;
+    const int32_t objects[] = {bug, rock, grass, dust};
     for (int i = 0; i < 400; ++i) {
-        const int32_t objects[] = {bug, rock, grass, dust};
         CInstance* instance = Command_CreateInstance(objects[i % 4], 0, 0);
         if (i % 50 == 7) instance->imageXscale = instance->imageYscale = scene.giantScale;
         const float far = i % 80 == 3 ? -scene.farOut : i % 80 == 43 ? scene.farOut : 0;
@@ -91,6 +91,10 @@ TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
 
     size_t compared = 0;
     for (int32_t pass = 0; pass < 30; ++pass) {
+        // Now and then instances change object where they are filed: they pair by their new object from then on.
+        for (int change = 0; change < 3; ++change) {
+            CInstance_SetObjectIndex(filed[random() % filed.size()], objects[random() % 4]);
+        }
         for (CInstance* instance : filed) {
             if (instance == filed[5] || random() % 2 == 0) continue;
             const RTreeRect before = CollisionTree_RectOf(instance);

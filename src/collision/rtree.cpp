@@ -213,9 +213,11 @@ bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t 
     Node* otherNode = nullptr;
     if (!InsertRec(branch, below, &otherNode, level)) {
         node->rects[index] = Combine(branch.rect, node->rects[index]);
+        node->kinds[index] = ~uint64_t{0};
         return false;
     }
     node->rects[index] = Cover(below);
+    node->kinds[index] = ~uint64_t{0};
     return AddBranch(Branch::Inner(Cover(otherNode), otherNode), node, newNode);
 }
 

@@ -71,6 +71,9 @@ public:
         } items[kMaxBranches];
         RTreeRect rects[kMaxBranches];
         RTreeRect exact[kMaxBranches];  // leaves only
+        // Holds at least every kind filed below each branch: what MarkKinds last found, and all bits for a branch
+        // put in or grown since, so a search never skips what it wants.
+        uint64_t kinds[kMaxBranches];
 
         Branch At(int32_t i) const {
             Branch b{rects[i], exact[i], {}};
@@ -81,9 +84,14 @@ public:
             rects[i] = b.rect;
             exact[i] = b.exact;
             items[i].child = b.child;
+            kinds[i] = ~uint64_t{0};
         }
-        // Branch i leaves; the last branch takes its place.
-        void Drop(int32_t i) { Put(i, At(--count)); }
+        // Branch i leaves; the last branch takes its place with its kinds.
+        void Drop(int32_t i) {
+            const uint64_t moved = kinds[--count];
+            Put(i, At(count));
+            kinds[i] = moved;
+        }
     };
     // Boxes are filed grown by margin pixels on every side; nodes are allocated blockSize at a time.
     explicit RTree(int32_t margin = 0, int32_t blockSize = 1024);
@@ -111,14 +119,23 @@ public:
     // whose exact box overlaps rects[i], for each i in the order Search(rects[i]) visits them (the calls for
     // different i interleave). One descent serves the whole group, so rectangles close together share the nodes they
     // read and the tests of their covers.
+    // Each member i meets only filings whose kinds share a bit with wants[i]: a subtree that MarkKinds found holding
+    // none of the kinds a member wants is not entered for it (a branch put in or grown since counts as holding all).
     static constexpr int32_t kMaxGroup = 32;
     template <typename Visit>
-    void SearchGroup(std::span<const RTreeRect> rects, Visit&& visit) const;
+    void SearchGroup(std::span<const RTreeRect> rects, std::span<const uint64_t> wants, Visit&& visit) const;
     // Calls visit(instance) for every filing, leaf by leaf depth first: instances met one after another lie close
     // together, so work done for each in this order finds the tree and its neighbours still in the cache.
     template <typename Visit>
     void ForEachFiled(Visit&& visit) const {
         VisitLeaves(m_root, visit);
+    }
+    // As ForEachFiled, and marks every branch with the kinds below it: kindOf(instance), any 64-bit mask, for a
+    // filing, the union of its branches' kinds for a node. SearchGroup then skips what its members do not want. An
+    // instance whose kind changes counts by its new kind once marked again.
+    template <typename KindOf, typename Visit>
+    void MarkKinds(KindOf&& kindOf, Visit&& visit) {
+        MarkNodeKinds(m_root, kindOf, visit);
     }
     // Start loading what a Move of the instance reads, so that moving many instances one after another need not
     // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
@@ -134,16 +151,26 @@ private:
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
     template <typename Visit>
     static void VisitLeaves(const Node* node, Visit& visit);
+    // The node's kinds, the union of its branches' after marking them.
+    template <typename KindOf, typename Visit>
+    static uint64_t MarkNodeKinds(Node* node, KindOf& kindOf, Visit& visit);
     // A group's rectangles side by side, each bound tested for four members at a time, and their cover. The
     // places after the last member up to the next multiple of four are filled too, so every four read are set.
+    // The members' wants, each different one once with the members that want it: members of a group are mostly of
+    // one or two kinds.
     struct RectGroup {
         int32_t count;
         RTreeRect cover;
+        int32_t wantCount;
+        uint64_t wants[kMaxGroup];
+        uint32_t wanting[kMaxGroup];
         alignas(16) int32_t minX[kMaxGroup];
         alignas(16) int32_t minY[kMaxGroup];
         alignas(16) int32_t maxX[kMaxGroup];
         alignas(16) int32_t maxY[kMaxGroup];
     };
+    // Which of the members want one of the kinds, one bit each.
+    static uint32_t GroupWanting(const RectGroup& group, uint64_t kinds);
     // Which of the members overlap box, one bit each.
     static uint32_t GroupOverlap(const RectGroup& group, uint32_t members, const RTreeRect& box);
     template <typename Visit>
@@ -226,6 +253,29 @@ void RTree::VisitLeaves(const Node* node, Visit& visit) {
     }
 }
 
+template <typename KindOf, typename Visit>
+uint64_t RTree::MarkNodeKinds(Node* node, KindOf& kindOf, Visit& visit) {
+    uint64_t all = 0;
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (node->level > 0) {
+            node->kinds[i] = MarkNodeKinds(node->items[i].child, kindOf, visit);
+        } else {
+            visit(node->items[i].instance);
+            node->kinds[i] = static_cast<uint64_t>(kindOf(node->items[i].instance));
+        }
+        all |= node->kinds[i];
+    }
+    return all;
+}
+
+inline uint32_t RTree::GroupWanting(const RectGroup& group, uint64_t kinds) {
+    uint32_t members = 0;
+    for (int32_t w = 0; w < group.wantCount; ++w) {
+        if ((group.wants[w] & kinds) != 0) members |= group.wanting[w];
+    }
+    return members;
+}
+
 inline uint32_t RTree::GroupOverlap(const RectGroup& group, uint32_t members, const RTreeRect& box) {
     const __m128i boxMinX = _mm_set1_epi32(box.minX), boxMinY = _mm_set1_epi32(box.minY);
     const __m128i boxMaxX = _mm_set1_epi32(box.maxX), boxMaxY = _mm_set1_epi32(box.maxY);
@@ -245,12 +295,21 @@ inline uint32_t RTree::GroupOverlap(const RectGroup& group, uint32_t members, co
 }
 
 template <typename Visit>
-void RTree::SearchGroup(std::span<const RTreeRect> rects, Visit&& visit) const {
+void RTree::SearchGroup(std::span<const RTreeRect> rects, std::span<const uint64_t> wants, Visit&& visit) const {
     if (rects.empty()) return;
     RectGroup group;
-    group.count = static_cast<int32_t>(std::min(rects.size(), static_cast<size_t>(kMaxGroup)));
+    group.count = static_cast<int32_t>(std::min({rects.size(), wants.size(), static_cast<size_t>(kMaxGroup)}));
     group.cover = rects[0];
+    group.wantCount = 0;
     for (int32_t i = 0; i < group.count; ++i) {
+        const uint64_t want = wants[static_cast<size_t>(i)];
+        int32_t w = 0;
+        while (w < group.wantCount && group.wants[w] != want) ++w;
+        if (w == group.wantCount) {
+            group.wants[group.wantCount] = want;
+            group.wanting[group.wantCount++] = 0;
+        }
+        group.wanting[w] |= 1u << i;
         const RTreeRect& r = rects[static_cast<size_t>(i)];
         group.minX[i] = r.minX;
         group.minY[i] = r.minY;
@@ -266,13 +325,16 @@ void RTree::SearchGroup(std::span<const RTreeRect> rects, Visit&& visit) const {
     SearchGroupNode(m_root, group, everyone, visit);
 }
 
-// A branch no member overlaps is not entered; the cover is tested first, as most branches miss the whole group.
+// A branch no member both wants and overlaps is not entered; the cover is tested first, as most branches miss the
+// whole group.
 template <typename Visit>
 void RTree::SearchGroupNode(const Node* node, const RectGroup& group, uint32_t members, Visit& visit) {
     const RTreeRect* boxes = node->level > 0 ? node->rects : node->exact;
     for (uint32_t mask = OverlapMask(node, group.cover); mask != 0; mask &= mask - 1) {
         const int32_t i = std::countr_zero(mask);
-        const uint32_t near = GroupOverlap(group, members, boxes[i]);
+        const uint32_t wanting = members & GroupWanting(group, node->kinds[i]);
+        if (wanting == 0) continue;
+        const uint32_t near = GroupOverlap(group, wanting, boxes[i]);
         if (near == 0) continue;
         if (node->level > 0) {
             SearchGroupNode(node->items[i].child, group, near, visit);

@@ -290,7 +290,8 @@ TEST(RTree, AGroupSearchVisitsForEachMemberWhatItsOwnSearchVisitsInTheSameOrder)
                                                     y + static_cast<int32_t>(random() % spread), size(random)));
         }
         std::vector<std::vector<CInstance*>> visited(count);
-        tree.SearchGroup(rects, [&](int32_t member, CInstance* instance) {
+        const std::vector<uint64_t> wantAll(count, ~uint64_t{0});
+        tree.SearchGroup(rects, wantAll, [&](int32_t member, CInstance* instance) {
             visited[static_cast<size_t>(member)].push_back(instance);
         });
         for (size_t m = 0; m < count; ++m) {
@@ -302,6 +303,73 @@ TEST(RTree, AGroupSearchVisitsForEachMemberWhatItsOwnSearchVisitsInTheSameOrder)
     int32_t walked = 0;
     tree.ForEachFiled([&](CInstance*) { ++walked; });
     EXPECT_EQ(walked, 301) << "the leaf walk meets every filing";
+}
+
+// Kinds marked once and then left while the tree is filed into, split, condensed and moved in: each member of a group
+// must still meet every filing of a kind it wants, in its own search's order, and after marking again (some kinds
+// changed) only those.
+TEST(RTree, AGroupSearchMeetsEveryFilingOfAWantedKindThroughChangesAfterMarking) {
+    std::mt19937 random(41);
+    std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-30, 30);
+    RTree tree(4);
+    std::vector<uint64_t> kindOfItem(400);
+    for (size_t i = 0; i < kindOfItem.size(); ++i) kindOfItem[i] = uint64_t{1} << (i % 5);
+    const auto kindOf = [&kindOfItem](CInstance* instance) {
+        return kindOfItem[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)];
+    };
+    std::vector<std::optional<RTreeRect>> filed(400);
+    for (int i = 0; i < 200; ++i) {
+        filed[static_cast<size_t>(i)] = Square(place(random), place(random), size(random));
+        tree.Insert(*filed[static_cast<size_t>(i)], Item(i));
+    }
+    const uint64_t wantChoices[] = {1, 2 | 8, 16, 4, ~uint64_t{0}};
+    size_t visits = 0;
+    for (int round = 0; round < 120; ++round) {
+        if (round % 10 == 0) {
+            // Now and then an instance changes kind; it counts by its new kind from this marking on.
+            kindOfItem[random() % kindOfItem.size()] = uint64_t{1} << (random() % 5);
+            int32_t walked = 0;
+            tree.MarkKinds(kindOf, [&walked](CInstance*) { ++walked; });
+            EXPECT_EQ(walked, static_cast<int32_t>(std::count_if(filed.begin(), filed.end(),
+                                                                 [](const auto& f) { return f.has_value(); })));
+        }
+        // Filings come and go (splits, under-full nodes filed again) and move, some beyond their fat boxes.
+        for (int change = 0; change < 20; ++change) {
+            const size_t i = random() % filed.size();
+            std::optional<RTreeRect>& box = filed[i];
+            if (!box) {
+                box = Square(place(random), place(random), size(random));
+                tree.Insert(*box, Item(static_cast<int>(i)));
+            } else if (random() % 3 == 0) {
+                EXPECT_FALSE(tree.Unfile(*box, Item(static_cast<int>(i))));
+                box.reset();
+            } else {
+                const RTreeRect before = *box;
+                box = Square(before.minX + drift(random), before.minY + drift(random), size(random));
+                tree.Move(before, *box, Item(static_cast<int>(i)));
+            }
+        }
+        const auto count = static_cast<size_t>(1 + round % RTree::kMaxGroup);
+        std::vector<RTreeRect> rects;
+        std::vector<uint64_t> wants;
+        for (size_t m = 0; m < count; ++m) {
+            rects.push_back(Square(place(random), place(random), 20 + static_cast<int32_t>(random() % 120)));
+            wants.push_back(wantChoices[random() % std::size(wantChoices)]);
+        }
+        std::vector<std::vector<CInstance*>> visited(count);
+        tree.SearchGroup(rects, wants, [&](int32_t member, CInstance* instance) {
+            if ((kindOf(instance) & wants[static_cast<size_t>(member)]) != 0) {
+                visited[static_cast<size_t>(member)].push_back(instance);
+            }
+        });
+        for (size_t m = 0; m < count; ++m) {
+            std::vector<CInstance*> expected = VisitOrder(tree, rects[m]);
+            std::erase_if(expected, [&](CInstance* instance) { return (kindOf(instance) & wants[m]) == 0; });
+            ASSERT_EQ(visited[m], expected) << "round " << round << ", member " << m;
+            visits += expected.size();
+        }
+    }
+    EXPECT_GT(visits, 1000u) << "the groups find enough to tell orders apart";
 }
 
 TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {
