@@ -23,7 +23,7 @@ std::vector<CInstance*> g_leafOrder;
 
 // Queries close together in the tree's leaf order are searched for in groups of this many: one descent serves them
 // all.
-constexpr size_t kPairSearchGroup = 8;
+constexpr size_t kPairSearchGroup = 16;
 // How many filings ahead of the one taken the records are fetched, so that a group's searches need not wait on
 // each record in turn.
 constexpr size_t kPairSearchFetchAhead = 16;
@@ -44,15 +44,11 @@ bool PairSearchHasEvent(const CInstance* instance, const CInstance* other) {
 }
 
 // An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a search enter a
-// subtree it need not have.
-uint64_t PairSearchKindOfIndex(int32_t objectIndex) { return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u); }
-
-// An instance counts both by its object index, which events name, and by the index of the object it runs, whose
-// events are tested.
-uint64_t PairSearchKindOf(const CInstance* instance) {
-    const uint64_t own = PairSearchKindOfIndex(instance->objectIndex);
-    return instance->object == nullptr ? own : own | PairSearchKindOfIndex(instance->object->objectIndex);
+// subtree it need not have. An instance runs the object its index names (or none), so its index gives its kind.
+uint64_t PairSearchKindOfIndex(int32_t objectIndex) {
+    return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u);
 }
+uint64_t PairSearchKindOf(const CInstance* instance) { return PairSearchKindOfIndex(instance->objectIndex); }
 
 // By object index, the kinds an object's instances may pair with: those its collision events name and those of the
 // objects whose collision events name it. Made again each pass, as events can be added while the game runs.
@@ -78,16 +74,12 @@ void MakePairSearchWants() {
     });
 }
 
-uint64_t PairSearchWantsOfIndex(int32_t objectIndex) {
-    if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= g_pairWants.size()) return ~uint64_t{0};
-    return g_pairWants[static_cast<size_t>(objectIndex)];
-}
-
 // Whatever either test of PairSearchHasEvent can pair the query with: the events of the object it runs, and those
-// of objects naming its object index (an index no object has wants everything).
+// of objects naming its object index. An index no object has wants everything.
 uint64_t PairSearchWantsOf(const CInstance* query) {
-    const uint64_t named = PairSearchWantsOfIndex(query->objectIndex);
-    return query->object == nullptr ? named : named | PairSearchWantsOfIndex(query->object->objectIndex);
+    const int32_t index = query->objectIndex;
+    if (index < 0 || static_cast<size_t>(index) >= g_pairWants.size()) return ~uint64_t{0};
+    return g_pairWants[static_cast<size_t>(index)];
 }
 
 // An unordered pair is taken once, from the first of its instances on the list. Each member's answer is put
@@ -149,6 +141,7 @@ void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, 
             Collision_FetchLine(&ahead->collisionPassStamp);
             Collision_FetchLine(&ahead->collisionPassRank);
             Collision_FetchLine(&ahead->bboxLeft);
+            Collision_FetchLine(&ahead->objectIndex);
         }
         const CInstance* instance = g_leafOrder[i];
         if (instance->collisionPassStamp != pass) continue;
