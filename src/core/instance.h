@@ -79,12 +79,16 @@ public:
 
     // What the step's passes read of every instance comes first, in as few cache lines as it fits: the passes
     // walk every active instance several times a step, and each line more is one more read from memory per
-    // instance and pass. Its node in its own object's instance list sits beside the flags and creation stamp
-    // that a pass over that list reads, so that the pass touches one place per instance.
-    ObjectInstanceNode ownNode{};
+    // instance and pass. A pass over an object's instance list reads the flags, object index and creation stamp
+    // and the next and instance links of the instance's node in its own object's list: they come first, in 32
+    // bytes, so that such a pass mostly touches one line per instance. The sprite index, which the animation and
+    // drawing read beside the flags, follows the node.
     uint32_t flags = 0;
-    int32_t spriteIndex = -1;
+    int32_t objectIndex = 0;
     int64_t creationStamp;
+    ObjectInstanceNode ownNode{};
+    int32_t spriteIndex = -1;
+    float direction = 0.0f;
     CInstance* next = nullptr;  // the room's depth-ordered list
     CInstance* previous = nullptr;
     CObject* object = nullptr;
@@ -100,8 +104,6 @@ public:
     float friction = 0.0f;
     float gravity = 0.0f;
     float gravityDirection = 270.0f;
-    float direction = 0.0f;
-    int32_t objectIndex = 0;
     // The rest is read by the events and built-ins that ask for it.
     CPhysicsObject* physicsBody = nullptr;
     int32_t id;

@@ -11,11 +11,13 @@
 // with the work of the visits between.
 constexpr size_t kInstanceWalkLookahead = 8;
 
-// The front of the record, where the step's passes find what they read (flags to objectIndex).
+// The front of the record, where the step's passes find what they read (flags to gravityDirection): fields less
+// than a line apart, so that every line of it is fetched.
 inline void Instance_FetchFront(const CInstance* instance) {
     __builtin_prefetch(&instance->flags);
+    __builtin_prefetch(&instance->spriteIndex);
     __builtin_prefetch(&instance->x);
-    __builtin_prefetch(&instance->objectIndex);
+    __builtin_prefetch(&instance->gravityDirection);
 }
 
 // Calls visit(instance) for every instance of list from first to last, exactly as following the instances' next

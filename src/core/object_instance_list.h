@@ -8,10 +8,11 @@
 class CInstance;
 struct ObjectInstanceList;
 
+// A walk over a list reads next and instance alone: they come first.
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;
-    ObjectInstanceNode* previous;
     CInstance* instance;
+    ObjectInstanceNode* previous;
     ObjectInstanceList* list;              // the list the node is in
     ObjectInstanceNode* nextOfInstance;    // the instance's node in another list, or null
 };

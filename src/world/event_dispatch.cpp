@@ -80,17 +80,25 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 
 EventStage::EventStage(const CObject* object, int32_t type, int32_t subtype)
     : m_event(object->GetEvent(type, subtype)),
+      m_code(nullptr),
+      m_routine(nullptr),
+      m_relative(ActionRelative),
       m_objectIndex(object->objectIndex),
       m_type(type),
       m_subtype(subtype),
       m_saved(CurrentEvent),
       m_direct(EventDepth == 0) {
-    if (m_direct && m_event != nullptr) CurrentEvent = {m_event->owner, type, subtype};
+    if (!m_direct || m_event == nullptr) return;
+    CurrentEvent = {m_event->owner, type, subtype};
+    // A clean-up's gatekeeper asks about a thrown error, which the stage's own path does not look at.
+    if (m_event->code == nullptr || type == EVENT_CLEAN_UP) return;
+    m_code = m_event->code;
+    m_routine = Code_EventRoutine(m_code);
 }
 
 EventStage::~EventStage() { CurrentEvent = m_saved; }
 
-bool EventStage::Perform(CInstance* instance) {
+bool EventStage::PerformChecked(CInstance* instance) {
     if (!m_direct || instance->objectIndex != m_objectIndex) {
         // Inside another event, or the instance changed its object during the stage: the full path.
         return Perform_Event(instance, instance, m_type, m_subtype);

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
-class CEvent;
-class CInstance;
+#include "core/code.h"
+#include "core/instance.h"
+#include "world/event.h"
+
 class CObject;
 
 // The state of the running event, read by event_object, event_type, event_number and error reports: the object
@@ -41,8 +43,9 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 // Runs the event for every live instance of the current room, each as its own self and other.
 bool Perform_Event_All(int32_t type, int32_t subtype);
 // One event of one object delivered to its instances in turn by a stage (a step stage walking the object's own
-// instances): the event is looked up and the current-event state set once for all of them, and restored when
-// the stage ends. Perform(instance) is Perform_Event (instance, instance, type, subtype).
+// instances): the event, its compiled routine and whether the gatekeeper can turn an instance away are found and
+// the current-event state set once for all of them, and the state restored when the stage ends. Perform(instance)
+// is Perform_Event (instance, instance, type, subtype).
 class EventStage {
 public:
     EventStage(const CObject* object, int32_t type, int32_t subtype);
@@ -50,15 +53,36 @@ public:
     EventStage& operator=(const EventStage&) = delete;
     ~EventStage();
 
-    bool Perform(CInstance* instance);
+    bool Perform(CInstance* instance) {
+        // What the stage does for most instances, small enough to be compiled into the walk. It stores constants
+        // where running the event would count the depth up and down and save and restore the relative flag: a
+        // run begins at depth 0 and with the flag as the stage found it, as every run puts both back, and the
+        // next instance's run would wait on the previous one's stores.
+        if (m_routine == nullptr || instance->objectIndex != m_objectIndex || pendingRoomCode != -1) {
+            return PerformChecked(instance);
+        }
+        EventDepth = 1;
+        ActionRelative = false;
+        Code_RunEventRoutine(m_code, m_routine, instance, instance);
+        ActionRelative = m_relative;
+        EventDepth = 0;
+        return true;
+    }
 
 private:
+    bool PerformChecked(CInstance* instance);
+
     CEvent* m_event;
+    // The event's code and compiled routine when the stage runs outside any event (no event can reach the depth
+    // limit) and the gatekeeper's answer depends only on a pending room change; else null.
+    const CCode* m_code;
+    CompiledEvent m_routine;
+    bool m_relative;  // the relative flag when the stage began
     int32_t m_objectIndex;
     int32_t m_type;
     int32_t m_subtype;
     CurrentEventState m_saved;
-    bool m_direct;  // the stage runs outside any event, so no event can reach the depth limit
+    bool m_direct;  // the stage runs outside any event
 };
 
 // Runs moment `moment` of a timeline for self and other.

@@ -41,16 +41,44 @@ void Recurse(CInstance* self, CInstance*) {
     --g_depth;
 }
 
-enum Function { kStep, kCreate, kPreCreate, kDestroy, kCleanUp, kAlarm, kOuterCreate, kRecurse };
+// What a run saw of the state around it. The run of g_changer moves g_changed to object g_changeTo and, when
+// g_leaveRoom is set, asks for a room change; every run sets the relative flag, which must not reach the next.
+struct Seen {
+    int32_t id, depth;
+    bool relative;
+    int32_t eventObject, eventType, eventNumber;
+    bool operator==(const Seen&) const = default;
+};
+std::vector<Seen> g_seen;
+CInstance* g_changer = nullptr;
+CInstance* g_changed = nullptr;
+int32_t g_changeTo = -1;
+bool g_leaveRoom = false;
+void Watch(CInstance* self, CInstance*) {
+    g_seen.push_back({self->id, EventDepth, ActionRelative, CurrentEvent.eventObject, CurrentEvent.eventType,
+                      CurrentEvent.eventNumber});
+    ActionRelative = true;
+    if (self != g_changer) return;
+    if (g_changed != nullptr) CInstance_SetObjectIndex(g_changed, g_changeTo);
+    if (g_leaveRoom) pendingRoomCode = 3;
+}
+
+enum Function { kStep, kCreate, kPreCreate, kDestroy, kCleanUp, kAlarm, kOuterCreate, kRecurse, kWatch };
 const CompiledFunction kFunctions[] = {
     {"step", Step, nullptr},         {"create", Create, nullptr},   {"precreate", PreCreate, nullptr},
     {"destroy", Destroy, nullptr},   {"cleanup", CleanUp, nullptr}, {"alarm", Alarm, nullptr},
-    {"outer", OuterCreate, nullptr}, {"recurse", Recurse, nullptr},
+    {"outer", OuterCreate, nullptr}, {"recurse", Recurse, nullptr}, {"watch", Watch, nullptr},
 };
 
 class EventDispatchTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_log.clear(); }
+    void SetUp() override {
+        g_log.clear();
+        g_seen.clear();
+        g_changer = g_changed = nullptr;
+        g_leaveRoom = false;
+    }
+    void TearDown() override { ActionRelative = false; }
     EventWorld world{kFunctions};
 };
 
@@ -192,6 +220,49 @@ TEST_F(EventDispatchTest, APendingRoomChangeLetsOnlySurvivingInstancesRunTheirLa
         EXPECT_EQ(g_log.size(), c.runs ? 1u : 0u) << c.persistent << " " << c.type;
     }
     EXPECT_FALSE(Perform_Event_All(EVENT_DESTROY, 0)) << "nothing at all while a change is pending";
+}
+
+TEST_F(EventDispatchTest, EveryRunOfAStepStageSeesItsOwnEventAndTheStateAfterTheStageIsAsBefore) {
+    const int32_t first = world.AddObject();
+    const int32_t second = world.AddObject();
+    world.AddEvent(first, EVENT_STEP, 0, kWatch);
+    world.AddEvent(second, EVENT_STEP, 0, kWatch);
+    world.Link();
+    CInstance* a = Room_CreateInstance(CurrentRoom, 0, 0, first);
+    CInstance* b = Room_CreateInstance(CurrentRoom, 0, 0, first);
+    CInstance* c = Room_CreateInstance(CurrentRoom, 0, 0, first);
+    // a's run moves c to the second object before c's turn: c runs the second object's step in the first's stage.
+    g_changer = a;
+    g_changed = c;
+    g_changeTo = second;
+    ActionRelative = true;
+    CurrentEvent = {7, 8, 9};
+
+    HandleStep(0);
+    const auto run = [](const CInstance* self, int32_t object) {
+        return Seen{self->id, 1, false, object, EVENT_STEP, 0};
+    };
+    EXPECT_EQ(g_seen, (std::vector<Seen>{run(a, first), run(b, first), run(c, second)}));
+    EXPECT_TRUE(ActionRelative);
+    EXPECT_EQ(EventDepth, 0);
+    EXPECT_EQ(CurrentEvent.eventObject, 7);
+    EXPECT_EQ(CurrentEvent.eventType, 8);
+    EXPECT_EQ(CurrentEvent.eventNumber, 9);
+}
+
+TEST_F(EventDispatchTest, ARoomChangeAskedForInAStepStopsTheStageForTheInstancesAfter) {
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_STEP, 0, kWatch);
+    world.Link();
+    CInstance* a = Room_CreateInstance(CurrentRoom, 0, 0, object);
+    Room_CreateInstance(CurrentRoom, 0, 0, object)->flags |= INSTANCE_PERSISTENT;
+    Room_CreateInstance(CurrentRoom, 0, 0, object);
+    g_changer = a;
+    g_leaveRoom = true;
+
+    HandleStep(0);
+    ASSERT_EQ(g_seen.size(), 1u) << "a step is no lasting event, not even for a persistent instance";
+    EXPECT_EQ(g_seen[0].id, a->id);
 }
 
 }  // namespace event_dispatch_test
