@@ -165,6 +165,7 @@ std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
         {"seed", [&](const std::string& v) { s.seed = Number(v); }},
         {"speed", [&](const std::string& v) { s.speed = Real(v); }},
         {"precise", [&](const std::string& v) { s.precise = Switch(v); }},
+        {"picture", [&](const std::string& v) { s.picture = v; }},
     };
 }
 

@@ -23,7 +23,8 @@
 //   [sprite N]  the sprite at index N, drawn when the data file is built from its recipe: name, size ("WIDTH
 //               HEIGHT"), frames, origin ("X Y"), shape (see sprite_painter.h), colours (0xRRGGBB values
 //               separated by blanks), seed, speed (frames per second), precise (true: collisions test each
-//               frame's painted pixels; false: the box)
+//               frame's painted pixels; false: the box), picture (the path of a PNG file an installed package
+//               ships, for the shapes that are cut from a picture)
 //   [sound N]   the sound at index N, made when the data file is built: name, group (its audio group), shape
 //               (see sound_synth.h), length (milliseconds), pitch (Hz), seed, volume
 //   [audio_group N]  the audio group N: name. Every group but 0 gets its file "audiogroupN.dat".
@@ -74,6 +75,7 @@ struct SpriteRecipe {
     uint32_t seed = 0;
     float speed = 15.0f;
     bool precise = false;  // collisions test the painted pixels of each frame rather than the box
+    std::string picture;   // the picture file the "picture" shape is cut from
 };
 
 // A sound of the manifest: the recipe its samples are made from, and its audio group.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "picture_file.h"
 #include "seeded_dice.h"
 
 namespace datafile {
@@ -348,13 +349,23 @@ void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     c.Ellipse(W * 0.5f, H * 0.45f, W * 0.25f, H * 0.22f, inside);
 }
 
+void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
+    const RgbaPicture fitted = Picture_Fit(Picture_Trim(Picture_Load(r.picture)), c.w, c.h);
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const uint8_t* p = &fitted.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
+            if (p[3] != 0) c.Set(x, y, static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]);
+        }
+    }
+}
+
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
-        {"tiles", Tiles}};
+        {"tiles", Tiles},   {"picture", Picture}};
     return painters;
 }
 

@@ -26,6 +26,8 @@
 //   portal      an arch 0 whose inside glows 1 on the open frames
 //   tiles       a row of square ground cells as tall as the image for room tiles: bare ground 0, ground with
 //               tufts 2, a path 1, ground with stones or blooms 3, repeating
+//   picture     the recipe's picture file, trimmed to what it shows and fitted inside the frame (centred across,
+//               standing on the bottom edge); every frame alike
 #pragma once
 
 #include <cstdint>
