@@ -97,7 +97,8 @@ bool Run_Start() {
     }
     run::debuggerPaused = false;
     Run_MainLoopStart();
-    if (gameData.header.debugBuildByte == 0) {
+    // A dump asked for on the command line is wanted whatever build the data file says it is.
+    if (gameData.header.debugBuildByte == 0 || !runner::ProfileDumpFile.empty()) {
         Profiler::Init(runner::ProfileDumpFile.empty() ? nullptr : runner::ProfileDumpFile.c_str(),
                        runner::ProfileDumpSeconds, gameData.header.newFormat);
     }
