@@ -128,13 +128,6 @@ private:
     InstanceBox m_box{};
 };
 
-bool InObjectList(const CInstance* instance, const ObjectInstanceList* list) {
-    for (const ObjectInstanceNode* node = instance->objectNodes; node != nullptr; node = node->nextOfInstance) {
-        if (node->list == list) return true;
-    }
-    return false;
-}
-
 template <typename Closer>
 CInstance* ExtremeInstance(float x, float y, int32_t target, float start, Closer better) {
     if (target > kMaxObjectIndex) return nullptr;
@@ -264,11 +257,7 @@ int32_t Instance_Number(int32_t target) {
     // Instances changed into the object or activated this step join its lists only when the step applies them.
     for (const PendingInstanceList* pending : {&Instance_ObjectChangeList, &Instance_ActivationChangeList}) {
         for (int32_t n = 0; n < pending->count; ++n) {
-            const CInstance* instance = pending->items[n];
-            if (instance->objectIndex == target && Instance_IsActive(instance) &&
-                !InObjectList(instance, &object->instancesWithDescendants)) {
-                ++count;
-            }
+            if (PendingInstance_JoinsWalk(pending->items[n], target, &object->instancesWithDescendants)) ++count;
         }
     }
     return count;

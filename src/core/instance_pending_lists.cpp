@@ -1,6 +1,9 @@
 #include "core/instance_pending_lists.h"
 
+#include "core/instance.h"
+#include "core/instance_hooks.h"
 #include "core/memory_manager.h"
+#include "core/object_instance_list.h"
 
 namespace {
 
@@ -30,4 +33,18 @@ void PendingInstanceList_Remove(PendingInstanceList* list, const CInstance* inst
     if (i < 0) return;
     for (int32_t j = i + 1; j < list->count; ++j) list->items[j - 1] = list->items[j];
     --list->count;
+}
+
+bool PendingInstance_IsOf(const CInstance* instance, int32_t objectIndex) {
+    if (!Instance_IsActive(instance)) return false;
+    return instance->objectIndex == objectIndex ||
+           (instance->object != nullptr && InstanceHooks.isDescendantOf(instance->object, objectIndex));
+}
+
+bool PendingInstance_JoinsWalk(const CInstance* instance, int32_t objectIndex, const ObjectInstanceList* list) {
+    if (!PendingInstance_IsOf(instance, objectIndex)) return false;
+    for (const ObjectInstanceNode* node = instance->objectNodes; node != nullptr; node = node->nextOfInstance) {
+        if (node->list == list) return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CInstance;
+struct ObjectInstanceList;
 
 struct PendingInstanceList {
     CInstance** items = nullptr;
@@ -22,3 +23,11 @@ void PendingInstanceList_Add(PendingInstanceList* list, CInstance* instance);
 void PendingInstanceList_Remove(PendingInstanceList* list, const CInstance* instance);
 // Empties the list (its storage stays).
 inline void PendingInstanceList_Clear(PendingInstanceList* list) { list->count = 0; }
+
+// True when the instance is active and its object is objectIndex or one below it: a walk over an object's
+// instances takes pending instances (their object changed, or they were activated, this step) by this test, so
+// that an ancestor's walk sees them as their own object's does.
+bool PendingInstance_IsOf(const CInstance* instance, int32_t objectIndex);
+// As PendingInstance_IsOf, and list (the object's instances with its descendants') does not hold the instance
+// yet: one deactivated and activated again within the step never left it, and is walked once.
+bool PendingInstance_JoinsWalk(const CInstance* instance, int32_t objectIndex, const ObjectInstanceList* list);

@@ -69,17 +69,13 @@ void WriteVariable(TaggedValue* variable, const TaggedValue* value, int32_t arra
     Variable_WriteElement(variable, value, arrayIndex);
 }
 
-bool IsOfObject(const CInstance* instance, int32_t objectIndex) {
-    return instance->objectIndex == objectIndex ||
-           (instance->object != nullptr && InstanceHooks.isDescendantOf(instance->object, objectIndex));
-}
-
 // Calls visit on the instances a target names, in order, until visit answers false. For an object index: its
 // list of instances with descendants, then the pending object-change list, then (with activationList) the
-// pending activation-change list; pending instances count when their object is the index (or, with
-// descendants, one below it). Only active instances, except that an instance id reaches a deactivated one.
+// pending activation-change list; a pending instance counts when its object is the index or one below it and the
+// object's list does not hold it already. Only active instances, except that an instance id reaches a deactivated
+// one.
 template <typename Visit>
-void ForEachTargeted(int32_t target, bool descendants, bool activationList, Visit visit) {
+void ForEachTargeted(int32_t target, bool activationList, Visit visit) {
     if (target == kTargetAll) {
         const InstanceList* room = InstanceHooks_RoomInstances();
         if (room == nullptr) return;
@@ -92,18 +88,17 @@ void ForEachTargeted(int32_t target, bool descendants, bool activationList, Visi
         CInstance* i = Instance_FindById(target);
         if (i != nullptr && (i->flags & INSTANCE_MARKED) == 0) visit(i);
     } else if (target >= 0) {
-        if (const CObject* object = InstanceHooks_FindObject(target)) {
-            for (const ObjectInstanceNode* n = InstanceHooks.objectInstances(object)->first; n != nullptr;) {
-                const ObjectInstanceNode* next = n->next;
-                if (Instance_IsActive(n->instance) && !visit(n->instance)) return;
-                n = next;
-            }
+        const CObject* object = InstanceHooks_FindObject(target);
+        const ObjectInstanceList* instances = object != nullptr ? InstanceHooks.objectInstances(object) : nullptr;
+        for (const ObjectInstanceNode* n = instances != nullptr ? instances->first : nullptr; n != nullptr;) {
+            const ObjectInstanceNode* next = n->next;
+            if (Instance_IsActive(n->instance) && !visit(n->instance)) return;
+            n = next;
         }
         auto visitPending = [&](const PendingInstanceList& pending) {
             for (int32_t k = 0; k < pending.count; ++k) {
                 CInstance* i = pending.items[k];
-                const bool ofTarget = descendants ? IsOfObject(i, target) : i->objectIndex == target;
-                if (ofTarget && Instance_IsActive(i) && !visit(i)) return false;
+                if (PendingInstance_JoinsWalk(i, target, instances) && !visit(i)) return false;
             }
             return true;
         };
@@ -112,9 +107,9 @@ void ForEachTargeted(int32_t target, bool descendants, bool activationList, Visi
     }
 }
 
-CInstance* FirstTargeted(int32_t target, bool descendants) {
+CInstance* FirstTargeted(int32_t target) {
     CInstance* found = nullptr;
-    ForEachTargeted(target, descendants, true, [&](CInstance* i) {
+    ForEachTargeted(target, true, [&](CInstance* i) {
         found = i;
         return false;
     });
@@ -222,7 +217,7 @@ bool Variable_SetValue(ZARaziduRira* object, int32_t id, int32_t arrayIndex, con
 
 bool Variable_GetTargetValue(int32_t target, int32_t id, int32_t arrayIndex, TaggedValue* out) {
     Variable_NoInstance = false;
-    CInstance* instance = FirstTargeted(target, true);
+    CInstance* instance = FirstTargeted(target);
     if (instance == nullptr) {
         Variable_NoInstance = true;
         Value_InitUnset(out);
@@ -235,7 +230,7 @@ bool Variable_SetTargetValue(int32_t target, int32_t id, int32_t arrayIndex, con
     if (target < 0 && target != kTargetAll) return false;
     bool written = false;
     bool result = false;
-    ForEachTargeted(target, true, true, [&](CInstance* i) {
+    ForEachTargeted(target, true, [&](CInstance* i) {
         result = Variable_SetValue(i, id, arrayIndex, value);
         written = true;
         return true;
@@ -267,7 +262,7 @@ void Variable_TargetError(int32_t target, int32_t id, int32_t arrayIndex, Tagged
 const char* Object_NameOf(int32_t target) {
     if (target >= 0 && target < kFirstInstanceId) return ObjectName(target);
     if (target != kTargetAll && target < kFirstInstanceId) return "<unknown_object>";
-    CInstance* instance = FirstTargeted(target, true);
+    CInstance* instance = FirstTargeted(target);
     if (instance == nullptr) {
         if (target == kTargetAll) Variable_NoInstance = true;
         return "<unknown_object>";
@@ -277,14 +272,14 @@ const char* Object_NameOf(int32_t target) {
 
 bool Variable_GetInstanceValue(int32_t target, int32_t slot, int32_t arrayIndex, TaggedValue* out) {
     Value_InitUnset(out);
-    CInstance* instance = FirstTargeted(target, false);
+    CInstance* instance = FirstTargeted(target);
     if (instance == nullptr) return false;
     return ReadVariable(out, ZARaziduRira_GetSlot(instance, slot), arrayIndex);
 }
 
 bool Variable_SetInstanceValue(int32_t target, int32_t slot, int32_t arrayIndex, const TaggedValue* value) {
     if (target < 0 && target != kTargetAll) return false;
-    ForEachTargeted(target, false, false, [&](CInstance* i) {
+    ForEachTargeted(target, false, [&](CInstance* i) {
         WriteVariable(ZARaziduRira_GetSlot(i, slot), value, arrayIndex);
         return true;
     });

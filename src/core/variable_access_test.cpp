@@ -194,16 +194,18 @@ TEST_F(VariableAccessTest, TargetsReachTheRightInstances) {
     EXPECT_EQ(out.real, 7.0);
     EXPECT_FALSE(Variable_NoInstance);
 
-    // The instance forms take pending instances only by exact object index.
+    // The instance forms, too, take a pending instance through its new object's ancestors.
     TaggedValue nine = Real(9.0);
-    EXPECT_TRUE(Variable_SetInstanceValue(parent, 2, kNone, &nine));
-    EXPECT_EQ(ZARaziduRira_FindMember(changed, 2), nullptr);
-    EXPECT_EQ(ZARaziduRira_FindMember(c, 2)->real, 9.0);
-    EXPECT_TRUE(Variable_SetInstanceValue(child, 2, kNone, &nine));
-    EXPECT_EQ(ZARaziduRira_FindMember(changed, 2)->real, 9.0);
+    EXPECT_TRUE(Variable_SetInstanceValue(other, 2, kNone, &nine));
+    EXPECT_EQ(ZARaziduRira_FindMember(changed, 2)->real, 9.0) << "still filed under its old object";
+    EXPECT_EQ(ZARaziduRira_FindMember(c, 2), nullptr);
+    TaggedValue ten = Real(10.0);
+    EXPECT_TRUE(Variable_SetInstanceValue(parent, 2, kNone, &ten));
+    EXPECT_EQ(ZARaziduRira_FindMember(changed, 2)->real, 10.0);
+    EXPECT_EQ(ZARaziduRira_FindMember(c, 2)->real, 10.0);
     Value_InitUnset(&out);
     EXPECT_TRUE(Variable_GetInstanceValue(c->id, 2, kNone, &out));
-    EXPECT_EQ(out.real, 9.0);
+    EXPECT_EQ(out.real, 10.0);
     EXPECT_FALSE(Variable_GetInstanceValue(-1, 2, kNone, &out));
     EXPECT_TRUE(Variable_SetInstanceValue(123456, 2, kNone, &nine));  // missing: nothing, true
 }

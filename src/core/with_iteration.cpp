@@ -26,10 +26,11 @@ int32_t WithListCount() {
     return count;
 }
 
+// An instance listed already moves to the end.
 void AddPendingOfObject(const PendingInstanceList& pending, int32_t objectIndex) {
     for (int32_t i = 0; i < pending.count; ++i) {
         CInstance* instance = pending.items[i];
-        if (instance->objectIndex == objectIndex && Instance_IsActive(instance)) WithList_Add(instance);
+        if (PendingInstance_IsOf(instance, objectIndex)) WithList_Add(instance);
     }
 }
 

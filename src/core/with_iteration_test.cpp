@@ -86,9 +86,11 @@ TEST_F(WithIterationTest, InactiveInstancesAreNotVisited) {
     EXPECT_EQ(RunWith(&self, &other, -3).selves, (std::vector<CInstance*>{c}));
 }
 
-TEST_F(WithIterationTest, PendingInstancesOfExactlyTheObjectJoinOnce) {
-    // c has just become a child; b sits on both pending lists as well as in the object's lists.
+TEST_F(WithIterationTest, PendingInstancesOfTheObjectOrBelowItJoinOnce) {
+    // c has just become a child and is still filed under its old object; b sits on both pending lists as well as
+    // in the object's lists.
     c->objectIndex = child;
+    c->object = Object_Find(child);
     PendingInstanceList_Add(&Instance_ObjectChangeList, c);
     PendingInstanceList_Add(&Instance_ObjectChangeList, b);
     PendingInstanceList_Add(&Instance_ActivationChangeList, b);
@@ -97,8 +99,8 @@ TEST_F(WithIterationTest, PendingInstancesOfExactlyTheObjectJoinOnce) {
     // Gathered b and d from the object's list, then c, then b again, which moves it to the end; the last
     // gathered is visited first.
     EXPECT_EQ(visit.selves, (std::vector<CInstance*>{b, c, d}));
-    // Exactly the object index: the parent's with does not take c from the pending list.
-    EXPECT_EQ(RunWith(&self, &other, parent).count, 3);
+    // The parent's with takes c, now below it, as the child's does: a, b, d from its list, then c, then b again.
+    EXPECT_EQ(RunWith(&self, &other, parent).selves, (std::vector<CInstance*>{b, c, d, a}));
 }
 
 TEST_F(WithIterationTest, NestedWithRestoresTheOuterRound) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/debug_console.h"
+#include "core/printable_text.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_sink.h"
 
@@ -102,7 +103,7 @@ bool ReadName(ChunkReader& chunk, uint32_t nameOffset, const char*& name) {
 }
 
 void ReportUnresolved(ChunkReader& chunk, GameDataSink& sink, const char* what, const char* name) {
-    sink.FatalLoadError(std::string("Error on load\nUnable to find ") + what + " " + name + "\n");
+    sink.FatalLoadError(std::string("Error on load\nUnable to find ") + what + " " + Text_Printable(name) + "\n");
     chunk.Stop();
 }
 

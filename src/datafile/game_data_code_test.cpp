@@ -101,7 +101,9 @@ TEST(GameDataCode, APatchOverATextsTerminatorStillLeavesTheTextEnded) {
     data.image = GameDataImage(std::move(file));
     RecordingSink sink;
     const std::string output = CapturedStdout([&] { EXPECT_FALSE(Code_Load(data, sink)); });
-    EXPECT_NE(output.find("Damaged chunk VARI: occurrence 1 of sp\x0D\x0C\x0B\x0A at file offset"), std::string::npos)
+    // The name runs on into the patched word, whose bytes are printed escaped.
+    EXPECT_NE(output.find("Damaged chunk VARI: occurrence 1 of sp\\x0D\\x0C\\x0B\\x0A at file offset"),
+              std::string::npos)
         << output;
 }
 

@@ -3,8 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/console.h"
+#include "core/printable_text.h"
 
 bool GameDataImage::ReadU32(uint64_t offset, uint32_t& out) const {
     out = 0;
@@ -34,7 +36,10 @@ bool GameDataImage::ReadText(uint32_t offset, const char*& out) const {
 
 ChunkTag ChunkTag_FromWord(uint32_t word) {
     ChunkTag tag{};
-    for (int i = 0; i < 4; ++i) tag.text[i] = static_cast<char>(word >> (8 * i));
+    char bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(word >> (8 * i));
+    const std::string printable = Text_Printable(std::string_view(bytes, sizeof bytes));
+    printable.copy(tag.text, sizeof tag.text - 1);
     tag.word = word;
     return tag;
 }
@@ -107,7 +112,8 @@ void ChunkReader::Damaged(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(reason, sizeof reason, format, args);
     va_end(args);
-    debugOutputConsole.Output("Damaged chunk %s: %s\n", m_tag.text, reason);
+    // The reason may quote names read from the file.
+    debugOutputConsole.Output("Damaged chunk %s: %s\n", m_tag.text, Text_Printable(reason).c_str());
     m_stopped = true;
 }
 

@@ -47,9 +47,10 @@ private:
     uint32_t m_size = 0;
 };
 
-// A chunk tag: the four characters in file order, readable as text, and the word they form.
+// A chunk tag: the four characters in file order as printable text (a byte outside printable ASCII written as
+// \xNN, as a damaged file may hold any), and the word they form.
 struct ChunkTag {
-    char text[5];
+    char text[17];
     uint32_t word;
 };
 ChunkTag ChunkTag_FromWord(uint32_t word);

@@ -6,10 +6,12 @@
 
 #include "core/console.h"
 #include "core/debug_console.h"
+#include "core/printable_text.h"
 #include "core/runner_globals.h"
 #include "datafile/game_data_code.h"
 #include "datafile/options_chunk.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 GameData gameData;
 
@@ -57,6 +59,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 bool FileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+// Why no game was read from path, naming the path looked for (printable: a path is any bytes).
+std::string MissingGameText(const std::string& path) {
+    if (path.empty()) {
+        return "no game file was given (-game FILE) and there is none at " +
+               Text_Printable(platform::ExecutableFolder() + "data.win");
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return Text_Printable(path) + " is a folder, not a game file";
+    return Text_Printable(path);
 }
 
 // options.ini in the game file's folder.
@@ -130,7 +143,7 @@ bool RunnerLoadGame(GameData& data, GameDataSink& sink) {
         DebugConsole().Output("IFF wad found\n");
     }
     if (!loaded) {
-        platform::ShowMessage("Error", "Unable to find game!!: " + path);
+        platform::ShowMessage("Error", "Unable to find game!!: " + MissingGameText(path));
         return false;
     }
     if (runner::FirstGameFilePath.empty()) runner::FirstGameFilePath = path;

@@ -19,8 +19,8 @@ using ChunkLoader = std::function<void(ChunkReader& chunk)>;
 bool GameData_SetChunkLoader(const char (&tag)[5], ChunkLoader loader);
 
 // Finds and reads the game file (runner::GameFilePath) into data.image, reports options.ini to the sink and reads
-// the debug-information file. When there is no game file, shows "Unable to find game!!: %s" and answers false:
-// the caller then ends the pass with exit code 1.
+// the debug-information file. When there is no game file, shows "Unable to find game!!: %s" with the path looked
+// for (and that it is a folder, when it is one) and answers false: the caller then ends the pass with exit code 1.
 bool RunnerLoadGame(GameData& data, GameDataSink& sink);
 
 // Reads the debug-information file: its DBGI, SCPT and INST chunks are kept. A file whose size word does not match

@@ -16,6 +16,7 @@
 #include "header_writer.h"
 #include "options_writer.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 namespace game_data_reader_test {
 
@@ -27,6 +28,13 @@ void WriteHeaderChunk(DataFileWriter& writer) {
     header.roomOrder = {2, 0, 1};
     header.windowWidth = 800;
     datafile::WriteHeader(writer, header);
+}
+
+// The file offset of the chunk after the header's.
+uint32_t SecondChunkAt(const GameData& data) {
+    uint32_t headerSize = 0;
+    data.image.ReadU32(12, headerSize);
+    return 16 + headerSize;
 }
 
 class GameDataReaderTest : public ::testing::Test {
@@ -84,13 +92,37 @@ TEST_F(GameDataReaderTest, ReportsAChunkThatRunsPastTheEndOfTheFile) {
     writer.AddChunk("SPRT").Zeros(16);
     GameData data;
     UseFile(data, writer);
-    uint32_t at = 8, size = 0;
-    data.image.ReadU32(at + 4, size);
-    data.image.WriteU32(at + 8 + size + 4, 1000);  // the SPRT body size
+    data.image.WriteU32(SecondChunkAt(data) + 4, 1000);  // the SPRT body size
     RecordingSink sink;
     const std::string output = CapturedStdout([&] { EXPECT_FALSE(Code_Load(data, sink)); });
     EXPECT_NE(output.find("Damaged chunk SPRT: its 1000 bytes run past the end of the file"), std::string::npos)
         << output;
+}
+
+// A damaged file may name a chunk with any bytes, an escape sequence among them: the reports print them escaped,
+// never raw to the terminal.
+TEST_F(GameDataReaderTest, AChunkTagOutsidePrintableAsciiIsReportedEscaped) {
+    const uint32_t clearScreen = 0x4A325B1Bu;  // ESC [ 2 J in file order
+    for (const bool runsPast : {false, true}) {
+        SCOPED_TRACE(runsPast ? "runs past the end" : "unknown");
+        DataFileWriter writer;
+        WriteHeaderChunk(writer);
+        writer.AddChunk("ABCD").U32(1);
+        GameData data;
+        UseFile(data, writer);
+        const uint32_t at = SecondChunkAt(data);
+        data.image.WriteU32(at, clearScreen);
+        if (runsPast) data.image.WriteU32(at + 4, 1000);
+        RecordingSink sink;
+        const std::string output = CapturedStdout([&] {
+            Code_Load(data, sink);
+            LoadGameData_Chunks(data, sink);
+        });
+        const std::string expected = runsPast ? "Damaged chunk \\x1B[2J: its 1000 bytes run past"
+                                              : "unknown Chunk \\x1B[2J:" + std::to_string(clearScreen);
+        EXPECT_NE(output.find(expected), std::string::npos) << output;
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
+    }
 }
 
 TEST_F(GameDataReaderTest, SkipsEmptyChunksAndHandsTheOthersToTheirLoaders) {
@@ -359,16 +391,34 @@ TEST_F(RunnerLoadGameTest, ASecondGameKeepsNothingOfTheFirst) {
     EXPECT_EQ(data.stringTable.size(), 1u);  // the second game's name alone
 }
 
+// The report names the path looked for, and says so when it is a folder.
 TEST_F(RunnerLoadGameTest, AMissingGameFileIsReported) {
-    runner::GameFilePath = (m_folder / "missing.win").string();
-    GameData data;
-    RecordingSink sink;
-    testing::internal::CaptureStderr();
-    const std::string output = CapturedStdout([&] { EXPECT_FALSE(RunnerLoadGame(data, sink)); });
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(output.find("FAILED to load File " + runner::GameFilePath), std::string::npos) << output;
-    EXPECT_NE(errors.find("Unable to find game!!: " + runner::GameFilePath), std::string::npos) << errors;
-    EXPECT_TRUE(data.image.Empty());
+    std::filesystem::create_directory(m_folder / "folder.win");
+    const std::string missing = (m_folder / "missing.win").string();
+    const std::string folder = (m_folder / "folder.win").string();
+    const struct {
+        std::string path;
+        std::string report;
+    } cases[] = {
+        {missing, "Unable to find game!!: " + missing + "\n"},
+        {folder, "Unable to find game!!: " + folder + " is a folder, not a game file\n"},
+        {"", "Unable to find game!!: no game file was given (-game FILE) and there is none at " +
+                 platform::ExecutableFolder() + "data.win\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        runner::GameFilePath = c.path;
+        GameData data;
+        RecordingSink sink;
+        testing::internal::CaptureStderr();
+        const std::string output = CapturedStdout([&] { EXPECT_FALSE(RunnerLoadGame(data, sink)); });
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (!c.path.empty()) {
+            EXPECT_NE(output.find("FAILED to load File " + c.path), std::string::npos) << output;
+        }
+        EXPECT_NE(errors.find(c.report), std::string::npos) << errors;
+        EXPECT_TRUE(data.image.Empty());
+    }
 }
 
 TEST(DebugInfoLoad, PassesOverAFileWhoseSizeWordDoesNotMatch) {

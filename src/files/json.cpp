@@ -172,11 +172,13 @@ json_object* ParseObject(const std::string& text) {
 
 int32_t JsonDecode(TaggedValue* args) {
     const char* argument = Value_GetStringText(&args[0]);
-    if (argument == nullptr || *argument == '\0') {
+    if (argument == nullptr) {
         char number[512];
         std::snprintf(number, sizeof number, "%.2f", QBGR(args, 0));
         return TextInDefault(number);
     }
+    // Text read from a file or a request can be empty: it holds no JSON, which is no reason to end the game.
+    if (*argument == '\0') return -1;
     std::string input = argument;
     if (input.size() >= 3 && input.compare(0, 3, "\xEF\xBB\xBF") == 0) input.erase(0, 3);
     const size_t first = input.find_first_not_of(" \t\n\v\f\r");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/object_base.h"
+#include "core/testing/raised_errors.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
 #include "ds/testing/ds_fixture.h"
@@ -180,13 +181,16 @@ TEST_F(JsonTest, TextThatIsNotOneObjectBecomesTheTextOfDefault) {
     }
 }
 
-// Broken JSON is not taken as data: it answers -1 and makes no map.
-TEST_F(JsonTest, BrokenJsonAnswersMinusOne) {
-    for (const char* text : {"{\"a\":\"b}", "{\"a\": }", "[1, \"x]", "{\"a\": [1, 2}"}) {
+// Broken JSON is not taken as data, nor is empty text (or text whose first byte is zero): each answers -1, makes no
+// map and raises no error.
+TEST_F(JsonTest, BrokenJsonAndEmptyTextAnswerMinusOne) {
+    RaisedErrors raised;
+    for (const char* text : {"{\"a\":\"b}", "{\"a\": }", "[1, \"x]", "{\"a\": [1, 2}", "", "\0{\"a\": 1}"}) {
         const int32_t mapsBefore = dsMaps.CountLive();
         EXPECT_EQ(Number(FileCall("json_decode", {text})), -1) << text;
         EXPECT_EQ(dsMaps.CountLive(), mapsBefore) << text;
     }
+    EXPECT_TRUE(raised.All().empty()) << raised.Last();
 }
 
 TEST_F(JsonTest, MapsConvertToAndFromJsonText) {

@@ -89,7 +89,8 @@ TEST_F(RecordingTest, PlaybackReplacesTheLiveInputAndKeepsTheLastFrameAtTheEnd) 
     IO_OnKeyDown('W', 0, false);
     IO_Update();
     IO_OnMouseDown(1, 5, 6);
-    IO_OnMouseUp(1, 5, 6);
+    IO_OnMouseUp(1, 5, 6);  // a quick click: pressed in this step, released in the next
+    IO_Update();
     IO_Update();
     IO_End();
 
@@ -101,6 +102,8 @@ TEST_F(RecordingTest, PlaybackReplacesTheLiveInputAndKeepsTheLastFrameAtTheEnd) 
     IO_Update();
     EXPECT_EQ(IO_KeyPressed('W'), 0);
     EXPECT_EQ(IO_KeyDown('W'), 1);
+    EXPECT_EQ(Mouse_CheckButtonPressed(1, 0), 1);
+    IO_Update();
     EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 1);
     IO_Update();  // past the end: held keys stay held, the one-step flags are gone
     EXPECT_EQ(IO_KeyDown('W'), 1);

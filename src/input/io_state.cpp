@@ -31,6 +31,7 @@ void ClearKeyboardOf(IOState& s) {
 
 void ClearButtonOf(IOState& s, int32_t button, int32_t device) {
     s.buttonDown[device][button - 1] = s.buttonPressed[device][button - 1] = s.buttonReleased[device][button - 1] = 0;
+    if (&s == &io::incoming) io::deferredRelease[button - 1].waiting = false;
 }
 
 void ClearMouseOf(IOState& s, int32_t device) {
@@ -182,6 +183,12 @@ void IO_ReadIncoming() {
     std::memset(in.buttonPressed[0], 0, kMouseButtons);
     std::memset(in.buttonReleased[0], 0, kMouseButtons);
     in.wheelUp[0] = in.wheelDown[0] = 0;
+    for (int32_t b = 0; b < kMouseButtons; ++b) {
+        io::DeferredRelease& release = io::deferredRelease[b];
+        if (!release.waiting) continue;
+        release.waiting = false;
+        IO_OnMouseUp(b + 1, release.x, release.y);
+    }
 }
 
 void IO_OnKeyDown(int32_t key, int32_t, bool repeat) {
@@ -242,6 +249,12 @@ void IO_OnMouseDown(int32_t button, int32_t x, int32_t y) {
 
 void IO_OnMouseUp(int32_t button, int32_t x, int32_t y) {
     IOState& in = io::incoming;
+    if (ValidButton(button) && in.buttonPressed[0][button - 1] != 0) {
+        // A click quicker than a step: game code takes a release only in a step without a press, so the press
+        // goes to the coming step alone and the release to the one after it.
+        io::deferredRelease[button - 1] = {true, x, y};
+        return;
+    }
     in.button[0] = 0;
     if (!ValidButton(button)) return;
     in.buttonDown[0][button - 1] = 0;

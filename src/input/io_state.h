@@ -46,6 +46,13 @@ inline uint32_t keyDownCount = 0;
 inline uint32_t buttonDownCount = 0;
 // Makes the first merge copy the step copy into the incoming copy.
 inline bool firstRead = true;
+// A button's release that came before its press reached a step (incoming side): the merge hands over the press
+// and enters the release afterwards, for the next step.
+struct DeferredRelease {
+    bool waiting;
+    int32_t x, y;
+};
+inline DeferredRelease deferredRelease[kMouseButtons] = {};
 }  // namespace io
 
 // Life cycle: clears the state and the key map, opens the recording or playback file, makes the virtual-key table

@@ -124,16 +124,38 @@ TEST_F(IOStateTest, EachShiftKeyIsPolledWhileTheMessagesCarryOnlyTheSharedKey) {
     EXPECT_EQ(IO_KeyReleased(VK_SHIFT), 1);
 }
 
-TEST_F(IOStateTest, AClickBetweenTwoStepsLeavesOnlyTheReleaseAndTheButtonTestsReadAnyAndNone) {
+// A press and its release between two steps (a click quicker than a step) reach the game as a press in one step
+// and the release in the next, never both in one step nor the release alone.
+TEST_F(IOStateTest, AClickBetweenTwoStepsIsPressedInOneStepAndReleasedInTheNextAndTheButtonTestsReadAnyAndNone) {
     EXPECT_EQ(Mouse_CheckButton(0, 0), 1);
     IO_OnMouseDown(1, 10, 20);
     IO_OnMouseUp(1, 10, 20);
+    IO_Update();
+    EXPECT_EQ(Mouse_CheckButtonPressed(1, 0), 1);
+    EXPECT_EQ(Mouse_CheckButton(1, 0), 1);
+    EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 0);
+    EXPECT_EQ(IO_GetMouseButton(0), 1);
     IO_Update();
     EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 1);
     EXPECT_EQ(Mouse_CheckButtonPressed(1, 0), 0);
     EXPECT_EQ(Mouse_CheckButton(1, 0), 0);
     EXPECT_EQ(IO_GetLastButton(0), 1);
     EXPECT_EQ(IO_GetMouseButton(0), 0);
+    IO_Update();
+    EXPECT_EQ(Mouse_CheckButtonReleased(1, 0), 0) << "released once";
+
+    // A release after its press's step goes at once; one whose press was cleared (the focus went) never comes.
+    IO_OnMouseDown(3, 0, 0);
+    IO_Update();
+    IO_OnMouseUp(3, 0, 0);
+    IO_Update();
+    EXPECT_EQ(Mouse_CheckButtonReleased(3, 0), 1);
+    IO_OnMouseDown(1, 0, 0);
+    IO_OnMouseUp(1, 0, 0);
+    IO_OnActivate();
+    IO_Update();
+    IO_Update();
+    EXPECT_EQ(Mouse_CheckButtonPressed(1, 0) + Mouse_CheckButtonReleased(1, 0) + Mouse_CheckButton(1, 0), 0);
 
     IO_OnMouseDown(2, 0, 0);
     IO_Update();

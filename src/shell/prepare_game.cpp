@@ -84,21 +84,23 @@ bool PrepareGame(RunnerSink& sink) {
     DebugConsole().Output("PrepareGame()\n");
     if (!PrepareGame_RunSteps()) return false;
     DebugConsole().Output("Run_Start\n");
-    Run_Start();
+    if (!Run_Start()) return false;
     Sound_PostSystemStatus();
     return true;
 }
 
-void Run_Start() {
+bool Run_Start() {
     if (!run::gameRunning) {
         run::gameRunning = true;
         Run_GameStart();
+        if (!run::gameRunning) return false;
     }
-    run::gameRunning = true;
     run::debuggerPaused = false;
     Run_MainLoopStart();
-    if (gameData.header.debugBuildByte == 0) {
+    // A dump asked for on the command line is wanted whatever build the data file says it is.
+    if (gameData.header.debugBuildByte == 0 || !runner::ProfileDumpFile.empty()) {
         Profiler::Init(runner::ProfileDumpFile.empty() ? nullptr : runner::ProfileDumpFile.c_str(),
                        runner::ProfileDumpSeconds, gameData.header.newFormat);
     }
+    return true;
 }

@@ -9,5 +9,6 @@ class RunnerSink;
 bool PrepareGame(RunnerSink& sink);
 // The prepare steps; false at the first that fails, after showing its text.
 bool PrepareGame_RunSteps();
-// Enters the running state: the first room when the game is not running yet, then the main-loop entry.
-void Run_Start();
+// Enters the running state: the first room when the game is not running yet, then the main-loop entry. False,
+// with the game ended, when there was no first room to enter (or it switched to a missing room at once).
+bool Run_Start();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -38,25 +39,32 @@ double CallsPerFrame(const std::string &report, const std::string &name) {
   return -1;
 }
 
+// The dump asked for on the command line is written whatever the data file's
+// debug byte (the game's own file has 1).
 TEST(ProfilerGame, ProfileDumpReportsTheStepAndDrawSections) {
-  TempSandbox sandbox;
-  const std::string report = sandbox.Root() + "/profile.txt";
-  TestGameFunctions = {};
-  {
-    RunnerHarness harness(OneRoomGame().Build(), TestGame_Link,
-                          {"-headless", "-profiledump", report, "5"});
-    ASSERT_TRUE(harness.Started());
-    harness.RunFrames(120);
-    harness.End();
+  for (const uint8_t debugByte : {0, 1}) {
+    SCOPED_TRACE(debugByte);
+    TempSandbox sandbox;
+    const std::string report = sandbox.Root() + "/profile.txt";
+    TestGameFunctions = {};
+    TestGame game = OneRoomGame();
+    game.header.debugBuildByte = debugByte;
+    {
+      RunnerHarness harness(game.Build(), TestGame_Link,
+                            {"-headless", "-profiledump", report, "5"});
+      ASSERT_TRUE(harness.Started());
+      harness.RunFrames(120);
+      harness.End();
+    }
+    const std::string text = TempSandbox::Read(report);
+    ASSERT_NE(text, "<missing>");
+    EXPECT_NE(text.find("Frame Count:"), std::string::npos) << text;
+    for (const char *section : {"[DoAStep]", "[HandleStep]", "[DrawRoom]"}) {
+      EXPECT_GT(CallsPerFrame(text, section), 0.0) << section << "\n" << text;
+    }
+    EXPECT_DOUBLE_EQ(CallsPerFrame(text, "[DoAStep]"), 1.0);
+    EXPECT_DOUBLE_EQ(CallsPerFrame(text, "[HandleStep]"), 3.0);
   }
-  const std::string text = TempSandbox::Read(report);
-  ASSERT_NE(text, "<missing>");
-  EXPECT_NE(text.find("Frame Count:"), std::string::npos) << text;
-  for (const char *section : {"[DoAStep]", "[HandleStep]", "[DrawRoom]"}) {
-    EXPECT_GT(CallsPerFrame(text, section), 0.0) << section << "\n" << text;
-  }
-  EXPECT_DOUBLE_EQ(CallsPerFrame(text, "[DoAStep]"), 1.0);
-  EXPECT_DOUBLE_EQ(CallsPerFrame(text, "[HandleStep]"), 3.0);
 }
 
 // The step event calls a built-in twice.

@@ -185,7 +185,17 @@ void Run_GameStart() {
     Run_FreeCarriedInstances();
 
     const int32_t first = Room_First();
-    if (first < 0 || !Room_Exists(first)) return;
+    if (first < 0 || !Room_Exists(first)) {
+        // Without a first room there is nothing to run: end as a switch to a missing room does.
+        if (first < 0) {
+            releaseConsole.Output("No room to start: the room order is empty\n");
+        } else {
+            releaseConsole.Output("Unexisting room number: %d\n", first);
+        }
+        runner::ExitCode = 1;
+        run::gameRunning = false;
+        return;
+    }
     pendingRoomCode = first;
     IO_Clear();
     Run_RoomStart(first, true);

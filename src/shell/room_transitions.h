@@ -6,7 +6,8 @@
 
 class CRoom;
 
-// Starts (or restarts) the game in the first room of the room order.
+// Starts (or restarts) the game in the first room of the room order; without one (an empty order, or a first room
+// that does not exist) it ends the game with exit code 1 and says why.
 void Run_GameStart();
 // Leaves the current room and enters another; an index without a room ends the game with an error text.
 void Run_RoomSwitch(int32_t index);

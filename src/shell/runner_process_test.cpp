@@ -64,6 +64,15 @@ std::string WithDamagedRoom(std::string bytes) {
     return bytes;
 }
 
+// The data file with the tag of its chunk `tag` replaced by four other bytes.
+std::string WithChunkTag(std::string bytes, const std::string& tag, const std::string& replacement) {
+    for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + WordAt(bytes, at + 4)) {
+        if (bytes.compare(at, 4, tag) == 0) return bytes.replace(at, 4, replacement);
+    }
+    ADD_FAILURE() << "the data file has no chunk " << tag;
+    return bytes;
+}
+
 // The built runner started in folder (its current folder) without a display, as scripts/run.sh starts it there;
 // standard output and error go to files of that folder.
 class RunnerProcess {
@@ -157,10 +166,12 @@ TEST(RunnerProcess, AStartThatFailsEndsWithAnErrorStatusAndNamesItsCauseOnStderr
         const char* cause;
     } cases[] = {
         {"missing", std::nullopt, "offscreen", "Unable to find game!!"},
-        {"folder", std::nullopt, "offscreen", "Unable to find game!!"},
+        {"folder", std::nullopt, "offscreen", "folder.win is a folder, not a game file"},
         {"empty", std::string(), "offscreen", "Damaged game data: the file holds only 0 bytes"},
         {"cut", good.substr(0, 1000), "offscreen", "Damaged game data: the size word says"},
         {"room", WithDamagedRoom(good), "offscreen", "Damaged chunk ROOM"},
+        // A tag holding an escape sequence is named escaped, never sent raw to the terminal.
+        {"escape", WithChunkTag(good, "ROOM", "\x1b[2J"), "offscreen", "unknown Chunk \\x1B[2J"},
         {"no_video", good, "no-such-driver", "Failed to create mainwindow"},
     };
     for (const auto& c : cases) {
@@ -174,6 +185,7 @@ TEST(RunnerProcess, AStartThatFailsEndsWithAnErrorStatusAndNamesItsCauseOnStderr
         ASSERT_TRUE(status.has_value()) << "still running";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << "wait status " << *status;
         EXPECT_NE(runner.Stderr().find(c.cause), std::string::npos) << runner.Stderr();
+        EXPECT_EQ(runner.Stderr().find('\x1b'), std::string::npos);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/object_base.h"
 #include "core/shared_string.h"
@@ -22,13 +23,13 @@ void EmptyLink(CompiledCodeLink* link) {
     *link = CompiledCodeLink{nullptr, 0, 0, 0, 0, g_noVariables, g_noSlots, nullptr, nullptr};
 }
 
-std::vector<uint8_t> OneRoomGame() {
+std::vector<uint8_t> OneRoomGame(std::vector<uint32_t> roomOrder = {0}) {
     datafile::DataFileWriter writer;
     datafile::HeaderInfo header;
     header.gameName = "harness_game";
     header.windowWidth = 64;
     header.windowHeight = 48;
-    header.roomOrder = {0};
+    header.roomOrder = std::move(roomOrder);
     datafile::WriteHeader(writer, header);
     datafile::RoomInfo room;
     room.name = "room0";
@@ -53,6 +54,27 @@ TEST(StartUp, MarkersComeInOrderAndTheGameRuns) {
         at = found;
     }
     EXPECT_EQ(harness.End(), 0);
+}
+
+// A game with no first room to enter does not start: it ends with status 1 and says why, and never enters the
+// main loop (where it would run for ever with no room).
+TEST(StartUp, AGameWithoutAFirstRoomFailsToStartAndSaysWhy) {
+    const struct {
+        std::vector<uint32_t> order;
+        const char* reason;
+    } cases[] = {
+        {{}, "No room to start: the room order is empty\n"},
+        {{7}, "Unexisting room number: 7\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        RunnerHarness harness(OneRoomGame(c.order), EmptyLink);
+        EXPECT_FALSE(harness.Started());
+        const std::string log = harness.ConsoleLog();
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_EQ(log.find("Entering main loop."), std::string::npos) << log;
+        EXPECT_EQ(harness.End(), 1);
+    }
 }
 
 void ThreeGlobalsLink(CompiledCodeLink* link) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +29,11 @@ int g_gameEndRuns = 0;
 void CountGameEnd(CInstance*, CInstance*) { ++g_gameEndRuns; }
 int g_creates = 0;
 void CountCreate(CInstance*, CInstance*) { ++g_creates; }
-const CompiledFunction kFunctions[] = {{"game_end_code", CountGameEnd, nullptr}, {"create", CountCreate, nullptr}};
+std::vector<int32_t> g_destroyed;
+void RecordDestroy(CInstance* self, CInstance*) { g_destroyed.push_back(self->id); }
+const CompiledFunction kFunctions[] = {{"game_end_code", CountGameEnd, nullptr},
+                                       {"create", CountCreate, nullptr},
+                                       {"destroy", RecordDestroy, nullptr}};
 
 class InstanceBuiltins : public testing::Test {
 protected:
@@ -38,6 +43,10 @@ protected:
         plain = world.AddObject(-1, false);
         counted = world.AddObject(kBox32, false);
         world.World().AddEvent(counted, EVENT_CREATE, 0, 1);
+        ancestor = world.AddObject(-1, false);
+        middle = world.World().AddObject(ancestor);
+        descendant = world.World().AddObject(middle);
+        world.World().AddEvent(descendant, EVENT_DESTROY, 0, 2);
         world.World().Link();
     }
 
@@ -50,7 +59,43 @@ protected:
 
     CollisionWorld world{kFunctions, false};
     int32_t thing = -1, plain = -1, counted = -1;
+    int32_t ancestor = -1, middle = -1, descendant = -1;  // three generations
 };
+
+// Instances activated earlier in the step join their object's lists only when the step applies the change; until
+// then every walk over an ancestor's instances must still see them, once each: one asleep since an earlier step,
+// and one deactivated and activated again within this step (it never left the lists). A room's clean-up activates
+// everything, then destroys the ancestor of all its objects: none may be dropped without its Destroy event.
+TEST_F(InstanceBuiltins, AWalkOverAnAncestorSeesInstancesActivatedThisStepOnce) {
+    CInstance* awake = Command_CreateInstance(descendant, 0, 0);
+    CInstance* asleep = Command_CreateInstance(descendant, 100, 0);
+    CInstance* flicked = Command_CreateInstance(descendant, 200, 0);
+    Real("instance_deactivate_object", {asleep->id});
+    Room_ApplyActivationChanges(CurrentRoom);
+    PendingInstanceList_Clear(&Instance_ActivationChangeList);
+
+    Real("instance_deactivate_object", {flicked->id});
+    Real("instance_activate_all");
+    ASSERT_EQ(Instance_ActivationChangeList.count, 2);
+    for (const int32_t target : {descendant, middle, ancestor}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Real("instance_number", {target}), 3);
+        EXPECT_EQ(Real("instance_exists", {target}), 1);
+        std::vector<int32_t> found;
+        for (int n = 0; n < 4; ++n) found.push_back(static_cast<int32_t>(Real("instance_find", {target, n})));
+        EXPECT_EQ(found, (std::vector<int32_t>{awake->id, flicked->id, asleep->id, -4}));
+    }
+
+    g_destroyed.clear();
+    Real("instance_destroy", {ancestor});
+    std::sort(g_destroyed.begin(), g_destroyed.end());
+    EXPECT_EQ(g_destroyed, (std::vector<int32_t>{awake->id, asleep->id, flicked->id}));
+    Room_ApplyActivationChanges(CurrentRoom);
+    PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    Room_RemoveMarkedInstances(CurrentRoom);
+    EXPECT_EQ(CurrentRoom->activeInstances.count, 0);
+    EXPECT_EQ(CurrentRoom->deactivatedInstances.count, 0);
+}
 
 TEST_F(InstanceBuiltins, FindCountAndExistSkipDeactivatedInstances) {
     CInstance* a = Command_CreateInstance(thing, 0, 0);

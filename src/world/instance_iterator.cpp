@@ -54,7 +54,10 @@ CInstance* InstanceIterator::Current() {
                 const PendingInstanceList& list = m_state == State::PendingChanges ? Instance_ObjectChangeList
                                                                                    : Instance_ActivationChangeList;
                 for (; m_index < list.count; ++m_index) {
-                    if (list.items[m_index]->objectIndex == m_target) return list.items[m_index];
+                    CInstance* pending = list.items[m_index];
+                    if (PendingInstance_JoinsWalk(pending, m_target, &m_object->instancesWithDescendants)) {
+                        return pending;
+                    }
                 }
                 if (m_state == State::PendingChanges) {
                     EnterPending(State::PendingActivations);

@@ -1,14 +1,17 @@
 // The loading controller in the game run headless: its step idles while no level is read and otherwise takes exactly
 // one loading step; it draws nothing whatever its sprite; and the main menu's play button leads through the loading
 // room and the level's chunk rooms, one a frame, into the game room, the same again after abandoning the level, with
-// one controller alive at every frame.
+// one controller alive at every frame, and rounds of playing and leaving a level free what each level made.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "ds/ds_entry_points.h"
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
 #include "game/game_variables.h"
@@ -21,6 +24,7 @@
 #include "game/testing/room_instances.h"
 #include "game/testing/saved_screen.h"
 #include "game_asset_indices.h"
+#include "world/room.h"
 #include "world/run_state.h"
 
 namespace loading_screen_run_test {
@@ -31,6 +35,8 @@ using kzl::Value;
 constexpr double kNotReading = 999999999;
 constexpr int kSections = 16;
 constexpr int kReady = 1;
+// Frames of play in a level: long enough for the board to be built and the active region to switch far units off.
+constexpr int kPlayFrames = 30;
 
 class LoadingController : public game_testing::MainMenuRunTest {
 protected:
@@ -87,6 +93,21 @@ protected:
         EXPECT_EQ(Count(log, "Reading Room Chunk: ] [1] "), 1u) << log;
         EXPECT_EQ(Count(log, "Game Room Levels Created"), 1u) << log;
     }
+
+    // The pause menu's abandon button, pressed over the level, takes the run back to the main menu.
+    void AbandonTheLevel() {
+        // The pause menu open over the level, as its button leaves itself when it opens it: the state to go back to
+        // saved, and no camera parked.
+        for (CInstance* pause : InstancesOf(objects::ObjButtonPause)) {
+            kzl::Slot(pause, var::_GameStateSave) = kReady;
+            kzl::Slot(pause, var::_view) = kNoone;
+        }
+        Call(kzl_Script_RoomGameMenuButtonCallback, "ButtonAbandonGame");
+        for (int frame = 0; frame < 5 && run::currentRoomIndex != rooms::RoomMainMenu; ++frame) {
+            harness->RunFrames(1);
+            EXPECT_EQ(InstancesOf(objects::ObjRoomLoad).size(), 1u) << "frame " << frame;
+        }
+    }
 };
 
 TEST_F(LoadingController, AStepIdlesWhileNoLevelIsReadAndOtherwiseTakesOneLoadingStep) {
@@ -128,23 +149,31 @@ TEST_F(LoadingController, PlayBuildsTheLevelWithOneControllerAndAgainAfterAbando
     EXPECT_EQ(Value(kzl::Slot(loader, var::_LayerId)).Real(), -1000000);
     EXPECT_EQ(kzl::Scope(loader, loader, "test").Var(builtin_var::depth).Real(), -1000000);
     PlayALevel();
-
-    // The pause menu open over the level, as its button leaves itself when it opens it: the state to go back to
-    // saved, and no camera parked.
-    for (CInstance* pause : InstancesOf(objects::ObjButtonPause)) {
-        kzl::Slot(pause, var::_GameStateSave) = kReady;
-        kzl::Slot(pause, var::_view) = kNoone;
-    }
-    Call(kzl_Script_RoomGameMenuButtonCallback, "ButtonAbandonGame");
-    for (int frame = 0; frame < 5 && run::currentRoomIndex != rooms::RoomMainMenu; ++frame) {
-        harness->RunFrames(1);
-        EXPECT_EQ(InstancesOf(objects::ObjRoomLoad).size(), 1u) << "frame " << frame;
-    }
+    AbandonTheLevel();
     harness->RunFrames(1);
     PlayALevel();
     loader = Loader();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->id, loaderId);
+}
+
+// Leaving a level destroys every unit of the board, those the active region had switched off included, and their
+// Destroy events free their lists and grids: rounds of playing and leaving level 1 leave the live counts where the
+// first round left them.
+TEST_F(LoadingController, PlayingAndLeavingALevelAgainKeepsTheLiveListsAndGridsFlat) {
+    EnterMainMenu("Tester");
+    std::vector<std::array<int32_t, 2>> live;
+    for (int round = 0; round < 3; ++round) {
+        PlayALevel();
+        harness->RunFrames(kPlayFrames);
+        ASSERT_GT(CurrentRoom->deactivatedInstances.count, 0) << "no unit was switched off: nothing is checked";
+        AbandonTheLevel();
+        ASSERT_EQ(run::currentRoomIndex, rooms::RoomMainMenu);
+        harness->RunFrames(1);
+        live.push_back({DsLists_CountLive(), DsGrids_CountLive()});
+    }
+    EXPECT_EQ(live[1], live[0]);
+    EXPECT_EQ(live[2], live[1]);
 }
 
 // The controller given a sprite in the game room: where an instance of an object without a draw event shows the
