@@ -183,6 +183,7 @@ std::map<std::string, Setter> SoundKeys(SoundRecipe& s) {
         {"pitch", [&](const std::string& v) { s.pitch = Real(v); }},
         {"seed", [&](const std::string& v) { s.seed = Number(v); }},
         {"volume", [&](const std::string& v) { s.volume = Real(v); }},
+        {"file", [&](const std::string& v) { s.file = v; }},
     };
 }
 

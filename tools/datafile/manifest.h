@@ -89,6 +89,7 @@ struct SoundRecipe {
     float pitch = 440.0f;
     uint32_t seed = 0;
     float volume = 1.0f;
+    std::string file;  // a recording to play instead of made samples (Ogg Vorbis)
 };
 
 struct Manifest {
