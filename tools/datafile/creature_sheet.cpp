@@ -112,16 +112,7 @@ RgbaPicture Posed(const RgbaPicture& body, const Pose& pose) {
 
 }  // namespace
 
-RgbaPicture Creature_Frame(const RgbaPicture& picture, const std::vector<std::string>& poses, int32_t frame,
-                           int32_t width, int32_t height) {
-    if (frame < 0 || static_cast<size_t>(frame) >= poses.size()) {
-        throw std::invalid_argument("frame " + std::to_string(frame) + " has no pose (" +
-                                    std::to_string(poses.size()) + " given)");
-    }
-    int32_t start = frame, end = frame;
-    while (start > 0 && poses[start - 1] == poses[frame]) --start;
-    while (static_cast<size_t>(end + 1) < poses.size() && poses[end + 1] == poses[frame]) ++end;
-    const Pose pose = PoseOf(poses[frame], frame - start, end - start + 1);
+RgbaPicture Creature_Body(const RgbaPicture& picture, int32_t width, int32_t height) {
     // The body keeps a small margin across so that a lunge or a turn stays inside the frame.
     const int32_t big = width * kSuper, tall = height * kSuper;
     const RgbaPicture fitted = Picture_Fit(picture, big * 7 / 8, tall);
@@ -131,6 +122,23 @@ RgbaPicture Creature_Frame(const RgbaPicture& picture, const std::vector<std::st
         std::copy_n(&fitted.pixels[static_cast<size_t>(y) * fitted.width * 4], fitted.width * 4,
                     &body.pixels[(static_cast<size_t>(y) * big + left) * 4]);
     }
+    return body;
+}
+
+RgbaPicture Creature_Frame(const RgbaPicture& body, const std::vector<std::string>& poses, int32_t frame,
+                           int32_t width, int32_t height) {
+    if (frame < 0 || static_cast<size_t>(frame) >= poses.size()) {
+        throw std::invalid_argument("frame " + std::to_string(frame) + " has no pose (" +
+                                    std::to_string(poses.size()) + " given)");
+    }
+    if (body.width != width * kSuper || body.height != height * kSuper) {
+        throw std::invalid_argument("the body was not made for frames of " + std::to_string(width) + " x " +
+                                    std::to_string(height));
+    }
+    int32_t start = frame, end = frame;
+    while (start > 0 && poses[start - 1] == poses[frame]) --start;
+    while (static_cast<size_t>(end + 1) < poses.size() && poses[end + 1] == poses[frame]) ++end;
+    const Pose pose = PoseOf(poses[frame], frame - start, end - start + 1);
     return Picture_Fit(Posed(body, pose), width, height);
 }
 

@@ -22,10 +22,14 @@
 
 namespace datafile {
 
-// Frame `frame` of a sheet of width x height frames whose poses are `poses`, made from `picture` (already trimmed
-// and facing right): fitted inside the frame standing on its bottom edge, then posed. Throws
-// std::invalid_argument for a pose word it does not know or a frame outside the poses.
-RgbaPicture Creature_Frame(const RgbaPicture& picture, const std::vector<std::string>& poses, int32_t frame,
+// The picture (already trimmed and facing right) fitted inside a frame of width x height, standing on its bottom
+// edge, at the larger size that the poses are worked at. Every frame of a sheet is posed from this one body.
+RgbaPicture Creature_Body(const RgbaPicture& picture, int32_t width, int32_t height);
+
+// Frame `frame` of a sheet of width x height frames whose poses are `poses`: the body made for that size, posed.
+// Throws std::invalid_argument for a pose word it does not know, a frame outside the poses or a body made for
+// another size.
+RgbaPicture Creature_Frame(const RgbaPicture& body, const std::vector<std::string>& poses, int32_t frame,
                            int32_t width, int32_t height);
 
 // The picture turned round left to right.

@@ -34,7 +34,7 @@ RgbaPicture Creature() {
 // opaque it is at most.
 struct Look {
     int32_t left = kSide, top = kSide, right = -1, bottom = -1;
-    float headY = 0, middleX = 0, lightness = 0;
+    float headX = 0, headY = 0, middleX = 0, lightness = 0;
     int32_t strongestAlpha = 0, strongestTint = 0;  // the largest alpha, and difference of red and blue
     int32_t Height() const { return bottom - top + 1; }
     int32_t Width() const { return right - left + 1; }
@@ -55,6 +55,7 @@ Look LookAt(const RgbaPicture& frame) {
             look.lightness += static_cast<float>(p[0] + p[1] + p[2]);
             weight += 1;
             if (p[0] > 2 * p[2]) {
+                look.headX += static_cast<float>(x);
                 look.headY += static_cast<float>(y);
                 headWeight += 1;
             }
@@ -64,13 +65,16 @@ Look LookAt(const RgbaPicture& frame) {
     }
     look.middleX /= weight;
     look.lightness /= weight;
+    look.headX = headWeight > 0 ? look.headX / headWeight : -1;
     look.headY = headWeight > 0 ? look.headY / headWeight : -1;
     return look;
 }
 
-Look Posed(const std::vector<std::string>& poses, int32_t frame) {
-    return LookAt(Creature_Frame(Creature(), poses, frame, kSide, kSide));
+RgbaPicture Frame(const RgbaPicture& picture, const std::vector<std::string>& poses, int32_t frame) {
+    return Creature_Frame(Creature_Body(picture, kSide, kSide), poses, frame, kSide, kSide);
 }
+
+Look Posed(const std::vector<std::string>& poses, int32_t frame) { return LookAt(Frame(Creature(), poses, frame)); }
 
 TEST(CreatureSheet, EachPoseMovesTheCreatureTheWayItsNameSays) {
     const Look rest = Posed({"rest", "rest"}, 0);
@@ -118,16 +122,18 @@ TEST(CreatureSheet, EachPoseMovesTheCreatureTheWayItsNameSays) {
     EXPECT_EQ(Posed({"rest", "move", "move"}, 1).bottom, kSide - 1);
 }
 
-TEST(CreatureSheet, RefusesAnUnknownPoseAndAFrameWithoutOne) {
-    EXPECT_THROW(Creature_Frame(Creature(), {"rest", "dance"}, 1, kSide, kSide), std::invalid_argument);
-    EXPECT_THROW(Creature_Frame(Creature(), {"rest"}, 1, kSide, kSide), std::invalid_argument);
-    EXPECT_THROW(Creature_Frame(Creature(), {}, 0, kSide, kSide), std::invalid_argument);
+TEST(CreatureSheet, RefusesAnUnknownPoseAFrameWithoutOneAndABodyOfAnotherSize) {
+    EXPECT_THROW(Frame(Creature(), {"rest", "dance"}, 1), std::invalid_argument);
+    EXPECT_THROW(Frame(Creature(), {"rest"}, 1), std::invalid_argument);
+    EXPECT_THROW(Frame(Creature(), {}, 0), std::invalid_argument);
+    EXPECT_THROW(Creature_Frame(Creature_Body(Creature(), kSide, kSide), {"rest"}, 0, kSide, 2 * kSide),
+                 std::invalid_argument);
 }
 
 TEST(CreatureSheet, MirrorTurnsThePictureRoundAndTintKeepsItsShapeAndShading) {
     const RgbaPicture mirrored = Creature_Mirror(Creature());
-    EXPECT_LT(LookAt(Creature_Frame(mirrored, {"rest"}, 0, kSide, kSide)).middleX,
-              LookAt(Creature_Frame(Creature(), {"rest"}, 0, kSide, kSide)).middleX);
+    EXPECT_LT(LookAt(Frame(mirrored, {"rest"}, 0)).headX, kSide / 2);
+    EXPECT_GT(LookAt(Frame(Creature(), {"rest"}, 0)).headX, kSide / 2);
     EXPECT_EQ(mirrored.pixels[0], 220);  // the red head now at the top left
     EXPECT_EQ(mirrored.pixels[3], 255);
     const RgbaPicture white = Creature_Tint(Creature(), 0xFFFFFF);

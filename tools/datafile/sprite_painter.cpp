@@ -366,12 +366,23 @@ void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     Paste(c, Picture_Fit(Picture_Trim(Picture_Load(r.picture)), c.w, c.h));
 }
 
+// A sheet's frames are painted one after another from its first, so its body is made once, on that frame.
+const RgbaPicture& CreatureBody(const SpriteRecipe& r, int32_t frame, int32_t width, int32_t height) {
+    static std::string sheet;
+    static RgbaPicture body;
+    if (frame == 0 || sheet != r.name) {
+        sheet = r.name;
+        RgbaPicture picture = Picture_Trim(Picture_Load(r.picture));
+        if (r.mirror) picture = Creature_Mirror(picture);
+        if (!r.colours.empty()) picture = Creature_Tint(picture, r.colours[0]);
+        body = Creature_Body(picture, width, height);
+    }
+    return body;
+}
+
 void Creature(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
-    RgbaPicture picture = Picture_Trim(Picture_Load(r.picture));
-    if (r.mirror) picture = Creature_Mirror(picture);
-    if (!r.colours.empty()) picture = Creature_Tint(picture, r.colours[0]);
     try {
-        Paste(c, Creature_Frame(picture, r.poses, frame, c.w, c.h));
+        Paste(c, Creature_Frame(CreatureBody(r, frame, c.w, c.h), r.poses, frame, c.w, c.h));
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument("sprite " + r.name + ": " + e.what());
     }
