@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "manifest.h"
+#include "sound_file.h"
 
 namespace datafile {
 namespace game_assets_test {
@@ -264,6 +265,22 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
     ASSERT_EQ(game.fonts.size(), 4u);
     for (const auto& font : game.fonts) EXPECT_TRUE(font);
     EXPECT_EQ(game.fonts[0]->info.last, 255u);  // the on-screen keyboard's Latin-1 keys
+}
+
+TEST(GameAssets, EveryAnimalCallAndEffectIsAPackagedRecordingThatPlays) {
+    const Manifest& game = Game();
+    std::vector<int32_t> recorded = {11, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33, 36};
+    for (int32_t voice = 38; voice <= 82; ++voice) {
+        if (voice != 80) recorded.push_back(voice);  // 80 is never named
+    }
+    for (int32_t index : recorded) {
+        const SoundRecipe& sound = *game.sounds[index];
+        ASSERT_EQ(sound.file.rfind("/usr/share/", 0), 0u) << index << " " << sound.name << " is no packaged recording";
+        const SoundFile file = Sound_ReadFile(sound.file);  // throws for a file that does not decode or is silent
+        EXPECT_GT(file.frames, file.rate / 20) << index;
+        EXPECT_LT(file.frames, file.rate * 8) << index << ": a call or effect of more than eight seconds";
+        EXPECT_GT(sound.volume, 0.0f) << index;
+    }
 }
 
 TEST(GameAssets, NoTwoAssetsShareAName) {

@@ -166,6 +166,8 @@ std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
         {"speed", [&](const std::string& v) { s.speed = Real(v); }},
         {"precise", [&](const std::string& v) { s.precise = Switch(v); }},
         {"picture", [&](const std::string& v) { s.picture = v; }},
+        {"poses", [&](const std::string& v) { s.poses = Words(v); }},
+        {"mirror", [&](const std::string& v) { s.mirror = Switch(v); }},
     };
 }
 
@@ -181,6 +183,7 @@ std::map<std::string, Setter> SoundKeys(SoundRecipe& s) {
         {"pitch", [&](const std::string& v) { s.pitch = Real(v); }},
         {"seed", [&](const std::string& v) { s.seed = Number(v); }},
         {"volume", [&](const std::string& v) { s.volume = Real(v); }},
+        {"file", [&](const std::string& v) { s.file = v; }},
     };
 }
 

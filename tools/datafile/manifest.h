@@ -76,6 +76,8 @@ struct SpriteRecipe {
     float speed = 15.0f;
     bool precise = false;  // collisions test the painted pixels of each frame rather than the box
     std::string picture;   // the picture file the "picture" shape is cut from
+    std::vector<std::string> poses;  // the "creature" shape's pose of each frame
+    bool mirror = false;             // the picture faces left: turned round before it is used
 };
 
 // A sound of the manifest: the recipe its samples are made from, and its audio group.
@@ -87,6 +89,7 @@ struct SoundRecipe {
     float pitch = 440.0f;
     uint32_t seed = 0;
     float volume = 1.0f;
+    std::string file;  // a recording to play instead of made samples (Ogg Vorbis)
 };
 
 struct Manifest {

@@ -7,6 +7,7 @@
 #include "code_writer.h"
 #include "manifest.h"
 #include "png_encoder.h"
+#include "sound_file.h"
 #include "sound_synth.h"
 #include "sound_writer.h"
 #include "sprite_painter.h"
@@ -122,7 +123,16 @@ std::map<int32_t, std::vector<std::vector<uint8_t>>> SoundDataByGroup(const Mani
             record.fileName = recipe->name + ".wav";
             record.group = recipe->group;
             record.entry = static_cast<int32_t>(entries.size());
-            entries.push_back(Sound_MakeWav(*recipe));
+            if (recipe->file.empty()) {
+                entries.push_back(Sound_MakeWav(*recipe));
+            } else {
+                // A recording keeps its own loudness: the recipe's volume becomes the sound's gain.
+                record.kind = kSoundOgg;
+                record.extension = ".ogg";
+                record.fileName = recipe->name + ".ogg";
+                record.volume = recipe->volume;
+                entries.push_back(Sound_ReadFile(recipe->file).bytes);
+            }
         }
         if (records) records->push_back(record);
     }

@@ -1,6 +1,6 @@
 #include "png_encoder.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,17 +9,38 @@
 namespace datafile {
 namespace {
 
-void PutWord(std::vector<uint8_t>& out, uint32_t word) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(word >> shift));
+struct WriteState {
+    std::vector<uint8_t>* out;
+    std::string error;
+};
+
+void OnError(png_structp png, png_const_charp message) {
+    static_cast<WriteState*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
 }
 
-// A chunk: its length, its tag and data, and the CRC of tag and data.
-void PutChunk(std::vector<uint8_t>& out, const char* tag, const std::vector<uint8_t>& data) {
-    PutWord(out, static_cast<uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), tag, tag + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutWord(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+void OnWarning(png_structp, png_const_charp) {}
+
+void OnWrite(png_structp png, png_bytep data, png_size_t length) {
+    std::vector<uint8_t>* out = static_cast<WriteState*>(png_get_io_ptr(png))->out;
+    out->insert(out->end(), data, data + length);
+}
+
+void OnFlush(png_structp) {}
+
+// Writes the stream; kept free of C++ objects with destructors, as a long jump passes over them. Only the
+// header, the rows and the end are written (no time or text chunks), with one fixed filter and compression
+// level, so that the same pixels always give the same bytes.
+bool WriteRows(png_structp png, png_infop info, int32_t width, int32_t height, const uint8_t* rgba) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < height; ++y) png_write_row(png, rgba + static_cast<size_t>(y) * width * 4);
+    png_write_end(png, nullptr);
+    return true;
 }
 
 }  // namespace
@@ -31,29 +52,19 @@ std::vector<uint8_t> Png_Encode(int32_t width, int32_t height, const std::vector
                                     " needs " + std::to_string(row * static_cast<size_t>(std::max(height, 0))) +
                                     " bytes");
     }
-    std::vector<uint8_t> rows;
-    rows.reserve((row + 1) * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y) {
-        rows.push_back(0);  // filter: none
-        rows.insert(rows.end(), rgba.begin() + static_cast<ptrdiff_t>(row * y),
-                    rgba.begin() + static_cast<ptrdiff_t>(row * (y + 1)));
+    std::vector<uint8_t> out;
+    WriteState state{&out, {}};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("out of memory writing a PNG stream");
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 6) != Z_OK) {
-        throw std::runtime_error("zlib cannot compress a page image");
-    }
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutWord(header, static_cast<uint32_t>(width));
-    PutWord(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter method, no interlace
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
-    return png;
+    png_set_write_fn(png, &state, OnWrite, OnFlush);
+    const bool written = WriteRows(png, info, width, height, rgba.data());
+    png_destroy_write_struct(&png, &info);
+    if (!written) throw std::runtime_error("libpng could not write an image: " + state.error);
+    return out;
 }
 
 }  // namespace datafile

@@ -1,5 +1,5 @@
-// PNG streams of RGBA images for the texture pages the writer makes: deflated rows without filters, so the same
-// pixels always give the same bytes.
+// PNG streams of RGBA images for the texture pages the writer makes, written through libpng: deflated rows without
+// filters and no chunk that varies (no time or text), so the same pixels always give the same bytes.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "creature_sheet.h"
 #include "picture_file.h"
 #include "seeded_dice.h"
 
@@ -349,8 +352,8 @@ void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     c.Ellipse(W * 0.5f, H * 0.45f, W * 0.25f, H * 0.22f, inside);
 }
 
-void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
-    const RgbaPicture fitted = Picture_Fit(Picture_Trim(Picture_Load(r.picture)), c.w, c.h);
+// A picture of the canvas's size over the canvas.
+void Paste(Canvas& c, const RgbaPicture& fitted) {
     for (int32_t y = 0; y < c.h; ++y) {
         for (int32_t x = 0; x < c.w; ++x) {
             const uint8_t* p = &fitted.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
@@ -359,13 +362,70 @@ void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     }
 }
 
+void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
+    Paste(c, Picture_Fit(Picture_Trim(Picture_Load(r.picture)), c.w, c.h));
+}
+
+// A sheet's frames are painted one after another from its first, so its body is made once, on that frame.
+const RgbaPicture& CreatureBody(const SpriteRecipe& r, int32_t frame, int32_t width, int32_t height) {
+    static std::string sheet;
+    static RgbaPicture body;
+    if (frame == 0 || sheet != r.name) {
+        sheet = r.name;
+        RgbaPicture picture = Picture_Trim(Picture_Load(r.picture));
+        if (r.mirror) picture = Creature_Mirror(picture);
+        if (!r.colours.empty()) picture = Creature_Tint(picture, r.colours[0]);
+        body = Creature_Body(picture, width, height);
+    }
+    return body;
+}
+
+void Creature(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    try {
+        Paste(c, Creature_Frame(CreatureBody(r, frame, c.w, c.h), r.poses, frame, c.w, c.h));
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument("sprite " + r.name + ": " + e.what());
+    }
+}
+
+const std::map<std::string, Painter>& Painters();
+
+// One picture per frame, in the order of the recipe's picture files; an entry that is no path (does not start
+// with '/') names the shape that paints that frame. Colour i, when given and not 0, colours frame i.
+void Pictures(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
+    std::istringstream words(r.picture);
+    const std::vector<std::string> entries{std::istream_iterator<std::string>(words), {}};
+    if (static_cast<size_t>(frame) >= entries.size()) {
+        throw std::invalid_argument("sprite " + r.name + " has " + std::to_string(entries.size()) +
+                                    " pictures for its " + std::to_string(r.frames) + " frames");
+    }
+    const std::string& entry = entries[frame];
+    const uint32_t colour = static_cast<size_t>(frame) < r.colours.size() ? r.colours[frame] : 0;
+    if (entry.front() != '/') {
+        const auto painter = Painters().find(entry);
+        if (painter == Painters().end() || entry == "pictures") {
+            throw std::invalid_argument("sprite " + r.name + " paints frame " + std::to_string(frame) +
+                                        " with the unknown shape '" + entry + "'");
+        }
+        SpriteRecipe one = r;
+        one.colours.clear();
+        if (colour != 0) one.colours.push_back(colour);
+        painter->second(c, one, 0, build);
+        return;
+    }
+    RgbaPicture picture = Picture_Trim(Picture_Load(entry));
+    if (colour != 0) picture = Creature_Tint(picture, colour);
+    Paste(c, Picture_Fit(picture, c.w, c.h));
+}
+
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
-        {"tiles", Tiles},   {"picture", Picture}};
+        {"tiles", Tiles},   {"picture", Picture},
+        {"creature", Creature}, {"pictures", Pictures}};
     return painters;
 }
 
