@@ -26,6 +26,15 @@ enum SpriteBBoxMode : int32_t {
 // The frame count of a skeleton sprite.
 constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
 
+// No sprite is wider or taller than this, nor has its origin farther from its corner: a float holds every integer
+// up to it exactly, and the sums made of sizes and origins stay far inside 32 bits.
+constexpr int32_t kLargestSpriteExtent = 1 << 24;
+
+// A radius worked out in float, rounded toward zero into an int; one beyond 32 bits is the largest there is.
+inline int32_t Sprite_RadiusToInt(float radius) {
+    return radius < 2147483520.0f ? static_cast<int32_t>(radius) : 0x7FFFFFFF;
+}
+
 // Skeleton sprite data (skeleton_sprite.h); none when the skeleton could not be read.
 class CSkeletonSprite;
 // The shapes and frames of a vector sprite (vector_payload.h).
