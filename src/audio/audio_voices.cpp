@@ -186,18 +186,22 @@ namespace {
 AudioVoice* TakeVoiceForPlay(int32_t soundId, double priority, int32_t loop, int32_t notLoaded, int32_t* result) {
     *result = -1;
     if (!Audio_Working()) return nullptr;
-    const AudioSound* sound = Audio_GetSound(soundId);
-    if (sound == nullptr) {
+    const auto noSound = [&]() -> AudioVoice* {
         debugOutputConsole.Output("Error: no sound exists for soundid %d\n", soundId);
         *result = 0;
         return nullptr;
-    }
+    };
+    const AudioSound* sound = Audio_GetSound(soundId);
+    if (sound == nullptr) return noSound();
     if (!AudioGroupTable::IsLoaded(sound->group)) {
         debugOutputConsole.Output("%s: Audio Group %d is not loaded\n", AudioEngine().names[static_cast<size_t>(soundId)].c_str(),
                                   sound->group);
         *result = notLoaded;
         return nullptr;
     }
+    // An Ogg sound whose entry holds no data (its file gave none) has nothing the decoder could open: it is
+    // answered as a sound that does not exist.
+    if (sound->ogg && !sound->streamed && sound->oggData == nullptr) return noSound();
     AudioVoice* voice = Audio_AllocVoice(soundId, static_cast<float>(priority));
     if (voice == nullptr) return nullptr;
     AudioEngineState& engine = AudioEngine();

@@ -76,6 +76,25 @@ TEST_F(OggAudioTest, ASourceNoSlotServesPlaysNothing) {
     EXPECT_EQ(COggAudio::PlaySound(4, Audio_GetSound(0), false, 0.0f, 1), -1);
 }
 
+// An Ogg sound whose entry is at offset 0 has no data: it is answered as a sound that does not exist, and nothing
+// is queued on the stream threads for the decoder to open.
+TEST_F(OggAudioTest, AnOggSoundWithoutDataIsNotStarted) {
+    datafile::SoundInfo empty = WavSound("snd_empty", 0);
+    empty.kind = datafile::kSoundOgg;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(engine.Load({empty}, {{}}));
+    EXPECT_EQ(Audio_PlaySimpleSound(0, 1.0, 0), 0);
+    EXPECT_EQ(Audio_PlaySoundAt(0, 0, 0, 0, 100, 300, 1, 0, 1.0), 0);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("Error: no sound exists for soundid 0"), std::string::npos) << output;
+    for (int32_t source = 0; source < 4; ++source) {
+        const auto* channel = COggAudio::FindChannel(source);
+        if (channel != nullptr) {
+            EXPECT_EQ(channel->state, kOggIdle) << source;
+        }
+    }
+}
+
 TEST_F(OggAudioTest, AStreamedSoundPlaysToItsEndAndItsVoiceIsReleased) {
     if (!Load()) GTEST_SKIP() << kOggMissing;
     const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 0);

@@ -36,6 +36,9 @@ TEST(OggMemoryTest, SeeksStayInsideTheData) {
     uint8_t out[8];
     EXPECT_EQ(OggMemory_Read(out, 2, 4, &memory), 3u);  // only what is left
     EXPECT_EQ(OggMemory_Read(out, 1, 8, &memory), 0u);
+    // A sound without data opens the reader over no block at all.
+    OggMemory none{nullptr, 0, 0};
+    EXPECT_EQ(OggMemory_Read(out, 1, 8, &none), 0u);
 }
 
 class OggDecodeTest : public ::testing::Test {

@@ -8,6 +8,7 @@ size_t OggMemory_Read(void* destination, size_t size, size_t count, void* memory
     OggMemory& m = *static_cast<OggMemory*>(memory);
     const size_t left = static_cast<size_t>(m.length - m.offset);
     const size_t bytes = std::min(size * count, left);
+    if (m.data == nullptr || bytes == 0) return 0;
     std::memcpy(destination, m.data + m.offset, bytes);
     m.offset += static_cast<int32_t>(bytes);
     return bytes;

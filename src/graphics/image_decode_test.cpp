@@ -189,6 +189,27 @@ TEST(ImageDecodeTest, DamagedPngsFailCleanly) {
     EXPECT_EQ(PNG_DecodeFromMemory(notPng, sizeof notPng, w, h, false), nullptr);
 }
 
+// A side beyond the largest texture is refused from the header, as JPEG and GIF refuse it: a small file of a huge
+// plain image would otherwise be decoded into gigabytes.
+TEST(ImageDecodeTest, APngSideBeyondTheLargestTextureFails) {
+    const int32_t deviceLimit = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(2048);  // as without a device; a device made by an earlier test may allow more
+    for (const auto& [width, height] : {std::pair{2049, 1}, std::pair{1, 2049}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        const std::vector<uint8_t> png = MakePng(width, height, 8, PNG_COLOR_TYPE_GRAY,
+                                                 std::vector<std::vector<uint8_t>>(height, std::vector<uint8_t>(width)));
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(PNG_DecodeFromMemory(png.data(), static_cast<uint32_t>(png.size()), w, h, false), nullptr);
+        EXPECT_FALSE(PNG_ReadSize(png.data(), static_cast<uint32_t>(png.size()), w, h, false));
+    }
+    const std::vector<uint8_t> edge =
+        MakePng(2048, 1, 8, PNG_COLOR_TYPE_GRAY, std::vector<std::vector<uint8_t>>(1, std::vector<uint8_t>(2048)));
+    int32_t w = 0, h = 0;
+    MemoryManager::Free(PNG_DecodeFromMemory(edge.data(), static_cast<uint32_t>(edge.size()), w, h, false));
+    EXPECT_EQ(w, 2048);
+    GR_Texture_SetMaxSize(deviceLimit);
+}
+
 TEST(ImageDecodeTest, JpegsDecodeOrFailWithoutEndingTheProgram) {
     std::vector<uint8_t> grey = MakeJpeg(16, 8, true);
     int32_t w = 0, h = 0;

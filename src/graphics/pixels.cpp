@@ -22,10 +22,12 @@ void Pixels_RemoveBackground(uint32_t* pixels, int32_t width, int32_t height, bo
         if ((pixels[i] & 0xFFFFFFu) == key) pixels[i] &= 0xFFFFFFu;
     }
     if (!smooth) return;
-    const std::vector<uint32_t> before(pixels, pixels + count);
+    // Which pixels were clear before the fringe fades: one bit each, not a second copy of the image.
+    std::vector<bool> clear(count);
+    for (size_t i = 0; i < count; ++i) clear[i] = (pixels[i] >> 24) == 0;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            if ((before[static_cast<size_t>(y) * width + x] >> 24) != 0) continue;
+            if (!clear[static_cast<size_t>(y) * width + x]) continue;
             for (int32_t ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
                 for (int32_t nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
                     uint32_t& p = pixels[static_cast<size_t>(ny) * width + nx];

@@ -36,8 +36,8 @@ void AddStage(ShaderProgram& program, const ShaderStageRecord& stage, int32_t st
     }
     for (const ShaderStageRecord::Sampler& s : stage.samplers) program.samplers.push_back({s.name, s.reg, stageIndex});
     for (const ShaderStageRecord::Uniform& u : stage.uniforms) {
+        if (u.buffer < 0 || u.buffer >= static_cast<int32_t>(stage.constantBuffers.size())) continue;
         const int32_t buffer = u.buffer + firstBuffer;
-        if (u.buffer < 0 || buffer >= static_cast<int32_t>(program.constantBuffers.size())) continue;
         ShaderConstantBuffer& target = program.constantBuffers[static_cast<size_t>(buffer)];
         // A uniform reaching past its buffer is kept only with the part that lies inside it.
         if (u.offset < 0 || u.offset > target.size) continue;

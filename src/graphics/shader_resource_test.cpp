@@ -281,6 +281,27 @@ TEST(ShaderProgramRecords, HugeBuffersAreCutAndUniformsOutsideThemTakeNoWrites) 
     ShaderProgram_SetCompiler({Refuse, Refuse});
 }
 
+// A uniform's buffer counts within its own stage: the pixel stage's uniforms that name no buffer of the pixel stage
+// (the largest index there is among them) are dropped, and the one that does lands in the program's list after the
+// vertex stage's buffers.
+TEST(ShaderProgramRecords, AUniformNamingNoBufferOfItsStageIsDropped) {
+    ShaderProgram_SetCompiler({Accept, Accept});
+    ShaderStageRecord vertex, pixel;
+    vertex.constantBuffers = {{"vertex", 0, 16}};
+    pixel.constantBuffers = {{"pixel", 0, 16}};
+    pixel.uniforms = {{"largest", 0x7FFFFFFF, 0, 16, 3, 4, 1, 0},
+                      {"next", 1, 0, 16, 3, 4, 1, 0},
+                      {"own", 0, 0, 16, 3, 4, 1, 0}};
+    const int32_t index = ShaderProgram_Create(vertex, pixel, 0);
+    ASSERT_GE(index, 0);
+    const ShaderProgram& program = *ShaderProgram_Get(index);
+    ASSERT_EQ(program.uniforms.size(), 1u);
+    EXPECT_EQ(program.uniforms[0].name, "own");
+    EXPECT_EQ(program.uniforms[0].buffer, 1);
+    ShaderProgram_FreeAll();
+    ShaderProgram_SetCompiler({Refuse, Refuse});
+}
+
 TEST_F(ShaderChunk, TexelSizesOfNumbersThatNameNoTextureAreOne) {
     // -1, a slot never made, and a number past the slots that is no page entry's handle: no texture, never an
     // address.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -162,22 +163,32 @@ void IO_UpdateVirtualKeys() {
 void IO_LoadVirtualButtons(const VirtualButtonLookup& ini) {
     auto integer = [&](const std::string& section, const char* key) {
         const std::optional<std::string> text = ini(section, key);
-        return text ? static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10)) : 0;
+        return text ? static_cast<int64_t>(std::strtoll(text->c_str(), nullptr, 10)) : int64_t{0};
     };
-    const int32_t count = integer("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS");
-    for (int32_t i = 0; i < count; ++i) {
+    const auto fits = [](int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; };
+    const int64_t count = integer("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS");
+    for (int64_t i = 0; i < count; ++i) {
+        // Entries are only taken here, so once none is free no later section can have one.
         const std::optional<int32_t> free = IO_FindFreeVirtualKey();
-        if (!free) continue;
+        if (!free) break;
         const std::string section = "IO_BUTTON_" + std::to_string(i);
+        const int64_t left = integer(section, "X"), top = integer(section, "Y");
+        const int64_t width = integer(section, "W"), height = integer(section, "H");
+        const int64_t u = integer(section, "U"), v = integer(section, "V");
+        // A rectangle whose numbers or edges do not fit 32 bits is no place on any screen.
+        if (!fits(left) || !fits(top) || !fits(width) || !fits(height) || !fits(u) || !fits(v) ||
+            !fits(left + width) || !fits(top + height)) {
+            continue;
+        }
         VirtualKey& e = g_table->entries[*free];
-        e.left = integer(section, "X");
-        e.top = integer(section, "Y");
-        e.width = integer(section, "W");
-        e.height = integer(section, "H");
-        e.u = integer(section, "U");
-        e.v = integer(section, "V");
-        e.right = e.left + e.width;
-        e.bottom = e.top + e.height;
+        e.left = static_cast<int32_t>(left);
+        e.top = static_cast<int32_t>(top);
+        e.width = static_cast<int32_t>(width);
+        e.height = static_cast<int32_t>(height);
+        e.u = static_cast<int32_t>(u);
+        e.v = static_cast<int32_t>(v);
+        e.right = static_cast<int32_t>(left + width);
+        e.bottom = static_cast<int32_t>(top + height);
         const std::string key = ini(section, "KEY").value_or("");
         const std::string button = ini(section, "BUTTON").value_or("");
         e.key = KeyOf(key) & 0xFF;

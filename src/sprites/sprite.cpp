@@ -75,7 +75,7 @@ private:
 
 // Bytes of one stored mask: height rows of ceil(width / 8) bytes.
 uint64_t PackedMaskBytes(int32_t width, int32_t height) {
-    return static_cast<uint64_t>((width + 7) / 8) * static_cast<uint64_t>(height);
+    return (static_cast<uint64_t>(width) + 7) / 8 * static_cast<uint64_t>(height);
 }
 
 }  // namespace
@@ -129,6 +129,12 @@ bool CSprite::LoadFromChunk(ChunkReader& chunk, uint32_t recordOffset, bool vers
     yOrigin = fields[13];
     if (width < 0 || height < 0) {
         chunk.Damaged("the sprite record at %u has a negative size (%d x %d)", recordOffset, width, height);
+        return false;
+    }
+    const auto beyond = [](int32_t value) { return value < -kLargestSpriteExtent || value > kLargestSpriteExtent; };
+    if (beyond(width) || beyond(height) || beyond(xOrigin) || beyond(yOrigin)) {
+        chunk.Damaged("the sprite record at %u has a size or origin beyond any sprite's (%d x %d, origin %d, %d)",
+                      recordOffset, width, height, xOrigin, yOrigin);
         return false;
     }
 
@@ -261,7 +267,7 @@ void CSprite::ComputeBoundingRadius() {
     for (const auto& corner : corners) {
         const float dx = corner[0] - static_cast<float>(xOrigin);
         const float dy = corner[1] - static_cast<float>(yOrigin);
-        const int32_t r = static_cast<int32_t>(std::ceil(std::sqrt(dx * dx + dy * dy)));
+        const int32_t r = Sprite_RadiusToInt(std::ceil(std::sqrt(dx * dx + dy * dy)));
         if (r > radius) radius = r;
     }
     boundingRadius = radius;

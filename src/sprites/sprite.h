@@ -26,6 +26,15 @@ enum SpriteBBoxMode : int32_t {
 // The frame count of a skeleton sprite.
 constexpr int32_t kSkeletonFrameCount = 0x7FFFFFFF;
 
+// No sprite is wider or taller than this, nor has its origin farther from its corner: a float holds every integer
+// up to it exactly, and the sums made of sizes and origins stay far inside 32 bits.
+constexpr int32_t kLargestSpriteExtent = 1 << 24;
+
+// A radius worked out in float, rounded toward zero into an int; one beyond 32 bits is the largest there is.
+inline int32_t Sprite_RadiusToInt(float radius) {
+    return radius < 2147483520.0f ? static_cast<int32_t>(radius) : 0x7FFFFFFF;
+}
+
 // Skeleton sprite data (skeleton_sprite.h); none when the skeleton could not be read.
 class CSkeletonSprite;
 // The shapes and frames of a vector sprite (vector_payload.h).
@@ -78,9 +87,9 @@ public:
 
     // Run-time sprites (sprite_runtime.cpp): frames kept as pixel copies, with textures and page entries of their
     // own made from them.
-    // Cuts frameCount frames (at least 1) of equal width from the RGBA image; the options are stored and the
-    // refresh sequence runs.
-    void LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames, bool precise,
+    // Cuts frameCount frames (at least 1) of equal width from the RGBA image, which is converted where it lies
+    // (made opaque, its background removed); the options are stored and the refresh sequence runs.
+    void LoadFromPixels(uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames, bool precise,
                         bool transparent, bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     // Reads the file from the save area, else the game folder, and decodes JPEG, GIF or PNG; false when nothing
     // was read or decoded. A ".json" file is first read as a skeleton with its atlas (the sprite becomes a

@@ -87,6 +87,19 @@ TEST_F(SpriteCreationBuiltinsTest, FilesAreCutIntoFramesOfEqualWidth) {
     LoadSave_DeleteFile(file.c_str());
 }
 
+// An origin far outside the picture gives the largest radius there is, never one wrapped below zero that culling
+// would trust.
+TEST_F(SpriteCreationBuiltinsTest, AFarOriginGivesTheLargestRadius) {
+    const std::string file = WritePng("runner_sprite_far.png", 4, 4);
+    for (const double origin : {-2147483647.0, 2147483647.0}) {
+        SCOPED_TRACE(origin);
+        const auto index = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 1, 0, 0, origin, origin}));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(Sprite_Get(index)->boundingRadius, 0x7FFFFFFF);
+    }
+    LoadSave_DeleteFile(file.c_str());
+}
+
 TEST_F(SpriteCreationBuiltinsTest, AMissingOrUndecodableFileAddsNoSlot) {
     const int32_t before = Sprite_Count();
     EXPECT_EQ(Real("sprite_add", {"runner_no_such_sprite.png", 1, 0, 0, 0, 0}), -1);

@@ -76,7 +76,7 @@ int32_t WrapByCount(int32_t frame, int32_t count) {
 
 void CSprite::UnpackMasks() {
     if (masksBuilt || packedMasks == nullptr) return;
-    const int32_t rowBytes = (width + 7) / 8;
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
     const uint8_t* packed = packedMasks;
     masks.assign(static_cast<size_t>(storedMaskCount), SpriteMask(static_cast<size_t>(width) * height, 0));
     for (SpriteMask& mask : masks) {

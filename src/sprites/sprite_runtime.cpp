@@ -36,15 +36,13 @@ SpriteBitmap Cut(const uint32_t* image, int32_t imageWidth, int32_t imageHeight,
     return frame;
 }
 
-// The image as frame pixels: its own alpha kept, or every pixel opaque and then the background removal.
-std::vector<uint32_t> Convert(const uint8_t* rgba, int32_t w, int32_t h, bool transparent, bool smooth,
-                              bool keepAlpha) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    std::memcpy(pixels.data(), rgba, pixels.size() * 4);
-    if (keepAlpha) return pixels;
-    for (uint32_t& p : pixels) p |= kOpaque;
-    if (transparent) Pixels_RemoveBackground(pixels.data(), w, h, smooth);
-    return pixels;
+// The image made into frame pixels where it lies: its own alpha kept, or every pixel opaque and then the
+// background removal.
+void Convert(uint32_t* pixels, int32_t w, int32_t h, bool transparent, bool smooth, bool keepAlpha) {
+    if (keepAlpha) return;
+    const size_t count = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < count; ++i) pixels[i] |= kOpaque;
+    if (transparent) Pixels_RemoveBackground(pixels, w, h, smooth);
 }
 
 // Nearest-pixel stretch to w x h.
@@ -163,7 +161,7 @@ void CSprite::Refresh() {
     BuildPreciseMasks();
 }
 
-void CSprite::LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames,
+void CSprite::LoadFromPixels(uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames,
                              bool preciseFlag, bool transparentFlag, bool smoothFlag, int32_t x, int32_t y,
                              bool keepAlpha) {
     FreeKeepingName();
@@ -174,9 +172,11 @@ void CSprite::LoadFromPixels(const uint8_t* rgba, int32_t imageWidth, int32_t im
     const int32_t frameWidth = imageWidth / frameCount;
     width = frameWidth;
     height = imageHeight;
-    const std::vector<uint32_t> image = Convert(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
+    // The frames are cut from the decoded block itself: a large image is held twice at most, never three times.
+    auto* image = reinterpret_cast<uint32_t*>(rgba);
+    Convert(image, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
     for (int32_t f = 0; f < frameCount; ++f) {
-        bitmaps.push_back(Cut(image.data(), imageWidth, imageHeight, f * frameWidth, frameWidth, imageHeight));
+        bitmaps.push_back(Cut(image, imageWidth, imageHeight, f * frameWidth, frameWidth, imageHeight));
     }
     precise = preciseFlag;
     xOrigin = x;
@@ -337,7 +337,9 @@ void CSprite::AddFrameFromBitmap(const uint8_t* rgba, int32_t imageWidth, int32_
     SpriteBitmap frame;
     frame.width = imageWidth;
     frame.height = imageHeight;
-    frame.pixels = Convert(rgba, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
+    frame.pixels.resize(static_cast<size_t>(imageWidth) * imageHeight);
+    std::memcpy(frame.pixels.data(), rgba, frame.pixels.size() * 4);
+    Convert(frame.pixels.data(), imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
     bitmaps.push_back(Stretch(frame, width, height));
     ++frameCount;
     Refresh();

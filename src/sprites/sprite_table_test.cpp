@@ -127,6 +127,9 @@ TEST(SpriteTable, ADamagedRecordFailsTheLoadNamingTheChunk) {
         {"a negative size", 4, 0xFFFFFFFFu, "negative size"},
         {"a frame count beyond the file", 56, 100000, "frame list"},
         {"a negative frame count", 56, 0xFFFFFFF0u, "frame count of -16"},
+        {"a width whose mask rows overflow", 4, 0x7FFFFFFFu, "beyond any sprite's"},
+        {"an origin at the far left", 48, 0x80000000u, "beyond any sprite's"},
+        {"an origin at the far bottom", 52, 0x7FFFFFFFu, "beyond any sprite's"},
         {"masks beyond the file", 60, 1000000, "collision masks"},
         {"a name outside the file", 0, 0x7FFFFFF0u, "SPRT"},
     };

@@ -213,11 +213,11 @@ bool CSprite::LoadVector(const uint8_t* payload, size_t size, int32_t x, int32_t
     float largest = 0.0f;
     for (int32_t cx : {bboxLeft, bboxRight}) {
         for (int32_t cy : {bboxTop, bboxBottom}) {
-            const float dx = static_cast<float>(cx - xOrigin), dy = static_cast<float>(cy - yOrigin);
+            const float dx = static_cast<float>(int64_t{cx} - xOrigin), dy = static_cast<float>(int64_t{cy} - yOrigin);
             largest = std::max(largest, std::sqrt(dx * dx + dy * dy));
         }
     }
-    boundingRadius = static_cast<int32_t>(largest);
+    boundingRadius = Sprite_RadiusToInt(largest);
     return true;
 }
 

@@ -211,6 +211,20 @@ TEST_F(VectorSpriteTest, AVectorFileIsAddedWithItsOwnBoxAndOrigin) {
     LoadSave_DeleteFile("runner_vector_cut.qbs");
 }
 
+// The radius from an origin far outside the box is worked out without overflowing: the largest there is.
+TEST_F(VectorSpriteTest, AVectorFileWithAFarOriginGetsTheLargestRadius) {
+    const std::vector<uint8_t> bytes =
+        datafile::WriteVectorPayload(OneFrame({Rectangle(1, 0, 0, 10, 10, kRed)}, {Place(0, 1)}, 12.0f, 9.0f));
+    ASSERT_TRUE(LoadSave_WriteFile("runner_vector_far.qbs", bytes.data(), static_cast<int32_t>(bytes.size())));
+    for (const double origin : {-2147483647.0, 2147483647.0}) {
+        SCOPED_TRACE(origin);
+        const auto index = static_cast<int32_t>(Real("sprite_add", {"runner_vector_far.qbs", 0, 0, 0, origin, 0}));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(Sprite_Get(index)->boundingRadius, 0x7FFFFFFF);
+    }
+    LoadSave_DeleteFile("runner_vector_far.qbs");
+}
+
 // Drawing on a surface, whose render target has the stencil buffer the clip masks count in.
 class VectorSpriteDraw : public VectorSpriteTest {
 protected:

@@ -61,7 +61,9 @@ void FreeType_Done() {
 }
 
 int32_t GlyphCache_TextureSize(int32_t dynamicSize, int32_t maxAdvance, int32_t height, int32_t wanted) {
-    const int64_t cellWidth = maxAdvance + 4, cellHeight = height + 4;
+    // A cell is never taken as smaller than one pixel, so that the count of cells never divides by zero.
+    const int64_t cellWidth = std::max<int64_t>(int64_t{maxAdvance} + 4, 1);
+    const int64_t cellHeight = std::max<int64_t>(int64_t{height} + 4, 1);
     // A side that cannot hold one cell (or a huge one) would put cells outside the texture.
     int32_t fits = 1;
     while (fits < std::max(cellWidth, cellHeight) && fits < kLargestTexture) fits *= 2;
@@ -147,12 +149,19 @@ void CFontZK::CreateFromFile(const char* fileName, float pointSize, bool isBold,
         }
         records.push_back(glyph);
     }
+    // The cache lays its cells by the widest advance and the line height: a face that gives either as less than
+    // a pixel would lay them outside the texture.
+    const int32_t cellWidth = Ceil26(metrics.max_advance), cellHeight = Ceil26(metrics.height);
+    if (cellWidth < 1 || cellHeight < 1) {
+        debugOutputConsole.Output("FreeType :: font file %s has glyph cells of %d x %d pixels\n", name, cellWidth,
+                                  cellHeight);
+        return;
+    }
     SetOwnedGlyphs(std::move(records));
-    lineHeight = Ceil26(metrics.height);
+    lineHeight = cellHeight;
     int32_t wanted = GlyphCount();
     if (last - first + 1 > 0 && last - first + 1 < wanted) wanted = last - first + 1;
-    const int32_t side =
-        GlyphCache_TextureSize(dynamicTextureSize, Ceil26(metrics.max_advance), Ceil26(metrics.height), wanted);
+    const int32_t side = GlyphCache_TextureSize(dynamicTextureSize, cellWidth, cellHeight, wanted);
     texture = made->Init(side, wanted, GlyphCount());
     texelInset = 0.0f;
     cache = std::move(made);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +71,7 @@ TEST(GlyphCacheSize, HalvesWhileTheTextureHoldsFourTimesTheCells) {
         {1024, 12, 14, 96, 256},  // 3640 and 910 cells are more than 384; 227 are not
         {256, 12, 14, 96, 256},     {1024, 12, 14, 100000, 1024}, {1024, 40, 60, 1, 64},  // never below one cell
         {0, 12, 14, 96, 32},  // a size of 0 still holds a cell
+        {1024, -4, 14, 96, 64}, {1024, 12, -4, 96, 64},  // a cell of no pixels counts as one pixel
         {1 << 30, 12, 14, 96, 256},
     };
     for (const auto& c : cases) {
@@ -167,6 +170,57 @@ TEST_F(TrueTypeFonts, AFileThatCannotBeReadLeavesAnEmptyFontAtItsIndex) {
         EXPECT_EQ(Text_Height("Hello", -1, -1), 0);
     }
     std::remove(junk.c_str());
+}
+
+// The system font with big-endian 16-bit words of its horizontal header table replaced; the file's name.
+std::string FontWithHeader(const std::string& name, const std::vector<std::pair<uint32_t, uint16_t>>& words) {
+    std::ifstream in(kFolder + "DejaVuSans.ttf", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto word = [&](size_t at) { return static_cast<uint32_t>(bytes.at(at) << 8 | bytes.at(at + 1)); };
+    const auto dword = [&](size_t at) { return word(at) << 16 | word(at + 2); };
+    for (uint32_t table = 0; table < word(4); ++table) {
+        const size_t entry = 12 + table * 16;
+        if (std::string(bytes.begin() + static_cast<ptrdiff_t>(entry), bytes.begin() + static_cast<ptrdiff_t>(entry) + 4) !=
+            "hhea") {
+            continue;
+        }
+        for (const auto& [offset, value] : words) {
+            bytes.at(dword(entry + 8) + offset) = static_cast<uint8_t>(value >> 8);
+            bytes.at(dword(entry + 8) + offset + 1) = static_cast<uint8_t>(value);
+        }
+    }
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// A face whose widest advance (or line height) is under a pixel at the size asked would lay its cache's cells
+// outside the texture, or divide by a cell of no width: it is refused as the other FreeType failures are.
+TEST_F(TrueTypeFonts, AFaceWithoutRoomForAGlyphCellLeavesAnEmptyFont) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint16_t>> words;  // offset in the table, value
+        const char* cell;
+    } cases[] = {
+        {"a widest advance of -4 pixels", {{10, 0xFE00}}, "-4 x 19"},
+        {"a widest advance of -2 pixels", {{10, 0xFF00}}, "-2 x 19"},
+        {"a widest advance of -1 pixel", {{10, 0xFF80}}, "-1 x 19"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = FontWithHeader("runner_cells.ttf", c.words);
+        testing::internal::CaptureStdout();
+        const int32_t index = Font_AddFromFile(path.c_str(), 12.0f, false, false, 32, 127);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_NE(output.find("FreeType :: font file " + path + " has glyph cells of "), std::string::npos) << output;
+        EXPECT_NE(output.find(c.cell), std::string::npos) << output;
+        ASSERT_TRUE(Font_Exists(index));
+        EXPECT_EQ(Font_Get(index)->GlyphCount(), 0);
+        Text_SetFont(index);
+        EXPECT_EQ(Text_Width("Hello", -1), 0);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace truetype_font_test

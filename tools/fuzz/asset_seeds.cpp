@@ -10,6 +10,7 @@
 #include "manifest.h"
 #include "seeds.h"
 #include "sound_synth.h"
+#include "sound_writer.h"
 #include "sprites/testing/skeleton_texts.h"
 
 namespace seeds {
@@ -57,7 +58,21 @@ Seeds SoundDataSeeds() {
     const Bytes tone = Wav("tone", 20);
     Bytes pcm(tone.end() - 400, tone.end());
     return {Prefixed({0}, tone), Prefixed({0}, Wav("noise", 10)), Prefixed({1}, FileBytes(kOggFile)),
-            Prefixed({2, 1, 110, 8, 50, 0}, pcm), Prefixed({2, 0, 40, 20, 0, 1}, pcm)};
+            Prefixed({2, 1, 110, 8, 50, 0}, pcm), Prefixed({2, 0, 40, 20, 0, 1}, pcm), Prefixed({3}, FileBytes(kOggFile))};
+}
+
+// As legacy_sound_file_fuzz reads its input: kind, extension and replacement in the first byte, then the file.
+Seeds LegacySoundFileSeeds() {
+    const Bytes tone = Wav("tone", 20);
+    return {Prefixed({0x00}, tone), Prefixed({0x12}, Wav("noise", 10)), Prefixed({0x09}, tone),
+            Prefixed({0x04}, FileBytes(kOggFile))};
+}
+
+// Group 1's file of the data file audio_group_file_fuzz builds: a WAV and the Ogg file twice, and the same with
+// the Ogg entries left empty.
+Seeds AudioGroupFileSeeds() {
+    const Bytes ogg = FileBytes(kOggFile);
+    return {datafile::AudioGroupFile({Wav("tone", 20), ogg, ogg}), datafile::AudioGroupFile({Wav("noise", 10), {}, {}})};
 }
 
 Seeds MediaCommandSeeds() {

@@ -278,6 +278,20 @@ Seeds ImageSeeds() {
     return {pngBytes, Bytes(std::begin(kGif), std::end(kGif)), JpegOf(16, 8, false), JpegOf(24, 16, true)};
 }
 
+// As sprite_file_fuzz reads its input: the reader, the options (frames in the low bits, then precise, background
+// removal, smoothing and kept alpha), then the file.
+Seeds SpriteFileSeeds() {
+    Seeds out;
+    const Seeds images = ImageSeeds();
+    for (size_t i = 0; i < images.size(); ++i) {
+        const auto options = static_cast<uint8_t>(i % 2 == 0 ? 0x3A : 0x41);
+        for (uint8_t reader : {0, 1, 2}) out.push_back(Prefixed(reader, Prefixed(options, images[i])));
+    }
+    for (const Bytes& payload : seeds::VectorPayloadSeeds()) out.push_back(Prefixed(3, Prefixed(0, payload)));
+    for (const Bytes& skeleton : seeds::SkeletonSeeds()) out.push_back(Prefixed(4, Prefixed(0, skeleton)));
+    return out;
+}
+
 Seeds FilesSeeds() {
     return {Of("first line\r\n12.5 word\nsecond\n\n-3e2\n"), Of("no line end"), Of(std::string("\0\x01\xff\r", 4))};
 }
@@ -301,12 +315,15 @@ int main(int argc, char** argv) {
         {"vector_payload_fuzz", seeds::VectorPayloadSeeds},
         {"skeleton_fuzz", seeds::SkeletonSeeds},
         {"sound_data_fuzz", seeds::SoundDataSeeds},
+        {"legacy_sound_file_fuzz", seeds::LegacySoundFileSeeds},
+        {"audio_group_file_fuzz", seeds::AudioGroupFileSeeds},
         {"media_command_fuzz", seeds::MediaCommandSeeds},
         {"truetype_fuzz", seeds::TrueTypeSeeds},
         {"model_fuzz", seeds::ModelSeeds},
         {"gif_writer_fuzz", seeds::GifWriterSeeds},
         {"io_recording_fuzz", seeds::RecordingSeeds},
         {"gamepad_mapping_fuzz", seeds::GamepadMappingSeeds},
+        {"virtual_buttons_fuzz", seeds::VirtualButtonSeeds},
         {"replay_script_fuzz", seeds::ReplayScriptSeeds},
         {"protected_save_fuzz", seeds::ProtectedSaveSeeds},
         {"game_text_files_fuzz", seeds::GameTextFileSeeds},
@@ -324,6 +341,8 @@ int main(int argc, char** argv) {
         {"zip_fuzz", ZipSeeds},
         {"command_line_fuzz", CommandLineSeeds},
         {"image_decode_fuzz", ImageSeeds},
+        {"sprite_file_fuzz", SpriteFileSeeds},
+        {"splash_image_fuzz", ImageSeeds},
         {"files_fuzz", FilesSeeds},
         {"http_headers_fuzz", HttpHeaderSeeds},
     };

@@ -10,6 +10,8 @@
 #include "core/instance_id_map.h"
 #include "datafile/game_data_reader.h"
 #include "datafile/language.h"
+#include "datafile/options_chunk.h"
+#include "full_unwind.h"
 #include "fuzz_support.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_resource.h"
@@ -60,6 +62,9 @@ void FreeGame() {
     GR_Texture_FreeAll();
     Code_Free();
     gameData = GameData{};
+    // The options decide which layer reads the sounds: the next input must not inherit this one's choice.
+    gameOptions = GameOptions{};
+    Audio_SetEnabled(false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/variable_access.h"
 #include "fuzz_game.h"
 #include "manifest.h"
+#include "options_writer.h"
 #include "path_writer.h"
 #include "seeds.h"
 #include "shader_writer.h"
@@ -80,7 +81,14 @@ constexpr const char* kFont =
     "first = 48\n"
     "last = 57\n";
 
-// WAV sounds in the default group and in a group of their own: SOND, AUDO and AGRP.
+// WAV sounds in the default group and in a group of their own: SOND, AUDO and AGRP. Which layer reads them is the
+// options' choice: each seed names it, so that what an earlier input left cannot decide.
+constexpr const char* kNewAudio =
+    "[options]\n"
+    "use_new_audio = true\n";
+constexpr const char* kLegacyAudio =
+    "[options]\n"
+    "use_new_audio = false\n";
 constexpr const char* kSounds =
     "[audio_group 0]\n"
     "name = audiogroup_default\n"
@@ -189,8 +197,22 @@ Bytes OggSounds() {
     streamed.kind = datafile::kSoundStreamedOgg;
     streamed.fileName = "snd_streamed.ogg";
     streamed.entry = -1;
+    datafile::WriteOptions(writer, datafile::OptionsInfo{});  // the engine, not the legacy layer, reads Ogg
     datafile::WriteSounds(writer, {ogg, decoded, streamed});
     datafile::WriteAudio(writer, {FileBytes(kOggFile)});
+    return writer.Build();
+}
+
+// Two languages of two texts, one text and one region left out: LANG.
+Bytes Languages() {
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, SmallHeader());
+    datafile::ChunkBuilder& chunk = writer.AddChunk("LANG");
+    for (uint32_t word : {0u, 2u, 2u}) chunk.U32(word);
+    for (const char* text : {"greeting", "farewell", "English", "GB", "Hello", "Bye", "Deutsch"}) chunk.Text(text);
+    chunk.U32(0);
+    chunk.Text("Hallo");
+    chunk.U32(0);
     return writer.Build();
 }
 
@@ -234,7 +256,9 @@ Seeds GameDataSeeds() {
     return {FromManifest(kObjectsAndRooms),
             FromManifest(kSprite),
             FromManifest(kFont),
-            FromManifest(kSounds),
+            FromManifest(std::string(kNewAudio) + kSounds),
+            FromManifest(std::string(kLegacyAudio) + kSounds),
+            Languages(),
             PathsBackgroundsAndShaders(),
             TimeLine(),
             VectorAndSkeletonSprites(),

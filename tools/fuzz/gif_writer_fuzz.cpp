@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffers/buffer_manager.h"
+#include "full_unwind.h"
 #include "fuzz_support.h"
 #include "graphics/gif_writer.h"
 #include "graphics/readback.h"
@@ -23,10 +24,6 @@ constexpr size_t kHeader = 3 + 6 * kFrames;
 int32_t Side(uint8_t byte) { return byte % 48 + 1; }
 
 }  // namespace
-
-// giflib is built without frame pointers: only the slow unwinder shows which of its calls made an allocation, which
-// the leak suppressions match against.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 // The device starts before the first input, outside the time an input may take.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -50,4 +50,12 @@ Seeds GamepadMappingSeeds() {
     return {Of(text)};
 }
 
+Seeds VirtualButtonSeeds() {
+    return {Of("[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=3\n"
+               "[IO_BUTTON_0]\nX=10\nY=20\nW=64\nH=32\nU=0\nV=0\nKEY=VK_LEFT\n"
+               "[IO_BUTTON_1]\nX=90\nY=20\nW=64\nH=32\nKEY=A\n"
+               "[IO_BUTTON_2]\nX=2147483000\nY=-5\nW=1000\nH=8\nBUTTON=MB_LEFT\n"),
+            Of("[IO_VIRTUAL_BUTTONS]\nNUM_BUTTONS=200\n[IO_BUTTON_130]\nX=1\nKEY=Z\n")};
+}
+
 }  // namespace seeds

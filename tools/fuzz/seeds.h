@@ -19,18 +19,21 @@ Bytes FileBytes(const std::string& path);
 Seeds GameDataSeeds();
 Seeds GameSaveSeeds();
 Seeds ShaderSeeds();
-// Sprites, sounds, fonts and models: vector payloads, skeleton texts, sound data, media commands, TrueType fonts,
-// 3D model texts, GIF writer inputs.
+// Sprites, sounds, fonts and models: vector payloads, skeleton texts, sound data, legacy sound files, audio
+// group files, media commands, TrueType fonts, 3D model texts, GIF writer inputs.
 Seeds VectorPayloadSeeds();
 Seeds SkeletonSeeds();
 Seeds SoundDataSeeds();
+Seeds LegacySoundFileSeeds();
+Seeds AudioGroupFileSeeds();
 Seeds MediaCommandSeeds();
 Seeds TrueTypeSeeds();
 Seeds ModelSeeds();
 Seeds GifWriterSeeds();
-// Input: recorded frames, gamepad mapping texts.
+// Input: recorded frames, gamepad mapping texts, the options file's virtual buttons.
 Seeds RecordingSeeds();
 Seeds GamepadMappingSeeds();
+Seeds VirtualButtonSeeds();
 // The replay driver's input scripts.
 Seeds ReplayScriptSeeds();
 // The game code's files: protected save texts, plain and separated-values files, the configuration file.

@@ -1,14 +1,19 @@
-// Sound data: the first byte picks the reader (a WAV image, Ogg data probed and decoded whole, or PCM bytes of a
-// script buffer made a buffer sound and queued), the rest is the data. For a buffer sound the next five bytes give
-// its format, rate, offset, length and channels.
+// Sound data: the first byte picks the reader (a WAV image, Ogg data probed and decoded whole, PCM bytes of a
+// script buffer made a buffer sound and queued, or an Ogg file streamed from the game folder), the rest is the
+// data. For a buffer sound the next five bytes give its format, rate, offset, length and channels.
+#include <algorithm>
+#include <string>
+
 #include "audio/al.h"
 #include "audio/alc.h"
 #include "audio/audio_buffer_sounds.h"
 #include "audio/audio_engine.h"
-#include "audio/null/null_device.h"
 #include "audio/ogg_decode.h"
+#include "audio/ogg_decoder.h"
 #include "fuzz_buffer.h"
+#include "full_unwind.h"
 #include "fuzz_support.h"
+#include "null_audio.h"
 
 namespace {
 
@@ -36,20 +41,38 @@ void BufferSound(const uint8_t* bytes, size_t size) {
     Buffer_FreeAll();
 }
 
+// A streamed sound's file as its stream reads it: probed, decoded from the start, sought back by time and by
+// sample as a loop and a track position do, decoded again. At most a few blocks each time: a stream is read as it
+// plays, never whole.
+void StreamedFile(const uint8_t* bytes, size_t size) {
+    fuzz::PutFile(fuzz::Sandbox().GameFolder() + "input.ogg", bytes, size);
+    AudioSound sound;
+    sound.fileName = "input.ogg";
+    sound.streamed = sound.ogg = true;
+    Ogg_PrepareSound(sound);
+    OggDecoder decoder;
+    std::string message;
+    if (Ogg_OpenSound(decoder, sound, &message) != 0) return;
+    uint8_t block[4096];
+    const auto decode = [&] {
+        for (int i = 0; i < 8 && decoder.Read(block, sizeof block) > 0; ++i) {
+        }
+    };
+    decode();
+    decoder.TimeSeek(static_cast<int64_t>(std::clamp(sound.length, 0.0f, 1.0e6f) * 500.0f));  // to the middle
+    decode();
+    decoder.PcmSeek(0);
+    decode();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    // The audio library on a null device, so that buffers are made and take their samples as in a game.
-    static const bool audio = [] {
-        QBOpenAL_SetOutputMaker([]() -> ALCdevice_struct* { return new ALCdevice_null; });
-        return QBOpenAL_Init(nullptr, nullptr);
-    }();
-    (void)audio;
-    if (size == 0) return 0;
+    if (size == 0 || !fuzz::NullAudio()) return 0;
     fuzz::Prepare();
     const uint8_t* data = bytes + 1;
     const auto length = static_cast<int32_t>(size - 1);
-    switch (bytes[0] % 3) {
+    switch (bytes[0] % 4) {
         case 0:
             FreeLibraryBuffer(QBOpenAL_BufferFromWAV(data, length));
             break;
@@ -63,8 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             FreeLibraryBuffer(DecompressOgg(sound));
             break;
         }
-        default:
+        case 2:
             BufferSound(data, size - 1);
+            break;
+        default:
+            StreamedFile(data, size - 1);
             break;
     }
     return 0;
