@@ -8,7 +8,9 @@
 #include <string>
 
 #include "picture_file.h"
+#include "scenery_cutter.h"
 #include "seeded_dice.h"
+#include "terrain_cutter.h"
 
 namespace datafile {
 namespace {
@@ -349,14 +351,23 @@ void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     c.Ellipse(W * 0.5f, H * 0.45f, W * 0.25f, H * 0.22f, inside);
 }
 
-void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
-    const RgbaPicture fitted = Picture_Fit(Picture_Trim(Picture_Load(r.picture)), c.w, c.h);
+void CopyPicture(Canvas& c, const RgbaPicture& picture) {
     for (int32_t y = 0; y < c.h; ++y) {
         for (int32_t x = 0; x < c.w; ++x) {
-            const uint8_t* p = &fitted.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
+            const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
             if (p[3] != 0) c.Set(x, y, static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]);
         }
     }
+}
+
+void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
+    CopyPicture(c, Picture_Fit(Picture_Trim(Picture_Load(r.picture)), c.w, c.h));
+}
+
+// A shape whose frames another file cuts from pictures, at the recipe's size.
+template <RgbaPicture (*Cut)(const SpriteRecipe&, int32_t)>
+void CutFrom(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    CopyPicture(c, Cut(r, frame));
 }
 
 const std::map<std::string, Painter>& Painters() {
@@ -365,7 +376,13 @@ const std::map<std::string, Painter>& Painters() {
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
-        {"tiles", Tiles},   {"picture", Picture}};
+        {"tiles", Tiles},   {"picture", Picture},
+        {"ground_tiles", CutFrom<Terrain_CutGroundTiles>},
+        {"ground", CutFrom<Terrain_CutGround>},
+        {"pool", CutFrom<Terrain_CutPool>},
+        {"scene", CutFrom<Scenery_CutScene>},
+        {"fill", CutFrom<Scenery_CutFill>},
+    };
     return painters;
 }
 
