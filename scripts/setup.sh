@@ -12,6 +12,7 @@ packages=(
   libvorbisidec-dev libogg-dev libpcre2-dev libbox2d-dev libcurl4-openssl-dev
   xdg-utils
   sound-theme-freedesktop
+  wesnoth-1.16-data
   xvfb xdotool
 )
 
