@@ -1,6 +1,7 @@
 #include "scenery_cutter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +84,31 @@ RgbaPicture Scenery_CutFill(const SpriteRecipe& r, int32_t frame) {
     const RgbaPicture picture = Picture_Load(files[static_cast<size_t>(frame) % files.size()]);
     RgbaPicture out = Picture_Stretch(Picture_Trim(picture), r.width, r.height);
     if (!r.colours.empty()) Picture_MixTowards(out, r.colours[0], 0.35f);
+    return out;
+}
+
+RgbaPicture Scenery_CutGateway(const SpriteRecipe& r, int32_t frame) {
+    const std::vector<std::string> files = Picture_Words(r.picture);
+    if (files.empty()) throw std::invalid_argument("sprite " + r.name + " names no picture");
+    RgbaPicture out = Picture_Fit(Picture_Trim(Picture_Load(files[static_cast<size_t>(frame) % files.size()])), r.width, r.height);
+    if (r.colours.size() > 1) Picture_MixTowards(out, r.colours[1], 0.25f);
+    if (frame % 2 == 0) return out;
+    // The open way: a light from inside, strongest in the doorway low in the middle, only where the picture shows.
+    const uint32_t glow = ColourOr(r, 0, 0xF0F080);
+    const float cx = static_cast<float>(r.width) / 2, cy = static_cast<float>(r.height) * 0.6f;
+    const float radius = static_cast<float>(std::min(r.width, r.height)) * 0.22f;
+    for (int32_t y = 0; y < r.height; ++y) {
+        for (int32_t x = 0; x < r.width; ++x) {
+            uint8_t* p = &out.pixels[(static_cast<size_t>(y) * r.width + x) * 4];
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) / radius;
+            if (p[3] == 0 || d >= 1.0f) continue;
+            const float share = 0.75f * (1.0f - d * d);
+            for (int c = 0; c < 3; ++c) {
+                const float target = static_cast<float>((glow >> (16 - 8 * c)) & 0xFF);
+                p[c] = static_cast<uint8_t>(std::lround(p[c] + (target - p[c]) * share));
+            }
+        }
+    }
     return out;
 }
 

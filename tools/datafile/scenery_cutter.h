@@ -7,6 +7,8 @@
 //          of kTerrainRepeat
 //   fill   the recipe's pictures, one a frame in turn, trimmed and stretched to fill the frame (rocks and other
 //          blocks that the board's cells hold), mixed a third of the way towards colour 0 when given
+//   gateway  a way out: frame k shows the k-th picture (repeating) fitted inside the frame, mixed a quarter of the
+//            way towards colour 1 when given; odd frames are open, and glow with colour 0 in the doorway
 #pragma once
 
 #include <cstdint>
@@ -18,5 +20,6 @@ namespace datafile {
 
 RgbaPicture Scenery_CutScene(const SpriteRecipe& recipe, int32_t frame);
 RgbaPicture Scenery_CutFill(const SpriteRecipe& recipe, int32_t frame);
+RgbaPicture Scenery_CutGateway(const SpriteRecipe& recipe, int32_t frame);
 
 }  // namespace datafile

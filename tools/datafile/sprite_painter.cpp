@@ -382,6 +382,7 @@ const std::map<std::string, Painter>& Painters() {
         {"pool", CutFrom<Terrain_CutPool>},
         {"scene", CutFrom<Scenery_CutScene>},
         {"fill", CutFrom<Scenery_CutFill>},
+        {"gateway", CutFrom<Scenery_CutGateway>},
     };
     return painters;
 }

@@ -29,7 +29,7 @@
 //   picture     the recipe's picture file, trimmed to what it shows and fitted inside the frame (centred across,
 //               standing on the bottom edge); every frame alike
 //   ground_tiles, ground, pool    cut from terrain pictures (terrain_cutter.h)
-//   scene, fill                   cut from scenery pictures (scenery_cutter.h)
+//   scene, fill, gateway          cut from scenery pictures (scenery_cutter.h)
 #pragma once
 
 #include <cstdint>
