@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/code_link.h"
 #include "game/game_variables.h"
+#include "game/testing/game_data_file.h"
 #include "game/testing/level_entry.h"
 #include "game/testing/saved_screen.h"
 #include "game_asset_indices.h"
@@ -49,7 +51,8 @@ double Distance(const Colour& a, const Colour& b) {
 }
 
 std::filesystem::path ShotsFolder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path() / "biome_shots";
+    // Beside the program, whose link stays readable even when a build has replaced the file since it started.
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "biome_shots";
 }
 
 class BiomeLooksRun : public game_testing::ChosenLevelTest {};
@@ -58,6 +61,13 @@ TEST_F(BiomeLooksRun, EveryBiomeShowsAGroundAndABackdropOfItsOwn) {
     std::filesystem::create_directories(ShotsFolder());
     std::vector<Colour> skies, grounds;
     for (const BiomeLevel& level : kBiomeLevels) {
+        // Each level in a game of its own, started as a player starts one: nothing of the level before stays.
+        if (&level != &kBiomeLevels[0]) {
+            EXPECT_EQ(harness->End(), 0);
+            harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
+            ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
+            harness->RunFrames(3);
+        }
         SetGlobal(var::CfgLevel, level.level);
         SetGlobal(var::CfgGameTrain, 0);
         game_testing::EnterChosenLevel(*harness);

@@ -27,9 +27,6 @@ inline void EnterChosenLevel(RunnerHarness& harness) {
     kzl::Scope s(nullptr, nullptr, "test");
     kzl::CallScript(s, kzl_Script_RoomChunkNameReset);
     Command_RoomGoto(rooms::RoomLoad);
-    // The room changes at the frame's end: from the game room (a level after another), the loop must not stop
-    // before it has left.
-    harness.RunFrames(1);
     // Sixteen chunk rooms and the rooms between them: a level that takes longer has stopped loading.
     for (int frame = 0; frame < 60 && run::currentRoomIndex != rooms::RoomGame; ++frame) harness.RunFrames(1);
 }
