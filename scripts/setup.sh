@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev libzip-dev libjson-c-dev
   libvorbisidec-dev libogg-dev libpcre2-dev libbox2d-dev libcurl4-openssl-dev
   xdg-utils
-  sound-theme-freedesktop tuxpaint-stamps-default
+  sound-theme-freedesktop tuxpaint-stamps-default wesnoth-1.16-data
   xvfb xdotool
 )
 

@@ -186,7 +186,7 @@ TEST(GameAssets, EveryRoomStandsAtItsIndexAndTheScreensShowView0) {
 }
 
 // Every level chunk lays its biome's ground inside the stage band the copy keeps (farm from y 96, the others from
-// 160, all to 480), from a sheet of the painter's ground shape.
+// 160, all to 480), from a sheet of ground cells cut from terrain pictures.
 TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
     const Manifest& game = Game();
     for (size_t i = 0; i < 211; ++i) {
@@ -196,7 +196,7 @@ TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
         const bool farm = room.name.find("Farm") != std::string::npos;
         const char* biome = farm ? "farm" : room.name.find("Arctic") != std::string::npos ? "arctic" : "green";
         const SpriteRecipe& sheet = *game.sprites.at(static_cast<size_t>(room.layers[0].tiles[0].background));
-        EXPECT_EQ(sheet.shape, "tiles") << room.name;
+        EXPECT_EQ(sheet.shape, "ground_tiles") << room.name;
         EXPECT_NE(sheet.name.find(biome), std::string::npos) << room.name << " " << sheet.name;
         for (const RoomTileInfo& tile : room.layers[0].tiles) {
             EXPECT_GE(tile.y, farm ? 96 : 160) << room.name;

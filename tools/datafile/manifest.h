@@ -24,7 +24,8 @@
 //               HEIGHT"), frames, origin ("X Y"), shape (see sprite_painter.h), colours (0xRRGGBB values
 //               separated by blanks), seed, speed (frames per second), precise (true: collisions test each
 //               frame's painted pixels; false: the box), picture (the path of a PNG file an installed package
-//               ships, for the shapes that are cut from a picture)
+//               ships, for the shapes that are cut from a picture; several, separated by blanks, for the shapes
+//               that put several together)
 //   [sound N]   the sound at index N, made when the data file is built: name, group (its audio group), shape
 //               (see sound_synth.h), length (milliseconds), pitch (Hz), seed, volume
 //   [audio_group N]  the audio group N: name. Every group but 0 gets its file "audiogroupN.dat".

@@ -11,7 +11,9 @@
 
 #include "creature_sheet.h"
 #include "picture_file.h"
+#include "scenery_cutter.h"
 #include "seeded_dice.h"
+#include "terrain_cutter.h"
 
 namespace datafile {
 namespace {
@@ -353,10 +355,10 @@ void Portal(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
 }
 
 // A picture of the canvas's size over the canvas.
-void Paste(Canvas& c, const RgbaPicture& fitted) {
+void Paste(Canvas& c, const RgbaPicture& picture) {
     for (int32_t y = 0; y < c.h; ++y) {
         for (int32_t x = 0; x < c.w; ++x) {
-            const uint8_t* p = &fitted.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
+            const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
             if (p[3] != 0) c.Set(x, y, static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]);
         }
     }
@@ -418,6 +420,12 @@ void Pictures(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build
     Paste(c, Picture_Fit(picture, c.w, c.h));
 }
 
+// A shape whose frames another file cuts from pictures, at the recipe's size.
+template <RgbaPicture (*Cut)(const SpriteRecipe&, int32_t)>
+void CutFrom(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    Paste(c, Cut(r, frame));
+}
+
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
@@ -425,7 +433,14 @@ const std::map<std::string, Painter>& Painters() {
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
         {"tiles", Tiles},   {"picture", Picture},
-        {"creature", Creature}, {"pictures", Pictures}};
+        {"creature", Creature}, {"pictures", Pictures},
+        {"ground_tiles", CutFrom<Terrain_CutGroundTiles>},
+        {"ground", CutFrom<Terrain_CutGround>},
+        {"pool", CutFrom<Terrain_CutPool>},
+        {"scene", CutFrom<Scenery_CutScene>},
+        {"fill", CutFrom<Scenery_CutFill>},
+        {"gateway", CutFrom<Scenery_CutGateway>},
+    };
     return painters;
 }
 

@@ -33,6 +33,8 @@
 //   pictures    one picture per frame: the recipe's picture files, separated by spaces, each fitted as "picture"
 //               and shaded like "creature" by the frame's colour (0: as it is); an entry that is no path names
 //               the shape that paints its frame in that colour
+//   ground_tiles, ground, pool    cut from terrain pictures (terrain_cutter.h)
+//   scene, fill, gateway          cut from scenery pictures (scenery_cutter.h)
 #pragma once
 
 #include <cstdint>
