@@ -13,6 +13,7 @@ packages=(
   xdg-utils
   sound-theme-freedesktop
   xvfb xdotool
+  tango-icon-theme
 )
 
 missing=()

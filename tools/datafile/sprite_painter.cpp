@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "interface_painter.h"
 #include "picture_file.h"
 #include "seeded_dice.h"
 
@@ -359,13 +360,39 @@ void Picture(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
     }
 }
 
+// An interface shape painted into a cleared picture and copied onto the canvas.
+template <void (*paint)(RgbaPicture&, const SpriteRecipe&, int32_t)>
+void Interface(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    RgbaPicture picture{c.w, c.h, std::vector<uint8_t>(static_cast<size_t>(c.w) * c.h * 4)};
+    paint(picture, r, frame);
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * c.w + x) * 4];
+            if (p[3] != 0) c.Set(x, y, static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]);
+        }
+    }
+}
+
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
-        {"tiles", Tiles},   {"picture", Picture}};
+        {"tiles", Tiles},   {"picture", Picture},
+        {"window_frame", Interface<Interface_WindowFrame>},
+        {"caption_bar", Interface<Interface_CaptionBar>},
+        {"button", Interface<Interface_Button>},
+        {"disc_button", Interface<Interface_DiscButton>},
+        {"emblem", Interface<Interface_Emblem>},
+        {"toggle", Interface<Interface_Toggle>},
+        {"slider_track", Interface<Interface_SliderTrack>},
+        {"slider_handle", Interface<Interface_SliderHandle>},
+        {"check_box", Interface<Interface_CheckBox>},
+        {"strip", Interface<Interface_Strip>},
+        {"title", Interface<Interface_Title>},
+        {"backdrop", Interface<Interface_Backdrop>},
+        {"name_plate", Interface<Interface_NamePlate>}};
     return painters;
 }
 

@@ -28,6 +28,7 @@
 //               tufts 2, a path 1, ground with stones or blooms 3, repeating
 //   picture     the recipe's picture file, trimmed to what it shows and fitted inside the frame (centred across,
 //               standing on the bottom edge); every frame alike
+// and the interface's shapes of interface_painter.h.
 #pragma once
 
 #include <cstdint>
