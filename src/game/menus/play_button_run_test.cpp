@@ -217,7 +217,7 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
         const ShownTooltip tooltip = TakeShownTooltip();
         EXPECT_EQ(tooltip.text, " Click To Play ");
         EXPECT_NEAR(tooltip.x, c.tooltipX, 1e-4);
-        EXPECT_EQ(tooltip.y, 272);
+        EXPECT_EQ(tooltip.y, 242);
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(PlayButtonRun, TheTooltipShowsAtOnceOnlyForAPointerOverTheButtonInItsFirs
     EXPECT_EQ(waited, 3 * 50);
 
     // Made under the pointer, a second button shows its tooltip from its first step on.
-    CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjBButton, 480, 280);
+    CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjBButton, 600, 250);
     ASSERT_NE(made, nullptr);
     harness->RunFrames(1);
     EXPECT_EQ(Value(kzl::Slot(made, var::_hover)).Real(), 1);
