@@ -13,6 +13,7 @@ packages=(
   xdg-utils
   sound-theme-freedesktop tuxpaint-stamps-default wesnoth-1.16-data
   xvfb xdotool
+  tango-icon-theme
 )
 
 missing=()

@@ -126,6 +126,17 @@ ChunkTileLayout TileLayout(const std::string& value) {
     return {static_cast<int32_t>(Index(words[0])), Number(words[1]), Size(words[2]), top};
 }
 
+// "backdrop = SPRITE": a background layer behind everything the room draws, the sprite at the room's top-left.
+RoomLayerInfo Backdrop(const std::string& value, size_t layersBefore) {
+    RoomLayerInfo layer;
+    layer.name = "Backdrop";
+    layer.id = static_cast<int32_t>(layersBefore) + 1;
+    layer.type = 1;
+    layer.depth = 1000000;
+    layer.sprite = static_cast<int32_t>(Index(value));
+    return layer;
+}
+
 // "view = X Y WIDTH HEIGHT": view 0, shown, through a port of the same size at the window's corner.
 RoomViewInfo View(const std::string& value) {
     const std::vector<std::string> words = Words(value);
@@ -260,6 +271,7 @@ std::map<std::string, Setter> RoomKeys(RoomInfo& r, std::vector<ChunkTileLayout>
         {"view", [&](const std::string& v) { r.views = {View(v)}; r.viewsEnabled = true; }},
         {"instance", [&](const std::string& v) { r.instances.push_back(PlacedInstance(v)); }},
         {"tile_layout", [&](const std::string& v) { layouts.push_back(TileLayout(v)); }},
+        {"backdrop", [&](const std::string& v) { r.layers.push_back(Backdrop(v, r.layers.size())); }},
     };
 }
 

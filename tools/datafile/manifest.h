@@ -17,7 +17,8 @@
 //               (true: the room runs creation code), view (view 0 shown: "X Y WIDTH HEIGHT", the port the same
 //               size), one line "instance = OBJECT X Y" per placed instance, in creation order, and for a level
 //               chunk "tile_layout = SHEET SEED TYPE TOP": its ground tiles on a layer of their own, from the
-//               sprite SHEET by the seeded grammar of chunk_tiles.h for chunk type TYPE and the stage top TOP
+//               sprite SHEET by the seeded grammar of chunk_tiles.h for chunk type TYPE and the stage top TOP;
+//               "backdrop = SPRITE" shows the sprite on a background layer behind everything the room draws
 //   [font N]    the font at index N: name, file (a TrueType file, rendered when the data file is built), size,
 //               bold, italic, first, last (the character range), antialias
 //   [sprite N]  the sprite at index N, drawn when the data file is built from its recipe: name, size ("WIDTH

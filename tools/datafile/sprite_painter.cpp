@@ -10,6 +10,7 @@
 #include <string>
 
 #include "creature_sheet.h"
+#include "interface_painter.h"
 #include "picture_file.h"
 #include "scenery_cutter.h"
 #include "seeded_dice.h"
@@ -426,6 +427,14 @@ void CutFrom(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     Paste(c, Cut(r, frame));
 }
 
+// An interface shape painted into a cleared picture and copied onto the canvas.
+template <void (*paint)(RgbaPicture&, const SpriteRecipe&, int32_t)>
+void Interface(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    RgbaPicture picture{c.w, c.h, std::vector<uint8_t>(static_cast<size_t>(c.w) * c.h * 4)};
+    paint(picture, r, frame);
+    Paste(c, picture);
+}
+
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
@@ -440,7 +449,19 @@ const std::map<std::string, Painter>& Painters() {
         {"scene", CutFrom<Scenery_CutScene>},
         {"fill", CutFrom<Scenery_CutFill>},
         {"gateway", CutFrom<Scenery_CutGateway>},
-    };
+        {"window_frame", Interface<Interface_WindowFrame>},
+        {"caption_bar", Interface<Interface_CaptionBar>},
+        {"button", Interface<Interface_Button>},
+        {"disc_button", Interface<Interface_DiscButton>},
+        {"emblem", Interface<Interface_Emblem>},
+        {"toggle", Interface<Interface_Toggle>},
+        {"slider_track", Interface<Interface_SliderTrack>},
+        {"slider_handle", Interface<Interface_SliderHandle>},
+        {"check_box", Interface<Interface_CheckBox>},
+        {"strip", Interface<Interface_Strip>},
+        {"title", Interface<Interface_Title>},
+        {"backdrop", Interface<Interface_Backdrop>},
+        {"name_plate", Interface<Interface_NamePlate>}};
     return painters;
 }
 

@@ -35,6 +35,7 @@
 //               the shape that paints its frame in that colour
 //   ground_tiles, ground, pool    cut from terrain pictures (terrain_cutter.h)
 //   scene, fill, gateway          cut from scenery pictures (scenery_cutter.h)
+//   the interface's shapes   painted by interface_painter.h
 #pragma once
 
 #include <cstdint>

@@ -274,8 +274,8 @@ TEST_F(LostScreenShown, TheFrameShowsTheCaptionAndTheAnimalAndEscapeRestartsTheL
 
     constexpr int kWhiteText[3] = {255, 255, 255};
     int captionPixels = 0;
-    for (int y = 8; y < 44; ++y) {
-        for (int x = 192; x < 832; ++x) captionPixels += Differs(shown, x, y, kWhiteText) ? 0 : 1;
+    for (int y = 8; y < 72; ++y) {
+        for (int x = 300; x < 724; ++x) captionPixels += Differs(shown, x, y, kWhiteText) ? 0 : 1;
     }
     EXPECT_GT(captionPixels, 100);
 

@@ -179,7 +179,7 @@ TEST_F(PauseMenuRun, MovingASliderWhilePausedSetsTheVolumeAtOnce) {
 // 0x676767, and the window's frame colour appears; before, only a stray pixel of a sprite may have either.
 TEST_F(PauseMenuRun, TheFrameAfterEscapeShowsTheDarkenedBoardAndTheWindow) {
     constexpr uint32_t kVeiledBoard = 0x676767;
-    constexpr uint32_t kWindowFrame = 0x6A4A2A;
+    constexpr uint32_t kWindowFrame = 0xFFFFFF;  // the window's border strips
     const auto count = [](uint32_t colour) {
         constexpr int kWidth = 1024, kHeight = 600;
         uint8_t* block = GR_ReadBackBuffer(0, 0, kWidth, kHeight);
@@ -193,13 +193,13 @@ TEST_F(PauseMenuRun, TheFrameAfterEscapeShowsTheDarkenedBoardAndTheWindow) {
     };
     harness->RunFrames(1);
     EXPECT_LT(count(kVeiledBoard), 100);
-    EXPECT_LT(count(kWindowFrame), 100);
+    const int frameBefore = count(kWindowFrame);
     game_testing::PushKey(true, SDLK_ESCAPE);
     harness->RunFrames(2);
     game_testing::PushKey(false, SDLK_ESCAPE);
     harness->RunFrames(2);
     EXPECT_GT(count(kVeiledBoard), 10000);
-    EXPECT_GT(count(kWindowFrame), 1000);
+    EXPECT_GT(count(kWindowFrame), frameBefore + 5000);
 }
 
 }  // namespace pause_menu_run_test

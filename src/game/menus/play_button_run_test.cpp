@@ -177,7 +177,7 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
     SetGlobal(var::DoruzuHoverIndex, 999999999);
     SetGlobal(var::CfgDoruzuIndex, 3);
     SetGlobal(var::CfgMode, 0);
-    // The button is 64 pixels square at (480, 280).
+    // The button is 64 pixels square at (600, 250).
     const struct {
         int hover;
         double scale;
@@ -186,8 +186,8 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
         double badgeY;
         double tooltipX;
     } cases[] = {
-        {0, 1, 342, 496, 296, 518},
-        {1, 1.05, 345.2, 497, 297, 521.2},
+        {0, 1, 312, 616, 266, 638},
+        {1, 1.05, 315.2, 617, 267, 641.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hover " << c.hover);
@@ -199,8 +199,8 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
         kzl::Scope b(button, button, "test");
         EXPECT_NEAR(b.Var(builtin_var::image_xscale).Real(), c.scale, 1e-6);
         EXPECT_NEAR(b.Var(builtin_var::image_yscale).Real(), c.scale, 1e-6);
-        EXPECT_EQ(Value(kzl::Slot(button, var::_OriginalX)).Real(), 480);
-        EXPECT_EQ(Value(kzl::Slot(button, var::_OriginalY)).Real(), 280);
+        EXPECT_EQ(Value(kzl::Slot(button, var::_OriginalX)).Real(), 600);
+        EXPECT_EQ(Value(kzl::Slot(button, var::_OriginalY)).Real(), 250);
         const std::vector<std::string>& calls = drawing.Calls();
         const auto name = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
             return call.rfind("draw_text(", 0) == 0 && call.find("\"Snake\"") != std::string::npos;
@@ -210,14 +210,14 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
         });
         ASSERT_NE(name, calls.end());
         ASSERT_NE(badge, calls.end());
-        EXPECT_EQ(game_testing::Arguments(*name)[0], 480);
+        EXPECT_EQ(game_testing::Arguments(*name)[0], 600);
         EXPECT_NEAR(game_testing::Arguments(*name)[1], c.nameY, 1e-4);
         EXPECT_EQ(game_testing::Arguments(*badge)[2], c.badgeX);
         EXPECT_EQ(game_testing::Arguments(*badge)[3], c.badgeY);
         const ShownTooltip tooltip = TakeShownTooltip();
         EXPECT_EQ(tooltip.text, " Click To Play ");
         EXPECT_NEAR(tooltip.x, c.tooltipX, 1e-4);
-        EXPECT_EQ(tooltip.y, 272);
+        EXPECT_EQ(tooltip.y, 242);
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(PlayButtonRun, TheTooltipShowsAtOnceOnlyForAPointerOverTheButtonInItsFirs
     EXPECT_EQ(waited, 3 * 50);
 
     // Made under the pointer, a second button shows its tooltip from its first step on.
-    CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjBButton, 480, 280);
+    CInstance* made = game_testing::CreateInstance(Controller(), objects::ObjBButton, 600, 250);
     ASSERT_NE(made, nullptr);
     harness->RunFrames(1);
     EXPECT_EQ(Value(kzl::Slot(made, var::_hover)).Real(), 1);

@@ -76,8 +76,9 @@ TEST_F(BubbleCloseButton, AClickOnItClosesEveryOpenBubbleByTheNextStep) {
     const double right = Number(button, builtin_var::bbox_right);
     const double bottom = Number(button, builtin_var::bbox_bottom);
     ASSERT_LT(left, right);
-    const int x = static_cast<int>((left + right) / 2);
-    const int y = static_cast<int>((top + bottom) / 2);
+    // The close picture is a small disc in the button's top-right corner, and the button is pressed by its pixels.
+    const int x = static_cast<int>(right - (bottom - top) * 0.45);
+    const int y = static_cast<int>(top + (bottom - top) * 0.45);
 
     game_testing::PushPointerTo(x, y);
     harness->RunFrames(2);

@@ -5,6 +5,7 @@
 #include "game/game_constants.h"
 #include "game/game_variables.h"
 #include "game/widgets/widget_arguments.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -71,13 +72,17 @@ TaggedValue& kzl_Script_lightui_draw_window_panel(CInstance* self, CInstance* ot
     FillRectangle(s, x, y + g, x + 9, y + h - g);
     FillRectangle(s, x + w - 1, y + g, x + w - 10, y + h - g);
 
-    const Value roomWidth = s.Var(builtin_var::room_width);
-    const Value roomHeight = s.Var(builtin_var::room_height);
+    // The screens' own rooms go black outside the panel; over the board of a level the pause and food-web buttons
+    // have already veiled the view, and a black fill would hide the board the veil leaves faintly visible.
     fn::draw_set_colour(s, kBlack);
-    FillRectangle(s, 0, 0, roomWidth, y);
-    FillRectangle(s, 0, y + h, roomWidth, roomHeight);
-    FillRectangle(s, 0, 0, x, roomHeight);
-    FillRectangle(s, x + w, 0, roomWidth, roomHeight);
+    if (s.Var(builtin_var::room) != rooms::RoomGame) {
+        const Value roomWidth = s.Var(builtin_var::room_width);
+        const Value roomHeight = s.Var(builtin_var::room_height);
+        FillRectangle(s, 0, 0, roomWidth, y);
+        FillRectangle(s, 0, y + h, roomWidth, roomHeight);
+        FillRectangle(s, 0, 0, x, roomHeight);
+        FillRectangle(s, x + w, 0, roomWidth, roomHeight);
+    }
 
     // Samples along the band between the bottom corners, the last one cut off at the bottom-right corner.
     s.Self(var::shadow_width) = w - 2 * g;

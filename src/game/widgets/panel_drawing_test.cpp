@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/testing/room_builtin_variables.h"
 #include "game/widgets/testing/frame_sprites.h"
 #include "game_asset_indices.h"
+#include "world/run_state.h"
 
 namespace panel_drawing_test {
 
@@ -121,6 +123,21 @@ TEST_F(PanelDrawing, APanelLeavesTheColourBlackAndTheAlphaAsItFoundIt) {
     EXPECT_EQ(core_testing::Call("draw_get_colour").v.real, 0);
     EXPECT_EQ(core_testing::Call("draw_get_alpha").v.real, alpha);
     EXPECT_NE(alpha, 1);
+}
+
+// Over the board of a level the pause and food-web buttons have veiled the view: the panel leaves what lies outside
+// it as the veil made it, and only the draw colour turns black as in the screens' rooms.
+TEST_F(PanelDrawing, APanelOverTheBoardLeavesTheRoomOutsideItUncovered) {
+    run::currentRoomIndex = rooms::RoomGame;
+    const std::vector<std::string> calls = Panel(300);
+    run::currentRoomIndex = -1;
+    const auto blackAt = std::find(calls.begin(), calls.end(), "draw_set_colour(0)");
+    ASSERT_NE(blackAt, calls.end());
+    EXPECT_TRUE(std::next(blackAt) == calls.end() || std::next(blackAt)->starts_with("draw_sprite_part"))
+        << *std::next(blackAt);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("draw_rectangle"); }),
+              4);
 }
 
 // Caps from the sprite's ends, the middle one piece of the sprite cut to the bar (so a bar narrower than two caps

@@ -1,0 +1,106 @@
+#include "interface_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "manifest.h"
+#include "sprite_painter.h"
+
+namespace datafile {
+namespace interface_painter_test {
+
+uint8_t AlphaAt(const std::vector<uint8_t>& rgba, int32_t width, int32_t x, int32_t y) {
+    return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
+}
+
+SpriteRecipe Recipe(const std::string& shape, int32_t width, int32_t height, int32_t frames = 1) {
+    SpriteRecipe r;
+    r.name = "test";
+    r.shape = shape;
+    r.width = width;
+    r.height = height;
+    r.frames = frames;
+    return r;
+}
+
+// The game draws the window's border strips itself, 10 pixels wide (15 along the bottom, whose last 6 rows come from
+// the sprite's bottom rows), between corners cut 30 or 60 pixels square from the sprite: the corners must end in a
+// border of the same widths, open inside, for the frame to read as one.
+TEST(InterfacePainter, TheWindowFrameEndsInBordersAsWideAsTheStripsBetweenItsCorners) {
+    const std::vector<uint8_t> f = Sprite_PaintFrames(Recipe("window_frame", 128, 128)).at(0);
+    for (int32_t corner : {30, 60}) {
+        const int32_t edge = corner - 1;  // the last row or column of a corner piece
+        for (int32_t i = 0; i < 10; ++i) {
+            EXPECT_EQ(AlphaAt(f, 128, i, edge), 255) << "left border, corner " << corner << ", column " << i;
+            EXPECT_EQ(AlphaAt(f, 128, edge, i), 255) << "top border, corner " << corner << ", row " << i;
+            EXPECT_EQ(AlphaAt(f, 128, 127 - i, edge), 255) << "right border, corner " << corner << ", column " << i;
+        }
+        for (int32_t i = 0; i < 15; ++i) {
+            EXPECT_EQ(AlphaAt(f, 128, edge, 127 - i), 255) << "bottom border, corner " << corner << ", row " << i;
+        }
+        EXPECT_EQ(AlphaAt(f, 128, 11, edge), 0) << "inside, corner " << corner;
+        EXPECT_EQ(AlphaAt(f, 128, edge, 11), 0) << "inside, corner " << corner;
+        EXPECT_EQ(AlphaAt(f, 128, edge, 127 - 16), 0) << "inside, corner " << corner;
+    }
+    EXPECT_EQ(AlphaAt(f, 128, 0, 0), 0);  // rounded outside
+    // The shadow band the game samples from the bottom 6 rows shades away from the border's colour.
+    EXPECT_NE(f[(static_cast<size_t>(125) * 128 + 64) * 4], f[(static_cast<size_t>(118) * 128 + 64) * 4]);
+}
+
+// Every frame of a switch differs from the others, and the knob stands right when on (frame 0) and left when off.
+TEST(InterfacePainter, EachFrameOfATogglePlacesItsKnobApart) {
+    const std::vector<std::vector<uint8_t>> frames = Sprite_PaintFrames(Recipe("toggle", 64, 32, 7));
+    EXPECT_EQ(std::set<std::vector<uint8_t>>(frames.begin(), frames.end()).size(), frames.size());
+    auto knobColour = [&](size_t frame, int32_t x) { return frames[frame][(static_cast<size_t>(16) * 64 + x) * 4]; };
+    EXPECT_GT(knobColour(0, 48), knobColour(0, 16) + 60);  // the cream knob on the right of the green track
+    EXPECT_GT(knobColour(6, 16), knobColour(6, 48) + 60);
+}
+
+// The game tests the pointer against the box of these sprites (their size), not their painted pixels: each frame's
+// face must fill that box, or a press beside what a player sees would count.
+TEST(InterfacePainter, BoxTestedControlsOfTheGamePaintTheirWholeBox) {
+    const Manifest game = Manifest_Load(ASSETS_FOLDER);
+    for (const int32_t index : {254, 255, 256, 260, 265}) {
+        const SpriteRecipe& recipe = *game.sprites.at(static_cast<size_t>(index));
+        const std::vector<std::vector<uint8_t>> frames = Sprite_PaintFrames(recipe);
+        for (size_t frame = 0; frame < frames.size(); ++frame) {
+            if (index == 254 && frame == 3) continue;  // the level tiles' marker, drawn and never pressed
+            if (index == 255 && frame == 31) continue;  // the bubble's close button, tested by its painted pixels
+            int32_t left = recipe.width, top = recipe.height, right = -1, bottom = -1;
+            for (int32_t y = 0; y < recipe.height; ++y) {
+                for (int32_t x = 0; x < recipe.width; ++x) {
+                    if (AlphaAt(frames[frame], recipe.width, x, y) < 128) continue;
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+            }
+            EXPECT_TRUE(left <= 3 && top <= 3 && right >= recipe.width - 4 && bottom >= recipe.height - 4)
+                << "sprite " << index << " frame " << frame << " paints (" << left << ", " << top << ")-(" << right
+                << ", " << bottom << ") of " << recipe.width << " x " << recipe.height;
+        }
+    }
+}
+
+// A picture or font that is not installed stops the build with its path named.
+TEST(InterfacePainter, AMissingPictureOrFontIsNamed) {
+    SpriteRecipe button = Recipe("button", 48, 48);
+    button.picture = "/nonexistent/icon.png";
+    SpriteRecipe title = Recipe("title", 64, 64);
+    title.picture = "/nonexistent/font.ttf Name";
+    for (const SpriteRecipe& r : {button, title}) {
+        try {
+            Sprite_PaintFrames(r);
+            ADD_FAILURE() << r.shape << " painted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("/nonexistent/"), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace interface_painter_test
+}  // namespace datafile
