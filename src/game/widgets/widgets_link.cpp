@@ -199,6 +199,7 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Step_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Other_3),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_CleanUp_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
         // The icon button, the menu button and the labels.
         CODE_ROW(kzl_Object_obj_lightui_icon_button_Create_0),
