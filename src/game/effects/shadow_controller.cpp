@@ -24,14 +24,14 @@ namespace {
 constexpr const char* kShadowDraw = "kzl_Object_ObjShadowController_Draw_0";
 constexpr int kShadowLayer = 999000;
 
-constexpr int kNestMarkerSprite = 53;
-constexpr int kRoundShadowSprite = 60;
-constexpr int kPowerupAuraSprite = 40;  // also under the open exit
+constexpr int kNestMarkerSprite = sprites::spr_053_nest_marker_under_the_player;
+constexpr int kRoundShadowSprite = sprites::spr_060_round_shadow;
+constexpr int kPowerupAuraSprite = sprites::spr_040_aura_under_power_ups_and_the;  // also under the open exit
 // Each aura's small sprite; the large one follows it.
-constexpr int kPlayerAuraSprite = 54;
-constexpr int kEnemyAuraSprite = 51;
-constexpr int kPreyAuraSprite = 58;
-constexpr int kDangerAuraSprite = 56;
+constexpr int kPlayerAuraSprite = sprites::spr_054_player_aura_small;
+constexpr int kEnemyAuraSprite = sprites::spr_051_competitor_aura_small;
+constexpr int kPreyAuraSprite = sprites::spr_058_prey_aura_small;
+constexpr int kDangerAuraSprite = sprites::spr_056_danger;
 constexpr int kNoAura = -1;
 constexpr int kSmallAuraMost = 32;  // pixels
 constexpr double kAuraAlpha = 0.8;

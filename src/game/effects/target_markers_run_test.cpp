@@ -19,6 +19,7 @@
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_and_objects.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/units/board_view.h"
 #include "game/units/player_control.h"
 #include "game/units/unit_member.h"
@@ -179,6 +180,7 @@ protected:
 // the frame shows it, while the animal's own spot stays black.
 TEST_F(TargetMarkersRun, AClickOnAFarUnitShowsTheUnitMarkerOnceItLeavesTheAnimal) {
     AnimalStep = [](kzl::Scope& s) { kzl::CallScript(s, kzl_Script_GetPlayerMouse); };
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(2);
@@ -214,6 +216,7 @@ TEST_F(TargetMarkersRun, APondMarkedIsDroppedInTheMarkersFirstStepAndTheAnimalHa
         kzl::CallScript(s, kzl_Script_SetAnimatedUnitTarget, 1, fn::instance_find(s, kUnit, 0));
         if (fn::instance_exists(s, kUnitMarker)) MarkedTarget = Value(s.Self(var::_TargInst)).Real();
     };
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(3);
@@ -234,6 +237,7 @@ TEST_F(TargetMarkersRun, TheMarkerGoesQuietlyWhenTheAnimalDiesWhileItCircles) {
             fn::instance_destroy(s);
         }
     };
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(40);

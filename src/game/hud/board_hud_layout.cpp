@@ -4,6 +4,7 @@
 
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
+#include "game_asset_indices.h"
 
 using kzl::Div;
 using kzl::Value;
@@ -21,7 +22,7 @@ constexpr int kScoreBarHeight = 10;
 constexpr int kScoreBarRightMargin = 10;
 constexpr int kTotalScoreX = 760;
 constexpr int kTotalScoreY = 536;
-constexpr int kMinimapBackdrop = 241;
+constexpr int kMinimapBackdrop = sprites::spr_241_minimap_backdrop;
 constexpr int kMinimapX = 618;
 constexpr int kMinimapBottomMargin = 4;
 

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "core/game_code.h"
-#include "core/runtime_error.h"
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
 #include "game/game_variables.h"
@@ -31,14 +30,10 @@ constexpr int kFractionBits = 12;
 constexpr uint64_t kHalfPixel = 0x800;
 
 // More points, dashes or slices than this in one call come only from a wrong argument, and drawing them would hold
-// the frame for good: they are reported and nothing is drawn.
+// the frame for good. A drawing helper runs every frame, so a wrong argument draws nothing rather than ending the game.
 constexpr double kMostMarks = 1000000;
 
-bool TooMany(const char* script, const char* marks, const Value& count) {
-    if (!(count.Real() > kMostMarks)) return false;
-    Error_Raise("%s: %.0f %s are more than one call draws (at most %.0f)", script, count.Real(), marks, kMostMarks);
-    return true;
-}
+bool TooMany(const Value& count) { return count.Real() > kMostMarks; }
 
 // A coordinate in fixed point: its whole part shifted up, plus a half (the shift wraps as 64-bit integers do).
 int64_t FixedPoint(const Value& c) {
@@ -109,7 +104,7 @@ TaggedValue& kzl_Script_DrawHealthbarCircular(CInstance* self, CInstance* other,
 }
 
 // Any positive value draws at least one wedge. A maximum that is not positive, or wedges so many that a step rounds
-// to nothing, cannot be drawn and is reported; a value above the maximum fills the circle once.
+// to nothing, cannot be drawn and draws nothing; a value above the maximum fills the circle once.
 TaggedValue& kzl_Script_DrawPie(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args) {
     static constexpr const char* kName = "kzl_Script_DrawPie";
     kzl::Scope s(self, other, kName);
@@ -128,11 +123,7 @@ TaggedValue& kzl_Script_DrawPie(CInstance* self, CInstance* other, TaggedValue& 
         if (Value(p.Self(var::_PlayerIsDoomed))) doomed = true;
     });
     if (doomed || !(value > 0)) return result;
-    if (!(maximum.Real() > 0) || !(step.Real() >= 1)) {
-        Error_Raise("DrawPie: a pie needs a positive maximum and fewer than 720 wedges, not %g and %g",
-                    maximum.Real(), wedges.Real());
-        return result;
-    }
+    if (!(maximum.Real() > 0) || !(step.Real() >= 1)) return result;
     const Value degrees = fn::round(s, Value(360) * value / maximum);
     const Value count = fn::clamp(s, fn::round(s, degrees / step), 1, fn::round(s, Value(360) / step));
     for (Value wedge = 0; wedge < count; wedge += 1) {
@@ -155,7 +146,7 @@ TaggedValue& kzl_Script_DrawLineDashed(CInstance* self, CInstance* other, Tagged
     const Value across = fn::abs(s, x2 - x1);
     const Value down = fn::abs(s, y2 - y1);
     const Value steps = across > down ? across : down;
-    if (TooMany("DrawLineDashed", "points", steps)) return result;
+    if (TooMany(steps)) return result;
     const int64_t fromX = FixedPoint(x1), fromY = FixedPoint(y1);
     double px = static_cast<double>(fromX), py = static_cast<double>(fromY);
     double stepX = 0, stepY = 0;
@@ -175,7 +166,7 @@ TaggedValue& kzl_Script_DrawLineDashed(CInstance* self, CInstance* other, Tagged
 }
 
 // Each slice is two flat triangles between the previous edge of the ring and the next. A slice count of 0 has no
-// angle and is reported.
+// angle and draws nothing.
 TaggedValue& kzl_Script_DrawArcProgress(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                         TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_DrawArcProgress");
@@ -190,11 +181,7 @@ TaggedValue& kzl_Script_DrawArcProgress(CInstance* self, CInstance* other, Tagge
     const Value sweep = Argument(argc, args, 7);
     const Value direction = Argument(argc, args, 8);
     const Value colour = Argument(argc, args, 9);
-    if (slices.Real() == 0) {
-        Error_Raise("DrawArcProgress: the slice count must not be 0");
-        return result;
-    }
-    if (TooMany("DrawArcProgress", "slices", count)) return result;
+    if (slices.Real() == 0 || TooMany(count)) return result;
     const Value outer = inner + thickness;
     s.Self(var::anglechange) = sweep / slices * std::numbers::pi / 180;
     s.Self(var::i) = start * std::numbers::pi / 180;
@@ -220,7 +207,7 @@ TaggedValue& kzl_Script_DrawArcProgress(CInstance* self, CInstance* other, Tagge
 }
 
 // Dashes are centred at 0, spacing, 2 × spacing, ... from the start, the first reaching half behind it, and none
-// ends beyond the end point. A spacing that is not positive would never get along the line and is reported.
+// ends beyond the end point. A spacing that is not positive would never get along the line and draws nothing.
 TaggedValue& kzl_Script_DrawDashedLine(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                        TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_DrawDashedLine");
@@ -234,11 +221,7 @@ TaggedValue& kzl_Script_DrawDashedLine(CInstance* self, CInstance* other, Tagged
     const Value colour = Argument(argc, args, 6);
     const Value length = fn::point_distance(s, x1, y1, x2, y2) - half;
     const Value direction = fn::point_direction(s, x1, y1, x2, y2);
-    if (!(spacing.Real() > 0)) {
-        Error_Raise("DrawDashedLine: the spacing of the dashes must be positive, not %g", spacing.Real());
-        return result;
-    }
-    if (TooMany("DrawDashedLine", "dashes", length / spacing)) return result;
+    if (!(spacing.Real() > 0) || TooMany(length / spacing)) return result;
     s.Self(var::j) = 0;
     while (Value(s.Self(var::j)) <= length) {
         const Value j = s.Self(var::j);

@@ -171,15 +171,16 @@ TEST_F(PieDrawing, NothingIsDrawnWhileThePlayersAnimalIsDoomed) {
     EXPECT_EQ(Wedges(36, 100, 50).size(), 18u);
 }
 
-TEST_F(PieDrawing, APieThatCannotBeDividedIsReportedAndNotDrawn) {
+// A helper drawn every frame must not end the game over a wrong argument: it draws nothing and raises no error.
+TEST_F(PieDrawing, APieThatCannotBeDividedDrawsNothingAndRaisesNoError) {
     const struct {
         double wedges, maximum;
-    } cases[] = {{36, 0}, {36, -10}, {720, 100}};
+    } cases[] = {{36, 0}, {36, -10}, {36, std::nan("")}, {720, 100}, {1e9, 100}};
     for (const auto& c : cases) {
         EXPECT_TRUE(Wedges(c.wedges, c.maximum, 5).empty()) << c.wedges << " " << c.maximum;
     }
-    ASSERT_EQ(errors.All().size(), 3u);
-    EXPECT_NE(errors.All()[0].find("DrawPie: a pie needs a positive maximum"), std::string::npos) << errors.All()[0];
+    EXPECT_TRUE(errors.All().empty());
+    EXPECT_EQ(Wedges(719, 100, 100).size(), 360u);
 }
 
 class LineDrawing : public game_testing::GameCodeTest {
@@ -249,18 +250,13 @@ TEST_F(LineDrawing, DashesAreCentredEverySpacingAndLeaveTheirWorkWithTheCaller) 
     EXPECT_EQ(Caller(var::yer2), 25);
 }
 
-TEST_F(LineDrawing, ALineTooLongOrASpacingThatNeverMovesIsReportedAndNotDrawn) {
+TEST_F(LineDrawing, ALineTooLongOrASpacingThatNeverMovesDrawsNothingAndRaisesNoError) {
     EXPECT_TRUE(Points(0, 0, 1e7, 0, 0).empty());
     EXPECT_TRUE(Dashes(100, 0, 0).empty());
     EXPECT_TRUE(Dashes(100, 0, -20).empty());
+    EXPECT_TRUE(Dashes(100, 0, std::nan("")).empty());
     EXPECT_TRUE(Dashes(1e9, 0, 1).empty());
-    ASSERT_EQ(errors.All().size(), 4u);
-    EXPECT_NE(errors.All()[0].find("DrawLineDashed: 10000000 points are more than one call draws"),
-              std::string::npos)
-        << errors.All()[0];
-    EXPECT_NE(errors.All()[1].find("DrawDashedLine: the spacing of the dashes must be positive, not 0"),
-              std::string::npos)
-        << errors.All()[1];
+    EXPECT_TRUE(errors.All().empty());
 }
 
 class ArcDrawing : public LineDrawing {
@@ -298,11 +294,10 @@ TEST_F(ArcDrawing, NoSliceDrawsNothingButStillSetsTheAngles) {
     EXPECT_NEAR(Caller(var::i), std::numbers::pi / 2, 1e-12);
     EXPECT_TRUE(Arc(-3, 1).empty());
     EXPECT_TRUE(errors.All().empty());
-    // No slice count, or slices beyond counting: reported, nothing drawn.
+    // No slice count, or slices beyond counting: nothing drawn, and the game goes on.
     EXPECT_TRUE(Arc(2, 1, 0).empty());
     EXPECT_TRUE(Arc(1e9, 1).empty());
-    ASSERT_EQ(errors.All().size(), 2u);
-    EXPECT_NE(errors.All()[0].find("DrawArcProgress: the slice count must not be 0"), std::string::npos);
+    EXPECT_TRUE(errors.All().empty());
 }
 
 }  // namespace shape_drawing_test

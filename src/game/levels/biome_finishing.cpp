@@ -19,7 +19,7 @@ namespace {
 constexpr int BiomeRgb(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 
 constexpr int kTreeTopFamily = 5;
-constexpr int kTreeTrunkSprite = 120;  // the bare trunk of the hot and wet biomes
+constexpr int kTreeTrunkSprite = sprites::spr_120_volcano_swamp_trunk;  // the bare trunk of the hot and wet biomes
 
 struct ScenerySpriteSwap {
     int from;
@@ -27,13 +27,42 @@ struct ScenerySpriteSwap {
 };
 
 // The green forest's trunks and tops, and the farm's tops, which the cave and the desert take over too.
-constexpr ScenerySpriteSwap kCaveBlockSwaps[] = {{140, 22}, {141, 23}};
-constexpr ScenerySpriteSwap kCaveDecoSwaps[] = {{142, 24}, {83, 24}, {143, 25}, {84, 25},
-                                         {144, 26}, {85, 26}, {145, 27}, {86, 27}};
-constexpr ScenerySpriteSwap kVolcanoDecoSwaps[] = {{142, 304}, {143, 305}, {144, 306}, {145, 307}};
-constexpr ScenerySpriteSwap kSwampDecoSwaps[] = {{142, 284}, {143, 285}, {144, 286}, {145, 287}};
-constexpr ScenerySpriteSwap kDesertDecoSwaps[] = {{142, 62}, {83, 62}, {143, 63}, {84, 63},
-                                           {144, 64}, {85, 64}, {145, 65}, {86, 65}};
+constexpr ScenerySpriteSwap kCaveBlockSwaps[] = {
+    {sprites::spr_140_green_trunk_own_sprite_of_ob, sprites::spr_022_cave_trunk},
+    {sprites::spr_141_green_trunk_own_sprite_of_ob, sprites::spr_023_cave_trunk},
+};
+constexpr ScenerySpriteSwap kCaveDecoSwaps[] = {
+    {sprites::spr_142_green_tree_top_own_sprite_of, sprites::spr_024_cave_tree_top},
+    {sprites::spr_083_farm_tree_top_own_sprite_of, sprites::spr_024_cave_tree_top},
+    {sprites::spr_143_green_tree_top_own_sprite_of, sprites::spr_025_cave_tree_top},
+    {sprites::spr_084_farm_tree_top_own_sprite_of, sprites::spr_025_cave_tree_top},
+    {sprites::spr_144_green_tree_top_own_sprite_of, sprites::spr_026_cave_tree_top},
+    {sprites::spr_085_farm_tree_top_own_sprite_of, sprites::spr_026_cave_tree_top},
+    {sprites::spr_145_green_tree_top_own_sprite_of, sprites::spr_027_cave_tree_top},
+    {sprites::spr_086_farm_tree_top_own_sprite_of, sprites::spr_027_cave_tree_top},
+};
+constexpr ScenerySpriteSwap kVolcanoDecoSwaps[] = {
+    {sprites::spr_142_green_tree_top_own_sprite_of, sprites::spr_304_volcano_tree_top},
+    {sprites::spr_143_green_tree_top_own_sprite_of, sprites::spr_305_volcano_tree_top},
+    {sprites::spr_144_green_tree_top_own_sprite_of, sprites::spr_306_volcano_tree_top},
+    {sprites::spr_145_green_tree_top_own_sprite_of, sprites::spr_307_volcano_tree_top},
+};
+constexpr ScenerySpriteSwap kSwampDecoSwaps[] = {
+    {sprites::spr_142_green_tree_top_own_sprite_of, sprites::spr_284_swamp_tree_top},
+    {sprites::spr_143_green_tree_top_own_sprite_of, sprites::spr_285_swamp_tree_top},
+    {sprites::spr_144_green_tree_top_own_sprite_of, sprites::spr_286_swamp_tree_top},
+    {sprites::spr_145_green_tree_top_own_sprite_of, sprites::spr_287_swamp_tree_top},
+};
+constexpr ScenerySpriteSwap kDesertDecoSwaps[] = {
+    {sprites::spr_142_green_tree_top_own_sprite_of, sprites::spr_062_desert_tree_top},
+    {sprites::spr_083_farm_tree_top_own_sprite_of, sprites::spr_062_desert_tree_top},
+    {sprites::spr_143_green_tree_top_own_sprite_of, sprites::spr_063_desert_tree_top},
+    {sprites::spr_084_farm_tree_top_own_sprite_of, sprites::spr_063_desert_tree_top},
+    {sprites::spr_144_green_tree_top_own_sprite_of, sprites::spr_064_desert_tree_top},
+    {sprites::spr_085_farm_tree_top_own_sprite_of, sprites::spr_064_desert_tree_top},
+    {sprites::spr_145_green_tree_top_own_sprite_of, sprites::spr_065_desert_tree_top},
+    {sprites::spr_086_farm_tree_top_own_sprite_of, sprites::spr_065_desert_tree_top},
+};
 
 // The visited instance's sprite, when the table lists it, becomes its replacement; answers whether it did.
 bool SwapScenerySprite(kzl::Scope& u, std::span<const ScenerySpriteSwap> swaps) {
@@ -61,7 +90,7 @@ void SetSpriteOfEvery(kzl::Scope& s, int object, int sprite, const char* name) {
 void RecolourBiomeBlocks(kzl::Scope& s, int rockColour, int treeBottomSprite, const char* name) {
     WithEach(s, objects::ObjParentBlock, name, [&](kzl::Scope& u) {
         if (HasSceneryTag(u, "Rock")) u.Self(var::_ImageBlend) = rockColour;
-        const ScenerySpriteSwap bottom[] = {{139, treeBottomSprite}};
+        const ScenerySpriteSwap bottom[] = {{sprites::spr_139_farm_tree_bottom_own_sprite, treeBottomSprite}};
         SwapScenerySprite(u, bottom);
     });
 }
@@ -77,7 +106,7 @@ void DestroyEvery(kzl::Scope& s, int object, const char* name) {
 // Still flowers: one resting frame, the same for the level's flowers within a step or drawn per flower, among all
 // but the last two frames, which stay the moving and the sleeping frame.
 void StillSwampFlower(kzl::Scope& u) {
-    constexpr int kSwampFlowerSprite = 288;
+    constexpr int kSwampFlowerSprite = sprites::spr_288_swamp_flower;
     u.SetVar(builtin_var::sprite_index, kSwampFlowerSprite);
     const Value frames = fn::sprite_get_number(u, kSwampFlowerSprite);
     const Value a = kzl::CallScript(u, kzl_Script_GetMod, u.Global(var::HeartBeat), frames - 2);
@@ -129,8 +158,8 @@ void BiomeFinish_Cave(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Cave_Tiles";
     WithEach(s, objects::ObjParentBlock, kName, [&](kzl::Scope& u) {
         if (HasSceneryTag(u, "Rock")) u.Self(var::_ImageBlend) = BiomeRgb(128, 32, 128);
-        if (u.Var(builtin_var::sprite_index) == 139) {
-            u.SetVar(builtin_var::sprite_index, 303);
+        if (u.Var(builtin_var::sprite_index) == sprites::spr_139_farm_tree_bottom_own_sprite) {
+            u.SetVar(builtin_var::sprite_index, sprites::spr_303_cave_volcano_tree_bottom);
             u.Self(var::_ShadowScale) = 0;
             u.Self(var::_ImageAlpha) = 0;
         } else {
@@ -149,7 +178,7 @@ void BiomeFinish_Cave(kzl::Scope& s) {
 void BiomeFinish_Volcano(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Volcano_Tiles";
     constexpr int kLastLevel = 49;
-    RecolourBiomeBlocks(s, BiomeRgb(210, 98, 90), 303, kName);
+    RecolourBiomeBlocks(s, BiomeRgb(210, 98, 90), sprites::spr_303_cave_volcano_tree_bottom, kName);
     TintEvery(s, objects::ObjPond, BiomeRgb(220, 132, 120), kName);
     SetSpriteOfEvery(s, objects::ObjTreeTrunk32X32, kTreeTrunkSprite, kName);
     SwapSpritesOfEvery(s, objects::ObjParentDeco, kVolcanoDecoSwaps, kName);
@@ -159,12 +188,12 @@ void BiomeFinish_Volcano(kzl::Scope& s) {
 // Insects and butterflies do not live here; their destroy events run. The decorations left take the swamp's tops.
 void BiomeFinish_Swamp(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Swamp_Tiles";
-    RecolourBiomeBlocks(s, BiomeRgb(210, 98, 90), 283, kName);
+    RecolourBiomeBlocks(s, BiomeRgb(210, 98, 90), sprites::spr_283_swamp_tree_bottom, kName);
     DestroyEvery(s, objects::ObjDecoInsects, kName);
     DestroyEvery(s, objects::ObjDecoButterfly, kName);
-    SetSpriteOfEvery(s, objects::ObjDecoGnats, 280, kName);
-    SetSpriteOfEvery(s, objects::ObjMiniPrey, 282, kName);
-    constexpr ScenerySpriteSwap kSwampEggSwaps[] = {{167, 166}};
+    SetSpriteOfEvery(s, objects::ObjDecoGnats, sprites::spr_280_swamp_gnats, kName);
+    SetSpriteOfEvery(s, objects::ObjMiniPrey, sprites::spr_282_swamp_insect, kName);
+    constexpr ScenerySpriteSwap kSwampEggSwaps[] = {{sprites::spr_167_special_egg, sprites::spr_166_special_egg}};
     SwapSpritesOfEvery(s, objects::ObjEgg, kSwampEggSwaps, kName);
     TintEvery(s, objects::ObjPond, BiomeRgb(123, 220, 120), kName);
     WithEach(s, objects::ObjVegiFlower, kName, StillSwampFlower);
@@ -176,9 +205,12 @@ void BiomeFinish_Swamp(kzl::Scope& s) {
 // each one's own below 75, their own colour above. Tree tops become the desert's own, on layer -32 at full size.
 void BiomeFinish_Desert(kzl::Scope& s) {
     constexpr const char* kName = "kzl_Script_Lev_Desert_Tiles";
-    RecolourBiomeBlocks(s, BiomeRgb(240, 240, 0), 61, kName);
+    RecolourBiomeBlocks(s, BiomeRgb(240, 240, 0), sprites::spr_061_desert_tree_bottom, kName);
     WithEach(s, objects::ObjVegiFlower, kName,
-             [](kzl::Scope& u) { u.SetVar(builtin_var::sprite_index, fn::choose(u, 66, 67)); });
+             [](kzl::Scope& u) {
+                 u.SetVar(builtin_var::sprite_index,
+                          fn::choose(u, sprites::spr_066_desert_flower, sprites::spr_067_desert_flower));
+             });
     WithEach(s, objects::ObjParentDeco, kName, [&](kzl::Scope& u) {
         if (u.Var(builtin_var::object_index) == objects::ObjDecoButterfly) {
             const Value percent = u.Global(var::LevelRandomPercent);

@@ -40,8 +40,8 @@ constexpr int64_t kBoardHaltedBits = 6;
 constexpr int kBoardRunning = 1;
 
 // The custom pointer's image in a level and in the menus.
-constexpr int kLevelPointerSprite = 34;
-constexpr int kMenuPointerSprite = 33;
+constexpr int kLevelPointerSprite = sprites::spr_034_custom_pointer_in_a_level;
+constexpr int kMenuPointerSprite = sprites::spr_033_custom_pointer_menus;
 constexpr int kBottomPanelDrop = 512;  // pixels below view 0's top
 constexpr int kCursorFramesPerSecond = 4;
 

@@ -85,7 +85,7 @@ constexpr Counterpart kCounterparts[] = {
 constexpr int kFlyingBirds = 0;
 constexpr int kPond = 8;
 // Keys of a catalogue entry.
-constexpr int kEntryObject = 0;
+constexpr int kEntryObjectKey = 0;
 constexpr int kEntryFamily = 3;
 
 // An even draw among the catalogued objects of the family; the object itself when there are none.
@@ -96,7 +96,7 @@ Value DrawFromFamily(kzl::Scope& s, const Value& object, const Value& family) {
     for (int32_t i = 0; i < entries; ++i) {
         const Value entry = kzl::Element(catalogue, i);
         if (fn::ds_map_find_value(s, entry, kEntryFamily) == family) {
-            fn::ds_list_add(s, candidates, fn::ds_map_find_value(s, entry, kEntryObject));
+            fn::ds_list_add(s, candidates, fn::ds_map_find_value(s, entry, kEntryObjectKey));
         }
     }
     Value drawn = object;

@@ -19,7 +19,7 @@ namespace {
 // Just in front of the play button's layer.
 constexpr int kInputButtonLayer = -100001;
 constexpr double kInputButtonAlpha = 0.9;
-constexpr int kInputButtonClickSound = 16;
+constexpr int kInputButtonClickSound = sounds::snd_16_button_press_click;
 constexpr int kInputButtonCaptionFont = 0;
 constexpr int kInputButtonCaptionBlack = 0;
 constexpr int kInputButtonCaptionDx = 25;
@@ -29,8 +29,8 @@ constexpr int kInputButtonAlignTop = 0;
 constexpr int kPointerKindMouse = 1;
 constexpr int kPointerKindTouch = 2;
 // The toggle's faces: the kind a press will switch to.
-constexpr int kToggleFaceToTouch = 252;
-constexpr int kToggleFaceToMouse = 253;
+constexpr int kToggleFaceToTouch = sprites::spr_252_input_mode_toggle_face_switc;
+constexpr int kToggleFaceToMouse = sprites::spr_253_input_mode_toggle_face_switc;
 constexpr double kExitButtonAlphaMin = 0.6;
 constexpr double kExitButtonAlphaMax = 1;
 constexpr double kExitButtonAlphaStep = 0.005;

@@ -19,10 +19,10 @@ using kzl::Value;
 namespace {
 
 constexpr int kPlayButtonLayer = -100000;
-constexpr int kPlayButtonClickSound = 16;
+constexpr int kPlayButtonClickSound = sounds::snd_16_button_press_click;
 constexpr double kNoAnimalHovered = 999999999;
-constexpr int kPlayButtonPortraitSprite = 218;
-constexpr int kPlayButtonBadgeSprite = 277;
+constexpr int kPlayButtonPortraitSprite = sprites::spr_218_animal_portraits_main_menu_a;
+constexpr int kPlayButtonBadgeSprite = sprites::spr_277_play_button_badge;
 constexpr double kPlayButtonPortraitAlpha = 0.9;
 constexpr int kPlayButtonLineSpacing = 32;
 // Any id string serves: the mode callback does not read it.

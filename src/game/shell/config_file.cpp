@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kPlayableAnimals = 13;   // entries of the per-player tables, one per animal
 constexpr int kPlayerSections = 99;    // Player0 to Player98
-constexpr int kStoredNameLength = 32;  // characters of a player name kept in the file
 constexpr int kDsTypeListKind = 2;     // ds_exists kind of a list
 
 Value PlayerSection(kzl::Scope& s, int n) { return s.Global(var::CfgUserSectPrefix) + fn::string(s, n); }

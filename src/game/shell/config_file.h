@@ -7,6 +7,9 @@
 #include "core/code_link.h"
 #include "core/tagged_value.h"
 
+// Characters of a player name kept in the file; a name typed longer is cut there.
+inline constexpr int kStoredNameLength = 32;
+
 TaggedValue& kzl_Script_MainCfgApply(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                      TaggedValue** args);
 TaggedValue& kzl_Script_MainCfgClear(CInstance* self, CInstance* other, TaggedValue& result, int argc,

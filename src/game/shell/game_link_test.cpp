@@ -2,15 +2,19 @@
 // slot carries its enumerator's name, and every built-in handle its built-in's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/code_link.h"
 #include "core/variable_names.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/shell/code_list.h"
+#include "game/widgets/tagged_text_layout.h"
+#include "game_asset_indices.h"
 
 namespace game_link_test {
 
@@ -21,6 +25,30 @@ TEST(GameLink, NoRecordHasTwoRowsAcrossTheAreas) {
         EXPECT_TRUE((row.event != nullptr) != (row.script != nullptr)) << row.name;
     }
     EXPECT_GT(seen.size(), 500u);
+}
+
+// The tagged text's helpers are scripts of the data file like every other: each has its place in the script table
+// and its record runs the function written for it.
+TEST(GameLink, TheTaggedTextHelpersHaveTheirPlacesAndTheirRows) {
+    const struct {
+        int place;
+        const char* record;
+        CompiledScript function;
+    } helpers[] = {
+        {scripts::_ctb_build_word_list, "kzl_Script__ctb_build_word_list", kzl_Script__ctb_build_word_list},
+        {scripts::_ctb_word_to_message, "kzl_Script__ctb_word_to_message", kzl_Script__ctb_word_to_message},
+        {scripts::_ctb_create_tag, "kzl_Script__ctb_create_tag", kzl_Script__ctb_create_tag},
+        {scripts::_ctb_create_word, "kzl_Script__ctb_create_word", kzl_Script__ctb_create_word},
+    };
+    const std::vector<CompiledFunction> table = GameCode_OrderTable(GameCode_Written());
+    for (const auto& helper : helpers) {
+        const auto row = std::find_if(table.begin(), table.end(), [&](const CompiledFunction& f) {
+            return std::string_view(f.name) == helper.record;
+        });
+        ASSERT_NE(row, table.end()) << helper.record;
+        EXPECT_EQ(row->script, helper.function) << helper.record;
+        EXPECT_GE(helper.place, 0);
+    }
 }
 
 TEST(GameLink, EverySlotOfTheVariableTableIsNamedAfterItsEnumerator) {

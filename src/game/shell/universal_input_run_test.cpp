@@ -11,6 +11,7 @@
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/pushed_input.h"
+#include "game/testing/unpaced_frames.h"
 #include "shell/testing/runner_harness.h"
 
 namespace universal_input_run_test {
@@ -32,6 +33,7 @@ TEST(UniversalInputRun, TheRightArrowSetsUnivRightWhileItIsHeld) {
     object.events = {datafile::ObjectEvent{EVENT_STEP, 1, 0}};
     game_testing::RunFunctions = kFunctions;
     Right.clear();
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(game_testing::ColouredSpriteGame({{0xFF0000FFu}}, object, 0, 0), game_testing::RunLink,
                           {"-headless"});
     ASSERT_TRUE(harness.Started());

@@ -26,6 +26,7 @@ constexpr int kEggScore = 10;
 // Seconds a sleeping egg takes to fade out.
 constexpr int kEggFadeSeconds = 30;
 constexpr int kEggFadeAlarm = 0;
+constexpr int kAlarmOff = -1;
 
 void MultiplyEggScore(kzl::Scope& s, int factor) {
     s.Self(var::_ScorePart) = Value(s.Self(var::_ScorePart)) * factor;
@@ -114,7 +115,12 @@ void kzl_Object_ObjEgg_Step_1(CInstance* self, CInstance* other) {
         }
         s.Self(var::_ImageAlpha) =
             fn::clamp(s, Value(s.Self(var::_ImageAlpha)) - s.Self(var::_EggAlphaFadeRate), 0, 1);
-        if (Value(s.Self(var::_ImageAlpha)) == 0) kzl::CallScript(s, kzl_Script_SetUnitResurrection, 0);
+        if (Value(s.Self(var::_ImageAlpha)) == 0) {
+            // The fade ends in this begin step, before the alarm stage: left pending, the alarm would fire the
+            // moment the egg comes back and send it away again.
+            s.SetVar(builtin_var::alarm, kAlarmOff, kEggFadeAlarm);
+            kzl::CallScript(s, kzl_Script_SetUnitResurrection, 0);
+        }
     } else {
         s.Self(var::_ImageAlpha) = 1;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_code.h"
+#include "core/testing/builtin_calls.h"
 #include "game/game_variables.h"
 #include "game/species/food_source_codes.h"
 #include "game/testing/food_source_room.h"
@@ -136,9 +137,16 @@ TEST_F(EggUnitRun, ASleepingEggFadesOutInThirtySecondsAndLeaves) {
     }
     EXPECT_EQ(Real(egg, var::_ResurrectionTurn), turn);
     harness->RunFrames(1);
-    EXPECT_GT(Real(egg, var::_ResurrectionTurn), turn);
+    EXPECT_EQ(Real(egg, var::_ResurrectionTurn), turn + 1);
     EXPECT_NE(Real(egg, var::_UState), unit::kSleep);
     EXPECT_EQ(Real(egg, var::_LayerId), food_source::kUnitLayer);
+    // The fade took the egg away before its alarm ran out: the alarm goes with it, so the egg that comes back stays
+    // in play, awake, rather than being sent away again by what was left of it.
+    EXPECT_EQ(Alarm0(egg), -1);
+    core_testing::Call("instance_activate_object", {static_cast<double>(egg->id)});
+    harness->RunFrames(3);
+    EXPECT_EQ(Real(egg, var::_ResurrectionTurn), turn + 1);
+    EXPECT_EQ(Real(egg, var::_ImageAlpha), 1);
 }
 
 // The fading alarm starts with the first sleeping step and runs on when the egg wakes, fully opaque again among

@@ -11,6 +11,7 @@
 #include "game/units/unit_creation.h"
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
+#include "game_asset_indices.h"
 
 using kzl::Value;
 
@@ -20,10 +21,10 @@ namespace {
 constexpr int kInvisibleBackLayer = 1000000;
 constexpr int kInvisibleFrontLayer = -10000;
 
-constexpr int kInvisibleBlockSprite = 237;
+constexpr int kInvisibleBlockSprite = sprites::spr_237_invisible_block_species_spri;
 // The pond's species sprite names its kind; the invisible one keeps a look of its own.
-constexpr int kInvisiblePondSpecies = 186;
-constexpr int kInvisiblePondLook = 187;
+constexpr int kInvisiblePondSpecies = sprites::spr_186_pond;
+constexpr int kInvisiblePondLook = sprites::spr_187_invisible_pond_look;
 constexpr int64_t kInvisiblePondFamily = 8;
 constexpr int64_t kInvisiblePondCategory = 96;
 

@@ -26,6 +26,7 @@
 #include "game/testing/room_and_objects.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
+#include "game/testing/unpaced_frames.h"
 #include "game_asset_indices.h"
 #include "manifest.h"
 #include "shell/testing/runner_harness.h"
@@ -129,6 +130,7 @@ protected:
         return kzl::CallScript(s, script, args...);
     }
 
+    UnpacedFrames unpaced;
     ScopedDataHome home;
     std::optional<RunnerHarness> harness;
     CInstance* controller = nullptr;  // the main controller

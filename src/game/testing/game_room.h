@@ -24,6 +24,7 @@
 #include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/testing/weighted_board.h"
 #include "game/units/unit_codes.h"
 #include "game_asset_indices.h"
@@ -101,6 +102,7 @@ protected:
         Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw());
     }
 
+    UnpacedFrames unpaced;
     ScopedDataHome home;
     std::optional<RunnerHarness> harness;
     CInstance* controller = nullptr;  // the main controller

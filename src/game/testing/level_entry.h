@@ -16,6 +16,7 @@
 #include "game/levels/chunk_capture.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/scoped_data_home.h"
+#include "game/testing/unpaced_frames.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 #include "world/game_builtins.h"
@@ -47,6 +48,7 @@ protected:
     static kzl::Value Global(var::Slot slot) { return kzl::Value(ZARaziduRira_GetSlot(GlobalObject, slot)); }
     static void SetGlobal(var::Slot slot, const kzl::Value& v) { kzl::Slot(GlobalObject, slot) = v; }
 
+    UnpacedFrames unpaced;
     ScopedDataHome home;
     std::optional<RunnerHarness> harness;
 };

@@ -13,6 +13,7 @@
 #include "game/testing/game_data_file.h"
 #include "game/testing/room_instances.h"
 #include "game/testing/scoped_data_home.h"
+#include "game/testing/unpaced_frames.h"
 #include "game_asset_indices.h"
 #include "shell/testing/runner_harness.h"
 
@@ -34,6 +35,7 @@ protected:
         }
     }
 
+    UnpacedFrames unpaced;
     ScopedDataHome home;
     std::optional<RunnerHarness> harness;
     CInstance* controller = nullptr;

@@ -12,6 +12,7 @@
 #include "game/units/unit_member.h"
 #include "game/units/unit_processes.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -19,13 +20,13 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kExitPortObject = 12;
+constexpr int kExitPortObject = objects::ObjExitPort;
 constexpr int kSelectableAnimals = 13;
 // The two looks each of the rabbit and the deer.
-constexpr int kRabbitLookA = 189;
-constexpr int kRabbitLookB = 190;
-constexpr int kDeerLookA = 158;
-constexpr int kDeerLookB = 159;
+constexpr int kRabbitLookA = sprites::spr_189_rabbit;
+constexpr int kRabbitLookB = sprites::spr_190_rabbit_second_look;
+constexpr int kDeerLookA = sprites::spr_158_deer_gender_1;
+constexpr int kDeerLookB = sprites::spr_159_deer_gender_2;
 // The idle time before automatic play, and a token's turn at tinting the player, in seconds.
 constexpr int kIdleSeconds = 15;
 constexpr double kTintSeconds = 1.5;

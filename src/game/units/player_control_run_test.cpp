@@ -12,6 +12,7 @@
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/pushed_input.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/units/board_queries.h"
 #include "game/units/player_control.h"
 #include "shell/testing/runner_harness.h"
@@ -57,6 +58,7 @@ TEST(PlayerControlRun, HoldingTheRightArrowAsksForTheCellToTheRight) {
     object.events.push_back(datafile::ObjectEvent{EVENT_STEP, 1, 1});
     game_testing::RunFunctions = kFunctions;
     Frames.clear();
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(game_testing::ColouredSpriteGame({{0xFF0000FFu}}, object, 0, 0), game_testing::RunLink,
                           {"-headless"});
     ASSERT_TRUE(harness.Started());

@@ -21,6 +21,7 @@
 #include "game/utility/grid_geometry.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/view_geometry.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -28,7 +29,7 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kChaseMarker = 110;
+constexpr int kChaseMarker = objects::ObjAnimatedUnitTarget;
 // Calls in a row that may find no free target cell before the player's input is reset.
 constexpr int kBlockedCallsBeforeReset = 6;
 // Health at or below this lowers the pace.

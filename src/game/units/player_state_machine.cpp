@@ -23,15 +23,16 @@
 #include "game/units/weighted_move.h"
 #include "game/utility/text_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
 
 namespace {
 
-constexpr int kGroundMarker = 109;
-constexpr int kUnitMarker = 110;
-constexpr int kTokenObject = 127;
+constexpr int kGroundMarker = objects::ObjAnimatedTrackTarget;
+constexpr int kUnitMarker = objects::ObjAnimatedUnitTarget;
+constexpr int kTokenObject = objects::ObjInvToken;
 // The state SetUState answers with REST and an error line of its own.
 constexpr int kUndefinedState = 32;
 // Vitals at or below these let tokens be used: while the animal plays by itself, and under the player's control.

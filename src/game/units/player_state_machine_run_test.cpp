@@ -3,6 +3,7 @@
 // step. The animal's own events do the part of the unit step cycle the steering needs: its Begin Step reads the
 // universal input and whether it stands on a cell, and its Step runs UnitStepPlayer and passes the result to
 // SetUState.
+#include "game/testing/unpaced_frames.h"
 #include "game/units/player_state_machine.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,7 @@ protected:
 // animal walks there along its row and rests. On a loaded machine the press may reach the game a frame late, so
 // the button is let go once the press has been seen.
 TEST_F(PlayerStateMachineRun, AClickOnFreeGroundBringsTheAnimalThere) {
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(2);
@@ -165,6 +167,7 @@ TEST_F(PlayerStateMachineRun, AClickOnFreeGroundBringsTheAnimalThere) {
 // The release may reach the game a step after the press was first seen; either way the animal is still crossing
 // its first cell then, where no key is read.
 TEST_F(PlayerStateMachineRun, PressingLeftForOneStepMovesTheAnimalOneCellLeft) {
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started());
     harness.RunFrames(2);

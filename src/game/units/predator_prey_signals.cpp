@@ -13,6 +13,7 @@
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -46,7 +47,7 @@ constexpr int kFlyerIgnoresPlayerChance = 75;
 // The player's needs: the preferred prey objects, and the level of water or food at which it is thirsty or hungry.
 constexpr int kExitPortKind = 12;
 constexpr int kPondKind = 23;
-constexpr int kPowerupKind = 24;
+constexpr int kPowerupKind = objects::ObjPowerup;
 constexpr int kNeedLevel = 15;
 // The relation of a unit that has the player's animal as its predator and nothing else.
 constexpr int kPlayerIsOnlyPredator = 4;

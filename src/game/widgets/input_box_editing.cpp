@@ -4,6 +4,7 @@
 #include "game/game_builtins.h"
 #include "game/game_constants.h"
 #include "game/game_variables.h"
+#include "game/shell/config_file.h"
 #include "game/shell/player_settings.h"
 #include "game/utility/pointer_input.h"
 #include "game/widgets/input_box.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kInputBoxLayer = -100000;
 // A history holding more texts than this is started again from the current text.
 constexpr int kInputBoxHistoryLimit = 30;
+constexpr int kStackKind = 3;  // ds_type_stack
 
 // The virtual-key codes the box reacts to, as keyboard_lastkey reports them.
 constexpr int kNoKey = -1;
@@ -304,6 +306,14 @@ void KeepOneLine(kzl::Scope& s) {
     for (const Value& part : removed) s.Self(var::InputBoxText) = fn::string_replace_all(s, Text(s), part, "");
 }
 
+// The game's one input box takes a player's name: it holds no more than the configuration stores of one, so that
+// what the player sees is what is kept (and the box's drawing, which measures the text, stays cheap).
+void KeepStorableLength(kzl::Scope& s) {
+    if (TextLength(s) > kStoredNameLength) {
+        s.Self(var::InputBoxText) = fn::string_copy(s, Text(s), 1, kStoredNameLength);
+    }
+}
+
 void BoundHistories(kzl::Scope& s) {
     const Value undo = s.Self(var::InputBoxHistory0);
     const Value redo = s.Self(var::InputBoxHistory1);
@@ -311,6 +321,16 @@ void BoundHistories(kzl::Scope& s) {
         fn::ds_stack_clear(s, undo);
         fn::ds_stack_clear(s, redo);
         fn::ds_stack_push(s, undo, Text(s));
+    }
+}
+
+// Game End and Clean Up both reach a box that is still there when the game ends: each stack is destroyed once, and
+// its slot no longer names it, since a new structure may take its index.
+void DestroyHistories(kzl::Scope& s) {
+    for (const var::Slot history : {var::InputBoxHistory0, var::InputBoxHistory1}) {
+        const Value stack = s.Self(history);
+        if (stack >= 0 && fn::ds_exists(s, stack, kStackKind)) fn::ds_stack_destroy(s, stack);
+        s.Self(history) = kNoone;
     }
 }
 
@@ -375,6 +395,7 @@ void kzl_Object_ObjInputBoxNoSurface_Step_0(CInstance* self, CInstance* other) {
     s.SetVar(builtin_var::keyboard_lastchar, "");
     ScrollToSecondary(s);
     KeepOneLine(s);
+    KeepStorableLength(s);
     PlaceCarets(s, fn::clamp(s, Caret(s), 0, TextLength(s)), fn::clamp(s, Secondary(s), 0, TextLength(s)));
     BoundHistories(s);
     fn::draw_set_font(s, s.Self(var::InputBoxFont));
@@ -382,6 +403,10 @@ void kzl_Object_ObjInputBoxNoSurface_Step_0(CInstance* self, CInstance* other) {
 
 void kzl_Object_ObjInputBoxNoSurface_Other_3(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjInputBoxNoSurface_Other_3");
-    fn::ds_stack_destroy(s, s.Self(var::InputBoxHistory0));
-    fn::ds_stack_destroy(s, s.Self(var::InputBoxHistory1));
+    DestroyHistories(s);
+}
+
+void kzl_Object_ObjInputBoxNoSurface_CleanUp_0(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjInputBoxNoSurface_CleanUp_0");
+    DestroyHistories(s);
 }

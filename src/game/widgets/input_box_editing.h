@@ -17,3 +17,5 @@ void kzl_Object_ObjInputBoxNoSurface_Create_0(CInstance* self, CInstance* other)
 void kzl_Object_ObjInputBoxNoSurface_Step_0(CInstance* self, CInstance* other);
 // Game End: destroys the undo and the redo stack.
 void kzl_Object_ObjInputBoxNoSurface_Other_3(CInstance* self, CInstance* other);
+// Clean Up, when the box is destroyed or leaves with its room: destroys the undo and the redo stack, as Game End does.
+void kzl_Object_ObjInputBoxNoSurface_CleanUp_0(CInstance* self, CInstance* other);

@@ -267,6 +267,28 @@ TEST_F(InputBoxEditing, CopyCutAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(BoxText(box), "adefabc");
 }
 
+// The box keeps no more of a name than the configuration stores (32 characters), however it comes: typed past the
+// end, typed in the middle, or pasted; the carets stay within the text kept.
+TEST_F(InputBoxEditing, TheTextStaysWithinTheLengthThatIsStored) {
+    const std::string full(32, 'n');
+    CInstance* box = FocusedBox(full.c_str(), 32, 32);
+    Type(box, "xy");
+    EXPECT_EQ(BoxText(box), full);
+    EXPECT_EQ(Caret(box), 32);
+
+    Var(box, var::InputBoxCursorPosition) = 2;
+    Var(box, var::InputBoxCursorSecondaryPosition) = 2;
+    Type(box, "x");
+    EXPECT_EQ(BoxText(box), "nnx" + std::string(29, 'n'));
+
+    g_clipboard = std::string(1200, 'p');
+    Ctrl(box, kA);
+    Ctrl(box, kV);
+    EXPECT_EQ(BoxText(box), std::string(32, 'p'));
+    EXPECT_EQ(Caret(box), 32);
+    EXPECT_EQ(Secondary(box), 32);
+}
+
 // A press puts the caret at the nearest boundary (10 pixels a letter from x 5), a second one at the same x within
 // 20 steps selects the word, a press outside only takes the focus away.
 TEST_F(InputBoxEditing, ThePointerFocusesPlacesDragsAndSelectsWords) {
@@ -342,6 +364,39 @@ TEST_F(InputBoxEditing, AHandledKeyScrollsTheMovingEndIntoView) {
     EXPECT_EQ(Real(box, var::InputBoxScrollMaximum), 0);
     EXPECT_EQ(Real(box, var::InputBoxScroll), 0);
     EXPECT_EQ(g_fontsSet, (std::vector<double>(6, 7)));
+}
+
+// A box goes with its screen many times in a session: its histories go with it, each once, whichever of Clean Up
+// and Game End comes first; a structure that takes a freed index afterwards is left alone.
+TEST_F(InputBoxEditing, ABoxThatGoesFreesBothHistoriesOnce) {
+    constexpr double kStackType = 3;
+    const auto exists = [](double stack) { return core_testing::Call("ds_exists", {stack, kStackType}).v.real == 1; };
+    CInstance* destroyed = FocusedBox("ab", 0, 0);
+    const double undo = Real(destroyed, var::InputBoxHistory0), redo = Real(destroyed, var::InputBoxHistory1);
+    ASSERT_TRUE(exists(undo) && exists(redo));
+    core_testing::Call("instance_destroy", {Id(destroyed)});
+    EXPECT_FALSE(exists(undo));
+    EXPECT_FALSE(exists(redo));
+
+    for (const bool gameEndFirst : {true, false}) {
+        CInstance* box = FocusedBox("cd", 0, 0);
+        const double histories[] = {Real(box, var::InputBoxHistory0), Real(box, var::InputBoxHistory1)};
+        if (gameEndFirst) {
+            kzl_Object_ObjInputBoxNoSurface_Other_3(box, box);
+        } else {
+            kzl_Object_ObjInputBoxNoSurface_CleanUp_0(box, box);
+        }
+        const double later = core_testing::Call("ds_stack_create").v.real;
+        EXPECT_TRUE(later == histories[0] || later == histories[1]) << later;
+        if (gameEndFirst) {
+            kzl_Object_ObjInputBoxNoSurface_CleanUp_0(box, box);
+        } else {
+            kzl_Object_ObjInputBoxNoSurface_Other_3(box, box);
+        }
+        EXPECT_TRUE(exists(later)) << gameEndFirst;
+        core_testing::Call("ds_stack_destroy", {later});
+    }
+    EXPECT_TRUE(errors.All().empty());
 }
 
 TEST_F(InputBoxEditing, TheGameEndDestroysBothHistories) {

@@ -12,6 +12,7 @@
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/pushed_input.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/units/unit_member.h"
 #include "game/widgets/keyboard_keys.h"
 #include "game_asset_indices.h"
@@ -89,6 +90,7 @@ TEST(KeyboardKeysRun, APressedCharacterKeyShowsItsBubbleAndTypesOnRelease) {
     game_testing::RunFunctions = kKeyFunctions;
     States.clear();
     Typed.clear();
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(KeyGame(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     game_testing::PushPointerTo(250, 250);
@@ -161,6 +163,7 @@ TEST(KeyboardKeysRun, OpenKeyboardHandsTheNewControllerItsArgumentsAfterItsCreat
     game.rooms = {TestRoom("room0", {0}, 100001)};
     game_testing::RunFunctions = kOpenFunctions;
     Created.clear();
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(game.Build(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(1);

@@ -20,6 +20,7 @@
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_and_objects.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/utility/with_each.h"
 #include "game/widgets/level_button.h"
 #include "game/widgets/panel_container.h"
@@ -143,6 +144,7 @@ void ClickAt(RunnerHarness& harness, int x, int y) {
 
 TEST(PanelContainerRun, TheNextArrowShowsTheSecondPageWhoseTileAloneAnswers) {
     game_testing::RunFunctions = kFunctions;
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(PagedGame(), game_testing::RunLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(2);

@@ -22,6 +22,7 @@
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_and_objects.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/utility/with_each.h"
 #include "game/widgets/icon_button.h"
 #include "game/widgets/labels.h"
@@ -235,6 +236,7 @@ bool StepUntil(RunnerHarness& harness, Done done) {
 TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
     Content = BoxContent::kLabels;
     game_testing::RunFunctions = kFunctions;
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(ScrollBoxGame(), game_testing::RunLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(3);
@@ -284,6 +286,7 @@ TEST(ScrollBoxRun, WheelTurnsScrollTheLabelsAndHideThoseAboveTheBox) {
 TEST(ScrollBoxRun, OnlyTheButtonWithinTheBoxAnswersAClick) {
     Content = BoxContent::kButtons;
     game_testing::RunFunctions = kFunctions;
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(ScrollBoxGame(), game_testing::RunLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(3);

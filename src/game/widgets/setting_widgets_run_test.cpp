@@ -21,6 +21,7 @@
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_and_objects.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/utility/with_each.h"
 #include "game/widgets/slider.h"
 #include "game/widgets/state_widgets.h"
@@ -147,6 +148,7 @@ void PointerTo(RunnerHarness& harness, int x, int y, std::optional<bool> down = 
 
 TEST(SettingWidgetsRun, TheCheckBoxFlipsOnAClickAndTheDraggedSliderReportsOnce) {
     game_testing::RunFunctions = kFunctions;
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(SettingWidgetsGame(), game_testing::RunLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(2);

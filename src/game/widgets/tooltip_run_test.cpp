@@ -14,6 +14,7 @@
 #include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_code_fixture.h"
 #include "game/testing/pushed_input.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/widgets/tooltip.h"
 #include "graphics/device.h"
 #include "shell/testing/runner_harness.h"
@@ -97,6 +98,7 @@ constexpr uint32_t kShownSilver = 0x9A9A9Au;
 
 TEST(TooltipRun, TheBoxShowsAboveAndRightOfThePointerOnlyWhileAWidgetAsks) {
     game_testing::RunFunctions = kFunctions;
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(TooltipGame(), game_testing::RunLink, {"-headless"});
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     const int px = 130, py = 150;  // over the widget, away from the view's edges

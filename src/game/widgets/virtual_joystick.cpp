@@ -25,8 +25,8 @@ constexpr int kColDirection = 8;
 constexpr int kColSquare = 10;
 constexpr int kColDeviationX = 11;
 constexpr int kColDeviationY = 12;
-constexpr int kColBackSprite = 13;
-constexpr int kColFrontSprite = 14;
+constexpr int kBackSpriteColumn = 13;
+constexpr int kFrontSpriteColumn = 14;
 constexpr int kColPressed = 15;
 constexpr int kColReleased = 16;
 
@@ -172,8 +172,8 @@ TaggedValue& kzl_Script_vstick_init(CInstance* self, CInstance* other, TaggedVal
     Set(s, stick, kColSquare, Argument(argc, args, 4));
     Set(s, stick, kColDeviationX, 0);
     Set(s, stick, kColDeviationY, 0);
-    Set(s, stick, kColBackSprite, Argument(argc, args, 5));
-    Set(s, stick, kColFrontSprite, Argument(argc, args, 6));
+    Set(s, stick, kBackSpriteColumn, Argument(argc, args, 5));
+    Set(s, stick, kFrontSpriteColumn, Argument(argc, args, 6));
     Set(s, stick, kColPressed, 0);
     Set(s, stick, kColReleased, 0);
     return Return(result, 0);
@@ -207,16 +207,16 @@ TaggedValue& kzl_Script_vstick_draw(CInstance* self, CInstance* other, TaggedVal
     const Value vx = kzl::CallScript(s, kzl_Script_VX, Get(s, stick, kColX));
     const Value vy = kzl::CallScript(s, kzl_Script_VY, Get(s, stick, kColY));
     const Value radius = Get(s, stick, kColRadius);
-    if (Get(s, stick, kColBackSprite) != kNoone) {
-        fn::draw_sprite_ext(s, Get(s, stick, kColBackSprite), 0, vx, vy, 1, 1, 0, kWhite, 1);
+    if (Get(s, stick, kBackSpriteColumn) != kNoone) {
+        fn::draw_sprite_ext(s, Get(s, stick, kBackSpriteColumn), 0, vx, vy, 1, 1, 0, kWhite, 1);
     } else {
         fn::draw_set_alpha(s, alpha);
         fn::draw_circle(s, vx, vy, radius, false);
     }
     const Value dx = Get(s, stick, kColDeviationX) * radius;
     const Value dy = Get(s, stick, kColDeviationY) * radius;
-    if (Get(s, stick, kColFrontSprite) != kNoone) {
-        fn::draw_sprite_ext(s, Get(s, stick, kColFrontSprite), 0, vx + dx, vy + dy, 1, 1, 0, kWhite, 1);
+    if (Get(s, stick, kFrontSpriteColumn) != kNoone) {
+        fn::draw_sprite_ext(s, Get(s, stick, kFrontSpriteColumn), 0, vx + dx, vy + dy, 1, 1, 0, kWhite, 1);
     } else {
         fn::draw_set_colour(s, dx == 0 && dy == 0 ? kKnobIdleColour : kKnobHeldColour);
         fn::draw_set_alpha(s, alpha + Get(s, stick, kColHeld) * alpha);
@@ -286,12 +286,12 @@ TaggedValue& kzl_Script_vstick_get_deviation(CInstance* self, CInstance* other, 
 
 TaggedValue& kzl_Script_vstick_get_backsprite(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {
-    return ReadCell(self, other, result, argc, args, "kzl_Script_vstick_get_backsprite", kColBackSprite);
+    return ReadCell(self, other, result, argc, args, "kzl_Script_vstick_get_backsprite", kBackSpriteColumn);
 }
 
 TaggedValue& kzl_Script_vstick_get_frontsprite(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                TaggedValue** args) {
-    return ReadCell(self, other, result, argc, args, "kzl_Script_vstick_get_frontsprite", kColFrontSprite);
+    return ReadCell(self, other, result, argc, args, "kzl_Script_vstick_get_frontsprite", kFrontSpriteColumn);
 }
 
 TaggedValue& kzl_Script_vstick_check_pressed(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -326,10 +326,10 @@ TaggedValue& kzl_Script_vstick_set_y(CInstance* self, CInstance* other, TaggedVa
 
 TaggedValue& kzl_Script_vstick_set_backsprite(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                               TaggedValue** args) {
-    return WriteCell(self, other, result, argc, args, "kzl_Script_vstick_set_backsprite", kColBackSprite);
+    return WriteCell(self, other, result, argc, args, "kzl_Script_vstick_set_backsprite", kBackSpriteColumn);
 }
 
 TaggedValue& kzl_Script_vstick_set_frontsprite(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                                TaggedValue** args) {
-    return WriteCell(self, other, result, argc, args, "kzl_Script_vstick_set_frontsprite", kColFrontSprite);
+    return WriteCell(self, other, result, argc, args, "kzl_Script_vstick_set_frontsprite", kFrontSpriteColumn);
 }

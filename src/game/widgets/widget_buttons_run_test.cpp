@@ -20,6 +20,7 @@
 #include "game/testing/pushed_input.h"
 #include "game/testing/room_and_objects.h"
 #include "game/testing/room_instances.h"
+#include "game/testing/unpaced_frames.h"
 #include "game/utility/with_each.h"
 #include "game/widgets/icon_button.h"
 #include "game/widgets/menu_button.h"
@@ -161,6 +162,7 @@ std::vector<uint32_t> Column(int32_t x, int32_t top, int32_t bottom) {
 
 TEST(WidgetButtonsRun, AClickCallsBackOnceAndTheCaptionSitsOverItsShadow) {
     game_testing::RunFunctions = kFunctions;
+    const game_testing::UnpacedFrames unpaced;
     RunnerHarness harness(ButtonsGame(), game_testing::RunLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     harness.RunFrames(2);

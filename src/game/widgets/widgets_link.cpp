@@ -60,6 +60,10 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         SCRIPT_ROW(kzl_Script_ctb_cmd_speed),
         SCRIPT_ROW(kzl_Script_ctb_cmd_sound),
         SCRIPT_ROW(kzl_Script_ctb_cmd_pause),
+        SCRIPT_ROW(kzl_Script__ctb_build_word_list),
+        SCRIPT_ROW(kzl_Script__ctb_word_to_message),
+        SCRIPT_ROW(kzl_Script__ctb_create_tag),
+        SCRIPT_ROW(kzl_Script__ctb_create_word),
         SCRIPT_ROW(kzl_Script_cbt_destroy),
         // The widget tree: its scripts, the creation scripts and each widget object's Pre-create.
         SCRIPT_ROW(kzl_Script_lightui_add_child),
@@ -199,6 +203,7 @@ std::span<const CompiledFunction> WidgetsLink_Rows() {
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Step_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Other_3),
+        CODE_ROW(kzl_Object_ObjInputBoxNoSurface_CleanUp_0),
         CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Draw_0),
         // The icon button, the menu button and the labels.
         CODE_ROW(kzl_Object_obj_lightui_icon_button_Create_0),

@@ -1,6 +1,6 @@
 // For tests of the input box: a running room whose object table reaches ObjInputBoxNoSurface (125) under its own
-// name, its Create event running the box's Create and its sprite 10 x 10; a font whose every character is 10 x 10
-// pixels, current for measuring; the instances' built-in variables. The pointer stands at x 77.
+// name, its Create and Clean Up events running the box's own and its sprite 10 x 10; a font whose every character
+// is 10 x 10 pixels, current for measuring; the instances' built-in variables. The pointer stands at x 77.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@
 
 namespace widgets_testing {
 
-inline constexpr CompiledFunction kInputBoxFunctions[] = {CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0)};
+inline constexpr CompiledFunction kInputBoxFunctions[] = {CODE_ROW(kzl_Object_ObjInputBoxNoSurface_Create_0),
+                                                          CODE_ROW(kzl_Object_ObjInputBoxNoSurface_CleanUp_0)};
 
 class InputBoxTest : public game_testing::LayerGameCodeTest {
 protected:
@@ -50,6 +51,10 @@ protected:
         create->owner = objects::ObjInputBoxNoSurface;
         create->code = new CCode(0, 0);
         object->events.Insert(EventKey(EVENT_CREATE, 0), create);
+        auto* cleanUp = new CEvent();
+        cleanUp->owner = objects::ObjInputBoxNoSurface;
+        cleanUp->code = new CCode(1, 0);
+        object->events.Insert(EventKey(EVENT_CLEAN_UP, 0), cleanUp);
         Global(var::UnivX) = kPointerX;
     }
 
