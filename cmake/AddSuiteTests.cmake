@@ -1,9 +1,9 @@
-# Run by CTest before any test runs (see runner_add_suite_tests): lists a test program's suites and adds one test per
-# suite. A suite's tests share one process, so its set-up cost (the sanitizer's start, a window and its OpenGL
-# context) is paid once per suite rather than once per test, while each suite still starts from a fresh process.
-# It also adds the whole program as one test, named after the program, which shows that no suite depends on what
-# another left behind; it writes its files into a folder of its own, so that it may run beside the program's suites
-# (its temporary files already take names of their own).
+# Run by CTest before any test runs (see runner_add_suite_tests): adds the whole program as one test, named after the
+# program, which shows that no suite depends on what another left behind, and lists the program's suites to add one
+# test per suite, labelled "suite", for a developer who wants one suite in a fresh process
+# (`ctest -L suite -R program/Suite`). The test command leaves the suite tests out: they repeat the whole run's checks.
+# The whole program writes its files into a folder of its own, so that it may run beside its suites (its temporary
+# files already take names of their own).
 # Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty) and TEST_WHOLE_DIR.
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
@@ -19,6 +19,7 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
     add_test("${TEST_NAME_PREFIX}${suite}" "${TEST_PROGRAM}" "--gtest_filter=${suite}.*")
+    set_tests_properties("${TEST_NAME_PREFIX}${suite}" PROPERTIES LABELS suite)
     if(TEST_ENVIRONMENT)
       set_tests_properties("${TEST_NAME_PREFIX}${suite}" PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}")
     endif()

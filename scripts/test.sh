@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, checks that no area includes one above it, builds the sanitizer configuration with all cores, and runs
-# every test.
+# every test: each test program whole, not again suite by suite (the tests labelled "suite").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,4 +9,4 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUNNER_SANITIZE=ON >/dev/null
 cmake --build build/test -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300
+ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300 --label-exclude suite

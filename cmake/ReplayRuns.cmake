@@ -1,24 +1,27 @@
-# Run by CTest: plays one replay script twice, the two programs side by side (each on its own fresh save area), and
-# fails unless both reach the script's end with the same "replay:" lines, the same CfgTotPoints in the configuration
-# file they saved and byte-identical shots of the names in SAME_SHOTS.
+# Run by CTest: plays one replay script in two headless programs side by side (each on its own fresh save area) and,
+# when WINDOW_PREFIX is given, in a third in a real window, and fails unless all reach the script's end with the same
+# "replay:" lines and the same CfgTotPoints in the configuration file they saved, and the two headless runs saved
+# byte-identical shots of the names in SAME_SHOTS (a window run's shots are saved from the read-back frame but not
+# compared).
 # Expects PROGRAM, DATA, SCRIPT, WORK (a folder of its own, emptied first) and SAME_SHOTS (a list of shot names,
-# possibly empty). The second run may be started under SECOND_PREFIX (a command and its arguments) with
-# SECOND_OPTIONS added to its own, both lists written with "|" between the items: a run in a window beside a
-# headless one.
+# possibly empty); WINDOW_PREFIX is a command and its arguments, written with "|" between the items, that starts an X
+# server around the window run.
 file(REMOVE_RECURSE "${WORK}")
-string(REPLACE "|" ";" SECOND_PREFIX "${SECOND_PREFIX}")
-string(REPLACE "|" ";" SECOND_OPTIONS "${SECOND_OPTIONS}")
+string(REPLACE "|" ";" WINDOW_PREFIX "${WINDOW_PREFIX}")
 set(runs first second)
+if(WINDOW_PREFIX)
+  list(APPEND runs window)
+endif()
 set(commands)
 foreach(run IN LISTS runs)
   file(MAKE_DIRECTORY "${WORK}/${run}")
   set(prefix)
   set(options)
-  if(run STREQUAL "second")
-    set(prefix ${SECOND_PREFIX})
-    set(options ${SECOND_OPTIONS})
+  if(run STREQUAL "window")
+    set(prefix ${WINDOW_PREFIX})
+    set(options --window)
   endif()
-  # Each run writes its own log; the two commands are started together (execute_process runs them as a pipeline,
+  # Each run writes its own log; the commands are started together (execute_process runs them as a pipeline,
   # and neither reads the other's output).
   list(APPEND commands COMMAND sh -c "log=\"$1\" && shift && exec \"$@\" >\"$log\" 2>&1" sh "${WORK}/${run}/log.txt"
        ${prefix} "${PROGRAM}" "${DATA}" "${SCRIPT}" --shots "${WORK}/${run}/shots" --keep-save "${WORK}/${run}/save"
@@ -44,14 +47,16 @@ foreach(run IN LISTS runs)
     list(APPEND faults "the ${run} run saved no CfgTotPoints")
   endif()
 endforeach()
-if(NOT lines_first STREQUAL lines_second)
-  string(REPLACE ";" "\n" first "${lines_first}")
-  string(REPLACE ";" "\n" second "${lines_second}")
-  list(APPEND faults "the runs' lines differ:\n${first}\n---\n${second}")
-endif()
-if(NOT points_first STREQUAL points_second)
-  list(APPEND faults "the runs saved different points: ${points_first} and ${points_second}")
-endif()
+foreach(run IN LISTS runs)
+  if(NOT lines_first STREQUAL lines_${run})
+    string(REPLACE ";" "\n" first "${lines_first}")
+    string(REPLACE ";" "\n" other "${lines_${run}}")
+    list(APPEND faults "the first and ${run} runs' lines differ:\n${first}\n---\n${other}")
+  endif()
+  if(NOT points_first STREQUAL points_${run})
+    list(APPEND faults "the first and ${run} runs saved different points: ${points_first} and ${points_${run}}")
+  endif()
+endforeach()
 foreach(shot IN LISTS SAME_SHOTS)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/first/shots/${shot}.png"
                   "${WORK}/second/shots/${shot}.png" RESULT_VARIABLE different)
@@ -64,4 +69,4 @@ if(faults)
   message(FATAL_ERROR "${faults}")
 endif()
 list(LENGTH lines_first count)
-message(STATUS "both runs: ${count} replay lines, ${points_first}, the same shots: ${SAME_SHOTS}")
+message(STATUS "runs ${runs}: ${count} replay lines, ${points_first}, the same headless shots: ${SAME_SHOTS}")
