@@ -3,8 +3,8 @@
 # game's auto-play doing the playing (headless, frames unpaced), animal k starting at level 1 + 4k and going on to
 # level 50, then from level 1 to the level before its start. With --biomes, each animal plays only the first level
 # of every biome (1, 2, 3, 13, 14, 17 and 20) to its end. Numbers after the options choose animals (0 to 12).
-# The sessions run side by side (PLAY_JOBS at a time, all cores unless set); each level's "session:" line, every
-# fault and the table of all levels end up on standard output, and each animal's log in build/release/play_all/.
+# The sessions run side by side (PLAY_JOBS at a time, all cores unless set); the table of every level played and every
+# fault end up on standard output, and each animal's log in build/release/play_all/ (play_biomes/ with --biomes).
 # Exits 1 when any session found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +27,8 @@ say "Building the session driver and the game's data file in build/release..."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BENCHMARKS=OFF >/dev/null
 cmake --build build/release -j"$(nproc)" --target session_run game_data
 
-out=build/release/play_all
+export out=build/release/play_all
+[ "$biomes" = 1 ] && out=build/release/play_biomes
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -45,7 +46,7 @@ say "Playing ${#animals[@]} sessions, $jobs at a time (a whole game takes an ani
 for k in "${animals[@]}"; do
   echo "$k $(legs_of "$k")"
 done | xargs -P "$jobs" -L 1 sh -c \
-  'build/release/session_run build/release/data.win --play "$1" --shots "'"$out"'/shots_$0" >"'"$out"'/animal_$0.log" 2>&1 || true'
+  'build/release/session_run build/release/data.win --play "$1" --shots "$out/shots_$0" >"$out/animal_$0.log" 2>&1 || true'
 
 status=0
 printf '%-6s %-6s %-8s %-8s %-9s %-8s %s\n' animal level biome frames outcome points counts
@@ -63,5 +64,7 @@ for k in "${animals[@]}"; do
     grep '^session: fault' "$log" || tail -5 "$log"
   fi
 done
-[ -f "$out/shots_0/won.png" ] && say "The game-won screen: $out/shots_0/won.png"
+for shot in "$out"/shots_*/won.png; do
+  [ -f "$shot" ] && say "The game-won screen: $shot"
+done
 exit $status

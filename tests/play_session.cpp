@@ -1,5 +1,6 @@
 #include "play_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -274,11 +275,11 @@ void PlaySession::CheckLevelEnd(SessionLevel& level) {
     const std::string where = "level " + std::to_string(level.level) + " (" + level.biome + ", animal " +
                               std::to_string(level.animal) + ", frame " + std::to_string(m_frame) + "): ";
     const std::string console = m_driver.ConsoleLog();
-    for (size_t at = console.find("ERROR", m_consoleSeen); at != std::string::npos; at = console.find("ERROR", at + 1)) {
-        const size_t start = console.rfind('\n', at) + 1;
-        Fault(where + "the console says: " + console.substr(start, console.find('\n', at) - start));
-        at = console.find('\n', at);
-        if (at == std::string::npos) break;
+    for (size_t start = m_consoleSeen; start < console.size();) {
+        const size_t end = std::min(console.find('\n', start), console.size());
+        const std::string_view line(console.data() + start, end - start);
+        if (line.find("ERROR") != std::string_view::npos) Fault(where + "the console says: " + std::string(line));
+        start = end + 1;
     }
     m_consoleSeen = console.size();
     const double reported = Global(var::SavedPresetSpec).Real();

@@ -27,7 +27,8 @@ TEST(SessionCounts, EachCountThatGrewBeyondItsMarginIsNamedWithBothValues) {
     later.grids += 120;
     later.residentMegabytes += 65;
     EXPECT_EQ(Session_GrownCounts(Baseline(), later, 64),
-              (std::vector<std::string>{"lists grew from 120 to 720 (margin 40)", "grids grew from 10 to 130 (margin 8)",
+              (std::vector<std::string>{"lists grew from 120 to 720 (margin 40)",
+                                        "grids grew from 10 to 130 (margin 8)",
                                         "memory grew from 220MB to 285MB (margin 64MB)"}));
 }
 
