@@ -68,6 +68,8 @@ int32_t Surface_CreateExt(int32_t width, int32_t height, int32_t id, int32_t for
 
 bool Surface_Exists(int32_t id) { return Surface_Find(id) != nullptr; }
 
+int32_t Surface_Count() { return static_cast<int32_t>(surfaces.size()); }
+
 SurfaceRecord* Surface_Find(int32_t id) {
     auto found = surfaces.find(id);
     return found != surfaces.end() ? &found->second : nullptr;

@@ -19,6 +19,8 @@ extern int32_t ApplicationSurfaceId;
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id);
 int32_t Surface_CreateExt(int32_t width, int32_t height, int32_t id, int32_t formatKind);
 bool Surface_Exists(int32_t id);
+// Surfaces that exist now, the application surface among them.
+int32_t Surface_Count();
 SurfaceRecord* Surface_Find(int32_t id);
 int32_t Surface_GetTexture(int32_t id);
 int32_t Surface_GetWidth(int32_t id);

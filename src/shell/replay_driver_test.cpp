@@ -1,5 +1,6 @@
 // The replay driver on the game's built data file: a failing line says the frame and the rooms expected and found;
-// the clock counts each read, the clock's seeds are the replay's, and a connected pad's button reaches gamepad 0. The
+// the clock counts each read, the clock's seeds are the replay's, and a connected pad's button reaches gamepad 0; a
+// caller that decides its input as the game runs reaches the game and can end the run before the script does. The
 // game's own scripts are played by the tests beside them, under tests/.
 #include <gtest/gtest.h>
 
@@ -93,6 +94,28 @@ TEST_F(ReplayDriverRun, TheClockCountsReadsSeedsAreTheReplaysAndThePadReachesSlo
     ASSERT_EQ(Play(driver, "0 pad connect\n+2 pad down 32769\n+2 end\n"), 0) << driver.ConsoleLog();
     EXPECT_EQ(readSteps, (std::vector<int64_t>{1, 1, 1, 1}));
     EXPECT_EQ(seeds, (std::vector<double>{7, 7, 7, 7}));
+    EXPECT_EQ(faceDown, (std::vector<double>{0, 0, 1, 1}));
+}
+
+// Input sent from afterFrame enters before the next frame's step, as a script line at that frame would; a stop ends
+// the run after the frame that asked for it, with the answer of a script that reached its end.
+TEST_F(ReplayDriverRun, ACallerInjectsInputAsTheGameRunsAndStopsTheRunEarly) {
+    ReplayDriver driver(Options(), log);
+    std::vector<double> faceDown;
+    int64_t lastFrame = 0;
+    driver.afterFrame = [&](int64_t frames) {
+        lastFrame = frames;
+        faceDown.push_back(frames >= 2 ? CallBuiltin("gamepad_button_check", {0, gp_face1}) : 0.0);
+        if (frames == 2) {
+            ReplayLine press;
+            press.action = ReplayAction::kPadDown;
+            press.first = gp_face1;
+            driver.Inject(press);
+        }
+        if (frames == 4) driver.Stop();
+    };
+    ASSERT_EQ(Play(driver, "0 pad connect\n+1000 end\n"), 0) << driver.ConsoleLog();
+    EXPECT_EQ(lastFrame, 4);
     EXPECT_EQ(faceDown, (std::vector<double>{0, 0, 1, 1}));
 }
 

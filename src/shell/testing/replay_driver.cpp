@@ -149,8 +149,18 @@ void ReplayDriver::Deliver(const ReplayLine& line) {
     }
 }
 
+void ReplayDriver::Inject(const ReplayLine& line) {
+    if (line.action == ReplayAction::kShot) {
+        m_pendingShots.push_back(line.shotName);
+    } else if (line.action == ReplayAction::kPadDown || line.action == ReplayAction::kPadUp) {
+        m_gamepad->Press(line.first, line.action == ReplayAction::kPadDown);
+    } else {
+        Deliver(line);
+    }
+}
+
 bool ReplayDriver::RunFrame() {
-    if (!run::gameRunning) return false;
+    if (!run::gameRunning || m_stopped) return false;
     const auto speed = static_cast<int32_t>(GameSpeed_GetFPS());
     if (speed > 0 && speed != m_speed) {
         m_speedBaseMillis = FrameMicros() / 1000;
@@ -202,8 +212,11 @@ int ReplayDriver::Follow(const ReplayScript& script) {
     auto expected = [this](int32_t room) {
         return "expected room " + std::to_string(room) + ", actual room " + std::to_string(m_room);
     };
-    // A frame stops the script when the game ends or a shot cannot be saved (which has said so).
-    auto stopped = [this]() { return m_failed ? 1 : Fail("the game ended"); };
+    // A frame stops the script when the game ends, a shot cannot be saved (which has said so) or the caller stops it.
+    auto stopped = [this]() {
+        if (m_failed) return 1;
+        return m_stopped ? 0 : Fail("the game ended");
+    };
     int64_t base = 0;
     for (const ReplayLine& line : script.lines) {
         const std::string where = "line " + std::to_string(line.lineNumber) + ": ";

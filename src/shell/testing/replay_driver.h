@@ -43,6 +43,12 @@ public:
     // Called after every frame with the number of frames run, while the game is still live (tests look at it).
     std::function<void(int64_t frames)> afterFrame;
 
+    // For a caller that decides its input as the game runs (from afterFrame): a key, mouse, pad or shot line as if the
+    // script held it at this frame, and the end of the run after this frame as if the script's end line came (Play
+    // answers 0).
+    void Inject(const ReplayLine& line);
+    void Stop() { m_stopped = true; }
+
     const std::vector<std::string>& Lines() const { return m_lines; }
     // The save area's root (XDG_DATA_HOME during the run), kept until the driver goes.
     const std::string& SaveRoot() const { return m_saveArea.Folder(); }
@@ -84,4 +90,5 @@ private:
     bool m_keyHeld[256] = {};
     std::vector<std::string> m_pendingShots;
     bool m_failed = false;
+    bool m_stopped = false;
 };
