@@ -1,0 +1,116 @@
+// What the levels hold, on the game's own data file run headless: all 50 levels at each difficulty, each chosen,
+// loaded through its chunk rooms and built as a player starts it. The chunk rooms' content must reach play: every
+// object a regular chunk room places is read into some level, and the special units and scenery that only chunk
+// rooms bring stand on some level's board once it is built, while the placeholders and corrals that the build
+// consumes stand on none.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/levels/level_cleanup.h"
+#include "game/testing/game_data_file.h"
+#include "game/testing/level_entry.h"
+#include "game_asset_indices.h"
+#include "world/object.h"
+#include "world/room.h"
+
+namespace level_census_run_test {
+
+using kzl::Value;
+
+constexpr int kLevels = 50;
+constexpr int kDifficulties = 3;
+
+// How often an object shows: in the chunk records read for a level, and on the built board.
+struct Count {
+    int levels = 0;   // levels whose chunk records name it
+    int records = 0;  // chunk records naming it, over all levels
+    int built = 0;    // instances on the built boards, deactivated ones included
+};
+
+class LevelCensusRun : public game_testing::ChosenLevelTest {
+protected:
+    // Per object name.
+    void ReadRecords(std::map<std::string, Count>& census) {
+        kzl::Scope s(nullptr, nullptr, "test");
+        const Value records = Global(var::CfgObjArr);
+        std::set<std::string> named;
+        const int n = static_cast<int>(fn::array_length_1d(s, records).Real());
+        for (int i = 0; i < n; ++i) {
+            const Value record = kzl::Element(records, i);
+            if (record == 0 || fn::ds_map_empty(s, record)) continue;
+            const std::string name = fn::ds_map_find_value(s, record, "t").Text();
+            ++census[name].records;
+            named.insert(name);
+        }
+        for (const std::string& name : named) ++census[name].levels;
+    }
+    static void CountBoard(std::map<std::string, Count>& census) {
+        for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
+            for (CInstance* i = list->first; i != nullptr; i = i->next) {
+                if ((i->flags & INSTANCE_MARKED) == 0) ++census[Object_Find(i->objectIndex)->name].built;
+            }
+        }
+    }
+};
+
+TEST_F(LevelCensusRun, EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReachesPlay) {
+    std::map<std::string, Count> census;
+    for (int difficulty = 0; difficulty < kDifficulties; ++difficulty) {
+        for (int level = 1; level <= kLevels; ++level) {
+            SetGlobal(var::CfgLevel, level);
+            SetGlobal(var::CfgMode, difficulty);
+            SetGlobal(var::CfgGameTrain, 0);
+            game_testing::EnterChosenLevel(*harness);
+            ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame) << "level " << level << " difficulty " << difficulty;
+            ReadRecords(census);
+            harness->RunFrames(1);
+            ASSERT_EQ(Global(var::NewLevelInit).Real(), 1) << "level " << level << " difficulty " << difficulty;
+            CountBoard(census);
+            kzl::Scope s(nullptr, nullptr, "test");
+            kzl::CallScript(s, kzl_Script_CleanupLevel);
+        }
+    }
+
+    const std::regex regular("Room(Green|Farm|Arctic)_[0-9]_[0-9][0-9]");
+    const datafile::Manifest& game = game_testing::GameManifest();
+    std::set<int> chunkObjects;
+    for (const datafile::RoomInfo& room : game.rooms) {
+        if (!std::regex_match(room.name, regular)) continue;
+        for (const datafile::RoomInstanceInfo& instance : room.instances) chunkObjects.insert(instance.object);
+    }
+    for (int object : chunkObjects) {
+        EXPECT_GT(census[game.objects[object]->name].levels, 0) << game.objects[object]->name;
+    }
+    // What only the chunk rooms bring stands on some board; what the build consumes stands on none.
+    for (int object : {objects::ObjInvisibleBlock, objects::ObjInvisiblePond, objects::ObjPlayerGate,
+                       objects::ObjSmallPortal, objects::ObjDecoElev, objects::ObjTransPort,
+                       objects::ObjTreeTop64X96Arctic, objects::ObjTreeTop96X128Arctic,
+                       objects::ObjTreeTop96X96Arctic, objects::ObjTreeTrunk32X64Arctic, objects::ObjTreeTop64X96Farm,
+                       objects::ObjTreeTop64X96Farm2, objects::ObjTreeTop96X128Farm, objects::ObjTreeTop96X96Farm,
+                       objects::ObjBlockFarmFan, objects::ObjBlockFarmScare, objects::ObjBlockFarmTower,
+                       objects::ObjTreeTop64X96, objects::ObjTreeTop96X128, objects::ObjTreeTop96X96,
+                       objects::ObjTreeTrunk64X32, objects::ObjDecoNestSnake, objects::ObjDecoGnats}) {
+        EXPECT_GT(census[game.objects[object]->name].built, 0) << game.objects[object]->name;
+    }
+    for (int object : {objects::ObjAbstractComp, objects::ObjAbstractPred, objects::ObjAbstractPrey,
+                       objects::ObjInvisibleCorral}) {
+        EXPECT_GT(census[game.objects[object]->name].levels, 0) << game.objects[object]->name;
+        EXPECT_EQ(census[game.objects[object]->name].built, 0) << game.objects[object]->name;
+    }
+
+    std::printf("%-28s %7s %8s %8s\n", "object", "levels", "records", "built");
+    for (const auto& [name, count] : census) {
+        std::printf("%-28s %7d %8d %8d\n", name.c_str(), count.levels, count.records, count.built);
+    }
+}
+
+}  // namespace level_census_run_test
