@@ -1,8 +1,8 @@
 // What the levels hold, on the game's own data file run headless: all 50 levels at each difficulty, each chosen,
 // loaded through its chunk rooms and built as a player starts it. The chunk rooms' content must reach play: every
-// object a regular chunk room places is read into some level, and the special units and scenery that only chunk
-// rooms bring stand on some level's board once it is built, while the placeholders and corrals that the build
-// consumes stand on none.
+// object a regular chunk room places, and the special units and scenery that only chunk rooms bring, stand on some
+// level's board once it is built, while the placeholders and corrals that the build consumes are read into some
+// level and stand on none.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,9 +31,8 @@ constexpr int kDifficulties = 3;
 
 // How often an object shows: in the chunk records read for a level, and on the built board.
 struct Count {
-    int levels = 0;   // levels whose chunk records name it
-    int records = 0;  // chunk records naming it, over all levels
-    int built = 0;    // instances on the built boards, deactivated ones included
+    int levels = 0;  // levels whose chunk records name it
+    int built = 0;   // instances on the built boards, deactivated ones included
 };
 
 class LevelCensusRun : public game_testing::ChosenLevelTest {
@@ -48,7 +47,6 @@ protected:
             const Value record = kzl::Element(records, i);
             if (record == 0 || fn::ds_map_empty(s, record)) continue;
             const std::string name = fn::ds_map_find_value(s, record, "t").Text();
-            ++census[name].records;
             named.insert(name);
         }
         for (const std::string& name : named) ++census[name].levels;
@@ -72,7 +70,8 @@ TEST_F(LevelCensusRun, EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReach
             game_testing::EnterChosenLevel(*harness);
             ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame) << "level " << level << " difficulty " << difficulty;
             ReadRecords(census);
-            harness->RunFrames(1);
+            // The board builds the level in its first begin step, or in a later one while the game is not ready.
+            for (int frame = 0; frame < 30 && Global(var::NewLevelInit).Real() != 1; ++frame) harness->RunFrames(1);
             ASSERT_EQ(Global(var::NewLevelInit).Real(), 1) << "level " << level << " difficulty " << difficulty;
             CountBoard(census);
             kzl::Scope s(nullptr, nullptr, "test");
@@ -87,30 +86,21 @@ TEST_F(LevelCensusRun, EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReach
         if (!std::regex_match(room.name, regular)) continue;
         for (const datafile::RoomInstanceInfo& instance : room.instances) chunkObjects.insert(instance.object);
     }
+    // What the build consumes is read into some level and stands on no board; everything else a chunk room places
+    // stands on some board.
+    const std::set<int> consumed = {objects::ObjAbstractComp, objects::ObjAbstractPred, objects::ObjAbstractPrey,
+                                    objects::ObjInvisibleCorral};
     for (int object : chunkObjects) {
-        EXPECT_GT(census[game.objects[object]->name].levels, 0) << game.objects[object]->name;
-    }
-    // What only the chunk rooms bring stands on some board; what the build consumes stands on none.
-    for (int object : {objects::ObjInvisibleBlock, objects::ObjInvisiblePond, objects::ObjPlayerGate,
-                       objects::ObjSmallPortal, objects::ObjDecoElev, objects::ObjTransPort,
-                       objects::ObjTreeTop64X96Arctic, objects::ObjTreeTop96X128Arctic,
-                       objects::ObjTreeTop96X96Arctic, objects::ObjTreeTrunk32X64Arctic, objects::ObjTreeTop64X96Farm,
-                       objects::ObjTreeTop64X96Farm2, objects::ObjTreeTop96X128Farm, objects::ObjTreeTop96X96Farm,
-                       objects::ObjBlockFarmFan, objects::ObjBlockFarmScare, objects::ObjBlockFarmTower,
-                       objects::ObjTreeTop64X96, objects::ObjTreeTop96X128, objects::ObjTreeTop96X96,
-                       objects::ObjTreeTrunk64X32, objects::ObjDecoNestSnake, objects::ObjDecoGnats}) {
+        if (consumed.count(object) != 0) continue;
         EXPECT_GT(census[game.objects[object]->name].built, 0) << game.objects[object]->name;
     }
-    for (int object : {objects::ObjAbstractComp, objects::ObjAbstractPred, objects::ObjAbstractPrey,
-                       objects::ObjInvisibleCorral}) {
+    for (int object : consumed) {
         EXPECT_GT(census[game.objects[object]->name].levels, 0) << game.objects[object]->name;
         EXPECT_EQ(census[game.objects[object]->name].built, 0) << game.objects[object]->name;
     }
 
-    std::printf("%-28s %7s %8s %8s\n", "object", "levels", "records", "built");
-    for (const auto& [name, count] : census) {
-        std::printf("%-28s %7d %8d %8d\n", name.c_str(), count.levels, count.records, count.built);
-    }
+    std::printf("%-28s %8s\n", "object", "built");
+    for (const auto& [name, count] : census) std::printf("%-28s %8d\n", name.c_str(), count.built);
 }
 
 }  // namespace level_census_run_test
