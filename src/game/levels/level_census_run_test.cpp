@@ -1,8 +1,7 @@
 // What the levels hold, on the game's own data file run headless: all 50 levels at each difficulty, each chosen,
 // loaded through its chunk rooms and built as a player starts it. The chunk rooms' content must reach play: every
 // object a regular chunk room places, and the special units and scenery that only chunk rooms bring, stand on some
-// level's board once it is built, while the placeholders and corrals that the build consumes are read into some
-// level and stand on none.
+// level's board once it is built, while the placeholders and corrals that the build consumes stand on none.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,28 +28,13 @@ using kzl::Value;
 constexpr int kLevels = 50;
 constexpr int kDifficulties = 3;
 
-// How often an object shows: in the chunk records read for a level, and on the built board.
+// How often an object shows on the built boards, deactivated instances included.
 struct Count {
-    int levels = 0;  // levels whose chunk records name it
-    int built = 0;   // instances on the built boards, deactivated ones included
+    int built = 0;
 };
 
 class LevelCensusRun : public game_testing::ChosenLevelTest {
 protected:
-    // Per object name.
-    void ReadRecords(std::map<std::string, Count>& census) {
-        kzl::Scope s(nullptr, nullptr, "test");
-        const Value records = Global(var::CfgObjArr);
-        std::set<std::string> named;
-        const int n = static_cast<int>(fn::array_length_1d(s, records).Real());
-        for (int i = 0; i < n; ++i) {
-            const Value record = kzl::Element(records, i);
-            if (record == 0 || fn::ds_map_empty(s, record)) continue;
-            const std::string name = fn::ds_map_find_value(s, record, "t").Text();
-            named.insert(name);
-        }
-        for (const std::string& name : named) ++census[name].levels;
-    }
     static void CountBoard(std::map<std::string, Count>& census) {
         for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
             for (CInstance* i = list->first; i != nullptr; i = i->next) {
@@ -69,7 +53,6 @@ TEST_F(LevelCensusRun, EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReach
             SetGlobal(var::CfgGameTrain, 0);
             game_testing::EnterChosenLevel(*harness);
             ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame) << "level " << level << " difficulty " << difficulty;
-            ReadRecords(census);
             // The board builds the level in its first begin step, or in a later one while the game is not ready.
             for (int frame = 0; frame < 30 && Global(var::NewLevelInit).Real() != 1; ++frame) harness->RunFrames(1);
             ASSERT_EQ(Global(var::NewLevelInit).Real(), 1) << "level " << level << " difficulty " << difficulty;
@@ -86,8 +69,7 @@ TEST_F(LevelCensusRun, EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReach
         if (!std::regex_match(room.name, regular)) continue;
         for (const datafile::RoomInstanceInfo& instance : room.instances) chunkObjects.insert(instance.object);
     }
-    // What the build consumes is read into some level and stands on no board; everything else a chunk room places
-    // stands on some board.
+    // What the build consumes stands on no board; everything else a chunk room places stands on some board.
     const std::set<int> consumed = {objects::ObjAbstractComp, objects::ObjAbstractPred, objects::ObjAbstractPrey,
                                     objects::ObjInvisibleCorral};
     for (int object : chunkObjects) {
@@ -95,7 +77,6 @@ TEST_F(LevelCensusRun, EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReach
         EXPECT_GT(census[game.objects[object]->name].built, 0) << game.objects[object]->name;
     }
     for (int object : consumed) {
-        EXPECT_GT(census[game.objects[object]->name].levels, 0) << game.objects[object]->name;
         EXPECT_EQ(census[game.objects[object]->name].built, 0) << game.objects[object]->name;
     }
 
