@@ -25,7 +25,7 @@ constexpr int64_t kPauseAfterStart = 60;
 constexpr int64_t kBetweenLevelsFrames = 5000;
 constexpr int32_t kVkEscape = 27;
 // The main menu's play button and the pause menu's button back to the main menu.
-constexpr int32_t kPlayX = 511, kPlayY = 311;
+constexpr int32_t kPlayX = 631, kPlayY = 281;
 constexpr int32_t kPauseMainMenuX = 301, kPauseMainMenuY = 486;
 constexpr const char* kPlayerName = "Ann";
 
