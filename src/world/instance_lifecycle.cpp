@@ -174,6 +174,7 @@ void Room_ApplyActivationChanges(CRoom* room) {
             InstanceList_Remove(&room->deactivatedInstances, instance);
             InstanceList_InsertByDepth(&room->activeInstances, instance);
             if (instance->object != nullptr) instance->object->AddInstance(instance);
+            Layer_UpdateInstanceActivation(room, instance);
         }
         instance = next;
     }
@@ -188,6 +189,8 @@ void Room_ApplyActivationChanges(CRoom* room) {
             deactivated.last = instance;
             ++deactivated.count;
             if (instance->object != nullptr) instance->object->RemoveInstance(instance);
+            // The drawing pass stops at a layer's first deactivated instance, so it must go behind the active ones.
+            Layer_UpdateInstanceActivation(room, instance);
         }
         instance = next;
     }

@@ -8,6 +8,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "core/testing/raised_errors.h"
+#include "world/instance_builtins.h"
 #include "world/instance_lifecycle.h"
 #include "world/room_list.h"
 #include "world/testing/layer_room.h"
@@ -133,6 +134,43 @@ TEST_F(LayerRoutines, DeactivatingALayerTwiceChangesNothingTheSecondTime) {
     Real("instance_activate_layer", {"Things"});
     EXPECT_EQ(Instance_ActivationChangeList.count, 3);
     for (const CInstance* i : things) EXPECT_TRUE(Instance_IsActive(i));
+    PendingInstanceList_Clear(&Instance_ActivationChangeList);
+}
+
+// The drawing pass and instance_deactivate_layer stop at a layer's first deactivated instance, so applying a
+// step's activation changes must keep the active instances ahead of the deactivated ones.
+TEST_F(LayerRoutines, ApplyingActivationChangesKeepsTheActiveInstancesOfALayerFirst) {
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CLayer* layer = Layer_Create(&Room(), 0, "Things");
+    CInstance* made[3];
+    for (CInstance*& i : made) i = On(layer, thing);
+    CInstance *a = made[0], *b = made[1], *c = made[2];
+    const auto order = [&] {
+        std::vector<CInstance*> found;
+        for (const CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
+            found.push_back(static_cast<const CLayerInstanceElement*>(e)->instance);
+        }
+        return found;
+    };
+    const auto applyStep = [&] {
+        Room_ApplyActivationChanges(&Room());
+        PendingInstanceList_Clear(&Instance_ActivationChangeList);
+    };
+    applyStep();
+    ASSERT_EQ(order(), (std::vector<CInstance*>{c, b, a})) << "a new instance goes first";
+
+    Instance_SetActivation(b, false);
+    applyStep();
+    EXPECT_EQ(order(), (std::vector<CInstance*>{c, a, b}));
+    Instance_SetActivation(b, true);
+    Instance_SetActivation(c, false);
+    applyStep();
+    EXPECT_EQ(order(), (std::vector<CInstance*>{b, a, c}));
+
+    // The layer's newest instance was switched off in an earlier step: the others are still switched off with it.
+    Real("instance_deactivate_layer", {"Things"});
+    for (const CInstance* i : {a, b, c}) EXPECT_FALSE(Instance_IsActive(i));
     PendingInstanceList_Clear(&Instance_ActivationChangeList);
 }
 

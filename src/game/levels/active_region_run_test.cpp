@@ -4,17 +4,21 @@
 // the strips reach; the room's own buttons stand in for the tokens, buttons and cursor the band leaves alone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/testing/builtin_calls.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
 #include "game/legacy/object_depths.h"
 #include "game/levels/active_region.h"
 #include "game/shell/canvas_window.h"
+#include "game/testing/coloured_sprite_game.h"
 #include "game/testing/game_room.h"
 #include "game/testing/room_instances.h"
 #include "game_asset_indices.h"
@@ -32,6 +36,8 @@ constexpr double kBandWidth = 1024 + 128;
 constexpr double kMostLeft = kRoomWidth - kBandWidth;
 constexpr int kViewX = 0;
 constexpr int kViewY = 1;
+// The bottom panel's face colour as the frame holds it (RGBA bytes), inside its oval and clear of its sign.
+constexpr uint32_t kPanelFace = 0xFFC08040;
 
 class ActiveRegionRun : public game_testing::GameRoomTest {
 protected:
@@ -190,6 +196,26 @@ TEST_F(ActiveRegionRun, WhatIsNotOfTheBoardStaysActiveInAStripSwitchedOff) {
     EXPECT_TRUE(Active(objects::ObjButtonFoodWeb));
     EXPECT_TRUE(Active(objects::ObjMain));
     EXPECT_TRUE(Active(objects::ObjGameBoard));
+}
+
+// The board draws the HUD from its layer at depth -10000, which board objects join in play (tree tops, flying
+// birds, carried units); one that joins it goes to the front, ahead of the board. When a strip switches it off, the
+// board still runs and draws the HUD. (A player gate sets its own depth at every step, so it joins the board's
+// layer in the very frame the strip catches it.)
+TEST_F(ActiveRegionRun, TheHudStaysDrawnWhenAStripSwitchesOffABoardObjectOfItsLayer) {
+    const double block = Block(300);
+    SetUpBand();
+    kzl::Scope b(board, board, "test");
+    b.SetVar(builtin_var::visible, true);
+    harness->RunFrames(1);
+    ASSERT_EQ(game_testing::PixelAt(100, 556), kPanelFace);
+    core_testing::Call("layer_add_instance", {board->layer, block});
+    ScrollTo(4096);
+    ASSERT_EQ(Instance_FindById(static_cast<int32_t>(block))->layer, board->layer);
+    ASSERT_FALSE(Active(block));
+    EXPECT_TRUE(Active(objects::ObjGameBoard));
+    harness->RunFrames(1);
+    EXPECT_EQ(game_testing::PixelAt(100, 556), kPanelFace);
 }
 
 TEST_F(ActiveRegionRun, NothingMovesWhileTheBandIsOff) {
