@@ -62,11 +62,6 @@ bool ReadHeader(PngReader& reader) {
     png_set_read_fn(reader.png, &reader.cursor, PNG_MemoryRead);
     png_set_sig_bytes(reader.png, 8);
     png_read_info(reader.png, reader.info);
-    // No texture holds a side beyond the largest: such an image is refused before anything is decoded for it.
-    const auto limit = static_cast<png_uint_32>(GR_Texture_GetMaxSize());
-    if (png_get_image_width(reader.png, reader.info) > limit || png_get_image_height(reader.png, reader.info) > limit) {
-        return false;
-    }
     int bitDepth = png_get_bit_depth(reader.png, reader.info);
     int colourType = png_get_color_type(reader.png, reader.info);
     bool paletteAlpha = colourType == PNG_COLOR_TYPE_PALETTE && png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
@@ -118,6 +113,12 @@ bool DecodePng(PngReader& reader, const uint8_t* data, uint32_t size, bool heade
         return false;
     }
     if (!ReadHeader(reader)) png_error(reader.png, "unsupported image layout");
+    // No texture holds a side beyond the largest: such an image is refused before anything is decoded for it,
+    // while its size is still reported, so that a caller can say why it makes no texture of it.
+    const int32_t limit = GR_Texture_GetMaxSize();
+    if (!headerOnly && (reader.width > limit || reader.height > limit)) {
+        png_error(reader.png, "image side beyond the largest texture");
+    }
     if (!headerOnly) {
         size_t rowBytes = static_cast<size_t>(reader.width) * 4;
         reader.pixels = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(rowBytes * reader.height), false));

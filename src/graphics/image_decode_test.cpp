@@ -200,7 +200,10 @@ TEST(ImageDecodeTest, APngSideBeyondTheLargestTextureFails) {
                                                  std::vector<std::vector<uint8_t>>(height, std::vector<uint8_t>(width)));
         int32_t w = 0, h = 0;
         EXPECT_EQ(PNG_DecodeFromMemory(png.data(), static_cast<uint32_t>(png.size()), w, h, false), nullptr);
-        EXPECT_FALSE(PNG_ReadSize(png.data(), static_cast<uint32_t>(png.size()), w, h, false));
+        // Its size is still read, for the caller's own refusal.
+        ASSERT_TRUE(PNG_ReadSize(png.data(), static_cast<uint32_t>(png.size()), w, h, false));
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(h, height);
     }
     const std::vector<uint8_t> edge =
         MakePng(2048, 1, 8, PNG_COLOR_TYPE_GRAY, std::vector<std::vector<uint8_t>>(1, std::vector<uint8_t>(2048)));

@@ -132,7 +132,7 @@ TEST(GameAssets, TheCodeListHoldsEveryEventRoomCodeAndScriptOnce) {
     const Manifest& game = Game();
     const std::set<std::string> distinct(game.codeList.begin(), game.codeList.end());
     EXPECT_EQ(distinct.size(), game.codeList.size());
-    EXPECT_EQ(game.codeList.size(), 3u + 214u + 632u + 670u);
+    EXPECT_EQ(game.codeList.size(), 3u + 214u + 633u + 674u);
     EXPECT_EQ(game.codeList[0], "kzl_GlobalScript_0");
     EXPECT_EQ(game.codeList[game.objects[48]->events[16].codeIndex],
               "kzl_Object_ObjParentUnit_Collision_512be3c5_42b2_4949_9da5_b453331e3630");
