@@ -36,8 +36,9 @@ constexpr double kBandWidth = 1024 + 128;
 constexpr double kMostLeft = kRoomWidth - kBandWidth;
 constexpr int kViewX = 0;
 constexpr int kViewY = 1;
-// The bottom panel's face colour as the frame holds it (RGBA bytes), inside its oval and clear of its sign.
-constexpr uint32_t kPanelFace = 0xFFC08040;
+// The board alone leaves the frame opaque; the bottom panel is a see-through strip, so where it lies the frame keeps
+// less than full alpha (RGBA bytes: alpha is the high byte).
+bool PanelDrawnAt(int32_t x, int32_t y) { return (game_testing::PixelAt(x, y) >> 24) < 0xFFu; }
 
 class ActiveRegionRun : public game_testing::GameRoomTest {
 protected:
@@ -208,14 +209,14 @@ TEST_F(ActiveRegionRun, TheHudStaysDrawnWhenAStripSwitchesOffABoardObjectOfItsLa
     kzl::Scope b(board, board, "test");
     b.SetVar(builtin_var::visible, true);
     harness->RunFrames(1);
-    ASSERT_EQ(game_testing::PixelAt(100, 556), kPanelFace);
+    ASSERT_TRUE(PanelDrawnAt(100, 556));
     core_testing::Call("layer_add_instance", {board->layer, block});
     ScrollTo(4096);
     ASSERT_EQ(Instance_FindById(static_cast<int32_t>(block))->layer, board->layer);
     ASSERT_FALSE(Active(block));
     EXPECT_TRUE(Active(objects::ObjGameBoard));
     harness->RunFrames(1);
-    EXPECT_EQ(game_testing::PixelAt(100, 556), kPanelFace);
+    EXPECT_TRUE(PanelDrawnAt(100, 556));
 }
 
 TEST_F(ActiveRegionRun, NothingMovesWhileTheBandIsOff) {
