@@ -42,35 +42,6 @@ void Picture_Over(RgbaPicture& canvas, const RgbaPicture& picture, int32_t left,
     }
 }
 
-RgbaPicture Picture_Stretch(const RgbaPicture& picture, int32_t width, int32_t height) {
-    RgbaPicture out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
-    if (picture.width <= 0 || picture.height <= 0) return out;
-    const double stepX = static_cast<double>(picture.width) / width, stepY = static_cast<double>(picture.height) / height;
-    for (int32_t y = 0; y < height; ++y) {
-        const double y0 = y * stepY, y1 = (y + 1) * stepY;
-        for (int32_t x = 0; x < width; ++x) {
-            const double x0 = x * stepX, x1 = (x + 1) * stepX;
-            double sum[4] = {}, area = 0;
-            for (auto sy = static_cast<int32_t>(y0); sy < std::min<double>(std::ceil(y1), picture.height); ++sy) {
-                const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
-                for (auto sx = static_cast<int32_t>(x0); sx < std::min<double>(std::ceil(x1), picture.width); ++sx) {
-                    const double weight = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
-                    const uint8_t* p = &picture.pixels[(static_cast<size_t>(sy) * picture.width + sx) * 4];
-                    const double alpha = p[3] / 255.0 * weight;
-                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * alpha;
-                    sum[3] += alpha;
-                    area += weight;
-                }
-            }
-            if (sum[3] <= 0 || area <= 0) continue;
-            uint8_t* q = &out.pixels[(static_cast<size_t>(y) * width + x) * 4];
-            for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L));
-            q[3] = static_cast<uint8_t>(std::clamp(std::lround(sum[3] / area * 255.0), 0L, 255L));
-        }
-    }
-    return out;
-}
-
 void Picture_MixTowards(RgbaPicture& picture, uint32_t rgb, float share) {
     const float target[3] = {static_cast<float>((rgb >> 16) & 0xFF), static_cast<float>((rgb >> 8) & 0xFF),
                              static_cast<float>(rgb & 0xFF)};

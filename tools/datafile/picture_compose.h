@@ -20,8 +20,6 @@ std::vector<RgbaPicture> Picture_LoadAll(const std::vector<std::string>& paths);
 // canvas are dropped, or, with wrapAcross, come back in from the other side, so that a repeated canvas stays seamless.
 void Picture_Over(RgbaPicture& canvas, const RgbaPicture& picture, int32_t left, int32_t top, bool wrapAcross = false);
 
-// The picture scaled to exactly width x height, each target pixel the alpha-weighted average of what it covers.
-RgbaPicture Picture_Stretch(const RgbaPicture& picture, int32_t width, int32_t height);
 
 // Every pixel's colour moved the share (0 to 1) of the way towards rgb (0xRRGGBB); alpha stays.
 void Picture_MixTowards(RgbaPicture& picture, uint32_t rgb, float share);

@@ -76,22 +76,18 @@ RgbaPicture Picture_Load(const std::string& path) {
     return picture;
 }
 
-RgbaPicture Picture_Fit(const RgbaPicture& picture, int32_t width, int32_t height) {
+RgbaPicture Picture_Stretch(const RgbaPicture& picture, int32_t width, int32_t height) {
     RgbaPicture out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
     if (picture.width <= 0 || picture.height <= 0) return out;
-    const double scale = std::min(static_cast<double>(width) / picture.width, static_cast<double>(height) / picture.height);
-    const int32_t fitW = std::max(1, static_cast<int32_t>(std::lround(picture.width * scale)));
-    const int32_t fitH = std::max(1, static_cast<int32_t>(std::lround(picture.height * scale)));
-    const int32_t left = (width - fitW) / 2, top = height - fitH;
-    const double stepX = static_cast<double>(picture.width) / fitW, stepY = static_cast<double>(picture.height) / fitH;
-    for (int32_t y = 0; y < fitH; ++y) {
+    const double stepX = static_cast<double>(picture.width) / width, stepY = static_cast<double>(picture.height) / height;
+    for (int32_t y = 0; y < height; ++y) {
         const double y0 = y * stepY, y1 = (y + 1) * stepY;
-        for (int32_t x = 0; x < fitW; ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             const double x0 = x * stepX, x1 = (x + 1) * stepX;
             double sum[4] = {}, area = 0;
-            for (int32_t sy = static_cast<int32_t>(y0); sy < std::min<double>(y1, picture.height); ++sy) {
+            for (auto sy = static_cast<int32_t>(y0); sy < std::min<double>(std::ceil(y1), picture.height); ++sy) {
                 const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
-                for (int32_t sx = static_cast<int32_t>(x0); sx < std::min<double>(x1, picture.width); ++sx) {
+                for (auto sx = static_cast<int32_t>(x0); sx < std::min<double>(std::ceil(x1), picture.width); ++sx) {
                     const double weight = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
                     const uint8_t* p = &picture.pixels[(static_cast<size_t>(sy) * picture.width + sx) * 4];
                     const double alpha = p[3] / 255.0 * weight;
@@ -101,10 +97,25 @@ RgbaPicture Picture_Fit(const RgbaPicture& picture, int32_t width, int32_t heigh
                 }
             }
             if (sum[3] <= 0 || area <= 0) continue;
-            uint8_t* q = &out.pixels[(static_cast<size_t>(top + y) * width + left + x) * 4];
+            uint8_t* q = &out.pixels[(static_cast<size_t>(y) * width + x) * 4];
             for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L));
             q[3] = static_cast<uint8_t>(std::clamp(std::lround(sum[3] / area * 255.0), 0L, 255L));
         }
+    }
+    return out;
+}
+
+RgbaPicture Picture_Fit(const RgbaPicture& picture, int32_t width, int32_t height) {
+    RgbaPicture out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    if (picture.width <= 0 || picture.height <= 0) return out;
+    const double scale = std::min(static_cast<double>(width) / picture.width, static_cast<double>(height) / picture.height);
+    const int32_t fitW = std::max(1, static_cast<int32_t>(std::lround(picture.width * scale)));
+    const int32_t fitH = std::max(1, static_cast<int32_t>(std::lround(picture.height * scale)));
+    const int32_t left = (width - fitW) / 2, top = height - fitH;
+    const RgbaPicture fitted = Picture_Stretch(picture, fitW, fitH);
+    for (int32_t y = 0; y < fitH; ++y) {
+        const uint8_t* row = &fitted.pixels[static_cast<size_t>(y) * fitW * 4];
+        std::copy(row, row + static_cast<size_t>(fitW) * 4, &out.pixels[(static_cast<size_t>(top + y) * width + left) * 4]);
     }
     return out;
 }

@@ -21,6 +21,9 @@ constexpr int32_t kLargestPictureSide = 8192;
 // is wrong (a missing or unreadable file, no PNG, a damaged stream, a side larger than kLargestPictureSide).
 RgbaPicture Picture_Load(const std::string& path);
 
+// The picture scaled to exactly width x height, each target pixel the alpha-weighted average of what it covers.
+RgbaPicture Picture_Stretch(const RgbaPicture& picture, int32_t width, int32_t height);
+
 // The picture scaled to fit inside width x height keeping its proportions (each target pixel the average of the
 // source pixels it covers, weighted by their alpha so that transparent pixels leave no fringe), centred across and
 // standing on the bottom edge; the rest is transparent.
