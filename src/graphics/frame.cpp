@@ -147,7 +147,9 @@ void GR_D3D_BlitToBackBuffer() {
     GR_SetViewport(0, 0, display.swapWidth, display.swapHeight);
     GR_Batch_Flush();
     // The screen target drawn 1:1 without blending or fog is its own copy: the device copies it, a pass cheaper
-    // than drawing it as a quad.
+    // than drawing it as a quad. Neither overlaps the frame's drawing on a software rasteriser: it finishes a
+    // target's queued drawing before anything copies or samples it (from another context too), so a quad keeps
+    // that wait and adds a shaded pass over the window.
     TextureObject* screen = GR_Texture_GetScreenTarget();
     if (screen == nullptr || screen->device == nullptr || renderStates.requestedRender[kRS_FogEnable] != 0 ||
         !gl::Targets_CopyToBackBuffer(*screen->device)) {
