@@ -20,6 +20,15 @@ enum GroundCell : int32_t {
 
 }  // namespace
 
+RoomLayerInfo ChunkTiles_GroundLayer() {
+    RoomLayerInfo layer;
+    layer.name = "Ground";
+    layer.id = 1;
+    layer.type = 3;
+    layer.depth = kChunkTileDepth;
+    return layer;
+}
+
 RoomLayerInfo ChunkTiles_Layer(const ChunkTileLayout& layout, int32_t roomWidth) {
     const int32_t columns = std::max(roomWidth / kChunkCell, 1);
     const int32_t rows = std::max((kChunkStageBottom - layout.top) / kChunkCell, 1);
@@ -56,11 +65,7 @@ RoomLayerInfo ChunkTiles_Layer(const ChunkTileLayout& layout, int32_t roomWidth)
         at(column, row) = eGround_Path;
     }
 
-    RoomLayerInfo layer;
-    layer.name = "Ground";
-    layer.id = 1;
-    layer.type = 3;
-    layer.depth = kChunkTileDepth;
+    RoomLayerInfo layer = ChunkTiles_GroundLayer();
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c) {
             if (at(c, r) == eGround_None) continue;

@@ -26,8 +26,14 @@ struct ChunkTileLayout {
 // The board cell, the sheet's cell size and the bottom edge of every biome's stage.
 constexpr int32_t kChunkCell = 32;
 constexpr int32_t kChunkStageBottom = 480;
-// The depth of the ground layer: behind every board object, in front of the level backdrops.
-constexpr int32_t kChunkTileDepth = 100;
+// The depth of the ground layer. The board draws its deepest things, still decorations and the nests, ponds and
+// swarms that sort by y, from a layer of 1000000 to about 1010000; the ground lies behind them all. The game room
+// holds an empty layer at this depth so that the level backdrops, which the game puts behind the room's rearmost
+// layer, lie behind the ground, and the chunks' tiles land on that layer when the board is built.
+constexpr int32_t kChunkTileDepth = 1100000;
+
+// The ground's assets layer, empty: the game room's, which the board's ground tiles join.
+RoomLayerInfo ChunkTiles_GroundLayer();
 
 // The assets layer of a room of the given width holding the layout's tiles.
 RoomLayerInfo ChunkTiles_Layer(const ChunkTileLayout& layout, int32_t roomWidth);

@@ -110,8 +110,9 @@ TEST(GameAssets, EveryObjectStandsAtItsIndexWithTheParentsAndFlagsTheCodeNeeds) 
     for (int32_t unit = 1; unit <= 34; ++unit) EXPECT_EQ(game.objects[unit]->parent, 48) << unit;
     for (int32_t unit : {0, 42, 49, 52}) EXPECT_EQ(game.objects[unit]->parent, 46) << unit;
     for (int32_t child : {44, 130}) EXPECT_EQ(game.objects[child]->parent, 48) << child;
-    for (int32_t base : {46, 47, 48, 35, 36, 37}) EXPECT_EQ(game.objects[base]->parent, 41) << base;
-    EXPECT_EQ(game.objects[43]->parent, 47);
+    for (int32_t base : {46, 47, 48}) EXPECT_EQ(game.objects[base]->parent, 41) << base;
+    // The placeholders and the corral are decorations, whose Destroy frees the look list their Create made.
+    for (int32_t deco : {35, 36, 37, 43}) EXPECT_EQ(game.objects[deco]->parent, 47) << deco;
     EXPECT_EQ(game.objects[41]->parent, -1);
     for (size_t i = 0; i < game.objects.size(); ++i) {
         const bool persistent = i == 45 || i == 53 || i == 123 || i == 154;

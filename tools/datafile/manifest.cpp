@@ -102,14 +102,21 @@ uint32_t Index(const std::string& value) {
     return index;
 }
 
-// "instance = OBJECT X Y"; the id is given once every room is read.
+// "instance = OBJECT X Y [XSCALE YSCALE]"; the id is given once every room is read. A scale stretches an instance
+// that stands for an area, such as a block or a pond nobody sees.
 RoomInstanceInfo PlacedInstance(const std::string& value) {
     const std::vector<std::string> parts = Words(value);
-    if (parts.size() != 3) throw LineError("an instance needs the object index and the x and y position");
+    if (parts.size() != 3 && parts.size() != 5) {
+        throw LineError("an instance needs the object index and the x and y position, and may add its two scales");
+    }
     RoomInstanceInfo instance;
     instance.object = static_cast<int32_t>(Index(parts[0]));
     instance.x = Integer(parts[1]);
     instance.y = Integer(parts[2]);
+    if (parts.size() == 5) {
+        instance.xscale = Real(parts[3]);
+        instance.yscale = Real(parts[4]);
+    }
     return instance;
 }
 
@@ -272,6 +279,9 @@ std::map<std::string, Setter> RoomKeys(RoomInfo& r, std::vector<ChunkTileLayout>
         {"instance", [&](const std::string& v) { r.instances.push_back(PlacedInstance(v)); }},
         {"tile_layout", [&](const std::string& v) { layouts.push_back(TileLayout(v)); }},
         {"backdrop", [&](const std::string& v) { r.layers.push_back(Backdrop(v, r.layers.size())); }},
+        {"ground_layer", [&](const std::string& v) {
+             if (Switch(v)) r.layers.push_back(ChunkTiles_GroundLayer());
+         }},
     };
 }
 

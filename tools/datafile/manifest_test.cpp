@@ -62,7 +62,10 @@ TEST(Manifest, NamesTheLineOfTheFirstError) {
              Case{"[room 0]\nname = A\n[room 0x0]\n", "test:3: [room 0] stands twice"},
              Case{"[room 0]\nwidth = -5\n", "test:2: '-5' is not a number from 0 to 4294967295"},
              Case{"[room 0]\nspeed = 0x80000000\n", "test:2: '0x80000000' is not a number from 0 to 2147483647"},
-             Case{"[room 0]\ninstance = 0 1\n", "test:2: an instance needs the object index and the x and y position"},
+             Case{"[room 0]\ninstance = 0 1\n",
+                  "test:2: an instance needs the object index and the x and y position, and may add its two scales"},
+             Case{"[room 0]\ninstance = 0 1 2 3\n",
+                  "test:2: an instance needs the object index and the x and y position, and may add its two scales"},
              Case{"[object 0]\ndepth = 3000000000\n",
                   "test:2: '3000000000' is not a number from -2147483648 to 2147483647"},
              Case{"[object 0]\nmask = 1\n", "test:2: unknown key 'mask' in [object 0]"},
@@ -111,7 +114,7 @@ TEST(Manifest, ReadsObjectsAndRoomsAtTheirIndices) {
         "colour = 0x123456\n"
         "persistent = true\n"
         "instance = 0 10 20\n"
-        "instance = 1 30 40\n",
+        "instance = 1 30 40 3 0.5\n",
         "test");
     ASSERT_EQ(manifest.objects.size(), 2u);
     ASSERT_TRUE(manifest.objects[0] && manifest.objects[1]);
@@ -141,7 +144,10 @@ TEST(Manifest, ReadsObjectsAndRoomsAtTheirIndices) {
     EXPECT_EQ(title.instances[0].object, 0);
     EXPECT_EQ(title.instances[0].x, 10);
     EXPECT_EQ(title.instances[0].y, 20);
+    EXPECT_EQ(title.instances[0].xscale, 1.0f);
     EXPECT_EQ(title.instances[0].id, 100001);
+    EXPECT_EQ(title.instances[1].xscale, 3.0f);
+    EXPECT_EQ(title.instances[1].yscale, 0.5f);
     EXPECT_EQ(title.instances[1].id, 100002);
     ASSERT_EQ(manifest.rooms[2].instances.size(), 1u);
     EXPECT_EQ(manifest.rooms[2].instances[0].x, -16);
@@ -171,6 +177,22 @@ TEST(Manifest, LaysChunkTilesOnALayerOfTheirOwnAndNumbersThem) {
     }
     EXPECT_EQ(manifest.rooms[0].layers[0].tiles.size(), ChunkTiles_Layer({3, 4, 0, 160}, 512).tiles.size());
     EXPECT_EQ(manifest.header.lastTileId, nextId - 1);
+}
+
+// The game room's empty ground layer comes before a tile layout's layer, at the depth the chunks' tiles are laid at.
+TEST(Manifest, PutsAnEmptyGroundLayerWhereTheChunksTilesLie) {
+    const Manifest manifest = Manifest_Parse(
+        "[sprite 3]\nname = spr_ground\nshape = tiles\nsize = 128 32\n"
+        "[room 0]\nname = RoomA\nground_layer = true\ntile_layout = 3 4 0 160\n[room 1]\nname = RoomB\n"
+        "ground_layer = false\n",
+        "test");
+    const std::vector<RoomLayerInfo>& layers = manifest.rooms[0].layers;
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0].type, 3);
+    EXPECT_TRUE(layers[0].tiles.empty());
+    EXPECT_EQ(layers[0].depth, layers[1].depth);
+    EXPECT_NE(layers[0].id, layers[1].id);
+    EXPECT_TRUE(manifest.rooms[1].layers.empty());
 }
 
 TEST(Manifest, KeepsAHigherLastInstanceId) {

@@ -30,9 +30,9 @@ using Calls = std::vector<std::string>;
 using game_testing::InstancesOf;
 using kzl::Value;
 
-// A window point over the food-web button (placed at 896, 8, 48 pixels square).
-constexpr int kOnFoodWebX = 916;
-constexpr int kOnFoodWebY = 30;
+// A window point over the food-web button (placed at 918, 516, 48 pixels square).
+constexpr int kOnFoodWebX = 940;
+constexpr int kOnFoodWebY = 540;
 
 // Sound on, view 0 at 300 across following nothing.
 class FoodWebButtonRun : public game_testing::HudButtonRoomTest {

@@ -30,9 +30,9 @@ using Calls = std::vector<std::string>;
 using game_testing::InstancesOf;
 using kzl::Value;
 
-// A window point over the pause button (placed at 960, 8, 48 pixels square).
-constexpr int kOnPauseX = 980;
-constexpr int kOnPauseY = 30;
+// A window point over the pause button (placed at 20, 516, 48 pixels square).
+constexpr int kOnPauseX = 40;
+constexpr int kOnPauseY = 540;
 
 class PauseButtonRun : public game_testing::HudButtonRoomTest {
 protected:

@@ -1,0 +1,173 @@
+// The chunk rooms' set pieces in a level played headless on the game's own data file, with one chunk room forced
+// into every section: the player's animal, sent to a transport portal by a click, comes out beside the portal's
+// small pair; and in front of the ground and the backdrops the frame shows the player's shadow and aura, a nest and
+// a swarm of insects, each changing the pixels where it is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/game_code.h"
+#include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "game/game_builtins.h"
+#include "game/game_variables.h"
+#include "game/testing/coloured_sprite_game.h"
+#include "game/testing/level_entry.h"
+#include "game/testing/pushed_input.h"
+#include "game/testing/room_instances.h"
+#include "game/utility/view_geometry.h"
+#include "game_asset_indices.h"
+#include "world/game_builtins.h"
+#include "world/room.h"
+#include "world/run_state.h"
+
+namespace chunk_set_pieces_run_test {
+
+using game_testing::InstancesOf;
+using kzl::Value;
+
+constexpr int kViewWidth = 1024;
+constexpr int kBoardBottom = 512;  // the HUD panel lies below
+
+// An instance's bounding box in room pixels, brought up to date.
+struct Box {
+    double left, top, right, bottom;
+};
+Box BoxOf(CInstance* instance) {
+    kzl::Scope i(instance, instance, "test");
+    return {i.Var(builtin_var::bbox_left).Real(), i.Var(builtin_var::bbox_top).Real(),
+            i.Var(builtin_var::bbox_right).Real(), i.Var(builtin_var::bbox_bottom).Real()};
+}
+
+class ChunkSetPiecesRun : public game_testing::ChosenLevelTest {
+protected:
+    // Level 1 with every section made of the one chunk room, built by the board's first step.
+    void BuildLevelOf(const char* chunkRoom) {
+        SetGlobal(var::CfgLevel, 1);
+        SetGlobal(var::CfgGameTrain, 0);
+        SetGlobal(var::DebugRoom, chunkRoom);
+        game_testing::EnterChosenLevel(*harness);
+        ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
+        harness->RunFrames(1);
+        ASSERT_EQ(Global(var::NewLevelInit).Real(), 1);
+        player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
+        ASSERT_NE(player, nullptr);
+    }
+    double ViewX() {
+        kzl::Scope s(player, player, "test");
+        return kzl::CallScript(s, kzl_Script_VX, 0).Real();
+    }
+    double ViewY() {
+        kzl::Scope s(player, player, "test");
+        return kzl::CallScript(s, kzl_Script_VY, 0).Real();
+    }
+    // The first instance of the objects lying whole on the board part of the view.
+    CInstance* InView(std::initializer_list<int> objects) {
+        const double left = ViewX(), top = ViewY();
+        for (int object : objects) {
+            for (CInstance* i : InstancesOf(object)) {
+                const Box b = BoxOf(i);
+                if (b.left >= left && b.right < left + kViewWidth && b.top >= top && b.bottom < top + kBoardBottom) {
+                    return i;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // How many pixels around the target's box (a margin of 16) differ between a frame with what draws it shown and
+    // one with it hidden. Every other board instance and the weather are switched off for both frames, so that
+    // only the target, the ground and the backdrops are there (and what is kept besides).
+    int PixelsDrawnBy(CInstance* target, CInstance* drawer, CInstance* alsoKept = nullptr) {
+        kzl::Scope s(target, target, "test");
+        std::vector<double> others;
+        for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
+            if (i != target && i != alsoKept && Instance_IsActive(i)) {
+                kzl::Scope o(i, i, "test");
+                if (fn::object_is_ancestor(o, i->objectIndex, objects::ObjGrandParent)) others.push_back(i->id);
+            }
+        }
+        for (double id : others) fn::instance_deactivate_object(s, id);
+        fn::instance_deactivate_object(s, objects::ObjFXRain);
+        harness->RunFrames(1);
+        const Box b = BoxOf(target);
+        const int left = std::max(0, static_cast<int>(b.left - ViewX()) - 16);
+        const int top = std::max(0, static_cast<int>(b.top - ViewY()) - 16);
+        const int right = std::min(kViewWidth - 1, static_cast<int>(b.right - ViewX()) + 16);
+        const int bottom = std::min(kBoardBottom - 1, static_cast<int>(b.bottom - ViewY()) + 16);
+        std::vector<uint32_t> shown;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) shown.push_back(game_testing::PixelAt(x, y));
+        }
+        kzl::Scope d(drawer, drawer, "test");
+        d.SetVar(builtin_var::visible, false);
+        harness->RunFrames(1);
+        int differing = 0;
+        size_t k = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) differing += game_testing::PixelAt(x, y) != shown[k++] ? 1 : 0;
+        }
+        d.SetVar(builtin_var::visible, true);
+        fn::instance_activate_object(s, objects::ObjGrandParent);
+        fn::instance_activate_object(s, objects::ObjFXRain);
+        harness->RunFrames(1);
+        return differing;
+    }
+
+    CInstance* player = nullptr;
+};
+
+// The portal of the first section is clicked on: the animal walks into it and is put in the second section, the
+// level two sections wide, next to the small portal standing beside that spot.
+TEST_F(ChunkSetPiecesRun, TheAnimalSentIntoATransportPortalComesOutBesideItsPair) {
+    BuildLevelOf("RoomGreen_5_01");
+    CInstance* portal = nullptr;
+    for (CInstance* p : InstancesOf(objects::ObjTransPort)) {
+        if (p->x < kViewWidth) portal = p;
+    }
+    ASSERT_NE(portal, nullptr);
+    const int clickX = static_cast<int>(portal->x - ViewX()) + 16;
+    const int clickY = static_cast<int>(portal->y - ViewY()) + 16;
+    game_testing::PushPointerTo(clickX, clickY);
+    harness->RunFrames(2);
+    game_testing::PushButton(true, clickX, clickY);
+    harness->RunFrames(2);
+    game_testing::PushButton(false, clickX, clickY);
+    // The walk is bounded by a number of frames, not by time.
+    for (int frame = 0; frame < 1500 && Global(var::LevelMaxSections).Real() != 2; ++frame) harness->RunFrames(1);
+    ASSERT_EQ(Global(var::LevelMaxSections).Real(), 2);
+    player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
+    ASSERT_NE(player, nullptr);
+    EXPECT_GE(player->x, kViewWidth);
+    EXPECT_LT(player->x, 2 * kViewWidth);
+    bool besidePair = false;
+    for (CInstance* pair : InstancesOf(objects::ObjSmallPortal)) {
+        besidePair = besidePair || std::hypot(pair->x - player->x, pair->y - player->y) <= 32;
+    }
+    EXPECT_TRUE(besidePair) << player->x << " " << player->y;
+}
+
+TEST_F(ChunkSetPiecesRun, ShadowsNestsAndSwarmsShowInFrontOfTheGroundAndTheBackdrops) {
+    BuildLevelOf("RoomGreen_3_00");
+    const std::vector<CInstance*> controllers = InstancesOf(objects::ObjShadowController);
+    ASSERT_EQ(controllers.size(), 1u);
+    const struct {
+        const char* what;
+        std::initializer_list<int> objects;
+    } targets[] = {
+        {"nest",
+         {objects::ObjDecoNestRabbit, objects::ObjDecoNestSnake, objects::ObjDecoNestSmallPrey,
+          objects::ObjDecoNestMiniPrey}},
+        {"swarm", {objects::ObjDecoInsects}},
+    };
+    for (const auto& t : targets) {
+        CInstance* target = InView(t.objects);
+        ASSERT_NE(target, nullptr) << t.what;
+        EXPECT_GT(PixelsDrawnBy(target, target), 0) << t.what;
+    }
+    // The shadow controller draws the player's shadow and aura under the animal.
+    EXPECT_GT(PixelsDrawnBy(player, controllers[0], controllers[0]), 0) << "shadow and aura";
+}
+
+}  // namespace chunk_set_pieces_run_test
