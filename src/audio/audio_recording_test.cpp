@@ -12,7 +12,7 @@
 #include "audio/testing/tone.h"
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
-#include "core/worker_thread.h"
+#include "core/testing/wait_until.h"
 #include "files/async_request.h"
 #include "services/testing/map_texts.h"
 
@@ -63,13 +63,12 @@ protected:
         Buffer_FreeAll();
     }
     // Frames until a recording event arrives (the capture thread takes the packets meanwhile).
-    bool TickUntilRecorded() {
-        for (int i = 0; i < 5000 && g_recorded.empty(); ++i) {
+    static bool TickUntilRecorded() {
+        return core_testing::WaitUntil([] {
             Audio_Tick();
             AsyncRequests_Deliver();
-            WorkerThread::Sleep(1);
-        }
-        return !g_recorded.empty();
+            return !g_recorded.empty();
+        });
     }
 
     FakeCaptureProvider provider;

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/alc.h"
 #include "audio/capture_calls.h"
 #include "audio/capture_device.h"
 #include "audio/testing/fake_capture.h"
+#include "core/testing/wait_until.h"
 
 namespace capture_test {
 
@@ -123,12 +122,12 @@ TEST(CaptureTest, TheCaptureCallsRecordFromTheNamedDevice) {
     alcCaptureStart(device);
     provider.Queue(4800, Signal);
 
-    // The device's thread takes the packet; wait for it to land (bounded, never a timing assertion).
+    // The device's thread takes the packet; wait for it to land.
     int32_t available = 0;
-    for (int i = 0; i < 10000 && available < 1600; ++i) {
+    ASSERT_TRUE(core_testing::WaitUntil([&] {
         alcGetIntegerv(device, ALC_CAPTURE_SAMPLES, 1, &available);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return available >= 1600;
+    }));
     ASSERT_EQ(available, 1600);
     std::vector<int16_t> samples(1600);
     alcCaptureSamples(device, samples.data(), 1600);

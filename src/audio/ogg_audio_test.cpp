@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/al.h"
 #include "audio/audio_engine.h"
+#include "audio/audio_engine_state.h"
 #include "audio/testing/engine_sounds.h"
 #include "audio/testing/ogg_files.h"
 #include "audio/testing/tone.h"
-#include "core/worker_thread.h"
+#include "core/testing/wait_until.h"
 
 namespace ogg_audio_test {
 
@@ -28,15 +30,23 @@ protected:
         testing::internal::GetCapturedStdout();
         return loaded;
     }
-    // Mixes and ticks until done() holds, with the stream threads running meanwhile; false when it never does.
+    // Mixes and ticks 20 ms at a time until done() holds; false when it never does. Each step waits until the
+    // voice's stream thread has taken up every buffer the mix used up, so the steps the sound takes do not depend
+    // on how late the thread is scheduled.
     template <typename Done>
-    bool MixUntil(Done done) {
+    bool MixUntil(const AudioVoice& voice, Done done) {
+        const int32_t source = AudioEngine().sources.at(static_cast<size_t>(voice.sourceIndex));
+        const auto caughtUp = [source] {
+            int32_t processed = 0;
+            alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+            return processed == 0;
+        };
         for (int i = 0; i < 1000; ++i) {
             if (done()) return true;
+            if (!core_testing::WaitUntil(caughtUp)) return false;
             DrivenAudio::Advance(20000);
             engine.audio.Device().MixDue();
             Audio_Tick();
-            WorkerThread::Sleep(2);
         }
         return done();
     }
@@ -102,7 +112,7 @@ TEST_F(OggAudioTest, AStreamedSoundPlaysToItsEndAndItsVoiceIsReleased) {
     AudioVoice* voice = Audio_FindVoice(voiceId);
     EXPECT_TRUE(voice->oggVoice);
     EXPECT_TRUE(Audio_VoiceIsPlaying(voice));
-    ASSERT_TRUE(MixUntil([&] { return !voice->active; }));
+    ASSERT_TRUE(MixUntil(*voice, [&] { return !voice->active; }));
     const std::vector<int16_t> left = recorder.Left();
     EXPECT_GT(MixRecorder::Peak(left), 1000);
     // At least the whole sound went through the mix (at 48000 Hz, above the sound's 44100).
@@ -115,11 +125,11 @@ TEST_F(OggAudioTest, AStoppedLoopingStreamReleasesItsVoice) {
     const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 1);
     AudioVoice* voice = Audio_FindVoice(voiceId);
     const auto threeTimes = static_cast<size_t>(3 * Audio_GetSound(0)->totalSamples);
-    ASSERT_TRUE(MixUntil([&] { return recorder.Left().size() > threeTimes; }));
+    ASSERT_TRUE(MixUntil(*voice, [&] { return recorder.Left().size() > threeTimes; }));
     EXPECT_TRUE(voice->active);  // looping past its end
     Audio_StopVoice(voice, true);
     EXPECT_TRUE(voice->stopRequested);
-    ASSERT_TRUE(MixUntil([&] { return !voice->active; }));
+    ASSERT_TRUE(MixUntil(*voice, [&] { return !voice->active; }));
 }
 
 }  // namespace ogg_audio_test

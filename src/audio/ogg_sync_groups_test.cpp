@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/al.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
 #include "audio/ogg_decoder.h"
 #include "audio/testing/engine_sounds.h"
 #include "audio/testing/ogg_files.h"
 #include "audio/testing/tone.h"
-#include "core/worker_thread.h"
+#include "core/testing/wait_until.h"
 
 namespace ogg_sync_groups_test {
 
@@ -74,13 +75,22 @@ TEST_F(OggSyncGroupsTest, LoopingSoundsOfDifferentLengthsStayAlignedWithTheTimel
     const std::vector<int16_t> b = DecodedLeft(longer);
     const size_t from = a.size() - 4000;  // a window across the shorter sound's wrap
     const size_t to = a.size() + 4000;
-    // Small steps with the sync thread's passes between them, so that it never runs dry (a restart after running
-    // dry would put silence into the mix and break the match below).
+    // The test mixes in steps of 10 ms, less than a half of the group's mix, and only once the sync thread has
+    // started the group and queued again every half the mix used up: the mix never runs dry (a restart after
+    // running dry would put silence into it and break the match below), however late the thread is scheduled.
+    const int32_t source = COggAudio::GetSyncGroup(group)->source;
+    const auto refilled = [source] {
+        int32_t state = AL_INITIAL, queued = 0, processed = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        return state == AL_PLAYING && queued == 2 && processed == 0;
+    };
     for (int step = 0; step < 2000 && recorder.Left().size() < to + 20000; ++step) {
+        ASSERT_TRUE(core_testing::WaitUntil(refilled)) << "step " << step;
         DrivenAudio::Advance(10000);
         engine.audio.Device().MixDue();
         Audio_Tick();
-        WorkerThread::Sleep(step < 20 ? 40 : 15);
     }
     const std::vector<int16_t> mix = recorder.Left();
     ASSERT_GE(mix.size(), to + 20000);

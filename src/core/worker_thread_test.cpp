@@ -4,12 +4,12 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/named_mutex.h"
+#include "core/testing/wait_until.h"
 #include "core/timing.h"
 
 namespace worker_thread_test {
@@ -29,16 +29,6 @@ int32_t RunOnce(WorkerThread* thread) {
     shared->name = name;
     shared->ran = true;
     return 17;
-}
-
-// Waits until the flag holds, for at most two seconds.
-bool WaitFor(const std::atomic<bool>& flag, bool value) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (flag.load() != value) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
 }
 
 class PriorityTest : public ::testing::TestWithParam<int32_t> {};
@@ -72,13 +62,11 @@ TEST(WorkerThread, RunningIsClearedWhenTheRoutineReturnsBeforeJoin) {
     EXPECT_FALSE(thread.Running());
     ASSERT_TRUE(thread.Start(WaitForRelease, &shared, "Running test", 1));
     EXPECT_TRUE(thread.Running());  // set before the thread is created
-    ASSERT_TRUE(WaitFor(shared.ran, true));
+    ASSERT_TRUE(core_testing::WaitUntil([&] { return shared.ran.load(); }));
     EXPECT_TRUE(thread.Running());
     shared.release = true;
     // The owner sees the routine end through the flag alone, without joining (as the audio group loader does).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (thread.Running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    EXPECT_FALSE(thread.Running());
+    EXPECT_TRUE(core_testing::WaitUntil([&] { return !thread.Running(); }));
     thread.Join();
     EXPECT_FALSE(thread.Running());
     EXPECT_EQ(thread.ExitCode(), 3);

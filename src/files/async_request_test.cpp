@@ -10,6 +10,7 @@
 
 #include "buffers/buffer_manager.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/wait_until.h"
 #include "ds/ds_common.h"
 #include "ds/ds_map.h"
 #include "files/testing/file_calls.h"
@@ -75,19 +76,18 @@ protected:
         DataStructures_FreeAll();
     }
 
-    // Runs asynchronous stages until count final results (events with "result") have arrived, at most a few
-    // seconds; the final results in order.
+    // Runs asynchronous stages until count final results (events with "result") have arrived, while the worker
+    // threads finish the requests; the final results in order.
     static std::vector<Event> DeliverResults(size_t count) {
         std::vector<Event> results;
-        for (int pass = 0; pass < 2000 && results.size() < count; ++pass) {
+        core_testing::WaitUntil([&] {
             g_events.clear();
             AsyncRequests_Deliver();
             for (const Event& e : g_events) {
                 if (e.values.count("result") != 0) results.push_back(e);
             }
-            timespec delay{0, 5000000};
-            nanosleep(&delay, nullptr);
-        }
+            return results.size() >= count;
+        });
         return results;
     }
 

@@ -13,7 +13,6 @@
 #include "audio/testing/driven_audio.h"
 #include "audio/testing/ogg_files.h"
 #include "audio/testing/tone.h"
-#include "core/worker_thread.h"
 #include "services/testing/map_texts.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
@@ -107,8 +106,11 @@ protected:
         g_voice = 0;
         QBOpenAL_SetTestClock(&DrivenAudio::Now);
         QBOpenAL_SetOutputMaker([]() -> ALCdevice_struct* { return new ALCdevice_null; });
+        // The group's load ends at the tick after the step that asked for it, however late its thread runs.
+        AudioGroupTable::SetLoadsEndAtNextTick(true);
     }
     void TearDown() override {
+        AudioGroupTable::SetLoadsEndAtNextTick(false);
         QBOpenAL_SetOutputMaker(nullptr);
         QBOpenAL_SetTestClock(nullptr);
     }
@@ -132,7 +134,6 @@ TEST_F(AudioGroupGame, TheLoadEventPlaysTheGroupsOggSoundIntoTheMix) {
         harness.RunFrames(1);
         DrivenAudio::Advance(33334);
         device->MixDue();
-        WorkerThread::Sleep(1);  // the load thread decodes meanwhile
     }
     EXPECT_TRUE(g_asked);
     ASSERT_EQ(g_events, 1);

@@ -17,6 +17,7 @@
 #include "game/game_variables.h"
 #include "game/legacy/legacy_backgrounds.h"
 #include "game/legacy/legacy_tiles.h"
+#include "game/testing/step_clock.h"
 #include "manifest.h"
 #include "shell/testing/runner_harness.h"
 #include "world/layer.h"
@@ -67,6 +68,9 @@ Value CallScript(CompiledScript script, Args... args) {
 
 TEST(GameManifest, TheRunnerEntersTheFirstScreenAndRunsFrames) {
     const datafile::Manifest& manifest = Game();
+    // The start screen fades for five seconds of the game clock: counted in steps, it is still fading after 30
+    // steps however long a loaded machine takes to run them.
+    game_testing::StepClock clock;
     RunnerHarness harness(GameImage(), Code_GetCompiledLink);
     ASSERT_TRUE(harness.Started()) << harness.ConsoleLog();
     // The global scripts ran before the first room: the legacy object depth table is filled.

@@ -17,9 +17,6 @@ namespace seeds {
 
 namespace {
 
-constexpr const char* kOggFile = "/usr/share/sounds/freedesktop/stereo/phone-outgoing-calling.oga";
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-
 Bytes Prefixed(const Bytes& head, const Bytes& rest) {
     Bytes out = head;
     out.insert(out.end(), rest.begin(), rest.end());
@@ -57,21 +54,21 @@ Seeds SkeletonSeeds() {
 Seeds SoundDataSeeds() {
     const Bytes tone = Wav("tone", 20);
     Bytes pcm(tone.end() - 400, tone.end());
-    return {Prefixed({0}, tone), Prefixed({0}, Wav("noise", 10)), Prefixed({1}, FileBytes(kOggFile)),
-            Prefixed({2, 1, 110, 8, 50, 0}, pcm), Prefixed({2, 0, 40, 20, 0, 1}, pcm), Prefixed({3}, FileBytes(kOggFile))};
+    return {Prefixed({0}, tone), Prefixed({0}, Wav("noise", 10)), Prefixed({1}, FileBytes(kSeedOggFile)),
+            Prefixed({2, 1, 110, 8, 50, 0}, pcm), Prefixed({2, 0, 40, 20, 0, 1}, pcm), Prefixed({3}, FileBytes(kSeedOggFile))};
 }
 
 // As legacy_sound_file_fuzz reads its input: kind, extension and replacement in the first byte, then the file.
 Seeds LegacySoundFileSeeds() {
     const Bytes tone = Wav("tone", 20);
     return {Prefixed({0x00}, tone), Prefixed({0x12}, Wav("noise", 10)), Prefixed({0x09}, tone),
-            Prefixed({0x04}, FileBytes(kOggFile))};
+            Prefixed({0x04}, FileBytes(kSeedOggFile))};
 }
 
 // Group 1's file of the data file audio_group_file_fuzz builds: a WAV and the Ogg file twice, and the same with
 // the Ogg entries left empty.
 Seeds AudioGroupFileSeeds() {
-    const Bytes ogg = FileBytes(kOggFile);
+    const Bytes ogg = FileBytes(kSeedOggFile);
     return {datafile::AudioGroupFile({Wav("tone", 20), ogg, ogg}), datafile::AudioGroupFile({Wav("noise", 10), {}, {}})};
 }
 
@@ -84,7 +81,7 @@ Seeds MediaCommandSeeds() {
                "seek cdaudio to 2\nset cdaudio door open\nclose cdaudio")};
 }
 
-Seeds TrueTypeSeeds() { return {FileBytes(kFontFile)}; }
+Seeds TrueTypeSeeds() { return {FileBytes(kSeedFontFile)}; }
 
 Seeds ModelSeeds() {
     Model3D model;

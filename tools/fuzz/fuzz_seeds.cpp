@@ -237,6 +237,47 @@ Seeds CommandLineSeeds() {
             Of("\"quoted path\" -scale 2 -output \"a b\"")};
 }
 
+Seeds ImageSeeds() {
+    std::vector<uint8_t> pixels(8 * 4 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 5);
+    uint32_t size = 0;
+    uint8_t* png = PNG_EncodeToMemory(pixels.data(), 8, 4, size);
+    Bytes pngBytes(png, png + size);
+    MemoryManager::Free(png);
+    // A one-pixel GIF: the project writes none, so its bytes are spelled out.
+    static const uint8_t kGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                                   '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    return {pngBytes, Bytes(std::begin(kGif), std::end(kGif)), seeds::JpegOf(16, 8, false),
+            seeds::JpegOf(24, 16, true)};
+}
+
+// As sprite_file_fuzz reads its input: the reader, the options (frames in the low bits, then precise, background
+// removal, smoothing and kept alpha), then the file.
+Seeds SpriteFileSeeds() {
+    Seeds out;
+    const Seeds images = ImageSeeds();
+    for (size_t i = 0; i < images.size(); ++i) {
+        const auto options = static_cast<uint8_t>(i % 2 == 0 ? 0x3A : 0x41);
+        for (uint8_t reader : {0, 1, 2}) out.push_back(Prefixed(reader, Prefixed(options, images[i])));
+    }
+    for (const Bytes& payload : seeds::VectorPayloadSeeds()) out.push_back(Prefixed(3, Prefixed(0, payload)));
+    for (const Bytes& skeleton : seeds::SkeletonSeeds()) out.push_back(Prefixed(4, Prefixed(0, skeleton)));
+    return out;
+}
+
+Seeds FilesSeeds() {
+    return {Of("first line\r\n12.5 word\nsecond\n\n-3e2\n"), Of("no line end"), Of(std::string("\0\x01\xff\r", 4))};
+}
+
+Seeds HttpHeaderSeeds() {
+    return {Of("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 12\r\nSet-Cookie: a=b\r\n\r\n"),
+            Of("Name: value\nName: second\nbroken line\r\n: empty name\r\n")};
+}
+
+}  // namespace
+
+namespace seeds {
+
 Bytes JpegOf(int width, int height, bool progressive) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -265,43 +306,16 @@ Bytes JpegOf(int width, int height, bool progressive) {
     return out;
 }
 
-Seeds ImageSeeds() {
-    std::vector<uint8_t> pixels(8 * 4 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 5);
-    uint32_t size = 0;
-    uint8_t* png = PNG_EncodeToMemory(pixels.data(), 8, 4, size);
-    Bytes pngBytes(png, png + size);
-    MemoryManager::Free(png);
-    // A one-pixel GIF: the project writes none, so its bytes are spelled out.
-    static const uint8_t kGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-                                   '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
-    return {pngBytes, Bytes(std::begin(kGif), std::end(kGif)), JpegOf(16, 8, false), JpegOf(24, 16, true)};
-}
-
-// As sprite_file_fuzz reads its input: the reader, the options (frames in the low bits, then precise, background
-// removal, smoothing and kept alpha), then the file.
-Seeds SpriteFileSeeds() {
-    Seeds out;
-    const Seeds images = ImageSeeds();
-    for (size_t i = 0; i < images.size(); ++i) {
-        const auto options = static_cast<uint8_t>(i % 2 == 0 ? 0x3A : 0x41);
-        for (uint8_t reader : {0, 1, 2}) out.push_back(Prefixed(reader, Prefixed(options, images[i])));
-    }
-    for (const Bytes& payload : seeds::VectorPayloadSeeds()) out.push_back(Prefixed(3, Prefixed(0, payload)));
-    for (const Bytes& skeleton : seeds::SkeletonSeeds()) out.push_back(Prefixed(4, Prefixed(0, skeleton)));
+std::string GridText(int width, int height) {
+    fuzz::Prepare();
+    const fuzz::Value grid = fuzz::Call("ds_grid_create", {width, height});
+    const fuzz::Value text = fuzz::Call("ds_grid_write", {grid.Handle()});
+    std::string out = Value_GetStringText(&text.v);
+    DataStructures_FreeAll();
     return out;
 }
 
-Seeds FilesSeeds() {
-    return {Of("first line\r\n12.5 word\nsecond\n\n-3e2\n"), Of("no line end"), Of(std::string("\0\x01\xff\r", 4))};
-}
-
-Seeds HttpHeaderSeeds() {
-    return {Of("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 12\r\nSet-Cookie: a=b\r\n\r\n"),
-            Of("Name: value\nName: second\nbroken line\r\n: empty name\r\n")};
-}
-
-}  // namespace
+}  // namespace seeds
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -351,11 +365,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fuzz_seeds: no seeds for %s\n", argv[1]);
         return 2;
     }
-    const Seeds seeds = writer->second();
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        const std::string path = std::string(argv[2]) + "/seed-" + std::to_string(i);
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
-    }
+    const auto write = [&](const char* prefix, const Seeds& files) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string path = std::string(argv[2]) + "/" + prefix + std::to_string(i);
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(files[i].data()), static_cast<std::streamsize>(files[i].size()));
+        }
+    };
+    write("seed-", writer->second());
+    write("held-out-", seeds::HeldOutInputs(argv[1]));
     return 0;
 }

@@ -1,6 +1,8 @@
 // Seeds of the data-file targets, each written by the data-file writer: a small data file per kind of chunk (so
 // that every chunk loader is reached from a file that loads in a moment), whole-game saves of the small running
 // game, and shader records.
+#include <limits>
+
 #include "background_writer.h"
 #include "code_writer.h"
 #include "buffers/buffer_manager.h"
@@ -22,9 +24,6 @@
 namespace seeds {
 
 namespace {
-
-// The smallest of the sound theme's Ogg files.
-constexpr const char* kOggFile = "/usr/share/sounds/freedesktop/stereo/phone-outgoing-calling.oga";
 
 constexpr const char* kHeader =
     "[header]\n"
@@ -199,7 +198,7 @@ Bytes OggSounds() {
     streamed.entry = -1;
     datafile::WriteOptions(writer, datafile::OptionsInfo{});  // the engine, not the legacy layer, reads Ogg
     datafile::WriteSounds(writer, {ogg, decoded, streamed});
-    datafile::WriteAudio(writer, {FileBytes(kOggFile)});
+    datafile::WriteAudio(writer, {FileBytes(kSeedOggFile)});
     return writer.Build();
 }
 
@@ -265,6 +264,22 @@ Seeds GameDataSeeds() {
             OggSounds(),
             CodeReferences(),
             Extensions()};
+}
+
+// A room whose physics gravity is not a number or out of any integer's range, and a sprite whose origin lies at
+// the ends of 32 bits: a damaged record, reported as such, and a bounding radius that cannot overflow.
+Seeds GameDataHeldOut() {
+    Seeds out;
+    for (const float gravity : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                3e38f}) {
+        datafile::Manifest manifest = datafile::Manifest_Parse(kHeader + std::string(kObjectsAndRooms), "seed");
+        manifest.rooms[0].gravityX = gravity;
+        manifest.rooms[0].gravityY = -gravity;
+        out.push_back(datafile::Manifest_Build(manifest));
+    }
+    out.push_back(FromManifest(std::string(kSprite) + "origin = 2147483647 -2147483648\n"));
+    out.push_back(FromManifest(std::string(kSprite) + "origin = -2147483648 2147483647\n"));
+    return out;
 }
 
 Seeds GameSaveSeeds() {

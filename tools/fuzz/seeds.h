@@ -12,6 +12,10 @@ using Seeds = std::vector<Bytes>;
 
 inline Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+// The smallest of the sound theme's Ogg files, and a DejaVu font.
+inline constexpr const char* kSeedOggFile = "/usr/share/sounds/freedesktop/stereo/phone-outgoing-calling.oga";
+inline constexpr const char* kSeedFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
 // The bytes of a file; empty when it does not open.
 Bytes FileBytes(const std::string& path);
 
@@ -36,6 +40,12 @@ Seeds GamepadMappingSeeds();
 Seeds VirtualButtonSeeds();
 // The replay driver's input scripts.
 Seeds ReplayScriptSeeds();
+// JPEG images of the library's encoder; the data-structure text of a grid of zeros.
+Bytes JpegOf(int width, int height, bool progressive);
+std::string GridText(int width, int height);
+// The inputs of earlier rounds' faults, for a target ("held-out-N" in its corpus); those of the data file.
+Seeds HeldOutInputs(const std::string& target);
+Seeds GameDataHeldOut();
 // The game code's files: protected save texts, plain and separated-values files, the configuration file.
 Seeds ProtectedSaveSeeds();
 Seeds GameTextFileSeeds();

@@ -1,15 +1,24 @@
 // The splash image: "splash.png" read from the game folder as the splash screen reads it (PNG, or the runner's raw
-// texture form), made a texture object sized from its header and uploaded, as the splash's first frame does, then
-// released. The splash screen's own frames wait half a second each, so they are not run for every input.
-#include "core/memory_manager.h"
-#include "files/load_save.h"
+// texture form), made a texture object sized from its header and drawn fitted to the window, as the splash's
+// first frame and a later one do, then released. A later frame waits half a second on the sleep's clock: the
+// target puts a clock in its place that has always passed the wait already, so no input sleeps.
+#include "core/timing.h"
 #include "fuzz_support.h"
 #include "graphics/testing/test_device.h"
-#include "graphics/texture_object.h"
+#include "shell/splash.h"
+
+namespace {
+
+int64_t g_now = 0;
+int64_t LongPastEveryWait() { return g_now += 1000000; }
+void NoTimer(int64_t) {}
+
+}  // namespace
 
 // The device starts before the first input, outside the time an input may take.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     TestDevice_Ensure();
+    Timing_SetSleepSeam(LongPastEveryWait, NoTimer);
     return 0;
 }
 
@@ -17,14 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (!TestDevice_Ensure()) return 0;
     fuzz::Prepare();
     fuzz::PutFile(fuzz::Sandbox().GameFolder() + "splash.png", bytes, size);
-    int32_t length = 0;
-    uint8_t* data = LoadSave_ReadLookup("splash.png", &length);
-    if (data == nullptr) return 0;
-    TextureObject* texture = GR_Texture_CreateObject(data, static_cast<uint32_t>(length), nullptr, false);
-    if (texture != nullptr) {
-        GR_Texture_Prefetch(texture);
-        GR_Texture_DeleteObject(texture);
-    }
-    MemoryManager::Free(data);
+    TestDevice_BeginFrame();
+    Splash_Draw(0);
+    Splash_Draw(1);
+    Splash_Draw(-1);
     return 0;
 }

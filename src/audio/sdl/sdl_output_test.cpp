@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "audio/al.h"
 #include "audio/al_objects.h"
 #include "audio/alc.h"
 #include "audio/sdl/sdl_output_device.h"
 #include "audio/testing/tone.h"
+#include "core/testing/wait_until.h"
 
 namespace sdl_output_test {
 
@@ -36,12 +35,12 @@ TEST(SdlOutputTest, OpensMixesAToneAndStopsWithoutError) {
     alSourcef(source, AL_GAIN, 0.5f);
     alSourcePlay(source);
     // The device's thread mixes in its own time, silence until the play reaches it (on a busy machine that can be
-    // many blocks); wait (bounded) until it has mixed a little of the tone.
+    // many blocks); wait until it has mixed a little of the tone.
     std::vector<int16_t> left;
-    for (int i = 0; i < 10000 && left.size() < 4800; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    core_testing::WaitUntil([&] {
         left = ToneFrom(recorder.Left());
-    }
+        return left.size() >= 4800;
+    });
     alSourceStop(source);
     EXPECT_TRUE(QBOpenAL_Shutdown());
     EXPECT_EQ(alGetError(), AL_NO_ERROR);

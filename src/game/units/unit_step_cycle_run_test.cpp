@@ -18,13 +18,13 @@
 #include "core/instance_id_map.h"
 #include "core/object_base.h"
 #include "core/random.h"
-#include "core/timing.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/object_depths.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/game_room.h"
 #include "game/testing/scoped_data_home.h"
+#include "game/testing/step_clock.h"
 #include "game/units/unit_codes.h"
 #include "game_asset_indices.h"
 #include "shell/frame_loop.h"
@@ -46,18 +46,8 @@ void SetGlobal(var::Slot slot, const Value& v) { Value_Assign(ZARaziduRira_GetSl
 kzl::Slot Var(CInstance* unit, var::Slot slot) { return kzl::Slot(unit, slot); }
 double Get(CInstance* unit, var::Slot slot) { return Value(Var(unit, slot)).Real(); }
 
-// The clock the game code reads runs 20 ms a step (the room's speed) plus a millisecond at each read within a step,
-// and the seeds taken from the system are fixed: what the units choose to do in the minute is the same in every
-// run, however loaded the machine.
-int64_t g_clockStep = -1;
-int64_t g_clockReads = 0;
-int64_t StepMillis() {
-    if (run::stepCounter != g_clockStep) {
-        g_clockStep = run::stepCounter;
-        g_clockReads = 0;
-    }
-    return 20 * g_clockStep + g_clockReads++;
-}
+// The seeds taken from the system are fixed and the game clock counts steps (game_testing::StepClock): what the
+// units choose to do in the minute is the same in every run, however loaded the machine.
 uint32_t FixedSeed() { return 1; }
 
 class UnitStepCycleRun : public testing::Test {
@@ -66,8 +56,7 @@ protected:
     // unpaced: at the room's speed the minute would take a minute.
     void SetUp() override {
         frameLimitEnabled = false;
-        g_clockStep = -1;
-        Timing_SetGameClock(StepMillis, 0);
+        clock.emplace();
         Random_SetClockSeedSource(FixedSeed);
         harness.emplace(game_testing::GameDataFile(), Code_GetCompiledLink);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
@@ -100,7 +89,7 @@ protected:
             EXPECT_EQ(harness->End(), 0);
         }
         frameLimitEnabled = true;
-        Timing_SetGameClock(nullptr, 0);
+        clock.reset();
         Random_SetClockSeedSource(nullptr);
     }
 
@@ -121,6 +110,7 @@ protected:
     std::vector<CInstance*> Units() const { return {player, fruit, prey[0], prey[1], predator}; }
 
     game_testing::ScopedDataHome home;
+    std::optional<game_testing::StepClock> clock;
     std::optional<RunnerHarness> harness;
     CInstance* player = nullptr;
     CInstance* fruit = nullptr;
