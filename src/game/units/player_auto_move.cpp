@@ -78,6 +78,13 @@ bool MarkerFollows(kzl::Scope& s, const Value& prey) {
     return follows;
 }
 
+// The escape direction is drawn around a free neighbour, not around the animal's own cell, so beside the board's
+// edge it may point one cell past it: the cell fled to is held on the board's last column or row, where the path
+// step can still search a way (past the board it would only reset the player's input).
+Value FleeCell(kzl::Scope& s, const VariableRecord& axis, const Value& best, const Value& cells) {
+    return fn::clamp(s, s.Var(axis) + best * unit::kCell, 0, (cells - 1) * unit::kCell);
+}
+
 bool InView(kzl::Scope& s, const Value& px, const Value& py) {
     return kzl::CallScript(s, kzl_Script_IsWithinRange, px, kzl::CallScript(s, kzl_Script_VX, 0),
                            kzl::CallScript(s, kzl_Script_VXW, 0)) &&
@@ -117,7 +124,9 @@ TaggedValue& kzl_Script_UnitStepPlayerAutoMove(CInstance* self, CInstance* other
     const Value bestX = s.Self(var::_SignalBestX);
     const Value bestY = s.Self(var::_SignalBestY);
     if (!chosen && fleeing && !(bestX == 0 && bestY == 0)) {
-        target = Target(s.Var(builtin_var::x) + bestX * unit::kCell, s.Var(builtin_var::y) + bestY * unit::kCell, 1);
+        const Value board = s.Global(var::BlockGrid);
+        target = Target(FleeCell(s, builtin_var::x, bestX, fn::ds_grid_width(s, board)),
+                        FleeCell(s, builtin_var::y, bestY, fn::ds_grid_height(s, board)), 1);
         chosen = true;
         if (fn::instance_exists(s, s.Self(var::_TargInst))) {
             kzl::CallScript(s, kzl_Script_SetAnimatedUnitTarget, 0, s.Self(var::_TargInst));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,6 +290,44 @@ TEST_F(PlayerStateMachine, AnOscillatingAnimalTakesARandomTarget) {
             EXPECT_EQ(autoPlay, (std::vector<double>{0, 0})) << c.name;
         }
         EXPECT_EQ(Get(animal, var::_SignalThreatRecently), c.history ? 0 : 1) << c.name;
+        Global(var::CfgIdlePlay) = 0;
+    }
+}
+
+// The self-moving animal on the board's last column or last row with a predator on its own cell: the escape, drawn
+// around a free neighbour, points one cell past the board, and the animal flees to the edge cell instead. Its input
+// is kept, its short target stays on the board and no cell past the board is looked up. The board ends with the
+// stage's last row, as a level's does.
+TEST_F(PlayerStateMachine, AnAnimalFleeingAtTheBoardsEdgeStaysOnTheBoard) {
+    const struct {
+        const char* name;
+        Point at;
+        std::deque<int> escape;  // the choose picks of the escape's x and y: 0 for -1, 1 for 0, 2 for 1
+    } cases[] = {
+        {"last column", {1504, 320}, {2, 1}},
+        {"last row", {960, 864}, {1, 2}},
+        {"corner", {1504, 864}, {2, 2}},
+    };
+    Global(var::BlockGrid) = game_testing::Grid(kWidth, 28, 0);
+    Global(var::WeightGrid) = game_testing::Grid(kWidth, 28, 1);
+    Global(var::StageBottom) = 864;
+    game_testing::NpcViewX = 512;
+    for (const auto& c : cases) {
+        CInstance* animal = Resting(c.at.first, c.at.second);
+        PlaysByItself(animal);
+        Var(animal, var::_PredList) = game_testing::List({kObjWolf});
+        Var(animal, var::_Sense) = 1;
+        Var(animal, var::_SurvGrid) = game_testing::Grid(3, 3, 0);
+        Var(animal, var::_SignalNewTurn) = 1;
+        CInstance* wolf = Creature(kObjWolf, c.at.first, c.at.second);
+        Var(wolf, var::_PreyList) = game_testing::List({kObjPlayer});
+        Var(wolf, var::_UState) = kRest;
+        game_testing::Draws().picks = c.escape;
+        Lines().clear();
+        Step(animal);
+        EXPECT_EQ(Pair(animal, var::_SignalTargX, var::_SignalTargY), c.at) << c.name;
+        EXPECT_EQ(ShortTarget(animal), c.at) << c.name;
+        for (const std::string& line : Lines()) ADD_FAILURE() << c.name << ": " << line;
         Global(var::CfgIdlePlay) = 0;
     }
 }
