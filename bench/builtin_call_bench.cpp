@@ -1,16 +1,29 @@
-// A built-in called the way compiled game code calls it against the same work as a plain C++ call.
+// Built-ins called the way compiled game code calls them (a kzl::Builtin slot in a kzl::Scope) against a direct call
+// of the same routine from C++, in a running game (a room with a view, the block sprite and one instance).
+//
+// The built-ins are the 30 that level 1 calls most (counted with the runner's profiler over a whole level, leaving
+// out the drawing calls that need a primitive begun or draw into the frame: draw_vertex_texture, draw_sprite_ext,
+// draw_circle, and event_inherited, which needs a running event), each with arguments held in values as game code
+// holds them, and a generic built-in of three real arguments registered here that no plain form serves.
 //
 // Each iteration makes a batch of 512 calls both ways and times each batch; the counters give nanoseconds per call
-// and ratio_vs_plain = dispatched time / plain time.
-//   dispatched: Builtin_CallByIndex with two real arguments; the routine reads them with QBGR and writes a real
-//               result (the dispatcher copies the arguments and releases the old result)
-//   plain:      a non-inlined C++ function of two doubles returning their sum
+// and ratio_vs_direct = game-code time / direct time.
+//   game_code: the slot's call, builtin(s, a, b, ...), the result a kzl::Value
+//   direct:    the table's routine called with the same values already in an array, its result released after
+// "level1_top30" makes one batch of each of the 30 per iteration, both ways, and reports the ratio of the totals.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/builtin_function.h"
-#include "core/tagged_value.h"
+#include "core/game_code.h"
+#include "core/instance_id_map.h"
+#include "game/testing/room_and_objects.h"
+#include "shell/testing/runner_harness.h"
+#include "shell/testing/test_game.h"
 
 #include "bench_support.h"
 
@@ -19,57 +32,196 @@ namespace {
 using bench::Clock;
 using bench::Nanos;
 constexpr int kBatch = 512;
+constexpr int32_t kFirstId = 100001;
 
-[[gnu::noinline]] double AddPlain(double a, double b) { return a + b; }
-
-void AddRoutine(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    Value_InitReal(&result, QBGR(args, 0) + QBGR(args, 1));
+void AddThree(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, QBGR(args, 0) + QBGR(args, 1) + QBGR(args, 2));
 }
 
-int32_t RegisteredIndex() {
-    static const int32_t index = [] {
-        Function_Add("bench_add", AddRoutine, 2);
-        int32_t id = -1;
-        Function_Find("bench_add", id);
-        return id;
-    }();
-    return index;
+// The test game's link, with the generic built-in registered first (the runner registers its built-ins before it
+// asks for the link), so that its slot resolves.
+void BenchLink(CompiledCodeLink* link) {
+    int32_t id = -1;
+    if (!Function_Find("bench_add_three", id)) Function_Add("bench_add_three", AddThree, 3);
+    TestGame_Link(link);
 }
 
-void BM_BuiltinCallByIndex(benchmark::State& state) {
-    const int32_t index = RegisteredIndex();
-    TaggedValue a;
-    TaggedValue b;
-    TaggedValue result;
-    Value_InitReal(&a, 1.5);
-    Value_InitReal(&b, 2.25);
-    Value_InitUndefined(&result);
-    TaggedValue* args[] = {&a, &b};
-    double x = 1.5;
-    double y = 2.25;
+// One built-in and how a case calls it: its slot, and the values its arguments come from (made once the game
+// runs, from what the setup built).
+struct Case {
+    const char* name;
+    kzl::Builtin builtin;
+    explicit Case(const char* n) : name(n), builtin(n) {}
+};
 
-    double dispatchedNs = 0;
-    double plainNs = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            benchmark::DoNotOptimize(args);
-            Builtin_CallByIndex(nullptr, nullptr, result, 2, index, args);
-            benchmark::DoNotOptimize(result);
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            benchmark::DoNotOptimize(x);
-            double r = AddPlain(x, y);
-            benchmark::DoNotOptimize(r);
-        }
-        const auto t2 = Clock::now();
-        dispatchedNs += Nanos(t0, t1);
-        plainNs += Nanos(t1, t2);
+// The slots, declared at namespace scope so that the link resolves them at start-up.
+Case g_cases[] = {Case("string_pos"),         Case("view_get_camera"),   Case("clamp"),
+                  Case("layer_get_name"),     Case("round"),             Case("string_length"),
+                  Case("real"),               Case("string_char_at"),    Case("instance_exists"),
+                  Case("ds_grid_set"),        Case("ds_grid_get"),       Case("camera_get_view_x"),
+                  Case("random"),             Case("math_get_epsilon"),  Case("camera_get_view_y"),
+                  Case("array_length_1d"),    Case("ds_list_empty"),     Case("ds_exists"),
+                  Case("sprite_get_height"),  Case("merge_color"),       Case("sprite_get_width"),
+                  Case("draw_set_colour"),    Case("sprite_get_number"), Case("ds_list_find_index"),
+                  Case("sprite_get_yoffset"), Case("sprite_get_xoffset"), Case("draw_set_alpha"),
+                  Case("keyboard_check"),     Case("string"),            Case("layer_get_visible"),
+                  Case("bench_add_three")};
+constexpr size_t kLevelCases = 30;
+
+kzl::Builtin layer_create_("layer_create");
+kzl::Builtin ds_grid_create_("ds_grid_create");
+kzl::Builtin ds_list_create_("ds_list_create");
+kzl::Builtin ds_list_add_("ds_list_add");
+kzl::Builtin array_create_("array_create");
+
+// The game code's call with the held values as its arguments.
+kzl::Value CallAsGameCode(kzl::Scope& s, const kzl::Builtin& builtin, const std::vector<kzl::Value>& a) {
+    switch (a.size()) {
+        case 0: return builtin(s);
+        case 1: return builtin(s, a[0]);
+        case 2: return builtin(s, a[0], a[1]);
+        case 3: return builtin(s, a[0], a[1], a[2]);
+        default: return builtin(s, a[0], a[1], a[2], a[3]);
     }
-    bench::ReportRatio(state, kBatch, "dispatched", dispatchedNs, "plain", plainNs);
 }
-BENCHMARK(BM_BuiltinCallByIndex)->MinTime(0.05);
+
+// What each case passes, by name, from the room's first layer, a grid, a list, an array and the view's camera.
+std::vector<std::vector<kzl::Value>> Arguments(kzl::Scope& s) {
+    const kzl::Value layer = layer_create_(s, 100);
+    const kzl::Value grid = ds_grid_create_(s, 4, 4);
+    const kzl::Value list = ds_list_create_(s);
+    for (int i = 0; i < 8; ++i) ds_list_add_(s, list, i);
+    const kzl::Value array = array_create_(s, 4);
+    const kzl::Value camera = g_cases[1].builtin(s, 0);
+    const kzl::Value text("banana");
+    return {{kzl::Value("an"), text},
+            {0},
+            {5.5, 0, 10},
+            {layer},
+            {2.5},
+            {text},
+            {kzl::Value("12.5")},
+            {text, 3},
+            {kFirstId},
+            {grid, 1, 1, 5},
+            {grid, 1, 1},
+            {camera},
+            {10},
+            {},
+            {camera},
+            {array},
+            {list},
+            {list, 2},
+            {0},
+            {0x0000ff, 0xff0000, 0.5},
+            {0},
+            {0x00ff00},
+            {0},
+            {list, 5},
+            {0},
+            {0},
+            {0.5},
+            {32},
+            {5},
+            {layer},
+            {1.5, 2.5, 3.5}};
+}
+
+// The table's routine of the case's built-in; null when its slot did not resolve.
+BuiltinRoutine RoutineOf(const Case& c) {
+    const char* name = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int32_t count = 0;
+    return Function_Get(c.builtin.Slot().index, name, routine, count) ? routine : nullptr;
+}
+
+// The timed batches of one case, added to the totals.
+void TimeCase(kzl::Scope& s, const Case& c, const std::vector<kzl::Value>& args, double& gameNs, double& directNs) {
+    const BuiltinRoutine routine = RoutineOf(c);
+    std::vector<TaggedValue> values(args.size());
+    for (size_t i = 0; i < args.size(); ++i) Value_CopyBits(&values[i], args[i].Raw());
+    const int argc = static_cast<int>(values.size());
+    TaggedValue result;
+    Value_InitUndefined(&result);
+
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+        kzl::Value r = CallAsGameCode(s, c.builtin, args);
+        benchmark::DoNotOptimize(r);
+    }
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+        benchmark::DoNotOptimize(values.data());
+        routine(result, s.self, s.other, argc, values.data());
+        benchmark::DoNotOptimize(result);
+        Value_Release(&result);
+        Value_InitUndefined(&result);
+    }
+    const auto t2 = Clock::now();
+    gameNs += Nanos(t0, t1);
+    directNs += Nanos(t1, t2);
+}
+
+// Runs body(scope, arguments) in a started game, between frames.
+template <typename Body>
+void InGame(benchmark::State& state, Body body) {
+    TestGame game;
+    datafile::ObjectDefinition object;
+    object.name = "ObjUnit";
+    object.sprite = 0;
+    game.objects = {object};
+    game.header.lastInstanceId = kFirstId + 1;
+    game.header.roomOrder = {0};
+    const datafile::RoomInfo room = game_testing::ViewedRoom({0}, kFirstId, 320, 240, {});
+    TestGameFunctions = {};
+    RunnerHarness harness(TestGame_BuildWithBlockSprite(game, room), BenchLink);
+    if (!harness.Started()) {
+        state.SkipWithError("the runner did not start");
+        return;
+    }
+    harness.RunFrames(1);
+    for (const Case& c : g_cases) {
+        if (RoutineOf(c) == nullptr) {
+            state.SkipWithError((std::string(c.name) + " is no built-in of the running game").c_str());
+            harness.End();
+            return;
+        }
+    }
+    CInstance* instance = Instance_FindById(kFirstId);
+    {
+        kzl::Scope s(instance, instance, "kzl_Script_Bench");
+        body(s, Arguments(s));
+    }
+    harness.End();
+}
+
+void BM_Builtin(benchmark::State& state, size_t which) {
+    double gameNs = 0;
+    double directNs = 0;
+    InGame(state, [&](kzl::Scope& s, const std::vector<std::vector<kzl::Value>>& arguments) {
+        for (auto _ : state) TimeCase(s, g_cases[which], arguments[which], gameNs, directNs);
+    });
+    bench::ReportRatio(state, kBatch, "game_code", gameNs, "direct", directNs);
+}
+
+void BM_LevelTop30(benchmark::State& state) {
+    double gameNs = 0;
+    double directNs = 0;
+    InGame(state, [&](kzl::Scope& s, const std::vector<std::vector<kzl::Value>>& arguments) {
+        for (auto _ : state) {
+            for (size_t k = 0; k < kLevelCases; ++k) TimeCase(s, g_cases[k], arguments[k], gameNs, directNs);
+        }
+    });
+    bench::ReportRatio(state, kBatch * kLevelCases, "game_code", gameNs, "direct", directNs);
+}
+
+const bool kRegistered = [] {
+    for (size_t k = 0; k < std::size(g_cases); ++k) {
+        benchmark::RegisterBenchmark(g_cases[k].name, BM_Builtin, k)->MinTime(0.05);
+    }
+    benchmark::RegisterBenchmark("level1_top30", BM_LevelTop30)->MinTime(0.2);
+    return true;
+}();
 
 }  // namespace
 

@@ -1,14 +1,18 @@
 // Creating and destroying one instance beside a crowd of 1 000, 10 000 or 100 000 instances of its object, against
-// the same in an empty room; and making and deleting an instance with the collector on (its built-in variables
+// the same in a fresh runtime; and making and deleting an instance with the collector on (its built-in variables
 // become accessor members) against the same with it off.
 //
 // A round creates an instance as game code does (instance_create: the id map, the object's and the room's lists,
 // its events) and destroys it through the runner's own path (instance_destroy marks it, the removal at the end of
-// the step deletes it). Each iteration is one round beside the crowd and one in an empty room, alternating so that
-// a loaded machine slows both alike. The counters give nanoseconds per creation and per destruction, and
-// ratio_vs_empty_room_create and ratio_vs_empty_room_destroy = crowded time / empty-room time.
+// the step deletes it). Each iteration is one round beside the crowd and one in the fresh runtime, alternating so
+// that a loaded machine slows both alike. The fresh runtime shares nothing the crowd fills: it has its own room,
+// its own object and its own instance-id map (swapped in for its round), so its figures are those of a runtime
+// that never held the crowd. The counters give nanoseconds per creation and per destruction, and
+// ratio_vs_fresh_runtime_create and ratio_vs_fresh_runtime_destroy = crowded time / fresh-runtime time.
 
 #include <benchmark/benchmark.h>
+
+#include <utility>
 
 #include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
@@ -43,20 +47,33 @@ void Round(CRoom* room, int32_t object, RoundTimes& times) {
     times.destroyNs += Nanos(t1, t2);
 }
 
+// An empty instance-id map of the bench's own, traded with the runtime's: in place for the fresh runtime's rounds.
+class SecondIdMap {
+public:
+    void Trade() { std::swap(*Instance_IdMap(), m_map); }
+
+private:
+    InstanceIdMap m_map;
+};
+
 void BM_CreateAndDestroyBesideCrowd(benchmark::State& state) {
     Object_Init();
-    const int32_t object = Object_Add();
+    const int32_t crowdObject = Object_Add();
+    const int32_t freshObject = Object_Add();
     CRoom crowdRoom;
-    CRoom emptyRoom;
-    for (int64_t i = 0; i < state.range(0); ++i) Room_CreateInstance(&crowdRoom, 0, 0, object);
+    CRoom freshRoom;
+    for (int64_t i = 0; i < state.range(0); ++i) Room_CreateInstance(&crowdRoom, 0, 0, crowdObject);
     RoundTimes crowded;
-    RoundTimes alone;
+    RoundTimes fresh;
+    SecondIdMap freshIds;
     for (auto _ : state) {
-        Round(&crowdRoom, object, crowded);
-        Round(&emptyRoom, object, alone);
+        Round(&crowdRoom, crowdObject, crowded);
+        freshIds.Trade();
+        Round(&freshRoom, freshObject, fresh);
+        freshIds.Trade();
     }
-    bench::ReportRatio(state, 1, "create", crowded.createNs, "empty_room_create", alone.createNs);
-    bench::ReportRatio(state, 1, "destroy", crowded.destroyNs, "empty_room_destroy", alone.destroyNs);
+    bench::ReportRatio(state, 1, "create", crowded.createNs, "fresh_runtime_create", fresh.createNs);
+    bench::ReportRatio(state, 1, "destroy", crowded.destroyNs, "fresh_runtime_destroy", fresh.destroyNs);
 
     crowdRoom.activeInstances = InstanceList{};
     Instance_FreeAll();

@@ -29,10 +29,10 @@ for n in 1000 10000 50000; do
 done
 
 # program | benchmark (without its min_time or iterations part) | counter | target | row
-rows='instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/1000|ratio_vs_empty_room_destroy|<=2|destroy one instance beside 1k, vs an empty room
-instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/10000|ratio_vs_empty_room_destroy|<=2|destroy one instance beside 10k, vs an empty room
-instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/100000|ratio_vs_empty_room_destroy|<=2|destroy one instance beside 100k, vs an empty room
-instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/100000|ratio_vs_empty_room_create|<=2|create one instance beside 100k, vs an empty room
+rows='instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/1000|ratio_vs_fresh_runtime_destroy|<=2|destroy one instance beside 1k, vs a fresh runtime
+instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/10000|ratio_vs_fresh_runtime_destroy|<=2|destroy one instance beside 10k, vs a fresh runtime
+instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/100000|ratio_vs_fresh_runtime_destroy|<=1.5|destroy one instance beside 100k, vs a fresh runtime
+instance_destroy_bench|BM_CreateAndDestroyBesideCrowd/100000|ratio_vs_fresh_runtime_create|<=1.5|create one instance beside 100k, vs a fresh runtime
 frame_bench|moving_colliders|share_of_60hz|<=0.25|frame: 10k moving colliders, share of 1/60 s
 frame_bench|trivial_step/100000|share_of_60hz|<=1|frame: 100k instances with a trivial step, share of 1/60 s
 sprite_draw|1000|ratio_vs_flushed_gl|>=0.9|sprites 1k, frame rate vs hand-written GL flushed every 4096
@@ -40,7 +40,8 @@ sprite_draw|10000|ratio_vs_flushed_gl|>=0.9|sprites 10k, frame rate vs hand-writ
 sprite_draw|50000|ratio_vs_flushed_gl|>=0.9|sprites 50k, frame rate vs hand-written GL flushed every 4096
 ds_bench|BM_DsListAddGet|ratio_vs_direct|<=3|ds_list add + get through built-ins as game code calls them, vs the direct list calls
 ds_bench|BM_DsGridGetSet|ratio_vs_direct|<=3|ds_grid get + set per cell through built-ins, vs the direct grid calls
-game_code_bench|abs|ratio_vs_plain|<=2|literal-argument built-in call from game code, vs plain C++
+builtin_call_bench|bench_add_three|ratio_vs_direct|<=2|built-in of three reals from game code, vs a direct call of its routine
+builtin_call_bench|level1_top30|ratio_vs_direct|<=2|the 30 built-ins level 1 calls most from game code, vs direct calls
 math_builtins_bench|BM_LengthdirX|dispatched_vs_plain|<=3|lengthdir_x dispatched, vs plain C++
 event_dispatch_bench|BM_StepEventDispatch|ratio_vs_plain|<=2|step dispatch per instance, vs std::function calls
 instance_destroy_bench|BM_CreateWithCollectorOn|ratio_vs_collector_off|<=3|create an instance, collector on vs off
@@ -80,3 +81,15 @@ while IFS='|' read -r program benchmark counter target row; do
         print ok ? "yes" : "NO" }')
     printf '%-80s %10.3f %8s  %s\n' "$row" "$value" "$target" "$met"
 done <<<"$rows"
+
+# Each built-in of the call benchmark on its own: game code's call against a direct call of its routine.
+echo
+echo "== built-in calls from game code, vs direct calls of their routines (medians)"
+if [ -f "$results/builtin_call_bench.json" ]; then
+    awk '
+    /^ *\{ *$/ { name = ""; v = "" }
+    /^ *"name": / { name = $0; sub(/^ *"name": "/, "", name); sub(/",? *$/, "", name) }
+    /^ *"ratio_vs_direct": / { v = $0; sub(/^[^:]*: */, "", v); sub(/,? *$/, "", v) }
+    /^ *\},? *$/ { if (name ~ /_median$/ && v != "") { sub(/\/min_time:.*_median$/, "", name); printf "%-40s %8.3f\n", name, v } }
+' "$results/builtin_call_bench.json"
+fi

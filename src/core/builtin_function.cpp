@@ -14,11 +14,12 @@ constexpr int32_t kTableGrowth = 500;
 // Calls with up to this many arguments copy them into a fixed array, longer ones into a sized stack area.
 constexpr int kFewArguments = 8;
 
-BuiltinFunctionEntry* g_table = nullptr;
-int32_t g_count = 0;
-int32_t g_capacity = 0;
+using builtin_detail::RunningBuiltin;
 
-const BuiltinFunctionEntry* g_current = nullptr;
+// The table and its count are builtin_detail::table and builtin_detail::tableCount, which the inline call reads.
+BuiltinFunctionEntry*& g_table = builtin_detail::table;
+int32_t& g_count = builtin_detail::tableCount;
+int32_t g_capacity = 0;
 
 int32_t TableIndexOf(const char* name) {
     for (int32_t i = 0; i < g_count; ++i) {
@@ -77,18 +78,6 @@ ExtensionCallHooks g_extensions{};
     g_table[index].routine(result, self, other, argc, values);
 }
 
-// Makes an entry the current built-in for the life of the scope, put back also when the built-in throws.
-class CurrentBuiltin {
-public:
-    explicit CurrentBuiltin(const BuiltinFunctionEntry* entry) : m_saved(g_current) { g_current = entry; }
-    ~CurrentBuiltin() { g_current = m_saved; }
-    CurrentBuiltin(const CurrentBuiltin&) = delete;
-    CurrentBuiltin& operator=(const CurrentBuiltin&) = delete;
-
-private:
-    const BuiltinFunctionEntry* m_saved;
-};
-
 // Copies a value word by word. Callers have usually just written the argument with two 8-byte stores; reading
 // it back the same way takes each word straight from the store, where one 16-byte read waits for both to land.
 inline void CopyRaw(TaggedValue& to, const TaggedValue& from) {
@@ -101,7 +90,7 @@ inline void CopyRaw(TaggedValue& to, const TaggedValue& from) {
 // The table entry at index runs on the values; it is the current built-in meanwhile.
 inline void CallInTable(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                         TaggedValue* values) {
-    const CurrentBuiltin current(&g_table[index]);
+    const RunningBuiltin running(index);
     if (Profiler_On) [[unlikely]] {
         CallProfiled(self, other, result, argc, index, values);
     } else {
@@ -225,7 +214,9 @@ void Function_FreeTable() {
 
 int32_t Function_Count() { return g_count; }
 
-const BuiltinFunctionEntry* Function_Current() { return g_current; }
+const BuiltinFunctionEntry* Function_Current() {
+    return builtin_detail::running >= 0 ? &g_table[builtin_detail::running] : nullptr;
+}
 
 TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                  TaggedValue** args) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/profiler_link.h"
 #include "core/tagged_value.h"
 #include "core/value_conversion.h"
 
@@ -60,6 +61,39 @@ TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue&
 // The same with the argument values already in place (raw copies the caller owns): nothing is copied again.
 TaggedValue& Builtin_CallWithValues(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                     TaggedValue* values);
+
+// What the inline call below reads: the table and the index of the running built-in (-1 outside any call).
+namespace builtin_detail {
+inline BuiltinFunctionEntry* table = nullptr;
+inline int32_t tableCount = 0;
+inline int32_t running = -1;
+
+// Makes an entry the running built-in for the life of the scope, put back also when the built-in throws.
+class RunningBuiltin {
+public:
+    explicit RunningBuiltin(int32_t index) : m_saved(running) { running = index; }
+    ~RunningBuiltin() { running = m_saved; }
+    RunningBuiltin(const RunningBuiltin&) = delete;
+    RunningBuiltin& operator=(const RunningBuiltin&) = delete;
+
+private:
+    int32_t m_saved;
+};
+}  // namespace builtin_detail
+
+// The call compiled game code makes, written into the caller: Builtin_CallWithValues on a result that is already
+// undefined (a fresh value), so that a table entry runs straight from the call site with nothing to release first.
+// Scripts, extension functions and calls while the profiler runs take the dispatcher.
+inline TaggedValue& Builtin_CallDirect(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
+                                       TaggedValue* values) {
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(builtin_detail::tableCount) || Profiler_On)
+        [[unlikely]] {
+        return Builtin_CallWithValues(self, other, result, argc, index, values);
+    }
+    const builtin_detail::RunningBuiltin running(index);
+    builtin_detail::table[index].routine(result, self, other, argc, values);
+    return result;
+}
 
 // Names outside the table, answered by the areas that own them once they register: scripts (the world) and
 // extension functions (the services). Until an area registers, its names are not found.

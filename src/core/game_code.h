@@ -295,22 +295,23 @@ public:
                 if (call(args...)) return result;
             }
         }
+        // The direct call: the routine writes into the fresh result and reads its arguments from an array here.
         Value result;
         if constexpr (sizeof...(A) == 0) {
-            Builtin_CallByIndex(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);
+            Builtin_CallDirect(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);
         } else if constexpr ((RawArgument<A> && ...)) {
-            // The typed entry: literals and held values go straight into the routine's argument array.
+            // Literals and held values go straight into the array.
             TaggedValue values[sizeof...(A)];
             size_t i = 0;
             (PutRaw(values[i++], args), ...);
-            Builtin_CallWithValues(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index,
-                                   values);
+            Builtin_CallDirect(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index, values);
         } else {
+            // Anything else is made a value first; the array holds raw copies of those values, which outlive the
+            // call.
             const Arg argv[] = {Arg(args)...};
-            TaggedValue* pointers[sizeof...(A)];
-            for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = argv[i].Pointer();
-            Builtin_CallByIndex(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index,
-                                pointers);
+            TaggedValue values[sizeof...(A)];
+            for (size_t i = 0; i < sizeof...(A); ++i) Value_CopyBits(&values[i], argv[i].Pointer());
+            Builtin_CallDirect(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index, values);
         }
         return result;
     }

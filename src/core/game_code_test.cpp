@@ -1,11 +1,16 @@
-// The language's whole division as compiled code writes it.
+// The language's whole division and built-in calls, as compiled code writes them.
 #include "core/game_code.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "core/code_link.h"
+#include "core/script_trace.h"
 #include "core/testing/raised_errors.h"
 
 namespace game_code_test {
@@ -32,6 +37,90 @@ TEST(GameCodeDiv, TruncatesBothOperandsAndTheQuotientTowardZero) {
     EXPECT_EQ(kzl::Div(5, 0.5).Int64(), 0);
     ASSERT_EQ(errors.All().size(), 1u);
     EXPECT_EQ(errors.All().front(), "Divide by zero");
+}
+
+// What the recording built-in saw on its last call: each argument's kind and the running built-in's name.
+struct Seen {
+    std::vector<int32_t> kinds;
+    std::string running;
+};
+Seen g_seen;
+
+void Record(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    g_seen.kinds.clear();
+    for (int i = 0; i < argc; ++i) g_seen.kinds.push_back(args[i].kind);
+    g_seen.running = Function_Current() != nullptr ? Function_Current()->name : "";
+    // The first argument read as a number: an argument error names the running built-in.
+    Value_InitReal(&result, argc > 0 ? QBGR(args, 0) : -1.0);
+}
+
+void Twice(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, 2 * QBGR(args, 0));
+}
+
+void Thrice(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, 3 * QBGR(args, 0));
+}
+
+const kzl::Builtin test_record_("test_game_code_record");
+const kzl::Builtin test_scaled_("test_game_code_scaled");
+
+// Registers the two built-ins (once for the program) and resolves the program's slots against the table.
+void LinkTestBuiltins() {
+    int32_t id = -1;
+    if (!Function_Find("test_game_code_record", id)) {
+        Function_Add("test_game_code_record", Record, -1);
+        Function_Add("test_game_code_scaled", Twice, 1);
+    }
+    static VariableRecord* noVariables[] = {nullptr};
+    static CompiledCodeLink link{nullptr, 0, 0, 0, 0, noVariables, kzl::BuiltinSlots(), nullptr, &ScriptTraceHead};
+    Code_SetCompiledLink(&link);
+    std::string error;
+    Code_ResolveLink(&error);  // slots of other tests' built-ins may stay unresolved
+}
+
+TEST(GameCodeBuiltinCall, ArgumentsReachTheRoutineWhichRunsAsTheCurrentBuiltin) {
+    LinkTestBuiltins();
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_Test");
+    const Value held("text");
+    RaisedErrors errors;
+    const struct {
+        const char* what;
+        std::function<Value()> call;
+        std::vector<int32_t> kinds;
+        double result;
+    } cases[] = {
+        {"no argument", [&] { return test_record_(s); }, {}, -1},
+        {"reals", [&] { return test_record_(s, 1.5, 2, 3); }, {VALUE_REAL, VALUE_REAL, VALUE_REAL}, 1.5},
+        {"held value and boolean", [&] { return test_record_(s, Value(4.0), true); }, {VALUE_REAL, VALUE_BOOL}, 4},
+        {"string literal", [&] { return test_record_(s, 7, "seven"); }, {VALUE_REAL, VALUE_STRING}, 7},
+        {"held strings", [&] { return test_record_(s, held, held); }, {VALUE_STRING, VALUE_STRING},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_seen = Seen{};
+        EXPECT_EQ(c.call().Real(), c.result);
+        EXPECT_EQ(g_seen.kinds, c.kinds);
+        EXPECT_EQ(g_seen.running, "test_game_code_record");
+        EXPECT_EQ(Function_Current(), nullptr);
+    }
+    // Only the string read as a number raised an error, and it names the built-in.
+    ASSERT_EQ(errors.All().size(), 1u);
+    EXPECT_EQ(errors.All().front(), "test_game_code_record argument 1 incorrect type (string) expecting a Number (QBGR)");
+    Code_SetCompiledLink(nullptr);
+}
+
+// A routine replaced after the slots were resolved is the one game code calls.
+TEST(GameCodeBuiltinCall, ReplacedRoutineIsCalled) {
+    LinkTestBuiltins();
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_Test");
+    const Value x(5.0);
+    EXPECT_EQ(test_scaled_(s, x).Real(), 10);
+    Function_Replace("test_game_code_scaled", Thrice);
+    EXPECT_EQ(test_scaled_(s, x).Real(), 15);
+    Function_Replace("test_game_code_scaled", Twice);
+    Code_SetCompiledLink(nullptr);
 }
 
 }  // namespace game_code_test

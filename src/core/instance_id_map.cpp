@@ -1,103 +1,101 @@
 #include "core/instance_id_map.h"
 
+#include <bit>
+#include <utility>
+
 #include "core/instance.h"
-#include "core/memory_manager.h"
 
 namespace {
 
-constexpr int32_t kMostPerBucket = 8;
-constexpr int32_t kFewestPerBucket = 2;
+// A slot is taken by at most one in two, and the table shrinks once fewer than one in eight are taken.
+constexpr size_t kMostTakenShift = 1;
+constexpr size_t kFewestTakenShift = 3;
 
-void Unlink(InstanceIdMapBucket* bucket, InstanceIdMapEntry* entry) {
-    (entry->previous != nullptr ? entry->previous->next : bucket->first) = entry->next;
-    (entry->next != nullptr ? entry->next->previous : bucket->last) = entry->previous;
+size_t MaskOf(const InstanceIdMap* map) { return map->slots.size() - 1; }
+
+size_t HomeOf(int32_t id, size_t mask) { return InstanceIdMap_Home(id, mask + 1); }
+
+// Files every entry again in a table of the new size, walking the old one in order.
+void Resize(InstanceIdMap* map, size_t size) {
+    std::vector<InstanceIdMapSlot> old(size);
+    std::swap(old, map->slots);
+    const size_t mask = size - 1;
+    for (const InstanceIdMapSlot& slot : old) {
+        if (slot.value == nullptr) continue;
+        size_t i = HomeOf(slot.key, mask);
+        while (map->slots[i].value != nullptr) i = (i + 1) & mask;
+        map->slots[i] = slot;
+    }
 }
 
-// Files every entry again under the new bucket count, walking the old buckets in order: after a growth the entries
-// of a bucket keep their filing order; after a shrink the lower old bucket's entries come first.
-void Rehash(InstanceIdMap* map, int32_t buckets) {
-    auto* fresh = static_cast<InstanceIdMapBucket*>(
-        MemAlloc(static_cast<uint32_t>(sizeof(InstanceIdMapBucket)) * static_cast<uint32_t>(buckets), true));
-    const int32_t mask = buckets - 1;
-    for (int32_t b = 0; b <= map->mask; ++b) {
-        for (InstanceIdMapEntry* entry = map->buckets[b].first; entry != nullptr;) {
-            InstanceIdMapEntry* next = entry->next;
-            InstanceIdMapBucket& bucket = fresh[entry->key & mask];
-            entry->previous = bucket.last;
-            entry->next = nullptr;
-            (bucket.last != nullptr ? bucket.last->next : bucket.first) = entry;
-            bucket.last = entry;
-            entry = next;
+// The slot that files the id, or the empty slot that ends its run.
+size_t SlotOf(const InstanceIdMap* map, int32_t id) {
+    const size_t mask = MaskOf(map);
+    size_t i = HomeOf(id, mask);
+    while (map->slots[i].value != nullptr && map->slots[i].key != id) i = (i + 1) & mask;
+    return i;
+}
+
+// Empties the slot at hole and moves back each later entry of its run that may stand there (its home is not
+// between the hole and it), so that no run is broken and no slot needs a mark for "removed".
+void EmptySlot(InstanceIdMap* map, size_t hole) {
+    const size_t mask = MaskOf(map);
+    for (size_t i = (hole + 1) & mask; map->slots[i].value != nullptr; i = (i + 1) & mask) {
+        const size_t home = HomeOf(map->slots[i].key, mask);
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            map->slots[hole] = map->slots[i];
+            hole = i;
         }
     }
-    MemoryManager::Free(map->buckets);
-    map->buckets = fresh;
-    map->mask = mask;
+    map->slots[hole] = InstanceIdMapSlot{};
 }
 
 }  // namespace
 
+size_t InstanceIdMap_Home(int32_t id, size_t slots) {
+    // The top bits of the id times 2^32 / golden ratio: ids in sequence land far apart and evenly spread.
+    constexpr uint32_t kSpread = 0x9E3779B9u;
+    const int bits = std::countr_zero(slots);
+    return bits == 0 ? 0 : (static_cast<uint32_t>(id) * kSpread) >> (32 - bits);
+}
+
 InstanceIdMap* Instance_IdMap() {
-    static InstanceIdMap map{
-        static_cast<InstanceIdMapBucket*>(MemAlloc(sizeof(InstanceIdMapBucket) * INSTANCE_ID_MAP_BUCKETS, true)),
-        INSTANCE_ID_MAP_BUCKETS - 1, 0};
+    static InstanceIdMap map;
     return &map;
 }
 
 bool InstanceIdMap_Insert(InstanceIdMap* map, int32_t id, CInstance* instance) {
-    InstanceIdMapBucket& bucket = map->buckets[id & map->mask];
-    for (const InstanceIdMapEntry* e = bucket.first; e != nullptr; e = e->next) {
-        if (e->key == id) return false;
-    }
-    auto* entry = static_cast<InstanceIdMapEntry*>(MemAlloc(sizeof(InstanceIdMapEntry), true));
-    entry->key = id;
-    entry->value = instance;
-    entry->previous = bucket.last;
-    (bucket.last != nullptr ? bucket.last->next : bucket.first) = entry;
-    bucket.last = entry;
+    const size_t i = SlotOf(map, id);
+    if (map->slots[i].value != nullptr) return false;
+    map->slots[i] = InstanceIdMapSlot{instance, id};
     ++map->count;
-    if (map->count > kMostPerBucket * (map->mask + 1)) Rehash(map, 2 * (map->mask + 1));
+    if (static_cast<size_t>(map->count) > map->slots.size() >> kMostTakenShift) Resize(map, 2 * map->slots.size());
     return true;
 }
 
 bool InstanceIdMap_Remove(InstanceIdMap* map, const CInstance* instance) {
-    InstanceIdMapBucket& bucket = map->buckets[instance->id & map->mask];
-    for (InstanceIdMapEntry* entry = bucket.first; entry != nullptr; entry = entry->next) {
-        if (entry->value != instance) continue;
-        Unlink(&bucket, entry);
-        MemoryManager::Free(entry);
-        --map->count;
-        if (map->mask + 1 > INSTANCE_ID_MAP_BUCKETS && map->count < kFewestPerBucket * (map->mask + 1)) {
-            Rehash(map, (map->mask + 1) / 2);
-        }
-        return true;
+    const size_t i = SlotOf(map, instance->id);
+    if (map->slots[i].value != instance) return false;
+    EmptySlot(map, i);
+    --map->count;
+    if (map->slots.size() > INSTANCE_ID_MAP_START_SLOTS &&
+        static_cast<size_t>(map->count) < map->slots.size() >> kFewestTakenShift) {
+        Resize(map, map->slots.size() / 2);
     }
-    return false;
+    return true;
 }
 
 void IdMap_Clear(InstanceIdMap* map, bool deleteInstances) {
-    for (int32_t b = map->mask; b >= 0; --b) {
-        InstanceIdMapEntry* entry = map->buckets[b].first;
-        map->buckets[b] = InstanceIdMapBucket{};
-        while (entry != nullptr) {
-            InstanceIdMapEntry* next = entry->next;
-            if (deleteInstances) delete entry->value;
-            MemoryManager::Free(entry);
-            --map->count;
-            entry = next;
-        }
-    }
-    if (map->mask + 1 > INSTANCE_ID_MAP_BUCKETS) Rehash(map, INSTANCE_ID_MAP_BUCKETS);
+    InstanceIdMap filed;
+    std::swap(filed, *map);
+    if (!deleteInstances) return;
+    for (auto slot = filed.slots.rbegin(); slot != filed.slots.rend(); ++slot) delete slot->value;
 }
 
 CInstance* Instance_FindById(int32_t id) {
     if (id < 0) return nullptr;
     const InstanceIdMap* map = Instance_IdMap();
-    for (const InstanceIdMapEntry* entry = map->buckets[id & map->mask].first; entry != nullptr;
-         entry = entry->next) {
-        if (entry->key == id) return entry->value;
-    }
-    return nullptr;
+    return map->slots[SlotOf(map, id)].value;
 }
 
 void Instance_FreeAll() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,8 +207,11 @@ TEST(InstanceIdMapTest, FindsRemovesAndFreesEachInstanceOnce) {
     const int32_t object = world.AddObject();
     CInstance* a = world.Create(object);
     CInstance* b = world.Create(object);
-    // Ids 512 apart share a bucket.
-    auto* c = new CInstance(0.0f, 0.0f, a->id + INSTANCE_ID_MAP_BUCKETS, object, true);
+    // An id that shares a's home slot.
+    const size_t home = InstanceIdMap_Home(a->id, INSTANCE_ID_MAP_START_SLOTS);
+    int32_t shared = a->id + 1;
+    while (InstanceIdMap_Home(shared, INSTANCE_ID_MAP_START_SLOTS) != home) ++shared;
+    auto* c = new CInstance(0.0f, 0.0f, shared, object, true);
     InstanceIdMap_Insert(Instance_IdMap(), c->id, c);
     EXPECT_EQ(Instance_FindById(a->id), a);
     EXPECT_EQ(Instance_FindById(b->id), b);
@@ -239,7 +243,7 @@ TEST(InstanceIdMapTest, FindsRemovesAndFreesEachInstanceOnce) {
     world.Room().activeInstances = InstanceList{};
 }
 
-// A crowd far larger than the 512 buckets: the map grows while it fills and shrinks while it empties, and every
+// A crowd far larger than the start's slots: the map grows while it fills and shrinks while it empties, and every
 // id is found, refused a second filing and removed on the way.
 TEST(InstanceIdMapTest, CrowdGrowsAndShrinksTheMapKeepingEveryId) {
     constexpr int32_t kCrowd = 6000;
@@ -248,25 +252,59 @@ TEST(InstanceIdMapTest, CrowdGrowsAndShrinksTheMapKeepingEveryId) {
     std::vector<CInstance*> crowd;
     for (int32_t i = 0; i < kCrowd; ++i) crowd.push_back(world.Create(object));
     InstanceIdMap* map = Instance_IdMap();
-    EXPECT_GT(map->mask + 1, INSTANCE_ID_MAP_BUCKETS);
+    EXPECT_GT(map->slots.size(), INSTANCE_ID_MAP_START_SLOTS);
     EXPECT_EQ(map->count, kCrowd);
     for (CInstance* instance : crowd) {
         ASSERT_EQ(Instance_FindById(instance->id), instance);
         ASSERT_FALSE(InstanceIdMap_Insert(map, instance->id, instance));
     }
-    // Every other one leaves first, so that the shrinking map merges buckets that still hold entries.
+    // Every other one leaves first, so that the shrinking map files again entries that still stand in runs.
     for (size_t i = 0; i < crowd.size(); i += 2) ASSERT_TRUE(InstanceIdMap_Remove(map, crowd[i]));
     for (size_t i = 1; i < crowd.size(); i += 2) ASSERT_EQ(Instance_FindById(crowd[i]->id), crowd[i]);
     for (size_t i = 1; i < crowd.size(); i += 2) ASSERT_TRUE(InstanceIdMap_Remove(map, crowd[i]));
-    EXPECT_EQ(map->mask, INSTANCE_ID_MAP_BUCKETS - 1);
+    EXPECT_EQ(map->slots.size(), INSTANCE_ID_MAP_START_SLOTS);
     EXPECT_EQ(map->count, 0);
     for (CInstance* instance : crowd) InstanceIdMap_Insert(map, instance->id, instance);
-    EXPECT_GT(map->mask + 1, INSTANCE_ID_MAP_BUCKETS);
+    EXPECT_GT(map->slots.size(), INSTANCE_ID_MAP_START_SLOTS);
     // Clearing goes back to the start size, as whatever runs next expects.
     Instance_FreeAll();
-    EXPECT_EQ(map->mask, INSTANCE_ID_MAP_BUCKETS - 1);
+    EXPECT_EQ(map->slots.size(), INSTANCE_ID_MAP_START_SLOTS);
     EXPECT_EQ(map->count, 0);
     world.Room().activeInstances = InstanceList{};
+}
+
+// The first count ids from `from` on whose home slot is home.
+std::vector<int32_t> IdsAtHome(size_t home, int32_t from, size_t count) {
+    std::vector<int32_t> ids;
+    for (int32_t id = from; ids.size() < count; ++id) {
+        if (InstanceIdMap_Home(id, INSTANCE_ID_MAP_START_SLOTS) == home) ids.push_back(id);
+    }
+    return ids;
+}
+
+// Ids whose home is the table's last slot run on past its end into the first slots, where ids at home there are
+// pushed further. Whichever one leaves, every other one is still found, and filing it again works.
+TEST(InstanceIdMapTest, RemovingFromARunThatWrapsKeepsTheOthersFound) {
+    // Homes: the last slot three times (they take the last, the first and the second), the first slot, the second.
+    std::vector<int32_t> ids = IdsAtHome(INSTANCE_ID_MAP_START_SLOTS - 1, 1, 3);
+    ids.push_back(IdsAtHome(0, 1, 1)[0]);
+    ids.push_back(IdsAtHome(1, 1, 1)[0]);
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    std::vector<std::unique_ptr<CInstance>> instances;
+    for (int32_t id : ids) instances.push_back(std::make_unique<CInstance>(0.0f, 0.0f, id, object, false));
+    InstanceIdMap* map = Instance_IdMap();
+    ASSERT_EQ(map->slots.size(), INSTANCE_ID_MAP_START_SLOTS);
+    for (const auto& leaving : instances) {
+        SCOPED_TRACE(leaving->id);
+        for (const auto& instance : instances) ASSERT_TRUE(InstanceIdMap_Insert(map, instance->id, instance.get()));
+        ASSERT_TRUE(InstanceIdMap_Remove(map, leaving.get()));
+        for (const auto& instance : instances) {
+            EXPECT_EQ(Instance_FindById(instance->id), instance == leaving ? nullptr : instance.get());
+        }
+        for (const auto& instance : instances) InstanceIdMap_Remove(map, instance.get());
+        EXPECT_EQ(map->count, 0);
+    }
 }
 
 // Shut-down: the collector's teardown releases every registered object, then the instances still in the id map

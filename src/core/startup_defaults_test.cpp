@@ -21,8 +21,8 @@ bool TablesAreInTheirStartState() {
     for (int32_t i = 0; i < registry.capacity; ++i) ok &= registry.slots[i] == nullptr;
 
     const InstanceIdMap* ids = Instance_IdMap();
-    ok &= ids->mask == 511 && ids->count == 0;
-    for (int32_t i = 0; i < INSTANCE_ID_MAP_BUCKETS; ++i) ok &= ids->buckets[i].first == nullptr;
+    ok &= ids->slots.size() == INSTANCE_ID_MAP_START_SLOTS && ids->count == 0;
+    for (const InstanceIdMapSlot& slot : ids->slots) ok &= slot.value == nullptr;
 
     ok &= GameSpeed.fps == 0.0 && GameSpeed.stamp == 0 && GameSpeed.total == 0 && GameSpeed.frameTime == 0;
     ok &= Value_Epsilon == 0.00001;

@@ -409,11 +409,8 @@ void Layer_BindRoom(CRoom* room) {
             e = next;
         }
     }
-    InstanceIdMap* map = Instance_IdMap();
-    for (int32_t b = 0; b <= map->mask; ++b) {
-        for (InstanceIdMapEntry* entry = map->buckets[b].first; entry != nullptr; entry = entry->next) {
-            Layer_AddInstanceToRoom(room, entry->value);
-        }
+    for (const InstanceIdMapSlot& slot : Instance_IdMap()->slots) {
+        if (slot.value != nullptr) Layer_AddInstanceToRoom(room, slot.value);
     }
     for (CLayer* layer = room->layers.first; layer != nullptr; layer = layer->next) Layer_MoveDeactivatedToTail(layer);
 }
