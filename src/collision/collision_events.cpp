@@ -17,7 +17,6 @@ namespace {
 
 CollisionSearchPairs g_pairs;
 std::vector<CInstance*> g_queries;
-int32_t g_passNumber = 0;
 // Precise instances with animated masks stay on the collision list for the next pass even when they do not move.
 InstanceLinkRing g_holding = {{&g_holding.head, &g_holding.head, nullptr, nullptr}};
 
@@ -79,13 +78,12 @@ void FindPairs(RTree& tree) {
         g_queries.push_back(query);
         if (AnimatedPreciseMask(query)) InstanceLinkRing_Append(&g_holding, node);
     }
-    CollisionPairSearch_Find(tree, g_queries, g_passNumber, g_pairs);
+    CollisionPairSearch_Find(tree, g_queries, g_pairs);
 }
 
 void RunIndexMode() {
     g_pairs.clear();
     if (RTree* tree = CollisionTree_Get()) FindPairs(*tree);
-    ++g_passNumber;
     InstanceLinkRing* list = CollisionTree_CollisionList();
     while (!InstanceLinkRing_Empty(list)) InstanceLink_Unlink(list->head.next);
     while (!InstanceLinkRing_Empty(&g_holding)) {

@@ -5,6 +5,7 @@
 
 #include "collision/collision_tree.h"
 #include "collision/fetch_line.h"
+#include "collision/instance_map.h"
 #include "core/instance.h"
 #include "world/object.h"
 
@@ -20,13 +21,17 @@ struct PairSearchAnswer {
 std::vector<PairSearchAnswer> g_pairAnswers;
 std::vector<CInstance*> g_pairFound;
 std::vector<CInstance*> g_leafOrder;
+// Each query's place in the list, by instance: the leaf walk and the searches look an instance up here, in a table a
+// few bytes an instance, rather than in its record.
+InstanceMap<uint32_t> g_queryPlaces;
 
 // Queries close together in the tree's leaf order are searched for in groups of this many: one descent serves them
 // all.
 constexpr size_t kPairSearchGroup = 16;
-// How many filings ahead of the one taken the records are fetched, so that a group's searches need not wait on
-// each record in turn.
-constexpr size_t kPairSearchFetchAhead = 16;
+// How many filings ahead of the one taken their places are fetched, and, nearer, the records of those that are
+// queries, so that the walk and a group's searches need not wait on each in turn.
+constexpr size_t kPairSearchPlaceAhead = 16;
+constexpr size_t kPairSearchFetchAhead = 8;
 
 // The queries gathered for one search, by their places in the list, and what the search kept: a member's index and
 // the instance found.
@@ -84,16 +89,16 @@ uint64_t PairSearchWantsOf(const CInstance* query) {
 
 // An unordered pair is taken once, from the first of its instances on the list. Each member's answer is put
 // together from what the group's search kept, in the order found.
-void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries, int32_t pass) {
+void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries) {
     PairSearchGroup& group = g_pairGroup;
     group.kept.clear();
     const std::span rects(group.rects.data(), group.count);
     const std::span wants(group.wants.data(), group.count);
-    tree.SearchGroup(rects, wants, [&group, queries, pass](int32_t member, CInstance* found) {
+    tree.SearchGroup(rects, wants, [&group, queries](int32_t member, CInstance* found) {
         const size_t place = group.places[static_cast<size_t>(member)];
         CInstance* query = queries[place];
-        const bool searchedEarlier = found->collisionPassStamp == pass &&
-                                     found->collisionPassRank < static_cast<int32_t>(place);
+        const uint32_t* foundPlace = g_queryPlaces.Find(found);
+        const bool searchedEarlier = foundPlace != nullptr && *foundPlace < place;
         if (found != query && !searchedEarlier &&
             (PairSearchHasEvent(query, found) || PairSearchHasEvent(found, query))) {
             group.kept.emplace_back(static_cast<uint32_t>(member), found);
@@ -110,49 +115,47 @@ void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries,
     group.count = 0;
 }
 
-void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries, size_t place, int32_t pass) {
+void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries, size_t place) {
     PairSearchGroup& group = g_pairGroup;
     g_pairAnswers[place].searched = true;
     group.places[group.count] = place;
     group.rects[group.count] = CollisionTree_RectOf(queries[place]);
     group.wants[group.count] = PairSearchWantsOf(queries[place]);
-    if (++group.count == kPairSearchGroup) SearchGroupForPairs(tree, queries, pass);
+    if (++group.count == kPairSearchGroup) SearchGroupForPairs(tree, queries);
 }
 
 }  // namespace
 
-void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, int32_t pass,
-                              CollisionSearchPairs& pairs) {
+void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, CollisionSearchPairs& pairs) {
     pairs.clear();
     g_pairFound.clear();
     g_pairAnswers.assign(queries.size(), PairSearchAnswer{});
     g_pairGroup.count = 0;
-    for (size_t i = 0; i < queries.size(); ++i) {
-        queries[i]->collisionPassStamp = pass;
-        queries[i]->collisionPassRank = static_cast<int32_t>(i);
-    }
+    g_queryPlaces.Clear();
+    for (size_t i = 0; i < queries.size(); ++i) g_queryPlaces[queries[i]] = static_cast<uint32_t>(i);
     // An instance filed more than once is met more than once; one not filed at all is searched for afterwards.
     MakePairSearchWants();
     g_leafOrder.clear();
     tree.MarkKinds(PairSearchKindOf, [](CInstance* instance) { g_leafOrder.push_back(instance); });
     for (size_t i = 0; i < g_leafOrder.size(); ++i) {
+        if (i + kPairSearchPlaceAhead < g_leafOrder.size()) {
+            g_queryPlaces.Fetch(g_leafOrder[i + kPairSearchPlaceAhead]);
+        }
         if (i + kPairSearchFetchAhead < g_leafOrder.size()) {
             const CInstance* ahead = g_leafOrder[i + kPairSearchFetchAhead];
-            Collision_FetchLine(&ahead->collisionPassStamp);
-            Collision_FetchLine(&ahead->collisionPassRank);
-            Collision_FetchLine(&ahead->bboxLeft);
-            Collision_FetchLine(&ahead->objectIndex);
+            if (g_queryPlaces.Find(ahead) != nullptr) {
+                Collision_FetchLine(&ahead->bboxLeft);
+                Collision_FetchLine(&ahead->objectIndex);
+            }
         }
-        const CInstance* instance = g_leafOrder[i];
-        if (instance->collisionPassStamp != pass) continue;
-        const auto place = static_cast<size_t>(instance->collisionPassRank);
-        if (place >= queries.size() || queries[place] != instance || g_pairAnswers[place].searched) continue;
-        AddToPairSearchGroup(tree, queries, place, pass);
+        const uint32_t* place = g_queryPlaces.Find(g_leafOrder[i]);
+        if (place == nullptr || g_pairAnswers[*place].searched) continue;
+        AddToPairSearchGroup(tree, queries, *place);
     }
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (!g_pairAnswers[i].searched) AddToPairSearchGroup(tree, queries, i, pass);
+        if (!g_pairAnswers[i].searched) AddToPairSearchGroup(tree, queries, i);
     }
-    if (g_pairGroup.count > 0) SearchGroupForPairs(tree, queries, pass);
+    if (g_pairGroup.count > 0) SearchGroupForPairs(tree, queries);
     for (size_t i = 0; i < queries.size(); ++i) {
         for (uint32_t f = g_pairAnswers[i].begin; f < g_pairAnswers[i].end; ++f) {
             pairs.emplace_back(queries[i], g_pairFound[f]);

@@ -108,7 +108,7 @@ TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
         queries.resize(pass % 10 == 9 ? 0 : random() % queries.size());
 
         CollisionSearchPairs pairs;
-        CollisionPairSearch_Find(tree, queries, pass, pairs);
+        CollisionPairSearch_Find(tree, queries, pairs);
         const CollisionSearchPairs expected = SearchedInListOrder(tree, queries);
         ASSERT_EQ(pairs, expected) << "pass " << pass;
         compared += pairs.size();

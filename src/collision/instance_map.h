@@ -1,9 +1,10 @@
 // InstanceMap: a value per instance, kept in one flat table with open addressing. Looking an instance up costs one
 // probe into the table in the common case, where a node-based map costs a bucket and then a node, each a likely
-// cache miss when thousands of instances are looked up once a step. Entries are added and never removed: the map
-// serves data kept for as long as its owner lives.
+// cache miss when thousands of instances are looked up once a step. Entries are added and never removed one by one:
+// the map serves data kept for as long as its owner lives, or until it is emptied whole.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,18 @@ public:
         return Place(instance, Value{});
     }
     size_t Size() const { return m_count; }
+    // Removes every entry. The table keeps its size unless that is more than twice what the entries removed needed,
+    // so that a map emptied every step costs what it holds, not the most it ever held.
+    void Clear() {
+        size_t needed = kFirstSlots;
+        while (needed < 2 * m_count) needed *= 2;
+        if (m_slots.size() > 2 * needed) {
+            SetSize(needed);
+        } else {
+            std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        }
+        m_count = 0;
+    }
 
 private:
     struct Slot {
@@ -69,13 +82,18 @@ private:
         return m_slots[i].value;
     }
 
-    void Grow() {
-        std::vector<Slot> old(m_slots.empty() ? kFirstSlots : 2 * m_slots.size());
+    // An empty table of size slots, a power of two; the entries it held are answered.
+    std::vector<Slot> SetSize(size_t size) {
+        std::vector<Slot> old(size);
         old.swap(m_slots);
         m_mask = m_slots.size() - 1;
         m_shift = 64;
         for (size_t n = m_slots.size(); n > 1; n >>= 1) --m_shift;
-        for (const Slot& slot : old) {
+        return old;
+    }
+
+    void Grow() {
+        for (const Slot& slot : SetSize(m_slots.empty() ? kFirstSlots : 2 * m_slots.size())) {
             if (slot.key != nullptr) Place(slot.key, slot.value);
         }
     }

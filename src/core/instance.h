@@ -121,15 +121,11 @@ public:
     int32_t layer = -1;
     int32_t maskIndex = -1;
     int16_t mouseOverState = 2;
-    // Its place on the collision list in the pass its stamp names: which of two searched instances came first. Kept
-    // here, where the record has room, rather than beside the stamp, so that the record does not grow.
-    int32_t collisionPassRank = 0;
     ObjectInstanceNode* objectNodes = nullptr;  // its nodes in its object's and ancestors' instance lists
     InstanceLinkNode links[INSTANCE_LINK_COUNT];
     float depth = 0.0f;
     float sortDepth = 0.0f;
     float frameCountCache = -1.0f;
-    int32_t collisionPassStamp = -1;
 };
 
 // An instance is active when it is neither marked for destruction nor deactivated.

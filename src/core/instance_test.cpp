@@ -44,7 +44,6 @@ TEST(InstanceTest, NewInstanceDefaults) {
     EXPECT_EQ(i->layer, -1);
     EXPECT_EQ(i->mouseOverState, 2);
     EXPECT_EQ(i->frameCountCache, -1.0f);
-    EXPECT_EQ(i->collisionPassStamp, -1);
     EXPECT_EQ(i->pathState, nullptr);
     for (float f : {i->x, i->xstart, i->xprevious}) EXPECT_EQ(f, 12.0f);
     for (float f : {i->y, i->ystart, i->yprevious}) EXPECT_EQ(f, 34.0f);

@@ -116,8 +116,9 @@ bool HandleInstanceMovement() {
     }
     const int64_t pass = Instance_CreationCounter++;
     InstanceList_Walk(&room->activeInstances, [pass](CInstance* instance) {
-        CInstance_ApplyFrictionGravity(instance);
-        if (CInstance_AdvancePath(instance) && instance->creationStamp <= pass) {
+        // Most instances have no friction, gravity or path: what those calls would find out is read here instead.
+        if (instance->friction != 0.0f || instance->gravity != 0.0f) CInstance_ApplyFrictionGravity(instance);
+        if (instance->pathState != nullptr && CInstance_AdvancePath(instance) && instance->creationStamp <= pass) {
             Perform_Event(instance, instance, kEventOther, kOtherPathEnd);
         }
         CInstance_SetPosition(instance, instance->x + instance->hspeed, instance->y + instance->vspeed);

@@ -25,12 +25,18 @@ bool IsBoundDeactivated(const CLayerElement* e) {
     return ie->instance != nullptr && (ie->instance->flags & INSTANCE_DEACTIVATED) != 0;
 }
 
+// An element joins (change 1) or leaves (-1) the list's counts.
+void Count(LayerElementList& list, const CLayerElement* e, int32_t change) {
+    list.count += change;
+    if (LayerElement_Animated(e->kind)) list.animated += change;
+}
+
 void UnlinkElement(CLayer* layer, CLayerElement* e) {
     LayerElementList& list = layer->elements;
     (e->prev != nullptr ? e->prev->next : list.first) = e->next;
     (e->next != nullptr ? e->next->prev : list.last) = e->prev;
     e->next = e->prev = nullptr;
-    --list.count;
+    Count(list, e, -1);
 }
 
 void LinkElementFront(CLayer* layer, CLayerElement* e) {
@@ -39,7 +45,7 @@ void LinkElementFront(CLayer* layer, CLayerElement* e) {
     e->next = list.first;
     (list.first != nullptr ? list.first->prev : list.last) = e;
     list.first = e;
-    ++list.count;
+    Count(list, e, 1);
 }
 
 void LinkElementBack(CLayer* layer, CLayerElement* e) {
@@ -48,7 +54,7 @@ void LinkElementBack(CLayer* layer, CLayerElement* e) {
     e->prev = list.last;
     (list.last != nullptr ? list.last->next : list.first) = e;
     list.last = e;
-    ++list.count;
+    Count(list, e, 1);
 }
 
 void LinkElementAfter(CLayer* layer, CLayerElement* after, CLayerElement* e) {
@@ -57,7 +63,7 @@ void LinkElementAfter(CLayer* layer, CLayerElement* after, CLayerElement* e) {
     e->next = after->next;
     (after->next != nullptr ? after->next->prev : list.last) = e;
     after->next = e;
-    ++list.count;
+    Count(list, e, 1);
 }
 
 void UnlinkLayer(CRoom* room, CLayer* layer) {
@@ -380,6 +386,7 @@ void Layer_SetDepth(CRoom* room, CLayer* layer, int32_t depth, bool merge) {
                 (at->elements.last != nullptr ? at->elements.last->next : at->elements.first) = layer->elements.first;
                 at->elements.last = layer->elements.last;
                 at->elements.count += layer->elements.count;
+                at->elements.animated += layer->elements.animated;
             }
             layer->elements = LayerElementList{};
             Layer_MoveDeactivatedToTail(at);

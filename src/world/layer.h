@@ -144,7 +144,15 @@ struct LayerElementList {
     CLayerElement* first = nullptr;
     CLayerElement* last = nullptr;
     int32_t count = 0;
+    // How many of them a step animates (sprites, backgrounds and tile maps): a layer of instances alone is not
+    // walked by the step.
+    int32_t animated = 0;
 };
+
+// Whether a step advances elements of this kind.
+inline bool LayerElement_Animated(LayerElementKind kind) {
+    return kind == eLayerElement_Sprite || kind == eLayerElement_Background || kind == eLayerElement_Tilemap;
+}
 
 struct CLayer {
     int32_t id = -1;

@@ -476,6 +476,7 @@ void CRoom::StepLayers() {
         const double fps = GameSpeed_GetFPS();
         layer->x += layer->hspeed;
         layer->y += layer->vspeed;
+        if (layer->elements.animated == 0) continue;
         for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
             if (element->kind == eLayerElement_Sprite) {
                 auto* sprite = static_cast<CLayerSpriteElement*>(element);

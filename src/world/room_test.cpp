@@ -324,6 +324,41 @@ TEST(Layers, RemovingAMarkedInstanceTakesItOffItsLayer) {
     Layer_FreeAllLayers(&room);
 }
 
+// The step passes over layers of instances alone, so it keeps count of what it animates through every way an
+// element comes and goes: sprites beside instances still animate, merged ones too, and none once they are removed.
+TEST(Layers, TheStepAnimatesSpritesBesideInstancesThroughAddsMergesAndRemovals) {
+    InstanceWorld world;
+    LayerMode layers;
+    CRoom room;
+    CLayer* shared = Layer_CreateDynamic(&room, 100);
+    Layer_AddElement(&room, shared, ElementPool_Alloc(eLayerElement_Instance), false);
+    shared->hspeed = 2.0f;
+    const auto addSprite = [&room](CLayer* layer) {
+        auto* sprite = static_cast<CLayerSpriteElement*>(ElementPool_Alloc(eLayerElement_Sprite));
+        sprite->imageSpeed = 1.0f;
+        sprite->speedType = 1;
+        Layer_AddElement(&room, layer, sprite, true);
+        return sprite;
+    };
+    CLayerSpriteElement* own = addSprite(shared);
+    CLayerSpriteElement* merged = addSprite(Layer_CreateDynamic(&room, 90));
+    Layer_SetDepth(&room, merged->layer, 100, true);
+    ASSERT_EQ(merged->layer, shared);
+    ASSERT_EQ(shared->elements.count, 3);
+
+    room.StepLayers();
+    EXPECT_EQ(own->imageIndex, 1.0f);
+    EXPECT_EQ(merged->imageIndex, 1.0f);
+    Layer_RemoveElement(&room, shared, own, false);
+    room.StepLayers();
+    EXPECT_EQ(merged->imageIndex, 2.0f) << "the merged sprite animates once its neighbour is gone";
+    Layer_RemoveElement(&room, shared, merged, false);
+    EXPECT_EQ(shared->elements.animated, 0);
+    room.StepLayers();
+    EXPECT_EQ(shared->x, 6.0f) << "a layer of instances alone still moves";
+    Layer_FreeAllLayers(&room);
+}
+
 TEST(Layers, DynamicLayersMergeOnlyWhenTheDepthRises) {
     InstanceWorld world;
     LayerMode layers;
