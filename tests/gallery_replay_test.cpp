@@ -1,13 +1,16 @@
 // The gallery script in a real window (run under Xvfb): every screen is shot, and the test looks at what a player
 // would see there. Every text drawn in a shot's frame lies inside the window and stands out from what is behind it;
 // a toggle and a slider show their change in pixels; the pause and food-web screens veil the board outside their
-// window without blacking it out; a button's painted face fills the box its pointer test uses. The level outcome
-// screens take minutes of play to reach, so the test sends the game to them once the script has seen the food web.
+// window in dark grey, each at its own strength; a button's painted face fills the box its pointer test uses. The
+// level outcome screens take minutes of play to reach, so the test sends the game to them once the script has seen
+// the food web.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -78,15 +81,6 @@ double GroundLuminance(const Shot& shot, const Rect& box) {
     if (ring.empty()) return 0;
     std::nth_element(ring.begin(), ring.begin() + ring.size() / 2, ring.end());
     return ring[ring.size() / 2];
-}
-
-// The mean luminance of a rectangle of the shot.
-double MeanLuminance(const Shot& shot, const Rect& r) {
-    double sum = 0;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        for (int32_t x = r.left; x < r.right; ++x) sum += shot.Luminance(x, y);
-    }
-    return sum / ((r.right - r.left) * (r.bottom - r.top));
 }
 
 size_t DifferingPixels(const Shot& a, const Shot& b, const Rect& r) {
@@ -218,19 +212,45 @@ TEST_F(Gallery, EveryScreenIsShotInTheWindow) {
     EXPECT_EQ(Get("game_won").room, rooms::RoomWon);
 }
 
-// Texts drawn half transparent (the captions' shadows) and blank ones are not what a player reads.
+// A text that the same text redrawn a few pixels off lies under is its shadow: the later drawing is what is read.
+bool IsShadow(const std::vector<DrawnText>& texts, size_t i) {
+    constexpr int32_t kShadowReach = 4;
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+        if (texts[j].text == texts[i].text && std::abs(texts[j].box.left - texts[i].box.left) <= kShadowReach &&
+            std::abs(texts[j].box.top - texts[i].box.top) <= kShadowReach) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A text drawn over later (by a veil, a window) shows no pixel of its own colour in its box.
+bool ShowsItsColour(const Shot& shot, const DrawnText& t) {
+    constexpr int kNear = 48;  // the sum of the three channels' distances, room for the glyphs' smoothed edges
+    const int r = t.colour & 0xFF, g = (t.colour >> 8) & 0xFF, b = (t.colour >> 16) & 0xFF;
+    for (int32_t y = std::max(t.box.top, 0); y < std::min(t.box.bottom, shot.height); ++y) {
+        for (int32_t x = std::max(t.box.left, 0); x < std::min(t.box.right, shot.width); ++x) {
+            const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+            if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= kNear) return true;
+        }
+    }
+    return false;
+}
+
+// Texts drawn half transparent, shadows, blank texts and texts hidden under what was drawn later (the HUD under
+// the pause and food-web veils) are not what a player reads.
 TEST_F(Gallery, EveryTextLiesInsideTheWindowAndStandsOutFromItsGround) {
     ASSERT_EQ(code, 0) << lines;
     size_t checked = 0;
     for (const auto& [name, shot] : *shots) {
-        // The food-web screen still shows the board unveiled behind it (its button's veil does not reach the
-        // picture), so the HUD's texts there stand on the bright sky: left out until the veil is drawn.
-        if (shot.rgba.empty() || name == "food_web") continue;
-        for (const DrawnText& t : shot.texts) {
+        if (shot.rgba.empty()) continue;
+        for (size_t i = 0; i < shot.texts.size(); ++i) {
+            const DrawnText& t = shot.texts[i];
             if (t.alpha < 0.9 || t.text.find_first_not_of(" \n\r\t") == std::string::npos) continue;
-            ++checked;
             EXPECT_TRUE(t.box.left >= 0 && t.box.top >= 0 && t.box.right <= shot.width && t.box.bottom <= shot.height)
                 << name << ": " << Describe(t) << " leaves the window";
+            if (IsShadow(shot.texts, i) || !ShowsItsColour(shot, t)) continue;
+            ++checked;
             const uint8_t r = t.colour & 0xFF, g = (t.colour >> 8) & 0xFF, b = (t.colour >> 16) & 0xFF;
             const double contrast = Contrast(Shot::RelativeLuminance(r, g, b), GroundLuminance(shot, t.box));
             EXPECT_GE(contrast, 3.0) << name << ": " << Describe(t) << " in 0x" << std::hex << t.colour;
@@ -256,13 +276,38 @@ TEST_F(Gallery, TogglesAndSlidersShowTheirState) {
     }
 }
 
-// Outside the window the board stays visible: under the pause menu's veil darker than in play, and never black.
-TEST_F(Gallery, ThePauseAndFoodWebScreensLeaveTheBoardVisibleAroundTheirWindows) {
+// The mean of each colour channel over a rectangle of the shot.
+std::array<double, 3> MeanColour(const Shot& shot, const Rect& r) {
+    std::array<double, 3> sum{};
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        }
+    }
+    for (double& channel : sum) channel /= (r.right - r.left) * (r.bottom - r.top);
+    return sum;
+}
+
+// Outside the window the board stays visible under a dark grey veil: the pause menu's at alpha 0.7, the food web's
+// at 0.9, each laid over the board as it was in play.
+TEST_F(Gallery, ThePauseAndFoodWebScreensVeilTheBoardAroundTheirWindows) {
     ASSERT_EQ(code, 0) << lines;
     const Rect outside{0, 100, 50, 450};
-    const double inPlay = MeanLuminance(Get("level"), outside);
-    EXPECT_LT(MeanLuminance(Get("pause"), outside), inPlay * 0.6);
-    for (const char* name : {"pause", "food_web"}) EXPECT_GT(MeanLuminance(Get(name), outside), 0.002) << name;
+    const std::array<double, 3> inPlay = MeanColour(Get("level"), outside);
+    constexpr double kVeilGrey = 0x40;
+    constexpr double kTolerance = 4;  // the board's animals move a little between the shots
+    const struct {
+        const char* shot;
+        double alpha;
+    } cases[] = {{"pause", 0.7}, {"food_web", 0.9}};
+    for (const auto& c : cases) {
+        const std::array<double, 3> veiled = MeanColour(Get(c.shot), outside);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(veiled[channel], c.alpha * kVeilGrey + (1 - c.alpha) * inPlay[channel], kTolerance)
+                << c.shot << " channel " << channel;
+        }
+    }
 }
 
 }  // namespace gallery_replay_test
