@@ -1,7 +1,7 @@
 // The gallery script in a real window (run under Xvfb): every screen is shot, and the test looks at what a player
 // would see there. Every text drawn in a shot's frame lies inside the window and stands out from what is behind it;
 // a toggle and a slider show their change in pixels; the pause and food-web screens veil the board outside their
-// window in dark grey, each at its own strength; a button's painted face fills the box its pointer test uses. The
+// window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws. The
 // level outcome screens take minutes of play to reach, so the test sends the game to them once the script has seen
 // the food web.
 #include <gtest/gtest.h>
@@ -19,9 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_code.h"
+#include "core/instance.h"
 #include "core/memory_manager.h"
+#include "core/object_base.h"
 #include "core/shared_string.h"
 #include "core/testing/builtin_calls.h"
+#include "game/game_variables.h"
+#include "game/testing/room_instances.h"
 #include "game/testing/tapped_builtin.h"
 #include "game_asset_indices.h"
 #include "graphics/image_decode.h"
@@ -47,11 +52,18 @@ struct DrawnText {
     double alpha;
 };
 
+// A live icon button: the box its pointer test uses and the box of the sprite it draws, as drawn now.
+struct LiveButton {
+    std::string id;
+    Rect hit, drawn;
+};
+
 struct Shot {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
     int32_t room = -1;
     std::vector<DrawnText> texts;
+    std::vector<LiveButton> buttons;
 
     double Luminance(int32_t x, int32_t y) const {
         const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -117,6 +129,33 @@ DrawnText Measure(int argc, TaggedValue* args) {
     return drawn;
 }
 
+double Member(CInstance* instance, int32_t slot) { return kzl::Value(kzl::Slot(instance, slot)).Real(); }
+
+// Every visible icon button of the room: its pointer box (its place and its sprite's size) and its sprite's box
+// (the data file's bounding box, the whole picture) at the place, origin and scale it is drawn.
+std::vector<LiveButton> LiveButtons() {
+    std::vector<LiveButton> buttons;
+    for (CInstance* b : game_testing::InstancesOf(objects::obj_lightui_icon_button)) {
+        if ((b->flags & INSTANCE_VISIBLE) == 0) continue;
+        const double x = Member(b, var::button_x), y = Member(b, var::button_y);
+        const double sprite = Member(b, var::_sprite);
+        const double xscale = b->imageXscale, yscale = b->imageYscale;
+        auto get = [&](const char* name) { return RealOf(core_testing::Call(name, {sprite})); };
+        const double left = x - get("sprite_get_xoffset") * xscale, top = y - get("sprite_get_yoffset") * yscale;
+        LiveButton live;
+        const kzl::Value id = kzl::Slot(b, var::_id);
+        live.id = id.Raw()->kind == VALUE_STRING ? std::string(id.Text()) : std::string();
+        live.hit = {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + Member(b, var::_w)),
+                    static_cast<int32_t>(y + Member(b, var::_h))};
+        live.drawn = {static_cast<int32_t>(std::floor(left + get("sprite_get_bbox_left") * xscale)),
+                      static_cast<int32_t>(std::floor(top + get("sprite_get_bbox_top") * yscale)),
+                      static_cast<int32_t>(std::ceil(left + (get("sprite_get_bbox_right") + 1) * xscale)),
+                      static_cast<int32_t>(std::ceil(top + (get("sprite_get_bbox_bottom") + 1) * yscale))};
+        buttons.push_back(live);
+    }
+    return buttons;
+}
+
 std::string Describe(const DrawnText& t) {
     std::ostringstream out;
     out << '"' << t.text << "\" at (" << t.box.left << ", " << t.box.top << ")-(" << t.box.right << ", "
@@ -169,6 +208,7 @@ protected:
                 const float viewX = CurrentRoom != nullptr ? CurrentRoom->views[0].xview : 0;
                 const float viewY = CurrentRoom != nullptr ? CurrentRoom->views[0].yview : 0;
                 shot.texts = frameTexts;
+                shot.buttons = LiveButtons();
                 if (viewX != 0 || viewY != 0) shot.texts.clear();  // room and window places cannot be told apart
                 if (const auto jump = jumps.find(name); jump != jumps.end()) {
                     core_testing::Call("room_goto", {jump->second});
@@ -257,6 +297,25 @@ TEST_F(Gallery, EveryTextLiesInsideTheWindowAndStandsOutFromItsGround) {
         }
     }
     EXPECT_GT(checked, 100u);
+}
+
+// On every screen, a press inside an icon button's pointer box lands on the sprite it draws: the box reaches at
+// most 3 pixels past it on any side. (That each sheet's face fills its box is the painter's own test.)
+TEST_F(Gallery, EveryLiveButtonsPointerBoxLiesOnTheSpriteItDraws) {
+    ASSERT_EQ(code, 0) << lines;
+    constexpr int32_t kRim = 3;
+    size_t checked = 0;
+    for (const auto& [name, shot] : *shots) {
+        for (const LiveButton& b : shot.buttons) {
+            ++checked;
+            EXPECT_TRUE(b.hit.left >= b.drawn.left - kRim && b.hit.top >= b.drawn.top - kRim &&
+                        b.hit.right <= b.drawn.right + kRim && b.hit.bottom <= b.drawn.bottom + kRim)
+                << name << ": " << b.id << " is pressed in (" << b.hit.left << ", " << b.hit.top << ")-("
+                << b.hit.right << ", " << b.hit.bottom << ") and draws (" << b.drawn.left << ", " << b.drawn.top
+                << ")-(" << b.drawn.right << ", " << b.drawn.bottom << ")";
+        }
+    }
+    EXPECT_GT(checked, 50u);
 }
 
 // Learn to Play switched off, the music slider moved: the control's own pixels change.
