@@ -1,13 +1,16 @@
 // The gallery script in a real window (run under Xvfb): every screen is shot, and the test looks at what a player
 // would see there. Every text drawn in a shot's frame lies inside the window and stands out from what is behind it;
 // a toggle and a slider show their change in pixels; the pause and food-web screens veil the board outside their
-// window without blacking it out; a button's painted face fills the box its pointer test uses. The level outcome
-// screens take minutes of play to reach, so the test sends the game to them once the script has seen the food web.
+// window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws. The
+// level outcome screens take minutes of play to reach, so the test sends the game to them once the script has seen
+// the food web.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,9 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_code.h"
+#include "core/instance.h"
 #include "core/memory_manager.h"
+#include "core/object_base.h"
 #include "core/shared_string.h"
 #include "core/testing/builtin_calls.h"
+#include "game/game_variables.h"
+#include "game/testing/room_instances.h"
 #include "game/testing/tapped_builtin.h"
 #include "game_asset_indices.h"
 #include "graphics/image_decode.h"
@@ -44,11 +52,18 @@ struct DrawnText {
     double alpha;
 };
 
+// A live icon button: the box its pointer test uses and the box of the sprite it draws, as drawn now.
+struct LiveButton {
+    std::string id;
+    Rect hit, drawn;
+};
+
 struct Shot {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
     int32_t room = -1;
     std::vector<DrawnText> texts;
+    std::vector<LiveButton> buttons;
 
     double Luminance(int32_t x, int32_t y) const {
         const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
@@ -78,15 +93,6 @@ double GroundLuminance(const Shot& shot, const Rect& box) {
     if (ring.empty()) return 0;
     std::nth_element(ring.begin(), ring.begin() + ring.size() / 2, ring.end());
     return ring[ring.size() / 2];
-}
-
-// The mean luminance of a rectangle of the shot.
-double MeanLuminance(const Shot& shot, const Rect& r) {
-    double sum = 0;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        for (int32_t x = r.left; x < r.right; ++x) sum += shot.Luminance(x, y);
-    }
-    return sum / ((r.right - r.left) * (r.bottom - r.top));
 }
 
 size_t DifferingPixels(const Shot& a, const Shot& b, const Rect& r) {
@@ -121,6 +127,33 @@ DrawnText Measure(int argc, TaggedValue* args) {
     drawn.colour = static_cast<uint32_t>(RealOf(core_testing::Call("draw_get_colour")));
     drawn.alpha = RealOf(core_testing::Call("draw_get_alpha"));
     return drawn;
+}
+
+double Member(CInstance* instance, int32_t slot) { return kzl::Value(kzl::Slot(instance, slot)).Real(); }
+
+// Every visible icon button of the room: its pointer box (its place and its sprite's size) and its sprite's box
+// (the data file's bounding box, the whole picture) at the place, origin and scale it is drawn.
+std::vector<LiveButton> LiveButtons() {
+    std::vector<LiveButton> buttons;
+    for (CInstance* b : game_testing::InstancesOf(objects::obj_lightui_icon_button)) {
+        if ((b->flags & INSTANCE_VISIBLE) == 0) continue;
+        const double x = Member(b, var::button_x), y = Member(b, var::button_y);
+        const double sprite = Member(b, var::_sprite);
+        const double xscale = b->imageXscale, yscale = b->imageYscale;
+        auto get = [&](const char* name) { return RealOf(core_testing::Call(name, {sprite})); };
+        const double left = x - get("sprite_get_xoffset") * xscale, top = y - get("sprite_get_yoffset") * yscale;
+        LiveButton live;
+        const kzl::Value id = kzl::Slot(b, var::_id);
+        live.id = id.Raw()->kind == VALUE_STRING ? std::string(id.Text()) : std::string();
+        live.hit = {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + Member(b, var::_w)),
+                    static_cast<int32_t>(y + Member(b, var::_h))};
+        live.drawn = {static_cast<int32_t>(std::floor(left + get("sprite_get_bbox_left") * xscale)),
+                      static_cast<int32_t>(std::floor(top + get("sprite_get_bbox_top") * yscale)),
+                      static_cast<int32_t>(std::ceil(left + (get("sprite_get_bbox_right") + 1) * xscale)),
+                      static_cast<int32_t>(std::ceil(top + (get("sprite_get_bbox_bottom") + 1) * yscale))};
+        buttons.push_back(live);
+    }
+    return buttons;
 }
 
 std::string Describe(const DrawnText& t) {
@@ -175,6 +208,7 @@ protected:
                 const float viewX = CurrentRoom != nullptr ? CurrentRoom->views[0].xview : 0;
                 const float viewY = CurrentRoom != nullptr ? CurrentRoom->views[0].yview : 0;
                 shot.texts = frameTexts;
+                shot.buttons = LiveButtons();
                 if (viewX != 0 || viewY != 0) shot.texts.clear();  // room and window places cannot be told apart
                 if (const auto jump = jumps.find(name); jump != jumps.end()) {
                     core_testing::Call("room_goto", {jump->second});
@@ -218,25 +252,70 @@ TEST_F(Gallery, EveryScreenIsShotInTheWindow) {
     EXPECT_EQ(Get("game_won").room, rooms::RoomWon);
 }
 
-// Texts drawn half transparent (the captions' shadows) and blank ones are not what a player reads.
+// A text that the same text redrawn a few pixels off lies under is its shadow: the later drawing is what is read.
+bool IsShadow(const std::vector<DrawnText>& texts, size_t i) {
+    constexpr int32_t kShadowReach = 4;
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+        if (texts[j].text == texts[i].text && std::abs(texts[j].box.left - texts[i].box.left) <= kShadowReach &&
+            std::abs(texts[j].box.top - texts[i].box.top) <= kShadowReach) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A text drawn over later (by a veil, a window) shows no pixel of its own colour in its box.
+bool ShowsItsColour(const Shot& shot, const DrawnText& t) {
+    constexpr int kNear = 48;  // the sum of the three channels' distances, room for the glyphs' smoothed edges
+    const int r = t.colour & 0xFF, g = (t.colour >> 8) & 0xFF, b = (t.colour >> 16) & 0xFF;
+    for (int32_t y = std::max(t.box.top, 0); y < std::min(t.box.bottom, shot.height); ++y) {
+        for (int32_t x = std::max(t.box.left, 0); x < std::min(t.box.right, shot.width); ++x) {
+            const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+            if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= kNear) return true;
+        }
+    }
+    return false;
+}
+
+// Texts drawn half transparent, shadows, blank texts and texts hidden under what was drawn later (the HUD under
+// the pause and food-web veils) are not what a player reads.
 TEST_F(Gallery, EveryTextLiesInsideTheWindowAndStandsOutFromItsGround) {
     ASSERT_EQ(code, 0) << lines;
     size_t checked = 0;
     for (const auto& [name, shot] : *shots) {
-        // The food-web screen still shows the board unveiled behind it (its button's veil does not reach the
-        // picture), so the HUD's texts there stand on the bright sky: left out until the veil is drawn.
-        if (shot.rgba.empty() || name == "food_web") continue;
-        for (const DrawnText& t : shot.texts) {
+        if (shot.rgba.empty()) continue;
+        for (size_t i = 0; i < shot.texts.size(); ++i) {
+            const DrawnText& t = shot.texts[i];
             if (t.alpha < 0.9 || t.text.find_first_not_of(" \n\r\t") == std::string::npos) continue;
-            ++checked;
             EXPECT_TRUE(t.box.left >= 0 && t.box.top >= 0 && t.box.right <= shot.width && t.box.bottom <= shot.height)
                 << name << ": " << Describe(t) << " leaves the window";
+            if (IsShadow(shot.texts, i) || !ShowsItsColour(shot, t)) continue;
+            ++checked;
             const uint8_t r = t.colour & 0xFF, g = (t.colour >> 8) & 0xFF, b = (t.colour >> 16) & 0xFF;
             const double contrast = Contrast(Shot::RelativeLuminance(r, g, b), GroundLuminance(shot, t.box));
             EXPECT_GE(contrast, 3.0) << name << ": " << Describe(t) << " in 0x" << std::hex << t.colour;
         }
     }
     EXPECT_GT(checked, 100u);
+}
+
+// On every screen, a press inside an icon button's pointer box lands on the sprite it draws: the box reaches at
+// most 3 pixels past it on any side. (That each sheet's face fills its box is the painter's own test.)
+TEST_F(Gallery, EveryLiveButtonsPointerBoxLiesOnTheSpriteItDraws) {
+    ASSERT_EQ(code, 0) << lines;
+    constexpr int32_t kRim = 3;
+    size_t checked = 0;
+    for (const auto& [name, shot] : *shots) {
+        for (const LiveButton& b : shot.buttons) {
+            ++checked;
+            EXPECT_TRUE(b.hit.left >= b.drawn.left - kRim && b.hit.top >= b.drawn.top - kRim &&
+                        b.hit.right <= b.drawn.right + kRim && b.hit.bottom <= b.drawn.bottom + kRim)
+                << name << ": " << b.id << " is pressed in (" << b.hit.left << ", " << b.hit.top << ")-("
+                << b.hit.right << ", " << b.hit.bottom << ") and draws (" << b.drawn.left << ", " << b.drawn.top
+                << ")-(" << b.drawn.right << ", " << b.drawn.bottom << ")";
+        }
+    }
+    EXPECT_GT(checked, 50u);
 }
 
 // Learn to Play switched off, the music slider moved: the control's own pixels change.
@@ -256,13 +335,38 @@ TEST_F(Gallery, TogglesAndSlidersShowTheirState) {
     }
 }
 
-// Outside the window the board stays visible: under the pause menu's veil darker than in play, and never black.
-TEST_F(Gallery, ThePauseAndFoodWebScreensLeaveTheBoardVisibleAroundTheirWindows) {
+// The mean of each colour channel over a rectangle of the shot.
+std::array<double, 3> MeanColour(const Shot& shot, const Rect& r) {
+    std::array<double, 3> sum{};
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        }
+    }
+    for (double& channel : sum) channel /= (r.right - r.left) * (r.bottom - r.top);
+    return sum;
+}
+
+// Outside the window the board stays visible under a dark grey veil: the pause menu's at alpha 0.7, the food web's
+// at 0.9, each laid over the board as it was in play.
+TEST_F(Gallery, ThePauseAndFoodWebScreensVeilTheBoardAroundTheirWindows) {
     ASSERT_EQ(code, 0) << lines;
     const Rect outside{0, 100, 50, 450};
-    const double inPlay = MeanLuminance(Get("level"), outside);
-    EXPECT_LT(MeanLuminance(Get("pause"), outside), inPlay * 0.6);
-    for (const char* name : {"pause", "food_web"}) EXPECT_GT(MeanLuminance(Get(name), outside), 0.002) << name;
+    const std::array<double, 3> inPlay = MeanColour(Get("level"), outside);
+    constexpr double kVeilGrey = 0x40;
+    constexpr double kTolerance = 4;  // the board's animals move a little between the shots
+    const struct {
+        const char* shot;
+        double alpha;
+    } cases[] = {{"pause", 0.7}, {"food_web", 0.9}};
+    for (const auto& c : cases) {
+        const std::array<double, 3> veiled = MeanColour(Get(c.shot), outside);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(veiled[channel], c.alpha * kVeilGrey + (1 - c.alpha) * inPlay[channel], kTolerance)
+                << c.shot << " channel " << channel;
+        }
+    }
 }
 
 }  // namespace gallery_replay_test

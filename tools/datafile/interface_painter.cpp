@@ -243,16 +243,23 @@ void WriteName(RgbaPicture& p, const SpriteRecipe& r, int32_t pixelSize, int32_t
 
 void Interface_WindowFrame(RgbaPicture& p, const SpriteRecipe& r, int32_t) {
     // The game draws white border strips 10 pixels wide between the corners, the bottom one ending 6 rows above
-    // the edge, where a band sampled from these bottom rows shades it: the corners keep to the same widths.
+    // the edge, where a band sampled from these bottom rows shades it: the corners keep to the same widths. The
+    // game lays that band along the whole bottom in samples taken from column 30 on, 90 pixels wide, so the band
+    // runs straight under the rounded corners and only its own ends are rounded, or each sample would end in a
+    // corner of its own.
     const uint32_t border = Colour(r, 0, 0xFFFFFF), shadow = Colour(r, 1, 0x9A9080);
     const float W = static_cast<float>(p.width), H = static_cast<float>(p.height);
     constexpr float kBorder = 10.0f, kShadowRows = 6.0f, kRadius = 22.0f;
     Paint(p, [&](float x, float y, uint32_t& rgb) {
+        const float row = y - (H - kShadowRows);
+        if (row >= 0) {
+            rgb = Mix(Shade(shadow, 1.2f), shadow, row / (kShadowRows - 1));
+            return Coverage(RoundedBox(x, y, 1, H - 2 * kShadowRows, W - 1, H, kShadowRows));
+        }
+        rgb = border;
         const float outer = RoundedBox(x, y, 0, 0, W, H, kRadius);
         const float inner = RoundedBox(x, y, kBorder, kBorder, W - kBorder, H - kBorder - kShadowRows + 1,
                                        kRadius - kBorder);
-        const float row = y - (H - kShadowRows);
-        rgb = row >= 0 ? Mix(Shade(shadow, 1.2f), shadow, row / (kShadowRows - 1)) : border;
         return std::min(Coverage(outer), Coverage(-inner));
     });
 }

@@ -48,8 +48,18 @@ TEST(InterfacePainter, TheWindowFrameEndsInBordersAsWideAsTheStripsBetweenItsCor
         EXPECT_EQ(AlphaAt(f, 128, edge, 127 - 16), 0) << "inside, corner " << corner;
     }
     EXPECT_EQ(AlphaAt(f, 128, 0, 0), 0);  // rounded outside
-    // The shadow band the game samples from the bottom 6 rows shades away from the border's colour.
+    // The shadow band the game samples from the bottom 6 rows shades away from the border's colour, and is the
+    // same in every column of the samples (30 to 119), so that they join without a seam.
     EXPECT_NE(f[(static_cast<size_t>(125) * 128 + 64) * 4], f[(static_cast<size_t>(118) * 128 + 64) * 4]);
+    for (int32_t row = 122; row < 128; ++row) {
+        for (int32_t x = 30; x < 120; ++x) {
+            for (int32_t channel = 0; channel < 4; ++channel) {
+                ASSERT_EQ(f[(static_cast<size_t>(row) * 128 + x) * 4 + channel],
+                          f[(static_cast<size_t>(row) * 128 + 30) * 4 + channel])
+                    << "row " << row << ", column " << x << ", channel " << channel;
+            }
+        }
+    }
 }
 
 // Every frame of a switch differs from the others, and the knob stands right when on (frame 0) and left when off.

@@ -136,30 +136,6 @@ void Bird(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     c.Line(cx, cy, cx + W * span * 0.5f, cy - H * 0.3f * flap, std::max(2.0f, H * 0.1f), Shade(Colour(r, 1), 1.2f));
 }
 
-void Snake(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
-    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
-    const float waves = build.Between(1.5f, 2.5f), phase = static_cast<float>(frame) * 0.9f;
-    const float thick = std::max(3.0f, H * 0.18f);
-    auto at = [&](float t) { return H * 0.62f + std::sin(t * waves * 6.28f + phase) * H * 0.16f; };
-    for (float t = 0.05f; t < 0.85f; t += 0.02f) {
-        c.Line(W * t, at(t), W * (t + 0.02f), at(t + 0.02f), thick, Colour(r, 0));
-    }
-    for (float t = 0.05f; t < 0.85f; t += 0.08f) c.Ellipse(W * t, at(t), thick * 0.25f, thick * 0.2f, Colour(r, 1));
-    c.Ellipse(W * 0.88f, at(0.85f), thick * 0.75f, thick * 0.6f, Colour(r, 0));
-    c.Ellipse(W * 0.9f, at(0.85f) - thick * 0.2f, 1.0f, 1.0f, Colour(r, 2));
-}
-
-void Figure(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
-    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
-    const float swing = (frame % 2 == 0 ? 1.0f : -1.0f) * W * 0.1f;
-    c.Line(W * 0.45f, H * 0.62f, W * 0.45f + swing, H * 0.97f, std::max(2.0f, W * 0.12f), Colour(r, 2));
-    c.Line(W * 0.55f, H * 0.62f, W * 0.55f - swing, H * 0.97f, std::max(2.0f, W * 0.12f), Colour(r, 2));
-    c.Rect(W * 0.32f, H * 0.3f, W * 0.68f, H * 0.66f, Colour(r, 1));
-    c.Line(W * 0.35f, H * 0.35f, W * 0.2f - swing, H * 0.6f, std::max(2.0f, W * 0.09f), Colour(r, 1));
-    c.Ellipse(W * 0.5f, H * 0.18f, W * 0.16f, H * 0.12f, Colour(r, 0));
-    c.Rect(W * 0.28f, H * 0.04f, W * 0.72f, H * 0.1f, Shade(Colour(r, 2), 0.7f));
-}
-
 void Plant(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice& build) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float growth = std::min(1.0f, 0.55f + 0.15f * static_cast<float>(frame));
@@ -437,7 +413,7 @@ void Interface(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
 
 const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
-        {"plain", Plain},   {"critter", Critter}, {"bird", Bird},       {"snake", Snake},   {"figure", Figure},
+        {"plain", Plain},   {"critter", Critter}, {"bird", Bird},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},

@@ -7,8 +7,6 @@
 //   critter     a four-legged animal from the side: body 0, belly and markings 1, eye 2; the seed sets its build
 //               (body, head, ears, tail, legs); frames step the legs, odd frame pairs lie down or pounce
 //   bird        a bird: body 0, wings 1, beak 2; frames flap
-//   snake       a winding body 0 with a stripe 1; frames move the wave
-//   figure      an upright walker: head 0, shirt 1, legs 2; frames step
 //   plant       stem 0 with leaves or a bloom 1; frames grow
 //   fruit       a bush 0 bearing fruit 1
 //   pond        water 0 with a rim 1

@@ -26,7 +26,7 @@ size_t Covered(const std::vector<uint8_t>& rgba) {
 }
 
 TEST(SpritePainter, EveryShapePaintsItsFramesAtTheSizeGivenTheSameWayEveryTime) {
-    for (const char* shape : {"plain", "critter", "bird", "snake", "figure", "plant", "fruit", "pond", "egg",
+    for (const char* shape : {"plain", "critter", "bird", "plant", "fruit", "pond", "egg",
                               "block", "trunk", "canopy", "background", "icon", "panel", "ring", "aura", "drop",
                               "pointer", "portal", "tiles"}) {
         const SpriteRecipe recipe = Recipe(shape, 3, {0x804020, 0x20A040, 0x101010, 0x2040C0});
