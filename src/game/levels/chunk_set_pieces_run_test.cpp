@@ -30,6 +30,8 @@ using game_testing::InstancesOf;
 using kzl::Value;
 
 constexpr int kViewWidth = 1024;
+constexpr int kSections = 16;
+constexpr int kLandingSection = 3;  // where every transport portal puts the animal
 constexpr int kBoardBottom = 512;  // the HUD panel lies below
 
 // An instance's bounding box in room pixels, brought up to date.
@@ -148,8 +150,8 @@ protected:
     CInstance* player = nullptr;
 };
 
-// The portal of the first section is clicked on: the animal walks into it and is put in the second section, the
-// level two sections wide, next to the small portal standing beside that spot.
+// The portal of the first section is clicked on: the animal walks into it and is put in section 3, next to the
+// small portal standing beside that spot, and the board keeps its sixteen sections.
 TEST_F(ChunkSetPiecesRun, TheAnimalSentIntoATransportPortalComesOutBesideItsPair) {
     BuildLevelOf("RoomGreen_5_01");
     CInstance* portal = nullptr;
@@ -165,12 +167,10 @@ TEST_F(ChunkSetPiecesRun, TheAnimalSentIntoATransportPortalComesOutBesideItsPair
     harness->RunFrames(2);
     game_testing::PushButton(false, clickX, clickY);
     // The walk is bounded by a number of frames, not by time.
-    for (int frame = 0; frame < 1500 && Global(var::LevelMaxSections).Real() != 2; ++frame) harness->RunFrames(1);
-    ASSERT_EQ(Global(var::LevelMaxSections).Real(), 2);
-    player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
-    ASSERT_NE(player, nullptr);
-    EXPECT_GE(player->x, kViewWidth);
-    EXPECT_LT(player->x, 2 * kViewWidth);
+    for (int frame = 0; frame < 1500 && player->x < kLandingSection * kViewWidth; ++frame) harness->RunFrames(1);
+    EXPECT_EQ(Global(var::LevelMaxSections).Real(), kSections);
+    ASSERT_GE(player->x, kLandingSection * kViewWidth);
+    EXPECT_LT(player->x, (kLandingSection + 1) * kViewWidth);
     bool besidePair = false;
     for (CInstance* pair : InstancesOf(objects::ObjSmallPortal)) {
         besidePair = besidePair || std::hypot(pair->x - player->x, pair->y - player->y) <= 32;
@@ -226,6 +226,36 @@ TEST_F(ChunkSetPiecesRun, InAPlayedLevelPondsNestsSwarmsAndTheShadowShow) {
     const std::vector<CInstance*> controllers = InstancesOf(objects::ObjShadowController);
     ASSERT_EQ(controllers.size(), 1u);
     EXPECT_GT(PixelsDrawnBy(player, controllers[0], controllers[0]), 0) << "shadow and aura";
+}
+
+// Level 48 draws its type 5 sections from chunk rooms of which some hold a transport portal. The animal put onto one
+// comes out at the portal's landing spot in section 3 of a board that keeps its sixteen sections, so the exit port
+// in the last section stays on the board and in the stage.
+TEST_F(ChunkSetPiecesRun, InAPlayedLevelAPortalCarriesTheAnimalBackAndLeavesTheExitOnTheBoard) {
+    BuildLevel(48);
+    const std::vector<CInstance*> portals = OnBoard({objects::ObjTransPort});
+    ASSERT_FALSE(portals.empty());
+    CInstance* portal = portals.front();
+    ASSERT_GT(portal->x, kLandingSection * kViewWidth + kViewWidth);
+    const double landingX = Value(kzl::Slot(portal, var::_TransPlayerX)).Real();
+    const double landingY = Value(kzl::Slot(portal, var::_TransPlayerY)).Real();
+    EXPECT_EQ(landingX, kLandingSection * kViewWidth + 512);
+    {
+        kzl::Scope p(player, player, "test");
+        p.SetVar(builtin_var::x, portal->x);
+        p.SetVar(builtin_var::y, portal->y);
+    }
+    // The view and the band of awake instances follow the animal to the portal within a bounded number of frames.
+    for (int frame = 0; frame < 60 && player->x > landingX; ++frame) harness->RunFrames(1);
+    EXPECT_EQ(player->x, landingX);
+    EXPECT_EQ(player->y, landingY);
+    EXPECT_EQ(Global(var::LevelMaxSections).Real(), kSections);
+    const std::vector<CInstance*> exits = OnBoard({objects::ObjExitPort});
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_GE(exits[0]->x, (kSections - 1) * kViewWidth);
+    EXPECT_LE(exits[0]->x, Global(var::StageRight).Real());
+    EXPECT_GE(exits[0]->y, Global(var::StageTop).Real());
+    EXPECT_LE(exits[0]->y, Global(var::StageBottom).Real());
 }
 
 }  // namespace chunk_set_pieces_run_test
