@@ -1,7 +1,8 @@
 // The chunk rooms' set pieces in a level played headless on the game's own data file, with one chunk room forced
 // into every section: the player's animal, sent to a transport portal by a click, comes out beside the portal's
 // small pair; and in front of the ground and the backdrops the frame shows the player's shadow and aura, a nest and
-// a swarm of insects, each changing the pixels where it is drawn.
+// a swarm of insects, each changing the pixels where it is drawn. The same holds for a pond, a nest, a swarm and
+// the shadow in a level built from the chunk rooms its own choice gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ using game_testing::InstancesOf;
 using kzl::Value;
 
 constexpr int kViewWidth = 1024;
+constexpr int kSections = 16;
+constexpr int kLandingSection = 3;  // where every transport portal puts the animal
 constexpr int kBoardBottom = 512;  // the HUD panel lies below
 
 // An instance's bounding box in room pixels, brought up to date.
@@ -43,9 +46,10 @@ Box BoxOf(CInstance* instance) {
 
 class ChunkSetPiecesRun : public game_testing::ChosenLevelTest {
 protected:
-    // Level 1 with every section made of the one chunk room, built by the board's first step.
-    void BuildLevelOf(const char* chunkRoom) {
-        SetGlobal(var::CfgLevel, 1);
+    // The level as a player starts it, built by the board's first step; with a chunk room named, every section is
+    // made of that one room.
+    void BuildLevel(int level, const char* chunkRoom = "") {
+        SetGlobal(var::CfgLevel, level);
         SetGlobal(var::CfgGameTrain, 0);
         SetGlobal(var::DebugRoom, chunkRoom);
         game_testing::EnterChosenLevel(*harness);
@@ -55,6 +59,7 @@ protected:
         player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
         ASSERT_NE(player, nullptr);
     }
+    void BuildLevelOf(const char* chunkRoom) { BuildLevel(1, chunkRoom); }
     double ViewX() {
         kzl::Scope s(player, player, "test");
         return kzl::CallScript(s, kzl_Script_VX, 0).Real();
@@ -63,18 +68,45 @@ protected:
         kzl::Scope s(player, player, "test");
         return kzl::CallScript(s, kzl_Script_VY, 0).Real();
     }
+    bool LiesInView(CInstance* i) {
+        const double left = ViewX(), top = ViewY();
+        const Box b = BoxOf(i);
+        return b.left >= left && b.right < left + kViewWidth && b.top >= top && b.bottom < top + kBoardBottom;
+    }
     // The first instance of the objects lying whole on the board part of the view.
     CInstance* InView(std::initializer_list<int> objects) {
-        const double left = ViewX(), top = ViewY();
         for (int object : objects) {
             for (CInstance* i : InstancesOf(object)) {
-                const Box b = BoxOf(i);
-                if (b.left >= left && b.right < left + kViewWidth && b.top >= top && b.bottom < top + kBoardBottom) {
-                    return i;
-                }
+                if (LiesInView(i)) return i;
             }
         }
         return nullptr;
+    }
+    // The first instance of the objects, awake or not, that the view shows whole once the player's animal is put
+    // beside it and the view and the band of awake instances have followed the animal there.
+    template <typename Accept>
+    CInstance* BroughtIntoView(std::initializer_list<int> objects, Accept accept) {
+        for (CInstance* candidate : OnBoard(objects)) {
+            if (!accept(candidate)) continue;
+            {
+                kzl::Scope p(player, player, "test");
+                p.SetVar(builtin_var::x, candidate->x);
+                p.SetVar(builtin_var::y, candidate->y - 64);
+            }
+            harness->RunFrames(40);
+            if (Instance_IsActive(candidate) && LiesInView(candidate)) return candidate;
+        }
+        return nullptr;
+    }
+    static std::vector<CInstance*> OnBoard(std::initializer_list<int> objects) {
+        std::vector<CInstance*> found;
+        for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
+            for (CInstance* i = list->first; i != nullptr; i = i->next) {
+                const bool wanted = std::find(objects.begin(), objects.end(), i->objectIndex) != objects.end();
+                if (wanted && (i->flags & INSTANCE_MARKED) == 0) found.push_back(i);
+            }
+        }
+        return found;
     }
     // How many pixels around the target's box (a margin of 16) differ between a frame with what draws it shown and
     // one with it hidden. Every other board instance and the weather are switched off for both frames, so that
@@ -118,8 +150,8 @@ protected:
     CInstance* player = nullptr;
 };
 
-// The portal of the first section is clicked on: the animal walks into it and is put in the second section, the
-// level two sections wide, next to the small portal standing beside that spot.
+// The portal of the first section is clicked on: the animal walks into it and is put in section 3, next to the
+// small portal standing beside that spot, and the board keeps its sixteen sections.
 TEST_F(ChunkSetPiecesRun, TheAnimalSentIntoATransportPortalComesOutBesideItsPair) {
     BuildLevelOf("RoomGreen_5_01");
     CInstance* portal = nullptr;
@@ -135,12 +167,10 @@ TEST_F(ChunkSetPiecesRun, TheAnimalSentIntoATransportPortalComesOutBesideItsPair
     harness->RunFrames(2);
     game_testing::PushButton(false, clickX, clickY);
     // The walk is bounded by a number of frames, not by time.
-    for (int frame = 0; frame < 1500 && Global(var::LevelMaxSections).Real() != 2; ++frame) harness->RunFrames(1);
-    ASSERT_EQ(Global(var::LevelMaxSections).Real(), 2);
-    player = Instance_FindById(Value_GetInt32(Global(var::PlayerInst).Raw()));
-    ASSERT_NE(player, nullptr);
-    EXPECT_GE(player->x, kViewWidth);
-    EXPECT_LT(player->x, 2 * kViewWidth);
+    for (int frame = 0; frame < 1500 && player->x < kLandingSection * kViewWidth; ++frame) harness->RunFrames(1);
+    EXPECT_EQ(Global(var::LevelMaxSections).Real(), kSections);
+    ASSERT_GE(player->x, kLandingSection * kViewWidth);
+    EXPECT_LT(player->x, (kLandingSection + 1) * kViewWidth);
     bool besidePair = false;
     for (CInstance* pair : InstancesOf(objects::ObjSmallPortal)) {
         besidePair = besidePair || std::hypot(pair->x - player->x, pair->y - player->y) <= 32;
@@ -168,6 +198,64 @@ TEST_F(ChunkSetPiecesRun, ShadowsNestsAndSwarmsShowInFrontOfTheGroundAndTheBackd
     }
     // The shadow controller draws the player's shadow and aura under the animal.
     EXPECT_GT(PixelsDrawnBy(player, controllers[0], controllers[0]), 0) << "shadow and aura";
+}
+
+// A level built from its own chosen chunk rooms: a pond that came with a chunk (the invisible shallows stand beside
+// it), a nest and a swarm of insects, each brought into view, and the player's shadow and aura change the pixels
+// where they are drawn.
+TEST_F(ChunkSetPiecesRun, InAPlayedLevelPondsNestsSwarmsAndTheShadowShow) {
+    BuildLevel(4);
+    const auto fromChunk = [](CInstance* pond) {
+        for (CInstance* shallows : OnBoard({objects::ObjInvisiblePond})) {
+            if (shallows->y == pond->y && std::fabs(shallows->x - pond->x) <= 64) return true;
+        }
+        return false;
+    };
+    const auto any = [](CInstance*) { return true; };
+    CInstance* pond = BroughtIntoView({objects::ObjPond}, fromChunk);
+    ASSERT_NE(pond, nullptr) << "a pond from a chunk";
+    EXPECT_GT(PixelsDrawnBy(pond, pond), 0) << "pond";
+    CInstance* nest = BroughtIntoView({objects::ObjDecoNestRabbit, objects::ObjDecoNestSnake,
+                                       objects::ObjDecoNestSmallPrey, objects::ObjDecoNestMiniPrey},
+                                      any);
+    ASSERT_NE(nest, nullptr) << "a nest";
+    EXPECT_GT(PixelsDrawnBy(nest, nest), 0) << "nest";
+    CInstance* swarm = BroughtIntoView({objects::ObjDecoInsects}, any);
+    ASSERT_NE(swarm, nullptr) << "a swarm";
+    EXPECT_GT(PixelsDrawnBy(swarm, swarm), 0) << "swarm";
+    const std::vector<CInstance*> controllers = InstancesOf(objects::ObjShadowController);
+    ASSERT_EQ(controllers.size(), 1u);
+    EXPECT_GT(PixelsDrawnBy(player, controllers[0], controllers[0]), 0) << "shadow and aura";
+}
+
+// Level 48 draws its type 5 sections from chunk rooms of which some hold a transport portal. The animal put onto one
+// comes out at the portal's landing spot in section 3 of a board that keeps its sixteen sections, so the exit port
+// in the last section stays on the board and in the stage.
+TEST_F(ChunkSetPiecesRun, InAPlayedLevelAPortalCarriesTheAnimalBackAndLeavesTheExitOnTheBoard) {
+    BuildLevel(48);
+    const std::vector<CInstance*> portals = OnBoard({objects::ObjTransPort});
+    ASSERT_FALSE(portals.empty());
+    CInstance* portal = portals.front();
+    ASSERT_GT(portal->x, kLandingSection * kViewWidth + kViewWidth);
+    const double landingX = Value(kzl::Slot(portal, var::_TransPlayerX)).Real();
+    const double landingY = Value(kzl::Slot(portal, var::_TransPlayerY)).Real();
+    EXPECT_EQ(landingX, kLandingSection * kViewWidth + 512);
+    {
+        kzl::Scope p(player, player, "test");
+        p.SetVar(builtin_var::x, portal->x);
+        p.SetVar(builtin_var::y, portal->y);
+    }
+    // The view and the band of awake instances follow the animal to the portal within a bounded number of frames.
+    for (int frame = 0; frame < 60 && player->x > landingX; ++frame) harness->RunFrames(1);
+    EXPECT_EQ(player->x, landingX);
+    EXPECT_EQ(player->y, landingY);
+    EXPECT_EQ(Global(var::LevelMaxSections).Real(), kSections);
+    const std::vector<CInstance*> exits = OnBoard({objects::ObjExitPort});
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_GE(exits[0]->x, (kSections - 1) * kViewWidth);
+    EXPECT_LE(exits[0]->x, Global(var::StageRight).Real());
+    EXPECT_GE(exits[0]->y, Global(var::StageTop).Real());
+    EXPECT_LE(exits[0]->y, Global(var::StageBottom).Real());
 }
 
 }  // namespace chunk_set_pieces_run_test

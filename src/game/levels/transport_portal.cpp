@@ -90,14 +90,20 @@ void kzl_Object_ObjTransPort_Collision_512be3c5_42b2_4949_9da5_b453331e3630(CIns
     if ((Value(s.Global(var::GState)).Int64() & kPortalHaltedBits) != 0) return;
     if (Value(kzl::Slot(other, var::_UnitType)) != unit::kPlayerKind) return;
     const Value viewWidth = s.Global(var::ViewWidth);
-    const Value section = fn::min(s, s.Self(var::_TransSection), kPortalSections - 1);
+    // A board wider than two sections keeps its shape and its grids: narrowed to two, a played level of sixteen
+    // would lose its exit, which stands in the last section, and most of its units.
+    const bool reshape = s.Global(var::LevelMaxSections) <= kPortalSections;
+    const Value sections = reshape ? Value(kPortalSections) : Value(s.Global(var::LevelMaxSections));
+    const Value section = fn::min(s, s.Self(var::_TransSection), sections - 1);
     CarryPlayer(s, Value(kPortalPlayerInset) + section * viewWidth, s.Self(var::_TransPlayerY));
-    s.Global(var::LevelMaxSections) = kPortalSections;
-    const Value width = Value(s.Global(var::LevelMaxSections)) * viewWidth - kPortalBoardLeft;
-    kzl::CallScript(s, kzl_Script_MainSetDimensionsRoom, kPortalBoardLeft, 0, width, s.Global(var::ViewHeight));
-    kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, kPortalBoardLeft, kPortalStageTop, width,
-                    kPortalStageHeight);
-    kzl::CallScript(s, kzl_Script_SetupPathfinding);
+    if (reshape) {
+        s.Global(var::LevelMaxSections) = kPortalSections;
+        const Value width = Value(s.Global(var::LevelMaxSections)) * viewWidth - kPortalBoardLeft;
+        kzl::CallScript(s, kzl_Script_MainSetDimensionsRoom, kPortalBoardLeft, 0, width, s.Global(var::ViewHeight));
+        kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, kPortalBoardLeft, kPortalStageTop, width,
+                        kPortalStageHeight);
+        kzl::CallScript(s, kzl_Script_SetupPathfinding);
+    }
     kzl::CallScript(s, kzl_Script___view_set, kPortalViewXCode, 0, section * viewWidth);
     const Value left = kzl::CallScript(s, kzl_Script_VX, 0);
     const Value top = s.Global(var::StageTop);

@@ -1,6 +1,6 @@
 // The transport portal in the game room of the game's own data file, headless: its unit record, and the touch of
-// the player's animal that carries it into the second of two sections and reshapes the board, which nothing else's
-// touch does.
+// the player's animal that carries it to the section it leads to, widening a narrow board to two sections and
+// leaving a wider one as it is, which nothing else's touch does.
 #include "game/levels/transport_portal.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/legacy/legacy_views.h"
+#include "game/levels/board_grid.h"
 #include "game/testing/level_start_room.h"
 #include "game_asset_indices.h"
 
@@ -81,37 +82,66 @@ TEST_F(TransportPortalRun, OnlyThePlayersTouchWhileTheGameRunsCarriesIt) {
     SetGlobal(var::GState, 1);
 }
 
-TEST_F(TransportPortalRun, ThePlayersTouchCarriesItIntoTheSecondOfTwoSections) {
-    kzl::Slot(player, var::_UState) = 4;
-    {
-        kzl::Scope p(player, player, "test");
-        p.SetVar(builtin_var::speed, 3);
-        kzl::Slot(player, var::_LTargetX) = 900;
-        kzl::Slot(player, var::_STargetX) = 900;
-    }
-    const double inBand = SwitchedOffBlock(1500, 300);
-    const double rightOfBand = SwitchedOffBlock(3000, 300);
-    const double aboveStage = SwitchedOffBlock(1500, 64);
+// On a board of two sections or fewer the touch carries the animal into the second section and makes the board
+// two sections wide; a played level's board of sixteen keeps its width, its stage and its grids, and the animal
+// lands in section 3. Either way the animal rests without targets, the view shows the section it lands in, and
+// only the band of that view from the stage top to just below the stage is woken.
+TEST_F(TransportPortalRun, ThePlayersTouchCarriesItToItsSectionAndNeverNarrowsAWiderBoard) {
+    const struct {
+        int sections;
+        int landingSection;
+        int sectionsAfter;
+    } boards[] = {{1, 1, 2}, {16, 3, 16}};
+    for (const auto& board : boards) {
+        SetGlobal(var::LevelMaxSections, board.sections);
+        {
+            kzl::Scope s(controller, controller, "test");
+            kzl::CallScript(s, kzl_Script_MainSetDimensionsStage, 32, 160, board.sections * 1024 - 32, 352);
+            kzl::CallScript(s, kzl_Script_SetupPathfinding);
+        }
+        const double stageWidth = Global(var::StageWidth).Real();
+        const double gridWidth = [&] {
+            kzl::Scope s(controller, controller, "test");
+            return fn::ds_grid_width(s, Global(var::BlockGrid)).Real();
+        }();
+        player->x = 600;
+        kzl::Slot(player, var::_UState) = 4;
+        {
+            kzl::Scope p(player, player, "test");
+            p.SetVar(builtin_var::speed, 3);
+            kzl::Slot(player, var::_LTargetX) = 900;
+            kzl::Slot(player, var::_STargetX) = 900;
+        }
+        const double landingLeft = board.landingSection * 1024.0;
+        const double inBand = SwitchedOffBlock(landingLeft + 476, 300);
+        const double rightOfBand = SwitchedOffBlock(landingLeft + 1976, 300);
+        const double aboveStage = SwitchedOffBlock(landingLeft + 476, 64);
 
-    Touch(player);
-    EXPECT_EQ(player->x, 1536);
-    EXPECT_EQ(player->y, 352);
-    EXPECT_EQ(Member(player, var::_UState).Real(), 1);
-    EXPECT_EQ(player->speed, 0);
-    EXPECT_EQ(Member(player, var::_LTargetX).Real(), 999999999);
-    EXPECT_EQ(Member(player, var::_STargetX).Real(), 999999999);
-    EXPECT_EQ(Global(var::LevelMaxSections).Real(), 2);
-    EXPECT_EQ(ViewX(), 1024);
-    EXPECT_EQ(Global(var::StageLeft).Real(), 32);
-    EXPECT_EQ(Global(var::StageTop).Real(), 160);
-    EXPECT_EQ(Global(var::StageWidth).Real(), 2016);
-    EXPECT_EQ(Global(var::StageRight).Real(), 2016);
-    EXPECT_EQ(Global(var::StageBottom).Real(), 480);
-    kzl::Scope s(controller, controller, "test");
-    EXPECT_EQ(fn::ds_grid_width(s, Global(var::BlockGrid)).Real(), 64);
-    EXPECT_TRUE(Active(inBand));
-    EXPECT_FALSE(Active(rightOfBand));
-    EXPECT_FALSE(Active(aboveStage));
+        Touch(player);
+        EXPECT_EQ(player->x, landingLeft + 512) << board.sections;
+        EXPECT_EQ(player->y, 352) << board.sections;
+        EXPECT_EQ(Member(player, var::_UState).Real(), 1) << board.sections;
+        EXPECT_EQ(player->speed, 0) << board.sections;
+        EXPECT_EQ(Member(player, var::_LTargetX).Real(), 999999999) << board.sections;
+        EXPECT_EQ(Member(player, var::_STargetX).Real(), 999999999) << board.sections;
+        EXPECT_EQ(Global(var::LevelMaxSections).Real(), board.sectionsAfter) << board.sections;
+        EXPECT_EQ(ViewX(), landingLeft) << board.sections;
+        EXPECT_EQ(Global(var::StageLeft).Real(), 32) << board.sections;
+        EXPECT_EQ(Global(var::StageTop).Real(), 160) << board.sections;
+        EXPECT_EQ(Global(var::StageBottom).Real(), 480) << board.sections;
+        kzl::Scope s(controller, controller, "test");
+        if (board.sections <= 2) {
+            EXPECT_EQ(Global(var::StageWidth).Real(), 2016);
+            EXPECT_EQ(Global(var::StageRight).Real(), 2016);
+            EXPECT_EQ(fn::ds_grid_width(s, Global(var::BlockGrid)).Real(), 64);
+        } else {
+            EXPECT_EQ(Global(var::StageWidth).Real(), stageWidth);
+            EXPECT_EQ(fn::ds_grid_width(s, Global(var::BlockGrid)).Real(), gridWidth);
+        }
+        EXPECT_TRUE(Active(inBand)) << board.sections;
+        EXPECT_FALSE(Active(rightOfBand)) << board.sections;
+        EXPECT_FALSE(Active(aboveStage)) << board.sections;
+    }
 }
 
 }  // namespace transport_portal_run_test
