@@ -46,12 +46,16 @@ Box BoxOf(CInstance* instance) {
 
 class ChunkSetPiecesRun : public game_testing::ChosenLevelTest {
 protected:
-    // The level as a player starts it, built by the board's first step; with a chunk room named, every section is
-    // made of that one room.
+    // The level as a player starts it, built by the board's first step from a fixed seed, so that every run meets
+    // the same board; with a chunk room named, every section is made of that one room.
     void BuildLevel(int level, const char* chunkRoom = "") {
         SetGlobal(var::CfgLevel, level);
         SetGlobal(var::CfgGameTrain, 0);
         SetGlobal(var::DebugRoom, chunkRoom);
+        {
+            kzl::Scope s(nullptr, nullptr, "test");
+            fn::random_set_seed(s, level);
+        }
         game_testing::EnterChosenLevel(*harness);
         ASSERT_EQ(run::currentRoomIndex, rooms::RoomGame);
         harness->RunFrames(1);

@@ -177,7 +177,7 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
     SetGlobal(var::DoruzuHoverIndex, 999999999);
     SetGlobal(var::CfgDoruzuIndex, 3);
     SetGlobal(var::CfgMode, 0);
-    // The button is 64 pixels square at (600, 250).
+    // The button is 96 pixels square at (600, 250).
     const struct {
         int hover;
         double scale;
@@ -186,8 +186,8 @@ TEST_F(PlayButtonRun, HoveredTheButtonGrowsAndWhatHangsOnItsSizeMoves) {
         double badgeY;
         double tooltipX;
     } cases[] = {
-        {0, 1, 312, 616, 266, 638},
-        {1, 1.05, 315.2, 617, 267, 641.2},
+        {0, 1, 344, 632, 282, 670},
+        {1, 1.05, 348.8, 634, 284, 674.8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hover " << c.hover);
