@@ -23,6 +23,8 @@ void ControllerCreate(CInstance* self, CInstance* other) {
 }
 void ControllerHttp(CInstance*, CInstance*) {
     services_testing::TextMap map = services_testing::ReadMap(run::asyncLoad);
+    // A slow machine may see the transfer in progress (status 1) before the answer: only the answer is logged.
+    if (map["status"] == "1") return;
     EventLog.push_back("http id=" + map["id"] + " status=" + map["status"] + " http_status=" + map["http_status"] +
                        " result=" + map["result"]);
 }

@@ -17,6 +17,7 @@
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/levels/level_cleanup.h"
+#include "game/levels/level_table.h"
 #include "game/testing/game_data_file.h"
 #include "game/testing/level_entry.h"
 #include "game_asset_indices.h"
@@ -25,7 +26,6 @@
 
 namespace level_census_run_test {
 
-constexpr int kLevels = 50;
 constexpr int kDifficulties = 3;
 
 // How often each object stood on the built boards, deactivated instances included, by name.
@@ -48,6 +48,9 @@ protected:
         // The board builds the level in its first begin step, or in a later one while the game is not ready.
         for (int frame = 0; frame < 30 && Global(var::NewLevelInit).Real() != 1; ++frame) harness->RunFrames(1);
         ASSERT_EQ(Global(var::NewLevelInit).Real(), 1) << "level " << level << " difficulty " << difficulty;
+        // Every section found its chunk room.
+        ASSERT_EQ(harness->ConsoleLog().find("No Room was found"), std::string::npos)
+            << "level " << level << " difficulty " << difficulty;
         for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
             for (CInstance* i = list->first; i != nullptr; i = i->next) {
                 if ((i->flags & INSTANCE_MARKED) == 0) ++census[Object_Find(i->objectIndex)->name];
@@ -78,7 +81,7 @@ protected:
 
 TEST_F(LevelCensusRun, EveryLevelBuildsAndTheChunksContentReachesPlay) {
     Census census;
-    for (int level = 1; level <= kLevels; ++level) {
+    for (int level = 0; level < kLevelCount; ++level) {
         ASSERT_NO_FATAL_FAILURE(BuildAndCount(level, level % kDifficulties, census));
     }
     ExpectTheChunksContentReachesPlay(census);
@@ -88,7 +91,9 @@ TEST_F(LevelCensusRun, EveryLevelBuildsAndTheChunksContentReachesPlay) {
 TEST_F(LevelCensusRun, DISABLED_EveryLevelAtEveryDifficultyBuildsAndTheChunksContentReachesPlay) {
     Census census;
     for (int difficulty = 0; difficulty < kDifficulties; ++difficulty) {
-        for (int level = 1; level <= kLevels; ++level) ASSERT_NO_FATAL_FAILURE(BuildAndCount(level, difficulty, census));
+        for (int level = 0; level < kLevelCount; ++level) {
+            ASSERT_NO_FATAL_FAILURE(BuildAndCount(level, difficulty, census));
+        }
     }
     ExpectTheChunksContentReachesPlay(census);
     std::printf("%-28s %8s\n", "object", "built");
