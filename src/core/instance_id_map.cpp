@@ -53,10 +53,18 @@ void EmptySlot(InstanceIdMap* map, size_t hole) {
 }  // namespace
 
 size_t InstanceIdMap_Home(int32_t id, size_t slots) {
-    // The top bits of the id times 2^32 / golden ratio: ids in sequence land far apart and evenly spread.
+    // Ids fall in groups of sixteen neighbours that share a block of sixteen slots, four cache lines: the next id
+    // made is filed beside the last one made rather than in a line of the table not read for a long time. The
+    // groups' blocks are the top bits of the group's number times 2^32 / golden ratio: groups in sequence land far
+    // apart and evenly spread.
     constexpr uint32_t kSpread = 0x9E3779B9u;
+    constexpr int kGroupBits = 4;
     const int bits = std::countr_zero(slots);
-    return bits == 0 ? 0 : (static_cast<uint32_t>(id) * kSpread) >> (32 - bits);
+    const int groupBits = bits < kGroupBits ? bits : kGroupBits;
+    const int blockBits = bits - groupBits;
+    const auto key = static_cast<uint32_t>(id);
+    const uint32_t block = blockBits == 0 ? 0 : ((key >> groupBits) * kSpread) >> (32 - blockBits);
+    return (static_cast<size_t>(block) << groupBits) | (key & ((1u << groupBits) - 1));
 }
 
 InstanceIdMap* Instance_IdMap() {

@@ -1,9 +1,11 @@
 // The instance-id map: instance id to instance, an open-addressed table probed linearly from the id's home slot, so
 // that a lookup reads a short run of neighbouring slots rather than a chain of separately allocated entries. The
-// home spreads ids in sequence evenly over the table: a crowd of neighbouring ids forms no long run that later ids
-// would have to walk. Each id is filed at most once. The table starts at 1 024 slots, doubles when more than half of them are taken and halves again when fewer than an
-// eighth are, never below the start, so that filing, finding and removing an id stay short beside 100 000
-// instances; rooms of up to 512 instances keep the start size.
+// home keeps each sixteen neighbouring ids side by side, so that ids made in turn are filed in a few cache lines,
+// and spreads those groups evenly over the table: a crowd of neighbouring ids forms no run much longer than a group
+// that later ids would have to walk. Each id is filed at most once. The table starts at 1 024 slots, doubles when
+// more than half of them are taken and halves again when fewer than an eighth are, never below the start, so that
+// filing, finding and removing an id stay short beside 100 000 instances; rooms of up to 512 instances keep the
+// start size.
 #pragma once
 
 #include <cstddef>

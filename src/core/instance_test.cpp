@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -270,6 +271,32 @@ TEST(InstanceIdMapTest, CrowdGrowsAndShrinksTheMapKeepingEveryId) {
     EXPECT_EQ(map->slots.size(), INSTANCE_ID_MAP_START_SLOTS);
     EXPECT_EQ(map->count, 0);
     world.Room().activeInstances = InstanceList{};
+}
+
+// Ids made in turn are filed side by side, sixteen to a block, yet a crowd of them forms no long run of taken slots
+// that a search for a later or missing id would have to walk.
+TEST(InstanceIdMapTest, IdsInTurnShareBlocksAndFormNoLongRun) {
+    constexpr int32_t kCrowd = 6000;
+    constexpr size_t kSlots = 16384;
+    for (int32_t first : {1, 100001, 16 * 4097 + 5}) {
+        SCOPED_TRACE(first);
+        std::vector<bool> taken(kSlots);
+        for (int32_t id = first; id < first + kCrowd; ++id) {
+            const size_t home = InstanceIdMap_Home(id, kSlots);
+            if (id % 16 != 0) {
+                ASSERT_EQ(home, InstanceIdMap_Home(id - 1, kSlots) + 1);
+            }
+            size_t slot = home;
+            while (taken[slot]) slot = (slot + 1) % kSlots;
+            taken[slot] = true;
+        }
+        size_t run = 0, longest = 0;
+        for (size_t i = 0; i < 2 * kSlots; ++i) {
+            run = taken[i % kSlots] ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LE(longest, 64u);
+    }
 }
 
 // The first count ids from `from` on whose home slot is home.
