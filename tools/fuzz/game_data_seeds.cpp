@@ -303,8 +303,8 @@ Seeds GameSaveSeeds() {
 }
 
 // Saves of the small running game whose running room's second instance takes the first one's id or a negative
-// one, or with a camera whose id lies past the saved table or below it: the check of the whole save refuses each
-// before anything of the game changes. The game is put back as it was after each.
+// one or a depth that is not a number, or with a camera whose id lies past the saved table or below it: the check
+// of the whole save refuses each before anything of the game changes. The game is put back as it was after each.
 Seeds GameSaveHeldOut() {
     fuzz::SmallGameRunning();
     Seeds out;
@@ -315,6 +315,10 @@ Seeds GameSaveHeldOut() {
         out.push_back(SaveOfRunningGame());
     }
     second->id = id;
+    const float depth = second->depth;
+    second->depth = std::numeric_limits<float>::quiet_NaN();
+    out.push_back(SaveOfRunningGame());
+    second->depth = depth;
     CCamera* camera = CameraManager().CreateCamera();
     const int32_t cameraId = camera->Id;
     for (const int32_t damaged : {0x7FFFFFF0, -5}) {
