@@ -167,6 +167,9 @@ bool CInstance_ReadSaved(CInstance* instance, IBuffer* stream, bool link) {
     instance->imageBlend = in.U32();
     instance->maskIndex = in.S32();
     instance->depth = in.F32();
+    // Layers hold 32-bit depths: a depth that is not a number or lies beyond them is damage (the comparisons fail
+    // for a NaN).
+    if (!(instance->depth >= -2147483648.0f && instance->depth < 2147483648.0f)) return false;
     for (float* f : {&instance->x, &instance->y, &instance->xstart, &instance->ystart, &instance->xprevious,
                      &instance->yprevious, &instance->direction, &instance->speed, &instance->friction,
                      &instance->gravityDirection, &instance->gravity, &instance->hspeed, &instance->vspeed}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "core/instance.h"
@@ -175,6 +176,32 @@ TEST_F(InstanceSavedTest, DamagedRecordsAnswerFalse) {
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(CInstance_ReadSaved(&loaded, &huge, false));
     ::testing::internal::GetCapturedStdout();
+}
+
+// A saved depth that is not a number or lies beyond 32 bits is damage: the record is refused, so that a load never
+// places the instance on a layer at a depth no layer's integer depth holds. Depths up to the ends of the range load.
+TEST_F(InstanceSavedTest, ADepthNoLayerCanHoldFailsTheRead) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float depth;
+        bool read;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), false},
+                 {kInfinity, false},
+                 {-kInfinity, false},
+                 {2147483648.0f, false},
+                 {-3e9f, false},
+                 {2147483520.0f, true},
+                 {-2147483648.0f, true},
+                 {-16000.5f, true}};
+    for (const auto& c : cases) {
+        CInstance* saved = world.Create(object);
+        saved->depth = c.depth;
+        MemoryIBuffer stream;
+        CInstance_WriteSaved(saved, &stream);
+        stream.Rewind();
+        CInstance loaded(0.0f, 0.0f, 1, -1, false);
+        EXPECT_EQ(CInstance_ReadSaved(&loaded, &stream, false), c.read) << c.depth;
+    }
 }
 
 }  // namespace instance_saved_test

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,7 @@ struct PngReader {
     png_bytep* rows = nullptr;
     int32_t width = 0;
     int32_t height = 0;
+    int32_t fileBitsPerPixel = 0;  // as stored, before the transformations to 8-bit RGBA
 };
 
 void PNG_MemoryRead(png_structp png, png_bytep out, png_size_t count) {
@@ -62,6 +64,7 @@ bool ReadHeader(PngReader& reader) {
     png_set_read_fn(reader.png, &reader.cursor, PNG_MemoryRead);
     png_set_sig_bytes(reader.png, 8);
     png_read_info(reader.png, reader.info);
+    reader.fileBitsPerPixel = png_get_bit_depth(reader.png, reader.info) * png_get_channels(reader.png, reader.info);
     int bitDepth = png_get_bit_depth(reader.png, reader.info);
     int colourType = png_get_color_type(reader.png, reader.info);
     bool paletteAlpha = colourType == PNG_COLOR_TYPE_PALETTE && png_get_valid(reader.png, reader.info, PNG_INFO_tRNS);
@@ -99,6 +102,21 @@ bool CreateReader(PngReader& reader, const uint8_t* data, uint32_t size) {
     return reader.info != nullptr && reader.endInfo != nullptr;
 }
 
+// Deflate codes a run of 258 bytes in two bits at best: no stream inflates to more than this many times its length.
+constexpr uint64_t kLargestDeflateRatio = 1032;
+
+// The bytes of compressed image data the file holds: its IDAT chunks' lengths, each cut to what the file has left.
+uint64_t CompressedImageBytes(const uint8_t* data, uint32_t size) {
+    uint64_t total = 0;
+    for (uint64_t at = 8; at + 8 <= size;) {
+        const uint32_t length = static_cast<uint32_t>(data[at]) << 24 | static_cast<uint32_t>(data[at + 1]) << 16 |
+                                static_cast<uint32_t>(data[at + 2]) << 8 | data[at + 3];
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) total += std::min<uint64_t>(length, size - at - 8);
+        at += uint64_t{length} + 12;
+    }
+    return total;
+}
+
 // Decodes into the reader; on failure the reader is destroyed and the pixels freed.
 bool DecodePng(PngReader& reader, const uint8_t* data, uint32_t size, bool headerOnly) {
     if (!CreateReader(reader, data, size)) {
@@ -115,9 +133,15 @@ bool DecodePng(PngReader& reader, const uint8_t* data, uint32_t size, bool heade
     if (!ReadHeader(reader)) png_error(reader.png, "unsupported image layout");
     // No texture holds a side beyond the largest: such an image is refused before anything is decoded for it,
     // while its size is still reported, so that a caller can say why it makes no texture of it.
-    const int32_t limit = GR_Texture_GetMaxSize();
-    if (!headerOnly && (reader.width > limit || reader.height > limit)) {
+    if (!headerOnly && !GR_Texture_Fits(reader.width, reader.height)) {
         png_error(reader.png, "image side beyond the largest texture");
+    }
+    // Nor is an image whose compressed data could not hold its pixels even at deflate's best ratio (a file of a few
+    // hundred bytes declaring 16384 x 16383 would otherwise take a gigabyte before its data ran out).
+    const uint64_t storedBytes = uint64_t{static_cast<uint32_t>(reader.width)} *
+                                 static_cast<uint32_t>(reader.height) * static_cast<uint32_t>(reader.fileBitsPerPixel) / 8;
+    if (!headerOnly && CompressedImageBytes(data, size) * kLargestDeflateRatio < storedBytes) {
+        png_error(reader.png, "image data too short for the image's size");
     }
     if (!headerOnly) {
         size_t rowBytes = static_cast<size_t>(reader.width) * 4;

@@ -16,6 +16,7 @@
 
 #include "core/memory_manager.h"
 #include "files/whole_file.h"
+#include "graphics/testing/claimed_png.h"
 #include "graphics/texture_object.h"
 #include "platform/file_system.h"
 
@@ -210,6 +211,34 @@ TEST(ImageDecodeTest, APngSideBeyondTheLargestTextureFails) {
     int32_t w = 0, h = 0;
     MemoryManager::Free(PNG_DecodeFromMemory(edge.data(), static_cast<uint32_t>(edge.size()), w, h, false));
     EXPECT_EQ(w, 2048);
+    GR_Texture_SetMaxSize(deviceLimit);
+}
+
+// A header claiming more pixels than the file's compressed data could hold even at deflate's best ratio is refused
+// before anything is allocated for them, on a device whose largest texture holds the sides: a file of a kilobyte
+// claiming 16384 x 16383 once took a gigabyte before its data ran out. Its size is still read from the header; a
+// claim the data could hold is decoded as far as the data goes.
+TEST(ImageDecodeTest, APngWhoseDataCannotHoldItsSizeFailsFromTheHeader) {
+    const int32_t deviceLimit = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(16384);
+    const struct {
+        uint32_t width, height;
+        bool refused, decoded;
+    } cases[] = {{16384, 16383, true, false}, {16384, 64, true, false}, {64, 64, false, false}, {64, 16, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const std::vector<uint8_t> png = PngClaimingSides(c.width, c.height);
+        int32_t w = 0, h = 0;
+        testing::internal::CaptureStderr();
+        uint8_t* pixels = PNG_DecodeFromMemory(png.data(), static_cast<uint32_t>(png.size()), w, h, false);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(pixels != nullptr, c.decoded);
+        MemoryManager::Free(pixels);
+        EXPECT_EQ(said.find("image data too short for the image's size") != std::string::npos, c.refused) << said;
+        ASSERT_TRUE(PNG_ReadSize(png.data(), static_cast<uint32_t>(png.size()), w, h, false));
+        EXPECT_EQ(w, static_cast<int32_t>(c.width));
+        EXPECT_EQ(h, static_cast<int32_t>(c.height));
+    }
     GR_Texture_SetMaxSize(deviceLimit);
 }
 

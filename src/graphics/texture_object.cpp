@@ -130,6 +130,8 @@ void GR_Texture_SetMaxSize(int32_t deviceMaximum) {
 
 int32_t GR_Texture_GetMaxSize() { return maxTextureSide; }
 
+bool GR_Texture_Fits(int32_t width, int32_t height) { return width <= maxTextureSide && height <= maxTextureSide; }
+
 int32_t GR_Texture_PowerOfTwo(int32_t n) {
     int32_t p = 1;
     while (p < n && p < maxTextureSide) p <<= 1;

@@ -86,6 +86,9 @@ TextureObject* GR_Texture_GetScreenTarget();
 // The largest texture side, from the device's capabilities.
 void GR_Texture_SetMaxSize(int32_t deviceMaximum);
 int32_t GR_Texture_GetMaxSize();
+// Whether an image of these sides fits the largest texture: one that does not is refused from its header, before
+// anything is decoded for it.
+bool GR_Texture_Fits(int32_t width, int32_t height);
 int32_t GR_Texture_PowerOfTwo(int32_t n);
 int32_t GR_BytesPerPixel(int32_t format);
 

@@ -1,5 +1,6 @@
 #include "shell/splash.h"
 
+#include "core/console.h"
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
 #include "core/timing.h"
@@ -40,6 +41,14 @@ TextureObject* SplashTexture() {
         splash.fileData = LoadSave_ReadLookup("splash.png", &size);
         if (splash.fileData != nullptr) {
             splash.file = GR_Texture_CreateObject(splash.fileData, static_cast<uint32_t>(size), nullptr, false);
+        }
+        // The object is sized from the image's header alone: a side no texture holds is refused there, before
+        // anything is decoded for it.
+        if (splash.file != nullptr && !GR_Texture_Fits(splash.file->width, splash.file->height)) {
+            debugOutputConsole.Output("splash.png is %d x %d, beyond the largest texture (%d): no splash is drawn\n",
+                                      splash.file->width, splash.file->height, GR_Texture_GetMaxSize());
+            GR_Texture_DeleteObject(splash.file);
+            splash.file = nullptr;
         }
     }
     return splash.file;

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/runner_globals.h"
+#include "core/testing/captured_stdout.h"
 #include "datafile/game_data.h"
+#include "files/testing/temp_sandbox.h"
 #include "graphics/draw_primitives.h"
+#include "graphics/testing/claimed_png.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/texture_object.h"
 
 namespace splash_test {
 
@@ -43,6 +48,41 @@ TEST_F(Splash, TheImageKeepsItsAspectWithBarsAboveAndBelowInANarrowerWindow) {
         EXPECT_NE(at(1, y), 0xFF000000u) << y;
         EXPECT_NE(at(kTestDeviceWidth - 2, y), 0xFF000000u) << y;
     }
+}
+
+// A splash.png whose header claims 16384 x 16383 in a kilobyte: beyond a largest texture of 8192 it is refused
+// right after its header, with a line saying why, and nothing is drawn; where the device holds such a texture its
+// data is found too short for the claim before any pixel is allocated (it once took a gigabyte).
+TEST_F(Splash, AFileClaimingAHugeImageIsRefusedBeforeItIsDecoded) {
+    gameData.header.infoFlags &= ~kInfoBuiltinSplash;
+    TempSandbox sandbox;
+    const std::vector<uint8_t> png = PngClaimingSides(16384, 16383);
+    sandbox.PutGameFile("splash.png", std::string(png.begin(), png.end()));
+    const int32_t deviceLimit = GR_Texture_GetMaxSize();
+    const struct {
+        int32_t limit;
+        const char* printed;  // on the debug console
+        const char* said;     // by the PNG library; empty: the decoder is never reached
+    } cases[] = {{8192, "splash.png is 16384 x 16383, beyond the largest texture (8192): no splash is drawn\n", ""},
+                 {16384, "ReadPNG :: a PNG error occured", "image data too short for the image's size"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        GR_Texture_SetMaxSize(c.limit);
+        TestDevice_BeginFrame();
+        GR_Draw_Clear(0xFF000000u);
+        testing::internal::CaptureStderr();
+        const std::string printed = CapturedStdout([] { Splash_Draw(0); });
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (*c.said == '\0') {
+            // Refused from its header: no texture is made, so nothing is drawn.
+            EXPECT_EQ(said.find("libpng"), std::string::npos) << said;
+            for (const uint32_t pixel : TestDevice_ReadFrame()) ASSERT_EQ(pixel, 0xFF000000u);
+        }
+        Splash_Draw(-1);
+    }
+    GR_Texture_SetMaxSize(deviceLimit);
 }
 
 TEST_F(Splash, FiveFramesWhenWantedAndNoneHeadlessOrUnwanted) {

@@ -72,6 +72,15 @@ Seeds AudioGroupFileSeeds() {
     return {datafile::AudioGroupFile({Wav("tone", 20), ogg, ogg}), datafile::AudioGroupFile({Wav("noise", 10), {}, {}})};
 }
 
+// The same group file with Ogg entries whose headers fail to read.
+Seeds AudioGroupFileHeldOut() {
+    Seeds out;
+    for (const Bytes& ogg : OggFilesFailingInTheirHeaders()) {
+        out.push_back(datafile::AudioGroupFile({Wav("tone", 20), ogg, ogg}));
+    }
+    return out;
+}
+
 Seeds MediaCommandSeeds() {
     return {Of("open \"music.mp3\" type mpegvideo alias MediaFile1\nset MediaFile1 time format milliseconds\n"
                "set MediaFile1 seek exactly on\nplay MediaFile1 repeat\nstatus MediaFile1 mode\n"

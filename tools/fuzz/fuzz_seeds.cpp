@@ -29,27 +29,18 @@
 #include "seeds.h"
 #include "world/camera.h"
 #include "world/room.h"
+#include "world/saved_values.h"
 
 namespace {
 
 using seeds::Bytes;
 using seeds::Of;
 using seeds::Seeds;
+using seeds::TakeBuffer;
 
 Bytes Prefixed(uint8_t first, const Bytes& rest) {
     Bytes out{first};
     out.insert(out.end(), rest.begin(), rest.end());
-    return out;
-}
-
-// The used bytes of a runtime buffer, which is then freed.
-Bytes TakeBuffer(int32_t handle) {
-    uint8_t* data = nullptr;
-    int64_t length = 0;
-    Buffer_Get(handle)->GetBytes(&data, &length, 0, -1);
-    Bytes out(data, data + length);
-    MemoryManager::Free(data);
-    Buffer_Free(handle);
     return out;
 }
 
@@ -163,22 +154,29 @@ Seeds BufferSeeds() {
     return {typed, packed};
 }
 
+// A saved room of one tile and instances of the given ids, active and deactivated.
+Bytes SavedRoom(const std::vector<int32_t>& active, const std::vector<int32_t>& deactivated) {
+    CRoom room;
+    room.caption = "Saved";
+    RuntimeTile tile;
+    room.AddTile(tile);
+    for (const int32_t id : active) {
+        InstanceList_InsertByDepth(&room.activeInstances, new CInstance(16.0f, 32.0f, id, -1, false));
+    }
+    for (const int32_t id : deactivated) {
+        InstanceList_InsertByDepth(&room.deactivatedInstances, new CInstance(0.0f, 0.0f, id, -1, false));
+    }
+    const int32_t buffer = GrowBuffer();
+    room.WriteSaved(Buffer_Get(buffer));
+    return TakeBuffer(buffer);
+}
+
 Seeds SavedStateSeeds() {
     fuzz::Prepare();
     Seeds seeds;
-    {
-        CRoom room;
-        room.caption = "Saved";
-        RuntimeTile tile;
-        room.AddTile(tile);
-        InstanceList_InsertByDepth(&room.activeInstances, new CInstance(16.0f, 32.0f, 100001, -1, false));
-        InstanceList_InsertByDepth(&room.deactivatedInstances, new CInstance(0.0f, 0.0f, 100002, -1, false));
-        const int32_t buffer = GrowBuffer();
-        room.WriteSaved(Buffer_Get(buffer));
-        const Bytes saved = TakeBuffer(buffer);
-        seeds.push_back(Prefixed(0, saved));
-        seeds.push_back(Prefixed(1, saved));
-    }
+    const Bytes room = SavedRoom({100001}, {100002});
+    seeds.push_back(Prefixed(0, room));
+    seeds.push_back(Prefixed(1, room));
     {
         CInstance instance(1.0f, 2.0f, 100003, -1, false);
         const int32_t buffer = GrowBuffer();
@@ -277,6 +275,41 @@ Seeds HttpHeaderSeeds() {
 }  // namespace
 
 namespace seeds {
+
+Bytes TakeBuffer(int32_t handle) {
+    uint8_t* data = nullptr;
+    int64_t length = 0;
+    Buffer_Get(handle)->GetBytes(&data, &length, 0, -1);
+    Bytes out(data, data + length);
+    MemoryManager::Free(data);
+    Buffer_Free(handle);
+    return out;
+}
+
+// Saved rooms whose instance ids are negative or repeat one earlier in the save (in the same list or across the
+// two), and camera tables of one entry whose camera id lies past the table, far past it or below it: each read
+// fails and files nothing.
+Seeds SavedStateHeldOut() {
+    fuzz::Prepare();
+    Seeds out;
+    const std::pair<std::vector<int32_t>, std::vector<int32_t>> rooms[] = {
+        {{100050, -3}, {}}, {{100050, 100051, 100050}, {}}, {{100050}, {100050}}, {{}, {-2147483647 - 1}}};
+    for (const auto& [active, deactivated] : rooms) {
+        const Bytes room = SavedRoom(active, deactivated);
+        out.push_back(Prefixed(0, room));
+        out.push_back(Prefixed(1, room));
+    }
+    for (const int32_t id : {1, 0x7FFFFFF0, -5}) {
+        const int32_t buffer = GrowBuffer();
+        Saved_WriteS32(Buffer_Get(buffer), 1);  // one entry, present
+        Saved_WriteS32(Buffer_Get(buffer), 1);
+        CCamera camera;
+        camera.Id = id;
+        camera.Serialise(Buffer_Get(buffer));
+        out.push_back(Prefixed(4, TakeBuffer(buffer)));
+    }
+    return out;
+}
 
 Bytes JpegOf(int width, int height, bool progressive) {
     jpeg_compress_struct info;

@@ -1,12 +1,14 @@
 // Seeds of the data-file targets, each written by the data-file writer: a small data file per kind of chunk (so
 // that every chunk loader is reached from a file that loads in a moment), whole-game saves of the small running
 // game, and shader records.
+#include <algorithm>
 #include <limits>
 
 #include "background_writer.h"
 #include "code_writer.h"
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
+#include "core/instance.h"
 #include "core/variable_access.h"
 #include "fuzz_game.h"
 #include "manifest.h"
@@ -17,8 +19,10 @@
 #include "sprites/testing/skeleton_sprites.h"
 #include "sprites/testing/vector_shapes.h"
 #include "vector_writer.h"
+#include "world/camera.h"
 #include "world/game_save.h"
 #include "world/instance_lifecycle.h"
+#include "world/room.h"
 #include "world/run_state.h"
 
 namespace seeds {
@@ -180,8 +184,9 @@ Bytes VectorAndSkeletonSprites() {
     return writer.Build();
 }
 
-// Ogg sounds held in memory, decoded when loaded and streamed from a file beside the game: SOND and AUDO.
-Bytes OggSounds() {
+// Ogg sounds of the given data held in memory, decoded when loaded and streamed from a file beside the game: SOND
+// and AUDO.
+Bytes OggSounds(const Bytes& data) {
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, SmallHeader());
     datafile::SoundInfo ogg;
@@ -198,7 +203,7 @@ Bytes OggSounds() {
     streamed.entry = -1;
     datafile::WriteOptions(writer, datafile::OptionsInfo{});  // the engine, not the legacy layer, reads Ogg
     datafile::WriteSounds(writer, {ogg, decoded, streamed});
-    datafile::WriteAudio(writer, {FileBytes(kSeedOggFile)});
+    datafile::WriteAudio(writer, {data});
     return writer.Build();
 }
 
@@ -242,7 +247,9 @@ Bytes Extensions() {
     return writer.Build();
 }
 
-Bytes TakeSave(int32_t handle) {
+Bytes SaveOfRunningGame() {
+    const int32_t handle = Buffer_Create(1024, eBuffer_Grow, 1);
+    GameSave_Buffer(handle);
     const IBuffer* buffer = Buffer_Get(handle);
     Bytes out(buffer->data, buffer->data + buffer->usedSize);
     Buffer_Free(handle);
@@ -261,13 +268,14 @@ Seeds GameDataSeeds() {
             PathsBackgroundsAndShaders(),
             TimeLine(),
             VectorAndSkeletonSprites(),
-            OggSounds(),
+            OggSounds(FileBytes(kSeedOggFile)),
             CodeReferences(),
             Extensions()};
 }
 
-// A room whose physics gravity is not a number or out of any integer's range, and a sprite whose origin lies at
-// the ends of 32 bits: a damaged record, reported as such, and a bounding radius that cannot overflow.
+// A room whose physics gravity is not a number or out of any integer's range, a sprite whose origin lies at the
+// ends of 32 bits, Ogg sounds whose headers fail to read: a damaged record, reported as such, a bounding radius that
+// cannot overflow, sounds that fail to open and leak nothing of the runtime's.
 Seeds GameDataHeldOut() {
     Seeds out;
     for (const float gravity : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -279,26 +287,92 @@ Seeds GameDataHeldOut() {
     }
     out.push_back(FromManifest(std::string(kSprite) + "origin = 2147483647 -2147483648\n"));
     out.push_back(FromManifest(std::string(kSprite) + "origin = -2147483648 2147483647\n"));
+    for (const Bytes& ogg : OggFilesFailingInTheirHeaders()) out.push_back(OggSounds(ogg));
     return out;
 }
 
 Seeds GameSaveSeeds() {
     fuzz::SmallGameRunning();
-    Seeds out;
-    int32_t handle = Buffer_Create(1024, eBuffer_Grow, 1);
-    GameSave_Buffer(handle);
-    out.push_back(TakeSave(handle));
+    Seeds out = {SaveOfRunningGame()};
     // A text in a global, a third instance made at run time, a score.
     Value_SetString(ZARaziduRira_GetSlot(GlobalObject, 1), "saved text");
     Command_CreateInstance(0, 50, 50);
     run::score = 120;
-    handle = Buffer_Create(1024, eBuffer_Grow, 1);
-    GameSave_Buffer(handle);
-    out.push_back(TakeSave(handle));
+    out.push_back(SaveOfRunningGame());
+    return out;
+}
+
+// Saves of the small running game whose running room's second instance takes the first one's id or a negative
+// one or a depth that is not a number, or with a camera whose id lies past the saved table or below it: the check
+// of the whole save refuses each before anything of the game changes. The game is put back as it was after each.
+Seeds GameSaveHeldOut() {
+    fuzz::SmallGameRunning();
+    Seeds out;
+    CInstance* second = CurrentRoom->activeInstances.first->next;
+    const int32_t id = second->id;
+    for (const int32_t damaged : {CurrentRoom->activeInstances.first->id, -3}) {
+        second->id = damaged;
+        out.push_back(SaveOfRunningGame());
+    }
+    second->id = id;
+    const float depth = second->depth;
+    second->depth = std::numeric_limits<float>::quiet_NaN();
+    out.push_back(SaveOfRunningGame());
+    second->depth = depth;
+    CCamera* camera = CameraManager().CreateCamera();
+    const int32_t cameraId = camera->Id;
+    for (const int32_t damaged : {0x7FFFFFF0, -5}) {
+        camera->Id = damaged;
+        out.push_back(SaveOfRunningGame());
+    }
+    camera->Id = cameraId;
+    CameraManager().DestroyCamera(cameraId);
     return out;
 }
 
 Seeds ShaderSeeds() { return {PathsBackgroundsAndShaders()}; }
+
+// Shader records a damaged data file can hold. A shader whose uniforms name the constant buffer INT32_MAX or
+// INT32_MIN of their stage, beside a buffer far larger than a device allows and a uniform claiming a huge column
+// count. Then the shader file of the seeds with one word made huge: the chunk's count or its first slot, the
+// record's stage offsets, attribute count or first attribute, each count and table offset of the vertex stage's
+// header (two of which the reader skips), its first constant buffer's name.
+Seeds ShaderHeldOut() {
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, SmallHeader());
+    datafile::ShaderInfo shader;
+    shader.name = "sh_damaged";
+    datafile::ShaderStageInfo stage;
+    stage.constantBuffers = {{"huge", 0, 0x7FFFFFF0}, {"small", 1, 16}};
+    stage.uniforms = {{"largest", 0x7FFFFFFF, 0, 16, 3, 4, 1, 0},
+                      {"least", 0x80000000u, 0, 16, 3, 4, 1, 0},
+                      {"wide", 1, 0, 16, 3, 0x7C000000, 1, 2},
+                      {"own", 1, 0, 16, 3, 4, 1, 0}};
+    shader.vertex = shader.pixel = stage;
+    datafile::WriteShaders(writer, {shader});
+    Seeds out = {writer.Build()};
+
+    const Bytes file = PathsBackgroundsAndShaders();
+    const auto word = [&file](size_t at) {
+        return static_cast<uint32_t>(file[at]) | static_cast<uint32_t>(file[at + 1]) << 8 |
+               static_cast<uint32_t>(file[at + 2]) << 16 | static_cast<uint32_t>(file[at + 3]) << 24;
+    };
+    const char tag[] = "SHDR";
+    const auto chunk = std::search(file.begin(), file.end(), tag, tag + 4) - file.begin() + 8;
+    const size_t record = word(static_cast<size_t>(chunk) + 4);
+    const size_t vertex = word(record + 32);
+    std::vector<size_t> words = {static_cast<size_t>(chunk), static_cast<size_t>(chunk) + 4, record + 32,
+                                 record + 36,  record + 40, record + 44, vertex + word(vertex + 28)};
+    for (size_t w = 1; w <= 12; ++w) words.push_back(vertex + 4 * w);
+    for (const size_t at : words) {
+        for (const uint32_t huge : {0x7FFFFFFFu, 0xFFFFFFF0u}) {
+            Bytes damaged = file;
+            for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<uint8_t>(huge >> (8 * i));
+            out.push_back(damaged);
+        }
+    }
+    return out;
+}
 
 Seeds VectorPayloadSeeds() {
     datafile::VectorPayloadInfo old = VectorShapes();

@@ -148,29 +148,6 @@ void SetOggPageChecksum(Bytes& ogg, size_t page, size_t end) {
     ogg.resize(ogg.size() - 4);
 }
 
-// Ogg files whose headers fail to read: cut short, or a first page that begins the stream with a packet that is
-// not Vorbis (its checksum made good, so that the library reads the page). The integer Vorbis library then leaks
-// its own list of the stream's serial numbers, which the runtime cannot free (lsan_suppressions.txt).
-Seeds OggsFailingInTheirHeaders() {
-    const Bytes ogg = FileBytes(kSeedOggFile);
-    std::vector<size_t> pages;
-    for (size_t i = 0; i + 4 <= ogg.size(); ++i) {
-        if (std::memcmp(ogg.data() + i, "OggS", 4) == 0) pages.push_back(i);
-    }
-    Seeds out;
-    if (pages.size() < 3) return out;
-    const auto cut = [&](size_t at) { return Bytes(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(at)); };
-    Bytes notVorbis = ogg;
-    const size_t firstPacket = pages[0] + 27 + ogg[pages[0] + 26];  // after the header and its segment table
-    notVorbis[firstPacket + 1] = 'x';                                // "\x01vorbis" becomes "\x01xorbis"
-    SetOggPageChecksum(notVorbis, pages[0], pages[1]);
-    for (const Bytes& file : {cut(pages[1]), cut(pages[2]), cut(pages[2] + 100), notVorbis}) {
-        out.push_back(Prefixed({1}, file));
-        out.push_back(Prefixed({3}, file));
-    }
-    return out;
-}
-
 // The DejaVu font with its horizontal header's metrics zeroed or turned negative: glyph cells of no size must be
 // refused, never divided by or written past.
 Seeds FontsOfNoCellSize() {
@@ -229,22 +206,53 @@ Seeds FramesWithUnendedText() {
 
 }  // namespace
 
+// Ogg files whose headers fail to read: cut short, or a first page that begins the stream with a packet that is
+// not Vorbis (its checksum made good, so that the library reads the page). The integer Vorbis library then leaks
+// its own list of the stream's serial numbers, which the runtime cannot free (lsan_suppressions.txt).
+Seeds OggFilesFailingInTheirHeaders() {
+    const Bytes ogg = FileBytes(kSeedOggFile);
+    std::vector<size_t> pages;
+    for (size_t i = 0; i + 4 <= ogg.size(); ++i) {
+        if (std::memcmp(ogg.data() + i, "OggS", 4) == 0) pages.push_back(i);
+    }
+    if (pages.size() < 3) return {};
+    const auto cut = [&](size_t at) { return Bytes(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(at)); };
+    Bytes notVorbis = ogg;
+    const size_t firstPacket = pages[0] + 27 + ogg[pages[0] + 26];  // after the header and its segment table
+    notVorbis[firstPacket + 1] = 'x';                                // "\x01vorbis" becomes "\x01xorbis"
+    SetOggPageChecksum(notVorbis, pages[0], pages[1]);
+    return {cut(pages[1]), cut(pages[2]), cut(pages[2] + 100), notVorbis};
+}
+
 Seeds HeldOutInputs(const std::string& target) {
     const std::map<std::string, Seeds (*)()> inputs = {
         {"zip_fuzz", [] { return Seeds{ZipDeclaring(0x40000000u)}; }},
         {"image_decode_fuzz", ImageInputs},
+        {"splash_image_fuzz", ImageInputs},
         {"sprite_file_fuzz",
          [] {
              Seeds out;
              for (const Bytes& image : ImageInputs()) out.push_back(Prefixed({0, 0x01}, image));
              return out;
          }},
-        {"sound_data_fuzz", OggsFailingInTheirHeaders},
+        {"sound_data_fuzz",
+         [] {
+             Seeds out;
+             for (const Bytes& ogg : OggFilesFailingInTheirHeaders()) {
+                 out.push_back(Prefixed({1}, ogg));
+                 out.push_back(Prefixed({3}, ogg));
+             }
+             return out;
+         }},
+        {"audio_group_file_fuzz", AudioGroupFileHeldOut},
         {"truetype_fuzz", FontsOfNoCellSize},
         {"virtual_buttons_fuzz", ButtonsBeyondTheTable},
         {"ds_text_fuzz", GridTextsCutShort},
         {"game_data_fuzz", GameDataHeldOut},
         {"io_recording_fuzz", FramesWithUnendedText},
+        {"saved_state_fuzz", SavedStateHeldOut},
+        {"game_save_fuzz", GameSaveHeldOut},
+        {"shader_fuzz", ShaderHeldOut},
     };
     const auto found = inputs.find(target);
     return found != inputs.end() ? found->second() : Seeds{};

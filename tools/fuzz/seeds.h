@@ -43,9 +43,18 @@ Seeds ReplayScriptSeeds();
 // JPEG images of the library's encoder; the data-structure text of a grid of zeros.
 Bytes JpegOf(int width, int height, bool progressive);
 std::string GridText(int width, int height);
-// The inputs of earlier rounds' faults, for a target ("held-out-N" in its corpus); those of the data file.
+// The used bytes of a runtime buffer, which is then freed.
+Bytes TakeBuffer(int32_t handle);
+// The inputs of earlier rounds' faults, for a target ("held-out-N" in its corpus); those of the data file, the
+// saved state, the whole-game save and the shader records.
 Seeds HeldOutInputs(const std::string& target);
 Seeds GameDataHeldOut();
+Seeds SavedStateHeldOut();
+Seeds GameSaveHeldOut();
+Seeds ShaderHeldOut();
+// Ogg files whose headers fail to read, and an audio group file holding them.
+Seeds OggFilesFailingInTheirHeaders();
+Seeds AudioGroupFileHeldOut();
 // The game code's files: protected save texts, plain and separated-values files, the configuration file.
 Seeds ProtectedSaveSeeds();
 Seeds GameTextFileSeeds();
