@@ -11,6 +11,7 @@
 
 #include "creature_sheet.h"
 #include "interface_painter.h"
+#include "painted_body.h"
 #include "picture_file.h"
 #include "scenery_cutter.h"
 #include "seeded_dice.h"
@@ -351,7 +352,9 @@ const RgbaPicture& CreatureBody(const SpriteRecipe& r, int32_t frame, int32_t wi
     static RgbaPicture body;
     if (frame == 0 || sheet != r.name) {
         sheet = r.name;
-        RgbaPicture picture = Picture_Trim(Picture_Load(r.picture));
+        // A picture that is no path names a body painted here.
+        const bool painted = !r.picture.empty() && r.picture.front() != '/';
+        RgbaPicture picture = Picture_Trim(painted ? Painted_Body(r.picture) : Picture_Load(r.picture));
         if (r.mirror) picture = Creature_Mirror(picture);
         if (!r.colours.empty()) picture = Creature_Tint(picture, r.colours[0]);
         body = Creature_Body(picture, width, height);

@@ -27,7 +27,8 @@
 //   picture     the recipe's picture file, trimmed to what it shows and fitted inside the frame (centred across,
 //               standing on the bottom edge); every frame alike
 //   creature    the recipe's picture in the pose of each frame (the "poses" list, see creature_sheet.h), turned
-//               round first when "mirror" is on, and in one colour shaded by its lightness when colour 0 is given
+//               round first when "mirror" is on, and in one colour shaded by its lightness when colour 0 is given;
+//               a picture that is no path names a body painted by painted_body.h
 //   pictures    one picture per frame: the recipe's picture files, separated by spaces, each fitted as "picture"
 //               and shaded like "creature" by the frame's colour (0: as it is); an entry that is no path names
 //               the shape that paints its frame in that colour
