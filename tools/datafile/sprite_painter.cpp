@@ -299,6 +299,17 @@ void Ring(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
         Colour(r, 0));
 }
 
+void Wedge(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
+    const float W = static_cast<float>(c.w), half = static_cast<float>(c.h) / 2;
+    // A twelfth of a turn, half on each side of the middle, and a pixel more so that turned wedges meet.
+    const float slope = std::tan(3.14159265f / 12);
+    c.Fill(
+        [=](float x, float y) {
+            return x * x + Canvas::Square(y - half) <= W * W && std::abs(y - half) <= x * slope + 1;
+        },
+        Colour(r, 0), 150);
+}
+
 void Aura(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float strength = 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 6.2831853f / std::max(1, r.frames));
@@ -419,7 +430,7 @@ const std::map<std::string, Painter>& Painters() {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
-        {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
+        {"wedge", Wedge},   {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
         {"tiles", Tiles},   {"picture", Picture},
         {"creature", Creature}, {"pictures", Pictures},
         {"ground_tiles", CutFrom<Terrain_CutGroundTiles>},

@@ -18,6 +18,8 @@
 //   icon        a round badge 0 with a symbol 1 (the seed picks it, frames step through the symbols)
 //   panel       a rounded box 0 with a border 1
 //   ring        a ring 0
+//   wedge       a slice of a round timer, a twelfth of a turn of translucent colour 0 from the middle of the left
+//               edge (where its origin belongs) out to the right edge
 //   aura        a soft disc 0 whose strength pulses over the frames
 //   drop        a falling streak 0
 //   pointer     an arrow 0 outlined by 1, its tip at the top-left corner
