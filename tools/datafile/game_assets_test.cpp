@@ -3,6 +3,7 @@
 // on, names that no two assets share, and a data file that is the same bytes on every build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "manifest.h"
 #include "sound_file.h"
+#include "sprite_painter.h"
 
 namespace datafile {
 namespace game_assets_test {
@@ -236,13 +238,20 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
         {157, 14}, {171, 14}, {179, 12}, {188, 13}, {195, 10}, {196, 7}, {198, 5},  {212, 14}, {218, 13},
         {233, 2}, {242, 4},  {254, 4},  {255, 35}, {256, 4},  {265, 7},  {274, 3},  {276, 2},  {279, 2},  {298, 9}};
     for (const auto& [sprite, count] : frames) EXPECT_GE(game.sprites[sprite]->frames, count) << sprite;
-    // Unit sheets: origin at the top-left corner, whole cells.
-    for (int32_t unit : {0, 88, 147, 151, 179, 189, 204, 242}) {
+    // Unit sheets: whole cells, the box from the origin at its top-left corner to the image's bottom-right corner
+    // and one cell high. A sheet taller than a cell stands its box on its bottom row and the body rises above it,
+    // where a tall unit's health bar is drawn.
+    for (int32_t unit : {0, 88, 104, 147, 151, 179, 182, 189, 204, 242}) {
         const SpriteRecipe& s = *game.sprites[unit];
-        EXPECT_EQ(s.xOrigin, 0) << unit;
-        EXPECT_EQ(s.yOrigin, 0) << unit;
+        const SpriteBox box = s.box.value_or(SpriteBox{0, 0, s.width - 1, s.height - 1});
         EXPECT_EQ(s.width % 32, 0) << unit;
         EXPECT_EQ(s.height % 32, 0) << unit;
+        EXPECT_EQ(s.xOrigin, 0) << unit;
+        EXPECT_EQ(s.yOrigin, s.height - 32) << unit;
+        EXPECT_EQ(box.left, s.xOrigin) << unit;
+        EXPECT_EQ(box.top, s.yOrigin) << unit;
+        EXPECT_EQ(box.right, s.width - 1) << unit;
+        EXPECT_EQ(box.bottom, s.height - 1) << unit;
     }
     // The on-screen keyboard's preview bubble stands on the middle of its bottom edge, its key icons on their centres.
     const std::map<int32_t, std::pair<int32_t, int32_t>> origins = {{273, {32, 64}}, {276, {16, 16}}};
@@ -266,6 +275,44 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
     ASSERT_EQ(game.fonts.size(), 4u);
     for (const auto& font : game.fonts) EXPECT_TRUE(font);
     EXPECT_EQ(game.fonts[0]->info.last, 255u);  // the on-screen keyboard's Latin-1 keys
+}
+
+// The food web draws frame 0 of a species' look (or of a power-up's) with its origin 22 pixels right of its tile's
+// corner and 15, 18 or 34 down for a sprite at most 32, at most 48 or more pixels high. What it paints must stay
+// inside the outline of the smallest tile it can stand in: the prey's 84 x 70, the power-ups' 74 x 60.
+TEST(GameAssets, EveryPictureOfTheFoodWebStaysInsideItsTile) {
+    const Manifest& game = Game();
+    std::vector<int32_t> species = {93, 153, 156, 164, 165, 166, 167, 242};
+    for (size_t i = 0; i < game.sprites.size(); ++i) {
+        if (game.sprites[i]->shape == "creature") species.push_back(static_cast<int32_t>(i));
+    }
+    const std::vector<int32_t> powerups = {41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+    struct Group {
+        const std::vector<int32_t>& sprites;
+        int32_t width, height;
+    };
+    for (const Group& group : {Group{species, 84, 70}, Group{powerups, 74, 60}}) {
+        for (int32_t index : group.sprites) {
+            const SpriteRecipe& s = *game.sprites[static_cast<size_t>(index)];
+            const std::vector<uint8_t> frame = Sprite_PaintFrames(s).at(0);
+            const int32_t left = 22 - s.xOrigin;
+            const int32_t top = (s.height <= 32 ? 15 : s.height <= 48 ? 18 : 34) - s.yOrigin;
+            int32_t minX = group.width, minY = group.height, maxX = 0, maxY = 0;
+            for (int32_t y = 0; y < s.height; ++y) {
+                for (int32_t x = 0; x < s.width; ++x) {
+                    if (frame[(static_cast<size_t>(y) * s.width + x) * 4 + 3] == 0) continue;
+                    minX = std::min(minX, left + x);
+                    maxX = std::max(maxX, left + x);
+                    minY = std::min(minY, top + y);
+                    maxY = std::max(maxY, top + y);
+                }
+            }
+            EXPECT_GE(minX, 1) << s.name;
+            EXPECT_GE(minY, 1) << s.name;
+            EXPECT_LT(maxX, group.width) << s.name;
+            EXPECT_LT(maxY, group.height) << s.name;
+        }
+    }
 }
 
 TEST(GameAssets, EveryAnimalCallAndEffectIsAPackagedRecordingThatPlays) {

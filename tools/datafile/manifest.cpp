@@ -179,6 +179,11 @@ std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
              if (s.frames < 1 || s.frames > 256) throw LineError("a sprite has 1 to 256 frames");
          }},
         {"origin", [&](const std::string& v) { std::tie(s.xOrigin, s.yOrigin) = Pair(v); }},
+        {"box", [&](const std::string& v) {
+             const std::vector<std::string> words = Words(v);
+             if (words.size() != 4) throw LineError("a box is its left, top, right and bottom");
+             s.box = SpriteBox{Integer(words[0]), Integer(words[1]), Integer(words[2]), Integer(words[3])};
+         }},
         {"colours", [&](const std::string& v) { s.colours = NumberList(v); }},
         {"seed", [&](const std::string& v) { s.seed = Number(v); }},
         {"speed", [&](const std::string& v) { s.speed = Real(v); }},
@@ -463,7 +468,13 @@ void Finish(Manifest& manifest, Resources& resources, const std::string& name) {
         if (font.file.empty()) fail(where + " names no file");
     }
     for (const auto& [index, sprite] : resources.sprites) {
-        if (sprite.name.empty()) fail("[sprite " + std::to_string(index) + "] has no name");
+        const std::string where = "[sprite " + std::to_string(index) + "]";
+        if (sprite.name.empty()) fail(where + " has no name");
+        const std::optional<SpriteBox>& box = sprite.box;
+        if (box && (box->left < 0 || box->top < 0 || box->left > box->right || box->top > box->bottom ||
+                    box->right >= sprite.width || box->bottom >= sprite.height)) {
+            fail(where + "'s box does not lie inside its image");
+        }
     }
     for (const auto& [index, sound] : resources.sounds) {
         const std::string where = "[sound " + std::to_string(index) + "]";

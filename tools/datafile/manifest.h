@@ -23,8 +23,9 @@
 //               bold, italic, first, last (the character range), antialias
 //   [sprite N]  the sprite at index N, drawn when the data file is built from its recipe: name, size ("WIDTH
 //               HEIGHT"), frames, origin ("X Y"), shape (see sprite_painter.h), colours (0xRRGGBB values
-//               separated by blanks), seed, speed (frames per second), precise (true: collisions test each
-//               frame's painted pixels; false: the box), picture (the path of a PNG file an installed package
+//               separated by blanks), seed, speed (frames per second), box ("LEFT TOP RIGHT BOTTOM", the
+//               collision box in the image's pixels, both edges included; the whole image when not given),
+//               precise (true: collisions test each frame's painted pixels; false: the box), picture (the path of a PNG file an installed package
 //               ships, for the shapes that are cut from a picture; several, separated by blanks, for the shapes
 //               that put several together)
 //   [sound N]   the sound at index N, made when the data file is built: name, group (its audio group), shape
@@ -66,6 +67,11 @@ struct ManifestFont {
     bool antialias = true;
 };
 
+// A sprite's collision box in its image's pixels, both edges included.
+struct SpriteBox {
+    int32_t left, top, right, bottom;
+};
+
 // A sprite of the manifest: the recipe its frames are painted from.
 struct SpriteRecipe {
     std::string name;
@@ -73,6 +79,7 @@ struct SpriteRecipe {
     int32_t width = 32, height = 32;
     int32_t frames = 1;
     int32_t xOrigin = 0, yOrigin = 0;
+    std::optional<SpriteBox> box;  // none: the whole image
     std::vector<uint32_t> colours;  // 0xRRGGBB
     uint32_t seed = 0;
     float speed = 15.0f;

@@ -89,9 +89,12 @@ void WriteTextures(DataFileWriter& writer, const Manifest& manifest) {
             sprite.name = recipe.name;
             sprite.width = recipe.width;
             sprite.height = recipe.height;
-            // A rectangle box over the whole image, starting at the corner: a unit's box starts at its origin.
-            sprite.bboxRight = recipe.width - 1;
-            sprite.bboxBottom = recipe.height - 1;
+            // A rectangle box, over the whole image unless the recipe gives one: a unit's box starts at its origin.
+            const SpriteBox box = recipe.box.value_or(SpriteBox{0, 0, recipe.width - 1, recipe.height - 1});
+            sprite.bboxLeft = box.left;
+            sprite.bboxTop = box.top;
+            sprite.bboxRight = box.right;
+            sprite.bboxBottom = box.bottom;
             sprite.bboxMode = 2;
             sprite.collisionKind = recipe.precise ? 1 : 0;
             sprite.masks = SpriteMasks(recipe, frames.data() + firstFrame[i]);

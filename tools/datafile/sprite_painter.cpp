@@ -11,6 +11,7 @@
 
 #include "creature_sheet.h"
 #include "interface_painter.h"
+#include "painted_body.h"
 #include "picture_file.h"
 #include "scenery_cutter.h"
 #include "seeded_dice.h"
@@ -298,6 +299,17 @@ void Ring(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
         Colour(r, 0));
 }
 
+void Wedge(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice&) {
+    const float W = static_cast<float>(c.w), half = static_cast<float>(c.h) / 2;
+    // A twelfth of a turn, half on each side of the middle, and a pixel more so that turned wedges meet.
+    const float slope = std::tan(3.14159265f / 12);
+    c.Fill(
+        [=](float x, float y) {
+            return x * x + Canvas::Square(y - half) <= W * W && std::abs(y - half) <= x * slope + 1;
+        },
+        Colour(r, 0), 150);
+}
+
 void Aura(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
     const float strength = 0.5f + 0.5f * std::sin(static_cast<float>(frame) * 6.2831853f / std::max(1, r.frames));
@@ -351,7 +363,9 @@ const RgbaPicture& CreatureBody(const SpriteRecipe& r, int32_t frame, int32_t wi
     static RgbaPicture body;
     if (frame == 0 || sheet != r.name) {
         sheet = r.name;
-        RgbaPicture picture = Picture_Trim(Picture_Load(r.picture));
+        // A picture that is no path names a body painted here.
+        const bool painted = !r.picture.empty() && r.picture.front() != '/';
+        RgbaPicture picture = Picture_Trim(painted ? Painted_Body(r.picture) : Picture_Load(r.picture));
         if (r.mirror) picture = Creature_Mirror(picture);
         if (!r.colours.empty()) picture = Creature_Tint(picture, r.colours[0]);
         body = Creature_Body(picture, width, height);
@@ -416,7 +430,7 @@ const std::map<std::string, Painter>& Painters() {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
         {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
-        {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
+        {"wedge", Wedge},   {"ring", Ring},     {"aura", Aura},       {"drop", Drop},       {"pointer", Pointer}, {"portal", Portal},
         {"tiles", Tiles},   {"picture", Picture},
         {"creature", Creature}, {"pictures", Pictures},
         {"ground_tiles", CutFrom<Terrain_CutGroundTiles>},

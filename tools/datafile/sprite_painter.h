@@ -18,6 +18,8 @@
 //   icon        a round badge 0 with a symbol 1 (the seed picks it, frames step through the symbols)
 //   panel       a rounded box 0 with a border 1
 //   ring        a ring 0
+//   wedge       a slice of a round timer, a twelfth of a turn of translucent colour 0 from the middle of the left
+//               edge (where its origin belongs) out to the right edge
 //   aura        a soft disc 0 whose strength pulses over the frames
 //   drop        a falling streak 0
 //   pointer     an arrow 0 outlined by 1, its tip at the top-left corner
@@ -27,7 +29,8 @@
 //   picture     the recipe's picture file, trimmed to what it shows and fitted inside the frame (centred across,
 //               standing on the bottom edge); every frame alike
 //   creature    the recipe's picture in the pose of each frame (the "poses" list, see creature_sheet.h), turned
-//               round first when "mirror" is on, and in one colour shaded by its lightness when colour 0 is given
+//               round first when "mirror" is on, and in one colour shaded by its lightness when colour 0 is given;
+//               a picture that is no path names a body painted by painted_body.h
 //   pictures    one picture per frame: the recipe's picture files, separated by spaces, each fitted as "picture"
 //               and shaded like "creature" by the frame's colour (0: as it is); an entry that is no path names
 //               the shape that paints its frame in that colour

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace datafile {
@@ -28,7 +29,7 @@ size_t Covered(const std::vector<uint8_t>& rgba) {
 TEST(SpritePainter, EveryShapePaintsItsFramesAtTheSizeGivenTheSameWayEveryTime) {
     for (const char* shape : {"plain", "critter", "bird", "plant", "fruit", "pond", "egg",
                               "block", "trunk", "canopy", "background", "icon", "panel", "ring", "aura", "drop",
-                              "pointer", "portal", "tiles"}) {
+                              "pointer", "portal", "tiles", "wedge"}) {
         const SpriteRecipe recipe = Recipe(shape, 3, {0x804020, 0x20A040, 0x101010, 0x2040C0});
         const std::vector<std::vector<uint8_t>> frames = Sprite_PaintFrames(recipe);
         ASSERT_EQ(frames.size(), 3u) << shape;
@@ -52,6 +53,35 @@ TEST(SpritePainter, SpeciesDifferByBuildAndColourAndPosesDifferByFrame) {
     EXPECT_NE(fox[0], fox[2]);
     EXPECT_NE(fox[0], fox[4]);
     EXPECT_NE(fox[2], fox[4]);
+}
+
+// Twelve wedges, each turned a twelfth further about the middle of its left edge, fill the round timer: every point
+// near enough to the middle is covered, none beyond the wedge's length.
+TEST(SpritePainter, TwelveWedgesTurnedAboutTheirOriginFillACircle) {
+    SpriteRecipe recipe = Recipe("wedge", 1, {0xFFFFFF});
+    recipe.width = 22;
+    recipe.height = 12;
+    const std::vector<uint8_t> wedge = Sprite_PaintFrames(recipe)[0];
+    const float half = static_cast<float>(recipe.height) / 2;
+    int32_t holes = 0, outside = 0;
+    for (int32_t y = -30; y < 30; ++y) {
+        for (int32_t x = -30; x < 30; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            int32_t covering = 0;
+            for (int32_t k = 0; k < 12; ++k) {
+                const float a = -static_cast<float>(k) * 3.14159265f / 6;
+                const float wx = std::cos(a) * px - std::sin(a) * py, wy = std::sin(a) * px + std::cos(a) * py + half;
+                const int32_t ix = static_cast<int32_t>(std::floor(wx)), iy = static_cast<int32_t>(std::floor(wy));
+                if (ix < 0 || iy < 0 || ix >= recipe.width || iy >= recipe.height) continue;
+                covering += wedge[(static_cast<size_t>(iy) * recipe.width + ix) * 4 + 3] != 0;
+            }
+            const float r = std::hypot(px, py);
+            if (r > 3 && r < 20 && covering == 0) ++holes;
+            if (r > 23 && covering > 0) ++outside;
+        }
+    }
+    EXPECT_EQ(holes, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 // A ground sheet covers every pixel, so laid tiles hide what is behind them, and its four cells differ.
