@@ -1,7 +1,10 @@
 #include "world/layer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/console.h"
 #include "core/game_data_flags.h"
@@ -12,6 +15,14 @@
 #include "world/room.h"
 
 namespace {
+
+// The layer depth an instance's depth asks for: a script may set any number, so one beyond what a layer holds takes
+// the nearest layer depth, and one that is not a number takes 0.
+int32_t LayerDepthFor(float depth) {
+    if (std::isnan(depth)) return 0;
+    return static_cast<int32_t>(std::clamp<double>(depth, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
 
 bool IsBoundActive(const CLayerElement* e) {
     if (e->kind != eLayerElement_Instance) return false;
@@ -210,7 +221,7 @@ void Layer_AddInstanceToRoom(CRoom* room, CInstance* instance) {
             return;
         }
     }
-    const auto d = static_cast<int32_t>(instance->depth);
+    const int32_t d = LayerDepthFor(instance->depth);
     CLayer* layer = Layer_FindAtDepth(room, d, true);
     if (layer == nullptr) layer = Layer_CreateDynamic(room, d);
     Layer_AddInstance(room, layer, instance);
@@ -405,7 +416,7 @@ void Layer_UpdateInstanceDepth(CRoom* room, CInstance* instance) {
     if (room == nullptr || instance == nullptr || (instance->flags & INSTANCE_ON_LAYER) == 0) return;
     CLayer* layer = Layer_FindById(room, instance->layer);
     if (layer == nullptr) return;
-    const auto d = static_cast<int32_t>(instance->depth);
+    const int32_t d = LayerDepthFor(instance->depth);
     if (d == layer->depth) return;
     if (std::fabs(instance->depth - static_cast<float>(layer->depth)) < 20.0f && layer->dynamic &&
         layer->elements.count == 1) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,32 @@ TEST_F(LayerRoutines, HasInstanceFindsChildObjectsAndAnswersMinusOneElsewhere) {
         {"Nowhere", parentObject, -1}, // no such layer
     };
     for (const auto& c : cases) EXPECT_EQ(Real("layer_has_instance", {c.layer, c.value}), c.answer) << c.layer;
+}
+
+// A script may set any depth: one that no layer depth can hold moves the instance to the nearest layer depth, and one
+// that is not a number to 0, instead of converting a number out of range.
+TEST_F(LayerRoutines, ADepthBeyondWhatALayerHoldsTakesTheNearestLayer) {
+    const int32_t thing = world.AddObject();
+    world.Link();
+    CInstance* instance = Command_CreateInstanceDepth(thing, 0, 0, 40);
+    ASSERT_NE(instance, nullptr);
+    const struct {
+        float depth;
+        int32_t layerDepth;
+    } cases[] = {
+        {1e12f, std::numeric_limits<int32_t>::max()},
+        {-1e12f, std::numeric_limits<int32_t>::min()},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), std::numeric_limits<int32_t>::max()},
+        {-250.5f, -250},
+    };
+    for (const auto& c : cases) {
+        instance->depth = c.depth;
+        Layer_UpdateInstanceDepth(&Room(), instance);
+        const CLayer* layer = Layer_FindById(&Room(), instance->layer);
+        ASSERT_NE(layer, nullptr) << c.depth;
+        EXPECT_EQ(layer->depth, c.layerDepth) << c.depth;
+    }
 }
 
 TEST_F(LayerRoutines, InstancesMadeAtRunTimeJoinALayer) {
