@@ -59,6 +59,9 @@ bool TurnedDown(kzl::Scope& s, const Value& prey) {
         fn::place_meeting(s, px, py, kBlockParent)) {
         return true;
     }
+    // A prey inside a block (a plant grown into a rock) stands on a cell the path step never enters: an animal on
+    // foot would stand beside it for good, so only one that flies over blocks goes for it.
+    if (!unit::HasBit(ownCat, unit::kFlyer) && fn::place_meeting(s, px, py, kBlockParent)) return true;
     if (fn::abs(s, px - s.Var(builtin_var::x)) > kChaseReach || fn::abs(s, py - s.Var(builtin_var::y)) > kChaseReach) {
         return true;
     }
