@@ -19,10 +19,10 @@ using game_testing::Numbers;
 constexpr double kNotSet = 999999999;
 const std::vector<double> kNothing = {kNotSet, kNotSet, 0, 0};
 
-// The points at which the animal, put there, would touch a block.
+// The points that lie inside a block.
 std::set<std::pair<double, double>> BlockedPoints;
 
-void PlaceMeeting(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+void PositionMeeting(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const bool blocked = Value_GetReal(&args[2]) == objects::ObjParentBlock &&
                          BlockedPoints.contains({Value_GetReal(&args[0]), Value_GetReal(&args[1])});
     Value_InitReal(&result, blocked ? 1 : 0);
@@ -146,8 +146,8 @@ TEST_F(PlayerAutoMove, APredatorNearMakesTheAnimalFlee) {
     }
 }
 
-// A prey whose position lies inside a block stands on a cell that no path enters: an animal on foot, small or not,
-// turns it down; one that flies over blocks goes for it. A block beside the prey hinders nobody.
+// A prey whose cell lies inside a block (its middle is tested) stands where no path enters: an animal on foot, small
+// or not, turns it down; one that flies over blocks goes for it. A block beside the prey hinders nobody.
 TEST_F(PlayerAutoMove, APreyInsideABlockIsLeftToAnimalsThatFly) {
     constexpr double kPlant = 0x40;
     constexpr double kSmall = 0x10;
@@ -165,9 +165,9 @@ TEST_F(PlayerAutoMove, APreyInsideABlockIsLeftToAnimalsThatFly) {
         {"small prey in a rock, a small animal after it", kSmall, kSmall, true, false},
     };
     game_testing::ReplacedBuiltins replaced;
-    replaced.Replace("place_meeting", PlaceMeeting);
+    replaced.Replace("position_meeting", PositionMeeting);
     for (const auto& c : cases) {
-        BlockedPoints = {c.inBlock ? std::pair<double, double>{480, 288} : std::pair<double, double>{512, 288}};
+        BlockedPoints = {c.inBlock ? std::pair<double, double>{496, 304} : std::pair<double, double>{528, 304}};
         CInstance* animal = Animal(480, 320);
         Var(animal, var::_Cat) = c.ownCat;
         CInstance* prey = Prey(480, 288);
