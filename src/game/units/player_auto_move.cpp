@@ -30,6 +30,7 @@ constexpr int64_t kSmallSpecies = 0x10;
 constexpr int64_t kExitPort = 0x4000;
 // A prey further than this on either axis (pixels) is not chased.
 constexpr int kChaseReach = 160;
+constexpr int kHalfCell = unit::kCell / 2;
 
 Value Target(const Value& x, const Value& y, int chosen) {
     Value target;
@@ -57,6 +58,13 @@ bool TurnedDown(kzl::Scope& s, const Value& prey) {
     if (unit::HasBit(cat, kExitPort) && !kzl::CallScript(s, kzl_Script_IsPortalOpen)) return true;
     if (unit::HasBit(cat, kSmallSpecies) && !unit::HasBit(ownCat, kSmallSpecies) &&
         fn::place_meeting(s, px, py, kBlockParent)) {
+        return true;
+    }
+    // A prey inside a block (a plant grown into a rock) stands on a cell the path step never enters: an animal on
+    // foot would stand beside it for good, so only one that flies over blocks goes for it. The middle of the prey's
+    // cell is tested, not the animal's box, so a large animal still goes for a prey beside a block.
+    if (!unit::HasBit(ownCat, unit::kFlyer) &&
+        fn::position_meeting(s, px + kHalfCell, py + kHalfCell, kBlockParent)) {
         return true;
     }
     if (fn::abs(s, px - s.Var(builtin_var::x)) > kChaseReach || fn::abs(s, py - s.Var(builtin_var::y)) > kChaseReach) {

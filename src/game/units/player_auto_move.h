@@ -1,7 +1,7 @@
 // Where the player's animal goes when it plays by itself: after the nearest prey when it is worth chasing (close,
-// catchable, not at its nest, the exit port only once it is open), else away from a nearby predator toward the best
-// escape cell, else on to its long target. It starts or ends the threat and chase reactions on the way and marks a
-// chased prey in view; it moves nothing itself.
+// catchable, not at its nest, not inside a block unless the animal flies over blocks, the exit port only once it is
+// open), else away from a nearby predator toward the best escape cell, else on to its long target. It starts or ends
+// the threat and chase reactions on the way and marks a chased prey in view; it moves nothing itself.
 #pragma once
 
 #include "core/code_link.h"

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "game/game_variables.h"
 #include "game/testing/player_board.h"
+#include "game/testing/replaced_builtins.h"
 #include "game/units/board_view.h"
 #include "game_asset_indices.h"
 
@@ -15,6 +18,15 @@ using game_testing::Numbers;
 
 constexpr double kNotSet = 999999999;
 const std::vector<double> kNothing = {kNotSet, kNotSet, 0, 0};
+
+// The points that lie inside a block.
+std::set<std::pair<double, double>> BlockedPoints;
+
+void PositionMeeting(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    const bool blocked = Value_GetReal(&args[2]) == objects::ObjParentBlock &&
+                         BlockedPoints.contains({Value_GetReal(&args[0]), Value_GetReal(&args[1])});
+    Value_InitReal(&result, blocked ? 1 : 0);
+}
 
 // The animal at (480, 320) with nothing sensed; its prey and predators are deer-like units.
 class PlayerAutoMove : public game_testing::PlayerBoardTest {
@@ -132,6 +144,40 @@ TEST_F(PlayerAutoMove, APredatorNearMakesTheAnimalFlee) {
         const double targeted = c.targeted == kThePrey ? prey->id : c.targeted == kMarked ? marked->id : -4;
         EXPECT_EQ(Get(animal, var::_TargInst), targeted) << c.name;
     }
+}
+
+// A prey whose cell lies inside a block (its middle is tested) stands where no path enters: an animal on foot, small
+// or not, turns it down; one that flies over blocks goes for it. A block beside the prey hinders nobody.
+TEST_F(PlayerAutoMove, APreyInsideABlockIsLeftToAnimalsThatFly) {
+    constexpr double kPlant = 0x40;
+    constexpr double kSmall = 0x10;
+    constexpr double kFlyer = 0x4;
+    const struct {
+        const char* name;
+        double preyCat, ownCat;
+        bool inBlock;
+        bool chased;
+    } cases[] = {
+        {"plant in a rock", kPlant, 0, true, false},
+        {"plant beside a rock", kPlant, 0, false, true},
+        {"plant in a rock, a flyer after it", kPlant, kFlyer, true, true},
+        {"small prey in a rock", kSmall, 0, true, false},
+        {"small prey in a rock, a small animal after it", kSmall, kSmall, true, false},
+    };
+    game_testing::ReplacedBuiltins replaced;
+    replaced.Replace("position_meeting", PositionMeeting);
+    for (const auto& c : cases) {
+        BlockedPoints = {c.inBlock ? std::pair<double, double>{496, 304} : std::pair<double, double>{528, 304}};
+        CInstance* animal = Animal(480, 320);
+        Var(animal, var::_Cat) = c.ownCat;
+        CInstance* prey = Prey(480, 288);
+        Var(prey, var::_Cat) = c.preyCat;
+        Var(prey, var::_UState) = 1;
+        Var(animal, var::_SignalNearPreyInst) = prey->id;
+        EXPECT_EQ(Choose(animal), c.chased ? (std::vector<double>{480, 288, 1, 0}) : kNothing) << c.name;
+        EXPECT_EQ(Get(animal, var::_TargInst), c.chased ? prey->id : -4) << c.name;
+    }
+    BlockedPoints.clear();
 }
 
 }  // namespace player_auto_move_test
