@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -204,6 +205,35 @@ TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
         for (const RoomTileInfo& tile : room.layers[0].tiles) {
             EXPECT_GE(tile.y, farm ? 96 : 160) << room.name;
             EXPECT_LE(tile.y + tile.height, 480) << room.name;
+        }
+    }
+}
+
+// No chunk room stands a plant or a fruit inside a rock: an animal on foot could never reach it. A block's size is in
+// its object's name ("width X height").
+TEST(GameAssets, NoChunkRoomPutsFoodInsideABlock) {
+    const Manifest& game = Game();
+    const std::set<std::string> foods = {"ObjFruit", "ObjVegi", "ObjVegiCrop", "ObjVegiFlower"};
+    for (size_t i = 0; i < 211; ++i) {
+        const RoomInfo& room = game.rooms[i];
+        struct Box {
+            int32_t left, top, right, bottom;
+        };
+        std::vector<Box> blocks;
+        for (const RoomInstanceInfo& instance : room.instances) {
+            int32_t width = 0, height = 0;
+            if (std::sscanf(game.objects[instance.object]->name.c_str(), "ObjBlock%dX%d", &width, &height) == 2) {
+                blocks.push_back({instance.x, instance.y, instance.x + width, instance.y + height});
+            }
+        }
+        for (const RoomInstanceInfo& instance : room.instances) {
+            if (foods.count(game.objects[instance.object]->name) == 0) continue;
+            const int32_t x = instance.x + 16, y = instance.y + 16;  // the middle of its cell
+            for (const Box& b : blocks) {
+                EXPECT_FALSE(x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+                    << room.name << ": " << game.objects[instance.object]->name << " at " << instance.x << ","
+                    << instance.y;
+            }
         }
     }
 }
