@@ -5,9 +5,12 @@
 # compared).
 # Expects PROGRAM, DATA, SCRIPT, WORK (a folder of its own, emptied first) and SAME_SHOTS (a list of shot names,
 # possibly empty); WINDOW_PREFIX is a command and its arguments, written with "|" between the items, that starts an X
-# server around the window run.
+# server around the window run. FIRST, written the same way, is a command that plays the first headless run instead of
+# PROGRAM (a test program that checks the game as it plays the same script): it is told its folder in REPLAY_RUN_FOLDER
+# and leaves there what PROGRAM would (the "replay:" lines on its output, shots/ and save/).
 file(REMOVE_RECURSE "${WORK}")
 string(REPLACE "|" ";" WINDOW_PREFIX "${WINDOW_PREFIX}")
+string(REPLACE "|" ";" FIRST "${FIRST}")
 set(runs first second)
 if(WINDOW_PREFIX)
   list(APPEND runs window)
@@ -23,9 +26,12 @@ foreach(run IN LISTS runs)
   endif()
   # Each run writes its own log; the commands are started together (execute_process runs them as a pipeline,
   # and neither reads the other's output).
+  set(play "${PROGRAM}" "${DATA}" "${SCRIPT}" --shots "${WORK}/${run}/shots" --keep-save "${WORK}/${run}/save")
+  if(run STREQUAL "first" AND FIRST)
+    set(play env "REPLAY_RUN_FOLDER=${WORK}/${run}" ${FIRST})
+  endif()
   list(APPEND commands COMMAND sh -c "log=\"$1\" && shift && exec \"$@\" >\"$log\" 2>&1" sh "${WORK}/${run}/log.txt"
-       ${prefix} "${PROGRAM}" "${DATA}" "${SCRIPT}" --shots "${WORK}/${run}/shots" --keep-save "${WORK}/${run}/save"
-       ${options})
+       ${prefix} ${play} ${options})
 endforeach()
 execute_process(${commands} RESULTS_VARIABLE results)
 

@@ -1,12 +1,15 @@
 // The main road's script on the game's built data file, once: start, title, player screen, main menu, level 1 with
 // its tutorial, the pause menu's way back, the options screen, and level 1 again, left through its exit by idle play.
 // The player's name and options land in the save file, there is no error, and the screens' one-per-room instances are
-// held at every frame. Two runs are compared by a test of their own, two programs side by side.
+// held at every frame. This run is also the first of the runs the main road's comparison plays side by side (CTest's
+// replay/main_road_runs): with REPLAY_RUN_FOLDER set, it prints its "replay:" lines and leaves its shots and save
+// area in that folder, as replay_run does, so the road is not played once more only for these checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,10 +53,12 @@ struct MainRoadRun {
     // Frames of each visit to the game room that had a tutorial instance.
     std::vector<int64_t> tutorialFrames;
     double level = -1;
+    std::string keepFault;
 };
 
-MainRoadRun PlayMainRoad(const std::filesystem::path& shots) {
-    std::ostringstream log;
+// With keptSave, the save area is copied there before the driver lets it go.
+MainRoadRun PlayMainRoad(const std::filesystem::path& shots, std::ostream& log,
+                         const std::optional<std::filesystem::path>& keptSave) {
     ReplayOptions options;
     options.dataFile = GAME_DATA_FILE;
     options.shotsFolder = shots.string();
@@ -76,16 +81,28 @@ MainRoadRun PlayMainRoad(const std::filesystem::path& shots) {
     run.config = replay_checks::SavedConfig(driver);
     run.menuShot = replay_checks::ReadFile(shots / "menu.png");
     run.outcomeShot = replay_checks::ReadFile(shots / "outcome.png");
+    if (keptSave) run.keepFault = replay_checks::KeepSaveArea(driver, *keptSave);
     return run;
 }
 
-// The whole road, once (two runs are compared by a test of their own, two programs side by side): the player's
+// The folder the comparison of runs gave this run, or none when the test runs on its own.
+std::optional<std::filesystem::path> RunFolder() {
+    const char* folder = getenv("REPLAY_RUN_FOLDER");
+    if (folder == nullptr || *folder == '\0') return std::nullopt;
+    return std::filesystem::path(folder);
+}
+
+// The whole road, once (runs are compared by a test of their own, programs side by side): the player's
 // name and options land in the save file, the tutorial runs on the first visit to level 1 only, and the level is
 // left through its exit.
 TEST(MainRoadReplay, TheMainRoadGoesFromTheStartToTheEndOfLevelOne) {
+    const std::optional<std::filesystem::path> folder = RunFolder();
     char pattern[] = "/tmp/main_road_replay_test_XXXXXX";
-    const std::filesystem::path shots = mkdtemp(pattern);
-    const MainRoadRun run = PlayMainRoad(shots);
+    const std::filesystem::path shots = folder ? *folder / "shots" : std::filesystem::path(mkdtemp(pattern));
+    std::ostringstream quiet;
+    const MainRoadRun run = PlayMainRoad(shots, folder ? static_cast<std::ostream&>(std::cout) : quiet,
+                                         folder ? std::optional(*folder / "save") : std::nullopt);
+    EXPECT_EQ(run.keepFault, "");
 
     ASSERT_EQ(run.code, 0) << run.console;
     // Start, title, main menu (which sends the guest on), player screen, main menu, the loading room, the level's
@@ -124,8 +141,10 @@ TEST(MainRoadReplay, TheMainRoadGoesFromTheStartToTheEndOfLevelOne) {
         EXPECT_EQ(width, 1024);
         EXPECT_EQ(height, 600);
     }
-    std::error_code error;
-    std::filesystem::remove_all(shots, error);
+    if (!folder) {
+        std::error_code error;
+        std::filesystem::remove_all(shots, error);
+    }
 }
 
 }  // namespace main_road_replay_test

@@ -23,6 +23,14 @@ std::string SavedConfig(const ReplayDriver& driver) {
     return config;
 }
 
+std::string KeepSaveArea(const ReplayDriver& driver, const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    using std::filesystem::copy_options;
+    std::filesystem::copy(driver.SaveRoot(), folder, copy_options::recursive | copy_options::overwrite_existing, error);
+    return error ? "cannot keep the save area in " + folder.string() + ": " + error.message() : "";
+}
+
 std::optional<std::string> OnePerRoomFault(int64_t frames) {
     const size_t loads = game_testing::InstancesOf(objects::ObjRoomLoad).size();
     const size_t tips = game_testing::InstancesOf(objects::ObjToolTip).size();

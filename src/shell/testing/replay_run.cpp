@@ -5,7 +5,6 @@
 // caller that compares what two runs stored.
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "core/code_link.h"
+#include "shell/testing/replay_checks.h"
 #include "shell/testing/replay_driver.h"
 #include "shell/testing/replay_script.h"
 
@@ -59,13 +59,9 @@ int main(int argc, char** argv) {
     const int code = driver.Play(script, Code_GetCompiledLink);
     if (code != 0) std::cerr << driver.ConsoleLog();
     if (!keptSave.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(keptSave, error);
-        using std::filesystem::copy_options;
-        std::filesystem::copy(driver.SaveRoot(), keptSave, copy_options::recursive | copy_options::overwrite_existing,
-                              error);
-        if (error) {
-            std::cerr << "replay_run: cannot keep the save area in " << keptSave << ": " << error.message() << "\n";
+        const std::string fault = replay_checks::KeepSaveArea(driver, keptSave);
+        if (!fault.empty()) {
+            std::cerr << "replay_run: " << fault << "\n";
             return 1;
         }
     }
