@@ -1,20 +1,21 @@
-# Run by CTest: plays one replay script in two headless programs side by side (each on its own fresh save area) and,
-# when WINDOW_PREFIX is given, in a third in a real window, and fails unless all reach the script's end with the same
-# "replay:" lines and the same CfgTotPoints in the configuration file they saved, and the two headless runs saved
-# byte-identical shots of the names in SAME_SHOTS (a window run's shots are saved from the read-back frame but not
-# compared).
+# Run by CTest: plays one replay script in two programs side by side, each on its own fresh save area: one headless
+# and, when WINDOW_PREFIX is given, one in a real window (else a second headless one). Fails unless both reach the
+# script's end with the same "replay:" lines and the same CfgTotPoints in the configuration file they saved, and saved
+# byte-identical shots of the names in SAME_SHOTS (a window run's shots are the frame read back, drawn by the same
+# renderer as a headless run's).
 # Expects PROGRAM, DATA, SCRIPT, WORK (a folder of its own, emptied first) and SAME_SHOTS (a list of shot names,
 # possibly empty); WINDOW_PREFIX is a command and its arguments, written with "|" between the items, that starts an X
-# server around the window run. FIRST, written the same way, is a command that plays the first headless run instead of
+# server around the window run. FIRST, written the same way, is a command that plays the headless run instead of
 # PROGRAM (a test program that checks the game as it plays the same script): it is told its folder in REPLAY_RUN_FOLDER
 # and leaves there what PROGRAM would (the "replay:" lines on its output, shots/ and save/).
 file(REMOVE_RECURSE "${WORK}")
 string(REPLACE "|" ";" WINDOW_PREFIX "${WINDOW_PREFIX}")
 string(REPLACE "|" ";" FIRST "${FIRST}")
-set(runs first second)
+set(other second)
 if(WINDOW_PREFIX)
-  list(APPEND runs window)
+  set(other window)
 endif()
+set(runs first ${other})
 set(commands)
 foreach(run IN LISTS runs)
   file(MAKE_DIRECTORY "${WORK}/${run}")
@@ -53,19 +54,17 @@ foreach(run IN LISTS runs)
     list(APPEND faults "the ${run} run saved no CfgTotPoints")
   endif()
 endforeach()
-foreach(run IN LISTS runs)
-  if(NOT lines_first STREQUAL lines_${run})
-    string(REPLACE ";" "\n" first "${lines_first}")
-    string(REPLACE ";" "\n" other "${lines_${run}}")
-    list(APPEND faults "the first and ${run} runs' lines differ:\n${first}\n---\n${other}")
-  endif()
-  if(NOT points_first STREQUAL points_${run})
-    list(APPEND faults "the first and ${run} runs saved different points: ${points_first} and ${points_${run}}")
-  endif()
-endforeach()
+if(NOT lines_first STREQUAL lines_${other})
+  string(REPLACE ";" "\n" first_lines "${lines_first}")
+  string(REPLACE ";" "\n" other_lines "${lines_${other}}")
+  list(APPEND faults "the first and ${other} runs' lines differ:\n${first_lines}\n---\n${other_lines}")
+endif()
+if(NOT points_first STREQUAL points_${other})
+  list(APPEND faults "the first and ${other} runs saved different points: ${points_first} and ${points_${other}}")
+endif()
 foreach(shot IN LISTS SAME_SHOTS)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/first/shots/${shot}.png"
-                  "${WORK}/second/shots/${shot}.png" RESULT_VARIABLE different)
+                  "${WORK}/${other}/shots/${shot}.png" RESULT_VARIABLE different)
   if(NOT different EQUAL 0)
     list(APPEND faults "the runs' ${shot} shots differ (or one is missing)")
   endif()
@@ -75,4 +74,4 @@ if(faults)
   message(FATAL_ERROR "${faults}")
 endif()
 list(LENGTH lines_first count)
-message(STATUS "runs ${runs}: ${count} replay lines, ${points_first}, the same headless shots: ${SAME_SHOTS}")
+message(STATUS "runs ${runs}: ${count} replay lines, ${points_first}, the same shots: ${SAME_SHOTS}")

@@ -1,9 +1,9 @@
 // The main road's script on the game's built data file, once: start, title, player screen, main menu, level 1 with
 // its tutorial, the pause menu's way back, the options screen, and level 1 again, left through its exit by idle play.
 // The player's name and options land in the save file, there is no error, and the screens' one-per-room instances are
-// held at every frame. This run is also the first of the runs the main road's comparison plays side by side (CTest's
-// replay/main_road_runs): with REPLAY_RUN_FOLDER set, it prints its "replay:" lines and leaves its shots and save
-// area in that folder, as replay_run does, so the road is not played once more only for these checks.
+// held at every frame. This run is also the headless one of the two the main road's comparison plays side by side
+// (CTest's replay/main_road_runs): with REPLAY_RUN_FOLDER set, it prints its "replay:" lines and leaves its shots and
+// save area in that folder, as replay_run does, so the road is not played once more only for these checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
