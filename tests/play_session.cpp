@@ -228,6 +228,8 @@ void PlaySession::InGameRoom(int64_t frame) {
     m_unchecked = level;
     m_leaving = Leaving::kEnded;
     Advance(false);
+    // What the board looked like when the bound ran out, for whoever looks into a level that does not end.
+    if (!m_plan.sampled) Schedule(0, Shot("unended_" + std::to_string(level.level)));
     LeaveLevel();
 }
 
