@@ -106,6 +106,11 @@ function(runner_add_folder_tests dir)
   if(TARGET datafile_writer)
     target_link_libraries(${target}_tests PRIVATE datafile_writer)
   endif()
+  if(target MATCHES "^game_")
+    # The game's programs run the game on the data file the build writes (game_testing::GameDataFile).
+    target_compile_definitions(${target}_tests PRIVATE GAME_DATA_FILE="${CMAKE_BINARY_DIR}/data.win")
+    add_dependencies(${target}_tests game_data)
+  endif()
   set(environment "")
   if(target MATCHES "^(actions|graphics|input|shell|sprites)$" OR target MATCHES "^game_")
     # These programs open an OpenGL context (the game's through the headless harness). The software GL driver

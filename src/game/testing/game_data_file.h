@@ -1,9 +1,14 @@
-// The game's own data file, built from the assets once per test program, for tests that run the game headless, and
-// the assets it is built from.
+// The game's own data file, as the build wrote it (GAME_DATA_FILE, made by the game_data target from the same assets
+// with the same writer), read once per test program, for tests that run the game headless; and the assets it is
+// built from.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/testing/source_path.h"
@@ -18,8 +23,18 @@ inline const datafile::Manifest& GameManifest() {
     return manifest;
 }
 
+// Throws (failing the test that asked) when the build has not written the file.
 inline const std::vector<uint8_t>& GameDataFile() {
-    static const std::vector<uint8_t> image = datafile::Manifest_Build(GameManifest());
+    static const std::vector<uint8_t> image = [] {
+        std::ifstream in(GAME_DATA_FILE, std::ios::binary);
+        std::vector<uint8_t> bytes;
+        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (bytes.empty()) {
+            throw std::runtime_error(std::string("no game data file at ") + GAME_DATA_FILE +
+                                     ": build the game_data target first");
+        }
+        return bytes;
+    }();
     return image;
 }
 
