@@ -4,7 +4,8 @@
 # (`ctest -L suite -R program/Suite`). The test command leaves the suite tests out: they repeat the whole run's checks.
 # The whole program writes its files into a folder of its own, so that it may run beside its suites (its temporary
 # files already take names of their own).
-# Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty) and TEST_WHOLE_DIR.
+# Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty), TEST_WHOLE_DIR and TEST_COST (the
+# whole program's seconds, 0 for a short one).
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE listing_error RESULT_VARIABLE listing_result)
 if(NOT listing_result EQUAL 0)
@@ -31,4 +32,4 @@ set(whole_environment ${TEST_ENVIRONMENT} "XDG_DATA_HOME=${TEST_WHOLE_DIR}/data"
 add_test("${whole_name}" "${TEST_PROGRAM}")
 # The whole program takes as long as all its suites together: it gets the time of a whole run, not of a suite.
 set_tests_properties("${whole_name}" PROPERTIES TIMEOUT 1500 WORKING_DIRECTORY "${TEST_WHOLE_DIR}"
-                     ENVIRONMENT "${whole_environment}")
+                     ENVIRONMENT "${whole_environment}" COST ${TEST_COST})

@@ -121,15 +121,30 @@ function(runner_add_folder_tests dir)
   runner_add_suite_tests(${target}_tests "${environment}")
 endfunction()
 
+# The seconds the longest test programs take whole in the test command's build, on two quiet cores. CTest starts
+# tests in descending order of cost, and a fresh build has no timings of its own: without these a long program
+# could start last and end the run alone. The scripted runs beside CMakeLists.txt's add_test lines are on the same
+# scale.
+set(RUNNER_WHOLE_PROGRAM_SECONDS
+  game_levels_tests=310 game_menus_tests=145 game_species_tests=135 game_hud_tests=50 game_shell_tests=45
+  game_units_tests=45 shell_tests=40 game_tutorial_tests=30 game_effects_tests=30 game_widgets_tests=25)
+
 # One CTest test per suite of a test program, found when CTest starts (so a new suite needs no configure step). The
 # test is named program/suite, e.g. "core_tests/ValueArray"; run one test of it with the program's --gtest_filter.
 # One more test, named after the program, runs it whole, in one process.
 function(runner_add_suite_tests target environment)
+  set(seconds 0)
+  foreach(entry IN LISTS RUNNER_WHOLE_PROGRAM_SECONDS)
+    if(entry MATCHES "^${target}=([0-9]+)$")
+      set(seconds ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
 "set(TEST_PROGRAM \"$<TARGET_FILE:${target}>\")
 set(TEST_NAME_PREFIX \"${target}/\")
 set(TEST_ENVIRONMENT \"${environment}\")
+set(TEST_COST ${seconds})
 set(TEST_WHOLE_DIR \"${CMAKE_CURRENT_BINARY_DIR}/whole/${target}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/AddSuiteTests.cmake\")
 ")
