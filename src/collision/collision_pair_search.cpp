@@ -39,13 +39,16 @@ struct PairSearchGroup {
     std::array<size_t, kPairSearchGroup> places{};
     std::array<RTreeRect, kPairSearchGroup> rects{};
     std::array<uint64_t, kPairSearchGroup> wants{};
+    // The member's object and object index, read with its box: the searches' tests need not read its record again.
+    std::array<const CObject*, kPairSearchGroup> objects{};
+    std::array<int32_t, kPairSearchGroup> objectIndices{};
     size_t count = 0;
     std::vector<std::pair<uint32_t, CInstance*>> kept;
 };
 PairSearchGroup g_pairGroup;
 
-bool PairSearchHasEvent(const CInstance* instance, const CInstance* other) {
-    return instance->object != nullptr && instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
+bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
+    return object != nullptr && object->HasEvent(EVENT_COLLISION, otherIndex);
 }
 
 // An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a search enter a
@@ -95,12 +98,14 @@ void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries)
     const std::span rects(group.rects.data(), group.count);
     const std::span wants(group.wants.data(), group.count);
     tree.SearchGroup(rects, wants, [&group, queries](int32_t member, CInstance* found) {
-        const size_t place = group.places[static_cast<size_t>(member)];
+        const auto m = static_cast<size_t>(member);
+        const size_t place = group.places[m];
         CInstance* query = queries[place];
         const uint32_t* foundPlace = g_queryPlaces.Find(found);
         const bool searchedEarlier = foundPlace != nullptr && *foundPlace < place;
         if (found != query && !searchedEarlier &&
-            (PairSearchHasEvent(query, found) || PairSearchHasEvent(found, query))) {
+            (PairSearchHasEvent(group.objects[m], found->objectIndex) ||
+             PairSearchHasEvent(found->object, group.objectIndices[m]))) {
             group.kept.emplace_back(static_cast<uint32_t>(member), found);
         }
     });
@@ -121,6 +126,8 @@ void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries
     group.places[group.count] = place;
     group.rects[group.count] = CollisionTree_RectOf(queries[place]);
     group.wants[group.count] = PairSearchWantsOf(queries[place]);
+    group.objects[group.count] = queries[place]->object;
+    group.objectIndices[group.count] = queries[place]->objectIndex;
     if (++group.count == kPairSearchGroup) SearchGroupForPairs(tree, queries);
 }
 
@@ -146,6 +153,7 @@ void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, 
             if (g_queryPlaces.Find(ahead) != nullptr) {
                 Collision_FetchLine(&ahead->bboxLeft);
                 Collision_FetchLine(&ahead->objectIndex);
+                Collision_FetchLine(&ahead->object);
             }
         }
         const uint32_t* place = g_queryPlaces.Find(g_leafOrder[i]);

@@ -196,6 +196,7 @@ void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relin
 
     instance->id = source->id;
     instance->spriteIndex = source->spriteIndex;
+    ++Instance_DrawChanges;
     instance->imageIndex = source->imageIndex;
     instance->imageSpeed = source->imageSpeed;
     instance->imageXscale = source->imageXscale;

@@ -68,6 +68,11 @@ inline InstanceLinkRing Instance_LiveRing{{&Instance_LiveRing.head, &Instance_Li
 // The pass counter: passes over instances advance it and skip instances made after they began.
 inline int64_t Instance_CreationCounter = 0;
 
+// Counts the changes that could make an instance on a layer draw where it drew nothing: its sprite or object
+// changing, an element joining a layer or being bound to its instance, an object's events changing. The drawing
+// pass passes by a layer whose last walk found nothing to draw while the count stands where it was then.
+inline uint64_t Instance_DrawChanges = 1;
+
 class CInstance final : public ZARaziduRira {
 public:
     // An instance at (x, y) with the id, bound to its object (and added to the object's instance lists when

@@ -160,6 +160,7 @@ bool CInstance_ReadSaved(CInstance* instance, IBuffer* stream, bool link) {
     instance->frameCountCache = -1.0f;
 
     instance->spriteIndex = in.S32();
+    ++Instance_DrawChanges;
     for (float* f : {&instance->imageIndex, &instance->imageSpeed, &instance->imageXscale, &instance->imageYscale,
                      &instance->imageAngle, &instance->imageAlpha}) {
         *f = in.F32();

@@ -271,6 +271,7 @@ void Instance_SetMaskIndex(CInstance* instance, int32_t index) { SetGeometry(ins
 
 void CInstance_SetSpriteIndex(CInstance* instance, int32_t index) {
     if (!SetGeometry(instance, instance->spriteIndex, index)) return;
+    ++Instance_DrawChanges;
     instance->frameCountCache = -1.0f;
     // A skeleton sprite's record is made again on first use.
     if (instance->skeleton != nullptr) CInstance_DropSkeleton(instance);

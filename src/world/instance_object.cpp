@@ -39,6 +39,7 @@ void TakeFromObject(CInstance* instance, bool takeDepth) {
     TakeObjectFlags(instance, object);
     TakeIndexMembership(instance, object);
     instance->spriteIndex = object->spriteIndex;
+    ++Instance_DrawChanges;
     instance->flags |= INSTANCE_BBOX_STALE;
 }
 

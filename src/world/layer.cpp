@@ -36,9 +36,10 @@ bool IsBoundDeactivated(const CLayerElement* e) {
     return ie->instance != nullptr && (ie->instance->flags & INSTANCE_DEACTIVATED) != 0;
 }
 
-// An element joins (change 1) or leaves (-1) the list's counts.
+// An element joins (change 1) or leaves (-1) the list's counts. One that joins may draw.
 void Count(LayerElementList& list, const CLayerElement* e, int32_t change) {
     list.count += change;
+    if (change > 0) ++Instance_DrawChanges;
     if (LayerElement_Animated(e->kind)) list.animated += change;
 }
 
@@ -242,6 +243,7 @@ void Layer_AddInstance(CRoom* room, CLayer* layer, CInstance* instance) {
         element->instanceId = instance->id;
     }
     element->instance = instance;
+    ++Instance_DrawChanges;
     instance->flags |= INSTANCE_ON_LAYER;
     instance->layer = layer->id;
     instance->depth = static_cast<float>(layer->depth);
@@ -398,6 +400,7 @@ void Layer_SetDepth(CRoom* room, CLayer* layer, int32_t depth, bool merge) {
                 at->elements.last = layer->elements.last;
                 at->elements.count += layer->elements.count;
                 at->elements.animated += layer->elements.animated;
+                ++Instance_DrawChanges;
             }
             layer->elements = LayerElementList{};
             Layer_MoveDeactivatedToTail(at);
@@ -467,6 +470,7 @@ void Layer_BindInstanceElement(CRoom* room, CLayer* layer, CLayerInstanceElement
         IntHashMap_Insert(&room->instanceElementMap, instance->id, element);
     }
     element->instance = instance;
+    ++Instance_DrawChanges;
     instance->flags |= INSTANCE_ON_LAYER;
     instance->layer = layer->id;
     element->built = true;

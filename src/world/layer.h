@@ -167,6 +167,9 @@ struct CLayer {
     int32_t endScript = -1;
     int32_t shader = -1;
     LayerElementList elements;
+    // Instance_DrawChanges when the drawing pass last walked the layer and found only instances that draw nothing
+    // (no sprite, no draw event); 0 when it found more.
+    uint64_t idleAt = 0;
     CLayer* next = nullptr;
     CLayer* prev = nullptr;
 };

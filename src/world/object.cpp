@@ -124,6 +124,7 @@ void CObject::Clear() {
     own.erase(std::unique(own.begin(), own.end()), own.end());
     for (CEvent* event : own) delete event;
     events.Clear();
+    ++Instance_DrawChanges;
     ClearInstanceLists();
     MemoryManager::Free(name);
     name = nullptr;
@@ -252,6 +253,7 @@ void CObject::ClearInstanceLists() {
 }
 
 void CObject::InheritEvents() {
+    ++Instance_DrawChanges;
     for (int32_t index = parentIndex; index >= 0;) {
         const CObject* ancestor = Object_Find(index);
         if (ancestor == nullptr) return;
@@ -313,6 +315,7 @@ void CObject::StripInheritedEvents() {
         }
     }
     for (int64_t key : inherited) events.RemoveAt(events.Find(key));
+    ++Instance_DrawChanges;
 }
 
 void CObject::MarkIndexedOnDemand() {

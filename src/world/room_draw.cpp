@@ -105,6 +105,9 @@ bool HasDrawEvent(const CInstance* instance, int32_t subtype) {
     return instance->object != nullptr && instance->object->HasEvent(kEventDraw, subtype);
 }
 
+// Whatever its flags, an instance without a sprite or a draw event draws nothing.
+bool MayDraw(const CInstance* instance) { return instance->spriteIndex >= 0 || HasDrawEvent(instance, kDrawNormal); }
+
 // Runs the event for the instance when it should get it, clearing first when asked and not yet done.
 void DeliverDrawEvent(CInstance* instance, int32_t type, int32_t subtype, bool& clearPending, bool& cleared) {
     if (!IsDrawable(instance) || !HasDrawEvent(instance, subtype)) return;
@@ -244,44 +247,59 @@ void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible
                      static_cast<uint32_t>(blend), alpha);
 }
 
-// The room's layers run in ascending depth: drawing walks them from the deepest, the last one, to the first.
+// Draws the layer's elements in order. Tells whether every element it met was an instance element whose instance
+// draws nothing, whatever its flags, and it met them all.
+bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
+    bool idle = true;
+    InstanceLookahead lookahead(layer->elements.first);
+    for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
+        lookahead.Advance();
+        if (element->kind != eLayerElement_Instance) idle = false;
+        if (element->kind == eLayerElement_Instance) {
+            CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
+            if (instance == nullptr) continue;
+            // A layer keeps its deactivated instances last.
+            if ((instance->flags & INSTANCE_DEACTIVATED) != 0) return false;
+            if (DrawLayerInstance(instance)) lookahead.Restart(element->next);
+            if (idle && MayDraw(instance)) idle = false;
+        } else if (element->kind == eLayerElement_Background) {
+            DrawLayerBackground(rect, layer, static_cast<CLayerBackgroundElement*>(element));
+        } else if (element->kind == eLayerElement_Sprite) {
+            DrawLayerSprite(layer, static_cast<CLayerSpriteElement*>(element));
+        } else if (element->kind == eLayerElement_Tile) {
+            const auto* t = static_cast<CLayerTileElement*>(element);
+            DrawLegacyTile(rect, layer, t->visible, t->index, t->x, t->y, t->sourceLeft, t->sourceTop, t->width,
+                           t->height, t->xscale, t->yscale, t->blend, t->alpha);
+        } else if (element->kind == eLayerElement_OldTilemap) {
+            const auto* map = static_cast<CLayerOldTilemapElement*>(element);
+            for (const TileBlock* block = map->firstBlock; block != nullptr; block = block->next) {
+                for (int32_t i = 0; i < block->count; ++i) {
+                    const RuntimeTile& t = block->tiles[i];
+                    DrawLegacyTile(rect, layer, t.visible, t.index, t.x, t.y, t.sourceLeft, t.sourceTop, t.width,
+                                   t.height, t.xscale, t.yscale, t.blend, t.alpha);
+                }
+            }
+        } else if (element->kind == eLayerElement_Tilemap) {
+            DrawLayerTilemap(rect, layer, static_cast<CLayerTilemapElement*>(element));
+        } else if (element->kind == eLayerElement_Particle) {
+            ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->system);
+        }
+    }
+    return idle;
+}
+
+// The room's layers run in ascending depth: drawing walks them from the deepest, the last one, to the first. A
+// crowd of instances that draw nothing is walked once and then passed by until a change could make one draw.
 void DrawLayers(const GR_ViewBounds& rect) {
     for (CLayer* layer = CurrentRoom->layers.last; layer != nullptr; layer = layer->prev) {
         if (!layer->visible) continue;
         GR_SetDepth(LayerDrawDepth(layer));
         Layer_SetShader(layer->shader);
         Layer_RunScript(layer->id, layer->beginScript, kEventDraw, kDrawNormal);
-        InstanceLookahead lookahead(layer->elements.first);
-        for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
-            lookahead.Advance();
-            if (element->kind == eLayerElement_Instance) {
-                CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
-                if (instance == nullptr) continue;
-                // A layer keeps its deactivated instances last.
-                if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
-                if (DrawLayerInstance(instance)) lookahead.Restart(element->next);
-            } else if (element->kind == eLayerElement_Background) {
-                DrawLayerBackground(rect, layer, static_cast<CLayerBackgroundElement*>(element));
-            } else if (element->kind == eLayerElement_Sprite) {
-                DrawLayerSprite(layer, static_cast<CLayerSpriteElement*>(element));
-            } else if (element->kind == eLayerElement_Tile) {
-                const auto* t = static_cast<CLayerTileElement*>(element);
-                DrawLegacyTile(rect, layer, t->visible, t->index, t->x, t->y, t->sourceLeft, t->sourceTop, t->width,
-                               t->height, t->xscale, t->yscale, t->blend, t->alpha);
-            } else if (element->kind == eLayerElement_OldTilemap) {
-                const auto* map = static_cast<CLayerOldTilemapElement*>(element);
-                for (const TileBlock* block = map->firstBlock; block != nullptr; block = block->next) {
-                    for (int32_t i = 0; i < block->count; ++i) {
-                        const RuntimeTile& t = block->tiles[i];
-                        DrawLegacyTile(rect, layer, t.visible, t.index, t.x, t.y, t.sourceLeft, t.sourceTop, t.width,
-                                       t.height, t.xscale, t.yscale, t.blend, t.alpha);
-                    }
-                }
-            } else if (element->kind == eLayerElement_Tilemap) {
-                DrawLayerTilemap(rect, layer, static_cast<CLayerTilemapElement*>(element));
-            } else if (element->kind == eLayerElement_Particle) {
-                ParticleSystem_DrawIfAutomatic(static_cast<CLayerParticleElement*>(element)->system);
-            }
+        if (layer->idleAt != Instance_DrawChanges) {
+            const uint64_t changes = Instance_DrawChanges;
+            const bool idle = DrawLayerElements(rect, layer);
+            layer->idleAt = idle && Instance_DrawChanges == changes ? changes : 0;
         }
         Layer_RunScript(layer->id, layer->endScript, kEventDraw, kDrawNormal);
         Layer_ResetShader(layer->shader);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -66,6 +67,7 @@ protected:
         RoomDraw_Reset(64, 48);
         object = world.AddObject();
         for (int32_t subtype : kAllDrawEvents) world.AddEvent(object, kEventDraw, subtype, kLogDraw);
+        quiet = world.AddObject();
         world.Link();
     }
     void TearDown() override { LayerModeEnabled = false; }
@@ -77,6 +79,7 @@ protected:
 
     EventWorld world{kFunctions};
     int32_t object = -1;
+    int32_t quiet = -1;  // no events
 };
 
 TEST_F(RoomDrawTest, OneFrameDeliversTheDrawEventsInOrderDeepestFirst) {
@@ -121,6 +124,47 @@ TEST_F(RoomDrawTest, LayersDrawInTheirOrderAndTheirScriptsSeeTheDrawEvent) {
                                                "end " + std::to_string(nearId)}));
     Layer_FreeAllLayers(&room);
     Script_Free();
+}
+
+// The layer's walk finds that its instances draw nothing, and later frames pass it by: each change that could make
+// one draw brings the walk back in the next frame.
+TEST_F(RoomDrawTest, ALayerWhoseInstancesDrawNothingIsWalkedAgainOnceOneCouldDraw) {
+    struct Case {
+        const char* what;
+        CInstance* (*change)(CRoom& room, CLayer* layer, CInstance* quietInstance, int32_t drawingObject);
+    };
+    const Case cases[] = {
+        {"its object changed to one with a draw event",
+         [](CRoom&, CLayer*, CInstance* instance, int32_t drawing) {
+             CInstance_SetObjectIndex(instance, drawing);
+             return instance;
+         }},
+        {"an instance with a draw event joining the layer",
+         [](CRoom& room, CLayer* layer, CInstance*, int32_t drawing) {
+             CInstance* joining = Room_CreateInstanceDepth(&room, 0, 0, 0, drawing);
+             joining->flags |= INSTANCE_VISIBLE;
+             Layer_AddInstance(&room, layer, joining);
+             return joining;
+         }},
+    };
+    CRoom& room = world.Room();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInstance* instance = Room_CreateInstanceDepth(&room, 0, 0, 0, quiet);
+        instance->flags |= INSTANCE_VISIBLE;
+        LayerModeEnabled = true;
+        CLayer* layer = Layer_Create(&room, 100, "crowd");
+        Layer_AddInstance(&room, layer, instance);
+        DrawTheRoom(view.bounds);
+        ASSERT_NE(layer->idleAt, 0u);
+        DrawTheRoom(view.bounds);
+        const CInstance* drawing = c.change(room, layer, instance, object);
+        g_log.clear();
+        DrawTheRoom(view.bounds);
+        EXPECT_NE(std::find(g_log.begin(), g_log.end(), "draw " + std::to_string(drawing->id)), g_log.end());
+        Layer_FreeAllLayers(&room);
+        LayerModeEnabled = false;
+    }
 }
 
 // One shader, id 0, loaded from its chunk; it does not compile here, which selecting it does not need.
