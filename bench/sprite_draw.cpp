@@ -254,7 +254,7 @@ public:
     bool Ready() const { return m_ready; }
 
     // One frame into the bound framebuffer: the quads are built on the CPU every frame, as a renderer does, and
-    // handed over flushEvery sprites at a time.
+    // handed over flushEvery sprites at a time, with a glFlush between hand-overs.
     void Draw(int32_t flushEvery) {
         glViewport(0, 0, kWidth, kHeight);
         glDisable(GL_DEPTH_TEST);
@@ -283,6 +283,7 @@ public:
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * count * 6, m_vertices.data(),
                          GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, count * 6);
+            if (first + count < sprites) glFlush();
         }
         glBindVertexArray(0);
     }
