@@ -26,7 +26,8 @@ kzl::Value Global(var::Slot slot) { return kzl::Value(kzl::Slot(GlobalObject, sl
 // What the run showed, gathered after every frame while the game was live.
 struct LostRun {
     int code = -1;
-    std::vector<int32_t> rooms;
+    // The driver's "replay:" lines: a room a line, or what failed.
+    std::vector<std::string> lines;
     std::string config;
     std::string console;
     std::vector<std::string> instanceFaults;
@@ -64,7 +65,7 @@ LostRun PlayLevel1Lost() {
     };
     const std::string script = replay_checks::ReadFile(REPLAY_SCRIPTS "/level1_lost.replay");
     run.code = driver.Play(Replay_ParseScript(script), Code_GetCompiledLink);
-    for (const std::string& line : driver.Lines()) run.rooms.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
+    run.lines = driver.Lines();
     run.console = driver.ConsoleLog();
     run.config = replay_checks::SavedConfig(driver);
     return run;
@@ -72,14 +73,16 @@ LostRun PlayLevel1Lost() {
 
 TEST(Level1LostReplay, TheIdleAnimalDiesAndTheLostScreenNamesTheLevel) {
     const LostRun run = PlayLevel1Lost();
-    ASSERT_EQ(run.code, 0) << run.console;
+    ASSERT_EQ(run.code, 0) << (run.lines.empty() ? "" : run.lines.back()) << '\n' << run.console;
+    std::vector<int32_t> rooms;
+    for (const std::string& line : run.lines) rooms.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
     // Start, title, main menu (which sends the guest on), player screen, main menu, options, main menu, the loading
     // room; then the level's chunk rooms, the game room and the lost screen.
     const std::vector<int32_t> menus = {rooms::RoomStart, 225, 221, 227, 221, rooms::RoomOptions, 221, rooms::RoomLoad};
-    ASSERT_GT(run.rooms.size(), menus.size() + 2);
-    EXPECT_EQ(std::vector<int32_t>(run.rooms.begin(), run.rooms.begin() + menus.size()), menus);
-    EXPECT_EQ(run.rooms[run.rooms.size() - 2], rooms::RoomGame);
-    EXPECT_EQ(run.rooms.back(), rooms::RoomLost);
+    ASSERT_GT(rooms.size(), menus.size() + 2);
+    EXPECT_EQ(std::vector<int32_t>(rooms.begin(), rooms.begin() + menus.size()), menus);
+    EXPECT_EQ(rooms[rooms.size() - 2], rooms::RoomGame);
+    EXPECT_EQ(rooms.back(), rooms::RoomLost);
     EXPECT_EQ(run.lostCaptions, std::vector<std::string>{"Rabbit - Level 1 Incomplete"});
 
     // Auto-play was off in the level, the tutorial still on; the choice reached the player's section.

@@ -104,7 +104,7 @@ TEST(MainRoadReplay, TheMainRoadGoesFromTheStartToTheEndOfLevelOne) {
                                          folder ? std::optional(*folder / "save") : std::nullopt);
     EXPECT_EQ(run.keepFault, "");
 
-    ASSERT_EQ(run.code, 0) << run.console;
+    ASSERT_EQ(run.code, 0) << (run.lines.empty() ? "" : run.lines.back()) << '\n' << run.console;
     // Start, title, main menu (which sends the guest on), player screen, main menu, the loading room, the level's
     // chunk rooms and the game room; the pause menu's way back to the main menu, the options screen, the main menu,
     // the loading room, its chunk rooms, the game room again and the level-complete screen.
