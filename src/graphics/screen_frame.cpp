@@ -33,6 +33,14 @@ void KeepEveryFrame(const char* why) {
     keepEveryFrame = true;
 }
 
+// A frame on the back buffer that drew over pixels its swap lost (the back buffer drawn on for any other reason is
+// covered whole).
+void NoteLostPixels() {
+    if (gl::Targets_TakeBackBufferLost() && frameOnBackBuffer) {
+        KeepEveryFrame("A frame was drawn over pixels its swap lost");
+    }
+}
+
 }  // namespace
 
 void GR_Screen_Reset() {
@@ -46,6 +54,7 @@ void GR_Screen_BeginFrame() {
     frameOnBackBuffer = screen != nullptr && screen->device != nullptr && display.window != nullptr &&
                         gl::Targets_MatchesBackBuffer(*screen->device);
     gl::Targets_SetBackBufferBacking(frameOnBackBuffer && textureHoldsFrame ? screen->device : nullptr);
+    gl::Targets_TakeBackBufferLost();
 }
 
 bool GR_Screen_OnBackBuffer(const TextureObject* object) {
@@ -54,6 +63,7 @@ bool GR_Screen_OnBackBuffer(const TextureObject* object) {
 
 void GR_Screen_MoveToTexture() {
     if (!frameOnBackBuffer) return;
+    NoteLostPixels();
     frameOnBackBuffer = false;
     gl::Targets_SetBackBufferBacking(nullptr);
     TextureObject* screen = GR_Texture_GetScreenTarget();
@@ -70,7 +80,7 @@ void GR_Screen_KeepNextFrame() { keepNextFrame = true; }
 
 bool GR_Screen_BeforePresent(bool fogOn) {
     if (fogOn) GR_Screen_MoveToTexture();
-    if (gl::Targets_TakeBackBufferLost()) KeepEveryFrame("A frame was drawn over pixels its swap lost");
+    NoteLostPixels();
     const bool keep = (keepNextFrame || keepEveryFrame) && !SwapKeepsPixels();
     keepNextFrame = false;
     if (!frameOnBackBuffer) {
