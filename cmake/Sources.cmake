@@ -51,6 +51,7 @@ set(RUNNER_COMPILED_ALONE
   src/graphics/vertex_format_builtins.cpp
   src/input/input_builtins.cpp
   src/motion/motion_planning.cpp
+  src/particles/particle_builtins.cpp
   src/physics/physics_joint.cpp
   src/physics/physics_joint_builtins.cpp
   src/physics/physics_particle_builtins.cpp

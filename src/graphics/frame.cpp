@@ -1,5 +1,5 @@
-// The frame on the device: the scene opens with the screen target as render target 0, and the present copies the
-// screen target onto the back buffer and swaps, paced by the frame timing method.
+// The frame on the device: the scene opens with the screen target as render target 0, and the present swaps, paced
+// by the frame timing method, after copying the screen target onto the back buffer unless the frame was drawn there.
 #include <SDL.h>
 
 #include "core/console.h"
@@ -11,6 +11,7 @@
 #include "graphics/gl/gl_texture.h"
 #include "graphics/render_state.h"
 #include "graphics/render_targets.h"
+#include "graphics/screen_frame.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
 #include "graphics/view.h"
@@ -93,6 +94,7 @@ bool GR_BeginFrame() {
 void GR_D3D_BeginScene() {
     if (display.sceneOpen || !GR_DeviceExists()) return;
     GR_ResetTextureStages();
+    GR_Screen_BeginFrame();
     GR_SetRenderTarget(0, GR_Texture_GetScreenTarget());
     display.sceneOpen = true;
     DebugTimer_BeginFrame();
@@ -130,6 +132,7 @@ void GR_D3D_PresentFrame() {
 }
 
 void GR_D3D_BlitToBackBuffer() {
+    if (GR_Screen_BeforePresent(renderStates.requestedRender[kRS_FogEnable] != 0)) return;
     GR_PushTargets();
     for (int32_t i = 0; i < 4; ++i) GR_SetRenderTarget(i, nullptr);
     Matrix4x4 world, viewMatrix, projection, identity;
@@ -180,7 +183,10 @@ void GR_D3D_Present() {
         interval = (!skipped || display.vblankCount != 0) ? 1 : 0;
     }
     SetSwapInterval(interval);
-    if (display.window != nullptr) SDL_GL_SwapWindow(display.window->Handle());
+    if (display.window != nullptr) {
+        GR_Screen_BeforeSwap();
+        SDL_GL_SwapWindow(display.window->Handle());
+    }
     if (GR_D3D_DeviceWasReset()) GR_D3D_RecoverDeviceLost();
 }
 

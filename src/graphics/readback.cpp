@@ -6,7 +6,9 @@
 #include "core/memory_manager.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
+#include "graphics/gl/gl_targets.h"
 #include "graphics/gl/gl_texture.h"
+#include "graphics/screen_frame.h"
 #include "graphics/surface.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
@@ -47,11 +49,18 @@ uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t wi
     }
     GR_Texture_EnsureUploaded(texture, true, -1);
     if (texture->device == nullptr) return nullptr;
+    const ScreenPixels from =
+        texture == GR_Texture_GetScreenTarget() ? GR_Screen_PixelsForRead() : ScreenPixels::kTexture;
+    if (from == ScreenPixels::kNone) return nullptr;
     uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4;
     if (bytes > 0xFFFFFFF0u) return nullptr;
     auto* block = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(bytes), true));
     uint8_t* start = block + (static_cast<size_t>(clip.skipRows) * width + clip.skipColumns) * 4;
-    if (!gl::Texture_Read(*texture->device, clip.x, clip.y, clip.width, clip.height, start, width * 4)) {
+    const bool read =
+        from == ScreenPixels::kBackBuffer
+            ? gl::Targets_ReadBackBuffer(clip.x, clip.y, clip.width, clip.height, start, width * 4)
+            : gl::Texture_Read(*texture->device, clip.x, clip.y, clip.width, clip.height, start, width * 4);
+    if (!read) {
         GR_ReportDeviceFailure("GR_D3D_Context->Map");
         MemoryManager::Free(block);
         return nullptr;

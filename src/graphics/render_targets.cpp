@@ -5,6 +5,7 @@
 #include "graphics/gl/gl_targets.h"
 #include "graphics/gl/gl_texture.h"
 #include "graphics/render_state.h"
+#include "graphics/screen_frame.h"
 #include "graphics/texture_object.h"
 
 namespace {
@@ -45,10 +46,19 @@ bool GR_SetRenderTarget(int32_t index, TextureObject* object) {
 void GR_BindRenderTargets() {
     if (!GR_DeviceExists()) return;
     const TargetLevel& current = levels[level];
+    // The back buffer stands in for the screen target only as the one target.
+    for (int32_t i = 0; i < 4; ++i) {
+        if (GR_Screen_OnBackBuffer(current.targets[i]) &&
+            (i != 0 || current.targets[1] != nullptr || current.targets[2] != nullptr ||
+             current.targets[3] != nullptr)) {
+            GR_Screen_MoveToTexture();
+            return;
+        }
+    }
     const TextureDeviceRecord* colour[4] = {};
     for (int32_t i = 0; i < 4; ++i) {
         TextureObject* target = current.targets[i];
-        if (target == nullptr) continue;
+        if (target == nullptr || GR_Screen_OnBackBuffer(target)) continue;
         GR_Texture_EnsureUploaded(target, false, -1);
         if (target->device == nullptr) continue;
         if (target->device->flags & kTD_Multisampled) target->device->flags |= kTD_NeedsResolve;

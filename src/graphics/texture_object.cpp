@@ -11,6 +11,7 @@
 #include "graphics/image_decode.h"
 #include "graphics/render_state.h"
 #include "graphics/render_targets.h"
+#include "graphics/screen_frame.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_debug.h"
 
@@ -383,6 +384,7 @@ void GR_SetTextureStage(int32_t stage, TextureObject* object, bool force) {
         }
     }
     if (!GR_DeviceExists()) return;
+    if (GR_Screen_OnBackBuffer(object)) GR_Screen_MoveToTexture();
     if (stageTextures[stage] == nullptr && object != nullptr) stateManager.flags |= kSM_SamplerStage0 << stage;
     stageTextures[stage] = object;
     if (object != nullptr) {
@@ -421,6 +423,7 @@ void GR_Texture_CreateDefault() {
 }
 
 void GR_Texture_CreateScreenTarget() {
+    GR_Screen_Reset();
     if (screenTarget != nullptr) {
         TextureObject* old = screenTarget;
         screenTarget = nullptr;
@@ -440,6 +443,7 @@ void GR_Texture_CreateScreenTargets() {
 }
 
 void GR_Texture_FreeScreenTargets() {
+    GR_Screen_Reset();
     TextureObject* target = screenTarget;
     screenTarget = nullptr;
     if (target != nullptr) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "graphics/gl/gl_pipeline.h"
@@ -16,6 +17,9 @@ namespace {
 GLuint framebuffer = 0;
 GLuint copyFramebuffer = 0;  // reads the target copied onto the back buffer
 bool backBufferBound = true;
+bool backBufferWritten = false;
+const TextureDeviceRecord* backBufferBacking = nullptr;
+bool backBufferLost = false;
 int32_t backBufferWidth = 1, backBufferHeight = 1;
 int32_t viewport[4] = {0, 0, 1, 1};
 
@@ -33,9 +37,10 @@ struct PendingDepthClear {
 };
 std::vector<PendingDepthClear> pendingDepthClears;
 
-// A colour clear of render targets is kept until their pixels are needed: the screen target is cleared every frame
-// just before the application surface is copied over all of it, and a clear the software rasteriser carries out is
-// a pass over the whole target that the copy then waits for. The bound targets do not change while it waits.
+// A colour clear of render targets or the back buffer is kept until their pixels are needed: the screen target is
+// cleared every frame just before the application surface is copied over all of it, and a clear the software
+// rasteriser carries out is a pass over the whole target that the copy then waits for. The bound targets do not
+// change while it waits.
 bool colourClearPending = false;
 float pendingColour[4] = {0, 0, 0, 0};
 GLuint boundColourTextures[4] = {0, 0, 0, 0};  // 0 also for a multisampled target, whose twin is drawn into
@@ -43,7 +48,9 @@ GLuint boundColourTextures[4] = {0, 0, 0, 0};  // 0 also for a multisampled targ
 void ClearBoundColour(const float rgba[4]) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (backBufferBound) {
-        glClearBufferfv(GL_COLOR, 0, rgba);
+        // Mesa's software rasteriser leaves an off-screen window's buffer as it was for glClearBufferfv.
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
     } else {
         for (GLint i = 0; i < 4; ++i) glClearBufferfv(GL_COLOR, i, rgba);
     }
@@ -85,6 +92,13 @@ void DeferDepthClear(float depth, GLint stencil) {
     pendingDepthClears.push_back({targetDepth, depth, stencil});
 }
 
+// Reads come from the buffer drawn into: an off-screen window's surface may start out reading the front buffer,
+// which it does not have.
+void BindBackBufferForReading() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+}
+
 void ApplyViewport() {
     int32_t y = backBufferBound ? backBufferHeight - viewport[1] - viewport[3] : viewport[1];
     glViewport(viewport[0], y, viewport[2], viewport[3]);
@@ -101,6 +115,7 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
     if (!any) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         backBufferBound = true;
+        std::fill(std::begin(boundColourTextures), std::end(boundColourTextures), 0u);
         Pipeline_SetTargetFlipped(false);
         ApplyViewport();
         return;
@@ -146,20 +161,19 @@ void Targets_SetBackBufferSize(int32_t width, int32_t height) {
 }
 
 void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float depth, uint32_t stencil) {
-    if (colour && !backBufferBound) {
-        for (GLenum i = 0; i < 4; ++i) {
+    if (colour) {
+        for (GLenum i = 0; i < 4 && !backBufferBound; ++i) {
             const GLuint cleared = Texture_BeforeWholeClear(boundColourTextures[i]);
             if (cleared == boundColourTextures[i]) continue;
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, cleared, 0);
             boundColourTextures[i] = cleared;
         }
+        backBufferWritten = backBufferWritten || backBufferBound;
         // A later clear replaces the waiting one: nothing can have seen the pixels in between.
         colourClearPending = true;
         std::copy(rgba, rgba + 4, pendingColour);
-        colour = false;
     }
     glDisable(GL_SCISSOR_TEST);
-    if (colour) ClearBoundColour(rgba);
     if (depthStencil) {
         if (backBufferBound || depthAttached) {
             ClearAttachedDepth(depth, static_cast<GLint>(stencil));
@@ -171,6 +185,10 @@ void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float de
 }
 
 void Targets_BeforeDraw() {
+    if (backBufferBound && !backBufferWritten) {
+        if (backBufferBacking == nullptr || !Targets_CopyToBackBuffer(*backBufferBacking)) backBufferLost = true;
+        backBufferWritten = true;
+    }
     Texture_FinishCopyBeforeDraw(boundColourTextures);
     Targets_FinishClear();
 }
@@ -194,6 +212,11 @@ void Targets_FinishClearBeforeOverwriting(uint32_t texture) {
     Targets_FinishClear();
 }
 
+void Targets_BeforeOverwritingBackBuffer() {
+    if (backBufferBound) colourClearPending = false;
+    Targets_FinishClear();
+}
+
 void Targets_UseDepth(bool inUse) {
     depthInUse = inUse;
     if (inUse && !backBufferBound && targetDepth != 0 && !depthAttached) AttachTargetDepth();
@@ -208,12 +231,19 @@ void Targets_ForgetDepth(uint32_t buffer) {
     }
 }
 
+bool Targets_MatchesBackBuffer(const TextureDeviceRecord& target) {
+    return (target.flags & kTD_Multisampled) == 0 && target.width == backBufferWidth &&
+           target.height == backBufferHeight;
+}
+
 bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source) {
-    Targets_FinishClear();
-    if (!backBufferBound || source.texture == 0 || (source.flags & kTD_Multisampled) != 0 ||
-        source.width != backBufferWidth || source.height != backBufferHeight) {
+    if (!backBufferBound || source.texture == 0 || !Targets_MatchesBackBuffer(source)) {
+        Targets_FinishClear();
         return false;
     }
+    // Every pixel is replaced, alpha too: a clear still waiting would be overwritten unseen.
+    colourClearPending = false;
+    backBufferWritten = true;
     if (copyFramebuffer == 0) glGenFramebuffers(1, &copyFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Texture_Texels(source), 0);
@@ -227,6 +257,59 @@ bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source) {
     return true;
 }
 
+void Targets_CopyFromBackBuffer(TextureDeviceRecord& destination) {
+    Targets_FinishClear();
+    // A copy onto the texture still waiting is dropped, one from it done first (see Texture_BeforeWholeClear).
+    Texture_BeforeWholeClear(destination.texture);
+    GLint drawBinding = 0, readBinding = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    if (copyFramebuffer == 0) glGenFramebuffers(1, &copyFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, destination.texture, 0);
+    BindBackBufferForReading();
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, destination.width, destination.height, 0, destination.height, destination.width, 0,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+}
+
+bool Targets_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pixels, int32_t rowPitch) {
+    Targets_FinishClear();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint readBinding = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    BindBackBufferForReading();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowPitch / 4);
+    glReadPixels(x, backBufferHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+    // The back buffer's rows run from the bottom.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels + static_cast<ptrdiff_t>(top) * rowPitch,
+                         pixels + static_cast<ptrdiff_t>(top) * rowPitch + static_cast<ptrdiff_t>(rowBytes),
+                         pixels + static_cast<ptrdiff_t>(bottom) * rowPitch);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Targets_BackBufferWritten() { return backBufferWritten; }
+
+void Targets_SetBackBufferBacking(const TextureDeviceRecord* backing) { backBufferBacking = backing; }
+
+bool Targets_TakeBackBufferLost() { return std::exchange(backBufferLost, false); }
+
+void Targets_BeforeSwap(bool swapKeepsPixels) {
+    Targets_FinishClear();
+    backBufferWritten = backBufferWritten && swapKeepsPixels;
+}
+
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
     viewport[0] = x, viewport[1] = y, viewport[2] = width, viewport[3] = height;
     ApplyViewport();
@@ -238,6 +321,8 @@ void Targets_Release() {
     if (copyFramebuffer != 0) glDeleteFramebuffers(1, &copyFramebuffer);
     copyFramebuffer = 0;
     backBufferBound = true;
+    backBufferWritten = backBufferLost = false;
+    backBufferBacking = nullptr;
     targetDepth = 0;
     depthAttached = false;
     pendingDepthClears.clear();

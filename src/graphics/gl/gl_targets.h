@@ -23,15 +23,36 @@ void Targets_FinishClear();
 void Targets_BeforeDraw();
 // The same before every texel of a texture is overwritten: a waiting clear of that texture alone is dropped instead.
 void Targets_FinishClearBeforeOverwriting(uint32_t texture);
+// Before a draw that replaces every pixel of the bound back buffer, alpha too: a waiting clear of it is dropped.
+void Targets_BeforeOverwritingBackBuffer();
 // Whether depth or stencil tests run: the depth-stencil buffer of the bound targets is attached only then (a
 // clear meanwhile is kept and done when it is attached).
 void Targets_UseDepth(bool inUse);
 // A depth-stencil buffer about to be deleted: nothing waits for it any more.
 void Targets_ForgetDepth(uint32_t buffer);
+// Whether a render target has the back buffer's size and one sample: the back buffer can stand in for it.
+bool Targets_MatchesBackBuffer(const TextureDeviceRecord& target);
 // Copies level 0 of a render target of the back buffer's size onto the bound back buffer, texel for pixel (the texels
 // a copy onto it still waiting stands for); false (nothing done) when the back buffer is not bound or the sizes
 // differ, or the target is multisampled.
 bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source);
+// The reverse: the back buffer onto level 0 of a render target that matches it, all of it replaced.
+void Targets_CopyFromBackBuffer(TextureDeviceRecord& destination);
+// Reads a rectangle of the back buffer, in pixels from its top left, into rows from the top rowPitch bytes apart
+// (RGBA, eight bits each); false when the read failed.
+bool Targets_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pixels, int32_t rowPitch);
+// Whether anything was drawn, cleared or copied onto the back buffer since the last swap: after a swap its pixels
+// are undefined until then.
+bool Targets_BackBufferWritten();
+// The render target that holds what the back buffer showed before its swap (none: nothing does). A draw onto the
+// back buffer that is not yet written after a swap builds on those pixels: they are copied back first. Without a
+// backing such a draw is noted instead (see below).
+void Targets_SetBackBufferBacking(const TextureDeviceRecord* backing);
+// Whether a draw has built on back-buffer pixels that a swap left undefined since the last call.
+bool Targets_TakeBackBufferLost();
+// Before the window's buffers are swapped: a clear still waiting is carried out, and the new back buffer counts as
+// unwritten unless the swap keeps its pixels.
+void Targets_BeforeSwap(bool swapKeepsPixels);
 // Viewport and scissor rectangle, in pixels from the top left of the bound target.
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void Targets_Release();

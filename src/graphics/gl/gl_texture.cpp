@@ -169,6 +169,12 @@ void Texture_Resolve(TextureDeviceRecord& record) {
 }
 
 bool Texture_CopyWhole(TextureDeviceRecord& source, TextureDeviceRecord& destination) {
+    // The back buffer bound in the destination's place (it stands in for the screen target) is drawn on instead: a
+    // software rasteriser copies onto it on the calling thread, and draws on its own threads.
+    if (Targets_BackBufferBound()) {
+        Targets_BeforeOverwritingBackBuffer();
+        return false;
+    }
     static const bool copies = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     if (!copies) return false;
     Targets_FinishClearBeforeOverwriting(destination.texture);

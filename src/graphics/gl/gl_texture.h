@@ -37,7 +37,8 @@ void Texture_Resolve(TextureDeviceRecord& record);
 // Copies the whole of level 0 of one single-sampled texture onto another of the same size and format; false, with
 // nothing done, when the device cannot copy textures (it needs OpenGL 4.3 or the copy-image extension). The copy
 // waits while neither texture changes and the destination is not read (see below); both records must stay alive
-// until it is done or they are released.
+// until it is done or they are released. With the back buffer bound in the destination's place, nothing is copied
+// (false): the caller draws the source, which replaces every pixel.
 bool Texture_CopyWhole(TextureDeviceRecord& source, TextureDeviceRecord& destination);
 // A waiting whole copy is carried out before either of its textures is written or its destination is read: these
 // are called with the texture about to be written or read.

@@ -1,0 +1,175 @@
+// The frame is drawn straight onto the window's back buffer when it has the screen target's size: reads of the screen
+// must find the drawn pixels there, right side up, also after the present, and whatever needs the screen target as a
+// texture (a sample of it, fog at the present) or a back buffer of another size must fall back to the texture with
+// the frame drawn so far.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/memory_manager.h"
+#include "graphics/batcher.h"
+#include "graphics/device.h"
+#include "graphics/gl/gl_targets.h"
+#include "graphics/gl/gl_texture.h"
+#include "graphics/readback.h"
+#include "graphics/render_state.h"
+#include "graphics/screen_frame.h"
+#include "graphics/state_manager.h"
+#include "graphics/surface.h"
+#include "graphics/testing/test_device.h"
+#include "graphics/texture_object.h"
+#include "graphics/texture_slots.h"
+#include "graphics/view.h"
+
+namespace screen_frame_test {
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlue = 0xFFFF0000u;
+constexpr int32_t kWidth = kTestDeviceWidth, kHeight = kTestDeviceHeight;
+
+class ScreenFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+        TestDevice_BeginFrame();
+    }
+    void TearDown() override { GR_SetFog(false, 0, 0, 1000); }
+
+    static TextureObject* Screen() { return GR_Texture_GetScreenTarget(); }
+    // Black with a white rectangle of 16 x 8 pixels whose top-left corner is (8, 4), on the current target.
+    static void DrawPattern() {
+        GR_ViewportRaw(0, 0, kWidth, kHeight);
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 1);
+        GR_ViewportRaw(8, 4, 16, 8);
+        GR_D3D_ClearTarget(kWhite, 1.0f, 0, 1);
+        GR_ViewportRaw(0, 0, kWidth, kHeight);
+        GR_Batch_Flush();
+    }
+    static void ExpectPattern(const std::vector<uint32_t>& frame, const char* where) {
+        const auto at = [&](int32_t x, int32_t y) { return frame[static_cast<size_t>(y) * kWidth + x]; };
+        EXPECT_EQ(at(8, 4), kWhite) << where;
+        EXPECT_EQ(at(23, 11), kWhite) << where;
+        EXPECT_EQ(at(7, 4), kBlack) << where;
+        EXPECT_EQ(at(8, 12), kBlack) << where;
+        EXPECT_EQ(at(8, 3), kBlack) << where;
+        EXPECT_EQ(at(kWidth - 1, kHeight - 1), kBlack) << where;
+    }
+    // The back buffer as shown, rows from the top.
+    static std::vector<uint32_t> Shown() {
+        std::vector<uint32_t> rows(static_cast<size_t>(kWidth) * kHeight);
+        EXPECT_TRUE(gl::Targets_ReadBackBuffer(0, 0, kWidth, kHeight, reinterpret_cast<uint8_t*>(rows.data()),
+                                               kWidth * 4));
+        return rows;
+    }
+    // The screen target's own texture, rows from the top.
+    static std::vector<uint32_t> InTexture() {
+        std::vector<uint32_t> rows(static_cast<size_t>(kWidth) * kHeight);
+        EXPECT_TRUE(gl::Texture_Read(*Screen()->device, 0, 0, kWidth, kHeight,
+                                     reinterpret_cast<uint8_t*>(rows.data()), kWidth * 4));
+        return rows;
+    }
+};
+
+TEST_F(ScreenFrameTest, TheFrameIsDrawnOnTheBackBufferAndReadsBackRightSideUp) {
+    ASSERT_TRUE(GR_Screen_OnBackBuffer(Screen())) << "the test window's back buffer has the screen's size";
+    const std::vector<uint32_t> before = InTexture();
+    DrawPattern();
+    ExpectPattern(TestDevice_ReadFrame(), "the frame read back");
+    ExpectPattern(Shown(), "the back buffer");
+    EXPECT_EQ(InTexture(), before) << "the frame was copied into the screen target's texture";
+
+    // A rectangle of the frame keeps its rows in order; one reaching past the frame's corner holds zeros there.
+    uint8_t* block = GR_ReadBackBuffer(4, 2, 32, 16);
+    ASSERT_NE(block, nullptr);
+    const auto* part = reinterpret_cast<const uint32_t*>(block);
+    EXPECT_EQ(part[2 * 32 + 4], kWhite);
+    EXPECT_EQ(part[2 * 32 + 3], kBlack);
+    EXPECT_EQ(part[1 * 32 + 4], kBlack);
+    EXPECT_EQ(part[9 * 32 + 19], kWhite);
+    EXPECT_EQ(part[10 * 32 + 19], kBlack);
+    MemoryManager::Free(block);
+    EXPECT_EQ(GR_GetPixel(8, 4), kWhite);
+    EXPECT_EQ(GR_GetPixel(8, kHeight - 5), kBlack);
+    block = GR_ReadBackBuffer(-2, kHeight - 2, 4, 4);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(block)[2], kBlack);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(block)[4 * 3 + 3], 0u);
+    MemoryManager::Free(block);
+}
+
+// A real window's swap leaves its back buffer undefined; the off-screen one keeps it. Either way a frame asked to be
+// kept reads back after its present.
+TEST_F(ScreenFrameTest, AFrameAskedToBeKeptReadsBackAfterItsPresent) {
+    DrawPattern();
+    GR_Screen_KeepNextFrame();
+    End_Frame(true);
+    ExpectPattern(TestDevice_ReadFrame(), "after the present");
+}
+
+// Sampling the screen target needs its texture: the frame drawn so far moves there, right side up, and the rest of
+// the frame is drawn there too and shown by the present.
+TEST_F(ScreenFrameTest, SamplingTheScreenMovesTheFrameToItsTexture) {
+    ASSERT_TRUE(GR_Screen_OnBackBuffer(Screen()));
+    DrawPattern();
+    const int32_t surface = Surface_Create(kWidth, kHeight, -1);
+    Surface_SetTarget(0, surface);
+    GR_ViewportRaw(0, 0, kWidth, kHeight);
+    GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    TextureObject* copy = GR_Texture_GetObject(Surface_GetTexture(surface));
+    Surface_CopyPart(copy, 0.0f, 0.0f, Screen(), 0.0f, 0.0f, kWidth, kHeight);
+    Surface_ResetTarget();
+    EXPECT_FALSE(GR_Screen_OnBackBuffer(Screen()));
+    uint8_t* block = GR_ReadTexture(copy, 0, 0, kWidth, kHeight);
+    ASSERT_NE(block, nullptr);
+    const auto* p = reinterpret_cast<const uint32_t*>(block);
+    ExpectPattern(std::vector<uint32_t>(p, p + static_cast<size_t>(kWidth) * kHeight), "the sampled screen");
+    MemoryManager::Free(block);
+    Surface_Free(surface, true);
+
+    GR_ViewportRaw(kWidth - 4, 0, 4, 4);
+    GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    GR_ViewportRaw(0, 0, kWidth, kHeight);
+    std::vector<uint32_t> frame = InTexture();
+    ExpectPattern(frame, "the texture");
+    EXPECT_EQ(frame[kWidth - 1], kBlue);
+    End_Frame(true);
+    frame = Shown();
+    ExpectPattern(frame, "the back buffer after the present");
+    EXPECT_EQ(frame[kWidth - 1], kBlue);
+}
+
+// Fog at the present draws the screen target through the fog: the frame drawn on the back buffer moves to the
+// texture first, and reads still find it unfogged.
+TEST_F(ScreenFrameTest, FogAtThePresentDrawsTheFrameFromTheTexture) {
+    DrawPattern();
+    GR_SetFog(true, 0x0000FF, 0, 1000);
+    End_Frame(true);
+    EXPECT_FALSE(GR_Screen_OnBackBuffer(Screen()));
+    ExpectPattern(InTexture(), "the texture");
+    ExpectPattern(TestDevice_ReadFrame(), "the frame read back");
+}
+
+// A back buffer of another size (a window being resized) cannot stand in for the screen target: the frame is drawn
+// into the texture as before, and the back buffer stands in again once the sizes agree.
+TEST_F(ScreenFrameTest, ABackBufferOfAnotherSizeLeavesTheFrameInTheTexture) {
+    End_Frame(false);
+    gl::Targets_SetBackBufferSize(kWidth + 32, kHeight);
+    TestDevice_BeginFrame();
+    const bool onBackBuffer = GR_Screen_OnBackBuffer(Screen());
+    DrawPattern();
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    const std::vector<uint32_t> texture = InTexture();
+    End_Frame(false);
+    gl::Targets_SetBackBufferSize(kWidth, kHeight);
+    TestDevice_BeginFrame();
+    EXPECT_FALSE(onBackBuffer);
+    ExpectPattern(frame, "the frame read back");
+    ExpectPattern(texture, "the texture");
+    EXPECT_TRUE(GR_Screen_OnBackBuffer(Screen()));
+}
+
+}  // namespace screen_frame_test
