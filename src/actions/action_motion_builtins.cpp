@@ -64,10 +64,12 @@ void SetVspeed(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
 void SetGravity(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     self->gravityDirection = Action_Relative(QBGF(args, 0), self->gravityDirection);
     self->gravity = Action_Relative(QBGF(args, 1), self->gravity);
+    ++Instance_MotionChanges;
 }
 
 void SetFriction(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     self->friction = Action_Relative(QBGF(args, 0), self->friction);
+    ++Instance_MotionChanges;
 }
 
 void MovePoint(TaggedValue&, CInstance* self, CInstance*, int, Args args) {

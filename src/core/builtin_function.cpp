@@ -31,6 +31,7 @@ int32_t TableIndexOf(const char* name) {
 struct PlainForms {
     RealForm1 one = nullptr;
     RealForm2 two = nullptr;
+    RealForm3 three = nullptr;
     ValueForm2 valueTwo = nullptr;
 };
 // By table index; entries past its end have none.
@@ -182,17 +183,19 @@ void Function_Replace(const char* name, BuiltinRoutine routine) {
     if (static_cast<size_t>(index) < g_plainForms.size()) g_plainForms[static_cast<size_t>(index)] = PlainForms{};
 }
 
-void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two) {
+void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two, RealForm3 three) {
     if (PlainForms* forms = PlainFormsOf(name)) {
         forms->one = one;
         forms->two = two;
+        forms->three = three;
     }
 }
 
-void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two) {
+void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two, RealForm3& three) {
     const PlainForms* forms = PlainFormsAt(index);
     one = forms != nullptr ? forms->one : nullptr;
     two = forms != nullptr ? forms->two : nullptr;
+    three = forms != nullptr ? forms->three : nullptr;
 }
 
 void Function_SetValueForm(const char* name, ValueForm2 two) {

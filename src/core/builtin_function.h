@@ -34,13 +34,14 @@ void Function_FreeTable();
 int32_t Function_Count();
 
 // The plain forms of a built-in that, given only reals, computes a real and can raise nothing: compiled game code
-// calls them directly, without the dispatcher, when every argument is a real. Either form may be null; replacing
-// the routine forgets them.
+// calls them directly, without the dispatcher, when every argument is a real. Any form may be null; replacing the
+// routine forgets them.
 using RealForm1 = double (*)(double);
 using RealForm2 = double (*)(double, double);
-void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two);
-// The plain forms of the entry at index (both null for an index outside the table or an entry without them).
-void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two);
+using RealForm3 = double (*)(double, double, double);
+void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two, RealForm3 three = nullptr);
+// The plain forms of the entry at index (all null for an index outside the table or an entry without them).
+void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two, RealForm3& three);
 
 // The plain form of a two-argument built-in that takes values of any kind, for the common case of a hot built-in:
 // compiled game code calls it directly, without the dispatcher, while the profiler is off. It answers false, with

@@ -47,7 +47,7 @@ bool Code_ResolveLink(std::string* error) {
             if (!unresolved.empty()) unresolved += ", ";
             unresolved += (*slot)->name != nullptr ? (*slot)->name : "(null)";
         }
-        Function_GetRealForms((*slot)->index, (*slot)->realOne, (*slot)->realTwo);
+        Function_GetRealForms((*slot)->index, (*slot)->realOne, (*slot)->realTwo, (*slot)->realThree);
         (*slot)->valueTwo = Function_GetValueForm((*slot)->index);
     }
     if (unresolved.empty()) return true;

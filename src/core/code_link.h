@@ -40,6 +40,7 @@ struct BuiltinSlot {
     int32_t index;
     RealForm1 realOne = nullptr;
     RealForm2 realTwo = nullptr;
+    RealForm3 realThree = nullptr;
     ValueForm2 valueTwo = nullptr;
 };
 

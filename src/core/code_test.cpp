@@ -30,11 +30,17 @@ kzl::Builtin test_number{"test_number"};
 // A built-in with plain forms: reals go to the form, anything else to the routine.
 kzl::Builtin test_halve{"test_halve"};
 kzl::Builtin test_larger{"test_larger"};
+kzl::Builtin test_between{"test_between"};
 
 int g_halveRoutineCalls = 0;
 void HalveRoutine(TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
     ++g_halveRoutineCalls;
     Value_InitReal(&r, QBGR(args, 0) / 2);
+}
+int g_betweenRoutineCalls = 0;
+void BetweenRoutine(TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
+    ++g_betweenRoutineCalls;
+    Value_InitReal(&r, std::clamp(QBGR(args, 0), QBGR(args, 1), QBGR(args, 2)));
 }
 
 TaggedValue& kzl_Script_scr_add(CInstance* self, CInstance* other, TaggedValue& result, int argc,
@@ -87,6 +93,7 @@ protected:
             Function_Add("test_larger", [](TaggedValue& r, CInstance*, CInstance*, int, TaggedValue* args) {
                 Value_InitReal(&r, std::max(QBGR(args, 0), QBGR(args, 1)));
             }, 2);
+            Function_Add("test_between", BetweenRoutine, 3);
             registered = true;
         }
         BuiltinVariables_Init();
@@ -247,20 +254,28 @@ TEST_F(CodeTest, PlainFormsTakeOnlyReals) {
     Function_Replace("test_halve", HalveRoutine);
     Function_SetRealForms("test_halve", [](double x) { return x / 2; }, nullptr);
     Function_SetRealForms("test_larger", nullptr, [](double a, double b) { return std::max(a, b); });
+    Function_SetRealForms("test_between", nullptr, nullptr, [](double x, double low, double high) {
+        return std::clamp(x, low, high);
+    });
     std::string error;
     ASSERT_TRUE(Code_ResolveLink(&error)) << error;
     kzl::Scope s(nullptr, nullptr, "kzl_Script_test");
     g_halveRoutineCalls = 0;
+    g_betweenRoutineCalls = 0;
 
     EXPECT_EQ(test_halve(s, 5).Raw()->real, 2.5);
     EXPECT_EQ(test_halve(s, kzl::Value(3.0)).Raw()->real, 1.5);
     EXPECT_EQ(test_larger(s, kzl::Value(2.0), 7.5).Raw()->real, 7.5);
+    EXPECT_EQ(test_between(s, kzl::Value(12.0), 0, 10).Raw()->real, 10.0);
     EXPECT_EQ(g_halveRoutineCalls, 0);
+    EXPECT_EQ(g_betweenRoutineCalls, 0);
 
     // A boolean and a text are no reals: the routine converts them.
     EXPECT_EQ(test_halve(s, true).Raw()->real, 0.5);
     EXPECT_EQ(test_halve(s, kzl::Value("8")).Raw()->real, 4.0);
     EXPECT_EQ(g_halveRoutineCalls, 2);
+    EXPECT_EQ(test_between(s, 5, kzl::Value("6"), 10).Raw()->real, 6.0);
+    EXPECT_EQ(g_betweenRoutineCalls, 1);
 
     // A replaced routine loses the plain form.
     Function_Replace("test_halve", [](TaggedValue& r, CInstance*, CInstance*, int, TaggedValue*) {

@@ -274,29 +274,36 @@ public:
     Builtin(const Builtin&) = delete;
     Builtin& operator=(const Builtin&) = delete;
 
+    // Every way of the call writes into the one result it returns, which the caller's value then is.
     template <typename... A>
     Value operator()(Scope& s, const A&... args) const {
+        Value result;
         if constexpr (sizeof...(A) == 1 && (RawArgument<A> && ...)) {
             // A plain form, when the built-in has one and every argument is a real: no dispatcher, no values.
             if (m_slot.realOne != nullptr && (IsRealArgument(args) && ...)) {
-                return Value(m_slot.realOne(RealArgument(args)...));
+                Value_InitReal(result.Raw(), m_slot.realOne(RealArgument(args)...));
+                return result;
             }
         } else if constexpr (sizeof...(A) == 2 && (RawArgument<A> && ...)) {
             if (m_slot.realTwo != nullptr && (IsRealArgument(args) && ...)) {
-                return Value(m_slot.realTwo(RealArgument(args)...));
+                Value_InitReal(result.Raw(), m_slot.realTwo(RealArgument(args)...));
+                return result;
             }
             // The value form, when the built-in has one: it hands the call to the dispatcher when it must.
             if (m_slot.valueTwo != nullptr && !Profiler_On) {
-                Value result;
                 const auto call = [&](const auto& a, const auto& b) {
                     TaggedValue first, second;
                     return m_slot.valueTwo(*result.Raw(), RawOf(a, first), RawOf(b, second));
                 };
                 if (call(args...)) return result;
             }
+        } else if constexpr (sizeof...(A) == 3 && (RawArgument<A> && ...)) {
+            if (m_slot.realThree != nullptr && (IsRealArgument(args) && ...)) {
+                Value_InitReal(result.Raw(), m_slot.realThree(RealArgument(args)...));
+                return result;
+            }
         }
         // The direct call: the routine writes into the fresh result and reads its arguments from an array here.
-        Value result;
         if constexpr (sizeof...(A) == 0) {
             Builtin_CallDirect(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);
         } else if constexpr ((RawArgument<A> && ...)) {

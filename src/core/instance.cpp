@@ -182,6 +182,7 @@ void CInstance_InitPathState(InstancePathState* state) {
 InstancePathState* CInstance_PathState(CInstance* instance) {
     if (instance->pathState == nullptr) {
         instance->pathState = static_cast<InstancePathState*>(MemAlloc(sizeof(InstancePathState), false));
+        ++Instance_MotionChanges;
         CInstance_InitPathState(instance->pathState);
     }
     return instance->pathState;
@@ -219,6 +220,7 @@ void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relin
     instance->gravity = source->gravity;
     instance->hspeed = source->hspeed;
     instance->vspeed = source->vspeed;
+    ++Instance_MotionChanges;
 
     instance->bboxLeft = source->bboxLeft;
     instance->bboxTop = source->bboxTop;

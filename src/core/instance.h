@@ -73,6 +73,11 @@ inline int64_t Instance_CreationCounter = 0;
 // pass passes by a layer whose last walk found nothing to draw while the count stands where it was then.
 inline uint64_t Instance_DrawChanges = 1;
 
+// Counts the changes that could set an instance moving: its speeds, friction or gravity set, its path state or
+// skeleton made. The motion stage passes by a room whose last pass found nothing to move while neither this count
+// nor the instance lists changed.
+inline uint64_t Instance_MotionChanges = 1;
+
 class CInstance final : public ZARaziduRira {
 public:
     // An instance at (x, y) with the id, bound to its object (and added to the object's instance lists when

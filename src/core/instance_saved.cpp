@@ -176,6 +176,7 @@ bool CInstance_ReadSaved(CInstance* instance, IBuffer* stream, bool link) {
                      &instance->gravityDirection, &instance->gravity, &instance->hspeed, &instance->vspeed}) {
         *f = in.F32();
     }
+    ++Instance_MotionChanges;
     for (int32_t* n : {&instance->bboxLeft, &instance->bboxRight, &instance->bboxTop, &instance->bboxBottom}) {
         *n = in.S32();
     }

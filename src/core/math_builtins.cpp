@@ -151,8 +151,7 @@ void clamp(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) 
     const double x = QBGR(args, 0);
     const double low = QBGR(args, 1);
     const double high = QBGR(args, 2);
-    const double raised = low > x ? low : x;
-    SetReal(result, high < raised ? high : raised);
+    SetReal(result, Math_Clamp(x, low, high));
 }
 
 void dot_product(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -422,9 +421,15 @@ void Math_SetRealForms() {
     // Two reals, as the routines choose them: the first unless the second is strictly beyond it.
     Function_SetRealForms("max", nullptr, [](double a, double b) { return b > a ? b : a; });
     Function_SetRealForms("min", nullptr, [](double a, double b) { return b < a ? b : a; });
+    Function_SetRealForms("clamp", nullptr, nullptr, Math_Clamp);
 }
 
 double Math_Abs(double x) { return std::fabs(x); }
+
+double Math_Clamp(double x, double low, double high) {
+    const double raised = low > x ? low : x;
+    return high < raised ? high : raised;
+}
 
 double Math_CosSnap(double x) {
     const double r = std::cos(x);

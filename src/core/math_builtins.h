@@ -11,6 +11,8 @@ constexpr double kPi = static_cast<double>(kPiF);  // 3.1415927410125732
 constexpr float kRadiansPerDegreeF = kPiF / 180.0f;
 
 double Math_Abs(double x);
+// x raised to low, then lowered to high: a NaN bound is passed over, a NaN x stays NaN.
+double Math_Clamp(double x, double low, double high);
 // cos in double precision, magnitudes below 1e-5 answered as 0.
 double Math_CosSnap(double x);
 double Math_DegToRad(double x);

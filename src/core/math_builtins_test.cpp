@@ -190,27 +190,36 @@ TEST(MathBuiltins, PlainFormsAnswerAsTheRoutines) {
     EnsureRegistered();
     const double values[] = {-2.5, -0.0, 0.0, 0.5, 3.0, 1e300, -INFINITY, INFINITY, kNaN};
     int formsSeen = 0;
-    for (const char* name : {"abs", "floor", "ceil", "sign", "sqr", "max", "min", "round", "sqrt"}) {
+    for (const char* name : {"abs", "floor", "ceil", "sign", "sqr", "max", "min", "clamp", "round", "sqrt"}) {
         int32_t index = -1;
         ASSERT_TRUE(Function_Find(name, index)) << name;
         RealForm1 one = nullptr;
         RealForm2 two = nullptr;
-        Function_GetRealForms(index, one, two);
-        if (one == nullptr && two == nullptr) continue;
+        RealForm3 three = nullptr;
+        Function_GetRealForms(index, one, two, three);
+        if (one == nullptr && two == nullptr && three == nullptr) continue;
         ++formsSeen;
         for (double a : values) {
             if (one != nullptr) {
                 EXPECT_TRUE(SameReal(one(a), Call(name, {a}).v.real)) << name << "(" << a << ")";
             }
             for (double b : values) {
-                if (two == nullptr) continue;
-                const Result routine = Call(name, {a, b});
-                ASSERT_EQ(routine.v.kind, VALUE_REAL);
-                EXPECT_TRUE(SameReal(two(a, b), routine.v.real)) << name << "(" << a << ", " << b << ")";
+                if (two != nullptr) {
+                    const Result routine = Call(name, {a, b});
+                    ASSERT_EQ(routine.v.kind, VALUE_REAL);
+                    EXPECT_TRUE(SameReal(two(a, b), routine.v.real)) << name << "(" << a << ", " << b << ")";
+                }
+                for (double c : values) {
+                    if (three == nullptr) continue;
+                    const Result routine = Call(name, {a, b, c});
+                    ASSERT_EQ(routine.v.kind, VALUE_REAL);
+                    EXPECT_TRUE(SameReal(three(a, b, c), routine.v.real))
+                        << name << "(" << a << ", " << b << ", " << c << ")";
+                }
             }
         }
     }
-    EXPECT_EQ(formsSeen, 7);  // sqrt raises an error on negatives and round has none: no plain form
+    EXPECT_EQ(formsSeen, 8);  // sqrt raises an error on negatives and round has none: no plain form
 }
 
 }  // namespace math_builtins_test

@@ -116,6 +116,7 @@ void CInstance_SetVspeed(CInstance* instance, float value) {
 }
 
 void Instance_UpdateHVSpeed(CInstance* instance) {
+    ++Instance_MotionChanges;
     const float a = Radians(instance->direction);
     instance->hspeed = Snap(Cos(a) * instance->speed);
     instance->vspeed = Snap(-Sin(a) * instance->speed);
@@ -123,6 +124,7 @@ void Instance_UpdateHVSpeed(CInstance* instance) {
 }
 
 void CInstance_UpdateDirectionSpeed(CInstance* instance) {
+    ++Instance_MotionChanges;
     const float h = instance->hspeed;
     const float v = instance->vspeed;
     float direction;
@@ -162,6 +164,11 @@ void CInstance_ApplyFrictionGravity(CInstance* instance) {
         instance->vspeed -= Sin(a) * g;
         CInstance_UpdateDirectionSpeed(instance);
     }
+}
+
+bool Instance_Moves(const CInstance* instance) {
+    return instance->hspeed != 0.0f || instance->vspeed != 0.0f || instance->friction != 0.0f ||
+           instance->gravity != 0.0f || instance->pathState != nullptr || instance->skeleton != nullptr;
 }
 
 void CInstance_StartPath(CInstance* instance, int32_t index, float speed, float scale, float orientation,

@@ -26,6 +26,10 @@ void CInstance_AddMotion(CInstance* instance, float direction, float amount);
 // One step of friction (which never turns the motion round), then gravity.
 void CInstance_ApplyFrictionGravity(CInstance* instance);
 
+// Whether the motion stage has anything to do for the instance: without speeds, friction, gravity, path state or
+// skeleton it stays where it is.
+bool Instance_Moves(const CInstance* instance);
+
 // End actions of a path.
 constexpr int32_t PATH_END_STOP = 0;
 constexpr int32_t PATH_END_RESTART = 1;

@@ -9,6 +9,8 @@
 #include "motion/path.h"
 #include "motion/path_table.h"
 #include "shell/run_step.h"
+#include "world/instance_builtins.h"
+#include "world/room.h"
 #include "world/testing/event_world.h"
 
 namespace motion_stage_test {
@@ -59,6 +61,41 @@ TEST_F(MotionStage, FrictionAndGravityApplyBeforeTheMove) {
     EXPECT_EQ(faller->y, 6.0f);  // 1 + 2 + 3
     EXPECT_EQ(slider->x, 4.0f);  // 3 + 1 + 0
     EXPECT_EQ(slider->speed, 0.0f);
+}
+
+// A pass that finds nothing to move lets the next ones pass the room by: whatever sets an instance moving since
+// moves it on the next pass.
+TEST_F(MotionStage, APassedByRoomMovesAnInstanceSetMovingSince) {
+    struct Case {
+        const char* what;
+        CInstance* (*start)(CInstance* still, CInstance* switchedOff);
+    };
+    const Case cases[] = {
+        {"its horizontal speed set", [](CInstance* still, CInstance*) { CInstance_SetHspeed(still, 3); return still; }},
+        {"its speed set", [](CInstance* still, CInstance*) { CInstance_SetSpeed(still, 3); return still; }},
+        {"a push", [](CInstance* still, CInstance*) { CInstance_AddMotion(still, 0, 3); return still; }},
+        {"a moving instance switched on",
+         [](CInstance*, CInstance* switchedOff) {
+             Instance_SetActivation(switchedOff, true);
+             Run_FlushInstanceLists();
+             return switchedOff;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInstance* switchedOff = Command_CreateInstance(object, 0, 0);
+        CInstance_SetHspeed(switchedOff, 3);
+        Instance_SetActivation(switchedOff, false);
+        Run_FlushInstanceLists();
+        CInstance* still = Command_CreateInstance(object, 0, 0);
+        HandleInstanceMovement();
+        ASSERT_NE(CurrentRoom->stillAtMotion, 0u);
+        HandleInstanceMovement();
+        CInstance* moving = c.start(still, switchedOff);
+        HandleInstanceMovement();
+        EXPECT_EQ(moving->x, 3.0f);
+        CInstance_SetSpeed(moving, 0);
+    }
 }
 
 }  // namespace motion_stage_test

@@ -115,7 +115,12 @@ bool HandleInstanceMovement() {
         return true;
     }
     const int64_t pass = Instance_CreationCounter++;
-    InstanceList_Walk(&room->activeInstances, [pass](CInstance* instance) {
+    // A room whose last pass found nothing to move is passed by while nothing could have set an instance moving.
+    const uint64_t motionChanges = Instance_MotionChanges, listChanges = InstanceList_Changes;
+    if (room->stillAtMotion == motionChanges && room->stillAtLists == listChanges) return false;
+    bool still = true;
+    InstanceList_Walk(&room->activeInstances, [pass, &still](CInstance* instance) {
+        if (still && Instance_Moves(instance)) still = false;
         // Most instances have no friction, gravity or path: what those calls would find out is read here instead.
         if (instance->friction != 0.0f || instance->gravity != 0.0f) CInstance_ApplyFrictionGravity(instance);
         if (instance->pathState != nullptr && CInstance_AdvancePath(instance) && instance->creationStamp <= pass) {
@@ -123,6 +128,9 @@ bool HandleInstanceMovement() {
         }
         CInstance_SetPosition(instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
     });
+    const bool unchanged = Instance_MotionChanges == motionChanges && InstanceList_Changes == listChanges;
+    room->stillAtMotion = still && unchanged ? motionChanges : 0;
+    room->stillAtLists = listChanges;
     return false;
 }
 

@@ -554,8 +554,10 @@ CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
     InstanceSkeletons.copy = [](CInstance* to, const CInstance* from) {
         CInstance_DropSkeleton(to);
         to->skeleton = CSkeletonInstance::Copy(*from->skeleton).release();
+        ++Instance_MotionChanges;
     };
     instance->skeleton = new CSkeletonInstance(sprite->skeleton->Data());
+    ++Instance_MotionChanges;
     return instance->skeleton;
 }
 

@@ -81,11 +81,13 @@ bool SV_Speed(Instance* self, int32_t, const Value* v) {
 bool GV_Friction(Instance* self, int32_t, Value* out) { return Variable_Real(out, self->friction); }
 bool SV_Friction(Instance* self, int32_t, const Value* v) {
     self->friction = Variable_Float(v);
+    ++Instance_MotionChanges;
     return true;
 }
 bool GV_Gravity(Instance* self, int32_t, Value* out) { return Variable_Real(out, self->gravity); }
 bool SV_Gravity(Instance* self, int32_t, const Value* v) {
     self->gravity = Variable_Float(v);
+    ++Instance_MotionChanges;
     return true;
 }
 bool GV_GravityDirection(Instance* self, int32_t, Value* out) { return Variable_Real(out, self->gravityDirection); }

@@ -143,6 +143,9 @@ public:
     CPhysicsWorld* physicsWorld = nullptr;  // owned; made with the running copy when physics is on
     InstanceList activeInstances;
     InstanceList deactivatedInstances;
+    // Instance_MotionChanges and InstanceList_Changes when the motion stage last found no active instance to
+    // move; 0 when it found one.
+    uint64_t stillAtMotion = 0, stillAtLists = 0;
     std::vector<int32_t> createdIds;  // placed instances of this visit, in record order
     bool hasRecord = false;           // a ROOM record, or an owned one
     std::vector<RuntimeTile> tiles;   // the visit's legacy tiles
