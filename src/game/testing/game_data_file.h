@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,10 +25,12 @@ inline const datafile::Manifest& GameManifest() {
 // Throws (failing the test that asked) when the build has not written the file.
 inline const std::vector<uint8_t>& GameDataFile() {
     static const std::vector<uint8_t> image = [] {
-        std::ifstream in(GAME_DATA_FILE, std::ios::binary);
-        std::vector<uint8_t> bytes;
-        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (bytes.empty()) {
+        // Read whole, not byte by byte: the test programs are built without optimisation.
+        std::ifstream in(GAME_DATA_FILE, std::ios::binary | std::ios::ate);
+        std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
+            bytes.empty()) {
             throw std::runtime_error(std::string("no game data file at ") + GAME_DATA_FILE +
                                      ": build the game_data target first");
         }
