@@ -12,7 +12,9 @@ const char* LayerArgs_RunningName() {
     return entry != nullptr ? entry->name : "";
 }
 
+// The messages are built only for a wrong count: these checks run on every call of a layer built-in.
 bool LayerArgs_CountIs(int argc, int wanted) {
+    if (argc == wanted) return true;
     return LayerArgs_CountIs(argc, wanted, (std::string(LayerArgs_RunningName()) + "() - wrong number of arguments").c_str());
 }
 
@@ -23,6 +25,7 @@ bool LayerArgs_CountIs(int argc, int wanted, const char* message) {
 }
 
 bool LayerArgs_CountIsQuoted(int argc, int wanted) {
+    if (argc == wanted) return true;
     return LayerArgs_CountIs(argc, wanted,
                              ("\"" + std::string(LayerArgs_RunningName()) + "\"() - wrong number of arguments").c_str());
 }
