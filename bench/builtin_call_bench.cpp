@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/builtin_function.h"
@@ -74,17 +75,6 @@ kzl::Builtin ds_list_create_("ds_list_create");
 kzl::Builtin ds_list_add_("ds_list_add");
 kzl::Builtin array_create_("array_create");
 
-// The game code's call with the held values as its arguments.
-kzl::Value CallAsGameCode(kzl::Scope& s, const kzl::Builtin& builtin, const std::vector<kzl::Value>& a) {
-    switch (a.size()) {
-        case 0: return builtin(s);
-        case 1: return builtin(s, a[0]);
-        case 2: return builtin(s, a[0], a[1]);
-        case 3: return builtin(s, a[0], a[1], a[2]);
-        default: return builtin(s, a[0], a[1], a[2], a[3]);
-    }
-}
-
 // What each case passes, by name, from the room's first layer, a grid, a list, an array and the view's camera.
 std::vector<std::vector<kzl::Value>> Arguments(kzl::Scope& s) {
     const kzl::Value layer = layer_create_(s, 100);
@@ -135,31 +125,53 @@ BuiltinRoutine RoutineOf(const Case& c) {
     return Function_Get(c.builtin.Slot().index, name, routine, count) ? routine : nullptr;
 }
 
-// The timed batches of one case, added to the totals.
-void TimeCase(kzl::Scope& s, const Case& c, const std::vector<kzl::Value>& args, double& gameNs, double& directNs) {
-    const BuiltinRoutine routine = RoutineOf(c);
-    std::vector<TaggedValue> values(args.size());
-    for (size_t i = 0; i < args.size(); ++i) Value_CopyBits(&values[i], args[i].Raw());
-    const int argc = static_cast<int>(values.size());
-    TaggedValue result;
-    Value_InitUndefined(&result);
-
+// One timed batch of game code's calls with the held values as arguments. Game code names its arguments where it
+// calls, so their count is fixed at compile time here too (the template's N), and each way is timed in a function
+// of its own: nothing but the call and its result's release runs in either loop.
+template <size_t... I>
+[[gnu::noinline]] double TimeGameCode(kzl::Scope& s, const kzl::Builtin& builtin, const kzl::Value* args,
+                                      std::index_sequence<I...>) {
     const auto t0 = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
-        kzl::Value r = CallAsGameCode(s, c.builtin, args);
+        kzl::Value r = builtin(s, args[I]...);
         benchmark::DoNotOptimize(r);
     }
-    const auto t1 = Clock::now();
+    return Nanos(t0, Clock::now());
+}
+
+// One timed batch of direct calls of the routine on the N values in place, each result released after.
+template <size_t N>
+[[gnu::noinline]] double TimeDirect(kzl::Scope& s, BuiltinRoutine routine, TaggedValue* const values) {
+    TaggedValue result;
+    Value_InitUndefined(&result);
+    const auto t0 = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
-        benchmark::DoNotOptimize(values.data());
-        routine(result, s.self, s.other, argc, values.data());
+        benchmark::DoNotOptimize(values);
+        routine(result, s.self, s.other, static_cast<int>(N), values);
         benchmark::DoNotOptimize(result);
         Value_Release(&result);
         Value_InitUndefined(&result);
     }
-    const auto t2 = Clock::now();
-    gameNs += Nanos(t0, t1);
-    directNs += Nanos(t1, t2);
+    return Nanos(t0, Clock::now());
+}
+
+// The timed batches of one case with N arguments, added to the totals.
+template <size_t N>
+void TimeCalls(kzl::Scope& s, const Case& c, const std::vector<kzl::Value>& args, double& gameNs, double& directNs) {
+    std::vector<TaggedValue> values(N);
+    for (size_t i = 0; i < N; ++i) Value_CopyBits(&values[i], args[i].Raw());
+    gameNs += TimeGameCode(s, c.builtin, args.data(), std::make_index_sequence<N>());
+    directNs += TimeDirect<N>(s, RoutineOf(c), values.data());
+}
+
+void TimeCase(kzl::Scope& s, const Case& c, const std::vector<kzl::Value>& args, double& gameNs, double& directNs) {
+    switch (args.size()) {
+        case 0: return TimeCalls<0>(s, c, args, gameNs, directNs);
+        case 1: return TimeCalls<1>(s, c, args, gameNs, directNs);
+        case 2: return TimeCalls<2>(s, c, args, gameNs, directNs);
+        case 3: return TimeCalls<3>(s, c, args, gameNs, directNs);
+        default: return TimeCalls<4>(s, c, args, gameNs, directNs);
+    }
 }
 
 // Runs body(scope, arguments) in a started game, between frames.

@@ -16,9 +16,8 @@ constexpr int kFewArguments = 8;
 
 using builtin_detail::RunningBuiltin;
 
-// The table and its count are builtin_detail::table and builtin_detail::tableCount, which the inline call reads.
-BuiltinFunctionEntry*& g_table = builtin_detail::table;
-int32_t& g_count = builtin_detail::tableCount;
+BuiltinFunctionEntry* g_table = nullptr;
+int32_t g_count = 0;
 int32_t g_capacity = 0;
 
 int32_t TableIndexOf(const char* name) {
@@ -181,6 +180,7 @@ void Function_Replace(const char* name, BuiltinRoutine routine) {
     if (index < 0) return;
     g_table[index].routine = routine;
     if (static_cast<size_t>(index) < g_plainForms.size()) g_plainForms[static_cast<size_t>(index)] = PlainForms{};
+    Code_RefreshBuiltinSlots();
 }
 
 void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two, RealForm3 three) {
@@ -188,6 +188,7 @@ void Function_SetRealForms(const char* name, RealForm1 one, RealForm2 two, RealF
         forms->one = one;
         forms->two = two;
         forms->three = three;
+        Code_RefreshBuiltinSlots();
     }
 }
 
@@ -199,7 +200,10 @@ void Function_GetRealForms(int32_t index, RealForm1& one, RealForm2& two, RealFo
 }
 
 void Function_SetValueForm(const char* name, ValueForm2 two) {
-    if (PlainForms* forms = PlainFormsOf(name)) forms->valueTwo = two;
+    if (PlainForms* forms = PlainFormsOf(name)) {
+        forms->valueTwo = two;
+        Code_RefreshBuiltinSlots();
+    }
 }
 
 ValueForm2 Function_GetValueForm(int32_t index) {
@@ -213,6 +217,7 @@ void Function_FreeTable() {
     g_count = 0;
     g_capacity = 0;
     g_plainForms.clear();
+    Code_RefreshBuiltinSlots();
 }
 
 int32_t Function_Count() { return g_count; }

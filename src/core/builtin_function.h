@@ -63,10 +63,8 @@ TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue&
 TaggedValue& Builtin_CallWithValues(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                     TaggedValue* values);
 
-// What the inline call below reads: the table and the index of the running built-in (-1 outside any call).
+// What the inline call below sets: the index of the running built-in (-1 outside any call).
 namespace builtin_detail {
-inline BuiltinFunctionEntry* table = nullptr;
-inline int32_t tableCount = 0;
 inline int32_t running = -1;
 
 // Makes an entry the running built-in for the life of the scope, put back also when the built-in throws.
@@ -84,15 +82,15 @@ private:
 
 // The call compiled game code makes, written into the caller: Builtin_CallWithValues on a result that is already
 // undefined (a fresh value), so that a table entry runs straight from the call site with nothing to release first.
-// Scripts, extension functions and calls while the profiler runs take the dispatcher.
+// routine is the table's routine at index as the caller's slot keeps it; null (scripts, extension functions) and
+// calls while the profiler runs take the dispatcher.
 inline TaggedValue& Builtin_CallDirect(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
-                                       TaggedValue* values) {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(builtin_detail::tableCount) || Profiler_On)
-        [[unlikely]] {
+                                       BuiltinRoutine routine, TaggedValue* values) {
+    if (routine == nullptr || Profiler_On) [[unlikely]] {
         return Builtin_CallWithValues(self, other, result, argc, index, values);
     }
     const builtin_detail::RunningBuiltin running(index);
-    builtin_detail::table[index].routine(result, self, other, argc, values);
+    routine(result, self, other, argc, values);
     return result;
 }
 

@@ -2,11 +2,26 @@
 
 #include "core/builtin_function.h"
 #include "core/builtin_variables.h"
+#include "core/game_code.h"
 #include "core/variable_names.h"
 
 namespace {
 
 const CompiledCodeLink* g_link = nullptr;
+
+// The slot's routine and plain forms as the table holds them at its index (none outside the table).
+void FillSlot(BuiltinSlot& slot) {
+    const char* name = nullptr;
+    int32_t argumentCount = 0;
+    if (!Function_Get(slot.index, name, slot.routine, argumentCount)) slot.routine = nullptr;
+    Function_GetRealForms(slot.index, slot.realOne, slot.realTwo, slot.realThree);
+    slot.valueTwo = Function_GetValueForm(slot.index);
+}
+
+void FillSlots(BuiltinSlot** slots) {
+    if (slots == nullptr) return;
+    for (BuiltinSlot** slot = slots; *slot != nullptr; ++slot) FillSlot(**slot);
+}
 
 }  // namespace
 
@@ -47,10 +62,16 @@ bool Code_ResolveLink(std::string* error) {
             if (!unresolved.empty()) unresolved += ", ";
             unresolved += (*slot)->name != nullptr ? (*slot)->name : "(null)";
         }
-        Function_GetRealForms((*slot)->index, (*slot)->realOne, (*slot)->realTwo, (*slot)->realThree);
-        (*slot)->valueTwo = Function_GetValueForm((*slot)->index);
+        FillSlot(**slot);
     }
     if (unresolved.empty()) return true;
     *error = "The game code calls functions that do not exist: " + unresolved;
     return false;
+}
+
+void Code_RefreshBuiltinSlots() {
+    // The game code's slots are refreshed even while no link is set: a link set later without resolving its slots
+    // again (as tests do) still calls the table's routines.
+    FillSlots(kzl::BuiltinSlots());
+    if (g_link != nullptr && g_link->builtinSlots != kzl::BuiltinSlots()) FillSlots(g_link->builtinSlots);
 }

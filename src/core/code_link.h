@@ -34,10 +34,12 @@ struct VariableRecord {
 };
 
 // A built-in the compiled code calls: its index (and its plain forms, when it has them) are filled by name at load
-// and read at every call.
+// and read at every call. The routine is the table's at that index, kept here so that a call runs it straight from
+// the slot; null for scripts and extension functions (and unresolved names), whose calls take the dispatcher.
 struct BuiltinSlot {
     const char* name;
     int32_t index;
+    BuiltinRoutine routine = nullptr;
     RealForm1 realOne = nullptr;
     RealForm2 realTwo = nullptr;
     RealForm3 realThree = nullptr;
@@ -77,3 +79,7 @@ void Code_RegisterLinkVariables(bool globalObjectExists);
 // names nothing would be called through an invalid index, so every such name is listed in error (one message,
 // the names separated by ", ") and the answer is false: start-up must stop.
 bool Code_ResolveLink(std::string* error);
+// Every slot of the game code and of the link takes its routine and plain forms from the table again, by its
+// index: the table calls this whenever an entry's routine or forms change, so that no slot runs a routine that is
+// no longer the table's.
+void Code_RefreshBuiltinSlots();

@@ -17,7 +17,7 @@ std::vector<BuiltinSlot*>& SlotList() {
 
 BuiltinSlot** BuiltinSlots() { return SlotList().data(); }
 
-Builtin::Builtin(const char* name) : m_slot{name, -1, nullptr, nullptr} {
+Builtin::Builtin(const char* name) : m_slot{name, -1} {
     std::vector<BuiltinSlot*>& slots = SlotList();
     slots.insert(slots.end() - 1, &m_slot);
 }

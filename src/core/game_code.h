@@ -305,20 +305,20 @@ public:
         }
         // The direct call: the routine writes into the fresh result and reads its arguments from an array here.
         if constexpr (sizeof...(A) == 0) {
-            Builtin_CallDirect(s.self, s.other, *result.Raw(), 0, m_slot.index, nullptr);
+            CallDirect(s, result, 0, nullptr);
         } else if constexpr ((RawArgument<A> && ...)) {
             // Literals and held values go straight into the array.
             TaggedValue values[sizeof...(A)];
             size_t i = 0;
             (PutRaw(values[i++], args), ...);
-            Builtin_CallDirect(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index, values);
+            CallDirect(s, result, static_cast<int>(sizeof...(A)), values);
         } else {
             // Anything else is made a value first; the array holds raw copies of those values, which outlive the
             // call.
             const Arg argv[] = {Arg(args)...};
             TaggedValue values[sizeof...(A)];
             for (size_t i = 0; i < sizeof...(A); ++i) Value_CopyBits(&values[i], argv[i].Pointer());
-            Builtin_CallDirect(s.self, s.other, *result.Raw(), static_cast<int>(sizeof...(A)), m_slot.index, values);
+            CallDirect(s, result, static_cast<int>(sizeof...(A)), values);
         }
         return result;
     }
@@ -326,6 +326,11 @@ public:
     const BuiltinSlot& Slot() const { return m_slot; }
 
 private:
+    // The slot's routine run from here on the values in place; the dispatcher where the slot has none.
+    void CallDirect(Scope& s, Value& result, int argc, TaggedValue* values) const {
+        Builtin_CallDirect(s.self, s.other, *result.Raw(), argc, m_slot.index, m_slot.routine, values);
+    }
+
     BuiltinSlot m_slot;
 };
 

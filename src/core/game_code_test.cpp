@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/code_link.h"
+#include "core/profiler_link.h"
 #include "core/script_trace.h"
 #include "core/testing/raised_errors.h"
 
@@ -111,7 +113,8 @@ TEST(GameCodeBuiltinCall, ArgumentsReachTheRoutineWhichRunsAsTheCurrentBuiltin) 
     Code_SetCompiledLink(nullptr);
 }
 
-// A routine replaced after the slots were resolved is the one game code calls.
+// A routine replaced after the slots were resolved is the one game code calls, with its plain forms forgotten, also
+// when it is replaced while no link is set.
 TEST(GameCodeBuiltinCall, ReplacedRoutineIsCalled) {
     LinkTestBuiltins();
     kzl::Scope s(nullptr, nullptr, "kzl_Script_Test");
@@ -120,6 +123,66 @@ TEST(GameCodeBuiltinCall, ReplacedRoutineIsCalled) {
     Function_Replace("test_game_code_scaled", Thrice);
     EXPECT_EQ(test_scaled_(s, x).Real(), 15);
     Function_Replace("test_game_code_scaled", Twice);
+    Function_SetRealForms("test_game_code_scaled", [](double a) { return 2 * a; }, nullptr);
+    EXPECT_EQ(test_scaled_(s, x).Real(), 10);
+    EXPECT_NE(test_scaled_.Slot().realOne, nullptr);
+    Function_Replace("test_game_code_scaled", Thrice);
+    EXPECT_EQ(test_scaled_(s, x).Real(), 15) << "the replaced routine's plain form still answered";
+    Code_SetCompiledLink(nullptr);
+    Function_Replace("test_game_code_scaled", Twice);
+    EXPECT_EQ(test_scaled_(s, x).Real(), 10);
+}
+
+std::vector<std::string> g_markers;
+std::string g_runningAfterThrow;
+
+void Throws(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { throw std::runtime_error("out"); }
+
+const kzl::Builtin test_throws_("test_game_code_throws");
+
+// A built-in that runs game code (as one that runs an event does) whose built-in throws: the outer built-in is the
+// running one again once the exception reaches it.
+void RunsThrowingGameCode(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_Inner");
+    try {
+        test_throws_(s);
+    } catch (const std::runtime_error&) {
+        g_runningAfterThrow = Function_Current() != nullptr ? Function_Current()->name : "";
+    }
+    Value_InitReal(&result, 1);
+}
+
+const kzl::Builtin test_runs_throwing_("test_game_code_runs_throwing");
+
+TEST(GameCodeBuiltinCall, AThrowingRoutinePutsBackTheRunningBuiltinAndTheProfilerSeesEveryCall) {
+    int32_t id = -1;
+    if (!Function_Find("test_game_code_throws", id)) {
+        Function_Add("test_game_code_throws", Throws, 0);
+        Function_Add("test_game_code_runs_throwing", RunsThrowingGameCode, 0);
+    }
+    LinkTestBuiltins();
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_Test");
+    g_runningAfterThrow.clear();
+    EXPECT_EQ(test_runs_throwing_(s).Real(), 1);
+    EXPECT_EQ(g_runningAfterThrow, "test_game_code_runs_throwing");
+    EXPECT_THROW(test_throws_(s), std::runtime_error);
+    EXPECT_EQ(Function_Current(), nullptr);
+
+    // While the profiler measures, each call is marked by the dispatcher with the built-in's index.
+    g_markers.clear();
+    Profiler_SetHooks([](uint32_t category, uint32_t name) {
+        g_markers.push_back(std::to_string(category) + ":" + std::to_string(name));
+    }, [] { g_markers.push_back("pop"); });
+    Profiler_On = true;
+    const double twice = test_scaled_(s, Value(4.0)).Real();
+    EXPECT_THROW(test_throws_(s), std::runtime_error);
+    Profiler_On = false;
+    Profiler_SetHooks(nullptr, nullptr);
+    EXPECT_EQ(twice, 8);
+    const std::string scaled = std::to_string(test_scaled_.Slot().index);
+    const std::string throws = std::to_string(test_throws_.Slot().index);
+    EXPECT_EQ(g_markers, (std::vector<std::string>{"0:" + scaled, "pop", "0:" + throws, "pop"}));
+    EXPECT_EQ(Function_Current(), nullptr);
     Code_SetCompiledLink(nullptr);
 }
 
