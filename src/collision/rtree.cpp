@@ -191,8 +191,35 @@ void RTree::FetchLeaf(const CInstance* instance) const {
     const Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
     // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
-    const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
+    FetchNode(filing->leaf);
+}
+
+void RTree::FetchNode(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
     for (size_t line = 0; line < sizeof(Node); line += 64) Collision_FetchLine(bytes + line);
+}
+
+void RTree::CollectLeaves(Node* node) {
+    if (node->level == 0) {
+        m_leaves.push_back(node);
+        return;
+    }
+    for (int32_t i = 0; i < node->count; ++i) {
+        node->kinds[i] = 0;
+        CollectLeaves(node->items[i].child);
+    }
+}
+
+// A branch that already holds the kinds took them in when they were added below it, and so did every branch above
+// it: the walk up ends there.
+void RTree::AddKindsAbove(Node* leaf, uint64_t all) {
+    const Node* child = leaf;
+    for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
+        int32_t i = 0;
+        while (node->items[i].child != child) ++i;
+        if ((node->kinds[i] | all) == node->kinds[i]) return;
+        node->kinds[i] |= all;
+    }
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
