@@ -1,6 +1,7 @@
 #include "collision/rtree.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "collision/fetch_line.h"
@@ -190,8 +191,18 @@ bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* insta
 void RTree::FetchLeaf(const CInstance* instance) const {
     const Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
-    // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
-    FetchNode(filing->leaf);
+    // Move reads the header, the children and the fat boxes and writes an exact box: all but the kinds.
+    const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
+    for (const void* field : {bytes, bytes + offsetof(Node, rects), bytes + offsetof(Node, exact),
+                              bytes + offsetof(Node, exact) + sizeof(Node::exact) - 1}) {
+        Collision_FetchLine(field);
+    }
+}
+
+void RTree::FetchForMarking(const Node* leaf) {
+    Collision_FetchLine(leaf);
+    Collision_FetchLine(&leaf->kinds[0]);
+    Collision_FetchLine(&leaf->kinds[kMaxBranches - 1]);
 }
 
 void RTree::FetchNode(const Node* node) {

@@ -160,6 +160,8 @@ private:
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
     template <typename Visit>
     static void VisitLeaves(const Node* node, Visit& visit);
+    // Starts loading what marking reads and writes of a leaf: its header, its filings and their marks.
+    static void FetchForMarking(const Node* leaf);
     // Appends the leaves below node to m_leaves in depth-first order and clears the kinds of the inner branches.
     void CollectLeaves(Node* node);
     // The leaf's filings now hold the kinds all: every branch above it takes them in.
@@ -266,14 +268,14 @@ void RTree::VisitLeaves(const Node* node, Visit& visit) {
 
 template <typename MarkOf, typename Fetch, typename Visit>
 void RTree::MarkKinds(MarkOf&& markOf, Fetch&& fetch, Visit&& visit) {
-    // Leaves this many ahead have their nodes fetched, and half as far ahead, their nodes having come, their
-    // filings handed to fetch.
+    // Leaves this many ahead have what marking reads of them fetched, and half as far ahead, that having come,
+    // their filings handed to fetch.
     constexpr size_t kLeafAhead = 8;
     constexpr size_t kFilingsAhead = 4;
     m_leaves.clear();
     CollectLeaves(m_root);
     for (size_t j = 0; j < m_leaves.size(); ++j) {
-        if (j + kLeafAhead < m_leaves.size()) FetchNode(m_leaves[j + kLeafAhead]);
+        if (j + kLeafAhead < m_leaves.size()) FetchForMarking(m_leaves[j + kLeafAhead]);
         if (j + kFilingsAhead < m_leaves.size()) {
             const Node* ahead = m_leaves[j + kFilingsAhead];
             for (int32_t i = 0; i < ahead->count; ++i) fetch(ahead->items[i].instance);
