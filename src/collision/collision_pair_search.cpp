@@ -16,27 +16,47 @@ namespace {
 struct PairSearchAnswer {
     uint32_t begin = 0;
     uint32_t end = 0;
-    bool searched = false;
 };
 std::vector<PairSearchAnswer> g_pairAnswers;
+// Whether the query of each place was searched for: a byte a query, so that the leaf walk's look-ups stay in the
+// cache.
+std::vector<uint8_t> g_pairSearched;
 std::vector<CInstance*> g_pairFound;
-std::vector<CInstance*> g_leafOrder;
-// Each query's place in the list, by instance: the leaf walk and the searches look an instance up here, in a table a
-// few bytes an instance, rather than in its record.
+// The filings in the tree's leaf order, each with its place in the list (kNotQuery for one that is no query) and
+// its leaf.
+struct PairSearchFiling {
+    CInstance* instance;
+    uint32_t place;
+    const RTree::Node* leaf;
+};
+std::vector<PairSearchFiling> g_leafOrder;
+// Each query's place in the list, by instance, looked up once a filing a pass, when the filings are marked: the
+// searches then read a found instance's place (and object index) from its mark in the tree's leaf, beside its box,
+// rather than from this table or from its record.
 InstanceMap<uint32_t> g_queryPlaces;
+
+// A filing's mark: its object index in the low half, its place in the list in the high half.
+constexpr uint32_t kNotQuery = 0x7FFFFFFF;
+// Set in the place half for an instance whose object is not the one its index names (one that runs no object):
+// the searches then read its object from its record.
+constexpr uint32_t kOwnObject = 0x80000000u;
 
 // Queries close together in the tree's leaf order are searched for in groups of this many: one descent serves them
 // all.
 constexpr size_t kPairSearchGroup = 16;
-// How many filings ahead of the one taken their places are fetched, and, nearer, the records of those that are
-// queries, so that the walk and a group's searches need not wait on each in turn.
-constexpr size_t kPairSearchPlaceAhead = 16;
+// How many filings ahead of the one taken their queries' records are fetched, so that the walk and a group's
+// searches need not wait on each in turn. Farther ahead, the queries' leaves are fetched, and then their parents:
+// a group's search reads its members' leaves and those around them, which the marking read long before.
 constexpr size_t kPairSearchFetchAhead = 8;
+constexpr size_t kPairSearchParentAhead = 24;
+constexpr size_t kPairSearchLeafAhead = 40;
+// How many queries ahead of the one filed into the place table its slot there is fetched.
+constexpr size_t kPairPlaceAhead = 16;
 
 // The queries gathered for one search, by their places in the list, and what the search kept: a member's index and
 // the instance found.
 struct PairSearchGroup {
-    std::array<size_t, kPairSearchGroup> places{};
+    std::array<uint32_t, kPairSearchGroup> places{};
     std::array<RTreeRect, kPairSearchGroup> rects{};
     std::array<uint64_t, kPairSearchGroup> wants{};
     // The member's object and object index, read with its box: the searches' tests need not read its record again.
@@ -52,23 +72,26 @@ bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
 }
 
 // An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a search enter a
-// subtree it need not have. An instance runs the object its index names (or none), so its index gives its kind.
+// subtree it need not have. A mark's low six bits are its object index's: its kind is that of the index.
 uint64_t PairSearchKindOfIndex(int32_t objectIndex) {
     return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u);
 }
-uint64_t PairSearchKindOf(const CInstance* instance) { return PairSearchKindOfIndex(instance->objectIndex); }
 
 // By object index, the kinds an object's instances may pair with: those its collision events name and those of the
-// objects whose collision events name it. Made again each pass, as events can be added while the game runs.
+// objects whose collision events name it; and the object itself. Made again each pass, as events can be added
+// while the game runs.
 std::vector<uint64_t> g_pairWants;
+std::vector<const CObject*> g_pairObjects;
 
 void MakePairSearchWants() {
     int32_t size = 0;
     Object_ForEach([&size](const CObject* object) { size = std::max(size, object->objectIndex + 1); });
     g_pairWants.assign(static_cast<size_t>(std::clamp(size, 0, kMaxObjectIndex + 1)), 0);
+    g_pairObjects.assign(g_pairWants.size(), nullptr);
     Object_ForEach([](const CObject* object) {
         const int32_t index = object->objectIndex;
         const bool indexed = index >= 0 && static_cast<size_t>(index) < g_pairWants.size();
+        if (indexed) g_pairObjects[static_cast<size_t>(index)] = object;
         for (int32_t slot = 0; slot < object->events.Capacity(); ++slot) {
             if (!object->events.Occupied(slot)) continue;
             const int64_t key = object->events.At(slot).key;
@@ -82,12 +105,31 @@ void MakePairSearchWants() {
     });
 }
 
+// The object of the index, null for an index no object has.
+const CObject* PairSearchObjectAt(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= g_pairObjects.size()) return nullptr;
+    return g_pairObjects[static_cast<size_t>(index)];
+}
+
 // Whatever either test of PairSearchHasEvent can pair the query with: the events of the object it runs, and those
 // of objects naming its object index. An index no object has wants everything.
 uint64_t PairSearchWantsOf(const CInstance* query) {
     const int32_t index = query->objectIndex;
     if (index < 0 || static_cast<size_t>(index) >= g_pairWants.size()) return ~uint64_t{0};
     return g_pairWants[static_cast<size_t>(index)];
+}
+
+void FetchPairSearchMark(const CInstance* instance) {
+    g_queryPlaces.Fetch(instance);
+    Collision_FetchLine(&instance->objectIndex);
+    Collision_FetchLine(&instance->object);
+}
+
+uint64_t PairSearchMarkOf(const CInstance* instance) {
+    const uint32_t* place = g_queryPlaces.Find(instance);
+    uint32_t high = place != nullptr ? *place : kNotQuery;
+    if (instance->object != PairSearchObjectAt(instance->objectIndex)) high |= kOwnObject;
+    return (uint64_t{high} << 32) | static_cast<uint32_t>(instance->objectIndex);
 }
 
 // An unordered pair is taken once, from the first of its instances on the list. Each member's answer is put
@@ -97,15 +139,16 @@ void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries)
     group.kept.clear();
     const std::span rects(group.rects.data(), group.count);
     const std::span wants(group.wants.data(), group.count);
-    tree.SearchGroup(rects, wants, [&group, queries](int32_t member, CInstance* found) {
+    tree.SearchGroup(rects, wants, [&group, queries](int32_t member, CInstance* found, uint64_t mark) {
         const auto m = static_cast<size_t>(member);
-        const size_t place = group.places[m];
-        CInstance* query = queries[place];
-        const uint32_t* foundPlace = g_queryPlaces.Find(found);
-        const bool searchedEarlier = foundPlace != nullptr && *foundPlace < place;
-        if (found != query && !searchedEarlier &&
-            (PairSearchHasEvent(group.objects[m], found->objectIndex) ||
-             PairSearchHasEvent(found->object, group.objectIndices[m]))) {
+        const uint32_t place = group.places[m];
+        const auto high = static_cast<uint32_t>(mark >> 32);
+        const uint32_t foundPlace = high & ~kOwnObject;
+        if (found == queries[place] || foundPlace < place) return;
+        const auto foundIndex = static_cast<int32_t>(static_cast<uint32_t>(mark));
+        const CObject* foundObject = (high & kOwnObject) != 0 ? found->object : PairSearchObjectAt(foundIndex);
+        if (PairSearchHasEvent(group.objects[m], foundIndex) ||
+            PairSearchHasEvent(foundObject, group.objectIndices[m])) {
             group.kept.emplace_back(static_cast<uint32_t>(member), found);
         }
     });
@@ -120,9 +163,9 @@ void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries)
     group.count = 0;
 }
 
-void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries, size_t place) {
+void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries, uint32_t place) {
     PairSearchGroup& group = g_pairGroup;
-    g_pairAnswers[place].searched = true;
+    g_pairSearched[place] = 1;
     group.places[group.count] = place;
     group.rects[group.count] = CollisionTree_RectOf(queries[place]);
     group.wants[group.count] = PairSearchWantsOf(queries[place]);
@@ -137,31 +180,48 @@ void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, 
     pairs.clear();
     g_pairFound.clear();
     g_pairAnswers.assign(queries.size(), PairSearchAnswer{});
+    g_pairSearched.assign(queries.size(), 0);
     g_pairGroup.count = 0;
     g_queryPlaces.Clear();
-    for (size_t i = 0; i < queries.size(); ++i) g_queryPlaces[queries[i]] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < queries.size(); ++i) {
+        if (i + kPairPlaceAhead < queries.size()) g_queryPlaces.Fetch(queries[i + kPairPlaceAhead]);
+        g_queryPlaces[queries[i]] = static_cast<uint32_t>(i);
+    }
     // An instance filed more than once is met more than once; one not filed at all is searched for afterwards.
     MakePairSearchWants();
     g_leafOrder.clear();
-    tree.MarkKinds(PairSearchKindOf, [](CInstance* instance) { g_leafOrder.push_back(instance); });
-    for (size_t i = 0; i < g_leafOrder.size(); ++i) {
-        if (i + kPairSearchPlaceAhead < g_leafOrder.size()) {
-            g_queryPlaces.Fetch(g_leafOrder[i + kPairSearchPlaceAhead]);
+    tree.MarkKinds(PairSearchMarkOf, FetchPairSearchMark,
+                   [](CInstance* instance, uint64_t mark, const RTree::Node* leaf) {
+                       g_leafOrder.push_back({instance, static_cast<uint32_t>(mark >> 32) & ~kOwnObject, leaf});
+                   });
+    const size_t filings = g_leafOrder.size();
+    for (size_t i = 0; i < filings; ++i) {
+        // A leaf holds a few filings one after another: it and its parent are fetched at its first.
+        const auto firstOfLeaf = [](size_t at) {
+            return g_leafOrder[at].place != kNotQuery && (at == 0 || g_leafOrder[at - 1].leaf != g_leafOrder[at].leaf);
+        };
+        if (i + kPairSearchLeafAhead < filings && firstOfLeaf(i + kPairSearchLeafAhead)) {
+            RTree::FetchNode(g_leafOrder[i + kPairSearchLeafAhead].leaf);
         }
-        if (i + kPairSearchFetchAhead < g_leafOrder.size()) {
-            const CInstance* ahead = g_leafOrder[i + kPairSearchFetchAhead];
-            if (g_queryPlaces.Find(ahead) != nullptr) {
-                Collision_FetchLine(&ahead->bboxLeft);
-                Collision_FetchLine(&ahead->objectIndex);
-                Collision_FetchLine(&ahead->object);
+        if (i + kPairSearchParentAhead < filings && firstOfLeaf(i + kPairSearchParentAhead)) {
+            if (const RTree::Node* parent = g_leafOrder[i + kPairSearchParentAhead].leaf->parent) {
+                RTree::FetchNode(parent);
             }
         }
-        const uint32_t* place = g_queryPlaces.Find(g_leafOrder[i]);
-        if (place == nullptr || g_pairAnswers[*place].searched) continue;
-        AddToPairSearchGroup(tree, queries, *place);
+        if (i + kPairSearchFetchAhead < filings) {
+            const PairSearchFiling& ahead = g_leafOrder[i + kPairSearchFetchAhead];
+            if (ahead.place != kNotQuery) {
+                Collision_FetchLine(&ahead.instance->bboxLeft);
+                Collision_FetchLine(&ahead.instance->objectIndex);
+                Collision_FetchLine(&ahead.instance->object);
+            }
+        }
+        const uint32_t place = g_leafOrder[i].place;
+        if (place == kNotQuery || g_pairSearched[place] != 0) continue;
+        AddToPairSearchGroup(tree, queries, place);
     }
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (!g_pairAnswers[i].searched) AddToPairSearchGroup(tree, queries, i);
+        if (g_pairSearched[i] == 0) AddToPairSearchGroup(tree, queries, static_cast<uint32_t>(i));
     }
     if (g_pairGroup.count > 0) SearchGroupForPairs(tree, queries);
     for (size_t i = 0; i < queries.size(); ++i) {

@@ -1,6 +1,6 @@
 // The pairs of the index's collision pass against searching the queries one after another in the list's order, on
 // random crowded scenes (some with giants over much of the scene and instances far out at either end): the same
-// pairs in the same order, also for instances that change object while filed.
+// pairs in the same order, also for instances that change object while filed or run none.
 #include "collision/collision_pair_search.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ void Collide(CInstance*, CInstance*) {}
 const CompiledFunction kFunctions[] = {{"collide", Collide, nullptr}};
 
 bool HasEvent(const CInstance* instance, const CInstance* other) {
-    return instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
+    return instance->object != nullptr && instance->object->HasEvent(EVENT_COLLISION, other->objectIndex);
 }
 
 // Each query searched for in turn, skipping itself, the queries before it and instances without an event either way.
@@ -95,6 +95,9 @@ TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
         for (int change = 0; change < 3; ++change) {
             CInstance_SetObjectIndex(filed[random() % filed.size()], objects[random() % 4]);
         }
+        // Now and then one runs no object while its index still names the bugs: others' events with bugs pair
+        // with it, its own object has none.
+        if (pass % 4 == 1) Instance_SetObjectIndex(filed[random() % filed.size()], -1, false);
         for (CInstance* instance : filed) {
             if (instance == filed[5] || random() % 2 == 0) continue;
             const RTreeRect before = CollisionTree_RectOf(instance);

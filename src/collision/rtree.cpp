@@ -1,6 +1,7 @@
 #include "collision/rtree.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "collision/fetch_line.h"
@@ -190,9 +191,46 @@ bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* insta
 void RTree::FetchLeaf(const CInstance* instance) const {
     const Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
-    // Move reads the header, the children and the fat boxes and writes an exact box: the whole node.
+    // Move reads the header, the children and the fat boxes and writes an exact box: all but the kinds.
     const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
+    for (const void* field : {bytes, bytes + offsetof(Node, rects), bytes + offsetof(Node, exact),
+                              bytes + offsetof(Node, exact) + sizeof(Node::exact) - 1}) {
+        Collision_FetchLine(field);
+    }
+}
+
+void RTree::FetchForMarking(const Node* leaf) {
+    Collision_FetchLine(leaf);
+    Collision_FetchLine(&leaf->kinds[0]);
+    Collision_FetchLine(&leaf->kinds[kMaxBranches - 1]);
+}
+
+void RTree::FetchNode(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
     for (size_t line = 0; line < sizeof(Node); line += 64) Collision_FetchLine(bytes + line);
+}
+
+void RTree::CollectLeaves(Node* node) {
+    if (node->level == 0) {
+        m_leaves.push_back(node);
+        return;
+    }
+    for (int32_t i = 0; i < node->count; ++i) {
+        node->kinds[i] = 0;
+        CollectLeaves(node->items[i].child);
+    }
+}
+
+// A branch that already holds the kinds took them in when they were added below it, and so did every branch above
+// it: the walk up ends there.
+void RTree::AddKindsAbove(Node* leaf, uint64_t all) {
+    const Node* child = leaf;
+    for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
+        int32_t i = 0;
+        while (node->items[i].child != child) ++i;
+        if ((node->kinds[i] | all) == node->kinds[i]) return;
+        node->kinds[i] |= all;
+    }
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {

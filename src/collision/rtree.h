@@ -71,8 +71,9 @@ public:
         } items[kMaxBranches];
         RTreeRect rects[kMaxBranches];
         RTreeRect exact[kMaxBranches];  // leaves only
-        // Holds at least every kind filed below each branch: what MarkKinds last found, and all bits for a branch
-        // put in or grown since, so a search never skips what it wants.
+        // In an inner node, at least every kind filed below each branch: what MarkKinds last found, and all bits
+        // for a branch put in or grown since, so a search never skips what it wants. In a leaf, each filing's mark
+        // (all bits until MarkKinds marks it): its kind is RTree::KindOfMark of it.
         uint64_t kinds[kMaxBranches];
 
         Branch At(int32_t i) const {
@@ -115,9 +116,9 @@ public:
     bool Search(const RTreeRect& rect, int32_t& hits, Visit&& visit) const {
         return SearchNode(m_root, rect, hits, visit);
     }
-    // Rectangles searched for together, at most kMaxGroup: visit(i, instance) is called for every filed instance
-    // whose exact box overlaps rects[i], for each i in the order Search(rects[i]) visits them (the calls for
-    // different i interleave). One descent serves the whole group, so rectangles close together share the nodes they
+    // Rectangles searched for together, at most kMaxGroup: visit(i, instance, mark) is called for every filed
+    // instance whose exact box overlaps rects[i], with the mark MarkKinds gave it, for each i in the order
+    // Search(rects[i]) visits them (the calls for different i interleave). One descent serves the whole group, so rectangles close together share the nodes they
     // read and the tests of their covers.
     // Each member i meets only filings whose kinds share a bit with wants[i]: a subtree that MarkKinds found holding
     // none of the kinds a member wants is not entered for it (a branch put in or grown since counts as holding all).
@@ -130,18 +131,26 @@ public:
     void ForEachFiled(Visit&& visit) const {
         VisitLeaves(m_root, visit);
     }
-    // As ForEachFiled, and marks every branch with the kinds below it: kindOf(instance), any 64-bit mask, for a
-    // filing, the union of its branches' kinds for a node. SearchGroup then skips what its members do not want. An
-    // instance whose kind changes counts by its new kind once marked again.
-    template <typename KindOf, typename Visit>
-    void MarkKinds(KindOf&& kindOf, Visit&& visit) {
-        MarkNodeKinds(m_root, kindOf, visit);
+    // Marks every filing with markOf(instance), a 64-bit value kept beside it in its leaf, and every inner branch
+    // with the kinds below it: the union of its filings' KindOfMark. SearchGroup then skips what its members do not
+    // want and hands each filing found its mark. An instance whose mark changes counts by its new mark once marked
+    // again. Calls visit(instance, mark, leaf) for every filing in ForEachFiled's order. The filings are marked leaf by
+    // leaf, and those of the leaves a few ahead are first handed to fetch(instance): markOf may read what the
+    // tree does not hold (an instance's record), and marking many need not wait on each.
+    template <typename MarkOf, typename Fetch, typename Visit>
+    void MarkKinds(MarkOf&& markOf, Fetch&& fetch, Visit&& visit);
+    // The kind of a filing's mark: the bit its low six bits name, or every bit for the mark of all bits, which a
+    // filing not marked since it was put in its leaf has.
+    static uint64_t KindOfMark(uint64_t mark) {
+        return mark == ~uint64_t{0} ? mark : uint64_t{1} << (mark & 63u);
     }
     // Start loading what a Move of the instance reads, so that moving many instances one after another need not
     // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
     // arrived, FetchLeaf the leaf itself.
     void FetchFiling(const CInstance* instance) const { m_filings.Fetch(instance); }
     void FetchLeaf(const CInstance* instance) const;
+    // Starts loading the whole node.
+    static void FetchNode(const Node* node);
     // The cover of the root's branches; false for an empty tree.
     bool RootCover(RTreeRect& cover) const;
     const Node* Root() const { return m_root; }
@@ -151,9 +160,12 @@ private:
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
     template <typename Visit>
     static void VisitLeaves(const Node* node, Visit& visit);
-    // The node's kinds, the union of its branches' after marking them.
-    template <typename KindOf, typename Visit>
-    static uint64_t MarkNodeKinds(Node* node, KindOf& kindOf, Visit& visit);
+    // Starts loading what marking reads and writes of a leaf: its header, its filings and their marks.
+    static void FetchForMarking(const Node* leaf);
+    // Appends the leaves below node to m_leaves in depth-first order and clears the kinds of the inner branches.
+    void CollectLeaves(Node* node);
+    // The leaf's filings now hold the kinds all: every branch above it takes them in.
+    static void AddKindsAbove(Node* leaf, uint64_t all);
     // A group's rectangles side by side, each bound tested for four members at a time, and their cover. The
     // places after the last member up to the next multiple of four are filled too, so every four read are set.
     // The members' wants, each different one once with the members that want it: members of a group are mostly of
@@ -212,6 +224,7 @@ private:
     Node* m_root;
     InstanceMap<Filing> m_filings;
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
+    std::vector<Node*> m_leaves;    // kept between markings for its storage
 };
 
 // Each box and rect are compared in one go: (box.minX, box.minY, rect.minX, rect.minY) must nowhere be greater than
@@ -253,19 +266,30 @@ void RTree::VisitLeaves(const Node* node, Visit& visit) {
     }
 }
 
-template <typename KindOf, typename Visit>
-uint64_t RTree::MarkNodeKinds(Node* node, KindOf& kindOf, Visit& visit) {
-    uint64_t all = 0;
-    for (int32_t i = 0; i < node->count; ++i) {
-        if (node->level > 0) {
-            node->kinds[i] = MarkNodeKinds(node->items[i].child, kindOf, visit);
-        } else {
-            visit(node->items[i].instance);
-            node->kinds[i] = static_cast<uint64_t>(kindOf(node->items[i].instance));
+template <typename MarkOf, typename Fetch, typename Visit>
+void RTree::MarkKinds(MarkOf&& markOf, Fetch&& fetch, Visit&& visit) {
+    // Leaves this many ahead have what marking reads of them fetched, and half as far ahead, that having come,
+    // their filings handed to fetch.
+    constexpr size_t kLeafAhead = 8;
+    constexpr size_t kFilingsAhead = 4;
+    m_leaves.clear();
+    CollectLeaves(m_root);
+    for (size_t j = 0; j < m_leaves.size(); ++j) {
+        if (j + kLeafAhead < m_leaves.size()) FetchForMarking(m_leaves[j + kLeafAhead]);
+        if (j + kFilingsAhead < m_leaves.size()) {
+            const Node* ahead = m_leaves[j + kFilingsAhead];
+            for (int32_t i = 0; i < ahead->count; ++i) fetch(ahead->items[i].instance);
         }
-        all |= node->kinds[i];
+        Node* leaf = m_leaves[j];
+        uint64_t all = 0;
+        for (int32_t i = 0; i < leaf->count; ++i) {
+            const uint64_t mark = markOf(leaf->items[i].instance);
+            leaf->kinds[i] = mark;
+            all |= KindOfMark(mark);
+            visit(leaf->items[i].instance, mark, static_cast<const Node*>(leaf));
+        }
+        AddKindsAbove(leaf, all);
     }
-    return all;
 }
 
 inline uint32_t RTree::GroupWanting(const RectGroup& group, uint64_t kinds) {
@@ -332,14 +356,17 @@ void RTree::SearchGroupNode(const Node* node, const RectGroup& group, uint32_t m
     const RTreeRect* boxes = node->level > 0 ? node->rects : node->exact;
     for (uint32_t mask = OverlapMask(node, group.cover); mask != 0; mask &= mask - 1) {
         const int32_t i = std::countr_zero(mask);
-        const uint32_t wanting = members & GroupWanting(group, node->kinds[i]);
+        const uint64_t kinds = node->level > 0 ? node->kinds[i] : KindOfMark(node->kinds[i]);
+        const uint32_t wanting = members & GroupWanting(group, kinds);
         if (wanting == 0) continue;
         const uint32_t near = GroupOverlap(group, wanting, boxes[i]);
         if (near == 0) continue;
         if (node->level > 0) {
             SearchGroupNode(node->items[i].child, group, near, visit);
         } else {
-            for (uint32_t m = near; m != 0; m &= m - 1) visit(std::countr_zero(m), node->items[i].instance);
+            for (uint32_t m = near; m != 0; m &= m - 1) {
+                visit(std::countr_zero(m), node->items[i].instance, node->kinds[i]);
+            }
         }
     }
 }

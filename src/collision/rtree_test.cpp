@@ -291,7 +291,7 @@ TEST(RTree, AGroupSearchVisitsForEachMemberWhatItsOwnSearchVisitsInTheSameOrder)
         }
         std::vector<std::vector<CInstance*>> visited(count);
         const std::vector<uint64_t> wantAll(count, ~uint64_t{0});
-        tree.SearchGroup(rects, wantAll, [&](int32_t member, CInstance* instance) {
+        tree.SearchGroup(rects, wantAll, [&](int32_t member, CInstance* instance, uint64_t) {
             visited[static_cast<size_t>(member)].push_back(instance);
         });
         for (size_t m = 0; m < count; ++m) {
@@ -312,11 +312,14 @@ TEST(RTree, AGroupSearchMeetsEveryFilingOfAWantedKindThroughChangesAfterMarking)
     std::mt19937 random(41);
     std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-30, 30);
     RTree tree(4);
-    std::vector<uint64_t> kindOfItem(400);
-    for (size_t i = 0; i < kindOfItem.size(); ++i) kindOfItem[i] = uint64_t{1} << (i % 5);
-    const auto kindOf = [&kindOfItem](CInstance* instance) {
-        return kindOfItem[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)];
+    // Each item's mark; its kind is the bit the mark's low six bits name, and the rest of the mark must come back
+    // to the search as it was given.
+    std::vector<uint64_t> markOfItem(400);
+    for (size_t i = 0; i < markOfItem.size(); ++i) markOfItem[i] = (uint64_t{i} << 32) | (i % 5);
+    const auto markOf = [&markOfItem](CInstance* instance) {
+        return markOfItem[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)];
     };
+    const auto kindOf = [&markOf](CInstance* instance) { return RTree::KindOfMark(markOf(instance)); };
     std::vector<std::optional<RTreeRect>> filed(400);
     for (int i = 0; i < 200; ++i) {
         filed[static_cast<size_t>(i)] = Square(place(random), place(random), size(random));
@@ -327,9 +330,14 @@ TEST(RTree, AGroupSearchMeetsEveryFilingOfAWantedKindThroughChangesAfterMarking)
     for (int round = 0; round < 120; ++round) {
         if (round % 10 == 0) {
             // Now and then an instance changes kind; it counts by its new kind from this marking on.
-            kindOfItem[random() % kindOfItem.size()] = uint64_t{1} << (random() % 5);
+            uint64_t& changed = markOfItem[random() % markOfItem.size()];
+            changed = (changed & ~uint64_t{63}) | (random() % 5);
             int32_t walked = 0;
-            tree.MarkKinds(kindOf, [&walked](CInstance*) { ++walked; });
+            tree.MarkKinds(markOf, [](CInstance*) {}, [&](CInstance* instance, uint64_t mark, const RTree::Node* leaf) {
+                EXPECT_EQ(mark, markOf(instance));
+                EXPECT_EQ(leaf->level, 0);
+                ++walked;
+            });
             EXPECT_EQ(walked, static_cast<int32_t>(std::count_if(filed.begin(), filed.end(),
                                                                  [](const auto& f) { return f.has_value(); })));
         }
@@ -357,7 +365,11 @@ TEST(RTree, AGroupSearchMeetsEveryFilingOfAWantedKindThroughChangesAfterMarking)
             wants.push_back(wantChoices[random() % std::size(wantChoices)]);
         }
         std::vector<std::vector<CInstance*>> visited(count);
-        tree.SearchGroup(rects, wants, [&](int32_t member, CInstance* instance) {
+        tree.SearchGroup(rects, wants, [&](int32_t member, CInstance* instance, uint64_t mark) {
+            // A filing put in since the marking hands on the mark of all bits.
+            if (mark != ~uint64_t{0}) {
+                EXPECT_EQ(mark, markOf(instance));
+            }
             if ((kindOf(instance) & wants[static_cast<size_t>(member)]) != 0) {
                 visited[static_cast<size_t>(member)].push_back(instance);
             }
