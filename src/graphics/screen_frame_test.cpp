@@ -289,4 +289,43 @@ TEST_F(ApplicationSurfaceTest, SamplingTheSurfaceOrADepthTestMovesItToItsTexture
     }
 }
 
+// Nothing in a frame whose room is drawn on the back buffer waits for the device, and a swap that keeps the pixels
+// waits for nothing either: the present must, or a software rasteriser queues every frame, each with its own memory,
+// without bound. The frames run with the surface re-created and resized as rooms do; a fence after each frame's
+// drawing must be passed once the frame two presents later is shown.
+TEST_F(ApplicationSurfaceTest, AtMostTwoFramesAreQueuedOnTheDevice) {
+    constexpr int32_t kFrames = 48;
+    std::vector<GLsync> drawn;
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame > 0) {
+            TestDevice_BeginFrame();
+            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        }
+        if (frame % 8 == 4) {
+            Surface_Resize(ApplicationSurfaceId, kWidth / 2, kHeight / 2);
+            Surface_Resize(ApplicationSurfaceId, kWidth, kHeight);
+        } else if (frame % 8 == 0 && frame > 0) {
+            Surface_Free(ApplicationSurfaceId, true);
+            ApplicationSurfaceId = Surface_Create(kWidth, kHeight, -1);
+        }
+        GR_Texture_EnsureUploaded(Surface(), false, -1);
+        Surface_SetTarget(0, ApplicationSurfaceId);
+        ASSERT_TRUE(GR_Screen_OnBackBuffer(Surface()));
+        DrawPattern();
+        Surface_ResetTarget();
+        DrawSurfaceOverScreen(1.0f);
+        ASSERT_TRUE(GR_Screen_OnBackBuffer(Screen()));
+        drawn.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        End_Frame(true);
+        if (frame >= 2) {
+            GLint status = GL_UNSIGNALED;
+            glGetSynciv(drawn[static_cast<size_t>(frame - 2)], GL_SYNC_STATUS, 1, nullptr, &status);
+            EXPECT_EQ(status, GL_SIGNALED) << "the frame two presents back is still queued";
+        }
+    }
+    ExpectPattern(Shown(), "the last frame");
+    for (GLsync fence : drawn) glDeleteSync(fence);
+}
+
 }  // namespace screen_frame_test

@@ -28,6 +28,10 @@ GLuint backBufferDepth = 0;           // the depth-stencil buffer of the target 
 // window's origin at its top left, so that every edge falls on the same pixels.
 bool backBufferAsTarget = false;
 const TextureDeviceRecord* backBufferBacking = nullptr;
+// A fence after each of the last two swaps: a swap that keeps the back buffer's pixels waits for nothing, and the
+// software rasteriser queues every frame it has not finished, each with its own scene memory, without bound.
+GLsync framesInFlight[2] = {nullptr, nullptr};
+uint32_t swapCount = 0;
 bool backBufferLost = false;
 int32_t backBufferWidth = 1, backBufferHeight = 1;
 int32_t viewport[4] = {0, 0, 1, 1};
@@ -357,6 +361,16 @@ void Targets_BeforeSwap(bool swapKeepsPixels) {
     backBufferDrawn = backBufferHoldsClear = false;
 }
 
+void Targets_AfterSwap() {
+    GLsync& slot = framesInFlight[swapCount++ % 2];
+    if (slot != nullptr) {
+        // The frame two swaps back must be done before a third is queued.
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(slot);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
     viewport[0] = x, viewport[1] = y, viewport[2] = width, viewport[3] = height;
     ApplyViewport();
@@ -367,6 +381,11 @@ void Targets_Release() {
     framebuffer = 0;
     if (copyFramebuffer != 0) glDeleteFramebuffers(1, &copyFramebuffer);
     copyFramebuffer = 0;
+    for (GLsync& fence : framesInFlight) {
+        if (fence != nullptr) glDeleteSync(fence);
+        fence = nullptr;
+    }
+    swapCount = 0;
     backBufferBound = true;
     backBufferWritten = backBufferDrawn = backBufferHoldsClear = backBufferLost = backBufferClearedFirst = false;
     backBufferBacking = nullptr;

@@ -70,6 +70,8 @@ void Targets_HandOverBackBuffer(const TextureDeviceRecord* backing, bool holdsPi
 // Before the window's buffers are swapped: a clear still waiting is carried out, and the new back buffer counts as
 // unwritten unless the swap keeps its pixels.
 void Targets_BeforeSwap(bool swapKeepsPixels);
+// After the swap: waits until the frame two swaps back is drawn, so that at most two frames are queued on the device.
+void Targets_AfterSwap();
 // Viewport and scissor rectangle, in pixels from the top left of the bound target.
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void Targets_Release();
