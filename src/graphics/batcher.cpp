@@ -12,6 +12,7 @@
 #include "graphics/gl/gl_targets.h"
 #include "graphics/gl/gl_texture.h"
 #include "graphics/render_targets.h"
+#include "graphics/screen_frame.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
 #include "graphics/vertex_format.h"
@@ -114,6 +115,7 @@ void DrawBuiltin(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t
         debugOutputConsole.Output("Draw failed due to invalid input layout\n");
         return;
     }
+    if (stateManager.values.depthEnable || stateManager.values.stencilEnable) GR_Screen_BeforeDepthTest();
     stateManager.Flush(true);
     if ((format & kUserVertexFormatBit) != 0) {
         const gl::VertexLayout& layout = VertexFormat_Find(format)->layout;
@@ -162,40 +164,40 @@ bool CoversTargetTexelForPixel(const uint8_t* staging, int32_t width, int32_t he
     return (missing[0] | missing[1]) == (1 | 8) || (missing[0] | missing[1]) == (2 | 4);
 }
 
-// A batch that draws a whole render target texel for pixel onto a target of its size, opaque white, with nothing
-// between the texture and the target (no blending, tests, fog, masks, culling or mipmaps) writes exactly the
-// texture's texels: the device copies them instead, which costs a software rasteriser no shading pass. False, with
-// nothing done, for any other batch or on a device that cannot copy textures.
-bool CopyWholeTarget(int32_t type, int32_t vertices, bool whiteVertices) {
+// The target a batch draws a whole render target onto texel for pixel, at its size, opaque white, with nothing
+// between the texture and the target (no blending, tests, fog, masks, culling or mipmaps): it writes exactly the
+// texture's texels, so the device can copy them instead, which costs a software rasteriser no shading pass. nullptr
+// for any other batch.
+TextureObject* WholeCopyTarget(int32_t type, int32_t vertices, bool whiteVertices) {
     if (type != kPrimTriangleList || vertices != 6 || !whiteVertices || batch.format != kFormatUVColourPos) {
-        return false;
+        return nullptr;
     }
     const PipelineValues& v = stateManager.values;
     if (v.blendEnable || v.alphaTest || v.fogEnable || v.depthEnable || v.stencilEnable || v.colourWriteMask != 15 ||
         v.cullMode == 1 || v.cullMode == 2 || v.fillMode == 1 || v.fillMode == 2) {
-        return false;
+        return nullptr;
     }
     const TextureObject* texture = batch.texture;
     // A texture with mipmaps could be sampled at another level (a level bias or a least level).
     if (texture == nullptr || (texture->flags & kTO_RenderTarget) == 0 || texture->device == nullptr ||
         (texture->device->flags & kTD_Multisampled) != 0 || texture->device->levels > 1) {
-        return false;
+        return nullptr;
     }
     TextureObject* targets[4];
     GR_GetTargetsAtCurrentLevel(targets);
-    const TextureObject* target = targets[0];
+    TextureObject* target = targets[0];
     if (target == nullptr || target == texture || targets[1] != nullptr || targets[2] != nullptr ||
         targets[3] != nullptr || target->device == nullptr || (target->device->flags & kTD_Multisampled) != 0) {
-        return false;
+        return nullptr;
     }
-    TextureDeviceRecord& from = *texture->device;
-    TextureDeviceRecord& to = *target->device;
+    const TextureDeviceRecord& from = *texture->device;
+    const TextureDeviceRecord& to = *target->device;
     const GR_Viewport& viewport = GR_GetViewport();
     if (from.width != to.width || from.height != to.height || from.format != to.format || viewport.x != 0 ||
         viewport.y != 0 || viewport.width != to.width || viewport.height != to.height) {
-        return false;
+        return nullptr;
     }
-    return CoversTargetTexelForPixel(batch.staging, to.width, to.height) && gl::Texture_CopyWhole(from, to);
+    return CoversTargetTexelForPixel(batch.staging, to.width, to.height) ? target : nullptr;
 }
 
 void RecomputeDerived(bool viewOrWorldChanged) {
@@ -268,11 +270,15 @@ void GR_Batch_Flush() {
                 }
                 const bool white = batch.format == kFormatUVColourPos && AllVerticesWhite(batch.staging, n);
                 gl::VertexBuffer_Unmap(node->buffer);
-                GR_SetTexture(0, batch.texture);
-                if (CopyWholeTarget(type, vertices, white)) {
-                    ++batchCounters.draws;
-                } else {
-                    DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);
+                // The application surface copied over the whole screen from the back buffer leaves it there.
+                TextureObject* copyTarget = WholeCopyTarget(type, vertices, white);
+                if (copyTarget == nullptr || !GR_Screen_HandBack(batch.texture, copyTarget)) {
+                    GR_SetTexture(0, batch.texture);
+                    if (copyTarget != nullptr && gl::Texture_CopyWhole(*batch.texture->device, *copyTarget->device)) {
+                        ++batchCounters.draws;
+                    } else {
+                        DrawBuiltin(type, vertices, node->offset, batch.format, node->buffer, white);
+                    }
                 }
                 verticesSinceSubmit += vertices;
                 if (verticesSinceSubmit >= kBatchSubmitVertices) {

@@ -186,6 +186,7 @@ void GR_D3D_Present() {
     if (display.window != nullptr) {
         GR_Screen_BeforeSwap();
         SDL_GL_SwapWindow(display.window->Handle());
+        gl::Targets_AfterSwap();
     }
     if (GR_D3D_DeviceWasReset()) GR_D3D_RecoverDeviceLost();
 }

@@ -49,8 +49,8 @@ uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t wi
     }
     GR_Texture_EnsureUploaded(texture, true, -1);
     if (texture->device == nullptr) return nullptr;
-    const ScreenPixels from =
-        texture == GR_Texture_GetScreenTarget() ? GR_Screen_PixelsForRead() : ScreenPixels::kTexture;
+    const ScreenPixels from = texture == GR_Texture_GetScreenTarget() ? GR_Screen_PixelsForRead()
+                                                                      : GR_Screen_SurfacePixelsForRead(texture);
     if (from == ScreenPixels::kNone) return nullptr;
     uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4;
     if (bytes > 0xFFFFFFF0u) return nullptr;

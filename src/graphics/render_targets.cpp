@@ -46,6 +46,7 @@ bool GR_SetRenderTarget(int32_t index, TextureObject* object) {
 void GR_BindRenderTargets() {
     if (!GR_DeviceExists()) return;
     const TargetLevel& current = levels[level];
+    GR_Screen_BeforeBind(current.targets);
     // The back buffer stands in for the screen target only as the one target.
     for (int32_t i = 0; i < 4; ++i) {
         if (GR_Screen_OnBackBuffer(current.targets[i]) &&
@@ -68,11 +69,14 @@ void GR_BindRenderTargets() {
         }
     }
     const TextureDeviceRecord* depth = nullptr;
-    if (current.depthSource != nullptr && (current.depthSource->flags & kTO_Depth)) {
+    // A target on the back buffer keeps its depth-stencil buffer aside: the back buffer has none.
+    if (current.depthSource != nullptr && (current.depthSource->flags & kTO_Depth) &&
+        !GR_Screen_OnBackBuffer(current.depthSource)) {
         GR_Texture_EnsureUploaded(current.depthSource, false, -1);
         depth = current.depthSource->device;
     }
     gl::Targets_Bind(colour, depth);
+    GR_Screen_AfterBind(current.targets[0]);
 }
 
 void Surface_ForgetTexture(TextureObject* object) {

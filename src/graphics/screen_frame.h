@@ -2,6 +2,10 @@
 // draws the screen target straight onto the back buffer and the present only swaps: no copy of the whole frame.
 // The screen target's texture then stands idle; it is filled from the back buffer only for what needs it (a
 // texture sample of the screen, several targets bound with it, fog at the present, a read after the swap).
+// The application surface of the back buffer's size borrows the back buffer while the screen holds nothing of the
+// frame but a clear, and gives it back when it is copied over the whole screen: the room is drawn where it is shown,
+// and nothing waits for the room's drawing to sample it. Its texture is filled from the back buffer only for what
+// needs it.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +16,26 @@ struct TextureObject;
 void GR_Screen_Reset();
 // At the scene's start: the back buffer takes the screen target's place for this frame when it can.
 void GR_Screen_BeginFrame();
-// Whether the object is the screen target and drawn on the back buffer.
+// The screen target or application surface was freed.
+void GR_Screen_ForgetTexture(const TextureObject* object);
+// Whether the object is the target drawn on the back buffer: the screen target or the application surface.
 bool GR_Screen_OnBackBuffer(const TextureObject* object);
-// The screen target goes back to its texture for the rest of the frame, with what the back buffer holds of it.
+// Before render targets are bound: the application surface bound alone takes the back buffer when it can, or its
+// texture gets back the pixels it left there.
+void GR_Screen_BeforeBind(TextureObject* const targets[4]);
+// After they are bound: the screen target in its texture gets the clear it had on the back buffer.
+void GR_Screen_AfterBind(const TextureObject* target);
+// A whole copy of source onto target, left undone when it gives the back buffer back: true when the source is the
+// application surface on the back buffer and the target the screen.
+bool GR_Screen_HandBack(const TextureObject* source, const TextureObject* target);
+// Before a draw with a depth or stencil test: the application surface drawn goes back to its texture, which has the
+// depth-stencil buffer.
+void GR_Screen_BeforeDepthTest();
+// Before a texture is sampled: the target on the back buffer goes back to its texture, and a surface's texture gets
+// back the pixels it left there.
+void GR_Screen_BeforeSample(TextureObject* object);
+// The target on the back buffer goes back to its texture for the rest of the frame, with what the back buffer holds
+// of it.
 void GR_Screen_MoveToTexture();
 // The next present keeps a copy of the frame for reads after its swap (a read between two frames).
 void GR_Screen_KeepNextFrame();
@@ -28,3 +49,5 @@ void GR_Screen_BeforeSwap();
 // back buffer was swapped and no copy was kept: every later present keeps one).
 enum class ScreenPixels { kTexture, kBackBuffer, kNone };
 ScreenPixels GR_Screen_PixelsForRead();
+// The same for any other texture: the back buffer for the application surface whose pixels are there.
+ScreenPixels GR_Screen_SurfacePixelsForRead(TextureObject* object);

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/memory_manager.h"
@@ -170,6 +171,161 @@ TEST_F(ScreenFrameTest, ABackBufferOfAnotherSizeLeavesTheFrameInTheTexture) {
     ExpectPattern(frame, "the frame read back");
     ExpectPattern(texture, "the texture");
     EXPECT_TRUE(GR_Screen_OnBackBuffer(Screen()));
+}
+
+// The application surface of the back buffer's size is drawn on the back buffer while the screen holds nothing of
+// the frame but a clear, and copied over the whole screen it hands the back buffer back with its pixels: nothing is
+// copied, and its pixels are read from the back buffer, also after the present, until something else is drawn there.
+class ApplicationSurfaceTest : public ScreenFrameTest {
+protected:
+    void SetUp() override {
+        ScreenFrameTest::SetUp();
+        if (IsSkipped()) return;
+        ApplicationSurfaceId = Surface_Create(kWidth, kHeight, -1);
+        GR_Texture_EnsureUploaded(Surface(), false, -1);
+        TestDevice_BeginFrame();
+        // The screen's clear at the frame's start, as a room's pre-draw gives it.
+        GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    }
+    void TearDown() override {
+        if (ApplicationSurfaceId != kNoApplicationSurface) {
+            TestDevice_BeginFrame();
+            Surface_Free(ApplicationSurfaceId, true);
+            ApplicationSurfaceId = kNoApplicationSurface;
+        }
+        ScreenFrameTest::TearDown();
+    }
+    static TextureObject* Surface() { return GR_Texture_GetObject(Surface_GetTexture(ApplicationSurfaceId)); }
+    static std::vector<uint32_t> SurfaceTexture() {
+        std::vector<uint32_t> rows(static_cast<size_t>(kWidth) * kHeight);
+        EXPECT_TRUE(gl::Texture_Read(*Surface()->device, 0, 0, kWidth, kHeight,
+                                     reinterpret_cast<uint8_t*>(rows.data()), kWidth * 4));
+        return rows;
+    }
+    static std::vector<uint32_t> SurfaceRead() {
+        std::vector<uint32_t> rows(static_cast<size_t>(kWidth) * kHeight);
+        uint8_t* block = GR_ReadTexture(Surface(), 0, 0, kWidth, kHeight);
+        EXPECT_NE(block, nullptr);
+        if (block != nullptr) std::memcpy(rows.data(), block, rows.size() * 4);
+        MemoryManager::Free(block);
+        return rows;
+    }
+    // The surface over the screen from its top-left corner, unblended, as the frame's end draws it (scale 1: texel for
+    // pixel over the whole screen).
+    static void DrawSurfaceOverScreen(float scale) {
+        GR_SetViewProjection(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight), 0.0f);
+        StateManager_SetState(kRS_BlendEnable, 0);
+        Surface_DrawStretched(ApplicationSurfaceId, 0.0f, 0.0f, kWidth * scale, kHeight * scale, 0xFFFFFF, 1.0f);
+        GR_Batch_Flush();
+        StateManager_SetState(kRS_BlendEnable, 1);
+    }
+};
+
+TEST_F(ApplicationSurfaceTest, TheRoomIsDrawnOnTheBackBufferAndHandedToTheScreen) {
+    const std::vector<uint32_t> texture = SurfaceTexture();
+    Surface_SetTarget(0, ApplicationSurfaceId);
+    EXPECT_TRUE(GR_Screen_OnBackBuffer(Surface()));
+    EXPECT_FALSE(GR_Screen_OnBackBuffer(Screen()));
+    DrawPattern();
+    ExpectPattern(SurfaceRead(), "the surface read on the back buffer");
+    Surface_ResetTarget();
+    DrawSurfaceOverScreen(1.0f);
+    EXPECT_TRUE(GR_Screen_OnBackBuffer(Screen()));
+    EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface()));
+    ExpectPattern(Shown(), "the back buffer");
+    ExpectPattern(TestDevice_ReadFrame(), "the screen read back");
+    EXPECT_EQ(SurfaceTexture(), texture) << "the surface was copied into its texture";
+    ExpectPattern(SurfaceRead(), "the surface read after its hand-back");
+    GR_Screen_KeepNextFrame();
+    End_Frame(true);
+    ExpectPattern(TestDevice_ReadFrame(), "the screen after the present");
+
+    // The next frame builds on the surface's last pixels where it draws without a clear first.
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    Surface_SetTarget(0, ApplicationSurfaceId);
+    EXPECT_TRUE(GR_Screen_OnBackBuffer(Surface()));
+    GR_ViewportRaw(kWidth - 4, 0, 4, 4);
+    GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    GR_ViewportRaw(0, 0, kWidth, kHeight);
+    Surface_ResetTarget();
+    DrawSurfaceOverScreen(1.0f);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    ExpectPattern(frame, "the next frame");
+    EXPECT_EQ(frame[kWidth - 1], kBlue);
+}
+
+// Sampling the surface otherwise, or a depth test on it, needs its texture: the pixels drawn so far move there, the
+// rest of the surface is drawn there, and the screen, cleared in its texture, is shown by the present.
+TEST_F(ApplicationSurfaceTest, SamplingTheSurfaceOrADepthTestMovesItToItsTexture) {
+    for (const bool depthTest : {false, true}) {
+        SCOPED_TRACE(depthTest ? "a depth test" : "a sample");
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        Surface_SetTarget(0, ApplicationSurfaceId);
+        ASSERT_TRUE(GR_Screen_OnBackBuffer(Surface()));
+        DrawPattern();
+        if (depthTest) {
+            // A clear of part of the colour and depth is drawn with the depth test.
+            GR_ViewportRaw(kWidth - 4, 0, 4, 4);
+            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 3);
+            GR_ViewportRaw(0, 0, kWidth, kHeight);
+            GR_Batch_Flush();
+            EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface()));
+            Surface_ResetTarget();
+            DrawSurfaceOverScreen(0.5f);
+        } else {
+            Surface_ResetTarget();
+            DrawSurfaceOverScreen(0.5f);
+            EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface()));
+        }
+        ExpectPattern(SurfaceTexture(), "the surface's texture");
+        EXPECT_EQ(SurfaceTexture()[kWidth - 1], depthTest ? kBlue : kBlack);
+        EXPECT_FALSE(GR_Screen_OnBackBuffer(Screen()));
+        End_Frame(true);
+        const std::vector<uint32_t> shown = Shown();
+        EXPECT_EQ(shown[static_cast<size_t>(4 / 2) * kWidth + 8 / 2], kWhite) << "the surface at half its size";
+        EXPECT_EQ(shown[static_cast<size_t>(kHeight - 1) * kWidth + kWidth - 1], kBlue) << "the screen's clear";
+    }
+}
+
+// Nothing in a frame whose room is drawn on the back buffer waits for the device, and a swap that keeps the pixels
+// waits for nothing either: the present must, or a software rasteriser queues every frame, each with its own memory,
+// without bound. The frames run with the surface re-created and resized as rooms do; a fence after each frame's
+// drawing must be passed once the frame two presents later is shown.
+TEST_F(ApplicationSurfaceTest, AtMostTwoFramesAreQueuedOnTheDevice) {
+    constexpr int32_t kFrames = 48;
+    std::vector<GLsync> drawn;
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame > 0) {
+            TestDevice_BeginFrame();
+            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        }
+        if (frame % 8 == 4) {
+            Surface_Resize(ApplicationSurfaceId, kWidth / 2, kHeight / 2);
+            Surface_Resize(ApplicationSurfaceId, kWidth, kHeight);
+        } else if (frame % 8 == 0 && frame > 0) {
+            Surface_Free(ApplicationSurfaceId, true);
+            ApplicationSurfaceId = Surface_Create(kWidth, kHeight, -1);
+        }
+        GR_Texture_EnsureUploaded(Surface(), false, -1);
+        Surface_SetTarget(0, ApplicationSurfaceId);
+        ASSERT_TRUE(GR_Screen_OnBackBuffer(Surface()));
+        DrawPattern();
+        Surface_ResetTarget();
+        DrawSurfaceOverScreen(1.0f);
+        ASSERT_TRUE(GR_Screen_OnBackBuffer(Screen()));
+        drawn.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        End_Frame(true);
+        if (frame >= 2) {
+            GLint status = GL_UNSIGNALED;
+            glGetSynciv(drawn[static_cast<size_t>(frame - 2)], GL_SYNC_STATUS, 1, nullptr, &status);
+            EXPECT_EQ(status, GL_SIGNALED) << "the frame two presents back is still queued";
+        }
+    }
+    ExpectPattern(Shown(), "the last frame");
+    for (GLsync fence : drawn) glDeleteSync(fence);
 }
 
 }  // namespace screen_frame_test

@@ -352,6 +352,7 @@ void GR_Texture_DeleteObject(TextureObject* object) {
         return;
     }
     Surface_ForgetTexture(object);
+    GR_Screen_ForgetTexture(object);
     for (int32_t stage = 0; stage < kSamplerStageCount; ++stage) {
         if (stageTextures[stage] == object) GR_SetTextureStage(stage, nullptr, true);
     }
@@ -384,7 +385,7 @@ void GR_SetTextureStage(int32_t stage, TextureObject* object, bool force) {
         }
     }
     if (!GR_DeviceExists()) return;
-    if (GR_Screen_OnBackBuffer(object)) GR_Screen_MoveToTexture();
+    GR_Screen_BeforeSample(object);
     if (stageTextures[stage] == nullptr && object != nullptr) stateManager.flags |= kSM_SamplerStage0 << stage;
     stageTextures[stage] = object;
     if (object != nullptr) {

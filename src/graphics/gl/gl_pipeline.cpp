@@ -35,6 +35,7 @@ bool AnisotropicFilteringSupported() {
 }
 GLuint constantBuffers[4] = {};
 bool targetFlipped = true;
+bool upperLeftOrigin = false;
 uint32_t lastCullMode = 0;
 
 GLenum BlendFactor(uint32_t f) {
@@ -101,8 +102,9 @@ GLenum StencilOp(uint32_t op) {
 }
 
 void ApplyFrontFace() {
-    // Front faces are clockwise on screen; flipping the target vertically reverses the winding OpenGL sees.
-    glFrontFace(targetFlipped ? GL_CCW : GL_CW);
+    // Front faces are clockwise on screen; flipping the target vertically reverses the winding OpenGL sees, and the
+    // upper-left origin reverses it again.
+    glFrontFace(targetFlipped != upperLeftOrigin ? GL_CCW : GL_CW);
     if (lastCullMode == 1 || lastCullMode == 2) {
         glEnable(GL_CULL_FACE);
         glCullFace(lastCullMode == 1 ? GL_FRONT : GL_BACK);
@@ -210,15 +212,18 @@ void Pipeline_Release() {
         s = 0;
     }
     anisotropySupport = AnisotropySupport::Unknown;
+    upperLeftOrigin = false;
     for (GLuint& b : constantBuffers) {
         if (b != 0) glDeleteBuffers(1, &b);
         b = 0;
     }
 }
 
-void Pipeline_SetTargetFlipped(bool flipped) {
-    if (flipped == targetFlipped) return;
+void Pipeline_SetTargetFlipped(bool flipped, bool upperLeft) {
+    if (flipped == targetFlipped && upperLeft == upperLeftOrigin) return;
+    if (upperLeft != upperLeftOrigin) glClipControl(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     targetFlipped = flipped;
+    upperLeftOrigin = upperLeft;
     ApplyFrontFace();
 }
 

@@ -21,7 +21,7 @@ void Pipeline_Release();
 
 // Render targets are drawn upside down in OpenGL terms so that their memory rows run from the top as the rest of
 // the graphics layer expects; the back buffer is not. The winding of front faces follows.
-void Pipeline_SetTargetFlipped(bool flipped);
+void Pipeline_SetTargetFlipped(bool flipped, bool upperLeftOrigin);
 bool Pipeline_TargetFlipped();
 
 }  // namespace gl

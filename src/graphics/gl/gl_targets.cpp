@@ -18,7 +18,20 @@ GLuint framebuffer = 0;
 GLuint copyFramebuffer = 0;  // reads the target copied onto the back buffer
 bool backBufferBound = true;
 bool backBufferWritten = false;
+bool backBufferDrawn = false;       // drawn or copied on since the last swap or hand-over
+bool backBufferHoldsClear = false;  // a whole clear carried out, and nothing drawn since
+float backBufferClearColour[4] = {};
+uint32_t backBufferChanges = 0;       // draws, copies and clears carried out on the back buffer, counted
+bool backBufferClearedFirst = false;  // cleared whole before anything was drawn on it since the last hand-over
+GLuint backBufferDepth = 0;           // the depth-stencil buffer of the target the back buffer stands in for
+// The back buffer stands in for a render target: it is drawn on as the target's texture is, flipped and with the
+// window's origin at its top left, so that every edge falls on the same pixels.
+bool backBufferAsTarget = false;
 const TextureDeviceRecord* backBufferBacking = nullptr;
+// A fence after each of the last two swaps: a swap that keeps the back buffer's pixels waits for nothing, and the
+// software rasteriser queues every frame it has not finished, each with its own scene memory, without bound.
+GLsync framesInFlight[2] = {nullptr, nullptr};
+uint32_t swapCount = 0;
 bool backBufferLost = false;
 int32_t backBufferWidth = 1, backBufferHeight = 1;
 int32_t viewport[4] = {0, 0, 1, 1};
@@ -48,6 +61,9 @@ GLuint boundColourTextures[4] = {0, 0, 0, 0};  // 0 also for a multisampled targ
 void ClearBoundColour(const float rgba[4]) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (backBufferBound) {
+        ++backBufferChanges;
+        backBufferHoldsClear = !backBufferDrawn;
+        std::copy(rgba, rgba + 4, backBufferClearColour);
         // Mesa's software rasteriser leaves an off-screen window's buffer as it was for glClearBufferfv.
         glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -81,15 +97,15 @@ void AttachTargetDepth() {
     }
 }
 
-void DeferDepthClear(float depth, GLint stencil) {
+void DeferDepthClear(GLuint buffer, float depth, GLint stencil) {
     for (PendingDepthClear& pending : pendingDepthClears) {
-        if (pending.buffer == targetDepth) {
+        if (pending.buffer == buffer) {
             pending.depth = depth;
             pending.stencil = stencil;
             return;
         }
     }
-    pendingDepthClears.push_back({targetDepth, depth, stencil});
+    pendingDepthClears.push_back({buffer, depth, stencil});
 }
 
 // Reads come from the buffer drawn into: an off-screen window's surface may start out reading the front buffer,
@@ -116,7 +132,7 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         backBufferBound = true;
         std::fill(std::begin(boundColourTextures), std::end(boundColourTextures), 0u);
-        Pipeline_SetTargetFlipped(false);
+        Pipeline_SetTargetFlipped(backBufferAsTarget, backBufferAsTarget);
         ApplyViewport();
         return;
     }
@@ -149,7 +165,7 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
     // rasteriser's fast paths.
     glDrawBuffers(drawBufferCount > 0 ? drawBufferCount : 1, drawBuffers);
     backBufferBound = false;
-    Pipeline_SetTargetFlipped(true);
+    Pipeline_SetTargetFlipped(true, false);
     ApplyViewport();
 }
 
@@ -169,16 +185,19 @@ void Targets_Clear(bool colour, const float rgba[4], bool depthStencil, float de
             boundColourTextures[i] = cleared;
         }
         backBufferWritten = backBufferWritten || backBufferBound;
+        backBufferClearedFirst = backBufferClearedFirst || (backBufferBound && !backBufferDrawn);
         // A later clear replaces the waiting one: nothing can have seen the pixels in between.
         colourClearPending = true;
         std::copy(rgba, rgba + 4, pendingColour);
     }
     glDisable(GL_SCISSOR_TEST);
     if (depthStencil) {
-        if (backBufferBound || depthAttached) {
+        if (backBufferBound && backBufferDepth != 0) {
+            DeferDepthClear(backBufferDepth, depth, static_cast<GLint>(stencil));
+        } else if (backBufferBound || depthAttached) {
             ClearAttachedDepth(depth, static_cast<GLint>(stencil));
         } else if (targetDepth != 0) {
-            DeferDepthClear(depth, static_cast<GLint>(stencil));
+            DeferDepthClear(targetDepth, depth, static_cast<GLint>(stencil));
         }
     }
     glEnable(GL_SCISSOR_TEST);
@@ -188,6 +207,11 @@ void Targets_BeforeDraw() {
     if (backBufferBound && !backBufferWritten) {
         if (backBufferBacking == nullptr || !Targets_CopyToBackBuffer(*backBufferBacking)) backBufferLost = true;
         backBufferWritten = true;
+    }
+    if (backBufferBound) {
+        ++backBufferChanges;
+        backBufferDrawn = true;
+        backBufferHoldsClear = false;
     }
     Texture_FinishCopyBeforeDraw(boundColourTextures);
     Targets_FinishClear();
@@ -225,6 +249,7 @@ void Targets_UseDepth(bool inUse) {
 void Targets_ForgetDepth(uint32_t buffer) {
     if (buffer == 0) return;
     std::erase_if(pendingDepthClears, [buffer](const PendingDepthClear& p) { return p.buffer == buffer; });
+    if (backBufferDepth == buffer) backBufferDepth = 0;
     if (targetDepth == buffer) {
         targetDepth = 0;
         depthAttached = false;
@@ -243,7 +268,9 @@ bool Targets_CopyToBackBuffer(const TextureDeviceRecord& source) {
     }
     // Every pixel is replaced, alpha too: a clear still waiting would be overwritten unseen.
     colourClearPending = false;
-    backBufferWritten = true;
+    backBufferWritten = backBufferDrawn = true;
+    backBufferHoldsClear = false;
+    ++backBufferChanges;
     if (copyFramebuffer == 0) glGenFramebuffers(1, &copyFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Texture_Texels(source), 0);
@@ -305,9 +332,43 @@ void Targets_SetBackBufferBacking(const TextureDeviceRecord* backing) { backBuff
 
 bool Targets_TakeBackBufferLost() { return std::exchange(backBufferLost, false); }
 
+bool Targets_BackBufferDrawn() { return backBufferDrawn; }
+
+uint32_t Targets_BackBufferChanges() { return backBufferChanges; }
+
+bool Targets_BackBufferClearedFirst() { return backBufferClearedFirst; }
+
+bool Targets_TakeBackBufferClear(float rgba[4]) {
+    if (!backBufferBound || backBufferDrawn || !(colourClearPending || backBufferHoldsClear)) return false;
+    const float* colour = colourClearPending ? pendingColour : backBufferClearColour;
+    std::copy(colour, colour + 4, rgba);
+    colourClearPending = backBufferHoldsClear = false;
+    return true;
+}
+
+void Targets_HandOverBackBuffer(const TextureDeviceRecord* backing, bool holdsPixels, uint32_t depth,
+                                bool asTarget) {
+    backBufferDepth = depth;
+    backBufferAsTarget = asTarget;
+    backBufferWritten = holdsPixels;
+    backBufferDrawn = backBufferHoldsClear = backBufferLost = backBufferClearedFirst = false;
+    backBufferBacking = backing;
+}
+
 void Targets_BeforeSwap(bool swapKeepsPixels) {
     Targets_FinishClear();
     backBufferWritten = backBufferWritten && swapKeepsPixels;
+    backBufferDrawn = backBufferHoldsClear = false;
+}
+
+void Targets_AfterSwap() {
+    GLsync& slot = framesInFlight[swapCount++ % 2];
+    if (slot != nullptr) {
+        // The frame two swaps back must be done before a third is queued.
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(slot);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -320,9 +381,16 @@ void Targets_Release() {
     framebuffer = 0;
     if (copyFramebuffer != 0) glDeleteFramebuffers(1, &copyFramebuffer);
     copyFramebuffer = 0;
+    for (GLsync& fence : framesInFlight) {
+        if (fence != nullptr) glDeleteSync(fence);
+        fence = nullptr;
+    }
+    swapCount = 0;
     backBufferBound = true;
-    backBufferWritten = backBufferLost = false;
+    backBufferWritten = backBufferDrawn = backBufferHoldsClear = backBufferLost = backBufferClearedFirst = false;
     backBufferBacking = nullptr;
+    backBufferDepth = 0;
+    backBufferAsTarget = false;
     targetDepth = 0;
     depthAttached = false;
     pendingDepthClears.clear();

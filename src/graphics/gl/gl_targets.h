@@ -50,9 +50,28 @@ bool Targets_BackBufferWritten();
 void Targets_SetBackBufferBacking(const TextureDeviceRecord* backing);
 // Whether a draw has built on back-buffer pixels that a swap left undefined since the last call.
 bool Targets_TakeBackBufferLost();
+// Whether anything was drawn or copied onto the back buffer since the last swap or hand-over (clears aside).
+bool Targets_BackBufferDrawn();
+// Counts the draws, copies and clears carried out on the back buffer: its pixels are as they were while the count
+// stays.
+uint32_t Targets_BackBufferChanges();
+// Whether the back buffer was cleared whole before anything was drawn on it since the last hand-over.
+bool Targets_BackBufferClearedFirst();
+// The whole clear of the bound back buffer, still waiting or carried out, when nothing has been drawn on it since the
+// last swap or hand-over: it is given up to the caller, who keeps it for the pixels it was meant for. False, with
+// nothing changed, otherwise.
+bool Targets_TakeBackBufferClear(float rgba[4]);
+// The back buffer now stands in for another target: it already holds that target's pixels (holdsPixels), or they are
+// in the backing texture (nullptr: nowhere) and nothing of the target is drawn on it yet. Clears of the target's
+// depth-stencil buffer (0: none) wait until the buffer is attached: the back buffer has none. asTarget: the target
+// is a render target, drawn on the back buffer exactly as on its texture; else the screen.
+void Targets_HandOverBackBuffer(const TextureDeviceRecord* backing, bool holdsPixels, uint32_t depth,
+                                bool asTarget);
 // Before the window's buffers are swapped: a clear still waiting is carried out, and the new back buffer counts as
 // unwritten unless the swap keeps its pixels.
 void Targets_BeforeSwap(bool swapKeepsPixels);
+// After the swap: waits until the frame two swaps back is drawn, so that at most two frames are queued on the device.
+void Targets_AfterSwap();
 // Viewport and scissor rectangle, in pixels from the top left of the bound target.
 void Targets_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void Targets_Release();
