@@ -3,7 +3,9 @@
 // variables live in its member map.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/game_data_flags.h"
 #include "core/instance_link.h"
@@ -86,22 +88,27 @@ public:
     // Takes the instance out of the step's pending lists and its object's lists, frees its path state and
     // unregisters it.
     ~CInstance() override;
+    // Records are made on a line (the layout below counts on it). The type itself asks for no more than the object
+    // base does: the global object stands as a caller where an instance may, and is read through this type.
+    static void* operator new(size_t size) { return ::operator new(size, std::align_val_t{kInstanceAlignment}); }
+    static void operator delete(void* record) { ::operator delete(record, std::align_val_t{kInstanceAlignment}); }
+    static constexpr size_t kInstanceAlignment = 64;
 
     // What the step's passes read of every instance comes first, in as few cache lines as it fits: the passes
     // walk every active instance several times a step, and each line more is one more read from memory per
-    // instance and pass. A pass over an object's instance list reads the flags, object index and creation stamp
-    // and the next and instance links of the instance's node in its own object's list: they come first, in 32
-    // bytes, so that such a pass mostly touches one line per instance. The sprite index, which the animation and
-    // drawing read beside the flags, follows the node.
+    // instance and pass. The record is aligned to a line, and the object base ends with its variable storage
+    // (slots, members) at the start of its third line, which the record's own fields go on to fill. A pass over
+    // an object's instance list that runs an event reads the variable storage, the flags, object index and
+    // creation stamp and the next and instance links of the instance's node in its own object's list: all on
+    // that one line. The first walk of a step (previous position, path, animation) reads the flags and the next
+    // line, which holds the sprite index, path and skeleton, position, previous position, image index and speed
+    // and the speeds; the motion stage reads them too, and gravity on the line after.
     uint32_t flags = 0;
     int32_t objectIndex = 0;
     int64_t creationStamp;
     ObjectInstanceNode ownNode{};
     int32_t spriteIndex = -1;
-    float direction = 0.0f;
-    CInstance* next = nullptr;  // the room's depth-ordered list
-    CInstance* previous = nullptr;
-    CObject* object = nullptr;
+    float friction = 0.0f;
     InstancePathState* pathState = nullptr;
     CSkeletonInstance* skeleton = nullptr;
     float x, y;
@@ -110,10 +117,13 @@ public:
     float imageSpeed = 1.0f;
     float hspeed = 0.0f;
     float vspeed = 0.0f;
-    float speed = 0.0f;
-    float friction = 0.0f;
     float gravity = 0.0f;
     float gravityDirection = 270.0f;
+    float speed = 0.0f;
+    float direction = 0.0f;
+    CInstance* next = nullptr;  // the room's depth-ordered list
+    CInstance* previous = nullptr;
+    CObject* object = nullptr;
     // The rest is read by the events and built-ins that ask for it.
     CPhysicsObject* physicsBody = nullptr;
     int32_t id;

@@ -64,6 +64,43 @@ TEST(InstanceTest, NewInstanceDefaults) {
     EXPECT_EQ(state.pathPosition, 0.0f);
 }
 
+// A field's place: the lines from its first byte to its last.
+struct Field {
+    uintptr_t first;
+    uintptr_t last;
+};
+template <typename T>
+Field Of(const T& field) {
+    const auto at = reinterpret_cast<uintptr_t>(&field);
+    return {at / 64, (at + sizeof field - 1) / 64};
+}
+// How many cache lines the fields lie on.
+size_t LinesOf(std::initializer_list<Field> fields) {
+    std::vector<uintptr_t> lines;
+    for (const Field& f : fields) {
+        for (uintptr_t line = f.first; line <= f.last; ++line) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return static_cast<size_t>(std::unique(lines.begin(), lines.end()) - lines.begin());
+}
+
+// The fields each pass of a step reads of every instance share one cache line of the record, as the record's
+// comment promises: a field that slips off its line is one more read from memory per instance and pass.
+TEST(InstanceTest, WhatAStepReadsOfEveryInstanceSharesItsLines) {
+    InstanceWorld world;
+    const CInstance* i = world.Create(world.AddObject());
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(i) % 64, 0u);
+    // An event run by an object's stage: the variable storage, the flags, object, creation stamp and list links.
+    EXPECT_EQ(LinesOf({Of(i->slots), Of(i->members), Of(i->flags), Of(i->objectIndex), Of(i->creationStamp),
+                       Of(i->ownNode.next), Of(i->ownNode.instance)}),
+              1u);
+    // The first walk of a step and the motion stage, but for gravity.
+    EXPECT_EQ(LinesOf({Of(i->spriteIndex), Of(i->friction), Of(i->pathState), Of(i->skeleton), Of(i->x), Of(i->y),
+                       Of(i->xprevious), Of(i->yprevious), Of(i->imageIndex), Of(i->imageSpeed), Of(i->hspeed),
+                       Of(i->vspeed)}),
+              1u);
+}
+
 TEST(InstanceTest, DepthInsertionKeepsTiesInInsertionOrder) {
     InstanceWorld world;
     const int32_t object = world.AddObject();

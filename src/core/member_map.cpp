@@ -13,33 +13,53 @@ MemberMapEntry* AllocEntries(int32_t capacity, bool clear) {
     return static_cast<MemberMapEntry*>(MemAlloc(sizeof(MemberMapEntry) * static_cast<uint32_t>(capacity), clear));
 }
 
+// A map is made in one block with the entries of its first capacity right after it: reading a member then
+// fetches the map and its entries together, not from two places. A map that grew has its entries elsewhere.
+MemberMapEntry* InlineEntries(MemberMap* map) { return reinterpret_cast<MemberMapEntry*>(map + 1); }
+
+MemberMap* AllocWithEntries(int32_t capacity, bool clear) {
+    const size_t bytes = sizeof(MemberMap) + sizeof(MemberMapEntry) * static_cast<size_t>(capacity);
+    auto* map = static_cast<MemberMap*>(MemAlloc(static_cast<uint32_t>(bytes), clear));
+    map->capacity = capacity;
+    map->entries = InlineEntries(map);
+    return map;
+}
+
+void FreeEntries(MemberMap* map) {
+    if (map->entries != InlineEntries(map)) MemoryManager::Free(map->entries);
+}
+
+void SetCapacityFields(MemberMap* map) {
+    map->count = 0;
+    map->mask = map->capacity - 1;
+    map->threshold = ThresholdFor(map->capacity);
+}
+
 }  // namespace
 
 MemberMap* MemberMap_Create(int32_t capacity) {
-    auto* map = static_cast<MemberMap*>(MemAlloc(sizeof(MemberMap), true));
-    map->capacity = capacity;
-    MemberMap_Init(map);
+    MemberMap* map = AllocWithEntries(capacity, true);
+    SetCapacityFields(map);
     return map;
 }
 
 MemberMap* MemberMap_CreateCopy(const MemberMap* model) {
-    auto* map = static_cast<MemberMap*>(MemAlloc(sizeof(MemberMap), false));
+    MemberMap* map = AllocWithEntries(model->capacity, false);
+    MemberMapEntry* entries = map->entries;
     *map = *model;
-    map->entries = AllocEntries(model->capacity, false);
+    map->entries = entries;
     std::memcpy(map->entries, model->entries, sizeof(MemberMapEntry) * static_cast<size_t>(model->capacity));
     return map;
 }
 
 void MemberMap_Delete(MemberMap* map) {
-    MemoryManager::Free(map->entries);
+    FreeEntries(map);
     MemoryManager::Free(map);
 }
 
 void MemberMap_Init(MemberMap* map) {
     map->entries = AllocEntries(map->capacity, true);
-    map->count = 0;
-    map->mask = map->capacity - 1;
-    map->threshold = ThresholdFor(map->capacity);
+    SetCapacityFields(map);
 }
 
 void MemberMap_Insert(MemberMap* map, int32_t key, TaggedValue* value) {
@@ -78,7 +98,7 @@ void MemberMap_Grow(MemberMap* map) {
     for (int32_t i = 0; i < oldCapacity; ++i) {
         if (old[i].hash != 0) MemberMap_Insert(map, old[i].key, old[i].value);
     }
-    MemoryManager::Free(old);
+    if (old != InlineEntries(map)) MemoryManager::Free(old);
 }
 
 MemberMapEntry* MemberMap_Next(MemberMap* map, int32_t* position) {

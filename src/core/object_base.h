@@ -42,7 +42,6 @@ public:
     ~ZARaziduRira() override;
     TaggedValue* GetMemberSlot(int32_t n) final;
 
-    TaggedValue* slots = nullptr;           // direct slots: slotCount values, only for objects made with slots
     ZARaziduRira* freeLink = nullptr;       // next object while on the object free list
     void* runtimeWord = nullptr;            // the script object runtime's; cleared on release
     ZARaziduRira* prototype = nullptr;
@@ -52,7 +51,6 @@ public:
     ObjectGetHook getHook = nullptr;
     ObjectQueryHook queryHook = nullptr;
     ObjectPutHook putHook = nullptr;
-    MemberMap* members = nullptr;           // made on first member access
     int32_t slotCount;
     int32_t objectFlags = OBJECT_FLAG_CAN_ADD_MEMBERS;
     int32_t slotCapacity;
@@ -64,6 +62,10 @@ public:
     int32_t objectKind = OBJECT_KIND_PLAIN;
     uint32_t defaultMemberKind;
     uintptr_t mapWord = 0;                  // the script object runtime's; cleared when the member map is made
+    // What variable access reads of every object comes last, where an instance's own hot fields follow it: a step
+    // that runs an event on every instance then reads these with the instance's flags and list node.
+    TaggedValue* slots = nullptr;           // direct slots: slotCount values, only for objects made with slots
+    MemberMap* members = nullptr;           // made on first member access
 };
 
 // The single global object that holds the game's global variables (made by the game load).
