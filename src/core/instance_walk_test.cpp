@@ -38,9 +38,9 @@ struct WalkScene {
     }
     ~WalkScene() { other = InstanceList{}; }
     InstanceList& Active() { return world.Room().activeInstances; }
+    void ChangeList() { InstanceList_Remove(&Active(), Active().last); }
+    void Walk(bool savedOrder, const Visit& visit);
 };
-
-using SceneAction = void (*)(WalkScene&, CInstance*, bool savedOrder);
 
 void Walk(const InstanceList* list, bool savedOrder, const Visit& visit) {
     if (savedOrder) {
@@ -50,28 +50,43 @@ void Walk(const InstanceList* list, bool savedOrder, const Visit& visit) {
     }
 }
 
-// Three walks of the room's list, with a change of the list between the second and the third, each visited id
+void WalkScene::Walk(bool savedOrder, const Visit& visit) { instance_walk_test::Walk(&Active(), savedOrder, visit); }
+
+// Three walks of the scene's list, with a change of the list between the second and the third, each visited id
 // noted (a walk ends with -1).
-std::vector<int32_t> VisitedIds(SceneAction action, bool savedOrder) {
-    WalkScene scene;
+template <typename Scene>
+std::vector<int32_t> VisitedIds(void (*action)(Scene&, CInstance*, bool savedOrder), bool savedOrder) {
+    Scene scene;
     const Visit visit = [&](CInstance* instance) {
         scene.visited.push_back(instance->id);
         if (scene.visited.size() < 1000) action(scene, instance, savedOrder);
     };
     for (int32_t pass = 0; pass < 3; ++pass) {
-        if (pass == 2) InstanceList_Remove(&scene.Active(), scene.Active().last);
-        Walk(&scene.Active(), savedOrder, visit);
+        if (pass == 2) scene.ChangeList();
+        scene.Walk(savedOrder, visit);
         scene.visited.push_back(-1);
     }
     return scene.visited;
 }
 
+template <typename Scene>
 struct WalkCase {
     const char* what;
-    SceneAction action;
+    void (*action)(Scene&, CInstance*, bool savedOrder);
 };
 
-const WalkCase kWalkCases[] = {
+// Every case visits with the saved order what it visits along the links.
+template <typename Scene, size_t N>
+void ExpectWalksAlongTheLinks(const WalkCase<Scene> (&cases)[N]) {
+    for (const WalkCase<Scene>& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int32_t> expected = VisitedIds(c.action, false);
+        EXPECT_EQ(VisitedIds(c.action, true), expected);
+        EXPECT_GT(expected.size(), 10u);
+    }
+}
+
+const WalkCase<WalkScene> kWalkCases[] = {
     {"no change", [](WalkScene&, CInstance*, bool) {}},
     {"a visit unlinks its own instance",
      [](WalkScene& s, CInstance* i, bool) {
@@ -101,12 +116,7 @@ const WalkCase kWalkCases[] = {
 };
 
 TEST(InstanceListWalk, VisitsWhatAWalkAlongTheLinksVisitsWhateverTheVisitsChange) {
-    for (const WalkCase& c : kWalkCases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<int32_t> expected = VisitedIds(c.action, false);
-        EXPECT_EQ(VisitedIds(c.action, true), expected);
-        EXPECT_GT(expected.size(), 10u);
-    }
+    ExpectWalksAlongTheLinks(kWalkCases);
 }
 
 // A list set up anew by assignment changes nothing the count sees: the walk must not take the old saved order.
@@ -128,6 +138,80 @@ TEST(InstanceListWalk, AListEmptiedOrRefilledWithoutTheCountIsWalkedAsItIsNow) {
     EXPECT_EQ(seen.size(), 20u);
     EXPECT_EQ(seen.front(), scene.other.first);
     scene.Active() = saved;
+}
+
+// An object's instance list of 40 instances (enough to be saved) and a second object's list of 20; each visit may
+// change the lists.
+struct ObjectWalkScene {
+    InstanceWorld world;
+    int32_t object = world.AddObject();
+    int32_t otherObject = world.AddObject();
+    std::vector<int32_t> visited;
+
+    ObjectWalkScene() {
+        for (int32_t i = 0; i < 40; ++i) world.Create(object);
+        for (int32_t i = 0; i < 20; ++i) world.Create(otherObject);
+    }
+    ObjectInstanceList& Own() { return Object_Find(object)->instances; }
+    ObjectInstanceList& Other() { return Object_Find(otherObject)->instances; }
+    void ChangeList() { ObjectInstanceList_Remove(Own().last); }
+    void Walk(bool savedOrder, const Visit& visit);
+};
+
+void WalkObject(const ObjectInstanceList* list, bool savedOrder, const Visit& visit) {
+    if (savedOrder) {
+        ObjectInstanceList_Walk(list, visit);
+        return;
+    }
+    for (ObjectInstanceNode* node = list->first; node != nullptr;) {
+        ObjectInstanceNode* next = node->next;
+        visit(node->instance);
+        node = next;
+    }
+}
+
+void ObjectWalkScene::Walk(bool savedOrder, const Visit& visit) { WalkObject(&Own(), savedOrder, visit); }
+
+const WalkCase<ObjectWalkScene> kObjectWalkCases[] = {
+    {"no change", [](ObjectWalkScene&, CInstance*, bool) {}},
+    {"a visit takes its own instance out of the list",
+     [](ObjectWalkScene&, CInstance* i, bool) {
+         if (i->id % 7 == 0) ObjectInstanceList_Remove(&i->ownNode);
+     }},
+    {"a visit takes the instance after its own out of the list",
+     [](ObjectWalkScene&, CInstance* i, bool) {
+         if (i->id % 9 == 0 && i->ownNode.next != nullptr) ObjectInstanceList_Remove(i->ownNode.next);
+     }},
+    {"a visit adds an instance that the walk meets later",
+     [](ObjectWalkScene& s, CInstance* i, bool) {
+         if (i->id % 11 == 0) s.world.Create(s.object);
+     }},
+    {"a visit walks the same list and another list",
+     [](ObjectWalkScene& s, CInstance* i, bool savedOrder) {
+         if (i->id % 13 != 0) return;
+         WalkObject(&s.Own(), savedOrder, [&](CInstance* inner) { s.visited.push_back(-inner->id); });
+         WalkObject(&s.Other(), savedOrder, [&](CInstance* inner) { s.visited.push_back(-inner->id); });
+     }},
+};
+
+TEST(ObjectInstanceListWalk, VisitsWhatAWalkAlongTheLinksVisitsWhateverTheVisitsChange) {
+    ExpectWalksAlongTheLinks(kObjectWalkCases);
+}
+
+// A walk along the links saves the order that the next walk of the unchanged list takes; a change drops it.
+TEST(ObjectInstanceListWalk, TheNextWalkOfAnUnchangedListTakesTheSavedOrder) {
+    ObjectWalkScene scene;
+    EXPECT_EQ(ObjectInstanceList_FindOrder(&scene.Own()), nullptr);
+    ObjectInstanceList_Walk(&scene.Own(), [](CInstance*) {});
+    const ObjectInstanceListOrder* order = ObjectInstanceList_FindOrder(&scene.Own());
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->nodes.size(), 40u);
+    EXPECT_EQ(order->nodes.front(), scene.Own().first);
+    EXPECT_EQ(order->nodes.back(), scene.Own().last);
+    EXPECT_EQ(ObjectInstanceList_FindOrder(&scene.Other()), nullptr);  // too short to gain from it
+
+    scene.world.Create(scene.object);
+    EXPECT_EQ(ObjectInstanceList_FindOrder(&scene.Own()), nullptr);
 }
 
 }  // namespace instance_walk_test

@@ -94,7 +94,9 @@ void Run_AnimateInstance(CInstance* instance) {
     } else {
         instance->imageIndex += instance->imageSpeed;
     }
-    // Without images there is no cycle to wrap over: wrapping over 0 would fire the event every step.
+    // Without images there is no cycle to wrap over: wrapping over 0 would fire the event every step. Without a
+    // sprite there are none.
+    if (sprite == nullptr) return;
     const float count = CInstance_ImageNumber(instance);
     if (count <= 0.0f) return;
     if (instance->imageIndex >= count) {
@@ -127,7 +129,7 @@ bool HandleInstanceMovement() {
             Perform_Event(instance, instance, kEventOther, kOtherPathEnd);
         }
         CInstance_SetPosition(instance, instance->x + instance->hspeed, instance->y + instance->vspeed);
-    });
+    }, Instance_FetchMotion);
     const bool unchanged = Instance_MotionChanges == motionChanges && InstanceList_Changes == listChanges;
     room->stillAtMotion = still && unchanged ? motionChanges : 0;
     room->stillAtLists = listChanges;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/instance.h"
+#include "core/instance_walk.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
 #include "world/object.h"
@@ -26,10 +27,8 @@ void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
         CObject* object = Object_Find(list.items[i]);
         if (object == nullptr) continue;
         EventStage stage(object, type, subtype);
-        for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
-            ObjectInstanceNode* next = node->next;
-            if (Eligible(node->instance, pass)) run(stage, node->instance);
-            node = next;
-        }
+        ObjectInstanceList_Walk(&object->instances, [&stage, &run, pass](CInstance* instance) {
+            if (Eligible(instance, pass)) run(stage, instance);
+        });
     }
 }
