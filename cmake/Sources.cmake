@@ -113,8 +113,9 @@ function(runner_add_folder_tests dir)
     add_dependencies(${target}_tests game_data)
   endif()
   set(environment "")
-  if(target MATCHES "^(actions|graphics|input|shell|sprites)$" OR target MATCHES "^game_")
-    # These programs open an OpenGL context (the game's through the headless harness). The software GL driver
+  if(target MATCHES "^(actions|buffers|graphics|input|shell|sprites|world)$" OR target MATCHES "^game_")
+    # These programs open an OpenGL context (the game's through the headless harness; the buffers' surface tests and
+    # the world's camera tests through the device). The software GL driver
     # leaves a few blocks allocated from a library that is unloaded before the leak check runs, so they cannot be
     # told apart from ours: no leak check here.
     set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
