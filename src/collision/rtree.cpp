@@ -390,10 +390,9 @@ void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& 
         int32_t i = 0;
         while (node->items[i].child != child) ++i;
         if (child->count >= kMinBranches) {
-            // A cover that stays as it was leaves every node above as it was: the walk ends here.
-            const RTreeRect cover = Cover(child);
-            if (cover == node->rects[i]) break;
-            node->rects[i] = cover;
+            // Taken up to the root even where a cover stays as it was: a cover above may still be wider than its
+            // branches since a filing took a new fat box in its leaf, and the search tightens it.
+            node->rects[i] = Cover(child);
         } else {
             reinsert.push_back(child);
             node->Drop(i);

@@ -138,7 +138,8 @@ void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::v
 
 // Unfiling from the instance's leaf leaves the tree exactly as removing under its rectangle, and under the whole
 // tree's cover when that misses, does: the same nodes, branch order and search order (depth first, in branch
-// order). Some removals name a rectangle away from the filed one, and a few instances are filed twice.
+// order). Some removals name a rectangle away from the filed one, some follow a move, and a few instances are filed
+// twice.
 TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int32_t> place(0, 3000), size(4, 40), pick(0, 299), step(-12, 12);
@@ -153,6 +154,14 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
         CInstance* item = Item(i);
         std::vector<RTreeRect> fresh;
         if (!filed[i].empty()) {
+            if (round % 3 == 0 && filed[i].size() == 1) {
+                // Moved first, both trees alike: a move past the fat box may leave covers wider than their branches
+                // for the removal to meet.
+                const RTreeRect from = filed[i].back();
+                filed[i].back() = Square(from.minX + step(random), from.minY + step(random), size(random));
+                searched.Move(from, filed[i].back(), item);
+                followed.Move(from, filed[i].back(), item);
+            }
             const RTreeRect old = filed[i].back();
             filed[i].pop_back();
             const RTreeRect named = round % 7 == 0 ? Square(place(random), place(random), 5) : old;
