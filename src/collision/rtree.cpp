@@ -10,6 +10,9 @@ namespace {
 
 constexpr int32_t kSplitTotal = RTree::kMaxBranches + 1;
 
+// A leaf's cover grown for a moved filing may span at most this many of its fat boxes each way.
+constexpr int64_t kLeafSpread = 3;
+
 RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
     return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
 }
@@ -178,13 +181,46 @@ bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* insta
     if (filing != nullptr && filing->leaf != nullptr) {
         Node* leaf = filing->leaf;
         for (int32_t i = 0; i < leaf->count; ++i) {
-            if (leaf->items[i].instance != instance || !Contains(leaf->rects[i], now)) continue;
+            if (leaf->items[i].instance != instance) continue;
+            if (Contains(leaf->rects[i], now)) {
+                leaf->exact[i] = now;
+                return false;
+            }
+            const RTreeRect fat = Grown(now, m_margin);
+            if (!WidenLeafFor(leaf, fat)) break;
+            leaf->rects[i] = fat;
             leaf->exact[i] = now;
-            return false;
+            return true;
         }
     }
     Unfile(before, instance);
     Insert(now, instance);
+    return true;
+}
+
+// A unit stays in its leaf while it moves among its neighbours; one that leaves them is filed again from the root.
+bool RTree::WidenLeafFor(Node* leaf, const RTreeRect& fat) {
+    Node* parent = leaf->parent;
+    if (parent == nullptr) return true;
+    int32_t i = 0;
+    while (parent->items[i].child != leaf) ++i;
+    if (Contains(parent->rects[i], fat)) return true;
+    const RTreeRect cover = Combine(parent->rects[i], fat);
+    const int64_t spreadX = (static_cast<int64_t>(fat.maxX) - fat.minX + 1) * kLeafSpread;
+    const int64_t spreadY = (static_cast<int64_t>(fat.maxY) - fat.minY + 1) * kLeafSpread;
+    if (static_cast<int64_t>(cover.maxX) - cover.minX + 1 > spreadX ||
+        static_cast<int64_t>(cover.maxY) - cover.minY + 1 > spreadY) {
+        return false;
+    }
+    // Every cover on the way up takes in the grown one, as filing below it would have grown them.
+    const Node* child = leaf;
+    for (Node* node = parent; node != nullptr; child = node, node = node->parent) {
+        int32_t j = 0;
+        while (node->items[j].child != child) ++j;
+        if (Contains(node->rects[j], fat)) break;
+        node->rects[j] = Combine(node->rects[j], fat);
+        node->kinds[j] = ~uint64_t{0};
+    }
     return true;
 }
 
@@ -354,10 +390,9 @@ void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& 
         int32_t i = 0;
         while (node->items[i].child != child) ++i;
         if (child->count >= kMinBranches) {
-            // A cover that stays as it was leaves every node above as it was: the walk ends here.
-            const RTreeRect cover = Cover(child);
-            if (cover == node->rects[i]) break;
-            node->rects[i] = cover;
+            // Taken up to the root even where a cover stays as it was: a cover above may still be wider than its
+            // branches since a filing took a new fat box in its leaf, and the search tightens it.
+            node->rects[i] = Cover(child);
         } else {
             reinsert.push_back(child);
             node->Drop(i);

@@ -4,6 +4,8 @@
 // An instance is filed under its box grown by the tree's margin (its fat box) and keeps its exact box beside it:
 // the tree's shape follows the fat boxes, searches answer by the exact ones, and an instance that moves within its
 // fat box is not filed again (units moving a few pixels a step leave the tree's shape alone for several steps).
+// One that leaves it stays in its leaf under a new fat box while the leaf's cover, grown to hold that, stays within a
+// few fat boxes: only a unit that leaves its neighbours is taken out and filed again from the root.
 // Nodes come from a pool of blocks that reuses released nodes: filing and unfiling do not allocate per node.
 // Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
@@ -108,7 +110,8 @@ public:
     // the cover of the whole tree. Answers true when it was not filed.
     bool Unfile(const RTreeRect& rect, CInstance* instance);
     // The instance filed under before now has the box now: when now lies within its fat box only its exact box
-    // changes, otherwise it is unfiled as Unfile(before) does and filed again. Answers whether it was filed again.
+    // changes; otherwise it takes a new fat box in its leaf when WidenLeafFor allows, else it is unfiled as
+    // Unfile(before) does and filed again. Answers whether its fat box changed.
     bool Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance);
     // Calls visit(instance) for every filed instance whose exact box overlaps rect, counting each in hits; visit
     // stops the search by answering false, and Search then answers false.
@@ -197,6 +200,9 @@ private:
     bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
     void InsertAtLevel(const Branch& branch, int32_t level);
     bool AddBranch(const Branch& branch, Node* node, Node** newNode);
+    // Whether the leaf can take fat in place of one of its filings' fat box: its cover holds fat, or grown to hold it
+    // stays small, and is then grown on the way up as far as the covers above miss fat.
+    static bool WidenLeafFor(Node* leaf, const RTreeRect& fat);
     // Records that the branch now sits in node: its child's parent, or its instance's leaf.
     void Adopt(const Branch& branch, Node* node);
     // The instance left a leaf.

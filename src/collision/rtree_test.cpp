@@ -1,6 +1,7 @@
 // The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts, moves and
 // removals, unfiling from an instance's own leaf that shapes the tree as searching for it does, and fat boxes:
-// moves within them leave the tree's shape alone while searches still answer by the exact boxes.
+// moves within them leave the tree's shape alone while searches still answer by the exact boxes, and moves a little
+// beyond them keep the instance in its leaf.
 #include "collision/rtree.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,8 @@ void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::v
 
 // Unfiling from the instance's leaf leaves the tree exactly as removing under its rectangle, and under the whole
 // tree's cover when that misses, does: the same nodes, branch order and search order (depth first, in branch
-// order). Some removals name a rectangle away from the filed one, and a few instances are filed twice.
+// order). Some removals name a rectangle away from the filed one, some follow a move, and a few instances are filed
+// twice.
 TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int32_t> place(0, 3000), size(4, 40), pick(0, 299), step(-12, 12);
@@ -152,6 +154,14 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
         CInstance* item = Item(i);
         std::vector<RTreeRect> fresh;
         if (!filed[i].empty()) {
+            if (round % 3 == 0 && filed[i].size() == 1) {
+                // Moved first, both trees alike: a move past the fat box may leave covers wider than their branches
+                // for the removal to meet.
+                const RTreeRect from = filed[i].back();
+                filed[i].back() = Square(from.minX + step(random), from.minY + step(random), size(random));
+                searched.Move(from, filed[i].back(), item);
+                followed.Move(from, filed[i].back(), item);
+            }
             const RTreeRect old = filed[i].back();
             filed[i].pop_back();
             const RTreeRect named = round % 7 == 0 ? Square(place(random), place(random), 5) : old;
@@ -260,6 +270,71 @@ TEST(RTree, AMoveWithinTheFatBoxChangesOnlyTheExactBox) {
     EXPECT_EQ(Found(tree, {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}), std::set<CInstance*>{Item(30)});
     EXPECT_EQ(Found(tree, Square(0, 0, 10)), std::set<CInstance*>{Item(0)});
     EXPECT_FALSE(tree.Move(far, far, Item(30)));
+}
+
+// The leaf that holds the instance, null when none does.
+const RTree::Node* LeafOf(const RTree::Node* node, CInstance* instance) {
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (node->level == 0) {
+            if (node->items[i].instance == instance) return node;
+        } else if (const RTree::Node* leaf = LeafOf(node->items[i].child, instance)) {
+            return leaf;
+        }
+    }
+    return nullptr;
+}
+
+// Whether every inner branch's rectangle holds all the rectangles of its child.
+bool CoversHold(const RTree::Node* node) {
+    if (node->level == 0) return true;
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTree::Node* child = node->items[i].child;
+        for (int32_t j = 0; j < child->count; ++j) {
+            const RTreeRect& inner = child->rects[j];
+            const RTreeRect& cover = node->rects[i];
+            if (inner.minX < cover.minX || inner.minY < cover.minY || inner.maxX > cover.maxX ||
+                inner.maxY > cover.maxY) {
+                return false;
+            }
+        }
+        if (!CoversHold(child)) return false;
+    }
+    return true;
+}
+
+// Two groups of four far apart, one leaf each. A unit that leaves its fat box but stays among its neighbours keeps
+// its leaf under a new fat box, the covers above grown to hold it; one that leaves them is filed again elsewhere.
+TEST(RTree, AMovePastTheFatBoxKeepsTheLeafWhileTheUnitStaysAmongItsNeighbours) {
+    struct Case {
+        int32_t x, y;
+        bool sameLeaf;
+    };
+    const Case cases[] = {
+        {-10, 0, true},    // a little past the fat box to the left
+        {-4, -30, true},   // past it upwards, the leaf's cover grown to three fat boxes' height
+        {990, 20, false},  // among the other group
+        {1050, 40, false},
+    };
+    for (const Case& c : cases) {
+        RTree tree(8);
+        for (int i = 0; i < 8; ++i) tree.Insert(Square((i / 4) * 1000 + (i % 2) * 20, (i % 4) / 2 * 20, 16), Item(i));
+        const RTree::Node* leaf = LeafOf(tree.Root(), Item(0));
+        ASSERT_NE(leaf, nullptr);
+        ASSERT_EQ(leaf, LeafOf(tree.Root(), Item(3))) << "a group fills one leaf";
+        ASSERT_EQ(leaf->items[0].instance, Item(0));
+        ASSERT_NE(leaf, LeafOf(tree.Root(), Item(4)));
+
+        const RTreeRect now = Square(c.x, c.y, 16);
+        EXPECT_TRUE(tree.Move(Square(0, 0, 16), now, Item(0))) << c.x << "," << c.y;
+        EXPECT_EQ(LeafOf(tree.Root(), Item(0)) == leaf, c.sameLeaf) << c.x << "," << c.y;
+        // Filed again from the root it would come last in whatever leaf took it.
+        EXPECT_EQ(leaf->items[0].instance == Item(0), c.sameLeaf) << c.x << "," << c.y << ": its place in the leaf";
+        EXPECT_TRUE(CoversHold(tree.Root())) << c.x << "," << c.y;
+        EXPECT_EQ(Found(tree, Square(c.x, c.y, 1)), std::set<CInstance*>{Item(0)}) << c.x << "," << c.y;
+        EXPECT_EQ(Found(tree, Square(15, 15, 1)), std::set<CInstance*>{}) << c.x << "," << c.y;
+        // Moved back within the new fat box, only the exact box changes.
+        EXPECT_FALSE(tree.Move(now, Square(c.x + 8, c.y, 16), Item(0))) << c.x << "," << c.y;
+    }
 }
 
 TEST(RTree, AGroupSearchVisitsForEachMemberWhatItsOwnSearchVisitsInTheSameOrder) {
