@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "collision/fetch_line.h"
+#include "core/huge_pages.h"
+#include "core/pool_poison.h"
 
 namespace {
 
@@ -12,6 +16,40 @@ constexpr int32_t kSplitTotal = RTree::kMaxBranches + 1;
 
 // A leaf's cover grown for a moved filing may span at most this many of its fat boxes each way.
 constexpr int64_t kLeafSpread = 3;
+
+// Node blocks come from huge pages, which are never returned: the blocks of a tree that is gone wait here for the
+// next tree (a room's tree is made again with the room). A spare block's first node holds its link and its size.
+struct SpareNodeBlock {
+    SpareNodeBlock* next;
+    int32_t nodes;
+};
+constinit std::mutex g_spareNodeBlockLock;
+constinit SpareNodeBlock* g_spareNodeBlocks = nullptr;
+
+RTree::Node* TakeNodeBlock(int32_t nodes) {
+    {
+        std::lock_guard hold(g_spareNodeBlockLock);
+        for (SpareNodeBlock** link = &g_spareNodeBlocks; *link != nullptr; link = &(*link)->next) {
+            SpareNodeBlock* spare = *link;
+            if (spare->nodes != nodes) continue;
+            *link = spare->next;
+            RUNNER_POOL_UNPOISON(spare, sizeof(RTree::Node) * static_cast<size_t>(nodes));
+            return reinterpret_cast<RTree::Node*>(spare);
+        }
+    }
+    auto* block = static_cast<RTree::Node*>(HugePages_Take(sizeof(RTree::Node) * static_cast<size_t>(nodes)));
+    std::uninitialized_default_construct_n(block, nodes);
+    return block;
+}
+
+void GiveNodeBlock(RTree::Node* block, int32_t nodes) {
+    auto* spare = reinterpret_cast<SpareNodeBlock*>(block);
+    std::lock_guard hold(g_spareNodeBlockLock);
+    spare->next = g_spareNodeBlocks;
+    spare->nodes = nodes;
+    g_spareNodeBlocks = spare;
+    RUNNER_POOL_POISON(block + 1, sizeof(RTree::Node) * static_cast<size_t>(nodes - 1));
+}
 
 RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
     return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
@@ -141,7 +179,7 @@ RTree::RTree(int32_t margin, int32_t blockSize)
 }
 
 RTree::~RTree() {
-    for (Node* block : m_blocks) delete[] block;
+    for (Node* block : m_blocks) GiveNodeBlock(block, m_blockSize);
 }
 
 RTree::Node* RTree::AllocNode() {
@@ -151,7 +189,7 @@ RTree::Node* RTree::AllocNode() {
         m_free.pop_back();
     } else {
         if (m_usedInBlock == m_blockSize) {
-            m_blocks.push_back(new Node[static_cast<size_t>(m_blockSize)]);
+            m_blocks.push_back(TakeNodeBlock(m_blockSize));
             m_usedInBlock = 0;
         }
         node = &m_blocks.back()[m_usedInBlock++];

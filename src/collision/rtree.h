@@ -6,7 +6,8 @@
 // fat box is not filed again (units moving a few pixels a step leave the tree's shape alone for several steps).
 // One that leaves it stays in its leaf under a new fat box while the leaf's cover, grown to hold that, stays within a
 // few fat boxes: only a unit that leaves its neighbours is taken out and filed again from the root.
-// Nodes come from a pool of blocks that reuses released nodes: filing and unfiling do not allocate per node.
+// Nodes come from a pool of blocks on huge pages that reuses released nodes, and a tree that is gone leaves its
+// blocks to the next: filing and unfiling do not allocate per node.
 // Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once

@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "core/huge_pages.h"
+
 namespace rtree_test {
 
 // Stand-ins for instances: the tree only keeps and compares the pointers.
@@ -62,6 +64,26 @@ TEST(RTree, SevenInsertsSplitTheRootIntoTwoLeaves) {
     };
     EXPECT_TRUE(holds(root->items[0].child, Item(0)));
     EXPECT_TRUE(holds(root->items[1].child, Item(6)));
+}
+
+// A room's tree is made again with the room: the blocks of the tree before serve the next one, whatever their
+// size, and a tree on reused blocks files and finds as one on fresh blocks does.
+TEST(RTree, TreesMadeAgainReuseTheBlocksOfTreesGone) {
+    const auto fill = [](RTree& tree) {
+        for (int i = 0; i < 500; ++i) tree.Insert(Square((i % 25) * 20, (i / 25) * 20, 12), Item(i));
+    };
+    const auto round = [&fill] {
+        RTree small(0, 8);
+        RTree large(4, 64);
+        fill(small);
+        fill(large);
+        EXPECT_EQ(Found(small, Square(0, 0, 30)), Found(large, Square(0, 0, 30)));
+        EXPECT_EQ(Found(small, Square(0, 0, 30)).size(), 4u);
+    };
+    round();
+    const size_t regions = HugePages_RegionBytes();
+    for (int i = 0; i < 20; ++i) round();
+    EXPECT_EQ(HugePages_RegionBytes(), regions);
 }
 
 TEST(RTree, AnUnderfullLeafIsDissolvedAndItsBranchFiledAgain) {

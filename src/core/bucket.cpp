@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/huge_pages.h"
 #include "core/memory_manager.h"
 
 namespace {
@@ -55,8 +56,7 @@ void CBucketBase::ReturnMain() {
 
 void CBucketBase::AddPage() {
     const size_t pageBytes = static_cast<size_t>(m_payload) + m_blockSize + 8;
-    void* page = std::malloc(pageBytes);  // the run-time heap, never the manager
-    if (page == nullptr) Memory_OutOfMemory(pageBytes);
+    void* page = HugePages_Take(pageBytes);
     auto* header = static_cast<PageHeader*>(page);
     std::memset(static_cast<char*>(page) + kPageHeaderBytes, 'x', pageBytes - kPageHeaderBytes);
     header->next = m_pages;

@@ -1,6 +1,6 @@
 // CBucket: a pool of fixed-size blocks carved from large pages.
 //
-// A page is payload + block size + 8 bytes from the run-time heap (never through the memory manager). It starts
+// A page is payload + block size + 8 bytes taken from huge pages (never through the memory manager). It starts
 // with two pointer-sized words, the link to the next page and the owning pool (registered pools only); the rest
 // is filled with 'x'. Blocks start at the first multiple of the block size at or after those two words, so every
 // block is aligned to its size, and a page holds payload / block size - 1 blocks. Free blocks form a singly linked
@@ -16,16 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-// A sanitized build defines RUNNER_ADDRESS_SANITIZER everywhere, also in the files it compiles without the
-// sanitizer's instrumentation (the tests): blocks poisoned by the pool's own file must be unpoisoned by every caller.
-#if defined(__SANITIZE_ADDRESS__) || defined(RUNNER_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
-#define RUNNER_POOL_POISON(p, n) __asan_poison_memory_region((p), (n))
-#define RUNNER_POOL_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
-#else
-#define RUNNER_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define RUNNER_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "core/pool_poison.h"
 
 class CBucketBase;
 

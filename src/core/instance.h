@@ -88,10 +88,11 @@ public:
     // Takes the instance out of the step's pending lists and its object's lists, frees its path state and
     // unregisters it.
     ~CInstance() override;
-    // Records are made on a line (the layout below counts on it). The type itself asks for no more than the object
+    // Records are made on a line (the layout below counts on it), side by side on huge pages, and a deleted record
+    // is kept for the next instance made (instance_records.cpp). The type itself asks for no more than the object
     // base does: the global object stands as a caller where an instance may, and is read through this type.
-    static void* operator new(size_t size) { return ::operator new(size, std::align_val_t{kInstanceAlignment}); }
-    static void operator delete(void* record) { ::operator delete(record, std::align_val_t{kInstanceAlignment}); }
+    static void* operator new(size_t size);
+    static void operator delete(void* record);
     static constexpr size_t kInstanceAlignment = 64;
 
     // What the step's passes read of every instance comes first, in as few cache lines as it fits: the passes

@@ -11,6 +11,7 @@
 #include "core/builtin_variables.h"
 #include "core/game_data_flags.h"
 #include "core/gc_barrier.h"
+#include "core/huge_pages.h"
 #include "core/instance_id_map.h"
 #include "core/instance_list.h"
 #include "core/instance_pending_lists.h"
@@ -99,6 +100,24 @@ TEST(InstanceTest, WhatAStepReadsOfEveryInstanceSharesItsLines) {
                        Of(i->xprevious), Of(i->yprevious), Of(i->imageIndex), Of(i->imageSpeed), Of(i->hspeed),
                        Of(i->vspeed)}),
               1u);
+}
+
+// A deleted record is the next one made, so that making and deleting instances again and again takes no more
+// memory.
+TEST(InstanceTest, DeletedRecordsAreReused) {
+    InstanceWorld world;
+    const int32_t object = world.AddObject();
+    auto* first = new CInstance(0.0f, 0.0f, 5, object, false);
+    auto* second = new CInstance(0.0f, 0.0f, 6, object, false);
+    EXPECT_NE(first, second);
+    delete first;
+    auto* again = new CInstance(0.0f, 0.0f, 7, object, false);
+    EXPECT_EQ(again, first);
+    const size_t regions = HugePages_RegionBytes();
+    for (int round = 0; round < 1000; ++round) delete new CInstance(0.0f, 0.0f, 8, object, false);
+    EXPECT_EQ(HugePages_RegionBytes(), regions);
+    delete again;
+    delete second;
 }
 
 TEST(InstanceTest, DepthInsertionKeepsTiesInInsertionOrder) {

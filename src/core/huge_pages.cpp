@@ -1,0 +1,66 @@
+#include "core/huge_pages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#include "core/memory_manager.h"
+
+namespace {
+
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+constexpr size_t kHugePageLine = 64;
+
+// A region starts with the link to the region made before it; blocks are carved after that line.
+struct HugePageRegion {
+    HugePageRegion* previous;
+};
+
+// Usable before any dynamic initialiser runs: the pools take pages from here that early.
+constinit std::mutex g_hugePageLock;
+constinit HugePageRegion* g_hugePageRegions = nullptr;
+constinit uintptr_t g_hugePageNext = 0;  // the first free byte of the region blocks are carved from
+constinit uintptr_t g_hugePageEnd = 0;
+constinit size_t g_hugePageRegionBytes = 0;
+
+size_t RoundUpToMultiple(size_t value, size_t to) { return (value + to - 1) / to * to; }
+
+// A new region of at least bytes after its header line, chained to the others. The kernel may refuse huge pages
+// (they are off, or memory is too fragmented): the region then works on small pages.
+HugePageRegion* NewHugePageRegion(size_t bytes) {
+    const size_t regionBytes = RoundUpToMultiple(bytes + kHugePageLine, kHugePageBytes);
+    void* region = std::aligned_alloc(kHugePageBytes, regionBytes);
+    if (region == nullptr) Memory_OutOfMemory(regionBytes);
+    madvise(region, regionBytes, MADV_HUGEPAGE);
+    auto* header = static_cast<HugePageRegion*>(region);
+    header->previous = g_hugePageRegions;
+    g_hugePageRegions = header;
+    g_hugePageRegionBytes += regionBytes;
+    return header;
+}
+
+}  // namespace
+
+void* HugePages_Take(size_t bytes) {
+    bytes = RoundUpToMultiple(bytes == 0 ? 1 : bytes, kHugePageLine);
+    std::lock_guard hold(g_hugePageLock);
+    if (bytes > g_hugePageEnd - g_hugePageNext) {
+        HugePageRegion* region = NewHugePageRegion(bytes);
+        const auto first = reinterpret_cast<uintptr_t>(region) + kHugePageLine;
+        const uintptr_t end = reinterpret_cast<uintptr_t>(region) + RoundUpToMultiple(bytes + kHugePageLine, kHugePageBytes);
+        // The region that keeps more room after this block is the one carved from next.
+        if (end - (first + bytes) < g_hugePageEnd - g_hugePageNext) return reinterpret_cast<void*>(first);
+        g_hugePageNext = first;
+        g_hugePageEnd = end;
+    }
+    void* block = reinterpret_cast<void*>(g_hugePageNext);
+    g_hugePageNext += bytes;
+    return block;
+}
+
+size_t HugePages_RegionBytes() {
+    std::lock_guard hold(g_hugePageLock);
+    return g_hugePageRegionBytes;
+}
