@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collision/fetch_line.h"
+#include "core/huge_pages.h"
 
 class CInstance;
 
@@ -57,6 +58,9 @@ private:
         Value value{};
     };
 
+    // Looked up all over every step: a large table is kept on huge pages.
+    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+
     static constexpr size_t kNoSlot = SIZE_MAX;
 
     size_t SlotOf(const CInstance* instance) const {
@@ -83,8 +87,8 @@ private:
     }
 
     // An empty table of size slots, a power of two; the entries it held are answered.
-    std::vector<Slot> SetSize(size_t size) {
-        std::vector<Slot> old(size);
+    Slots SetSize(size_t size) {
+        Slots old(size);
         old.swap(m_slots);
         m_mask = m_slots.size() - 1;
         m_shift = 64;
@@ -99,7 +103,7 @@ private:
     }
 
     static constexpr size_t kFirstSlots = 64;
-    std::vector<Slot> m_slots;
+    Slots m_slots;
     size_t m_mask = 0;
     int32_t m_shift = 64;
     size_t m_count = 0;

@@ -64,3 +64,15 @@ size_t HugePages_RegionBytes() {
     std::lock_guard hold(g_hugePageLock);
     return g_hugePageRegionBytes;
 }
+
+void* HugePages_Allocate(size_t bytes) {
+    const bool huge = bytes >= kHugePageTableBytes;
+    const size_t alignment = huge ? kHugePageBytes : kHugePageLine;
+    const size_t rounded = RoundUpToMultiple(bytes == 0 ? 1 : bytes, alignment);
+    void* block = std::aligned_alloc(alignment, rounded);
+    if (block == nullptr) Memory_OutOfMemory(rounded);
+    if (huge) madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+}
+
+void HugePages_Free(void* block) { std::free(block); }

@@ -34,4 +34,23 @@ TEST(HugePagesTest, SmallBlocksShareARegion) {
     EXPECT_LE(HugePages_RegionBytes() - before, size_t{2} << 20);
 }
 
+// Tables: a large one is aligned to a huge page, a small one to a line; both are wholly writable and given back.
+TEST(HugePagesTest, TablesAreAlignedByTheirSize) {
+    const struct {
+        size_t bytes;
+        size_t alignment;
+    } cases[] = {{0, 64}, {24, 64}, {kHugePageTableBytes - 1, 64}, {kHugePageTableBytes, size_t{2} << 20},
+                 {(size_t{5} << 20) + 3, size_t{2} << 20}};
+    for (const auto& c : cases) {
+        void* table = HugePages_Allocate(c.bytes);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(table) % c.alignment, 0u) << c.bytes;
+        std::memset(table, 0x5A, c.bytes);
+        HugePages_Free(table);
+    }
+    std::vector<int, HugePageAllocator<int>> grown;
+    for (int i = 0; i < 300000; ++i) grown.push_back(i);
+    EXPECT_EQ(grown[299999], 299999);
+}
+
 }  // namespace huge_pages_test
