@@ -48,7 +48,7 @@ std::vector<uint32_t> g_searchRanks;
 // number of filings however far apart they lie; a query then meets some far-off filings too, which its box test
 // turns away. A filing is entered in every cell its box touches, the cells' filings lying one after another (cell c
 // from g_cellStarts[c] to g_cellStarts[c + 1]) in rank order; one spanning more than kGridSpan cells either way goes
-// on g_wideFilings instead, which every search reads.
+// on g_wideFilings instead, which every search reads, and a query spanning as many searches the tree.
 struct PairGridEntry {
     RTreeRect box;
     uint32_t rank;
@@ -58,7 +58,6 @@ struct PairGrid {
     int32_t shift = 0;  // the cells' side is 1 << shift
     int32_t widthMask = 0;
     int32_t heightMask = 0;
-    int32_t interleaved = 0;  // the low bits of a cell's column and row that PairCellIndex interleaves
 };
 PairGrid g_grid;
 std::vector<uint32_t> g_cellStarts;
@@ -214,7 +213,7 @@ int64_t PairCellOf(int32_t coordinate) { return static_cast<int64_t>(coordinate)
 
 // The cells' side is the power of two just above the larger side of most filings' boxes, so that most touch at
 // most four cells. The grid has at most about twice as many cells as filings, and no fewer than kGridSpan a side so
-// that a filing entered in several cells is in each only once.
+// that a filing entered in several cells is in each only once, and a query reads each only once.
 void ShapePairGrid(const RTreeRect& cover) {
     int64_t bySize[34] = {};
     for (uint32_t rank : g_gridRanks) {
@@ -243,35 +242,25 @@ void ShapePairGrid(const RTreeRect& cover) {
     }
     g_grid.widthMask = static_cast<int32_t>(width - 1);
     g_grid.heightMask = static_cast<int32_t>(height - 1);
-    g_grid.interleaved = std::countr_zero(static_cast<uint64_t>(std::min(width, height)));
 }
 
-// The bits of value spread to every other place.
-inline uint64_t SpreadPairCellBits(uint64_t value) {
-    value = (value | (value << 16)) & 0x0000FFFF0000FFFFu;
-    value = (value | (value << 8)) & 0x00FF00FF00FF00FFu;
-    value = (value | (value << 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    value = (value | (value << 2)) & 0x3333333333333333u;
-    return (value | (value << 1)) & 0x5555555555555555u;
+// Where the cell of the wrapped column and row lies: row by row.
+size_t PairCellIndex(int64_t column, int64_t row) {
+    return static_cast<size_t>(row * (g_grid.widthMask + 1) + column);
 }
 
-// Where the cell of the wrapped column and row lies: the cells are laid out in Z order, the low bits of column and
-// row interleaved and the longer side's high bits above them, so that cells near each other on the board mostly lie
-// near each other in memory too, and a walk over the filings in leaf order finds the cells it reads in the cache.
-inline size_t PairCellIndex(int64_t column, int64_t row) {
-    const auto x = static_cast<uint64_t>(column), y = static_cast<uint64_t>(row);
-    const uint64_t low = (uint64_t{1} << g_grid.interleaved) - 1;
-    const uint64_t high = (x >> g_grid.interleaved) | (y >> g_grid.interleaved);
-    return static_cast<size_t>((high << (2 * g_grid.interleaved)) | SpreadPairCellBits(x & low) |
-                               (SpreadPairCellBits(y & low) << 1));
+// Whether the box spans more than kGridSpan cells either way.
+bool SpansManyPairCells(const RTreeRect& box) {
+    return PairCellOf(box.maxX) - PairCellOf(box.minX) >= kGridSpan ||
+           PairCellOf(box.maxY) - PairCellOf(box.minY) >= kGridSpan;
 }
 
 // Calls enter(cell) for every cell the box touches, or answers false for a box spanning more than kGridSpan cells.
 template <typename Enter>
 bool ForEachPairCell(const RTreeRect& box, Enter&& enter) {
+    if (SpansManyPairCells(box)) return false;
     const int64_t x0 = PairCellOf(box.minX), y0 = PairCellOf(box.minY);
     const int64_t columns = PairCellOf(box.maxX) - x0 + 1, rows = PairCellOf(box.maxY) - y0 + 1;
-    if (columns > kGridSpan || rows > kGridSpan) return false;
     for (int64_t y = y0; y < y0 + rows; ++y) {
         for (int64_t x = x0; x < x0 + columns; ++x) enter(PairCellIndex(x & g_grid.widthMask, y & g_grid.heightMask));
     }
@@ -331,12 +320,12 @@ void KeepIfPaired(const PairQuery& query, uint32_t rank) {
 
 // A filing spanning several cells the query reads is taken in one of them: the cell of the top left corner of its
 // box's overlap with the query's rect. What is kept is then sorted by rank, the order a search of the tree meets it.
+// The query spans at most kGridSpan cells either way, no more than the grid has: each cell it reads is another.
 void SearchPairGrid(const PairQuery& query) {
     g_searchRanks.clear();
     const RTreeRect& rect = query.rect;
     const int64_t x0 = PairCellOf(rect.minX), y0 = PairCellOf(rect.minY);
-    const int64_t columns = std::min<int64_t>(PairCellOf(rect.maxX) - x0 + 1, g_grid.widthMask + 1);
-    const int64_t rows = std::min<int64_t>(PairCellOf(rect.maxY) - y0 + 1, g_grid.heightMask + 1);
+    const int64_t columns = PairCellOf(rect.maxX) - x0 + 1, rows = PairCellOf(rect.maxY) - y0 + 1;
     for (int64_t y = y0; y < y0 + rows; ++y) {
         const int64_t cellY = y & g_grid.heightMask;
         for (int64_t x = x0; x < x0 + columns; ++x) {
@@ -363,7 +352,8 @@ void SearchPairGrid(const PairQuery& query) {
     answer.end = static_cast<uint32_t>(g_pairFound.size());
 }
 
-// The plain search, for a query of a kind few want: each filing found is read from its record.
+// The plain search, for a query of a kind few want or one spanning many cells (which would read cells holding far
+// more than it meets): each filing found is read from its record.
 void SearchPairTree(const RTree& tree, const PairQuery& query) {
     PairSearchAnswer& answer = g_pairAnswers[query.place];
     answer.begin = static_cast<uint32_t>(g_pairFound.size());
@@ -387,7 +377,7 @@ void SearchPairsOf(const RTree& tree, CInstance* instance, const RTreeRect& rect
     const size_t slot = PairSearchSlotOf(object, objectIndex);
     const PairQuery query{instance, rect, object, objectIndex, place, PairSearchWantsOfSlot(slot)};
     if (query.wants == 0) return;
-    if (g_slotReadsGrid[slot] != 0) {
+    if (g_slotReadsGrid[slot] != 0 && !SpansManyPairCells(rect)) {
         SearchPairGrid(query);
     } else {
         SearchPairTree(tree, query);
