@@ -40,7 +40,7 @@ constexpr uint8_t kQueryFiled = 1;
 constexpr uint8_t kQuerySearched = 2;
 std::vector<uint8_t> g_pairQueryStates;
 std::vector<CInstance*> g_pairFound;
-// The ranks of the filings one search keeps, sorted into the order the tree would meet them.
+// The ranks of the filings one search meets, sorted into the order the tree would meet them.
 std::vector<uint32_t> g_searchRanks;
 
 // The filings some query may pair with, in a uniform grid of square cells whose side is a power of two. The grid
@@ -63,8 +63,8 @@ PairGrid g_grid;
 std::vector<uint32_t> g_cellStarts;
 std::vector<PairGridEntry> g_cellEntries;
 std::vector<PairGridEntry> g_wideFilings;
-// The ranks of the filings in the grid.
-std::vector<uint32_t> g_gridRanks;
+// The filings going into the grid, as the entries they make, in rank order.
+std::vector<PairGridEntry> g_gridFilings;
 
 // How many filings ahead of the one taken the walk over them fetches their slots in the place table, and, half as
 // far ahead, having found their places, what it reads of their records.
@@ -216,13 +216,13 @@ int64_t PairCellOf(int32_t coordinate) { return static_cast<int64_t>(coordinate)
 // that a filing entered in several cells is in each only once, and a query reads each only once.
 void ShapePairGrid(const RTreeRect& cover) {
     int64_t bySize[34] = {};
-    for (uint32_t rank : g_gridRanks) {
-        const RTreeRect& box = g_filings[rank].box;
+    for (const PairGridEntry& filing : g_gridFilings) {
+        const RTreeRect& box = filing.box;
         const auto side = static_cast<uint64_t>(
             std::max(static_cast<int64_t>(box.maxX) - box.minX, static_cast<int64_t>(box.maxY) - box.minY) + 1);
         ++bySize[std::bit_width(side)];
     }
-    const auto count = static_cast<int64_t>(g_gridRanks.size());
+    const auto count = static_cast<int64_t>(g_gridFilings.size());
     int32_t shift = 0;
     for (int64_t covered = bySize[0]; covered * 8 < count * 7; covered += bySize[++shift]) {
     }
@@ -269,38 +269,38 @@ bool ForEachPairCell(const RTreeRect& box, Enter&& enter) {
 
 // Files into the grid, by a counting sort, the filings of a kind some query wants.
 void BuildPairGrid(uint64_t wanted) {
-    g_gridRanks.clear();
+    g_gridFilings.clear();
     g_wideFilings.clear();
     RTreeRect cover{0, 0, 0, 0};
     for (uint32_t rank = 0; rank < g_filings.size(); ++rank) {
         const PairFiling& filing = g_filings[rank];
         if ((filing.kind & wanted) == 0) continue;
         const RTreeRect& box = filing.box;
-        cover = g_gridRanks.empty() ? box
-                                    : RTreeRect{std::min(cover.minX, box.minX), std::min(cover.minY, box.minY),
-                                                std::max(cover.maxX, box.maxX), std::max(cover.maxY, box.maxY)};
-        g_gridRanks.push_back(rank);
+        cover = g_gridFilings.empty() ? box
+                                      : RTreeRect{std::min(cover.minX, box.minX), std::min(cover.minY, box.minY),
+                                                  std::max(cover.maxX, box.maxX), std::max(cover.maxY, box.maxY)};
+        g_gridFilings.push_back({box, rank});
     }
     ShapePairGrid(cover);
     const auto cells = static_cast<size_t>(g_grid.widthMask + 1) * static_cast<size_t>(g_grid.heightMask + 1);
     g_cellStarts.assign(cells + 1, 0);
-    for (uint32_t rank : g_gridRanks) {
-        if (!ForEachPairCell(g_filings[rank].box, [](size_t cell) { ++g_cellStarts[cell + 1]; })) {
-            g_wideFilings.push_back({g_filings[rank].box, rank});
+    for (const PairGridEntry& filing : g_gridFilings) {
+        if (!ForEachPairCell(filing.box, [](size_t cell) { ++g_cellStarts[cell + 1]; })) {
+            g_wideFilings.push_back(filing);
         }
     }
     for (size_t cell = 0; cell < cells; ++cell) g_cellStarts[cell + 1] += g_cellStarts[cell];
     g_cellEntries.resize(g_cellStarts[cells]);
     // Each cell's next free entry: the starts are moved along while filling and put back after.
-    for (uint32_t rank : g_gridRanks) {
-        const PairGridEntry entry{g_filings[rank].box, rank};
-        ForEachPairCell(entry.box, [&entry](size_t cell) { g_cellEntries[g_cellStarts[cell]++] = entry; });
+    for (const PairGridEntry& filing : g_gridFilings) {
+        ForEachPairCell(filing.box, [&filing](size_t cell) { g_cellEntries[g_cellStarts[cell]++] = filing; });
     }
     for (size_t cell = cells; cell > 0; --cell) g_cellStarts[cell] = g_cellStarts[cell - 1];
     g_cellStarts[0] = 0;
 }
 
-// The query's tests of a filing its box overlaps: not itself, not an earlier query, a collision event either way.
+// A query, and its tests of a filing its box overlaps: not itself, not an earlier query, a collision event either
+// way.
 struct PairQuery {
     CInstance* instance;
     RTreeRect rect;
@@ -310,45 +310,51 @@ struct PairQuery {
     uint64_t wants;
 };
 
-void KeepIfPaired(const PairQuery& query, uint32_t rank) {
+bool PairsWith(const PairQuery& query, uint32_t rank) {
     const PairFiling& filing = g_filings[rank];
-    if (filing.instance == query.instance || filing.place < query.place || (filing.kind & query.wants) == 0) return;
-    if (PairSearchHasEvent(query.object, filing.objectIndex) || PairSearchHasEvent(filing.object, query.objectIndex)) {
-        g_searchRanks.push_back(rank);
+    if (filing.instance == query.instance || filing.place < query.place || (filing.kind & query.wants) == 0) {
+        return false;
+    }
+    return PairSearchHasEvent(query.object, filing.objectIndex) || PairSearchHasEvent(filing.object, query.objectIndex);
+}
+
+// The ranks of the entries from begin to end whose boxes overlap rect go on g_searchRanks.
+void ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect) {
+    for (uint32_t e = begin; e < end; ++e) {
+        if (RTreeRect_Overlap(g_cellEntries[e].box, rect)) g_searchRanks.push_back(g_cellEntries[e].rank);
     }
 }
 
-// A filing spanning several cells the query reads is taken in one of them: the cell of the top left corner of its
-// box's overlap with the query's rect. What is kept is then sorted by rank, the order a search of the tree meets it.
-// The query spans at most kGridSpan cells either way, no more than the grid has: each cell it reads is another.
+// The cells a query reads in a row lie one after another, unless the row wraps among them: the entries of each run
+// of cells are read in one go. What overlaps is sorted by rank, the order a search of the tree meets it, and a
+// filing met in two of the cells taken once. The query spans at most kGridSpan cells either way, no more than the
+// grid has: each cell it reads is another.
 void SearchPairGrid(const PairQuery& query) {
     g_searchRanks.clear();
     const RTreeRect& rect = query.rect;
     const int64_t x0 = PairCellOf(rect.minX), y0 = PairCellOf(rect.minY);
     const int64_t columns = PairCellOf(rect.maxX) - x0 + 1, rows = PairCellOf(rect.maxY) - y0 + 1;
+    const int64_t firstColumn = x0 & g_grid.widthMask;
+    const int64_t beforeWrap = std::min(columns, g_grid.widthMask + 1 - firstColumn);
     for (int64_t y = y0; y < y0 + rows; ++y) {
-        const int64_t cellY = y & g_grid.heightMask;
-        for (int64_t x = x0; x < x0 + columns; ++x) {
-            const int64_t cellX = x & g_grid.widthMask;
-            const size_t cell = PairCellIndex(cellX, cellY);
-            for (uint32_t e = g_cellStarts[cell]; e < g_cellStarts[cell + 1]; ++e) {
-                const PairGridEntry& entry = g_cellEntries[e];
-                if (!RTreeRect_Overlap(entry.box, rect)) continue;
-                if ((PairCellOf(std::max(entry.box.minX, rect.minX)) & g_grid.widthMask) != cellX ||
-                    (PairCellOf(std::max(entry.box.minY, rect.minY)) & g_grid.heightMask) != cellY) {
-                    continue;
-                }
-                KeepIfPaired(query, entry.rank);
-            }
+        const size_t row = PairCellIndex(0, y & g_grid.heightMask);
+        const size_t first = row + static_cast<size_t>(firstColumn);
+        ReadPairCells(g_cellStarts[first], g_cellStarts[first + static_cast<size_t>(beforeWrap)], rect);
+        if (beforeWrap < columns) {
+            ReadPairCells(g_cellStarts[row], g_cellStarts[row + static_cast<size_t>(columns - beforeWrap)], rect);
         }
     }
     for (const PairGridEntry& entry : g_wideFilings) {
-        if (RTreeRect_Overlap(entry.box, rect)) KeepIfPaired(query, entry.rank);
+        if (RTreeRect_Overlap(entry.box, rect)) g_searchRanks.push_back(entry.rank);
     }
     std::sort(g_searchRanks.begin(), g_searchRanks.end());
     PairSearchAnswer& answer = g_pairAnswers[query.place];
     answer.begin = static_cast<uint32_t>(g_pairFound.size());
-    for (uint32_t rank : g_searchRanks) g_pairFound.push_back(g_filings[rank].instance);
+    for (size_t i = 0; i < g_searchRanks.size(); ++i) {
+        const uint32_t rank = g_searchRanks[i];
+        if (i > 0 && rank == g_searchRanks[i - 1]) continue;
+        if (PairsWith(query, rank)) g_pairFound.push_back(g_filings[rank].instance);
+    }
     answer.end = static_cast<uint32_t>(g_pairFound.size());
 }
 
