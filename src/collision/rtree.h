@@ -112,7 +112,7 @@ public:
     // Calls visit(instance, exact) for every filing with its exact box, leaf by leaf depth first: instances met one
     // after another lie close together, so work done for each in this order finds the tree and its neighbours still
     // in the cache. It is also the order searches meet filings in: a search visits the leaves depth first in branch
-    // order too, so of the filings overlapping its rect it meets those this walk meets first first.
+    // order too, so it meets the filings overlapping its rect in the order this walk meets them.
     template <typename Visit>
     void ForEachFiled(Visit&& visit) const {
         VisitLeaves(m_root, visit);
