@@ -40,7 +40,7 @@ constexpr uint8_t kQueryFiled = 1;
 constexpr uint8_t kQuerySearched = 2;
 std::vector<uint8_t> g_pairQueryStates;
 std::vector<CInstance*> g_pairFound;
-// The ranks of the filings one search meets, sorted into the order the tree would meet them.
+// Room for the ranks of the filings one search meets, sorted into the order the tree would meet them.
 std::vector<uint32_t> g_searchRanks;
 
 // The filings some query may pair with, in a uniform grid of square cells whose side is a power of two. The grid
@@ -318,11 +318,16 @@ bool PairsWith(const PairQuery& query, uint32_t rank) {
     return PairSearchHasEvent(query.object, filing.objectIndex) || PairSearchHasEvent(filing.object, query.objectIndex);
 }
 
-// The ranks of the entries from begin to end whose boxes overlap rect go on g_searchRanks.
-void ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect) {
+// Puts at found the ranks of the entries from begin to end whose boxes overlap rect, and answers the end of those.
+// The tests are made without a jump each: which entries overlap is past guessing.
+uint32_t* ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect, uint32_t* found) {
     for (uint32_t e = begin; e < end; ++e) {
-        if (RTreeRect_Overlap(g_cellEntries[e].box, rect)) g_searchRanks.push_back(g_cellEntries[e].rank);
+        const RTreeRect& box = g_cellEntries[e].box;
+        *found = g_cellEntries[e].rank;
+        found += static_cast<uint32_t>((box.maxX >= rect.minX) & (rect.maxX >= box.minX) & (box.maxY >= rect.minY) &
+                                       (rect.maxY >= box.minY));
     }
+    return found;
 }
 
 // The cells a query reads in a row lie one after another, unless the row wraps among them: the entries of each run
@@ -330,30 +335,37 @@ void ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect) {
 // filing met in two of the cells taken once. The query spans at most kGridSpan cells either way, no more than the
 // grid has: each cell it reads is another.
 void SearchPairGrid(const PairQuery& query) {
-    g_searchRanks.clear();
     const RTreeRect& rect = query.rect;
     const int64_t x0 = PairCellOf(rect.minX), y0 = PairCellOf(rect.minY);
     const int64_t columns = PairCellOf(rect.maxX) - x0 + 1, rows = PairCellOf(rect.maxY) - y0 + 1;
     const int64_t firstColumn = x0 & g_grid.widthMask;
     const int64_t beforeWrap = std::min(columns, g_grid.widthMask + 1 - firstColumn);
+    std::array<std::pair<uint32_t, uint32_t>, 2 * kGridSpan> runs;
+    size_t runCount = 0;
+    size_t entries = g_wideFilings.size();
     for (int64_t y = y0; y < y0 + rows; ++y) {
         const size_t row = PairCellIndex(0, y & g_grid.heightMask);
         const size_t first = row + static_cast<size_t>(firstColumn);
-        ReadPairCells(g_cellStarts[first], g_cellStarts[first + static_cast<size_t>(beforeWrap)], rect);
+        runs[runCount++] = {g_cellStarts[first], g_cellStarts[first + static_cast<size_t>(beforeWrap)]};
         if (beforeWrap < columns) {
-            ReadPairCells(g_cellStarts[row], g_cellStarts[row + static_cast<size_t>(columns - beforeWrap)], rect);
+            runs[runCount++] = {g_cellStarts[row], g_cellStarts[row + static_cast<size_t>(columns - beforeWrap)]};
         }
+        entries += runs[runCount - 1].second - runs[runCount - 1].first;
+        if (beforeWrap < columns) entries += runs[runCount - 2].second - runs[runCount - 2].first;
     }
+    if (g_searchRanks.size() < entries) g_searchRanks.resize(entries);
+    uint32_t* const found = g_searchRanks.data();
+    uint32_t* end = found;
+    for (size_t run = 0; run < runCount; ++run) end = ReadPairCells(runs[run].first, runs[run].second, rect, end);
     for (const PairGridEntry& entry : g_wideFilings) {
-        if (RTreeRect_Overlap(entry.box, rect)) g_searchRanks.push_back(entry.rank);
+        if (RTreeRect_Overlap(entry.box, rect)) *end++ = entry.rank;
     }
-    std::sort(g_searchRanks.begin(), g_searchRanks.end());
+    if (end - found > 1) std::sort(found, end);
     PairSearchAnswer& answer = g_pairAnswers[query.place];
     answer.begin = static_cast<uint32_t>(g_pairFound.size());
-    for (size_t i = 0; i < g_searchRanks.size(); ++i) {
-        const uint32_t rank = g_searchRanks[i];
-        if (i > 0 && rank == g_searchRanks[i - 1]) continue;
-        if (PairsWith(query, rank)) g_pairFound.push_back(g_filings[rank].instance);
+    for (const uint32_t* rank = found; rank != end; ++rank) {
+        if (rank != found && *rank == rank[-1]) continue;
+        if (PairsWith(query, *rank)) g_pairFound.push_back(g_filings[*rank].instance);
     }
     answer.end = static_cast<uint32_t>(g_pairFound.size());
 }
