@@ -211,21 +211,25 @@ uint64_t ChoosePairGridKinds() {
 // The cell of a coordinate, before wrapping: the shift rounds down for negative coordinates too.
 int64_t PairCellOf(int32_t coordinate) { return static_cast<int64_t>(coordinate) >> g_grid.shift; }
 
-// The cells' side is the power of two just above the larger side of most filings' boxes, so that most touch at
-// most four cells. The grid has at most about twice as many cells as filings, and no fewer than kGridSpan a side so
-// that a filing entered in several cells is in each only once, and a query reads each only once.
+// The cells' side is the power of two just above the larger side of most filings' boxes (seven in eight of those
+// looked at: one in kPairSizeSample, which tells the sizes as well), so that most touch at most four cells. The grid
+// has at most about twice as many cells as filings, and no fewer than kGridSpan a side so that a filing entered in
+// several cells is in each only once, and a query reads each only once.
+constexpr size_t kPairSizeSample = 8;
+
 void ShapePairGrid(const RTreeRect& cover) {
     int64_t bySize[34] = {};
-    for (const PairGridEntry& filing : g_gridFilings) {
-        const RTreeRect& box = filing.box;
+    int64_t sampled = 0;
+    for (size_t i = 0; i < g_gridFilings.size(); i += kPairSizeSample, ++sampled) {
+        const RTreeRect& box = g_gridFilings[i].box;
         const auto side = static_cast<uint64_t>(
             std::max(static_cast<int64_t>(box.maxX) - box.minX, static_cast<int64_t>(box.maxY) - box.minY) + 1);
         ++bySize[std::bit_width(side)];
     }
-    const auto count = static_cast<int64_t>(g_gridFilings.size());
     int32_t shift = 0;
-    for (int64_t covered = bySize[0]; covered * 8 < count * 7; covered += bySize[++shift]) {
+    for (int64_t covered = bySize[0]; covered * 8 < sampled * 7; covered += bySize[++shift]) {
     }
+    const auto count = static_cast<int64_t>(g_gridFilings.size());
     g_grid.shift = std::min(shift, 31);
     const int64_t cellsMax = std::max<int64_t>(64, 2 * static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(count))));
     const auto sideFor = [](int64_t cells) {
