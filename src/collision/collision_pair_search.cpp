@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "collision/collision_tree.h"
 #include "collision/fetch_line.h"
@@ -11,77 +12,77 @@
 
 namespace {
 
+// A filing in the tree's leaf order, which is the order searches meet filings in: its rank is its index in
+// g_filings. What the pass's tests read of its instance is copied here once, when the filings are walked.
+struct PairFiling {
+    RTreeRect box;   // the exact box, as the leaf holds it
+    RTreeRect rect;  // for a query, the rect it searches by
+    CInstance* instance;
+    const CObject* object;
+    uint64_t kind;  // PairSearchKindOf the instance
+    int32_t objectIndex;
+    uint32_t place;  // in the list of queries, kNotQuery for an instance that is none
+};
+constexpr uint32_t kNotQuery = 0xFFFFFFFFu;
+std::vector<PairFiling> g_filings;
+// Each query's place in the list, by instance: a query listed twice counts by its last place.
+InstanceMap<uint32_t> g_queryPlaces;
+
 // What each query's search kept, by the query's place in the list: its found instances lie in g_pairFound from
-// begin to end. Kept between passes for their storage.
+// begin to end. Kept between passes for their storage, as is everything below.
 struct PairSearchAnswer {
     uint32_t begin = 0;
     uint32_t end = 0;
 };
 std::vector<PairSearchAnswer> g_pairAnswers;
-// Whether the query of each place was searched for: a byte a query, so that the leaf walk's look-ups stay in the
-// cache.
-std::vector<uint8_t> g_pairSearched;
+// By place, whether the query was met in the leaf walk and whether it was searched for: a byte a query.
+constexpr uint8_t kQueryFiled = 1;
+constexpr uint8_t kQuerySearched = 2;
+std::vector<uint8_t> g_pairQueryStates;
 std::vector<CInstance*> g_pairFound;
-// The filings in the tree's leaf order, each with its place in the list (kNotQuery for one that is no query) and
-// its leaf.
-struct PairSearchFiling {
-    CInstance* instance;
-    uint32_t place;
-    const RTree::Node* leaf;
+// Room for the ranks of the filings one search meets, sorted into the order the tree would meet them.
+std::vector<uint32_t> g_searchRanks;
+
+// The filings some query may pair with, in a uniform grid of square cells whose side is a power of two. The grid
+// wraps around: a cell stands for every cell a multiple of its width or height away, so the grid's size follows the
+// number of filings however far apart they lie; a query then meets some far-off filings too, which its box test
+// turns away. A filing is entered in every cell its box touches, the cells' filings lying one after another (cell c
+// from g_cellStarts[c] to g_cellStarts[c + 1]) in rank order; one spanning more than kGridSpan cells either way goes
+// on g_wideFilings instead, which every search reads, and a query spanning as many searches the tree.
+struct PairGridEntry {
+    RTreeRect box;
+    uint32_t rank;
 };
-std::vector<PairSearchFiling> g_leafOrder;
-// Each query's place in the list, by instance, looked up once a filing a pass, when the filings are marked: the
-// searches then read a found instance's place (and object index) from its mark in the tree's leaf, beside its box,
-// rather than from this table or from its record.
-InstanceMap<uint32_t> g_queryPlaces;
+constexpr int64_t kGridSpan = 4;
+struct PairGrid {
+    int32_t shift = 0;  // the cells' side is 1 << shift
+    int32_t widthMask = 0;
+    int32_t heightMask = 0;
+};
+PairGrid g_grid;
+std::vector<uint32_t> g_cellStarts;
+std::vector<PairGridEntry> g_cellEntries;
+std::vector<PairGridEntry> g_wideFilings;
+// The filings going into the grid, as the entries they make, in rank order.
+std::vector<PairGridEntry> g_gridFilings;
 
-// A filing's mark: its object index in the low half, its place in the list in the high half.
-constexpr uint32_t kNotQuery = 0x7FFFFFFF;
-// Set in the place half for an instance whose object is not the one its index names (one that runs no object):
-// the searches then read its object from its record.
-constexpr uint32_t kOwnObject = 0x80000000u;
-
-// Queries close together in the tree's leaf order are searched for in groups of this many: one descent serves them
-// all.
-constexpr size_t kPairSearchGroup = 16;
-// How many filings ahead of the one taken their queries' records are fetched, so that the walk and a group's
-// searches need not wait on each in turn. Farther ahead, the queries' leaves are fetched, and then their parents:
-// a group's search reads its members' leaves and those around them, which the marking read long before.
-constexpr size_t kPairSearchFetchAhead = 8;
-constexpr size_t kPairSearchParentAhead = 24;
-constexpr size_t kPairSearchLeafAhead = 40;
+// How many filings ahead of the one taken the walk over them fetches their slots in the place table, and, half as
+// far ahead, having found their places, what it reads of their records.
+constexpr size_t kPairPlaceLookAhead = 16;
+constexpr size_t kPairRecordAhead = 8;
 // How many queries ahead of the one filed into the place table its slot there is fetched.
 constexpr size_t kPairPlaceAhead = 16;
 
-// The queries gathered for one search, by their places in the list, and what the search kept: a member's index and
-// the instance found.
-struct PairSearchGroup {
-    std::array<uint32_t, kPairSearchGroup> places{};
-    std::array<RTreeRect, kPairSearchGroup> rects{};
-    std::array<uint64_t, kPairSearchGroup> wants{};
-    // The member's object and object index, read with its box: the searches' tests need not read its record again.
-    std::array<const CObject*, kPairSearchGroup> objects{};
-    std::array<int32_t, kPairSearchGroup> objectIndices{};
-    size_t count = 0;
-    std::vector<std::pair<uint32_t, CInstance*>> kept;
-};
-PairSearchGroup g_pairGroup;
+// An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a query read a filing
+// it need not have. By object index, the kinds an object's instances may pair with: those its collision events name
+// and those of the objects whose collision events name it. Made again each pass, as events can be added while the
+// game runs.
+std::vector<uint64_t> g_pairWants;
+std::vector<const CObject*> g_pairObjects;
 
-bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
-    return object != nullptr && object->HasEvent(EVENT_COLLISION, otherIndex);
-}
-
-// An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a search enter a
-// subtree it need not have. A mark's low six bits are its object index's: its kind is that of the index.
 uint64_t PairSearchKindOfIndex(int32_t objectIndex) {
     return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u);
 }
-
-// By object index, the kinds an object's instances may pair with: those its collision events name and those of the
-// objects whose collision events name it; and the object itself. Made again each pass, as events can be added
-// while the game runs.
-std::vector<uint64_t> g_pairWants;
-std::vector<const CObject*> g_pairObjects;
 
 void MakePairSearchWants() {
     int32_t size = 0;
@@ -105,125 +106,342 @@ void MakePairSearchWants() {
     });
 }
 
-// The object of the index, null for an index no object has.
-const CObject* PairSearchObjectAt(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= g_pairObjects.size()) return nullptr;
-    return g_pairObjects[static_cast<size_t>(index)];
+// Whether the instance runs an object other than the one its index names: its own events are then not those the
+// wants of its index hold, and it counts as of every kind and as wanting every kind. One running none has no events
+// of its own and counts by its index.
+bool PairSearchRunsOtherObject(const CObject* object, int32_t objectIndex) {
+    if (object == nullptr) return false;
+    return objectIndex < 0 || static_cast<size_t>(objectIndex) >= g_pairObjects.size() ||
+           g_pairObjects[static_cast<size_t>(objectIndex)] != object;
 }
 
-// Whatever either test of PairSearchHasEvent can pair the query with: the events of the object it runs, and those
-// of objects naming its object index. An index no object has wants everything.
-uint64_t PairSearchWantsOf(const CInstance* query) {
-    const int32_t index = query->objectIndex;
-    if (index < 0 || static_cast<size_t>(index) >= g_pairWants.size()) return ~uint64_t{0};
-    return g_pairWants[static_cast<size_t>(index)];
+uint64_t PairSearchKindOf(const CObject* object, int32_t objectIndex) {
+    return PairSearchRunsOtherObject(object, objectIndex) ? ~uint64_t{0} : PairSearchKindOfIndex(objectIndex);
 }
 
-void FetchPairSearchMark(const CInstance* instance) {
-    g_queryPlaces.Fetch(instance);
-    Collision_FetchLine(&instance->objectIndex);
-    Collision_FetchLine(&instance->object);
+// Queries are told apart by what they want: by their object index, or in one slot past those for the queries that
+// want every kind (those whose index no object has, and those running another object).
+size_t PairSearchSlotOf(const CObject* object, int32_t objectIndex) {
+    if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= g_pairWants.size()) return g_pairWants.size();
+    return PairSearchRunsOtherObject(object, objectIndex) ? g_pairWants.size() : static_cast<size_t>(objectIndex);
 }
 
-uint64_t PairSearchMarkOf(const CInstance* instance) {
-    const uint32_t* place = g_queryPlaces.Find(instance);
-    uint32_t high = place != nullptr ? *place : kNotQuery;
-    if (instance->object != PairSearchObjectAt(instance->objectIndex)) high |= kOwnObject;
-    return (uint64_t{high} << 32) | static_cast<uint32_t>(instance->objectIndex);
+// Every kind either test of PairSearchHasEvent can pair a query of the slot with.
+uint64_t PairSearchWantsOfSlot(size_t slot) { return slot < g_pairWants.size() ? g_pairWants[slot] : ~uint64_t{0}; }
+
+// How many queries each slot has, and whether they read the grid or search the tree: a kind few queries want is not
+// worth filing into the grid. How many filings are of each kind, and how many count as of every kind.
+std::vector<uint32_t> g_queriesOfSlot;
+std::vector<uint8_t> g_slotReadsGrid;
+std::array<uint32_t, 64> g_filingsOfKind;
+uint32_t g_filingsOfEveryKind = 0;
+// A search of the tree costs about as much as filing this many into the grid.
+constexpr uint64_t kGridFilingsPerSearch = 16;
+
+bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
+    return object != nullptr && object->HasEvent(EVENT_COLLISION, otherIndex);
 }
 
-// An unordered pair is taken once, from the first of its instances on the list. Each member's answer is put
-// together from what the group's search kept, in the order found.
-void SearchGroupForPairs(const RTree& tree, std::span<CInstance* const> queries) {
-    PairSearchGroup& group = g_pairGroup;
-    group.kept.clear();
-    const std::span rects(group.rects.data(), group.count);
-    const std::span wants(group.wants.data(), group.count);
-    tree.SearchGroup(rects, wants, [&group, queries](int32_t member, CInstance* found, uint64_t mark) {
-        const auto m = static_cast<size_t>(member);
-        const uint32_t place = group.places[m];
-        const auto high = static_cast<uint32_t>(mark >> 32);
-        const uint32_t foundPlace = high & ~kOwnObject;
-        if (found == queries[place] || foundPlace < place) return;
-        const auto foundIndex = static_cast<int32_t>(static_cast<uint32_t>(mark));
-        const CObject* foundObject = (high & kOwnObject) != 0 ? found->object : PairSearchObjectAt(foundIndex);
-        if (PairSearchHasEvent(group.objects[m], foundIndex) ||
-            PairSearchHasEvent(foundObject, group.objectIndices[m])) {
-            group.kept.emplace_back(static_cast<uint32_t>(member), found);
-        }
+// Walks the tree's filings in leaf order, reading each one's object and place, counting them by kind and the queries
+// met by slot, and marking those as filed.
+void GatherFilings(const RTree& tree) {
+    g_filings.clear();
+    tree.ForEachFiled([](CInstance* instance, const RTreeRect& exact) {
+        g_filings.push_back({exact, {}, instance, nullptr, 0, 0, kNotQuery});
     });
-    for (size_t member = 0; member < group.count; ++member) {
-        PairSearchAnswer& answer = g_pairAnswers[group.places[member]];
-        answer.begin = static_cast<uint32_t>(g_pairFound.size());
-        for (const auto& [index, found] : group.kept) {
-            if (index == member) g_pairFound.push_back(found);
+    g_filingsOfKind.fill(0);
+    g_filingsOfEveryKind = 0;
+    const size_t count = g_filings.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPairPlaceLookAhead < count) g_queryPlaces.Fetch(g_filings[i + kPairPlaceLookAhead].instance);
+        if (i + kPairRecordAhead < count) {
+            PairFiling& ahead = g_filings[i + kPairRecordAhead];
+            if (const uint32_t* place = g_queryPlaces.Find(ahead.instance)) {
+                ahead.place = *place;
+                Collision_FetchLine(&ahead.instance->bboxLeft);
+            }
+            Collision_FetchLine(&ahead.instance->objectIndex);
+            Collision_FetchLine(&ahead.instance->object);
         }
-        answer.end = static_cast<uint32_t>(g_pairFound.size());
+        PairFiling& filing = g_filings[i];
+        const CInstance* instance = filing.instance;
+        if (i < kPairRecordAhead) {
+            if (const uint32_t* place = g_queryPlaces.Find(instance)) filing.place = *place;
+        }
+        filing.object = instance->object;
+        filing.objectIndex = instance->objectIndex;
+        filing.kind = PairSearchKindOf(filing.object, filing.objectIndex);
+        if (filing.kind == ~uint64_t{0}) {
+            ++g_filingsOfEveryKind;
+        } else {
+            ++g_filingsOfKind[static_cast<size_t>(std::countr_zero(filing.kind))];
+        }
+        if (filing.place != kNotQuery) {
+            filing.rect = CollisionTree_RectOf(instance);
+            g_pairQueryStates[filing.place] = kQueryFiled;
+            ++g_queriesOfSlot[PairSearchSlotOf(filing.object, filing.objectIndex)];
+        }
     }
-    group.count = 0;
 }
 
-void AddToPairSearchGroup(const RTree& tree, std::span<CInstance* const> queries, uint32_t place) {
-    PairSearchGroup& group = g_pairGroup;
-    g_pairSearched[place] = 1;
-    group.places[group.count] = place;
-    group.rects[group.count] = CollisionTree_RectOf(queries[place]);
-    group.wants[group.count] = PairSearchWantsOf(queries[place]);
-    group.objects[group.count] = queries[place]->object;
-    group.objectIndices[group.count] = queries[place]->objectIndex;
-    if (++group.count == kPairSearchGroup) SearchGroupForPairs(tree, queries);
+// Chooses the slots whose queries read the grid: those with enough queries for the filings of the kinds they want,
+// and then those wanting only kinds the grid holds anyway. Answers the kinds the grid is to hold.
+uint64_t ChoosePairGridKinds() {
+    const auto filingsOf = [](uint64_t kinds) {
+        uint64_t filings = g_filingsOfEveryKind;
+        for (uint64_t rest = kinds; rest != 0; rest &= rest - 1) {
+            filings += g_filingsOfKind[static_cast<size_t>(std::countr_zero(rest))];
+        }
+        return filings;
+    };
+    g_slotReadsGrid.assign(g_queriesOfSlot.size(), 0);
+    uint64_t kinds = 0;
+    for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
+        const uint64_t wants = PairSearchWantsOfSlot(slot);
+        if (g_queriesOfSlot[slot] == 0 || g_queriesOfSlot[slot] * kGridFilingsPerSearch < filingsOf(wants)) continue;
+        g_slotReadsGrid[slot] = 1;
+        kinds |= wants;
+    }
+    for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
+        if ((PairSearchWantsOfSlot(slot) & ~kinds) == 0) g_slotReadsGrid[slot] = 1;
+    }
+    return kinds;
+}
+
+// The cell of a coordinate, before wrapping: the shift rounds down for negative coordinates too.
+int64_t PairCellOf(int32_t coordinate) { return static_cast<int64_t>(coordinate) >> g_grid.shift; }
+
+// The cells' side is the power of two just above the larger side of most filings' boxes (seven in eight of those
+// looked at: one in kPairSizeSample, which tells the sizes as well), so that most touch at most four cells. The grid
+// has at most about twice as many cells as filings, and no fewer than kGridSpan a side so that a filing entered in
+// several cells is in each only once, and a query reads each only once.
+constexpr size_t kPairSizeSample = 8;
+
+void ShapePairGrid(const RTreeRect& cover) {
+    int64_t bySize[34] = {};
+    int64_t sampled = 0;
+    for (size_t i = 0; i < g_gridFilings.size(); i += kPairSizeSample, ++sampled) {
+        const RTreeRect& box = g_gridFilings[i].box;
+        const auto side = static_cast<uint64_t>(
+            std::max(static_cast<int64_t>(box.maxX) - box.minX, static_cast<int64_t>(box.maxY) - box.minY) + 1);
+        ++bySize[std::bit_width(side)];
+    }
+    int32_t shift = 0;
+    for (int64_t covered = bySize[0]; covered * 8 < sampled * 7; covered += bySize[++shift]) {
+    }
+    const auto count = static_cast<int64_t>(g_gridFilings.size());
+    g_grid.shift = std::min(shift, 31);
+    const int64_t cellsMax = std::max<int64_t>(64, 2 * static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(count))));
+    const auto sideFor = [](int64_t cells) {
+        return static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(std::max(cells, kGridSpan))));
+    };
+    int64_t width = sideFor(PairCellOf(cover.maxX) - PairCellOf(cover.minX) + 1);
+    int64_t height = sideFor(PairCellOf(cover.maxY) - PairCellOf(cover.minY) + 1);
+    while (width * height > cellsMax) {
+        if (width >= height && width > kGridSpan) {
+            width /= 2;
+        } else {
+            height /= 2;
+        }
+    }
+    g_grid.widthMask = static_cast<int32_t>(width - 1);
+    g_grid.heightMask = static_cast<int32_t>(height - 1);
+}
+
+// Where the cell of the wrapped column and row lies: row by row.
+size_t PairCellIndex(int64_t column, int64_t row) {
+    return static_cast<size_t>(row * (g_grid.widthMask + 1) + column);
+}
+
+// Whether the box spans more than kGridSpan cells either way.
+bool SpansManyPairCells(const RTreeRect& box) {
+    return PairCellOf(box.maxX) - PairCellOf(box.minX) >= kGridSpan ||
+           PairCellOf(box.maxY) - PairCellOf(box.minY) >= kGridSpan;
+}
+
+// Calls enter(cell) for every cell the box touches, or answers false for a box spanning more than kGridSpan cells.
+template <typename Enter>
+bool ForEachPairCell(const RTreeRect& box, Enter&& enter) {
+    if (SpansManyPairCells(box)) return false;
+    const int64_t x0 = PairCellOf(box.minX), y0 = PairCellOf(box.minY);
+    const int64_t columns = PairCellOf(box.maxX) - x0 + 1, rows = PairCellOf(box.maxY) - y0 + 1;
+    for (int64_t y = y0; y < y0 + rows; ++y) {
+        for (int64_t x = x0; x < x0 + columns; ++x) enter(PairCellIndex(x & g_grid.widthMask, y & g_grid.heightMask));
+    }
+    return true;
+}
+
+// Files into the grid, by a counting sort, the filings of a kind some query wants.
+void BuildPairGrid(uint64_t wanted) {
+    g_gridFilings.clear();
+    g_wideFilings.clear();
+    RTreeRect cover{0, 0, 0, 0};
+    for (uint32_t rank = 0; rank < g_filings.size(); ++rank) {
+        const PairFiling& filing = g_filings[rank];
+        if ((filing.kind & wanted) == 0) continue;
+        const RTreeRect& box = filing.box;
+        cover = g_gridFilings.empty() ? box
+                                      : RTreeRect{std::min(cover.minX, box.minX), std::min(cover.minY, box.minY),
+                                                  std::max(cover.maxX, box.maxX), std::max(cover.maxY, box.maxY)};
+        g_gridFilings.push_back({box, rank});
+    }
+    ShapePairGrid(cover);
+    const auto cells = static_cast<size_t>(g_grid.widthMask + 1) * static_cast<size_t>(g_grid.heightMask + 1);
+    g_cellStarts.assign(cells + 1, 0);
+    for (const PairGridEntry& filing : g_gridFilings) {
+        if (!ForEachPairCell(filing.box, [](size_t cell) { ++g_cellStarts[cell + 1]; })) {
+            g_wideFilings.push_back(filing);
+        }
+    }
+    for (size_t cell = 0; cell < cells; ++cell) g_cellStarts[cell + 1] += g_cellStarts[cell];
+    g_cellEntries.resize(g_cellStarts[cells]);
+    // Each cell's next free entry: the starts are moved along while filling and put back after.
+    for (const PairGridEntry& filing : g_gridFilings) {
+        ForEachPairCell(filing.box, [&filing](size_t cell) { g_cellEntries[g_cellStarts[cell]++] = filing; });
+    }
+    for (size_t cell = cells; cell > 0; --cell) g_cellStarts[cell] = g_cellStarts[cell - 1];
+    g_cellStarts[0] = 0;
+}
+
+// A query, and its tests of a filing its box overlaps: not itself, not an earlier query, a collision event either
+// way.
+struct PairQuery {
+    CInstance* instance;
+    RTreeRect rect;
+    const CObject* object;
+    int32_t objectIndex;
+    uint32_t place;
+    uint64_t wants;
+};
+
+bool PairsWith(const PairQuery& query, uint32_t rank) {
+    const PairFiling& filing = g_filings[rank];
+    if (filing.instance == query.instance || filing.place < query.place || (filing.kind & query.wants) == 0) {
+        return false;
+    }
+    return PairSearchHasEvent(query.object, filing.objectIndex) || PairSearchHasEvent(filing.object, query.objectIndex);
+}
+
+// Puts at found the ranks of the entries from begin to end whose boxes overlap rect, and answers the end of those.
+// The tests are made without a jump each: which entries overlap is past guessing.
+uint32_t* ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect, uint32_t* found) {
+    for (uint32_t e = begin; e < end; ++e) {
+        const RTreeRect& box = g_cellEntries[e].box;
+        *found = g_cellEntries[e].rank;
+        found += static_cast<uint32_t>((box.maxX >= rect.minX) & (rect.maxX >= box.minX) & (box.maxY >= rect.minY) &
+                                       (rect.maxY >= box.minY));
+    }
+    return found;
+}
+
+// The cells a query reads in a row lie one after another, unless the row wraps among them: the entries of each run
+// of cells are read in one go. What overlaps is sorted by rank, the order a search of the tree meets it, and a
+// filing met in two of the cells taken once. The query spans at most kGridSpan cells either way, no more than the
+// grid has: each cell it reads is another.
+void SearchPairGrid(const PairQuery& query) {
+    const RTreeRect& rect = query.rect;
+    const int64_t x0 = PairCellOf(rect.minX), y0 = PairCellOf(rect.minY);
+    const int64_t columns = PairCellOf(rect.maxX) - x0 + 1, rows = PairCellOf(rect.maxY) - y0 + 1;
+    const int64_t firstColumn = x0 & g_grid.widthMask;
+    const int64_t beforeWrap = std::min(columns, g_grid.widthMask + 1 - firstColumn);
+    std::array<std::pair<uint32_t, uint32_t>, 2 * kGridSpan> runs;
+    size_t runCount = 0;
+    size_t entries = g_wideFilings.size();
+    for (int64_t y = y0; y < y0 + rows; ++y) {
+        const size_t row = PairCellIndex(0, y & g_grid.heightMask);
+        const size_t first = row + static_cast<size_t>(firstColumn);
+        runs[runCount++] = {g_cellStarts[first], g_cellStarts[first + static_cast<size_t>(beforeWrap)]};
+        if (beforeWrap < columns) {
+            runs[runCount++] = {g_cellStarts[row], g_cellStarts[row + static_cast<size_t>(columns - beforeWrap)]};
+        }
+        entries += runs[runCount - 1].second - runs[runCount - 1].first;
+        if (beforeWrap < columns) entries += runs[runCount - 2].second - runs[runCount - 2].first;
+    }
+    if (g_searchRanks.size() < entries) g_searchRanks.resize(entries);
+    uint32_t* const found = g_searchRanks.data();
+    uint32_t* end = found;
+    for (size_t run = 0; run < runCount; ++run) end = ReadPairCells(runs[run].first, runs[run].second, rect, end);
+    for (const PairGridEntry& entry : g_wideFilings) {
+        if (RTreeRect_Overlap(entry.box, rect)) *end++ = entry.rank;
+    }
+    if (end - found > 1) std::sort(found, end);
+    PairSearchAnswer& answer = g_pairAnswers[query.place];
+    answer.begin = static_cast<uint32_t>(g_pairFound.size());
+    for (const uint32_t* rank = found; rank != end; ++rank) {
+        if (rank != found && *rank == rank[-1]) continue;
+        if (PairsWith(query, *rank)) g_pairFound.push_back(g_filings[*rank].instance);
+    }
+    answer.end = static_cast<uint32_t>(g_pairFound.size());
+}
+
+// The plain search, for a query of a kind few want or one spanning many cells (which would read cells holding far
+// more than it meets): each filing found is read from its record.
+void SearchPairTree(const RTree& tree, const PairQuery& query) {
+    PairSearchAnswer& answer = g_pairAnswers[query.place];
+    answer.begin = static_cast<uint32_t>(g_pairFound.size());
+    int32_t hits = 0;
+    tree.Search(query.rect, hits, [&query](CInstance* found) {
+        const uint32_t* place = g_queryPlaces.Find(found);
+        if (found == query.instance || (place != nullptr && *place < query.place)) return true;
+        if (PairSearchHasEvent(query.object, found->objectIndex) ||
+            PairSearchHasEvent(found->object, query.objectIndex)) {
+            g_pairFound.push_back(found);
+        }
+        return true;
+    });
+    answer.end = static_cast<uint32_t>(g_pairFound.size());
+}
+
+void SearchPairsOf(const RTree& tree, CInstance* instance, const RTreeRect& rect, const CObject* object,
+                   int32_t objectIndex, uint32_t place) {
+    g_pairQueryStates[place] = kQuerySearched;
+    g_pairAnswers[place] = {};
+    const size_t slot = PairSearchSlotOf(object, objectIndex);
+    const PairQuery query{instance, rect, object, objectIndex, place, PairSearchWantsOfSlot(slot)};
+    if (query.wants == 0) return;
+    if (g_slotReadsGrid[slot] != 0 && !SpansManyPairCells(rect)) {
+        SearchPairGrid(query);
+    } else {
+        SearchPairTree(tree, query);
+    }
 }
 
 }  // namespace
 
-void CollisionPairSearch_Find(RTree& tree, std::span<CInstance* const> queries, CollisionSearchPairs& pairs) {
+void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> queries, CollisionSearchPairs& pairs) {
     pairs.clear();
     g_pairFound.clear();
-    g_pairAnswers.assign(queries.size(), PairSearchAnswer{});
-    g_pairSearched.assign(queries.size(), 0);
-    g_pairGroup.count = 0;
+    // Every place is searched for once below, and its answer set then.
+    g_pairAnswers.resize(queries.size());
+    g_pairQueryStates.assign(queries.size(), 0);
     g_queryPlaces.Clear();
     for (size_t i = 0; i < queries.size(); ++i) {
         if (i + kPairPlaceAhead < queries.size()) g_queryPlaces.Fetch(queries[i + kPairPlaceAhead]);
         g_queryPlaces[queries[i]] = static_cast<uint32_t>(i);
     }
-    // An instance filed more than once is met more than once; one not filed at all is searched for afterwards.
     MakePairSearchWants();
-    g_leafOrder.clear();
-    tree.MarkKinds(PairSearchMarkOf, FetchPairSearchMark,
-                   [](CInstance* instance, uint64_t mark, const RTree::Node* leaf) {
-                       g_leafOrder.push_back({instance, static_cast<uint32_t>(mark >> 32) & ~kOwnObject, leaf});
-                   });
-    const size_t filings = g_leafOrder.size();
+    g_queriesOfSlot.assign(g_pairWants.size() + 1, 0);
+    GatherFilings(tree);
+    for (size_t i = 0; i < queries.size(); ++i) {
+        if (g_pairQueryStates[i] == 0) ++g_queriesOfSlot[PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex)];
+    }
+    const uint64_t wanted = ChoosePairGridKinds();
+    BuildPairGrid(wanted);
+    // The queries are searched for in the tree's leaf order, which finds the grid's cells and the neighbours'
+    // filings still in the cache; an instance filed more than once is searched for once. A query not filed at all is
+    // searched for after the others. The answers are put back in the list's order.
+    const size_t filings = g_filings.size();
     for (size_t i = 0; i < filings; ++i) {
-        // A leaf holds a few filings one after another: it and its parent are fetched at its first.
-        const auto firstOfLeaf = [](size_t at) {
-            return g_leafOrder[at].place != kNotQuery && (at == 0 || g_leafOrder[at - 1].leaf != g_leafOrder[at].leaf);
-        };
-        if (i + kPairSearchLeafAhead < filings && firstOfLeaf(i + kPairSearchLeafAhead)) {
-            RTree::FetchNode(g_leafOrder[i + kPairSearchLeafAhead].leaf);
-        }
-        if (i + kPairSearchParentAhead < filings && firstOfLeaf(i + kPairSearchParentAhead)) {
-            if (const RTree::Node* parent = g_leafOrder[i + kPairSearchParentAhead].leaf->parent) {
-                RTree::FetchNode(parent);
-            }
-        }
-        if (i + kPairSearchFetchAhead < filings) {
-            const PairSearchFiling& ahead = g_leafOrder[i + kPairSearchFetchAhead];
-            if (ahead.place != kNotQuery) {
-                Collision_FetchLine(&ahead.instance->bboxLeft);
-                Collision_FetchLine(&ahead.instance->objectIndex);
-                Collision_FetchLine(&ahead.instance->object);
-            }
-        }
-        const uint32_t place = g_leafOrder[i].place;
-        if (place == kNotQuery || g_pairSearched[place] != 0) continue;
-        AddToPairSearchGroup(tree, queries, place);
+        const PairFiling& filing = g_filings[i];
+        if (filing.place == kNotQuery || g_pairQueryStates[filing.place] != kQueryFiled) continue;
+        SearchPairsOf(tree, filing.instance, filing.rect, filing.object, filing.objectIndex, filing.place);
     }
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (g_pairSearched[i] == 0) AddToPairSearchGroup(tree, queries, static_cast<uint32_t>(i));
+        if (g_pairQueryStates[i] != 0) continue;
+        CInstance* query = queries[i];
+        SearchPairsOf(tree, query, CollisionTree_RectOf(query), query->object, query->objectIndex,
+                      static_cast<uint32_t>(i));
     }
-    if (g_pairGroup.count > 0) SearchGroupForPairs(tree, queries);
     for (size_t i = 0; i < queries.size(); ++i) {
         for (uint32_t f = g_pairAnswers[i].begin; f < g_pairAnswers[i].end; ++f) {
             pairs.emplace_back(queries[i], g_pairFound[f]);

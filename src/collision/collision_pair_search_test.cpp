@@ -1,14 +1,17 @@
 // The pairs of the index's collision pass against searching the queries one after another in the list's order, on
-// random crowded scenes (some with giants over much of the scene and instances far out at either end): the same
-// pairs in the same order, also for instances that change object while filed or run none.
+// random crowded scenes (some with giants over much of the scene and instances far out at either end) and on boards
+// of mixed sizes with many huge boxes or many queries the tree does not hold: the same pairs in the same order, also
+// for instances that change object while filed, run none or run another object than their index's.
 #include "collision/collision_pair_search.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "collision/collision_tree.h"
@@ -48,6 +51,17 @@ void PlaceAt(CInstance* instance, float x, float y) {
     instance->x = x;
     instance->y = y;
     CInstance_ComputeBoundingBox(instance, false);
+}
+
+// Moves every filed instance but kept by a step each way, passing over one in skipOneIn of them.
+void MoveFiled(RTree& tree, const std::vector<CInstance*>& filed, const CInstance* kept, uint32_t skipOneIn,
+               std::mt19937& random, std::uniform_real_distribution<float>& step) {
+    for (CInstance* instance : filed) {
+        if (instance == kept || random() % skipOneIn == 0) continue;
+        const RTreeRect before = CollisionTree_RectOf(instance);
+        PlaceAt(instance, instance->x + step(random), instance->y + step(random));
+        tree.Move(before, CollisionTree_RectOf(instance), instance);
+    }
 }
 
 struct Scene {
@@ -98,12 +112,7 @@ TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
         // Now and then one runs no object while its index still names the bugs: others' events with bugs pair
         // with it, its own object has none.
         if (pass % 4 == 1) Instance_SetObjectIndex(filed[random() % filed.size()], -1, false);
-        for (CInstance* instance : filed) {
-            if (instance == filed[5] || random() % 2 == 0) continue;
-            const RTreeRect before = CollisionTree_RectOf(instance);
-            PlaceAt(instance, instance->x + step(random), instance->y + step(random));
-            tree.Move(before, CollisionTree_RectOf(instance), instance);
-        }
+        MoveFiled(tree, filed, filed[5], 2, random, step);
         // A shuffled part of the instances, now and then the unfiled one or none at all.
         std::vector<CInstance*> queries = filed;
         queries.push_back(unfiled);
@@ -123,5 +132,80 @@ INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchScenes,
                          ::testing::Values(Scene{"Even", 1, 0}, Scene{"Giants", 40, 0},
                                            Scene{"FarOut", 1, 1.0e8f}, Scene{"GiantsAndFarOut", 25, 3.0e5f}),
                          [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
+
+// A random board: boxes of mixed sizes, every hugeEvery-th scaled up by hugeScale, over a square of side side.
+struct Board {
+    const char* name;
+    uint32_t seed;
+    int instances;
+    float side;
+    int hugeEvery;
+    float hugeScale;
+    int unfiled;  // instances searched for that the tree does not hold
+};
+
+class CollisionPairSearchBoards : public ::testing::TestWithParam<Board> {};
+
+// Against the plain searches on boards of objects with events both ways, one way and none: with an instance filed
+// twice, several not filed at all, one running no object and one running an object other than its index's.
+TEST_P(CollisionPairSearchBoards, FindsThePairsOfSearchingInListOrder) {
+    const Board board = GetParam();
+    CollisionWorld world{kFunctions, false};
+    // Ants with ants and with deer both ways; ants with beetles and beetles with clover one way; stones with none.
+    std::array<int32_t, 5> objects{};
+    for (int32_t& object : objects) object = world.AddObject(kBox32, false);
+    const auto [ant, beetle, clover, deer, stone] = objects;
+    for (const auto& [object, other] : {std::pair{ant, ant}, {ant, beetle}, {ant, deer}, {deer, ant}, {beetle, clover}}) {
+        world.World().AddEvent(object, EVENT_COLLISION, other, 0);
+    }
+    world.World().Link();
+
+    std::mt19937 random(board.seed);
+    std::uniform_real_distribution<float> place(0, board.side), scale(0.25f, 3), step(-20, 20);
+    RTree tree(4);
+    std::vector<CInstance*> filed, unfiled;
+    for (int i = 0; i < board.instances + board.unfiled; ++i) {
+        CInstance* instance = Command_CreateInstance(objects[random() % std::size(objects)], 0, 0);
+        instance->imageXscale = scale(random);
+        instance->imageYscale = i % board.hugeEvery == 0 ? board.hugeScale : scale(random);
+        PlaceAt(instance, place(random), place(random));
+        if (i >= board.instances) {
+            unfiled.push_back(instance);
+            continue;
+        }
+        tree.Insert(CollisionTree_RectOf(instance), instance);
+        filed.push_back(instance);
+    }
+    tree.Insert(CollisionTree_RectOf(filed[1]), filed[1]);
+    CInstance* objectless = filed[2];
+    Instance_SetObjectIndex(objectless, -1, false);
+    // A record running another object than its index names, as the object-change list leaves one between steps.
+    CInstance* otherObject = filed[3];
+    CObject* const ownObject = otherObject->object;
+    otherObject->object = Object_Find(otherObject->objectIndex == ant ? beetle : ant);
+
+    size_t compared = 0;
+    for (int32_t pass = 0; pass < 12; ++pass) {
+        MoveFiled(tree, filed, filed[1], 3, random, step);
+        std::vector<CInstance*> queries = filed;
+        queries.insert(queries.end(), unfiled.begin(), unfiled.end());
+        std::shuffle(queries.begin(), queries.end(), random);
+        queries.resize(queries.size() * static_cast<size_t>(1 + pass % 4) / 4);
+
+        CollisionSearchPairs pairs;
+        CollisionPairSearch_Find(tree, queries, pairs);
+        ASSERT_EQ(pairs, SearchedInListOrder(tree, queries)) << "pass " << pass;
+        compared += pairs.size();
+    }
+    otherObject->object = ownObject;
+    EXPECT_GT(compared, 300u) << "the boards are crowded enough to tell orders apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchBoards,
+                         ::testing::Values(Board{"Sparse", 3, 300, 2000, 100, 30, 5},
+                                           Board{"Crowded", 11, 500, 600, 60, 12, 8},
+                                           Board{"ManyHuge", 19, 400, 900, 9, 20, 3},
+                                           Board{"FewUnfiledMany", 29, 150, 500, 50, 8, 60}),
+                         [](const ::testing::TestParamInfo<Board>& info) { return std::string(info.param.name); });
 
 }  // namespace collision_pair_search_test

@@ -257,7 +257,6 @@ bool RTree::WidenLeafFor(Node* leaf, const RTreeRect& fat) {
         while (node->items[j].child != child) ++j;
         if (Contains(node->rects[j], fat)) break;
         node->rects[j] = Combine(node->rects[j], fat);
-        node->kinds[j] = ~uint64_t{0};
     }
     return true;
 }
@@ -265,45 +264,11 @@ bool RTree::WidenLeafFor(Node* leaf, const RTreeRect& fat) {
 void RTree::FetchLeaf(const CInstance* instance) const {
     const Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
-    // Move reads the header, the children and the fat boxes and writes an exact box: all but the kinds.
+    // Move reads the header, the children and the fat boxes and writes an exact box.
     const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
     for (const void* field : {bytes, bytes + offsetof(Node, rects), bytes + offsetof(Node, exact),
                               bytes + offsetof(Node, exact) + sizeof(Node::exact) - 1}) {
         Collision_FetchLine(field);
-    }
-}
-
-void RTree::FetchForMarking(const Node* leaf) {
-    Collision_FetchLine(leaf);
-    Collision_FetchLine(&leaf->kinds[0]);
-    Collision_FetchLine(&leaf->kinds[kMaxBranches - 1]);
-}
-
-void RTree::FetchNode(const Node* node) {
-    const auto* bytes = reinterpret_cast<const char*>(node);
-    for (size_t line = 0; line < sizeof(Node); line += 64) Collision_FetchLine(bytes + line);
-}
-
-void RTree::CollectLeaves(Node* node) {
-    if (node->level == 0) {
-        m_leaves.push_back(node);
-        return;
-    }
-    for (int32_t i = 0; i < node->count; ++i) {
-        node->kinds[i] = 0;
-        CollectLeaves(node->items[i].child);
-    }
-}
-
-// A branch that already holds the kinds took them in when they were added below it, and so did every branch above
-// it: the walk up ends there.
-void RTree::AddKindsAbove(Node* leaf, uint64_t all) {
-    const Node* child = leaf;
-    for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
-        int32_t i = 0;
-        while (node->items[i].child != child) ++i;
-        if ((node->kinds[i] | all) == node->kinds[i]) return;
-        node->kinds[i] |= all;
     }
 }
 
@@ -325,11 +290,9 @@ bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t 
     Node* otherNode = nullptr;
     if (!InsertRec(branch, below, &otherNode, level)) {
         node->rects[index] = Combine(branch.rect, node->rects[index]);
-        node->kinds[index] = ~uint64_t{0};
         return false;
     }
     node->rects[index] = Cover(below);
-    node->kinds[index] = ~uint64_t{0};
     return AddBranch(Branch::Inner(Cover(otherNode), otherNode), node, newNode);
 }
 

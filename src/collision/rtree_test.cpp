@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/huge_pages.h"
@@ -359,126 +360,44 @@ TEST(RTree, AMovePastTheFatBoxKeepsTheLeafWhileTheUnitStaysAmongItsNeighbours) {
     }
 }
 
-TEST(RTree, AGroupSearchVisitsForEachMemberWhatItsOwnSearchVisitsInTheSameOrder) {
+// The leaf walk meets every filing with its exact box, and in the order searches meet them: what a search over any
+// rect visits is what the walk meets overlapping it, in the walk's order, through moves within and beyond the fat
+// boxes and for an instance filed twice.
+TEST(RTree, TheLeafWalkMeetsTheFilingsInTheOrderSearchesDo) {
     std::mt19937 random(23);
-    std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-6, 6);
+    std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-12, 12);
     RTree tree(8);
     std::vector<RTreeRect> filed;
     for (int i = 0; i < 300; ++i) {
         filed.push_back(Square(place(random), place(random), size(random)));
         tree.Insert(filed.back(), Item(i));
     }
-    tree.Insert(filed[3], Item(3));  // filed twice: met twice by every search over it
-    // Groups of every size up to the largest, of rectangles close together, far apart and the same.
+    tree.Insert(filed[3], Item(3));  // filed twice: met twice by the walk and by every search over it
     size_t visits = 0;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 100; ++round) {
         for (int i = 0; i < 300; ++i) {
+            if (i == 3) continue;
             const RTreeRect before = filed[static_cast<size_t>(i)];
             filed[static_cast<size_t>(i)] = Square(before.minX + drift(random), before.minY + drift(random), size(random));
-            if (i != 3) tree.Move(before, filed[static_cast<size_t>(i)], Item(i));
+            tree.Move(before, filed[static_cast<size_t>(i)], Item(i));
         }
-        const auto count = static_cast<size_t>(1 + round % RTree::kMaxGroup);
-        const int32_t spread = round % 3 == 0 ? 600 : 60;
-        const int32_t x = place(random), y = place(random);
-        std::vector<RTreeRect> rects;
-        for (size_t m = 0; m < count; ++m) {
-            rects.push_back(round % 7 == 0 ? Square(x, y, 50)
-                                           : Square(x + static_cast<int32_t>(random() % spread),
-                                                    y + static_cast<int32_t>(random() % spread), size(random)));
+        std::vector<std::pair<CInstance*, RTreeRect>> walk;
+        tree.ForEachFiled([&](CInstance* instance, const RTreeRect& exact) { walk.emplace_back(instance, exact); });
+        ASSERT_EQ(walk.size(), 301u) << "round " << round;
+        for (const auto& [instance, exact] : walk) {
+            ASSERT_EQ(exact, filed[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)]);
         }
-        std::vector<std::vector<CInstance*>> visited(count);
-        const std::vector<uint64_t> wantAll(count, ~uint64_t{0});
-        tree.SearchGroup(rects, wantAll, [&](int32_t member, CInstance* instance, uint64_t) {
-            visited[static_cast<size_t>(member)].push_back(instance);
-        });
-        for (size_t m = 0; m < count; ++m) {
-            ASSERT_EQ(visited[m], VisitOrder(tree, rects[m])) << "round " << round << ", member " << m;
-            visits += visited[m].size();
+        for (int search = 0; search < 10; ++search) {
+            const RTreeRect rect = Square(place(random), place(random), search == 0 ? 600 : size(random) * 2);
+            std::vector<CInstance*> met;
+            for (const auto& [instance, exact] : walk) {
+                if (RTreeRect_Overlap(exact, rect)) met.push_back(instance);
+            }
+            ASSERT_EQ(VisitOrder(tree, rect), met) << "round " << round << ", search " << search;
+            visits += met.size();
         }
     }
-    EXPECT_GT(visits, 2500u) << "the groups find enough to tell orders apart";
-    int32_t walked = 0;
-    tree.ForEachFiled([&](CInstance*) { ++walked; });
-    EXPECT_EQ(walked, 301) << "the leaf walk meets every filing";
-}
-
-// Kinds marked once and then left while the tree is filed into, split, condensed and moved in: each member of a group
-// must still meet every filing of a kind it wants, in its own search's order, and after marking again (some kinds
-// changed) only those.
-TEST(RTree, AGroupSearchMeetsEveryFilingOfAWantedKindThroughChangesAfterMarking) {
-    std::mt19937 random(41);
-    std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-30, 30);
-    RTree tree(4);
-    // Each item's mark; its kind is the bit the mark's low six bits name, and the rest of the mark must come back
-    // to the search as it was given.
-    std::vector<uint64_t> markOfItem(400);
-    for (size_t i = 0; i < markOfItem.size(); ++i) markOfItem[i] = (uint64_t{i} << 32) | (i % 5);
-    const auto markOf = [&markOfItem](CInstance* instance) {
-        return markOfItem[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)];
-    };
-    const auto kindOf = [&markOf](CInstance* instance) { return RTree::KindOfMark(markOf(instance)); };
-    std::vector<std::optional<RTreeRect>> filed(400);
-    for (int i = 0; i < 200; ++i) {
-        filed[static_cast<size_t>(i)] = Square(place(random), place(random), size(random));
-        tree.Insert(*filed[static_cast<size_t>(i)], Item(i));
-    }
-    const uint64_t wantChoices[] = {1, 2 | 8, 16, 4, ~uint64_t{0}};
-    size_t visits = 0;
-    for (int round = 0; round < 120; ++round) {
-        if (round % 10 == 0) {
-            // Now and then an instance changes kind; it counts by its new kind from this marking on.
-            uint64_t& changed = markOfItem[random() % markOfItem.size()];
-            changed = (changed & ~uint64_t{63}) | (random() % 5);
-            int32_t walked = 0;
-            tree.MarkKinds(markOf, [](CInstance*) {}, [&](CInstance* instance, uint64_t mark, const RTree::Node* leaf) {
-                EXPECT_EQ(mark, markOf(instance));
-                EXPECT_EQ(leaf->level, 0);
-                ++walked;
-            });
-            EXPECT_EQ(walked, static_cast<int32_t>(std::count_if(filed.begin(), filed.end(),
-                                                                 [](const auto& f) { return f.has_value(); })));
-        }
-        // Filings come and go (splits, under-full nodes filed again) and move, some beyond their fat boxes.
-        for (int change = 0; change < 20; ++change) {
-            const size_t i = random() % filed.size();
-            std::optional<RTreeRect>& box = filed[i];
-            if (!box) {
-                box = Square(place(random), place(random), size(random));
-                tree.Insert(*box, Item(static_cast<int>(i)));
-            } else if (random() % 3 == 0) {
-                EXPECT_FALSE(tree.Unfile(*box, Item(static_cast<int>(i))));
-                box.reset();
-            } else {
-                const RTreeRect before = *box;
-                box = Square(before.minX + drift(random), before.minY + drift(random), size(random));
-                tree.Move(before, *box, Item(static_cast<int>(i)));
-            }
-        }
-        const auto count = static_cast<size_t>(1 + round % RTree::kMaxGroup);
-        std::vector<RTreeRect> rects;
-        std::vector<uint64_t> wants;
-        for (size_t m = 0; m < count; ++m) {
-            rects.push_back(Square(place(random), place(random), 20 + static_cast<int32_t>(random() % 120)));
-            wants.push_back(wantChoices[random() % std::size(wantChoices)]);
-        }
-        std::vector<std::vector<CInstance*>> visited(count);
-        tree.SearchGroup(rects, wants, [&](int32_t member, CInstance* instance, uint64_t mark) {
-            // A filing put in since the marking hands on the mark of all bits.
-            if (mark != ~uint64_t{0}) {
-                EXPECT_EQ(mark, markOf(instance));
-            }
-            if ((kindOf(instance) & wants[static_cast<size_t>(member)]) != 0) {
-                visited[static_cast<size_t>(member)].push_back(instance);
-            }
-        });
-        for (size_t m = 0; m < count; ++m) {
-            std::vector<CInstance*> expected = VisitOrder(tree, rects[m]);
-            std::erase_if(expected, [&](CInstance* instance) { return (kindOf(instance) & wants[m]) == 0; });
-            ASSERT_EQ(visited[m], expected) << "round " << round << ", member " << m;
-            visits += expected.size();
-        }
-    }
-    EXPECT_GT(visits, 1000u) << "the groups find enough to tell orders apart";
+    EXPECT_GT(visits, 5000u) << "the searches find enough to tell orders apart";
 }
 
 TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {
