@@ -7,6 +7,7 @@
 #include "collision/collision_tree.h"
 #include "collision/fetch_line.h"
 #include "collision/instance_map.h"
+#include "core/huge_pages.h"
 #include "core/instance.h"
 #include "world/object.h"
 
@@ -24,7 +25,8 @@ struct PairFiling {
     uint32_t place;  // in the list of queries, kNotQuery for an instance that is none
 };
 constexpr uint32_t kNotQuery = 0xFFFFFFFFu;
-std::vector<PairFiling> g_filings;
+// This and the grid's tables are read all over every pass: large ones are kept on huge pages.
+HugePageVector<PairFiling> g_filings;
 // Each query's place in the list, by instance: a query listed twice counts by its last place.
 InstanceMap<uint32_t> g_queryPlaces;
 
@@ -60,11 +62,11 @@ struct PairGrid {
     int32_t heightMask = 0;
 };
 PairGrid g_grid;
-std::vector<uint32_t> g_cellStarts;
-std::vector<PairGridEntry> g_cellEntries;
+HugePageVector<uint32_t> g_cellStarts;
+HugePageVector<PairGridEntry> g_cellEntries;
 std::vector<PairGridEntry> g_wideFilings;
 // The filings going into the grid, as the entries they make, in rank order.
-std::vector<PairGridEntry> g_gridFilings;
+HugePageVector<PairGridEntry> g_gridFilings;
 
 // How many filings ahead of the one taken the walk over them fetches their slots in the place table, and, half as
 // far ahead, having found their places, what it reads of their records.

@@ -12,7 +12,7 @@ namespace {
 
 // How far an instance's box may move before it is filed again: a unit moving a few pixels a step keeps its place in
 // the tree for several steps, at the price of fatter covers for searches to descend.
-constexpr int32_t kCollisionTreeMargin = 12;
+constexpr int32_t kCollisionTreeMargin = 24;
 
 // A plain pointer: instances left at exit may still leave the index after static destruction.
 RTree* g_tree = nullptr;

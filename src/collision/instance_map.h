@@ -59,7 +59,7 @@ private:
     };
 
     // Looked up all over every step: a large table is kept on huge pages.
-    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+    using Slots = HugePageVector<Slot>;
 
     static constexpr size_t kNoSlot = SIZE_MAX;
 

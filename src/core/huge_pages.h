@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 // A block of at least bytes, aligned to a cache line, its contents unspecified; from any thread. Stops the program
 // with the out-of-memory report when the heap refuses.
@@ -44,3 +45,6 @@ struct HugePageAllocator {
         return true;
     }
 };
+
+template <typename T>
+using HugePageVector = std::vector<T, HugePageAllocator<T>>;
