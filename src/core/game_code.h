@@ -237,7 +237,7 @@ template <typename T>
 inline void PutRaw(TaggedValue& slot, T x) {
     Value_InitReal(&slot, static_cast<double>(x));
 }
-inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBits(&slot, v.Raw()); }
+inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBitsOneStore(&slot, v.Raw()); }
 
 // A raw argument as a value in place: a held value itself, a number through the given slot.
 inline const TaggedValue& RawOf(const Value& v, TaggedValue&) { return *v.Raw(); }
@@ -317,7 +317,7 @@ public:
             // call.
             const Arg argv[] = {Arg(args)...};
             TaggedValue values[sizeof...(A)];
-            for (size_t i = 0; i < sizeof...(A); ++i) Value_CopyBits(&values[i], argv[i].Pointer());
+            for (size_t i = 0; i < sizeof...(A); ++i) Value_CopyBitsOneStore(&values[i], argv[i].Pointer());
             CallDirect(s, result, static_cast<int>(sizeof...(A)), values);
         }
         return result;
