@@ -18,7 +18,6 @@
 #include "core/gc_barrier.h"
 #include "core/instance.h"
 #include "core/object_base.h"
-#include "core/profiler_link.h"
 #include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
@@ -289,8 +288,9 @@ public:
                 Value_InitReal(result.Raw(), m_slot.realTwo(RealArgument(args)...));
                 return result;
             }
-            // The value form, when the built-in has one: it hands the call to the dispatcher when it must.
-            if (m_slot.valueTwo != nullptr && !Profiler_On) {
+            // The value form, when the built-in has one (none while the profiler measures): it hands the call to the
+            // dispatcher when it must.
+            if (m_slot.valueTwo != nullptr) {
                 const auto call = [&](const auto& a, const auto& b) {
                     TaggedValue first, second;
                     return m_slot.valueTwo(*result.Raw(), RawOf(a, first), RawOf(b, second));
