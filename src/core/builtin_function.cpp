@@ -78,15 +78,6 @@ ExtensionCallHooks g_extensions{};
     g_table[index].routine(result, self, other, argc, values);
 }
 
-// Copies a value word by word. Callers have usually just written the argument with two 8-byte stores; reading
-// it back the same way takes each word straight from the store, where one 16-byte read waits for both to land.
-inline void CopyRaw(TaggedValue& to, const TaggedValue& from) {
-    to.i64 = from.i64;
-    uint64_t tag;
-    std::memcpy(&tag, &from.flags, sizeof tag);
-    std::memcpy(&to.flags, &tag, sizeof tag);
-}
-
 // The table entry at index runs on the values; it is the current built-in meanwhile.
 inline void CallInTable(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                         TaggedValue* values) {
@@ -115,7 +106,7 @@ inline void CallCopied(CInstance* self, CInstance* other, TaggedValue& result, i
 [[gnu::noinline]] void CallWithManyArguments(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                              int32_t index, TaggedValue** args) {
     auto* values = static_cast<TaggedValue*>(__builtin_alloca(sizeof(TaggedValue) * static_cast<size_t>(argc)));
-    for (int i = 0; i < argc; ++i) CopyRaw(values[i], *args[i]);
+    for (int i = 0; i < argc; ++i) Value_CopyBitsOneStore(&values[i], args[i]);
     CallCopied(self, other, result, argc, index, args, values);
 }
 
@@ -234,7 +225,7 @@ TaggedValue& Builtin_CallByIndex(CInstance* self, CInstance* other, TaggedValue&
     }
     // The routine sees the caller's values, copied raw: no reference changes hands.
     TaggedValue values[kFewArguments];
-    for (int i = 0; i < argc; ++i) CopyRaw(values[i], *args[i]);
+    for (int i = 0; i < argc; ++i) Value_CopyBitsOneStore(&values[i], args[i]);
     CallCopied(self, other, result, argc, index, args, values);
     return result;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "core/profiler_link.h"
 #include "core/tagged_value.h"
 #include "core/value_conversion.h"
 
@@ -82,11 +81,11 @@ private:
 
 // The call compiled game code makes, written into the caller: Builtin_CallWithValues on a result that is already
 // undefined (a fresh value), so that a table entry runs straight from the call site with nothing to release first.
-// routine is the table's routine at index as the caller's slot keeps it; null (scripts, extension functions) and
-// calls while the profiler runs take the dispatcher.
+// routine is the table's routine at index as the caller's slot keeps it; null (scripts, extension functions, and
+// every built-in while the profiler measures, so that the dispatcher marks the call) takes the dispatcher.
 inline TaggedValue& Builtin_CallDirect(CInstance* self, CInstance* other, TaggedValue& result, int argc, int32_t index,
                                        BuiltinRoutine routine, TaggedValue* values) {
-    if (routine == nullptr || Profiler_On) [[unlikely]] {
+    if (routine == nullptr) [[unlikely]] {
         return Builtin_CallWithValues(self, other, result, argc, index, values);
     }
     const builtin_detail::RunningBuiltin running(index);

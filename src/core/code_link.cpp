@@ -3,19 +3,21 @@
 #include "core/builtin_function.h"
 #include "core/builtin_variables.h"
 #include "core/game_code.h"
+#include "core/profiler_link.h"
 #include "core/variable_names.h"
 
 namespace {
 
 const CompiledCodeLink* g_link = nullptr;
 
-// The slot's routine and plain forms as the table holds them at its index (none outside the table).
+// The slot's routine and plain forms as the table holds them at its index (none outside the table). While the
+// profiler measures, the routine and the value form stand aside: the dispatcher runs and marks those calls.
 void FillSlot(BuiltinSlot& slot) {
     const char* name = nullptr;
     int32_t argumentCount = 0;
-    if (!Function_Get(slot.index, name, slot.routine, argumentCount)) slot.routine = nullptr;
+    if (Profiler_On || !Function_Get(slot.index, name, slot.routine, argumentCount)) slot.routine = nullptr;
     Function_GetRealForms(slot.index, slot.realOne, slot.realTwo, slot.realThree);
-    slot.valueTwo = Function_GetValueForm(slot.index);
+    slot.valueTwo = Profiler_On ? nullptr : Function_GetValueForm(slot.index);
 }
 
 void FillSlots(BuiltinSlot** slots) {

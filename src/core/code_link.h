@@ -35,7 +35,8 @@ struct VariableRecord {
 
 // A built-in the compiled code calls: its index (and its plain forms, when it has them) are filled by name at load
 // and read at every call. The routine is the table's at that index, kept here so that a call runs it straight from
-// the slot; null for scripts and extension functions (and unresolved names), whose calls take the dispatcher.
+// the slot; null for scripts and extension functions (and unresolved names), and for every built-in while the
+// profiler measures (its value form too): those calls take the dispatcher.
 struct BuiltinSlot {
     const char* name;
     int32_t index;
@@ -81,5 +82,5 @@ void Code_RegisterLinkVariables(bool globalObjectExists);
 bool Code_ResolveLink(std::string* error);
 // Every slot of the game code and of the link takes its routine and plain forms from the table again, by its
 // index: the table calls this whenever an entry's routine or forms change, so that no slot runs a routine that is
-// no longer the table's.
+// no longer the table's, and so does the profiler when it starts or stops measuring.
 void Code_RefreshBuiltinSlots();

@@ -315,9 +315,9 @@ TEST_F(CodeTest, AValueFormTakesTheCallUnlessItHandsItOver) {
     EXPECT_EQ(routineCalls, 2);
 
     // The profiler times built-ins by the dispatcher, so while it measures the form stands aside.
-    Profiler_On = true;
+    Profiler_SetOn(true);
     EXPECT_EQ(test_larger(s, 2.0, 7.5).Raw()->real, 7.5);
-    Profiler_On = false;
+    Profiler_SetOn(false);
     EXPECT_EQ(routineCalls, 3);
 
     // A replaced routine loses its form.

@@ -18,7 +18,6 @@
 #include "core/gc_barrier.h"
 #include "core/instance.h"
 #include "core/object_base.h"
-#include "core/profiler_link.h"
 #include "core/runtime_error.h"
 #include "core/script_trace.h"
 #include "core/shared_string.h"
@@ -237,7 +236,7 @@ template <typename T>
 inline void PutRaw(TaggedValue& slot, T x) {
     Value_InitReal(&slot, static_cast<double>(x));
 }
-inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBits(&slot, v.Raw()); }
+inline void PutRaw(TaggedValue& slot, const Value& v) { Value_CopyBitsOneStore(&slot, v.Raw()); }
 
 // A raw argument as a value in place: a held value itself, a number through the given slot.
 inline const TaggedValue& RawOf(const Value& v, TaggedValue&) { return *v.Raw(); }
@@ -289,8 +288,9 @@ public:
                 Value_InitReal(result.Raw(), m_slot.realTwo(RealArgument(args)...));
                 return result;
             }
-            // The value form, when the built-in has one: it hands the call to the dispatcher when it must.
-            if (m_slot.valueTwo != nullptr && !Profiler_On) {
+            // The value form, when the built-in has one (none while the profiler measures): it hands the call to the
+            // dispatcher when it must.
+            if (m_slot.valueTwo != nullptr) {
                 const auto call = [&](const auto& a, const auto& b) {
                     TaggedValue first, second;
                     return m_slot.valueTwo(*result.Raw(), RawOf(a, first), RawOf(b, second));
@@ -317,7 +317,7 @@ public:
             // call.
             const Arg argv[] = {Arg(args)...};
             TaggedValue values[sizeof...(A)];
-            for (size_t i = 0; i < sizeof...(A); ++i) Value_CopyBits(&values[i], argv[i].Pointer());
+            for (size_t i = 0; i < sizeof...(A); ++i) Value_CopyBitsOneStore(&values[i], argv[i].Pointer());
             CallDirect(s, result, static_cast<int>(sizeof...(A)), values);
         }
         return result;

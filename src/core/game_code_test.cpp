@@ -168,15 +168,19 @@ TEST(GameCodeBuiltinCall, AThrowingRoutinePutsBackTheRunningBuiltinAndTheProfile
     EXPECT_THROW(test_throws_(s), std::runtime_error);
     EXPECT_EQ(Function_Current(), nullptr);
 
-    // While the profiler measures, each call is marked by the dispatcher with the built-in's index.
+    // While the profiler measures, the slots leave every call to the dispatcher, which marks it with the built-in's
+    // index; once it stops, the slots run their routines again, unmarked.
     g_markers.clear();
     Profiler_SetHooks([](uint32_t category, uint32_t name) {
         g_markers.push_back(std::to_string(category) + ":" + std::to_string(name));
     }, [] { g_markers.push_back("pop"); });
-    Profiler_On = true;
+    Profiler_SetOn(true);
+    EXPECT_EQ(test_scaled_.Slot().routine, nullptr);
     const double twice = test_scaled_(s, Value(4.0)).Real();
     EXPECT_THROW(test_throws_(s), std::runtime_error);
-    Profiler_On = false;
+    Profiler_SetOn(false);
+    EXPECT_NE(test_scaled_.Slot().routine, nullptr);
+    EXPECT_EQ(test_scaled_(s, Value(5.0)).Real(), 10);
     Profiler_SetHooks(nullptr, nullptr);
     EXPECT_EQ(twice, 8);
     const std::string scaled = std::to_string(test_scaled_.Slot().index);

@@ -1,5 +1,7 @@
 #include "core/profiler_link.h"
 
+#include "core/code_link.h"
+
 namespace {
 
 ProfilerPushHook g_push = nullptr;
@@ -10,6 +12,12 @@ ProfilerPopHook g_pop = nullptr;
 void Profiler_SetHooks(ProfilerPushHook push, ProfilerPopHook pop) {
     g_push = push;
     g_pop = pop;
+}
+
+void Profiler_SetOn(bool on) {
+    if (Profiler_On == on) return;
+    Profiler_On = on;
+    Code_RefreshBuiltinSlots();
 }
 
 bool Profiler_PushIfOn(uint32_t category, uint32_t name) {

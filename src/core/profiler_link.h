@@ -10,8 +10,12 @@ enum ProfilerCategory : uint32_t {
     kProfileSection = 6,  // a runner section, by ProfilerSection
 };
 
-// On while the profiler measures (the shell sets it).
+// On while the profiler measures. Read it freely; it changes only through Profiler_SetOn.
 inline bool Profiler_On = false;
+// Turns measuring on or off (the shell does). The game code's built-in slots follow it: while the profiler measures
+// they hold no routine, so that every call from game code takes the dispatcher, which marks it, and a call tests
+// no flag of its own.
+void Profiler_SetOn(bool on);
 
 using ProfilerPushHook = void (*)(uint32_t category, uint32_t name);
 using ProfilerPopHook = void (*)();

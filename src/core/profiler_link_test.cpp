@@ -33,7 +33,7 @@ protected:
         });
     }
     void TearDown() override {
-        Profiler_On = false;
+        Profiler_SetOn(false);
         Profiler_SetHooks(nullptr, nullptr);
     }
     static int32_t IndexOf(const char* name) {
@@ -49,7 +49,7 @@ TEST_F(ProfilerLinkTest, MarkersOpenAndCloseOnlyWhileProfilingWithHooks) {
     Profiler_SetHooks(Push, Pop);
     { const ProfilerMarker marker(kProfileCode, 7); }
     EXPECT_TRUE(g_markers.empty());
-    Profiler_On = true;
+    Profiler_SetOn(true);
     { const ProfilerMarker marker(kProfileCode, 7); }
     Profiler_PopIfOn();
     EXPECT_EQ(g_markers, (std::vector<std::string>{"push 1:7", "pop", "pop"}));
@@ -59,7 +59,7 @@ TEST_F(ProfilerLinkTest, TheDispatcherMarksEachBuiltInByItsIndexAndClosesItWhenI
     Profiler_SetHooks(Push, Pop);
     core_testing::CallByName<core_testing::Result>("profiler_link_test_quiet", {});
     EXPECT_TRUE(g_markers.empty()) << "profiling is off";
-    Profiler_On = true;
+    Profiler_SetOn(true);
     core_testing::CallByName<core_testing::Result>("profiler_link_test_quiet", {});
     EXPECT_THROW(core_testing::CallByName<core_testing::Result>("profiler_link_test_throws", {}),
                  std::runtime_error);

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 struct SharedString;
 struct ValueArray;
@@ -131,6 +134,22 @@ inline void Value_CopyBits(TaggedValue* dst, const TaggedValue* src) {
     asm("" : "+r"(payload), "+r"(tag));
     std::memcpy(dst, &payload, 8);
     std::memcpy(reinterpret_cast<char*>(dst) + 8, &tag, 8);
+}
+
+// The same copy made with one 16-byte store where the processor has vector registers: for filling an array of a
+// call's arguments, where every argument is a store and stores are what such a call runs short of first. The two
+// halves still come in as 8-byte loads (the empty asm keeps the compiler from fusing them into one 16-byte load),
+// but merging them adds latency, so a value that a chain of work reads back at once (a variable updated in a
+// loop) is copied with Value_CopyBits.
+inline void Value_CopyBitsOneStore(TaggedValue* dst, const TaggedValue* src) {
+#if defined(__x86_64__)
+    const double* halves = reinterpret_cast<const double*>(src);
+    __m128d payload = _mm_load_sd(halves);
+    asm("" : "+x"(payload));
+    _mm_storeu_pd(reinterpret_cast<double*>(dst), _mm_loadh_pd(payload, halves + 1));
+#else
+    Value_CopyBits(dst, src);
+#endif
 }
 
 namespace value_detail {

@@ -71,6 +71,33 @@ TEST(TaggedValue, CopyOfPlainKindsKeepsKindAndFlags) {
     }
 }
 
+// Both raw copies move all 16 bytes untouched: a NaN payload keeps its bits, a pointer its address, and the flags
+// and the kind word come along, whatever was in the target before.
+TEST(TaggedValue, RawCopiesMoveEverySixteenBytes) {
+    const struct {
+        uint64_t payload;
+        uint32_t flags, kind;
+    } cases[] = {
+        {0x7FF4000000000001u, 0, VALUE_REAL},           // a signalling NaN
+        {0xFFF8000000000000u, 0, VALUE_REAL},           // a negative quiet NaN
+        {0x00007F00DEADBEE8u, VALUE_FLAG_OWNED | 5, VALUE_PTR},
+        {0x8000000000000000u, 7, VALUE_INT64},
+        {0, 0xFFFFFFFFu, 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        TaggedValue src;
+        std::memcpy(&src, &c.payload, 8);
+        src.flags = c.flags;
+        src.kind = c.kind;
+        for (const auto copy : {Value_CopyBits, Value_CopyBitsOneStore}) {
+            TaggedValue dst;
+            std::memset(&dst, 0xA5, sizeof dst);
+            copy(&dst, &src);
+            EXPECT_EQ(std::memcmp(&dst, &src, sizeof dst), 0) << std::hex << c.payload << " " << c.kind;
+        }
+    }
+}
+
 TEST(TaggedValue, AssignOfTheSameArrayDoesNotFreeIt) {
     TaggedValue a;
     Value_InitUndefined(&a);

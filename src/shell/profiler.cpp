@@ -192,7 +192,7 @@ void Init(const char *dumpFile, int32_t intervalSeconds, bool newFormat) {
   g_profiler.captureFrames = !g_profiler.dumpWanted && !newFormat;
   g_profiler.dumpIntervalSeconds = intervalSeconds;
   ResetTree();
-  Profiler_On = false;
+  Profiler_SetOn(false);
   Profiler_SetHooks(Push, Pop);
   if (g_profiler.captureFrames)
     g_profiler.captureBuffer.reserve(kInitialCaptureWords);
@@ -208,7 +208,7 @@ void Init(const char *dumpFile, int32_t intervalSeconds, bool newFormat) {
 
 void Free() {
   g_profiler = ProfilerState{};
-  Profiler_On = false;
+  Profiler_SetOn(false);
 }
 
 bool Initialised() { return g_profiler.initialised; }
@@ -216,13 +216,13 @@ bool Initialised() { return g_profiler.initialised; }
 void SetEnabled(bool enabled) {
   g_profiler.enabled = enabled;
   if (!enabled)
-    Profiler_On = false;
+    Profiler_SetOn(false);
 }
 
 void SetPaused(bool paused) {
   g_profiler.paused = paused;
   if (paused)
-    Profiler_On = false;
+    Profiler_SetOn(false);
 }
 
 void SetClock(Clock clock) { g_clock = clock; }
@@ -263,10 +263,10 @@ void Pop() {
 
 void BeginFrame() {
   if (!g_profiler.initialised || !g_profiler.enabled || g_profiler.paused) {
-    Profiler_On = false;
+    Profiler_SetOn(false);
     return;
   }
-  Profiler_On = true;
+  Profiler_SetOn(true);
   g_profiler.inFrame = true;
   g_profiler.handedOverhead = g_profiler.overhead;
   g_profiler.overhead = 0;
