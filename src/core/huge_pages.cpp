@@ -25,16 +25,16 @@ constinit uintptr_t g_hugePageNext = 0;  // the first free byte of the region bl
 constinit uintptr_t g_hugePageEnd = 0;
 constinit size_t g_hugePageRegionBytes = 0;
 
-size_t RoundUpToMultiple(size_t value, size_t to) { return (value + to - 1) / to * to; }
+// No heap holds a size so large that rounding it up would wrap.
+size_t RoundUpToMultiple(size_t value, size_t to) {
+    if (value > SIZE_MAX - to) Memory_OutOfMemory(value);
+    return (value + to - 1) / to * to;
+}
 
-// A new region of at least bytes after its header line, chained to the others. The kernel may refuse huge pages
+// A new region of regionBytes, a multiple of the huge page, chained to the others. The kernel may refuse huge pages
 // (they are off, or memory is too fragmented): the region then works on small pages.
-HugePageRegion* NewHugePageRegion(size_t bytes) {
-    const size_t regionBytes = RoundUpToMultiple(bytes + kHugePageLine, kHugePageBytes);
-    void* region = std::aligned_alloc(kHugePageBytes, regionBytes);
-    if (region == nullptr) Memory_OutOfMemory(regionBytes);
-    madvise(region, regionBytes, MADV_HUGEPAGE);
-    auto* header = static_cast<HugePageRegion*>(region);
+HugePageRegion* NewHugePageRegion(size_t regionBytes) {
+    auto* header = static_cast<HugePageRegion*>(HugePages_Allocate(regionBytes));
     header->previous = g_hugePageRegions;
     g_hugePageRegions = header;
     g_hugePageRegionBytes += regionBytes;
@@ -47,9 +47,10 @@ void* HugePages_Take(size_t bytes) {
     bytes = RoundUpToMultiple(bytes == 0 ? 1 : bytes, kHugePageLine);
     std::lock_guard hold(g_hugePageLock);
     if (bytes > g_hugePageEnd - g_hugePageNext) {
-        HugePageRegion* region = NewHugePageRegion(bytes);
-        const auto first = reinterpret_cast<uintptr_t>(region) + kHugePageLine;
-        const uintptr_t end = reinterpret_cast<uintptr_t>(region) + RoundUpToMultiple(bytes + kHugePageLine, kHugePageBytes);
+        const size_t regionBytes = RoundUpToMultiple(bytes + kHugePageLine, kHugePageBytes);
+        const auto start = reinterpret_cast<uintptr_t>(NewHugePageRegion(regionBytes));
+        const uintptr_t first = start + kHugePageLine;
+        const uintptr_t end = start + regionBytes;
         // The region that keeps more room after this block is the one carved from next.
         if (end - (first + bytes) < g_hugePageEnd - g_hugePageNext) return reinterpret_cast<void*>(first);
         g_hugePageNext = first;
