@@ -10,8 +10,9 @@
 //   sort:  CDS_List::Sort of 1000 random reals, against std::stable_sort of a std::vector<double>
 //   grid:  on a 256 x 256 grid: set_region, add_region, get_sum and a shifted set_grid_region (CDS_Grid), against
 //          the same loops over a std::vector<double>
-//   grid_get_set: ds_grid_get then ds_grid_set of every cell of a 64 x 64 grid (built-in calls), against the same
-//          through the grid entries of the compiled game code (DsGrid_GetFast, DsGrid_SetFast): ratio_vs_direct
+//   grid_get_set: ds_grid_get then ds_grid_set of every cell of a 64 x 64 grid, called as game code calls built-ins
+//          (kzl::Builtin), against the same through the grid entries of the compiled game code (DsGrid_GetFast,
+//          DsGrid_SetFast): ratio_vs_direct; the same calls through the index dispatcher give dispatcher_ns
 
 #include <benchmark/benchmark.h>
 
@@ -267,25 +268,39 @@ void BM_DsGridRegions(benchmark::State& state) {
 }
 BENCHMARK(BM_DsGridRegions)->MinTime(0.1);
 
+kzl::Builtin dsGridGet("ds_grid_get");
+kzl::Builtin dsGridSet("ds_grid_set");
+
 void BM_DsGridGetSet(benchmark::State& state) {
     constexpr int kSide = 64;
+    bench::LinkBuiltins(DataStructureFunctions_Register, "ds_grid_get");
     const int32_t create = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_create");
     const int32_t get = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_get");
     const int32_t set = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_set");
     const int32_t destroy = bench::BuiltinIndex(DataStructureFunctions_Register, "ds_grid_destroy");
     bench::Caller caller;
+    kzl::Scope s(nullptr, nullptr, "kzl_Script_Bench");
     TaggedValue side;
     Value_InitReal(&side, kSide);
     caller.Call(create, &side, &side);
     TaggedValue grid;
     Value_InitReal(&grid, caller.result.real);
+    const kzl::Value gameGrid(grid.real);
     const int32_t direct = DsGrid_Create(kSide, kSide);
     TaggedValue x, y, value, item;
     Value_InitUndefined(&item);
     double builtinNs = 0;
+    double dispatcherNs = 0;
     double directNs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        for (int j = 0; j < kSide; ++j) {
+            for (int i = 0; i < kSide; ++i) {
+                const kzl::Value cell = dsGridGet(s, gameGrid, i, j);
+                dsGridSet(s, gameGrid, i, j, cell.Raw()->real + 1);
+            }
+        }
+        const auto t1 = Clock::now();
         for (int j = 0; j < kSide; ++j) {
             for (int i = 0; i < kSide; ++i) {
                 Value_InitReal(&x, i);
@@ -296,18 +311,20 @@ void BM_DsGridGetSet(benchmark::State& state) {
                 Builtin_CallByIndex(nullptr, nullptr, caller.result, 4, set, args);
             }
         }
-        const auto t1 = Clock::now();
+        const auto t2 = Clock::now();
         for (int j = 0; j < kSide; ++j) {
             for (int i = 0; i < kSide; ++i) {
                 Value_InitReal(&value, Value_GetReal(&DsGrid_GetFast(item, direct, i, j)) + 1);
                 DsGrid_SetFast(direct, i, j, value);
             }
         }
-        const auto t2 = Clock::now();
+        const auto t3 = Clock::now();
         builtinNs += Nanos(t0, t1);
-        directNs += Nanos(t1, t2);
+        dispatcherNs += Nanos(t1, t2);
+        directNs += Nanos(t2, t3);
     }
     bench::ReportRatio(state, 2.0 * kSide * kSide, "builtin", builtinNs, "direct", directNs);
+    state.counters["dispatcher_ns"] = dispatcherNs / (static_cast<double>(state.iterations()) * 2.0 * kSide * kSide);
     caller.Call(destroy, &grid);
     Value_InitReal(&grid, direct);
     caller.Call(destroy, &grid);
