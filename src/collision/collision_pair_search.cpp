@@ -20,9 +20,10 @@ struct PairFiling {
     RTreeRect rect;  // for a query, the rect it searches by
     CInstance* instance;
     const CObject* object;
-    uint64_t kind;  // PairSearchKindOf the instance
     int32_t objectIndex;
     uint32_t place;  // in the list of queries, kNotQuery for an instance that is none
+    uint8_t kind;    // PairSearchKindOf the instance
+    bool exact;      // PairSearchKindIsExact for the instance
 };
 constexpr uint32_t kNotQuery = 0xFFFFFFFFu;
 // This and the grid's tables are read all over every pass: large ones are kept on huge pages.
@@ -54,6 +55,7 @@ std::vector<uint32_t> g_searchRanks;
 struct PairGridEntry {
     RTreeRect box;
     uint32_t rank;
+    uint32_t place;  // the filing's, so that a query turns away the earlier queries without reading them
 };
 constexpr int64_t kGridSpan = 4;
 struct PairGrid {
@@ -81,6 +83,10 @@ constexpr size_t kPairPlaceAhead = 16;
 // game runs.
 std::vector<uint64_t> g_pairWants;
 std::vector<const CObject*> g_pairObjects;
+// Whether the kinds tell exactly which objects share a collision event: when every object has an index of its own
+// below 64 and every collision event names one such index, a kind is an object index and the wants of an index are
+// the indices whose objects have an event either way with its object.
+bool g_pairKindsExact = false;
 
 uint64_t PairSearchKindOfIndex(int32_t objectIndex) {
     return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u);
@@ -91,15 +97,22 @@ void MakePairSearchWants() {
     Object_ForEach([&size](const CObject* object) { size = std::max(size, object->objectIndex + 1); });
     g_pairWants.assign(static_cast<size_t>(std::clamp(size, 0, kMaxObjectIndex + 1)), 0);
     g_pairObjects.assign(g_pairWants.size(), nullptr);
+    g_pairKindsExact = g_pairWants.size() <= 64;
     Object_ForEach([](const CObject* object) {
         const int32_t index = object->objectIndex;
         const bool indexed = index >= 0 && static_cast<size_t>(index) < g_pairWants.size();
-        if (indexed) g_pairObjects[static_cast<size_t>(index)] = object;
+        if (indexed) {
+            if (g_pairObjects[static_cast<size_t>(index)] != nullptr) g_pairKindsExact = false;
+            g_pairObjects[static_cast<size_t>(index)] = object;
+        } else {
+            g_pairKindsExact = false;
+        }
         for (int32_t slot = 0; slot < object->events.Capacity(); ++slot) {
             if (!object->events.Occupied(slot)) continue;
             const int64_t key = object->events.At(slot).key;
             if (EventKey_Type(key) != EVENT_COLLISION) continue;
             const int32_t other = EventKey_Subtype(key);
+            if (other < 0 || other >= 64) g_pairKindsExact = false;
             if (indexed) g_pairWants[static_cast<size_t>(index)] |= PairSearchKindOfIndex(other);
             if (other >= 0 && static_cast<size_t>(other) < g_pairWants.size()) {
                 g_pairWants[static_cast<size_t>(other)] |= PairSearchKindOfIndex(index);
@@ -117,8 +130,23 @@ bool PairSearchRunsOtherObject(const CObject* object, int32_t objectIndex) {
            g_pairObjects[static_cast<size_t>(objectIndex)] != object;
 }
 
-uint64_t PairSearchKindOf(const CObject* object, int32_t objectIndex) {
-    return PairSearchRunsOtherObject(object, objectIndex) ? ~uint64_t{0} : PairSearchKindOfIndex(objectIndex);
+// The kind of an instance, as the number of its bit or kEveryKind.
+constexpr uint8_t kEveryKind = 64;
+
+uint8_t PairSearchKindOf(const CObject* object, int32_t objectIndex) {
+    return PairSearchRunsOtherObject(object, objectIndex) ? kEveryKind
+                                                          : static_cast<uint8_t>(static_cast<uint32_t>(objectIndex) & 63u);
+}
+
+// Whether an instance of the kind is one of the kinds.
+bool PairSearchKindIn(uint8_t kind, uint64_t kinds) {
+    return kind == kEveryKind ? kinds != 0 : ((kinds >> kind) & 1u) != 0;
+}
+
+// Whether sharing a kind tells that the instance and another for which this holds too have a collision event either
+// way: the pass's kinds are exact and the instance runs the object of its index.
+bool PairSearchKindIsExact(const CObject* object, int32_t objectIndex) {
+    return g_pairKindsExact && object != nullptr && !PairSearchRunsOtherObject(object, objectIndex);
 }
 
 // Queries are told apart by what they want: by their object index, or in one slot past those for the queries that
@@ -149,7 +177,7 @@ bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
 void GatherFilings(const RTree& tree) {
     g_filings.clear();
     tree.ForEachFiled([](CInstance* instance, const RTreeRect& exact) {
-        g_filings.push_back({exact, {}, instance, nullptr, 0, 0, kNotQuery});
+        g_filings.push_back({exact, {}, instance, nullptr, 0, kNotQuery, 0, false});
     });
     g_filingsOfKind.fill(0);
     g_filingsOfEveryKind = 0;
@@ -173,10 +201,11 @@ void GatherFilings(const RTree& tree) {
         filing.object = instance->object;
         filing.objectIndex = instance->objectIndex;
         filing.kind = PairSearchKindOf(filing.object, filing.objectIndex);
-        if (filing.kind == ~uint64_t{0}) {
+        filing.exact = PairSearchKindIsExact(filing.object, filing.objectIndex);
+        if (filing.kind == kEveryKind) {
             ++g_filingsOfEveryKind;
         } else {
-            ++g_filingsOfKind[static_cast<size_t>(std::countr_zero(filing.kind))];
+            ++g_filingsOfKind[filing.kind];
         }
         if (filing.place != kNotQuery) {
             filing.rect = CollisionTree_RectOf(instance);
@@ -280,12 +309,12 @@ void BuildPairGrid(uint64_t wanted) {
     RTreeRect cover{0, 0, 0, 0};
     for (uint32_t rank = 0; rank < g_filings.size(); ++rank) {
         const PairFiling& filing = g_filings[rank];
-        if ((filing.kind & wanted) == 0) continue;
+        if (!PairSearchKindIn(filing.kind, wanted)) continue;
         const RTreeRect& box = filing.box;
         cover = g_gridFilings.empty() ? box
                                       : RTreeRect{std::min(cover.minX, box.minX), std::min(cover.minY, box.minY),
                                                   std::max(cover.maxX, box.maxX), std::max(cover.maxY, box.maxY)};
-        g_gridFilings.push_back({box, rank});
+        g_gridFilings.push_back({box, rank, filing.place});
     }
     ShapePairGrid(cover);
     const auto cells = static_cast<size_t>(g_grid.widthMask + 1) * static_cast<size_t>(g_grid.heightMask + 1);
@@ -306,7 +335,8 @@ void BuildPairGrid(uint64_t wanted) {
 }
 
 // A query, and its tests of a filing its box overlaps: not itself, not an earlier query, a collision event either
-// way.
+// way. Every other query's place is another than the query's: a filing whose place is past the query's is no earlier
+// query, which its grid entry tells alone, and it is the query itself only when that is listed twice.
 struct PairQuery {
     CInstance* instance;
     RTreeRect rect;
@@ -314,24 +344,30 @@ struct PairQuery {
     int32_t objectIndex;
     uint32_t place;
     uint64_t wants;
+    bool exact;  // PairSearchKindIsExact for the query
 };
 
+// Whether the query pairs with a filing placed past it.
 bool PairsWith(const PairQuery& query, uint32_t rank) {
     const PairFiling& filing = g_filings[rank];
-    if (filing.instance == query.instance || filing.place < query.place || (filing.kind & query.wants) == 0) {
-        return false;
-    }
+    if (filing.instance == query.instance || !PairSearchKindIn(filing.kind, query.wants)) return false;
+    if (query.exact && filing.exact) return true;
     return PairSearchHasEvent(query.object, filing.objectIndex) || PairSearchHasEvent(filing.object, query.objectIndex);
 }
 
-// Puts at found the ranks of the entries from begin to end whose boxes overlap rect, and answers the end of those.
-// The tests are made without a jump each: which entries overlap is past guessing.
-uint32_t* ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect, uint32_t* found) {
+// Whether the entry's box overlaps rect and its place is past place, tested without a jump: which entries overlap is
+// past guessing.
+bool PairEntryMeets(const PairGridEntry& entry, const RTreeRect& rect, uint32_t place) {
+    const RTreeRect& box = entry.box;
+    return (box.maxX >= rect.minX) & (rect.maxX >= box.minX) & (box.maxY >= rect.minY) & (rect.maxY >= box.minY) &
+           (entry.place > place);
+}
+
+// Puts at found the ranks of the entries from begin to end that PairEntryMeets, and answers the end of those.
+uint32_t* ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect, uint32_t place, uint32_t* found) {
     for (uint32_t e = begin; e < end; ++e) {
-        const RTreeRect& box = g_cellEntries[e].box;
         *found = g_cellEntries[e].rank;
-        found += static_cast<uint32_t>((box.maxX >= rect.minX) & (rect.maxX >= box.minX) & (box.maxY >= rect.minY) &
-                                       (rect.maxY >= box.minY));
+        found += static_cast<uint32_t>(PairEntryMeets(g_cellEntries[e], rect, place));
     }
     return found;
 }
@@ -362,9 +398,11 @@ void SearchPairGrid(const PairQuery& query) {
     if (g_searchRanks.size() < entries) g_searchRanks.resize(entries);
     uint32_t* const found = g_searchRanks.data();
     uint32_t* end = found;
-    for (size_t run = 0; run < runCount; ++run) end = ReadPairCells(runs[run].first, runs[run].second, rect, end);
+    for (size_t run = 0; run < runCount; ++run) {
+        end = ReadPairCells(runs[run].first, runs[run].second, rect, query.place, end);
+    }
     for (const PairGridEntry& entry : g_wideFilings) {
-        if (RTreeRect_Overlap(entry.box, rect)) *end++ = entry.rank;
+        if (PairEntryMeets(entry, rect, query.place)) *end++ = entry.rank;
     }
     if (end - found > 1) std::sort(found, end);
     PairSearchAnswer& answer = g_pairAnswers[query.place];
@@ -399,7 +437,8 @@ void SearchPairsOf(const RTree& tree, CInstance* instance, const RTreeRect& rect
     g_pairQueryStates[place] = kQuerySearched;
     g_pairAnswers[place] = {};
     const size_t slot = PairSearchSlotOf(object, objectIndex);
-    const PairQuery query{instance, rect, object, objectIndex, place, PairSearchWantsOfSlot(slot)};
+    const PairQuery query{instance, rect,  object, objectIndex, place, PairSearchWantsOfSlot(slot),
+                          PairSearchKindIsExact(object, objectIndex)};
     if (query.wants == 0) return;
     if (g_slotReadsGrid[slot] != 0 && !SpansManyPairCells(rect)) {
         SearchPairGrid(query);

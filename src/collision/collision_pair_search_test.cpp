@@ -1,7 +1,8 @@
 // The pairs of the index's collision pass against searching the queries one after another in the list's order, on
 // random crowded scenes (some with giants over much of the scene and instances far out at either end) and on boards
 // of mixed sizes with many huge boxes or many queries the tree does not hold: the same pairs in the same order, also
-// for instances that change object while filed, run none or run another object than their index's.
+// for instances that change object while filed, run none or run another object than their index's, and for objects
+// whose kinds do not tell their events.
 #include "collision/collision_pair_search.h"
 
 #include <gtest/gtest.h>
@@ -207,5 +208,47 @@ INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchBoards,
                                            Board{"ManyHuge", 19, 400, 900, 9, 20, 3},
                                            Board{"FewUnfiledMany", 29, 150, 500, 50, 8, 60}),
                          [](const ::testing::TestParamInfo<Board>& info) { return std::string(info.param.name); });
+
+// Where the kinds no longer tell which objects have events, each pair found is asked of the objects: object indices
+// 64 apart share a kind, and an event naming an index past the objects names the kind of one that is there. Ants
+// collide with ants and with the index named; the objects after the ants have no events, one of them met by the ants.
+struct SharedKind {
+    const char* name;
+    int32_t metPastAnts;    // the object the ants meet, its index this far past theirs
+    int32_t eventPastAnts;  // the ants' second event names the index this far past theirs
+    int32_t objectsPastAnts;
+};
+
+class CollisionPairSearchSharedKinds : public ::testing::TestWithParam<SharedKind> {};
+
+TEST_P(CollisionPairSearchSharedKinds, PairsByTheObjectsEvents) {
+    const SharedKind shared = GetParam();
+    CollisionWorld world{kFunctions, false};
+    const int32_t ant = world.AddObject(kBox32, false);
+    for (int32_t i = 0; i < shared.objectsPastAnts; ++i) world.AddObject(kBox32, false);
+    world.World().AddEvent(ant, EVENT_COLLISION, ant, 0);
+    world.World().AddEvent(ant, EVENT_COLLISION, ant + shared.eventPastAnts, 0);
+    world.World().Link();
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(0, 500);
+    RTree tree(4);
+    std::vector<CInstance*> queries;
+    for (int i = 0; i < 300; ++i) {
+        CInstance* instance = Command_CreateInstance(i % 2 == 0 ? ant : ant + shared.metPastAnts, 0, 0);
+        PlaceAt(instance, place(random), place(random));
+        tree.Insert(CollisionTree_RectOf(instance), instance);
+        queries.push_back(instance);
+    }
+    CollisionSearchPairs pairs;
+    CollisionPairSearch_Find(tree, queries, pairs);
+    ASSERT_EQ(pairs, SearchedInListOrder(tree, queries));
+    EXPECT_GT(pairs.size(), 100u) << "the board is crowded enough to meet both objects";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchSharedKinds,
+                         ::testing::Values(SharedKind{"ObjectSixtyFourPast", 64, 0, 64},
+                                           SharedKind{"EventNamingNoObject", 6, 70, 6}),
+                         [](const ::testing::TestParamInfo<SharedKind>& info) { return std::string(info.param.name); });
 
 }  // namespace collision_pair_search_test
