@@ -24,6 +24,7 @@ struct PairFiling {
     uint32_t place;  // in the list of queries, kNotQuery for an instance that is none
     uint8_t kind;    // PairSearchKindOf the instance
     bool exact;      // PairSearchKindIsExact for the instance
+    bool searches;   // the first filing of a query met in the walk: the query is searched for from here
 };
 constexpr uint32_t kNotQuery = 0xFFFFFFFFu;
 // This and the grid's tables are read all over every pass: large ones are kept on huge pages.
@@ -38,10 +39,8 @@ struct PairSearchAnswer {
     uint32_t end = 0;
 };
 std::vector<PairSearchAnswer> g_pairAnswers;
-// By place, whether the query was met in the leaf walk and whether it was searched for: a byte a query.
-constexpr uint8_t kQueryFiled = 1;
-constexpr uint8_t kQuerySearched = 2;
-std::vector<uint8_t> g_pairQueryStates;
+// By place, whether the query was met in the leaf walk: a byte a query.
+std::vector<uint8_t> g_pairQueryFiled;
 std::vector<CInstance*> g_pairFound;
 // Room for the ranks of the filings one search meets, sorted into the order the tree would meet them.
 std::vector<uint32_t> g_searchRanks;
@@ -173,11 +172,11 @@ bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
 }
 
 // Walks the tree's filings in leaf order, reading each one's object and place, counting them by kind and the queries
-// met by slot, and marking those as filed.
+// met by slot, and marking those as filed, and the first filing of each as the one it is searched for from.
 void GatherFilings(const RTree& tree) {
     g_filings.clear();
     tree.ForEachFiled([](CInstance* instance, const RTreeRect& exact) {
-        g_filings.push_back({exact, {}, instance, nullptr, 0, kNotQuery, 0, false});
+        g_filings.push_back({exact, {}, instance, nullptr, 0, kNotQuery, 0, false, false});
     });
     g_filingsOfKind.fill(0);
     g_filingsOfEveryKind = 0;
@@ -209,7 +208,8 @@ void GatherFilings(const RTree& tree) {
         }
         if (filing.place != kNotQuery) {
             filing.rect = CollisionTree_RectOf(instance);
-            g_pairQueryStates[filing.place] = kQueryFiled;
+            filing.searches = g_pairQueryFiled[filing.place] == 0;
+            g_pairQueryFiled[filing.place] = 1;
             ++g_queriesOfSlot[PairSearchSlotOf(filing.object, filing.objectIndex)];
         }
     }
@@ -434,7 +434,6 @@ void SearchPairTree(const RTree& tree, const PairQuery& query) {
 
 void SearchPairsOf(const RTree& tree, CInstance* instance, const RTreeRect& rect, const CObject* object,
                    int32_t objectIndex, uint32_t place) {
-    g_pairQueryStates[place] = kQuerySearched;
     g_pairAnswers[place] = {};
     const size_t slot = PairSearchSlotOf(object, objectIndex);
     const PairQuery query{instance, rect,  object, objectIndex, place, PairSearchWantsOfSlot(slot),
@@ -454,7 +453,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     g_pairFound.clear();
     // Every place is searched for once below, and its answer set then.
     g_pairAnswers.resize(queries.size());
-    g_pairQueryStates.assign(queries.size(), 0);
+    g_pairQueryFiled.assign(queries.size(), 0);
     g_queryPlaces.Clear();
     for (size_t i = 0; i < queries.size(); ++i) {
         if (i + kPairPlaceAhead < queries.size()) g_queryPlaces.Fetch(queries[i + kPairPlaceAhead]);
@@ -464,7 +463,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     g_queriesOfSlot.assign(g_pairWants.size() + 1, 0);
     GatherFilings(tree);
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (g_pairQueryStates[i] == 0) ++g_queriesOfSlot[PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex)];
+        if (g_pairQueryFiled[i] == 0) ++g_queriesOfSlot[PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex)];
     }
     const uint64_t wanted = ChoosePairGridKinds();
     BuildPairGrid(wanted);
@@ -474,11 +473,11 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     const size_t filings = g_filings.size();
     for (size_t i = 0; i < filings; ++i) {
         const PairFiling& filing = g_filings[i];
-        if (filing.place == kNotQuery || g_pairQueryStates[filing.place] != kQueryFiled) continue;
+        if (!filing.searches) continue;
         SearchPairsOf(tree, filing.instance, filing.rect, filing.object, filing.objectIndex, filing.place);
     }
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (g_pairQueryStates[i] != 0) continue;
+        if (g_pairQueryFiled[i] != 0) continue;
         CInstance* query = queries[i];
         SearchPairsOf(tree, query, CollisionTree_RectOf(query), query->object, query->objectIndex,
                       static_cast<uint32_t>(i));
