@@ -158,17 +158,29 @@ size_t PairSearchSlotOf(const CObject* object, int32_t objectIndex) {
 // Every kind either test of PairSearchHasEvent can pair a query of the slot with.
 uint64_t PairSearchWantsOfSlot(size_t slot) { return slot < g_pairWants.size() ? g_pairWants[slot] : ~uint64_t{0}; }
 
-// How many queries each slot has, and whether they read the grid or search the tree: a kind few queries want is not
-// worth filing into the grid. How many filings are of each kind, and how many count as of every kind.
+// How many queries each slot has, the earliest place among them, and whether they read the grid or search the tree:
+// a kind few queries want is not worth filing into the grid. By kind (and kEveryKind), how many filings it has, how
+// many of those are no query, and one past the latest place of those that are (0 for none).
 std::vector<uint32_t> g_queriesOfSlot;
+std::vector<uint32_t> g_earliestPlaceOfSlot;
 std::vector<uint8_t> g_slotReadsGrid;
-std::array<uint32_t, 64> g_filingsOfKind;
-uint32_t g_filingsOfEveryKind = 0;
+std::array<uint32_t, kEveryKind + 1> g_filingsOfKind;
+std::array<uint32_t, kEveryKind + 1> g_unlistedOfKind;
+std::array<uint32_t, kEveryKind + 1> g_queriesEndOfKind;
+// By kind, the earliest place of the queries that read the grid for it: only its filings placed past that go into the
+// grid, as no query pairs with an earlier one. Where the queries that moved come first in the list, as they do when the
+// collision list is taken, the instances put on it by the last pass's collisions want little of the grid.
+std::array<uint32_t, kEveryKind + 1> g_gridFromOfKind;
 // A search of the tree costs about as much as filing this many into the grid.
 constexpr uint64_t kGridFilingsPerSearch = 16;
 
 bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
     return object != nullptr && object->HasEvent(EVENT_COLLISION, otherIndex);
+}
+
+void CountPairQuery(size_t slot, uint32_t place) {
+    ++g_queriesOfSlot[slot];
+    g_earliestPlaceOfSlot[slot] = std::min(g_earliestPlaceOfSlot[slot], place);
 }
 
 // Walks the tree's filings in leaf order, reading each one's object and place, counting them by kind and the queries
@@ -179,7 +191,8 @@ void GatherFilings(const RTree& tree) {
         g_filings.push_back({exact, {}, instance, nullptr, 0, kNotQuery, 0, false, false});
     });
     g_filingsOfKind.fill(0);
-    g_filingsOfEveryKind = 0;
+    g_unlistedOfKind.fill(0);
+    g_queriesEndOfKind.fill(0);
     const size_t count = g_filings.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kPairPlaceLookAhead < count) g_queryPlaces.Fetch(g_filings[i + kPairPlaceLookAhead].instance);
@@ -201,42 +214,62 @@ void GatherFilings(const RTree& tree) {
         filing.objectIndex = instance->objectIndex;
         filing.kind = PairSearchKindOf(filing.object, filing.objectIndex);
         filing.exact = PairSearchKindIsExact(filing.object, filing.objectIndex);
-        if (filing.kind == kEveryKind) {
-            ++g_filingsOfEveryKind;
+        ++g_filingsOfKind[filing.kind];
+        if (filing.place == kNotQuery) {
+            ++g_unlistedOfKind[filing.kind];
         } else {
-            ++g_filingsOfKind[filing.kind];
-        }
-        if (filing.place != kNotQuery) {
+            g_queriesEndOfKind[filing.kind] = std::max(g_queriesEndOfKind[filing.kind], filing.place + 1);
             filing.rect = CollisionTree_RectOf(instance);
             filing.searches = g_pairQueryFiled[filing.place] == 0;
             g_pairQueryFiled[filing.place] = 1;
-            ++g_queriesOfSlot[PairSearchSlotOf(filing.object, filing.objectIndex)];
+            CountPairQuery(PairSearchSlotOf(filing.object, filing.objectIndex), filing.place);
         }
     }
 }
 
-// Chooses the slots whose queries read the grid: those with enough queries for the filings of the kinds they want,
-// and then those wanting only kinds the grid holds anyway. Answers the kinds the grid is to hold.
-uint64_t ChoosePairGridKinds() {
-    const auto filingsOf = [](uint64_t kinds) {
-        uint64_t filings = g_filingsOfEveryKind;
-        for (uint64_t rest = kinds; rest != 0; rest &= rest - 1) {
-            filings += g_filingsOfKind[static_cast<size_t>(std::countr_zero(rest))];
-        }
-        return filings;
+// How many filings of the kinds queries placed from earliest on may pair with, as far as the counts tell: of a kind
+// whose queries all lie before earliest only those that are no query, of the others all.
+uint64_t PairFilingsFrom(uint64_t kinds, uint32_t earliest) {
+    const auto filingsOf = [earliest](size_t kind) -> uint64_t {
+        return g_queriesEndOfKind[kind] <= earliest ? g_unlistedOfKind[kind] : g_filingsOfKind[kind];
     };
+    uint64_t filings = filingsOf(kEveryKind);
+    for (uint64_t rest = kinds; rest != 0; rest &= rest - 1) filings += filingsOf(std::countr_zero(rest));
+    return filings;
+}
+
+// The slot's queries read the grid: the filings of the kinds they want placed past the earliest of them go into it.
+void ReadPairGridFrom(size_t slot) {
+    g_slotReadsGrid[slot] = 1;
+    const uint32_t earliest = g_earliestPlaceOfSlot[slot];
+    g_gridFromOfKind[kEveryKind] = std::min(g_gridFromOfKind[kEveryKind], earliest);
+    for (uint64_t rest = PairSearchWantsOfSlot(slot); rest != 0; rest &= rest - 1) {
+        uint32_t& from = g_gridFromOfKind[static_cast<size_t>(std::countr_zero(rest))];
+        from = std::min(from, earliest);
+    }
+}
+
+// Chooses the slots whose queries read the grid: those with enough queries for the filings they may pair with, and
+// then those wanting only kinds the grid holds anyway.
+void ChoosePairGridReaders() {
     g_slotReadsGrid.assign(g_queriesOfSlot.size(), 0);
+    g_gridFromOfKind.fill(kNotQuery);
     uint64_t kinds = 0;
     for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
         const uint64_t wants = PairSearchWantsOfSlot(slot);
-        if (g_queriesOfSlot[slot] == 0 || g_queriesOfSlot[slot] * kGridFilingsPerSearch < filingsOf(wants)) continue;
-        g_slotReadsGrid[slot] = 1;
+        const uint32_t queries = g_queriesOfSlot[slot];
+        if (queries == 0 || queries * kGridFilingsPerSearch < PairFilingsFrom(wants, g_earliestPlaceOfSlot[slot])) {
+            continue;
+        }
+        ReadPairGridFrom(slot);
         kinds |= wants;
     }
     for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
-        if ((PairSearchWantsOfSlot(slot) & ~kinds) == 0) g_slotReadsGrid[slot] = 1;
+        const uint64_t wants = PairSearchWantsOfSlot(slot);
+        if (g_queriesOfSlot[slot] != 0 && g_slotReadsGrid[slot] == 0 && wants != 0 && (wants & ~kinds) == 0) {
+            ReadPairGridFrom(slot);
+        }
     }
-    return kinds;
 }
 
 // The cell of a coordinate, before wrapping: the shift rounds down for negative coordinates too.
@@ -302,14 +335,14 @@ bool ForEachPairCell(const RTreeRect& box, Enter&& enter) {
     return true;
 }
 
-// Files into the grid, by a counting sort, the filings of a kind some query wants.
-void BuildPairGrid(uint64_t wanted) {
+// Files into the grid, by a counting sort, the filings some query reading it may pair with.
+void BuildPairGrid() {
     g_gridFilings.clear();
     g_wideFilings.clear();
     RTreeRect cover{0, 0, 0, 0};
     for (uint32_t rank = 0; rank < g_filings.size(); ++rank) {
         const PairFiling& filing = g_filings[rank];
-        if (!PairSearchKindIn(filing.kind, wanted)) continue;
+        if (filing.place <= g_gridFromOfKind[filing.kind]) continue;
         const RTreeRect& box = filing.box;
         cover = g_gridFilings.empty() ? box
                                       : RTreeRect{std::min(cover.minX, box.minX), std::min(cover.minY, box.minY),
@@ -461,12 +494,15 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     }
     MakePairSearchWants();
     g_queriesOfSlot.assign(g_pairWants.size() + 1, 0);
+    g_earliestPlaceOfSlot.assign(g_pairWants.size() + 1, kNotQuery);
     GatherFilings(tree);
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (g_pairQueryFiled[i] == 0) ++g_queriesOfSlot[PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex)];
+        if (g_pairQueryFiled[i] == 0) {
+            CountPairQuery(PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex), static_cast<uint32_t>(i));
+        }
     }
-    const uint64_t wanted = ChoosePairGridKinds();
-    BuildPairGrid(wanted);
+    ChoosePairGridReaders();
+    BuildPairGrid();
     // The queries are searched for in the tree's leaf order, which finds the grid's cells and the neighbours'
     // filings still in the cache; an instance filed more than once is searched for once. A query not filed at all is
     // searched for after the others. The answers are put back in the list's order.
