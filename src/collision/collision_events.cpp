@@ -97,8 +97,9 @@ void FindPairs(RTree& tree) {
         const auto at = reinterpret_cast<uintptr_t>(node);
         if (last != 0) {
             const uintptr_t ahead = at + kListFetchAhead * (at - last);
+            const uintptr_t toFlags = reinterpret_cast<uintptr_t>(&query->flags) - at;
             Collision_FetchLine(reinterpret_cast<const void*>(ahead));
-            Collision_FetchLine(reinterpret_cast<const void*>(ahead + (reinterpret_cast<uintptr_t>(&query->flags) - at)));
+            Collision_FetchLine(reinterpret_cast<const void*>(ahead + toFlags));
         }
         last = at;
         InstanceLink_Unlink(node);

@@ -133,8 +133,8 @@ bool PairSearchRunsOtherObject(const CObject* object, int32_t objectIndex) {
 constexpr uint8_t kEveryKind = 64;
 
 uint8_t PairSearchKindOf(const CObject* object, int32_t objectIndex) {
-    return PairSearchRunsOtherObject(object, objectIndex) ? kEveryKind
-                                                          : static_cast<uint8_t>(static_cast<uint32_t>(objectIndex) & 63u);
+    if (PairSearchRunsOtherObject(object, objectIndex)) return kEveryKind;
+    return static_cast<uint8_t>(static_cast<uint32_t>(objectIndex) & 63u);
 }
 
 // Whether an instance of the kind is one of the kinds.
