@@ -260,37 +260,32 @@ TEST(CollisionPairSearch, PairsByTheObjectsEventsWhereKindsAreShared) {
 // A query listed after every instance it could pair with finds none; one listed before some of them finds those. Units
 // collide with blocks, which have no events; the blocks are listed after the first units and before the rest, some
 // units left out of the list.
-struct BlocksListed {
-    const char* name;
-    int unitsAfterBlocks;
-    int unitsUnlisted;
-};
-
-class CollisionPairSearchBlocksListed : public ::testing::TestWithParam<BlocksListed> {};
-
-TEST_P(CollisionPairSearchBlocksListed, FindsThePairsOfSearchingInListOrder) {
-    const BlocksListed listed = GetParam();
+TEST(CollisionPairSearch, FindsThePairsOfBlocksListedAmongUnits) {
     CollisionWorld world{kFunctions, false};
     const int32_t unit = world.AddObject(kBox32, false);
     const int32_t block = world.AddObject(kBox32, false);
     world.World().AddEvent(unit, EVENT_COLLISION, block, 0);
     world.World().Link();
-
     RTree tree(4);
     std::vector<CInstance*> units, blocks;
     for (CInstance* instance : FileScattered(tree, {block, unit, unit, unit}, 400, 600, 13)) {
         (instance->objectIndex == block ? blocks : units).push_back(instance);
     }
-    const auto after = units.end() - listed.unitsAfterBlocks - listed.unitsUnlisted;
-    std::vector<CInstance*> queries(units.begin(), after);
-    queries.insert(queries.end(), blocks.begin(), blocks.end());
-    queries.insert(queries.end(), after, after + listed.unitsAfterBlocks);
-    ExpectPairsOfListOrder(tree, queries, 100);
-}
 
-INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchBlocksListed,
-                         ::testing::Values(BlocksListed{"AfterAllUnits", 0, 0}, BlocksListed{"BeforeSomeUnits", 40, 0},
-                                           BlocksListed{"WithUnitsUnlisted", 0, 40}),
-                         [](const ::testing::TestParamInfo<BlocksListed>& info) { return std::string(info.param.name); });
+    struct Listing {
+        const char* name;
+        int unitsAfterBlocks;
+        int unitsUnlisted;
+    };
+    for (const Listing& listing :
+         {Listing{"after all units", 0, 0}, Listing{"before some units", 40, 0}, Listing{"units unlisted", 0, 40}}) {
+        SCOPED_TRACE(listing.name);
+        const auto after = units.end() - listing.unitsAfterBlocks - listing.unitsUnlisted;
+        std::vector<CInstance*> queries(units.begin(), after);
+        queries.insert(queries.end(), blocks.begin(), blocks.end());
+        queries.insert(queries.end(), after, after + listing.unitsAfterBlocks);
+        ExpectPairsOfListOrder(tree, queries, 100);
+    }
+}
 
 }  // namespace collision_pair_search_test
