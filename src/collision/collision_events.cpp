@@ -5,6 +5,7 @@
 #include "collision/bounding_box.h"
 #include "collision/collision_pair_search.h"
 #include "collision/collision_tree.h"
+#include "collision/fetch_line.h"
 #include "collision/instance_collision.h"
 #include "core/instance.h"
 #include "motion/instance_motion.h"
@@ -65,14 +66,42 @@ bool AnimatedPreciseMask(const CInstance* instance) {
     return mask != nullptr && mask->frameCount > 1;
 }
 
-// Takes the collision list's members, front first, the active ones as the pass's queries.
+// How many members ahead of the one taken the walk of the collision list guesses where the next members lie, and how
+// many pairs ahead of the one handled the pairs' records are fetched.
+constexpr uintptr_t kListFetchAhead = 8;
+constexpr size_t kPairFetchAhead = 8;
+
+// Starts loading the lines of the record that the pair's test reads: the flags, the sprite and skeleton, the object,
+// the box and the mask.
+void FetchPairLines(const CInstance* instance) {
+    Collision_FetchLine(&instance->flags);
+    Collision_FetchLine(&instance->skeleton);
+    Collision_FetchLine(&instance->object);
+    Collision_FetchLine(&instance->bboxLeft);
+    Collision_FetchLine(&instance->maskIndex);
+}
+
+// Takes the collision list's members, front first, the active ones as the pass's queries. Each member is known only
+// once the one before it is read, but the list mostly runs through the records in memory order (they are made side
+// by side, and moved and so listed in their list's order): the member some steps ahead is guessed from the last
+// step's stride, and its lines fetched. A wrong guess fetches a line that is not read.
 void FindPairs(RTree& tree) {
     CollisionTree_FlushDirty();
     InstanceLinkRing* list = CollisionTree_CollisionList();
     g_queries.clear();
+    uintptr_t last = 0;
     while (!InstanceLinkRing_Empty(list)) {
         InstanceLinkNode* node = list->head.next;
         CInstance* query = node->owner;
+        // What the walk reads of a member: its link and its flags.
+        const auto at = reinterpret_cast<uintptr_t>(node);
+        if (last != 0) {
+            const uintptr_t ahead = at + kListFetchAhead * (at - last);
+            const uintptr_t toFlags = reinterpret_cast<uintptr_t>(&query->flags) - at;
+            Collision_FetchLine(reinterpret_cast<const void*>(ahead));
+            Collision_FetchLine(reinterpret_cast<const void*>(ahead + toFlags));
+        }
+        last = at;
         InstanceLink_Unlink(node);
         if (!Instance_IsActive(query)) continue;
         g_queries.push_back(query);
@@ -91,7 +120,13 @@ void RunIndexMode() {
         InstanceLink_Unlink(node);
         InstanceLinkRing_Append(list, node);
     }
-    for (size_t i = 0; i < g_pairs.size(); ++i) HandlePair(g_pairs[i].first, g_pairs[i].second);
+    for (size_t i = 0; i < g_pairs.size(); ++i) {
+        if (i + kPairFetchAhead < g_pairs.size()) {
+            FetchPairLines(g_pairs[i + kPairFetchAhead].first);
+            FetchPairLines(g_pairs[i + kPairFetchAhead].second);
+        }
+        HandlePair(g_pairs[i].first, g_pairs[i].second);
+    }
 }
 
 bool Eligible(const CInstance* instance, int64_t pass) {

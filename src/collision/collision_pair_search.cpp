@@ -20,9 +20,11 @@ struct PairFiling {
     RTreeRect rect;  // for a query, the rect it searches by
     CInstance* instance;
     const CObject* object;
-    uint64_t kind;  // PairSearchKindOf the instance
     int32_t objectIndex;
     uint32_t place;  // in the list of queries, kNotQuery for an instance that is none
+    uint8_t kind;    // PairSearchKindOf the instance
+    bool exact;      // PairSearchKindIsExact for the instance
+    bool searches;   // the first filing of a query met in the walk: the query is searched for from here
 };
 constexpr uint32_t kNotQuery = 0xFFFFFFFFu;
 // This and the grid's tables are read all over every pass: large ones are kept on huge pages.
@@ -37,10 +39,8 @@ struct PairSearchAnswer {
     uint32_t end = 0;
 };
 std::vector<PairSearchAnswer> g_pairAnswers;
-// By place, whether the query was met in the leaf walk and whether it was searched for: a byte a query.
-constexpr uint8_t kQueryFiled = 1;
-constexpr uint8_t kQuerySearched = 2;
-std::vector<uint8_t> g_pairQueryStates;
+// By place, whether the query was met in the leaf walk: a byte a query.
+std::vector<uint8_t> g_pairQueryFiled;
 std::vector<CInstance*> g_pairFound;
 // Room for the ranks of the filings one search meets, sorted into the order the tree would meet them.
 std::vector<uint32_t> g_searchRanks;
@@ -54,6 +54,7 @@ std::vector<uint32_t> g_searchRanks;
 struct PairGridEntry {
     RTreeRect box;
     uint32_t rank;
+    uint32_t place;  // the filing's, so that a query turns away the earlier queries without reading them
 };
 constexpr int64_t kGridSpan = 4;
 struct PairGrid {
@@ -81,6 +82,10 @@ constexpr size_t kPairPlaceAhead = 16;
 // game runs.
 std::vector<uint64_t> g_pairWants;
 std::vector<const CObject*> g_pairObjects;
+// Whether the kinds tell exactly which objects share a collision event: when every object has an index of its own
+// below 64 and every collision event names one such index, a kind is an object index and the wants of an index are
+// the indices whose objects have an event either way with its object.
+bool g_pairKindsExact = false;
 
 uint64_t PairSearchKindOfIndex(int32_t objectIndex) {
     return uint64_t{1} << (static_cast<uint32_t>(objectIndex) & 63u);
@@ -91,15 +96,22 @@ void MakePairSearchWants() {
     Object_ForEach([&size](const CObject* object) { size = std::max(size, object->objectIndex + 1); });
     g_pairWants.assign(static_cast<size_t>(std::clamp(size, 0, kMaxObjectIndex + 1)), 0);
     g_pairObjects.assign(g_pairWants.size(), nullptr);
+    g_pairKindsExact = g_pairWants.size() <= 64;
     Object_ForEach([](const CObject* object) {
         const int32_t index = object->objectIndex;
         const bool indexed = index >= 0 && static_cast<size_t>(index) < g_pairWants.size();
-        if (indexed) g_pairObjects[static_cast<size_t>(index)] = object;
+        if (indexed) {
+            if (g_pairObjects[static_cast<size_t>(index)] != nullptr) g_pairKindsExact = false;
+            g_pairObjects[static_cast<size_t>(index)] = object;
+        } else {
+            g_pairKindsExact = false;
+        }
         for (int32_t slot = 0; slot < object->events.Capacity(); ++slot) {
             if (!object->events.Occupied(slot)) continue;
             const int64_t key = object->events.At(slot).key;
             if (EventKey_Type(key) != EVENT_COLLISION) continue;
             const int32_t other = EventKey_Subtype(key);
+            if (other < 0 || other >= 64) g_pairKindsExact = false;
             if (indexed) g_pairWants[static_cast<size_t>(index)] |= PairSearchKindOfIndex(other);
             if (other >= 0 && static_cast<size_t>(other) < g_pairWants.size()) {
                 g_pairWants[static_cast<size_t>(other)] |= PairSearchKindOfIndex(index);
@@ -117,8 +129,23 @@ bool PairSearchRunsOtherObject(const CObject* object, int32_t objectIndex) {
            g_pairObjects[static_cast<size_t>(objectIndex)] != object;
 }
 
-uint64_t PairSearchKindOf(const CObject* object, int32_t objectIndex) {
-    return PairSearchRunsOtherObject(object, objectIndex) ? ~uint64_t{0} : PairSearchKindOfIndex(objectIndex);
+// The kind of an instance, as the number of its bit or kEveryKind.
+constexpr uint8_t kEveryKind = 64;
+
+uint8_t PairSearchKindOf(const CObject* object, int32_t objectIndex) {
+    if (PairSearchRunsOtherObject(object, objectIndex)) return kEveryKind;
+    return static_cast<uint8_t>(static_cast<uint32_t>(objectIndex) & 63u);
+}
+
+// Whether an instance of the kind is one of the kinds.
+bool PairSearchKindIn(uint8_t kind, uint64_t kinds) {
+    return kind == kEveryKind ? kinds != 0 : ((kinds >> kind) & 1u) != 0;
+}
+
+// Whether sharing a kind tells that the instance and another for which this holds too have a collision event either
+// way: the pass's kinds are exact and the instance runs the object of its index.
+bool PairSearchKindIsExact(const CObject* object, int32_t objectIndex) {
+    return g_pairKindsExact && object != nullptr && !PairSearchRunsOtherObject(object, objectIndex);
 }
 
 // Queries are told apart by what they want: by their object index, or in one slot past those for the queries that
@@ -131,12 +158,19 @@ size_t PairSearchSlotOf(const CObject* object, int32_t objectIndex) {
 // Every kind either test of PairSearchHasEvent can pair a query of the slot with.
 uint64_t PairSearchWantsOfSlot(size_t slot) { return slot < g_pairWants.size() ? g_pairWants[slot] : ~uint64_t{0}; }
 
-// How many queries each slot has, and whether they read the grid or search the tree: a kind few queries want is not
-// worth filing into the grid. How many filings are of each kind, and how many count as of every kind.
+// How many queries each slot has, the earliest place among them, and whether they read the grid or search the tree:
+// a kind few queries want is not worth filing into the grid. By kind (and kEveryKind), how many filings it has, how
+// many of those are no query, and one past the latest place of those that are (0 for none).
 std::vector<uint32_t> g_queriesOfSlot;
+std::vector<uint32_t> g_earliestPlaceOfSlot;
 std::vector<uint8_t> g_slotReadsGrid;
-std::array<uint32_t, 64> g_filingsOfKind;
-uint32_t g_filingsOfEveryKind = 0;
+std::array<uint32_t, kEveryKind + 1> g_filingsOfKind;
+std::array<uint32_t, kEveryKind + 1> g_unlistedOfKind;
+std::array<uint32_t, kEveryKind + 1> g_queriesEndOfKind;
+// By kind, the earliest place of the queries that read the grid for it: only its filings placed past that go into the
+// grid, as no query pairs with an earlier one. Where the queries that moved come first in the list, as they do when the
+// collision list is taken, the instances put on it by the last pass's collisions want little of the grid.
+std::array<uint32_t, kEveryKind + 1> g_gridFromOfKind;
 // A search of the tree costs about as much as filing this many into the grid.
 constexpr uint64_t kGridFilingsPerSearch = 16;
 
@@ -144,15 +178,21 @@ bool PairSearchHasEvent(const CObject* object, int32_t otherIndex) {
     return object != nullptr && object->HasEvent(EVENT_COLLISION, otherIndex);
 }
 
+void CountPairQuery(size_t slot, uint32_t place) {
+    ++g_queriesOfSlot[slot];
+    g_earliestPlaceOfSlot[slot] = std::min(g_earliestPlaceOfSlot[slot], place);
+}
+
 // Walks the tree's filings in leaf order, reading each one's object and place, counting them by kind and the queries
-// met by slot, and marking those as filed.
+// met by slot, and marking those as filed, and the first filing of each as the one it is searched for from.
 void GatherFilings(const RTree& tree) {
     g_filings.clear();
     tree.ForEachFiled([](CInstance* instance, const RTreeRect& exact) {
-        g_filings.push_back({exact, {}, instance, nullptr, 0, 0, kNotQuery});
+        g_filings.push_back({exact, {}, instance, nullptr, 0, kNotQuery, 0, false, false});
     });
     g_filingsOfKind.fill(0);
-    g_filingsOfEveryKind = 0;
+    g_unlistedOfKind.fill(0);
+    g_queriesEndOfKind.fill(0);
     const size_t count = g_filings.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kPairPlaceLookAhead < count) g_queryPlaces.Fetch(g_filings[i + kPairPlaceLookAhead].instance);
@@ -173,41 +213,63 @@ void GatherFilings(const RTree& tree) {
         filing.object = instance->object;
         filing.objectIndex = instance->objectIndex;
         filing.kind = PairSearchKindOf(filing.object, filing.objectIndex);
-        if (filing.kind == ~uint64_t{0}) {
-            ++g_filingsOfEveryKind;
+        filing.exact = PairSearchKindIsExact(filing.object, filing.objectIndex);
+        ++g_filingsOfKind[filing.kind];
+        if (filing.place == kNotQuery) {
+            ++g_unlistedOfKind[filing.kind];
         } else {
-            ++g_filingsOfKind[static_cast<size_t>(std::countr_zero(filing.kind))];
-        }
-        if (filing.place != kNotQuery) {
+            g_queriesEndOfKind[filing.kind] = std::max(g_queriesEndOfKind[filing.kind], filing.place + 1);
             filing.rect = CollisionTree_RectOf(instance);
-            g_pairQueryStates[filing.place] = kQueryFiled;
-            ++g_queriesOfSlot[PairSearchSlotOf(filing.object, filing.objectIndex)];
+            filing.searches = g_pairQueryFiled[filing.place] == 0;
+            g_pairQueryFiled[filing.place] = 1;
+            CountPairQuery(PairSearchSlotOf(filing.object, filing.objectIndex), filing.place);
         }
     }
 }
 
-// Chooses the slots whose queries read the grid: those with enough queries for the filings of the kinds they want,
-// and then those wanting only kinds the grid holds anyway. Answers the kinds the grid is to hold.
-uint64_t ChoosePairGridKinds() {
-    const auto filingsOf = [](uint64_t kinds) {
-        uint64_t filings = g_filingsOfEveryKind;
-        for (uint64_t rest = kinds; rest != 0; rest &= rest - 1) {
-            filings += g_filingsOfKind[static_cast<size_t>(std::countr_zero(rest))];
-        }
-        return filings;
+// How many filings of the kinds queries placed from earliest on may pair with, as far as the counts tell: of a kind
+// whose queries all lie before earliest only those that are no query, of the others all.
+uint64_t PairFilingsFrom(uint64_t kinds, uint32_t earliest) {
+    const auto filingsOf = [earliest](size_t kind) -> uint64_t {
+        return g_queriesEndOfKind[kind] <= earliest ? g_unlistedOfKind[kind] : g_filingsOfKind[kind];
     };
+    uint64_t filings = filingsOf(kEveryKind);
+    for (uint64_t rest = kinds; rest != 0; rest &= rest - 1) filings += filingsOf(std::countr_zero(rest));
+    return filings;
+}
+
+// The slot's queries read the grid: the filings of the kinds they want placed past the earliest of them go into it.
+void ReadPairGridFrom(size_t slot) {
+    g_slotReadsGrid[slot] = 1;
+    const uint32_t earliest = g_earliestPlaceOfSlot[slot];
+    g_gridFromOfKind[kEveryKind] = std::min(g_gridFromOfKind[kEveryKind], earliest);
+    for (uint64_t rest = PairSearchWantsOfSlot(slot); rest != 0; rest &= rest - 1) {
+        uint32_t& from = g_gridFromOfKind[static_cast<size_t>(std::countr_zero(rest))];
+        from = std::min(from, earliest);
+    }
+}
+
+// Chooses the slots whose queries read the grid: those with enough queries for the filings they may pair with, and
+// then those wanting only kinds the grid holds anyway.
+void ChoosePairGridReaders() {
     g_slotReadsGrid.assign(g_queriesOfSlot.size(), 0);
+    g_gridFromOfKind.fill(kNotQuery);
     uint64_t kinds = 0;
     for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
         const uint64_t wants = PairSearchWantsOfSlot(slot);
-        if (g_queriesOfSlot[slot] == 0 || g_queriesOfSlot[slot] * kGridFilingsPerSearch < filingsOf(wants)) continue;
-        g_slotReadsGrid[slot] = 1;
+        const uint32_t queries = g_queriesOfSlot[slot];
+        if (queries == 0 || queries * kGridFilingsPerSearch < PairFilingsFrom(wants, g_earliestPlaceOfSlot[slot])) {
+            continue;
+        }
+        ReadPairGridFrom(slot);
         kinds |= wants;
     }
     for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
-        if ((PairSearchWantsOfSlot(slot) & ~kinds) == 0) g_slotReadsGrid[slot] = 1;
+        const uint64_t wants = PairSearchWantsOfSlot(slot);
+        if (g_queriesOfSlot[slot] != 0 && g_slotReadsGrid[slot] == 0 && wants != 0 && (wants & ~kinds) == 0) {
+            ReadPairGridFrom(slot);
+        }
     }
-    return kinds;
 }
 
 // The cell of a coordinate, before wrapping: the shift rounds down for negative coordinates too.
@@ -273,19 +335,19 @@ bool ForEachPairCell(const RTreeRect& box, Enter&& enter) {
     return true;
 }
 
-// Files into the grid, by a counting sort, the filings of a kind some query wants.
-void BuildPairGrid(uint64_t wanted) {
+// Files into the grid, by a counting sort, the filings some query reading it may pair with.
+void BuildPairGrid() {
     g_gridFilings.clear();
     g_wideFilings.clear();
     RTreeRect cover{0, 0, 0, 0};
     for (uint32_t rank = 0; rank < g_filings.size(); ++rank) {
         const PairFiling& filing = g_filings[rank];
-        if ((filing.kind & wanted) == 0) continue;
+        if (filing.place <= g_gridFromOfKind[filing.kind]) continue;
         const RTreeRect& box = filing.box;
         cover = g_gridFilings.empty() ? box
                                       : RTreeRect{std::min(cover.minX, box.minX), std::min(cover.minY, box.minY),
                                                   std::max(cover.maxX, box.maxX), std::max(cover.maxY, box.maxY)};
-        g_gridFilings.push_back({box, rank});
+        g_gridFilings.push_back({box, rank, filing.place});
     }
     ShapePairGrid(cover);
     const auto cells = static_cast<size_t>(g_grid.widthMask + 1) * static_cast<size_t>(g_grid.heightMask + 1);
@@ -306,7 +368,8 @@ void BuildPairGrid(uint64_t wanted) {
 }
 
 // A query, and its tests of a filing its box overlaps: not itself, not an earlier query, a collision event either
-// way.
+// way. Every other query's place is another than the query's: a filing whose place is past the query's is no earlier
+// query, which its grid entry tells alone, and it is the query itself only when that is listed twice.
 struct PairQuery {
     CInstance* instance;
     RTreeRect rect;
@@ -314,24 +377,30 @@ struct PairQuery {
     int32_t objectIndex;
     uint32_t place;
     uint64_t wants;
+    bool exact;  // PairSearchKindIsExact for the query
 };
 
+// Whether the query pairs with a filing placed past it.
 bool PairsWith(const PairQuery& query, uint32_t rank) {
     const PairFiling& filing = g_filings[rank];
-    if (filing.instance == query.instance || filing.place < query.place || (filing.kind & query.wants) == 0) {
-        return false;
-    }
+    if (filing.instance == query.instance || !PairSearchKindIn(filing.kind, query.wants)) return false;
+    if (query.exact && filing.exact) return true;
     return PairSearchHasEvent(query.object, filing.objectIndex) || PairSearchHasEvent(filing.object, query.objectIndex);
 }
 
-// Puts at found the ranks of the entries from begin to end whose boxes overlap rect, and answers the end of those.
-// The tests are made without a jump each: which entries overlap is past guessing.
-uint32_t* ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect, uint32_t* found) {
+// Whether the entry's box overlaps rect and its place is past place, tested without a jump: which entries overlap is
+// past guessing.
+bool PairEntryMeets(const PairGridEntry& entry, const RTreeRect& rect, uint32_t place) {
+    const RTreeRect& box = entry.box;
+    return (box.maxX >= rect.minX) & (rect.maxX >= box.minX) & (box.maxY >= rect.minY) & (rect.maxY >= box.minY) &
+           (entry.place > place);
+}
+
+// Puts at found the ranks of the entries from begin to end that PairEntryMeets, and answers the end of those.
+uint32_t* ReadPairCells(uint32_t begin, uint32_t end, const RTreeRect& rect, uint32_t place, uint32_t* found) {
     for (uint32_t e = begin; e < end; ++e) {
-        const RTreeRect& box = g_cellEntries[e].box;
         *found = g_cellEntries[e].rank;
-        found += static_cast<uint32_t>((box.maxX >= rect.minX) & (rect.maxX >= box.minX) & (box.maxY >= rect.minY) &
-                                       (rect.maxY >= box.minY));
+        found += static_cast<uint32_t>(PairEntryMeets(g_cellEntries[e], rect, place));
     }
     return found;
 }
@@ -362,9 +431,11 @@ void SearchPairGrid(const PairQuery& query) {
     if (g_searchRanks.size() < entries) g_searchRanks.resize(entries);
     uint32_t* const found = g_searchRanks.data();
     uint32_t* end = found;
-    for (size_t run = 0; run < runCount; ++run) end = ReadPairCells(runs[run].first, runs[run].second, rect, end);
+    for (size_t run = 0; run < runCount; ++run) {
+        end = ReadPairCells(runs[run].first, runs[run].second, rect, query.place, end);
+    }
     for (const PairGridEntry& entry : g_wideFilings) {
-        if (RTreeRect_Overlap(entry.box, rect)) *end++ = entry.rank;
+        if (PairEntryMeets(entry, rect, query.place)) *end++ = entry.rank;
     }
     if (end - found > 1) std::sort(found, end);
     PairSearchAnswer& answer = g_pairAnswers[query.place];
@@ -396,10 +467,10 @@ void SearchPairTree(const RTree& tree, const PairQuery& query) {
 
 void SearchPairsOf(const RTree& tree, CInstance* instance, const RTreeRect& rect, const CObject* object,
                    int32_t objectIndex, uint32_t place) {
-    g_pairQueryStates[place] = kQuerySearched;
     g_pairAnswers[place] = {};
     const size_t slot = PairSearchSlotOf(object, objectIndex);
-    const PairQuery query{instance, rect, object, objectIndex, place, PairSearchWantsOfSlot(slot)};
+    const PairQuery query{instance, rect,  object, objectIndex, place, PairSearchWantsOfSlot(slot),
+                          PairSearchKindIsExact(object, objectIndex)};
     if (query.wants == 0) return;
     if (g_slotReadsGrid[slot] != 0 && !SpansManyPairCells(rect)) {
         SearchPairGrid(query);
@@ -415,7 +486,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     g_pairFound.clear();
     // Every place is searched for once below, and its answer set then.
     g_pairAnswers.resize(queries.size());
-    g_pairQueryStates.assign(queries.size(), 0);
+    g_pairQueryFiled.assign(queries.size(), 0);
     g_queryPlaces.Clear();
     for (size_t i = 0; i < queries.size(); ++i) {
         if (i + kPairPlaceAhead < queries.size()) g_queryPlaces.Fetch(queries[i + kPairPlaceAhead]);
@@ -423,23 +494,26 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     }
     MakePairSearchWants();
     g_queriesOfSlot.assign(g_pairWants.size() + 1, 0);
+    g_earliestPlaceOfSlot.assign(g_pairWants.size() + 1, kNotQuery);
     GatherFilings(tree);
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (g_pairQueryStates[i] == 0) ++g_queriesOfSlot[PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex)];
+        if (g_pairQueryFiled[i] == 0) {
+            CountPairQuery(PairSearchSlotOf(queries[i]->object, queries[i]->objectIndex), static_cast<uint32_t>(i));
+        }
     }
-    const uint64_t wanted = ChoosePairGridKinds();
-    BuildPairGrid(wanted);
+    ChoosePairGridReaders();
+    BuildPairGrid();
     // The queries are searched for in the tree's leaf order, which finds the grid's cells and the neighbours'
     // filings still in the cache; an instance filed more than once is searched for once. A query not filed at all is
     // searched for after the others. The answers are put back in the list's order.
     const size_t filings = g_filings.size();
     for (size_t i = 0; i < filings; ++i) {
         const PairFiling& filing = g_filings[i];
-        if (filing.place == kNotQuery || g_pairQueryStates[filing.place] != kQueryFiled) continue;
+        if (!filing.searches) continue;
         SearchPairsOf(tree, filing.instance, filing.rect, filing.object, filing.objectIndex, filing.place);
     }
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (g_pairQueryStates[i] != 0) continue;
+        if (g_pairQueryFiled[i] != 0) continue;
         CInstance* query = queries[i];
         SearchPairsOf(tree, query, CollisionTree_RectOf(query), query->object, query->objectIndex,
                       static_cast<uint32_t>(i));

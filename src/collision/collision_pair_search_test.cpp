@@ -1,7 +1,8 @@
 // The pairs of the index's collision pass against searching the queries one after another in the list's order, on
 // random crowded scenes (some with giants over much of the scene and instances far out at either end) and on boards
 // of mixed sizes with many huge boxes or many queries the tree does not hold: the same pairs in the same order, also
-// for instances that change object while filed, run none or run another object than their index's.
+// for instances that change object while filed, run none or run another object than their index's, for objects
+// whose kinds do not tell their events, and for queries listed after the instances they meet.
 #include "collision/collision_pair_search.h"
 
 #include <gtest/gtest.h>
@@ -207,5 +208,84 @@ INSTANTIATE_TEST_SUITE_P(, CollisionPairSearchBoards,
                                            Board{"ManyHuge", 19, 400, 900, 9, 20, 3},
                                            Board{"FewUnfiledMany", 29, 150, 500, 50, 8, 60}),
                          [](const ::testing::TestParamInfo<Board>& info) { return std::string(info.param.name); });
+
+// count instances of the objects in turn, scattered over a square of the side and filed.
+std::vector<CInstance*> FileScattered(RTree& tree, const std::vector<int32_t>& objects, int count, float side,
+                                      uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> place(0, side);
+    std::vector<CInstance*> filed;
+    for (int i = 0; i < count; ++i) {
+        CInstance* instance = Command_CreateInstance(objects[static_cast<size_t>(i) % objects.size()], 0, 0);
+        PlaceAt(instance, place(random), place(random));
+        tree.Insert(CollisionTree_RectOf(instance), instance);
+        filed.push_back(instance);
+    }
+    return filed;
+}
+
+// The pass finds the pairs of searching the queries in list order, and more than atLeast of them.
+void ExpectPairsOfListOrder(const RTree& tree, const std::vector<CInstance*>& queries, size_t atLeast) {
+    CollisionSearchPairs pairs;
+    CollisionPairSearch_Find(tree, queries, pairs);
+    ASSERT_EQ(pairs, SearchedInListOrder(tree, queries));
+    EXPECT_GT(pairs.size(), atLeast) << "the board is crowded enough to meet every object";
+}
+
+// Where the kinds no longer tell which objects have events, each pair found is asked of the objects: object indices
+// 64 apart share a kind, and an event naming an index past the objects names the kind of one that is there. Ants
+// collide with ants and with the index named; the objects after the ants have no events, one of them met by the ants.
+TEST(CollisionPairSearch, PairsByTheObjectsEventsWhereKindsAreShared) {
+    struct SharedKind {
+        const char* name;
+        int32_t metPastAnts;    // the object the ants meet, its index this far past theirs
+        int32_t eventPastAnts;  // the ants' second event names the index this far past theirs
+        int32_t objectsPastAnts;
+    };
+    for (const SharedKind& shared :
+         {SharedKind{"an object 64 past", 64, 0, 64}, SharedKind{"an event naming no object", 6, 70, 6}}) {
+        SCOPED_TRACE(shared.name);
+        CollisionWorld world{kFunctions, false};
+        const int32_t ant = world.AddObject(kBox32, false);
+        for (int32_t i = 0; i < shared.objectsPastAnts; ++i) world.AddObject(kBox32, false);
+        world.World().AddEvent(ant, EVENT_COLLISION, ant, 0);
+        world.World().AddEvent(ant, EVENT_COLLISION, ant + shared.eventPastAnts, 0);
+        world.World().Link();
+
+        RTree tree(4);
+        ExpectPairsOfListOrder(tree, FileScattered(tree, {ant, ant + shared.metPastAnts}, 300, 500, 5), 100);
+    }
+}
+
+// A query listed after every instance it could pair with finds none; one listed before some of them finds those. Units
+// collide with blocks, which have no events; the blocks are listed after the first units and before the rest, some
+// units left out of the list.
+TEST(CollisionPairSearch, FindsThePairsOfBlocksListedAmongUnits) {
+    CollisionWorld world{kFunctions, false};
+    const int32_t unit = world.AddObject(kBox32, false);
+    const int32_t block = world.AddObject(kBox32, false);
+    world.World().AddEvent(unit, EVENT_COLLISION, block, 0);
+    world.World().Link();
+    RTree tree(4);
+    std::vector<CInstance*> units, blocks;
+    for (CInstance* instance : FileScattered(tree, {block, unit, unit, unit}, 400, 600, 13)) {
+        (instance->objectIndex == block ? blocks : units).push_back(instance);
+    }
+
+    struct Listing {
+        const char* name;
+        int unitsAfterBlocks;
+        int unitsUnlisted;
+    };
+    for (const Listing& listing :
+         {Listing{"after all units", 0, 0}, Listing{"before some units", 40, 0}, Listing{"units unlisted", 0, 40}}) {
+        SCOPED_TRACE(listing.name);
+        const auto after = units.end() - listing.unitsAfterBlocks - listing.unitsUnlisted;
+        std::vector<CInstance*> queries(units.begin(), after);
+        queries.insert(queries.end(), blocks.begin(), blocks.end());
+        queries.insert(queries.end(), after, after + listing.unitsAfterBlocks);
+        ExpectPairsOfListOrder(tree, queries, 100);
+    }
+}
 
 }  // namespace collision_pair_search_test

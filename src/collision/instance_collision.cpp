@@ -222,8 +222,16 @@ bool CollideSkeletonInstance(CInstance* a, CInstance* b, bool precise) {
                                   b->imageXscale, b->imageYscale, b->imageAngle);
 }
 
+// Whether the instance has a skeleton record of its own that answers its tests. Only an instance with a record, or
+// whose sprite is a skeleton sprite (which makes it one), can: most are told so by the lines of their record the test
+// reads anyway, without asking for the record.
 bool HasOwnSkeleton(CInstance* instance) {
-    return instance->maskIndex < 0 && CInstance_GetSkeleton(instance) != nullptr;
+    if (instance->maskIndex >= 0) return false;
+    if (instance->skeleton == nullptr) {
+        const CSprite* sprite = Sprite_Get(instance->spriteIndex);
+        if (sprite == nullptr || sprite->kind != eSpriteKind_Skeleton) return false;
+    }
+    return CInstance_GetSkeleton(instance) != nullptr;
 }
 
 }  // namespace
