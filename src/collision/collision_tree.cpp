@@ -1,6 +1,8 @@
 #include "collision/collision_tree.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "collision/fetch_line.h"
 #include "core/instance.h"
@@ -54,39 +56,68 @@ void Empty(InstanceLinkRing* ring) {
     while (!InstanceLinkRing_Empty(ring)) InstanceLink_Unlink(ring->head.next);
 }
 
+// The dirty list's members, and the instances in the order they were put at its front, oldest first: read from the
+// back, that is the list's order, but for the older places of instances put at the front again and for instances
+// taken off the list. The flush fetches ahead from it, as following the list's links ahead would wait on each
+// record in turn; only the addresses are read, so an instance taken off (and perhaps freed) does no harm there.
+size_t g_dirtyCount = 0;
+std::vector<CInstance*> g_dirtyOrder;
+
+// A list that is not flushed (a room stepped by its physics world) would make the order grow without end: past this
+// many places a member it starts again, and the next flush fetches ahead only where it finds its instances there.
+constexpr size_t kDirtyOrderSpread = 4;
+
+void PutInDirtyList(CInstance* instance) {
+    if (instance->links[INSTANCE_LINK_DIRTY].list != &g_dirty) ++g_dirtyCount;
+    MoveToFront(&g_dirty, instance, INSTANCE_LINK_DIRTY);
+    if (!g_dirtyOrder.empty() && g_dirtyOrder.back() == instance) return;
+    if (g_dirtyOrder.size() >= kDirtyOrderSpread * g_dirtyCount) g_dirtyOrder.clear();
+    g_dirtyOrder.push_back(instance);
+}
+
+void TakeFromDirtyList(InstanceLinkNode* node) {
+    InstanceLink_Unlink(node);
+    --g_dirtyCount;
+}
+
+void EmptyDirtyList() {
+    Empty(&g_dirty);
+    g_dirtyCount = 0;
+    g_dirtyOrder.clear();
+}
+
 // Re-filing the dirty list's instances one after another would wait on each record, filing and leaf in turn: the
 // instances this many places ahead have their records and filings fetched, and those nearer their leaves.
-constexpr int32_t kFlushRecordAhead = 16;
-constexpr int32_t kFlushLeafAhead = 8;
+constexpr size_t kFlushRecordAhead = 16;
+constexpr size_t kFlushLeafAhead = 8;
+// How far back the order is searched for the instance the flush takes next: past the older places of instances
+// put at the front again and instances taken off.
+constexpr size_t kFlushPlaceSearch = 8;
 
-// The node distance places after the front of the dirty list, or the list's head when the list is shorter.
-InstanceLinkNode* DirtyNodeAt(int32_t distance) {
-    InstanceLinkNode* node = g_dirty.head.next;
-    for (int32_t i = 0; i < distance && node != &g_dirty.head; ++i) node = node->next;
-    return node;
+// The place in the dirty order of the instance the flush takes next, searched below the place of the one before;
+// that place again when it is not found nearby (the instance was put at the front while the list was flushed, or
+// the order started again). Game code run while a box is computed may flush the list itself, emptying the order.
+size_t DirtyOrderPlace(const CInstance* instance, size_t before) {
+    before = std::min(before, g_dirtyOrder.size());
+    for (size_t place = before; place > 0 && before - place < kFlushPlaceSearch; --place) {
+        if (g_dirtyOrder[place - 1] == instance) return place - 1;
+    }
+    return before;
 }
 
-// The node after one kept distance places ahead of the front, once the front has been taken. A node taken off the
-// list meanwhile (game code run while a box is computed can) leaves no way on: the walk starts again from the front.
-InstanceLinkNode* DirtyNodeAfter(InstanceLinkNode* node, int32_t distance) {
-    if (node == &g_dirty.head) return node;
-    if (node->list != &g_dirty) return DirtyNodeAt(distance);
-    return node->next;
-}
-
-void FetchRecord(const InstanceLinkNode* node) {
-    if (node == &g_dirty.head) return;
-    const CInstance* instance = node->owner;
+// Every line the flush reads of the record, the dirty list's node among them, and where the tree keeps its leaf.
+void FetchRecord(const CInstance* instance) {
     Collision_FetchLine(&instance->flags);
     Collision_FetchLine(&instance->x);
     Collision_FetchLine(&instance->imageXscale);
     Collision_FetchLine(&instance->bboxLeft);
     Collision_FetchLine(&instance->maskIndex);
+    Collision_FetchLine(&instance->links[INSTANCE_LINK_DIRTY]);
     if (g_tree != nullptr) g_tree->FetchFiling(instance);
 }
 
-void FetchLeaf(const InstanceLinkNode* node) {
-    if (node != &g_dirty.head && g_tree != nullptr) g_tree->FetchLeaf(node->owner);
+void FetchLeaf(const CInstance* instance) {
+    if (g_tree != nullptr) g_tree->FetchLeaf(instance);
 }
 
 // Unfiles under rect, else under the cover of the whole tree (the box it was filed under is not known).
@@ -113,7 +144,7 @@ void CollisionTree_AddToCollisionList(CInstance* instance) {
 void CollisionTree_Reset() {
     NewTree();
     g_allObjectsIndexed = false;
-    Empty(&g_dirty);
+    EmptyDirtyList();
     Empty(&g_collision);
 }
 
@@ -154,9 +185,10 @@ void CollisionTree_Remove(CInstance* instance) {
         instance->flags &= ~INSTANCE_IN_COLLISION_TREE;
     }
     if (!CollisionTree_InUse()) return;
-    for (InstanceLinkNode& node : instance->links) {
-        if (node.list == &g_dirty || node.list == &g_collision) InstanceLink_Unlink(&node);
-    }
+    InstanceLinkNode& dirty = instance->links[INSTANCE_LINK_DIRTY];
+    if (dirty.list == &g_dirty) TakeFromDirtyList(&dirty);
+    InstanceLinkNode& collision = instance->links[INSTANCE_LINK_COLLISION];
+    if (collision.list == &g_collision) InstanceLink_Unlink(&collision);
 }
 
 void CollisionTree_MarkDirty(CInstance* instance) {
@@ -164,7 +196,7 @@ void CollisionTree_MarkDirty(CInstance* instance) {
     const bool filed = (instance->object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) != 0 ||
                        (instance->flags & INSTANCE_SOLID) != 0;
     if (!filed) return;
-    MoveToFront(&g_dirty, instance, INSTANCE_LINK_DIRTY);
+    PutInDirtyList(instance);
     if (HasCollisionEvents(instance)) CollisionTree_AddToCollisionList(instance);
 }
 
@@ -196,16 +228,15 @@ void CollisionTree_File(CInstance* instance) {
 }
 
 void CollisionTree_FlushDirty() {
-    InstanceLinkNode* recordAhead = DirtyNodeAt(kFlushRecordAhead);
-    InstanceLinkNode* leafAhead = DirtyNodeAt(kFlushLeafAhead);
+    size_t place = g_dirtyOrder.size();
     while (!InstanceLinkRing_Empty(&g_dirty)) {
         InstanceLinkNode* node = g_dirty.head.next;
-        InstanceLink_Unlink(node);
-        FetchRecord(recordAhead);
-        FetchLeaf(leafAhead);
-        recordAhead = DirtyNodeAfter(recordAhead, kFlushRecordAhead);
-        leafAhead = DirtyNodeAfter(leafAhead, kFlushLeafAhead);
+        TakeFromDirtyList(node);
         CInstance* instance = node->owner;
+        place = DirtyOrderPlace(instance, place);
+        if (place >= kFlushRecordAhead) FetchRecord(g_dirtyOrder[place - kFlushRecordAhead]);
+        if (place >= kFlushLeafAhead) FetchLeaf(g_dirtyOrder[place - kFlushLeafAhead]);
         if (Instance_IsActive(instance)) CInstance_ComputeBoundingBox(instance, true);
     }
+    g_dirtyOrder.clear();
 }

@@ -215,18 +215,17 @@ void RTree::Insert(const RTreeRect& rect, CInstance* instance) {
 }
 
 bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance) {
-    const Filing* filing = m_filings.Find(instance);
+    Filing* filing = m_filings.Find(instance);
     if (filing != nullptr && filing->leaf != nullptr) {
         Node* leaf = filing->leaf;
-        for (int32_t i = 0; i < leaf->count; ++i) {
-            if (leaf->items[i].instance != instance) continue;
-            if (Contains(leaf->rects[i], now)) {
-                leaf->exact[i] = now;
-                return false;
-            }
-            const RTreeRect fat = Grown(now, m_margin);
-            if (!WidenLeafFor(leaf, fat)) break;
-            leaf->rects[i] = fat;
+        const int32_t i = filing->slot;
+        if (Contains(filing->fat, now)) {
+            leaf->exact[i] = now;
+            return false;
+        }
+        const RTreeRect fat = Grown(now, m_margin);
+        if (WidenLeafFor(leaf, fat)) {
+            leaf->rects[i] = filing->fat = fat;
             leaf->exact[i] = now;
             return true;
         }
@@ -264,12 +263,10 @@ bool RTree::WidenLeafFor(Node* leaf, const RTreeRect& fat) {
 void RTree::FetchLeaf(const CInstance* instance) const {
     const Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
-    // Move reads the header, the children and the fat boxes and writes an exact box.
-    const auto* bytes = reinterpret_cast<const char*>(filing->leaf);
-    for (const void* field : {bytes, bytes + offsetof(Node, rects), bytes + offsetof(Node, exact),
-                              bytes + offsetof(Node, exact) + sizeof(Node::exact) - 1}) {
-        Collision_FetchLine(field);
-    }
+    // A move within the fat box writes the exact box and reads nothing else of the leaf; one past it reads the
+    // leaf's parent.
+    Collision_FetchLine(&filing->leaf->exact[filing->slot]);
+    Collision_FetchLine(&filing->leaf->parent);
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
@@ -298,21 +295,29 @@ bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t 
 
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** newNode) {
     if (node->count < kMaxBranches) {
-        node->Put(node->count++, branch);
-        Adopt(branch, node);
+        node->Put(node->count, branch);
+        Adopt(branch, node, node->count++);
         return false;
     }
     SplitNode(node, branch, newNode);
     return true;
 }
 
-void RTree::Adopt(const Branch& branch, Node* node) {
+void RTree::Adopt(const Branch& branch, Node* node, int32_t index) {
     if (node->level > 0) {
         branch.child->parent = node;
         return;
     }
     Filing* filing = m_filings.Find(branch.instance);
-    if (filing != nullptr && filing->copies == 1) filing->leaf = node;
+    if (filing == nullptr || filing->copies != 1) return;
+    filing->leaf = node;
+    filing->slot = index;
+    filing->fat = branch.rect;
+}
+
+void RTree::DropBranch(Node* node, int32_t index) {
+    node->Drop(index);
+    if (node->level == 0 && index < node->count) Adopt(node->At(index), node, index);
 }
 
 // The entry stays when the last copy leaves: a moved instance is filed again at once, and keeping it saves
@@ -381,7 +386,7 @@ void RTree::Condense(const std::vector<Node*>& reinsert) {
 void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert) {
     for (int32_t i = 0; i < leaf->count; ++i) {
         if (leaf->items[i].instance == instance) {
-            leaf->Drop(i);
+            DropBranch(leaf, i);
             break;
         }
     }
@@ -406,7 +411,7 @@ bool RTree::RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, st
     if (node->level == 0) {
         for (int32_t i = 0; i < node->count; ++i) {
             if (node->items[i].instance == instance) {
-                node->Drop(i);
+                DropBranch(node, i);
                 Forget(instance);
                 return false;
             }

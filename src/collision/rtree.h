@@ -8,8 +8,10 @@
 // few fat boxes: only a unit that leaves its neighbours is taken out and filed again from the root.
 // Nodes come from a pool of blocks on huge pages that reuses released nodes, and a tree that is gone leaves its
 // blocks to the next: filing and unfiling do not allocate per node.
-// Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
-// starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
+// Each node knows its parent and the tree knows the leaf, the place there and the fat box of every instance filed
+// once, so a move within the fat box writes the exact box without reading the rest of the leaf, and unfiling a moved
+// instance starts at its leaf instead of searching from the root; what it changes on the way up is what the search
+// would.
 #pragma once
 
 #include <emmintrin.h>
@@ -120,7 +122,7 @@ public:
     }
     // Start loading what a Move of the instance reads, so that moving many instances one after another need not
     // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
-    // arrived, FetchLeaf the leaf itself.
+    // arrived, FetchLeaf the lines of the leaf that hold its exact box and its parent.
     void FetchFiling(const CInstance* instance) const { m_filings.Fetch(instance); }
     void FetchLeaf(const CInstance* instance) const;
     // The cover of the root's branches; false for an empty tree.
@@ -145,8 +147,10 @@ private:
     // Whether the leaf can take fat in place of one of its filings' fat box: its cover holds fat, or grown to hold it
     // stays small, and is then grown on the way up as far as the covers above miss fat.
     static bool WidenLeafFor(Node* leaf, const RTreeRect& fat);
-    // Records that the branch now sits in node: its child's parent, or its instance's leaf.
-    void Adopt(const Branch& branch, Node* node);
+    // Records that the branch now sits in node at index: its child's parent, or its instance's leaf and place.
+    void Adopt(const Branch& branch, Node* node, int32_t index);
+    // Node::Drop, and the branch that takes the dropped one's place in a leaf is recorded there.
+    void DropBranch(Node* node, int32_t index);
     // The instance left a leaf.
     void Forget(CInstance* instance);
     void SplitNode(Node* node, const Branch& branch, Node** newNode);
@@ -157,11 +161,15 @@ private:
     // Files again the branches of the nodes left under-full and lowers a root with a single child.
     void Condense(const std::vector<Node*>& reinsert);
 
-    // Where an instance is filed; an instance no longer filed keeps its entry with no copies. Filed more than once,
-    // its leaves are not followed (leaf stays null) and unfiling searches as Remove does.
-    struct Filing {
+    // Where an instance is filed: its leaf, its branch's index there and its fat box, so that a move within the fat
+    // box reads no more of the leaf than the line of its exact box. With its key it fills one cache line. An instance
+    // no longer filed keeps its entry with no copies. Filed more than once, its leaves are not followed (leaf stays
+    // null) and unfiling searches as Remove does.
+    struct alignas(32) Filing {
         Node* leaf = nullptr;
         int32_t copies = 0;
+        int32_t slot = 0;
+        RTreeRect fat = {};
     };
 
     int32_t m_margin;

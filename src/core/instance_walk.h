@@ -14,7 +14,8 @@
 constexpr size_t kInstanceWalkLookahead = 8;
 
 // The lines of the record that the first walk of a step reads (flags, previous position, path, animation) and that
-// the motion stage reads with gravity's line (instance.h).
+// the motion stage reads with gravity's line (instance.h), and the links a move writes when it puts the instance on
+// the collision index's waiting lists.
 inline void Instance_FetchFront(const CInstance* instance) {
     __builtin_prefetch(&instance->flags);
     __builtin_prefetch(&instance->x);
@@ -22,6 +23,10 @@ inline void Instance_FetchFront(const CInstance* instance) {
 inline void Instance_FetchMotion(const CInstance* instance) {
     Instance_FetchFront(instance);
     __builtin_prefetch(&instance->gravity);
+    const auto* lists = reinterpret_cast<const char*>(&instance->links[INSTANCE_LINK_COLLISION]);
+    static_assert(INSTANCE_LINK_DIRTY == INSTANCE_LINK_COLLISION + 1);
+    __builtin_prefetch(lists, 1);
+    __builtin_prefetch(lists + 2 * sizeof(InstanceLinkNode) - 1, 1);
 }
 
 // Calls visit(instance) for every instance of list from first to last, exactly as following the instances' next
