@@ -239,7 +239,7 @@ TEST(CollisionPairSearch, PairsByTheObjectsEventsWhereKindsAreShared) {
     struct SharedKind {
         const char* name;
         int32_t metPastAnts;    // the object the ants meet, its index this far past theirs
-        int32_t eventPastAnts;  // the ants' second event names the index this far past theirs
+        int32_t eventPastAnts;  // the ants' second event names the index this far past theirs (0: none)
         int32_t objectsPastAnts;
     };
     for (const SharedKind& shared :
@@ -249,7 +249,7 @@ TEST(CollisionPairSearch, PairsByTheObjectsEventsWhereKindsAreShared) {
         const int32_t ant = world.AddObject(kBox32, false);
         for (int32_t i = 0; i < shared.objectsPastAnts; ++i) world.AddObject(kBox32, false);
         world.World().AddEvent(ant, EVENT_COLLISION, ant, 0);
-        world.World().AddEvent(ant, EVENT_COLLISION, ant + shared.eventPastAnts, 0);
+        if (shared.eventPastAnts != 0) world.World().AddEvent(ant, EVENT_COLLISION, ant + shared.eventPastAnts, 0);
         world.World().Link();
 
         RTree tree(4);
