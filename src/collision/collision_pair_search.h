@@ -18,7 +18,7 @@ using CollisionSearchPairs = std::vector<std::pair<CInstance*, CInstance*>>;
 // event with the query either way round. The tree is walked once in leaf order, which is the order searches meet
 // filings in, and the filings of the kinds many queries want, but for the queries listed before all of those, are put
 // in a grid built for the pass: such a query reads the cells its box covers and sorts what it keeps by the walk's
-// order, while a query of a kind few want searches the tree. The queries are taken in the walk's order, which finds the grid's cells still in the cache, and
-// their answers put back in the list's order, so the pairs and their order are those of searching the list front to
-// back.
+// order, while a query of a kind few want searches the tree. The queries are taken in the walk's order, which finds
+// the grid's cells still in the cache, and their answers put back in the list's order, so the pairs and their order
+// are those of searching the list front to back.
 void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> queries, CollisionSearchPairs& pairs);
