@@ -71,14 +71,13 @@ bool AnimatedPreciseMask(const CInstance* instance) {
 constexpr uintptr_t kListFetchAhead = 8;
 constexpr size_t kPairFetchAhead = 8;
 
-// Starts loading the lines of the record that the pair's test reads: the flags, the sprite and skeleton, the object,
-// the box and the mask.
+// Starts loading the lines of the record that the pair's test reads: the flags, the sprite and skeleton, the object
+// with the mask, and the box.
 void FetchPairLines(const CInstance* instance) {
     Collision_FetchLine(&instance->flags);
     Collision_FetchLine(&instance->skeleton);
     Collision_FetchLine(&instance->object);
     Collision_FetchLine(&instance->bboxLeft);
-    Collision_FetchLine(&instance->maskIndex);
 }
 
 // Takes the collision list's members, front first, the active ones as the pass's queries. Each member is known only

@@ -6,7 +6,6 @@
 
 #include "collision/collision_tree.h"
 #include "collision/fetch_line.h"
-#include "collision/instance_map.h"
 #include "core/huge_pages.h"
 #include "core/instance.h"
 #include "world/object.h"
@@ -26,11 +25,9 @@ struct PairFiling {
     bool exact;      // PairSearchKindIsExact for the instance
     bool searches;   // the first filing of a query met in the walk: the query is searched for from here
 };
-constexpr uint32_t kNotQuery = 0xFFFFFFFFu;
+constexpr uint32_t kNotQuery = INSTANCE_NOT_COLLISION_QUERY;
 // This and the grid's tables are read all over every pass: large ones are kept on huge pages.
 HugePageVector<PairFiling> g_filings;
-// Each query's place in the list, by instance: a query listed twice counts by its last place.
-InstanceMap<uint32_t> g_queryPlaces;
 
 // What each query's search kept, by the query's place in the list: its found instances lie in g_pairFound from
 // begin to end. Kept between passes for their storage, as is everything below.
@@ -69,11 +66,9 @@ std::vector<PairGridEntry> g_wideFilings;
 // The filings going into the grid, as the entries they make, in rank order.
 HugePageVector<PairGridEntry> g_gridFilings;
 
-// How many filings ahead of the one taken the walk over them fetches their slots in the place table, and, half as
-// far ahead, having found their places, what it reads of their records.
-constexpr size_t kPairPlaceLookAhead = 16;
+// How many filings ahead of the one taken the walk over them fetches what it reads of their records.
 constexpr size_t kPairRecordAhead = 8;
-// How many queries ahead of the one filed into the place table its slot there is fetched.
+// How many queries ahead of the one given its place the line that holds it is fetched.
 constexpr size_t kPairPlaceAhead = 16;
 
 // An object index stands for one of 64 kinds: indices 64 apart share a kind, which only lets a query read a filing
@@ -195,21 +190,15 @@ void GatherFilings(const RTree& tree) {
     g_queriesEndOfKind.fill(0);
     const size_t count = g_filings.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kPairPlaceLookAhead < count) g_queryPlaces.Fetch(g_filings[i + kPairPlaceLookAhead].instance);
         if (i + kPairRecordAhead < count) {
-            PairFiling& ahead = g_filings[i + kPairRecordAhead];
-            if (const uint32_t* place = g_queryPlaces.Find(ahead.instance)) {
-                ahead.place = *place;
-                Collision_FetchLine(&ahead.instance->bboxLeft);
-            }
-            Collision_FetchLine(&ahead.instance->objectIndex);
-            Collision_FetchLine(&ahead.instance->object);
+            const CInstance* ahead = g_filings[i + kPairRecordAhead].instance;
+            Collision_FetchLine(&ahead->objectIndex);
+            Collision_FetchLine(&ahead->object);
+            Collision_FetchLine(&ahead->collisionQueryPlace);
         }
         PairFiling& filing = g_filings[i];
         const CInstance* instance = filing.instance;
-        if (i < kPairRecordAhead) {
-            if (const uint32_t* place = g_queryPlaces.Find(instance)) filing.place = *place;
-        }
+        filing.place = instance->collisionQueryPlace;
         filing.object = instance->object;
         filing.objectIndex = instance->objectIndex;
         filing.kind = PairSearchKindOf(filing.object, filing.objectIndex);
@@ -454,8 +443,7 @@ void SearchPairTree(const RTree& tree, const PairQuery& query) {
     answer.begin = static_cast<uint32_t>(g_pairFound.size());
     int32_t hits = 0;
     tree.Search(query.rect, hits, [&query](CInstance* found) {
-        const uint32_t* place = g_queryPlaces.Find(found);
-        if (found == query.instance || (place != nullptr && *place < query.place)) return true;
+        if (found == query.instance || found->collisionQueryPlace < query.place) return true;
         if (PairSearchHasEvent(query.object, found->objectIndex) ||
             PairSearchHasEvent(found->object, query.objectIndex)) {
             g_pairFound.push_back(found);
@@ -487,10 +475,12 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     // Every place is searched for once below, and its answer set then.
     g_pairAnswers.resize(queries.size());
     g_pairQueryFiled.assign(queries.size(), 0);
-    g_queryPlaces.Clear();
+    // Each query's record holds its place while the pass runs: a query listed twice counts by its last place.
     for (size_t i = 0; i < queries.size(); ++i) {
-        if (i + kPairPlaceAhead < queries.size()) g_queryPlaces.Fetch(queries[i + kPairPlaceAhead]);
-        g_queryPlaces[queries[i]] = static_cast<uint32_t>(i);
+        if (i + kPairPlaceAhead < queries.size()) {
+            Collision_FetchLine(&queries[i + kPairPlaceAhead]->collisionQueryPlace);
+        }
+        queries[i]->collisionQueryPlace = static_cast<uint32_t>(i);
     }
     MakePairSearchWants();
     g_queriesOfSlot.assign(g_pairWants.size() + 1, 0);
@@ -519,6 +509,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
                       static_cast<uint32_t>(i));
     }
     for (size_t i = 0; i < queries.size(); ++i) {
+        queries[i]->collisionQueryPlace = kNotQuery;
         for (uint32_t f = g_pairAnswers[i].begin; f < g_pairAnswers[i].end; ++f) {
             pairs.emplace_back(queries[i], g_pairFound[f]);
         }

@@ -105,13 +105,13 @@ size_t DirtyOrderPlace(const CInstance* instance, size_t before) {
     return before;
 }
 
-// Every line the flush reads of the record, the dirty list's node among them, and where the tree keeps its leaf.
+// Every line the flush reads of the record (the mask shares the scales' line), the dirty list's node among them, and
+// where the tree keeps its leaf.
 void FetchRecord(const CInstance* instance) {
     Collision_FetchLine(&instance->flags);
     Collision_FetchLine(&instance->x);
     Collision_FetchLine(&instance->imageXscale);
     Collision_FetchLine(&instance->bboxLeft);
-    Collision_FetchLine(&instance->maskIndex);
     Collision_FetchLine(&instance->links[INSTANCE_LINK_DIRTY]);
     if (g_tree != nullptr) g_tree->FetchFiling(instance);
 }

@@ -39,6 +39,8 @@ constexpr uint32_t INSTANCE_RETIRED = 0x10000;  // destroyed; its memory waits f
 
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
 
+constexpr uint32_t INSTANCE_NOT_COLLISION_QUERY = 0xFFFFFFFFu;
+
 // The intrusive list nodes of an instance.
 constexpr int32_t INSTANCE_LINK_COLLISION = 0;
 constexpr int32_t INSTANCE_LINK_DIRTY = 1;
@@ -103,7 +105,10 @@ public:
     // creation stamp and the next and instance links of the instance's node in its own object's list: all on
     // that one line. The first walk of a step (previous position, path, animation) reads the flags and the next
     // line, which holds the sprite index, path and skeleton, position, previous position, image index and speed
-    // and the speeds; the motion stage reads them too, and gravity on the line after.
+    // and the speeds; the motion stage reads them too, and gravity on the line after. Re-filing a moved instance in
+    // the collision index reads the flags, those two lines, the box's line and its dirty-list link: its object,
+    // scales, angle and mask share the gravity's line, and the box shares its line with its place in the running
+    // collision pass, which the pass's walk over the index reads of every filing.
     uint32_t flags = 0;
     int32_t objectIndex = 0;
     int64_t creationStamp;
@@ -125,23 +130,26 @@ public:
     CInstance* next = nullptr;  // the room's depth-ordered list
     CInstance* previous = nullptr;
     CObject* object = nullptr;
-    // The rest is read by the events and built-ins that ask for it.
-    CPhysicsObject* physicsBody = nullptr;
     int32_t id;
     float imageXscale = 1.0f;
     float imageYscale = 1.0f;
     float imageAngle = 0.0f;
+    int32_t maskIndex = -1;
+    // The rest is read by the events and built-ins that ask for it, but for the box and the collision place.
     float imageAlpha = 1.0f;
     uint32_t imageBlend = 0xFFFFFF;
     float xstart, ystart;
     int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    // The instance's place in the list of queries of the running collision pass, INSTANCE_NOT_COLLISION_QUERY
+    // outside it: the pass sets it for each of its queries and puts it back before it ends.
+    uint32_t collisionQueryPlace = INSTANCE_NOT_COLLISION_QUERY;
     int32_t alarms[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     CCode* creationCode = nullptr;
     CCode* preCreationCode = nullptr;
     CObject* previousObject = nullptr;
     int32_t layer = -1;
-    int32_t maskIndex = -1;
     int16_t mouseOverState = 2;
+    CPhysicsObject* physicsBody = nullptr;
     ObjectInstanceNode* objectNodes = nullptr;  // its nodes in its object's and ancestors' instance lists
     InstanceLinkNode links[INSTANCE_LINK_COUNT];
     float depth = 0.0f;

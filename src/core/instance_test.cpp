@@ -100,6 +100,10 @@ TEST(InstanceTest, WhatAStepReadsOfEveryInstanceSharesItsLines) {
                        Of(i->xprevious), Of(i->yprevious), Of(i->imageIndex), Of(i->imageSpeed), Of(i->hspeed),
                        Of(i->vspeed)}),
               1u);
+    // Re-filing a moved instance in the collision index, and the collision pass's walk over the index.
+    EXPECT_EQ(LinesOf({Of(i->object), Of(i->imageXscale), Of(i->imageYscale), Of(i->imageAngle), Of(i->maskIndex)}),
+              1u);
+    EXPECT_EQ(LinesOf({Of(i->bboxLeft), Of(i->bboxBottom), Of(i->collisionQueryPlace)}), 1u);
 }
 
 // A deleted record is the next one made, so that making and deleting instances again and again takes no more
