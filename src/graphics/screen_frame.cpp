@@ -30,6 +30,12 @@ bool keepEveryFrame = false;
 // stay on the back buffer until anything else is drawn there or a swap loses them.
 TextureObject* surfaceOnBackBuffer = nullptr;
 TextureObject* surfaceLeftOnBackBuffer = nullptr;
+// A real window's swap loses what the surface left on the back buffer. Copying it into the texture before every swap
+// would copy the whole frame for a surface that is cleared again before anything looks at it, as a room's drawing
+// does: the texture is left without those pixels instead, and the first thing that needs them (a read, a sample, a
+// draw on the surface before a whole clear) finds them gone. A read then answers nothing, and from then on the
+// surface keeps its texture.
+TextureObject* surfaceLostAtSwap = nullptr;
 uint32_t backBufferChangesAtHandBack = 0;
 bool surfaceKeepsTexture = false;  // once the surface's pixels were needed after they were lost
 bool screenClearOwed = false;      // the screen's clear, taken from the back buffer, for its texture
@@ -76,8 +82,16 @@ void KeepSurfaceTexture(const char* why) {
     surfaceKeepsTexture = true;
 }
 
+// Whether the object is the surface whose last pixels a swap lost.
+bool LostAtSwap(const TextureObject* object) { return object != nullptr && object == surfaceLostAtSwap; }
+
 // The surface's texture takes back the pixels it left on the back buffer, when they are still there.
 void RestoreSurfaceTexture(TextureObject* object) {
+    if (LostAtSwap(object)) {
+        surfaceLostAtSwap = nullptr;
+        KeepSurfaceTexture("The application surface was needed after its swap");
+        return;
+    }
     if (object == nullptr || object != surfaceLeftOnBackBuffer) return;
     if (SurfaceStillOnBackBuffer()) {
         gl::Targets_CopyFromBackBuffer(*object->device);
@@ -102,7 +116,7 @@ void MoveSurfaceToTexture() {
 void GR_Screen_Reset() {
     frameOnBackBuffer = false;
     textureHoldsFrame = true;
-    surfaceOnBackBuffer = surfaceLeftOnBackBuffer = nullptr;
+    surfaceOnBackBuffer = surfaceLeftOnBackBuffer = surfaceLostAtSwap = nullptr;
     screenClearOwed = screenMissing = false;
     gl::Targets_SetBackBufferBacking(nullptr);
 }
@@ -111,6 +125,7 @@ void GR_Screen_ForgetTexture(const TextureObject* object) {
     if (object == nullptr) return;
     if (object == surfaceOnBackBuffer) surfaceOnBackBuffer = nullptr;
     if (object == surfaceLeftOnBackBuffer) surfaceLeftOnBackBuffer = nullptr;
+    if (object == surfaceLostAtSwap) surfaceLostAtSwap = nullptr;
 }
 
 void GR_Screen_BeginFrame() {
@@ -146,14 +161,17 @@ void GR_Screen_BeforeBind(TextureObject* const targets[4]) {
     // that holds it; the copy of the surface over the whole screen covers either.
     const bool left = surface == surfaceLeftOnBackBuffer;
     const bool pixelsHere = left && SurfaceStillOnBackBuffer();
-    surfaceLeftOnBackBuffer = nullptr;
+    // A texture without the pixels a swap lost backs nothing: a draw before a whole clear finds them lost.
+    const bool lost = LostAtSwap(surface);
+    surfaceLeftOnBackBuffer = surfaceLostAtSwap = nullptr;
     screenClearOwed = gl::Targets_TakeBackBufferClear(screenClear);
     screenMissing = !screenClearOwed && !textureHoldsFrame;
     NoteLostPixels();
     frameOnBackBuffer = false;
     textureHoldsFrame = true;
     surfaceOnBackBuffer = surface;
-    gl::Targets_HandOverBackBuffer(left ? nullptr : surface->device, pixelsHere, surface->device->depth, true);
+    gl::Targets_HandOverBackBuffer(left || lost ? nullptr : surface->device, pixelsHere, surface->device->depth,
+                                   true);
 }
 
 void GR_Screen_AfterBind(const TextureObject* target) {
@@ -245,7 +263,9 @@ bool GR_Screen_BeforePresent(bool fogOn) {
 
 void GR_Screen_BeforeSwap() {
     gl::Targets_FinishClear();
-    if (!SwapKeepsPixels()) RestoreSurfaceTexture(surfaceLeftOnBackBuffer);
+    if (!SwapKeepsPixels() && surfaceLeftOnBackBuffer != nullptr) {
+        surfaceLostAtSwap = std::exchange(surfaceLeftOnBackBuffer, nullptr);
+    }
     gl::Targets_BeforeSwap(SwapKeepsPixels());
 }
 
@@ -254,8 +274,9 @@ ScreenPixels GR_Screen_SurfacePixelsForRead(TextureObject* object) {
     if (object != nullptr && object == surfaceLeftOnBackBuffer && SurfaceStillOnBackBuffer()) {
         return ScreenPixels::kBackBuffer;
     }
+    const bool lost = LostAtSwap(object);
     RestoreSurfaceTexture(object);
-    return ScreenPixels::kTexture;
+    return lost ? ScreenPixels::kNone : ScreenPixels::kTexture;
 }
 
 ScreenPixels GR_Screen_PixelsForRead() {
