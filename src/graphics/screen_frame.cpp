@@ -42,9 +42,12 @@ bool screenClearOwed = false;      // the screen's clear, taken from the back bu
 bool screenMissing = false;        // the screen's texture lacks the last frame the surface took the place of
 float screenClear[4] = {};
 
+SwapPixels swapPixels = SwapPixels::kAsDriver;
+
 // SDL's offscreen driver draws a window into an off-screen buffer that a swap leaves as it is; a real window's back
 // buffer is undefined after a swap.
 bool SwapKeepsPixels() {
+    if (swapPixels != SwapPixels::kAsDriver) return swapPixels == SwapPixels::kKept;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
@@ -267,6 +270,12 @@ void GR_Screen_BeforeSwap() {
         surfaceLostAtSwap = std::exchange(surfaceLeftOnBackBuffer, nullptr);
     }
     gl::Targets_BeforeSwap(SwapKeepsPixels());
+}
+
+void GR_Screen_SetSwapPixels(SwapPixels swap) {
+    swapPixels = swap;
+    keepNextFrame = keepEveryFrame = surfaceKeepsTexture = false;
+    surfaceLostAtSwap = nullptr;
 }
 
 ScreenPixels GR_Screen_SurfacePixelsForRead(TextureObject* object) {

@@ -44,6 +44,11 @@ void GR_Screen_KeepNextFrame();
 bool GR_Screen_BeforePresent(bool fogOn);
 // Just before the window's buffers are swapped.
 void GR_Screen_BeforeSwap();
+// What a swap does to the back buffer's pixels: the video driver tells (the off-screen one keeps them, a real window
+// loses them), or, for tests, kept or lost whatever the driver. Setting it is as for a new window: what the frames
+// learned of the last one (which copies it needs kept) is forgotten.
+enum class SwapPixels { kAsDriver, kKept, kLost };
+void GR_Screen_SetSwapPixels(SwapPixels swap);
 
 // Where a read of the screen target finds the frame's pixels: its texture, the back buffer, or nowhere (the
 // back buffer was swapped and no copy was kept: every later present keeps one).

@@ -188,6 +188,7 @@ protected:
         GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
     }
     void TearDown() override {
+        GR_Screen_SetSwapPixels(SwapPixels::kAsDriver);
         if (ApplicationSurfaceId != kNoApplicationSurface) {
             TestDevice_BeginFrame();
             Surface_Free(ApplicationSurfaceId, true);
@@ -253,6 +254,53 @@ TEST_F(ApplicationSurfaceTest, TheRoomIsDrawnOnTheBackBufferAndHandedToTheScreen
     const std::vector<uint32_t> frame = TestDevice_ReadFrame();
     ExpectPattern(frame, "the next frame");
     EXPECT_EQ(frame[kWidth - 1], kBlue);
+}
+
+// A real window's swap loses the back buffer's pixels, and with them what the surface left there. They are not copied
+// into its texture first: each frame of a room clears the surface before anything looks at it, and borrows the back
+// buffer again. What needs them after the swap (a read, a draw before a whole clear) finds them gone: a read answers
+// nothing, and from then on the surface keeps its texture, with its pixels there also after a swap.
+TEST_F(ApplicationSurfaceTest, ARealWindowsSwapLeavesTheSurfaceWithoutACopy) {
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "a read after the swap" : "a draw before a whole clear");
+        GR_Screen_SetSwapPixels(SwapPixels::kLost);
+        const std::vector<uint32_t> texture = SurfaceTexture();
+        for (int32_t frame = 0; frame < 2; ++frame) {
+            TestDevice_BeginFrame();
+            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+            Surface_SetTarget(0, ApplicationSurfaceId);
+            ASSERT_TRUE(GR_Screen_OnBackBuffer(Surface())) << "frame " << frame;
+            DrawPattern();
+            Surface_ResetTarget();
+            DrawSurfaceOverScreen(1.0f);
+            ExpectPattern(Shown(), "the back buffer");
+            End_Frame(true);
+            EXPECT_EQ(SurfaceTexture(), texture) << "the surface was copied into its texture at the swap";
+        }
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        if (read) {
+            EXPECT_EQ(GR_ReadTexture(Surface(), 0, 0, kWidth, kHeight), nullptr);
+        } else {
+            Surface_SetTarget(0, ApplicationSurfaceId);
+            GR_ViewportRaw(kWidth - 4, 0, 4, 4);
+            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+            GR_ViewportRaw(0, 0, kWidth, kHeight);
+            Surface_ResetTarget();
+            DrawSurfaceOverScreen(1.0f);
+            End_Frame(true);
+            TestDevice_BeginFrame();
+            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        }
+        Surface_SetTarget(0, ApplicationSurfaceId);
+        EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface())) << "the surface keeps its texture";
+        DrawPattern();
+        Surface_ResetTarget();
+        DrawSurfaceOverScreen(1.0f);
+        ExpectPattern(Shown(), "the back buffer from the surface's texture");
+        End_Frame(true);
+        ExpectPattern(SurfaceRead(), "the surface read after the swap");
+    }
 }
 
 // Sampling the surface otherwise, or a depth test on it, needs its texture: the pixels drawn so far move there, the
