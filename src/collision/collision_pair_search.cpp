@@ -20,12 +20,11 @@ struct PairFiling {
     CInstance* instance;
     const CObject* object;
     int32_t objectIndex;
-    uint32_t place;  // in the list of queries, kNotQuery for an instance that is none
+    uint32_t place;  // in the list of queries, INSTANCE_NOT_COLLISION_QUERY for an instance that is none
     uint8_t kind;    // PairSearchKindOf the instance
     bool exact;      // PairSearchKindIsExact for the instance
     bool searches;   // the first filing of a query met in the walk: the query is searched for from here
 };
-constexpr uint32_t kNotQuery = INSTANCE_NOT_COLLISION_QUERY;
 // This and the grid's tables are read all over every pass: large ones are kept on huge pages.
 HugePageVector<PairFiling> g_filings;
 
@@ -183,7 +182,7 @@ void CountPairQuery(size_t slot, uint32_t place) {
 void GatherFilings(const RTree& tree) {
     g_filings.clear();
     tree.ForEachFiled([](CInstance* instance, const RTreeRect& exact) {
-        g_filings.push_back({exact, {}, instance, nullptr, 0, kNotQuery, 0, false, false});
+        g_filings.push_back({exact, {}, instance, nullptr, 0, INSTANCE_NOT_COLLISION_QUERY, 0, false, false});
     });
     g_filingsOfKind.fill(0);
     g_unlistedOfKind.fill(0);
@@ -204,7 +203,7 @@ void GatherFilings(const RTree& tree) {
         filing.kind = PairSearchKindOf(filing.object, filing.objectIndex);
         filing.exact = PairSearchKindIsExact(filing.object, filing.objectIndex);
         ++g_filingsOfKind[filing.kind];
-        if (filing.place == kNotQuery) {
+        if (filing.place == INSTANCE_NOT_COLLISION_QUERY) {
             ++g_unlistedOfKind[filing.kind];
         } else {
             g_queriesEndOfKind[filing.kind] = std::max(g_queriesEndOfKind[filing.kind], filing.place + 1);
@@ -242,7 +241,7 @@ void ReadPairGridFrom(size_t slot) {
 // then those wanting only kinds the grid holds anyway.
 void ChoosePairGridReaders() {
     g_slotReadsGrid.assign(g_queriesOfSlot.size(), 0);
-    g_gridFromOfKind.fill(kNotQuery);
+    g_gridFromOfKind.fill(INSTANCE_NOT_COLLISION_QUERY);
     uint64_t kinds = 0;
     for (size_t slot = 0; slot < g_queriesOfSlot.size(); ++slot) {
         const uint64_t wants = PairSearchWantsOfSlot(slot);
@@ -484,7 +483,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
     }
     MakePairSearchWants();
     g_queriesOfSlot.assign(g_pairWants.size() + 1, 0);
-    g_earliestPlaceOfSlot.assign(g_pairWants.size() + 1, kNotQuery);
+    g_earliestPlaceOfSlot.assign(g_pairWants.size() + 1, INSTANCE_NOT_COLLISION_QUERY);
     GatherFilings(tree);
     for (size_t i = 0; i < queries.size(); ++i) {
         if (g_pairQueryFiled[i] == 0) {
@@ -509,7 +508,7 @@ void CollisionPairSearch_Find(const RTree& tree, std::span<CInstance* const> que
                       static_cast<uint32_t>(i));
     }
     for (size_t i = 0; i < queries.size(); ++i) {
-        queries[i]->collisionQueryPlace = kNotQuery;
+        queries[i]->collisionQueryPlace = INSTANCE_NOT_COLLISION_QUERY;
         for (uint32_t f = g_pairAnswers[i].begin; f < g_pairAnswers[i].end; ++f) {
             pairs.emplace_back(queries[i], g_pairFound[f]);
         }
