@@ -156,7 +156,13 @@ void GR_Screen_BeforeBind(TextureObject* const targets[4]) {
         surface != ApplicationSurfaceTexture() || surface->device == nullptr ||
         !gl::Targets_MatchesBackBuffer(*surface->device) || !gl::Targets_BackBufferBound() ||
         gl::Targets_BackBufferDrawn()) {
-        RestoreSurfaceTexture(surface);
+        // Drawn in its texture, a surface whose pixels a swap lost starts from the older picture there: a room clears
+        // it before drawing, so this is no sign that anything needs what was lost.
+        if (LostAtSwap(surface)) {
+            surfaceLostAtSwap = nullptr;
+        } else {
+            RestoreSurfaceTexture(surface);
+        }
         return;
     }
     // Nothing was drawn on the screen in this frame but a clear: the back buffer holds what the surface left on it if

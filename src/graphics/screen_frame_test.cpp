@@ -303,6 +303,25 @@ TEST_F(ApplicationSurfaceTest, ARealWindowsSwapLeavesTheSurfaceWithoutACopy) {
     }
 }
 
+// A frame that cannot borrow the back buffer (one of another size, as while a window is resized) draws the surface in
+// its texture: that alone does not need what the swap lost, and the frame after borrows the back buffer again.
+TEST_F(ApplicationSurfaceTest, ASurfaceDrawnInItsTextureAfterALosingSwapBorrowsTheBackBufferAgain) {
+    GR_Screen_SetSwapPixels(SwapPixels::kLost);
+    for (const int32_t width : {kWidth, kWidth + 32, kWidth}) {
+        SCOPED_TRACE(width);
+        gl::Targets_SetBackBufferSize(width, kHeight);
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        Surface_SetTarget(0, ApplicationSurfaceId);
+        EXPECT_EQ(GR_Screen_OnBackBuffer(Surface()), width == kWidth);
+        DrawPattern();
+        Surface_ResetTarget();
+        DrawSurfaceOverScreen(1.0f);
+        ExpectPattern(TestDevice_ReadFrame(), "the frame");
+        End_Frame(width == kWidth);
+    }
+}
+
 // Sampling the surface otherwise, or a depth test on it, needs its texture: the pixels drawn so far move there, the
 // rest of the surface is drawn there, and the screen, cleared in its texture, is shown by the present.
 TEST_F(ApplicationSurfaceTest, SamplingTheSurfaceOrADepthTestMovesItToItsTexture) {
