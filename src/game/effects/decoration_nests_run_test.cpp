@@ -61,9 +61,11 @@ TEST_F(DecorationNests, EachNestTakesItsBreedingValues) {
     for (const auto& c : cases) {
         const size_t index = &c - cases;
         SetLevel(c.biome, 50);
-        // Enough nests to meet every look a nest may give its young.
+        Seed(static_cast<double>(index) + 1);
+        // Nests until every look a nest may give its young has come up: a dozen at least, and so many at most that a
+        // look never drawn is a fault, not bad luck.
         std::vector<double> youngSeen;
-        for (int made = 0; made < 12; ++made) {
+        for (int made = 0; made < 12 || (youngSeen.size() < c.young.size() && made < 100); ++made) {
             CInstance* nest = Create(c.nest, 242);
             ASSERT_NE(nest, nullptr) << index;
             EXPECT_STREQ(UnitVar(nest, var::_Tag).Text(), c.tag) << index;
