@@ -10,4 +10,12 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUNNER_SANITIZE=ON -DRUNNER_BENCHMARKS=OFF >/dev/null
 cmake --build build/test -j"$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300 --label-exclude suite
+ctest --test-dir build/test -j"$jobs" --output-on-failure --timeout 300 --label-exclude suite || {
+    status=$?
+    # A failing program's output can run to thousands of lines: its failed checks and sanitizer reports are repeated
+    # last, where a short view of the run's end still shows them.
+    echo "== the failed checks"
+    failed=': Failure$|^\[  FAILED  \] [^0-9]|ERROR: [A-Za-z]+Sanitizer|runtime error:'
+    grep -h -A8 -E "$failed" build/test/Testing/Temporary/LastTest.log | tail -120 || true
+    exit "$status"
+}
