@@ -78,3 +78,5 @@ uint32_t Random_ClockSeed() {
 }
 
 void Random_SetClockSeedSource(ClockSeedSource source) { g_clockSeedSource = source; }
+
+ClockSeedSource Random_GetClockSeedSource() { return g_clockSeedSource; }

@@ -23,3 +23,5 @@ uint32_t Random_ClockSeed();
 // Null restores the clock.
 using ClockSeedSource = uint32_t (*)();
 void Random_SetClockSeedSource(ClockSeedSource source);
+// The source set, null while the clock serves.
+ClockSeedSource Random_GetClockSeedSource();

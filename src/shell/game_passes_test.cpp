@@ -9,6 +9,7 @@
 #include "core/game_code.h"
 #include "core/game_data_flags.h"
 #include "core/memory_manager.h"
+#include "core/random.h"
 #include "graphics/device.h"
 #include "graphics/readback.h"
 #include "shell/testing/runner_harness.h"
@@ -100,6 +101,22 @@ TEST(GamePasses, TheLayerModeOfAGameEndsWithItsPass) {
         EXPECT_TRUE(LayerModeEnabled);
     }
     EXPECT_FALSE(LayerModeEnabled);
+}
+
+// The tests' passes take the same seeds from randomize in every run (so that what a game draws at random cannot pass
+// one run and fail the next), a pass after another the same as the first, and the clock serves again after them.
+TEST(GamePasses, EveryPassOfTheHarnessTakesTheSameSeeds) {
+    TestGameFunctions = kPainter;
+    std::vector<uint32_t> seeds[2];
+    for (std::vector<uint32_t>& pass : seeds) {
+        RunnerHarness harness(OneObjectGame("ObjPainter", kWidth, kHeight), TestGame_Link);
+        ASSERT_TRUE(harness.Started());
+        harness.RunFrames(1);
+        for (int i = 0; i < 3; ++i) pass.push_back(Random_ClockSeed());
+    }
+    EXPECT_EQ(seeds[0], seeds[1]);
+    EXPECT_NE(seeds[0][0], seeds[0][1]);
+    EXPECT_EQ(Random_GetClockSeedSource(), nullptr);
 }
 
 }  // namespace game_passes_test

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/builtin_variables.h"
+#include "core/random.h"
 #include "core/runner_globals.h"
 #include "graphics/device.h"
 #include "shell/runner_main.h"
@@ -17,6 +18,11 @@ std::string MakeHarnessFolder() {
     char pattern[] = "/tmp/runner_harness_XXXXXX";
     return mkdtemp(pattern);
 }
+
+// The seeds randomize takes in a pass whose caller fixed none: 1, 2, 3 and so on from the pass's start, so that
+// whatever the game draws at random comes out alike in every run of a test.
+uint32_t g_passSeeds = 0;
+uint32_t PassSeed() { return ++g_passSeeds; }
 
 }  // namespace
 
@@ -45,6 +51,12 @@ void RunnerHarness::Begin(const std::string& dataFile, CompiledLinkSource link,
     if (GR_DeviceExists()) GR_Finalise();
     // The switches live for the process (a pass only adds to them); each harness starts as a fresh process would.
     runner::Headless = false;
+    // A caller that fixed the seeds itself (a replay's) keeps them.
+    if (Random_GetClockSeedSource() == nullptr) {
+        g_passSeeds = 0;
+        Random_SetClockSeedSource(PassSeed);
+        m_fixedSeeds = true;
+    }
     // Both consoles write to the one file, so the log holds the game's debug messages among the runner's lines.
     const std::string console = m_folder + "/console.txt";
     m_commandLine = {"runner", "-game", dataFile, "-debugoutput", console, "-output", console};
@@ -60,6 +72,7 @@ RunnerHarness::~RunnerHarness() {
     runner::DebugOutputFile = m_savedDebugOutput;
     runner::ReleaseOutputFile = m_savedReleaseOutput;
     BuiltinVariables_SetGroups({});
+    if (m_fixedSeeds && Random_GetClockSeedSource() == PassSeed) Random_SetClockSeedSource(nullptr);
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
 }

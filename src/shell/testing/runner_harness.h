@@ -1,5 +1,6 @@
 // Runs the runner in-process on a data file image (built by the data-file writer): start-up, N frames, the end
-// of the pass. The debug and release consoles go to a file whose text the test can read.
+// of the pass. The debug and release consoles go to a file whose text the test can read. Unless the caller fixed the
+// seeds itself, randomize in a pass takes the same seeds in every run.
 #pragma once
 
 #include <cstdint>
@@ -41,4 +42,5 @@ private:
     std::vector<std::string> m_commandLine;
     bool m_started = false;
     bool m_ended = false;
+    bool m_fixedSeeds = false;  // the pass's seeds are the harness's own
 };
