@@ -57,37 +57,10 @@ for pair in "${!same_floor[@]}"; do
     fi
 done | sort
 
-# Game code names each object, sprite and sound by its generated constant (objects::, sprites::, sounds::), never by a
-# bare number: a number goes stale silently when the assets move. Refused are a number or a constant that holds a number
-# where a resource is passed (the built-ins that take one, the instance's sprite and object, the sound scripts) and a
-# constant named for a sprite, object or sound that holds a number. Negative numbers are the instance keywords (all,
-# noone), which are no resources.
-takes_resource='audio_(exists|is_playing|is_paused|play_sound|stop_sound|pause_sound|resume_sound)|sound_exists'
-takes_resource+='|draw_sprite\w*|sprite_(exists|delete|get_\w+)|distance_to_object|room_(exists|goto|get_name)'
-takes_resource+='|instance_(exists|find|number|activate_object|deactivate_object)|object_(exists|get_\w+|is_ancestor)'
-resource_call="fn::($takes_resource)\\(\\w+, *"
-later_argument='(, *[^,()]+)'
-resource_later="fn::(instance_create_depth\\(\\w+$later_argument{3}|instance_place\\(\\w+$later_argument{2}"
-resource_later+="|layer_background_(create|change)\\(\\w+$later_argument|layer_tile_create\\(\\w+$later_argument{3}), *"
-resource_variable='builtin_var::(sprite_index|object_index|mask_index)(, *|\) *[!=]= *)'
-resource_script='kzl_Script_(PlaySound(Lo|Hi|Ambient)|PLaySoundHeartBeat|StopSound), *'
-resource_at="($resource_call|$resource_later|$resource_variable|$resource_script)"
-named_number='constexpr\s+\w+\s+k\w*(Sprite|Object|Sound)\s*=\s*[0-9]'
-numeric_constants() {
-    grep -ohP 'constexpr\s+(int|int32_t|int64_t|double)\s+\Kk\w+(?=\s*=\s*[0-9])' /dev/null "$@" |
-        sort -u | paste -sd'|' || true
-}
-game_files=$(cd game && find . \( -name '*.cpp' -o -name '*.h' \) -not -name '*_test.cpp' -not -path '*/testing/*' |
-    sed 's#^\./#game/#' | sort)
-header_numbers=$(numeric_constants $(grep '\.h$' <<<"$game_files"))
-while IFS= read -r file; do
-    numbers=$(numeric_constants "$file")
-    numbers=${numbers:+$numbers|}$header_numbers
-    while IFS= read -r hit; do
-        echo "$file:$hit: a resource by a bare number (use its objects::, sprites:: or sounds:: constant)"
-        status=1
-    done < <(grep -nP "$resource_at([0-9]|(\w+::)?(${numbers:-(?!)})\b)|$named_number" "$file")
-done <<<"$game_files"
+# Game code names each resource by its generated constant, never by a bare number.
+game_files=$(find game \( -name '*.cpp' -o -name '*.h' \) -not -name '*_test.cpp' -not -path '*/testing/*' | sort)
+# shellcheck disable=SC2086 # one argument per file; game file names hold no spaces
+perl ../scripts/check_resource_names.pl $game_files || status=1
 
 if [ "$status" -ne 0 ]; then
     echo "Floors or resource names: violations found (see above)." >&2

@@ -112,16 +112,18 @@ bool RunnerLoadGame(GameData& data, GameDataSink& sink) {
     // the previous game's code indices, which would run this game's records.
     data = GameData{};
     const std::string path = runner::GameFilePath;
-    DebugConsole().Output("RunnerLoadGame: %s\n", path.c_str());
+    // The path comes from the command line and may hold any byte: every line shows it escaped.
+    const std::string shown = Text_Printable(path);
+    DebugConsole().Output("RunnerLoadGame: %s\n", shown.c_str());
     std::vector<uint8_t> bytes;
     bool loaded = false;
     if (!path.empty()) {
-        DebugConsole().Output("RunnerLoadGame() - %s\n", path.c_str());
-        DebugConsole().Output("QBG Game launching. Game file: %s\n", path.c_str());
+        DebugConsole().Output("RunnerLoadGame() - %s\n", shown.c_str());
+        DebugConsole().Output("QBG Game launching. Game file: %s\n", shown.c_str());
         const std::string iniPath = OptionsFilePath(path);
-        DebugConsole().Output("Checking if INIFile exists at %s\n", iniPath.c_str());
+        DebugConsole().Output("Checking if INIFile exists at %s\n", Text_Printable(iniPath).c_str());
         if (FileExists(iniPath)) {
-            DebugConsole().Output("INIFile %s Exists, loading....\n", iniPath.c_str());
+            DebugConsole().Output("INIFile %s Exists, loading....\n", Text_Printable(iniPath).c_str());
             sink.OptionsFileFound(iniPath);
         }
         const std::string debugPath = DebugInfoPath(path);
@@ -129,12 +131,12 @@ bool RunnerLoadGame(GameData& data, GameDataSink& sink) {
         if (FileExists(debugPath) && ReadWholeFile(debugPath, debugBytes)) {
             DebugInfo_Load(data.debugInfo, std::move(debugBytes));
         }
-        DebugConsole().Output("Reading File %s\n", path.c_str());
+        DebugConsole().Output("Reading File %s\n", shown.c_str());
         loaded = ReadWholeFile(path, bytes);
         if (loaded) {
-            DebugConsole().Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(bytes.size()));
+            DebugConsole().Output("Loaded File %s(%d)\n", shown.c_str(), static_cast<int>(bytes.size()));
         } else {
-            releaseConsole.Output("FAILED to load File %s\n", path.c_str());
+            releaseConsole.Output("FAILED to load File %s\n", shown.c_str());
         }
     }
     data.image = GameDataImage(std::move(bytes));

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "code_writer.h"
+#include "core/printable_text.h"
 #include "core/testing/captured_stdout.h"
 #include "core/runner_globals.h"
 #include "datafile/options_chunk.h"
@@ -396,12 +397,16 @@ TEST_F(RunnerLoadGameTest, AMissingGameFileIsReported) {
     std::filesystem::create_directory(m_folder / "folder.win");
     const std::string missing = (m_folder / "missing.win").string();
     const std::string folder = (m_folder / "folder.win").string();
+    // A path from the command line may hold a terminal's escape byte: no line writes it raw.
+    const std::string escaping = (m_folder / "\x1b[2Jclear.win").string();
+    const std::string escaped = (m_folder / "\\x1B[2Jclear.win").string();
     const struct {
         std::string path;
         std::string report;
     } cases[] = {
         {missing, "Unable to find game!!: " + missing + "\n"},
         {folder, "Unable to find game!!: " + folder + " is a folder, not a game file\n"},
+        {escaping, "Unable to find game!!: " + escaped + "\n"},
         {"", "Unable to find game!!: no game file was given (-game FILE) and there is none at " +
                  platform::ExecutableFolder() + "data.win\n"},
     };
@@ -414,8 +419,9 @@ TEST_F(RunnerLoadGameTest, AMissingGameFileIsReported) {
         const std::string output = CapturedStdout([&] { EXPECT_FALSE(RunnerLoadGame(data, sink)); });
         const std::string errors = testing::internal::GetCapturedStderr();
         if (!c.path.empty()) {
-            EXPECT_NE(output.find("FAILED to load File " + c.path), std::string::npos) << output;
+            EXPECT_NE(output.find("FAILED to load File " + Text_Printable(c.path)), std::string::npos) << output;
         }
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << output;
         EXPECT_NE(errors.find(c.report), std::string::npos) << errors;
         EXPECT_TRUE(data.image.Empty());
     }

@@ -189,7 +189,7 @@ TaggedValue& kzl_Script_DisplayRoomMiniMap(CInstance* self, CInstance* other, Ta
         fn::draw_sprite(s, sprites::spr_241_minimap_backdrop, 0, kzl::CallScript(s, kzl_Script_VX, mapX),
                         kzl::CallScript(s, kzl_Script_VY, mapY));
     }
-    WithEach(s, unit::kParentUnit, kRoomMiniMapScript, [&](kzl::Scope& u) {
+    WithEach(s, objects::ObjParentUnit, kRoomMiniMapScript, [&](kzl::Scope& u) {
         if (!static_cast<bool>(u.Var(builtin_var::visible))) return;
         const Value x = u.Var(builtin_var::x);
         const Value y = u.Var(builtin_var::y);
@@ -239,7 +239,7 @@ TaggedValue& kzl_Script_DisplayDebugMiniMap(CInstance* self, CInstance* other, T
     for (Value i = 1; i < s.Global(var::LevelMaxSections) - 1; i += 1) {
         fn::draw_rectangle(s, vx(i * w + 2), vy(60), vx(i * w + 2), vy(60 + h), false);
     }
-    WithEach(s, unit::kParentUnit, kDebugMiniMapScript, [&](kzl::Scope& u) {
+    WithEach(s, objects::ObjParentUnit, kDebugMiniMapScript, [&](kzl::Scope& u) {
         const Value px = kzl::CallScript(u, kzl_Script_VX, 0) + kzl::Div(u.Var(builtin_var::x), 16) + 2;
         const Value py = kzl::CallScript(u, kzl_Script_VY, 0) + kzl::Div(u.Var(builtin_var::y), 10) + 60;
         fn::draw_set_colour(u, DebugMarkColour(u));

@@ -49,7 +49,7 @@ void AddEntry(kzl::Scope& s, const FoodWebGroup& group, const Value& image, cons
 // stands in the list. The prey leave out the ponds and the exits.
 void CollectUnits(kzl::Scope& s, const Value& player, var::Slot list, const FoodWebGroup& group, bool asPrey) {
     const Value kinds = kzl::Member(player, list);
-    WithEach(s, unit::kParentUnit, kFoodWebScript, [&](kzl::Scope& u) {
+    WithEach(s, objects::ObjParentUnit, kFoodWebScript, [&](kzl::Scope& u) {
         if (u.Var(builtin_var::id) == player || fn::ds_list_empty(u, kinds)) return;
         const Value family = u.Self(var::_Fam);
         const Value image = u.Self(var::_FoodWebSprite);

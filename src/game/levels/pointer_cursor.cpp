@@ -96,7 +96,7 @@ TaggedValue& kzl_Script_GetMouseOverUnitCursor(CInstance* self, CInstance* other
     const Value playerCat = kzl::Member(player, var::_Cat);
     Value chosen = kNoone;
     int cursor = kNoone;
-    WithEach(s, unit::kParentUnit, "kzl_Script_GetMouseOverUnitCursor", [&](kzl::Scope& u) {
+    WithEach(s, objects::ObjParentUnit, "kzl_Script_GetMouseOverUnitCursor", [&](kzl::Scope& u) {
         if (cursor != kNoone) return;
         const Value id = u.Var(builtin_var::id);
         if (id == player || Value(u.Self(var::_SignalNPCAtNest))) return;

@@ -27,10 +27,10 @@ protected:
 
     void SetUp() override {
         GameSoundTest::SetUp();
-        for (int i = 0; i <= unit::kParentUnit; ++i) world.AddObject();
-        animal = world.AddObject(unit::kParentUnit);
-        rival = world.AddObject(unit::kParentUnit);
-        playerObject = world.AddObject(unit::kParentUnit);
+        for (int i = 0; i <= objects::ObjParentUnit; ++i) world.AddObject();
+        animal = world.AddObject(objects::ObjParentUnit);
+        rival = world.AddObject(objects::ObjParentUnit);
+        playerObject = world.AddObject(objects::ObjParentUnit);
         while (world.AddObject() < objects::ObjBonus) {
         }
         Global(var::Diagn) = 0;

@@ -11,6 +11,7 @@
 #include "game/utility/logic_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Member;
@@ -161,7 +162,7 @@ TaggedValue& kzl_Script_SetMyRelationToPlayer(CInstance* self, CInstance* other,
 TaggedValue& kzl_Script_OptimizeDoruzuLists(CInstance* self, CInstance* other, TaggedValue& result, int,
                                             TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_OptimizeDoruzuLists");
-    WithEach(s, unit::kParentUnit, "kzl_Script_OptimizeDoruzuLists", [&](kzl::Scope& u) {
+    WithEach(s, objects::ObjParentUnit, "kzl_Script_OptimizeDoruzuLists", [&](kzl::Scope& u) {
         for (var::Slot slot : {var::_PreyList, var::_PredList, var::_EnemyList}) {
             const Value list = u.Self(slot);
             if (!(fn::ds_exists(u, list, kListType) && fn::ds_list_size(u, list) > 0)) continue;

@@ -12,6 +12,7 @@
 #include "game/utility/random_helpers.h"
 #include "game/utility/view_geometry.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
@@ -19,7 +20,7 @@ using kzl::Value;
 namespace {
 
 // ObjParentBlock: a threatened bird on any block stays there.
-constexpr int kPerchParent = 46;
+constexpr int kPerchParent = objects::ObjParentBlock;
 
 // Category bits read here besides the flyer and the pack animal.
 constexpr int64_t kHerdMember = 0x1000;

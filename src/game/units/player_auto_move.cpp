@@ -14,14 +14,15 @@
 #include "game/utility/logic_helpers.h"
 #include "game/utility/view_geometry.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Return;
 using kzl::Value;
 
 namespace {
 
-constexpr int kBlockParent = 46;
-constexpr int kPreyMarker = 110;
+constexpr int kBlockParent = objects::ObjParentBlock;
+constexpr int kPreyMarker = objects::ObjAnimatedUnitTarget;
 // The family of the power-ups.
 constexpr int kPowerupFamily = 3;
 // Category bits: takes to the air from rest, a small species that hides against blocks, the exit port.

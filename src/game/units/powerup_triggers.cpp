@@ -8,6 +8,7 @@
 #include "game/units/unit_predicates.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -15,7 +16,7 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kInventoryToken = 127;
+constexpr int kInventoryToken = objects::ObjInvToken;
 // Vitals at or below this make every kind that watches them useful.
 constexpr int kLowVitals = 12;
 

@@ -61,7 +61,7 @@ Value NearestUnit(kzl::Scope& s, const Value& scanned, int relation, const Value
 // no unit has.
 Value FirstPreyOfPlayer(kzl::Scope& s) {
     Value kind = unit::kNoone;
-    WithEach(s, unit::kParentUnit, "kzl_Script_GetSignalPlayerPredPrey", [&](kzl::Scope& u) {
+    WithEach(s, objects::ObjParentUnit, "kzl_Script_GetSignalPlayerPredPrey", [&](kzl::Scope& u) {
         if (kind == unit::kNoone && u.Self(var::_ThePlayerIsMy) == kPlayerIsOnlyPredator) {
             kind = u.Var(builtin_var::object_index);
         }
@@ -85,7 +85,7 @@ bool PredatorClose(kzl::Scope& s, const Value& predator) {
 TaggedValue& kzl_Script_GetSignalNPCPredPrey(CInstance* self, CInstance* other, TaggedValue& result, int,
                                              TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_GetSignalNPCPredPrey");
-    const Value scanned = unit::kParentUnit;
+    const Value scanned = objects::ObjParentUnit;
     Value playerKind = unit::kNoone;
     Value playerRange = 0;
     const Value player = s.Global(var::PlayerInst);
@@ -138,7 +138,7 @@ TaggedValue& kzl_Script_GetSignalNPCPredPrey(CInstance* self, CInstance* other, 
 TaggedValue& kzl_Script_GetSignalPlayerPredPrey(CInstance* self, CInstance* other, TaggedValue& result, int,
                                                 TaggedValue**) {
     kzl::Scope s(self, other, "kzl_Script_GetSignalPlayerPredPrey");
-    const Value scanned = unit::kParentUnit;
+    const Value scanned = objects::ObjParentUnit;
     const Value predatorRange = Value(kSignalCell) * fn::choose(s, 4, 5);
     s.Self(var::_SignalNearPredInst) = NearestUnit(s, scanned, kSearchPredators, unit::kNoone, predatorRange);
     Value preferred = unit::kNoone;

@@ -9,6 +9,7 @@
 #include "game/units/unit_codes.h"
 #include "game/units/unit_creation.h"
 #include "game/utility/with_each.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -36,7 +37,7 @@ constexpr int kCatalogueOffBoard = -999;
 // Runs body once per unit instance, as that instance.
 template <typename Body>
 void WithEveryUnit(kzl::Scope& s, Body body) {
-    WithEach(s, unit::kParentUnit, "kzl_Script_MainSetupUnitArr", body);
+    WithEach(s, objects::ObjParentUnit, "kzl_Script_MainSetupUnitArr", body);
 }
 
 bool ListHolds(kzl::Scope& s, const Value& list, const Value& entry) {
@@ -97,7 +98,7 @@ TaggedValue& kzl_Script_MainSetupUnitArr(CInstance* self, CInstance* other, Tagg
     });
     s.Global(var::ObjUnitArr) = 0;
     for (int i = 0; fn::object_exists(s, i); ++i) {
-        if (fn::object_get_parent(s, i) == unit::kParentUnit) {
+        if (fn::object_get_parent(s, i) == objects::ObjParentUnit) {
             kzl::CallScript(s, kzl_Script_UnitCreate, kCatalogueOffBoard, kCatalogueOffBoard, i, unit::kAnyLook);
         }
     }

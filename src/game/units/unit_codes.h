@@ -1,12 +1,13 @@
 // The codes the unit scripts share: the unit states, the kinds of board object, the category bits of `_Cat`, the
-// parent of every unit object, the last of the playable animals, the values of no instance, of an empty position
-// slot and of no particular look, and the data-structure kinds the units own.
+// last of the playable animals, the values of no instance, of an empty position slot and of no particular look, and
+// the data-structure kinds the units own.
 #pragma once
 
 #include <cstdint>
 
 #include "core/game_code.h"
 #include "game/game_constants.h"
+#include "game_asset_indices.h"
 
 namespace unit {
 
@@ -32,8 +33,6 @@ constexpr int64_t kImmobileFood = 0x40;  // an immobile food source, which may a
 constexpr int64_t kPackAnimal = 0x200;
 constexpr int64_t kCarnivore = 0x10000;
 
-// ObjParentUnit: the parent of every unit object.
-constexpr int kParentUnit = 48;
 // The alarm of the player's animal that runs out when the player has been idle.
 constexpr int kIdleAlarm = 1;
 
@@ -46,9 +45,9 @@ constexpr double kNotSet = 999999999;
 using ::kNoone;
 
 // The species look that stands for none in particular.
-constexpr int kAnyLook = 242;
+constexpr int kAnyLook = sprites::spr_242_generic_look_fallback_specie;
 // The look wish that picks from the species' list by the step counter, alike for every unit made in one step.
-constexpr int kSemiRandomLook = 225;
+constexpr int kSemiRandomLook = sprites::spr_225_sentinel_semi_random_look_re;
 
 // The kinds ds_exists tells apart.
 constexpr int kListKind = 2;

@@ -9,6 +9,7 @@
 #include "game/shell/game_log.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/drawing_helpers.h"
+#include "game_asset_indices.h"
 
 using kzl::Value;
 
@@ -106,7 +107,7 @@ TaggedValue& kzl_Script_DisplayUnitDebugInfo(CInstance* self, CInstance* other, 
     const Value ry = fn::round(s, s.Var(builtin_var::y));
     const Value object = s.Var(builtin_var::object_index);
     // Only units whose object derives directly from ObjParentUnit carry the state text.
-    if (fn::object_get_parent(s, object) == unit::kParentUnit) {
+    if (fn::object_get_parent(s, object) == objects::ObjParentUnit) {
         fn::draw_set_font(s, kDebugFont);
         fn::draw_set_colour(s, c);
         const Value state = kzl::CallScript(s, kzl_Script_UStateToStr, Value(s.Self(var::_UState)));

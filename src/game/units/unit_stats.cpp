@@ -12,6 +12,7 @@
 #include "game/utility/ds_helpers.h"
 #include "game/utility/random_helpers.h"
 #include "game/utility/text_helpers.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Member;
@@ -163,8 +164,8 @@ TaggedValue& kzl_Script_GetUnitDamage(CInstance* self, CInstance* other, TaggedV
     const int32_t d = Value_GetInt32(defender.Raw());
     const Value attackerObject = kzl::TargetVar(a, builtin_var::object_index);
     const Value defenderObject = kzl::TargetVar(d, builtin_var::object_index);
-    if (!(fn::object_get_parent(s, attackerObject) == unit::kParentUnit &&
-          fn::object_get_parent(s, defenderObject) == unit::kParentUnit)) {
+    if (!(fn::object_get_parent(s, attackerObject) == objects::ObjParentUnit &&
+          fn::object_get_parent(s, defenderObject) == objects::ObjParentUnit)) {
         if (diagn) {
             kzl::CallScript(s, kzl_Script_ELog, prefix + "unit instance is not a valid NPC, attackerInst:", attacker,
                             "defenderInst:", defender);
