@@ -3,6 +3,7 @@
 # Tests and test helpers are exempt: they may set up whatever they exercise. Prints each violation and fails.
 # Areas on one floor may include each other; the pairs that do so both ways are printed (without failing), so that a
 # new direction between them is a visible choice. Each folder of game/ counts as an area of its own there.
+# Last, game code must name each resource by its generated constant (check_resource_names.pl).
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
