@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "audio/al_objects.h"
 #include "audio/alc.h"
@@ -88,8 +89,10 @@ void alGenSources(int32_t n, int32_t* ids) {
         } else {
             source = new SALSource;
             source->id = context->nextSourceId++;
+            context->sourceById.resize(static_cast<size_t>(context->nextSourceId), nullptr);
         }
         context->sources.push_back(source);
+        context->sourceById[static_cast<size_t>(source->id)] = source;
         ids[i] = source->id;
     }
 }
@@ -99,14 +102,15 @@ void alDeleteSources(int32_t n, const int32_t* ids) {
     if (context == nullptr || ids == nullptr) return;
     NamedMutexLock hold(context->lock);
     for (int32_t i = 0; i < n; ++i) {
-        auto& list = context->sources;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if ((*it)->id != ids[i]) continue;
-            context->freeSources.push_back(*it);
-            list.erase(it);
-            break;
-        }
+        SALSource* source = context->FindSource(ids[i]);
+        if (source == nullptr) continue;
+        context->sourceById[static_cast<size_t>(source->id)] = nullptr;
+        context->freeSources.push_back(source);
     }
+    // One pass over the list for the whole call: taking the records out one at a time made deleting a large pool
+    // quadratic.
+    std::erase_if(context->sources,
+                  [context](const SALSource* source) { return context->FindSource(source->id) == nullptr; });
 }
 
 void alSourcef(int32_t id, int32_t parameter, float value) {
