@@ -7,18 +7,11 @@
 
 #include "audio/al_objects.h"
 #include "audio/alc.h"
+#include "audio/saturating_conversion.h"
 
 namespace {
 
 bool InRange(float value, float low, float high) { return value >= low && value <= high; }  // false for NaN
-
-// Float to integer as the getters answer them, saturated so that no value is out of the integer's range.
-int32_t TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 uint32_t TruncateToFrames(double value) {
     if (value >= 4294967295.0) return std::numeric_limits<uint32_t>::max();
@@ -254,7 +247,7 @@ void alGetSourcei(int32_t id, int32_t parameter, int32_t* out) {
         case AL_SEC_OFFSET: {
             float value = 0.0f;
             ReadFloat(*source, parameter, &value);
-            *out = TruncateToInt(value);
+            *out = Audio_SaturateInt32(value);
             return;
         }
         default: AL_SetError(context, AL_INVALID_ENUM); return;
