@@ -45,10 +45,7 @@ SALContext::~SALContext() {
 }
 
 SALSource* SALContext::FindSource(int32_t id) const {
-    for (SALSource* source : sources) {
-        if (source->id == id) return source;
-    }
-    return nullptr;
+    return id > 0 && static_cast<size_t>(id) < sourceById.size() ? sourceById[static_cast<size_t>(id)] : nullptr;
 }
 
 SALBuffer* SALContext::FindBuffer(int32_t id) const {

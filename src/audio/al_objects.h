@@ -92,6 +92,7 @@ struct SALContext {
     NamedMutex lock{"ALC"};
     std::vector<SALSource*> sources;      // in order of generation
     std::vector<SALSource*> freeSources;  // deleted records kept for reuse; the last one deleted is reused first
+    std::vector<SALSource*> sourceById;   // index = id: the listed record, null once deleted
     int32_t nextSourceId = 1;
     std::vector<SALBuffer*> buffers;
     int32_t nextBufferId = 1;

@@ -3,21 +3,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "audio/al_objects.h"
 #include "audio/alc.h"
+#include "audio/saturating_conversion.h"
 
 namespace {
 
 bool InRange(float value, float low, float high) { return value >= low && value <= high; }  // false for NaN
-
-// Float to integer as the getters answer them, saturated so that no value is out of the integer's range.
-int32_t TruncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 uint32_t TruncateToFrames(double value) {
     if (value >= 4294967295.0) return std::numeric_limits<uint32_t>::max();
@@ -88,8 +82,10 @@ void alGenSources(int32_t n, int32_t* ids) {
         } else {
             source = new SALSource;
             source->id = context->nextSourceId++;
+            context->sourceById.resize(static_cast<size_t>(context->nextSourceId), nullptr);
         }
         context->sources.push_back(source);
+        context->sourceById[static_cast<size_t>(source->id)] = source;
         ids[i] = source->id;
     }
 }
@@ -99,14 +95,15 @@ void alDeleteSources(int32_t n, const int32_t* ids) {
     if (context == nullptr || ids == nullptr) return;
     NamedMutexLock hold(context->lock);
     for (int32_t i = 0; i < n; ++i) {
-        auto& list = context->sources;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if ((*it)->id != ids[i]) continue;
-            context->freeSources.push_back(*it);
-            list.erase(it);
-            break;
-        }
+        SALSource* source = context->FindSource(ids[i]);
+        if (source == nullptr) continue;
+        context->sourceById[static_cast<size_t>(source->id)] = nullptr;
+        context->freeSources.push_back(source);
     }
+    // One pass over the list for the whole call: taking the records out one at a time made deleting a large pool
+    // quadratic.
+    std::erase_if(context->sources,
+                  [context](const SALSource* source) { return context->FindSource(source->id) == nullptr; });
 }
 
 void alSourcef(int32_t id, int32_t parameter, float value) {
@@ -250,7 +247,7 @@ void alGetSourcei(int32_t id, int32_t parameter, int32_t* out) {
         case AL_SEC_OFFSET: {
             float value = 0.0f;
             ReadFloat(*source, parameter, &value);
-            *out = TruncateToInt(value);
+            *out = Audio_SaturateInt32(value);
             return;
         }
         default: AL_SetError(context, AL_INVALID_ENUM); return;

@@ -4,6 +4,7 @@
 #include "audio/al_objects.h"
 #include "audio/alc.h"
 #include "audio/audio_engine.h"
+#include "audio/saturating_conversion.h"
 #include "graphics/debug_overlay.h"
 
 namespace {
@@ -58,7 +59,7 @@ void AudioDebug_Draw() {
         Debug_DrawText(kLeft + w3, y, kOutline, colour, "%d", current != nullptr ? current->id : -1);
         Debug_DrawText(kLeft + 2 * w3, y, kOutline, colour, "%d", source->buffersProcessed);
         Debug_DrawText(kLeft + 3 * w3, y, kOutline, colour, "%d", source->buffersQueued);
-        Debug_DrawText(kLeft + 4 * w3, y, kOutline, colour, "%d", static_cast<int32_t>(source->appliedGain * 65536.0f));
+        Debug_DrawText(kLeft + 4 * w3, y, kOutline, colour, "%d", Audio_SaturateInt32(source->appliedGain * 65536.0f));
         const char* name = current == nullptr ? "none" : current->name != nullptr ? current->name : "test";
         Debug_DrawText(nameX, y, kOutline, colour, "%-10s", name);
         Debug_DrawText(positionX, y, kOutline, colour, "%08x", source->playPosition);

@@ -1,6 +1,7 @@
 #include "audio/audio_emitters.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "audio/al.h"
 #include "audio/alc.h"
@@ -29,6 +30,11 @@ void ReportEmitterError() {
 
 // Voices that still play on their source: not stopping, not released.
 bool Sounding(const AudioVoice& voice) { return voice.active && voice.stopCounter == 0 && voice.sourceIndex >= 0; }
+
+// The emitters and the listener keep their gains and pitches as floats for the library: a value of no number or past
+// the float's largest changes nothing, as a negative emitter gain or pitch does (a negative master gain counts as 0).
+bool BelowFloatRangeEnd(double value) { return value <= std::numeric_limits<float>::max(); }
+bool UsableGainOrPitch(double value) { return value >= 0.0 && BelowFloatRangeEnd(value); }
 
 AudioListener* ListenerZero(int32_t listener) {
     return listener == 0 && Audio_Working() ? AudioEngine().listener.get() : nullptr;
@@ -113,12 +119,12 @@ void Audio_SetEmitterFalloff(int32_t index, double reference, double maximum, do
 
 void Audio_SetEmitterGain(int32_t index, double gain) {
     AudioEmitter* e = Audio_GetEmitter(index);
-    if (e != nullptr && gain >= 0.0) e->gain = static_cast<float>(gain);
+    if (e != nullptr && UsableGainOrPitch(gain)) e->gain = static_cast<float>(gain);
 }
 
 void Audio_SetEmitterPitch(int32_t index, double pitch) {
     AudioEmitter* e = Audio_GetEmitter(index);
-    if (e == nullptr || pitch < 0.0) return;
+    if (e == nullptr || !UsableGainOrPitch(pitch)) return;
     e->pitch = static_cast<float>(pitch);
     for (AudioVoice* voice : e->voices) {
         if (voice == nullptr || !Sounding(*voice)) continue;
@@ -229,7 +235,7 @@ void Audio_SetListenerOrientation(int32_t listener, double lookX, double lookY, 
 
 void Audio_SetMasterGain(int32_t listener, double gain) {
     AudioListener* l = ListenerZero(listener);
-    if (l == nullptr) return;
+    if (l == nullptr || !BelowFloatRangeEnd(gain)) return;
     l->masterGain = static_cast<float>(std::max(gain, 0.0));
     alListenerf(AL_GAIN, l->masterGain);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "audio/al.h"
 #include "audio/audio_engine.h"
 #include "audio/testing/engine_sounds.h"
@@ -139,6 +141,76 @@ TEST_F(AudioEmittersTest, OnlyListenerZeroChangesAndItReachesTheLibraryAtTheNext
     EXPECT_EQ(Audio_GetMasterGain(0), 0.0);
     EXPECT_EQ(engine.audio.Context().listenerGain, 0.0f);
     EXPECT_EQ(Audio_GetMasterGain(1), 0.0);
+}
+
+TEST_F(AudioEmittersTest, ASoundPlayedAtInfinityIsSilentAndEndsAsAnyOther) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x, y, z, reference, maximum, factor;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {1e300, 0, 0, 100, 1000, 1, ""},
+        {kInfinity, 0, 0, 100, 1000, 1, ""},
+        {-kInfinity, 0, 0, 100, 1000, 1, ""},
+        {0, kNaN, 0, 100, 1000, 1, ""},
+        {0, 0, 1e300, kNaN, kNaN, kNaN, "Error playing sample\nError updating sample position\n"},  // refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z << " falloff " << c.factor);
+        MixRecorder recorder;
+        testing::internal::CaptureStdout();
+        const int32_t voice = Audio_PlaySoundAt(0, c.x, c.y, c.z, c.reference, c.maximum, c.factor, 0, 1.0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        ASSERT_GT(voice, kAudioVoiceIdBase);
+        for (int i = 0; i < 12; ++i) {  // the tone lasts a second
+            Audio_Tick();
+            DrivenAudio::Advance(100000);
+            engine.audio.Device().MixDue();
+        }
+        const std::vector<int16_t> left = recorder.Left();
+        EXPECT_FALSE(left.empty());
+        EXPECT_EQ(MixRecorder::Peak(left), 0);
+        EXPECT_FALSE(Audio_VoiceIsPlaying(Audio_FindVoice(voice)));
+    }
+}
+
+TEST_F(AudioEmittersTest, GainsAndPitchesOfNoNumberOrPastTheFloatRangeChangeNothing) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const int32_t emitter = Audio_CreateEmitter();
+    const int32_t voice = Audio_PlaySimpleSound(0, 1.0, 1);
+    struct Case {
+        const char* what;
+        int32_t id;
+        void (*set)(int32_t id, double value);
+        double (*get)(int32_t id);
+        double value;
+    };
+    const auto soundGain = [](int32_t id, double value) { Audio_SetSoundGain(id, static_cast<float>(value), 0); };
+    const auto soundPitch = [](int32_t id, double value) { Audio_SetPitch(id, static_cast<float>(value)); };
+    const Case cases[] = {
+        {"sound gain", 0, soundGain, Audio_GetGain, kNaN},
+        {"sound gain", 0, soundGain, Audio_GetGain, kInfinity},
+        {"voice gain", voice, soundGain, Audio_GetGain, kNaN},
+        {"voice gain", voice, soundGain, Audio_GetGain, kInfinity},
+        {"sound pitch", 0, soundPitch, Audio_GetPitch, kNaN},
+        {"voice pitch", voice, soundPitch, Audio_GetPitch, kNaN},
+        {"emitter gain", emitter, Audio_SetEmitterGain, Audio_GetEmitterGain, kInfinity},
+        {"emitter gain", emitter, Audio_SetEmitterGain, Audio_GetEmitterGain, 1e300},
+        {"emitter pitch", emitter, Audio_SetEmitterPitch, Audio_GetEmitterPitch, kNaN},
+        {"emitter pitch", emitter, Audio_SetEmitterPitch, Audio_GetEmitterPitch, kInfinity},
+        {"master gain", 0, Audio_SetMasterGain, Audio_GetMasterGain, kNaN},
+        {"master gain", 0, Audio_SetMasterGain, Audio_GetMasterGain, kInfinity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " " << c.value);
+        const double before = c.get(c.id);
+        c.set(c.id, c.value);
+        EXPECT_EQ(c.get(c.id), before);
+    }
+    EXPECT_EQ(engine.audio.Context().listenerGain, 1.0f);
 }
 
 }  // namespace audio_emitters_test

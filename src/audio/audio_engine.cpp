@@ -112,10 +112,12 @@ void Audio_Tick() {
     Audio_CheckError("Audio_Tick End");
 }
 
-void Audio_SetChannelCount(int32_t count) {
+void Audio_SetChannelCount(int32_t wanted) {
     if (!Audio_Enabled()) return;
-    count = std::max(count, 2);
-    count += count % 4;
+    // In 64 bits, as the rounding up of the largest counts passes 32; bounded before anything is stopped or made.
+    int64_t rounded = std::max<int64_t>(wanted, 2);
+    rounded += rounded % 4;
+    const auto count = static_cast<int32_t>(std::min<int64_t>(rounded, kMaxSourceCount));
     AudioEngineState& engine = AudioEngine();
     if (count == engine.sourceCount) return;
     debugOutputConsole.Output("Audio setting channel count to %d\n", count);

@@ -9,6 +9,12 @@
 #include "audio/audio_engine.h"
 
 constexpr int32_t kDefaultSourceCount = 128;
+// The most sources a script's channel count gets, a multiple of the Ogg layer's four groups. Each playing source
+// costs the mixer's one thread its parameters and resampling in every chunk of 33 ms, and each streamed channel the
+// Ogg layer two 16 KiB halves. At 256, twice the default, all of them playing at once mix in about half a chunk's
+// time on a busy machine (a thousand took longer than the chunk lasts) and the halves take 8 MiB; a count of
+// millions would take gigabytes and minutes to make.
+constexpr int32_t kMaxSourceCount = 256;
 
 struct AudioEngineState {
     bool enabled = false;

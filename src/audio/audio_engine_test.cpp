@@ -7,6 +7,7 @@
 
 #include "audio/al.h"
 #include "audio/alc.h"
+#include "audio/audio_engine_state.h"
 #include "audio/testing/engine_sounds.h"
 #include "audio/testing/tone.h"
 #include "core/game_data_flags.h"
@@ -213,6 +214,29 @@ TEST_F(AudioEngineTest, ChannelCountRoundsUpAndTheSameCountChangesNothing) {
     testing::internal::CaptureStdout();
     Audio_SetChannelCount(3);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Audio setting channel count to 6\n");
+}
+
+TEST_F(AudioEngineTest, ChannelCountsPastTheBoundAreBoundedBeforeAnythingIsStoppedOrMade) {
+    struct Case {
+        int32_t asked;
+        int32_t sources;
+    };
+    // The largest count first: rounding it up overflowed 32 bits.
+    for (const Case c : {Case{INT32_MAX, kMaxSourceCount}, Case{1000000000, kMaxSourceCount},
+                         Case{65536, kMaxSourceCount}, Case{kMaxSourceCount - 3, kMaxSourceCount - 2}, Case{4, 4},
+                         Case{INT32_MIN, 4}}) {
+        SCOPED_TRACE(c.asked);
+        Audio_SetChannelCount(c.asked);
+        EXPECT_EQ(Audio_SourceCount(), c.sources);
+        EXPECT_EQ(engine.audio.Context().sources.size(), static_cast<size_t>(c.sources));
+    }
+
+    Audio_SetChannelCount(kMaxSourceCount);
+    const int32_t id = Audio_PlaySimpleSound(0, 1.0, 1);
+    testing::internal::CaptureStdout();
+    Audio_SetChannelCount(1000000000);  // the bound is the present count: nothing stops
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(Audio_VoiceIsPlaying(Audio_FindVoice(id)));
 }
 
 TEST_F(AudioEngineTest, ATonePlaysOnTheDrivenDeviceAndItsVoiceIsReleasedAfterItEnds) {

@@ -57,7 +57,7 @@ float Audio_GetTrackPos(int32_t id) {
 }
 
 void Audio_SetTrackPos(int32_t id, float seconds) {
-    if (!Audio_Working()) return;
+    if (!Audio_Working() || std::isnan(seconds)) return;
     seconds = std::max(seconds, 0.0f);
     if (id < kAudioVoiceIdBase) {
         if (Audio_IsPlayQueueId(id)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "audio/al.h"
 #include "audio/alc.h"
@@ -393,7 +394,8 @@ void Audio_SetVoiceGain(AudioVoice* voice, float gain, int32_t milliseconds) {
 }
 
 void Audio_SetSoundGain(int32_t id, float gain, int32_t milliseconds) {
-    if (!Audio_Working()) return;
+    // A gain of no number or of infinity (a negative one counts as 0) would make the sound's fade steps and mixes NaN.
+    if (!Audio_Working() || !(gain <= std::numeric_limits<float>::max())) return;
     gain = std::max(gain, 0.0f);
     if (id >= kAudioVoiceIdBase) {
         Audio_SetVoiceGain(Audio_FindVoice(id), gain, milliseconds);
@@ -404,7 +406,7 @@ void Audio_SetSoundGain(int32_t id, float gain, int32_t milliseconds) {
 }
 
 void Audio_SetPitch(int32_t id, float pitch) {
-    if (!Audio_Working()) return;
+    if (!Audio_Working() || std::isnan(pitch)) return;
     pitch = std::clamp(pitch, 0.0039f, 256.0f);
     if (id >= kAudioVoiceIdBase) {
         AudioVoice* voice = Audio_FindVoice(id);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/saturating_conversion.h"
 #include "core/console.h"
 #include "core/named_mutex.h"
 
 namespace {
-
-int16_t ToSample(float value) { return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f)); }
 
 float FloatAt(const uint8_t* p) {
     float v;
@@ -103,9 +102,9 @@ void ALCdevice_capture::ConvertChunk(const uint8_t* frames, int32_t count, const
     for (; *position < end; *position += std::max<uint64_t>(step, 1)) {
         const uint8_t* frame = frames + (*position >> 14) * static_cast<uint64_t>(format.channels) * 4;
         if (format.channels == 1) {
-            Emit(ToSample(FloatAt(frame) * 32767.0f));
+            Emit(Audio_SaturateInt16(FloatAt(frame) * 32767.0f));
         } else {
-            Emit(ToSample((FloatAt(frame) * 32767.0f + FloatAt(frame + 4) * 32767.0f) * 0.5f));
+            Emit(Audio_SaturateInt16((FloatAt(frame) * 32767.0f + FloatAt(frame + 4) * 32767.0f) * 0.5f));
         }
     }
     *position -= end;

@@ -8,6 +8,7 @@
 
 #include "audio/legacy_sound.h"
 #include "audio/media_commands.h"
+#include "audio/saturating_conversion.h"
 #include "core/console.h"
 #include "core/runner_globals.h"
 #include "files/load_save.h"
@@ -58,7 +59,7 @@ bool SendableName(const std::string& name) {
 void SendVolume() {
     MusicState& music = Music();
     if (music.mediaCounter == 0) return;
-    const auto thousandths = static_cast<int32_t>(music.volume * 1000.0f);
+    const int32_t thousandths = Audio_SaturateInt32(music.volume * 1000.0f);
     char command[80];
     std::snprintf(command, sizeof command, "setaudio MediaFile%d volume to %d", music.mediaCounter, thousandths);
     const int32_t code = Media_SendString(command, nullptr, 0);

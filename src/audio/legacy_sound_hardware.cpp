@@ -8,6 +8,7 @@
 #include "audio/alc.h"
 #include "audio/audio_engine.h"
 #include "audio/legacy_sound.h"
+#include "audio/saturating_conversion.h"
 #include "core/console.h"
 #include "core/runner_globals.h"
 
@@ -46,7 +47,7 @@ bool EndsWith(const std::string& text, const char* ending) {
 
 int32_t SoundHardware::FadeSteps(int32_t milliseconds) {
     const double rate = State().frameRate != nullptr ? State().frameRate() : kDefaultFrameRate;
-    const int32_t period = std::max(rate > 0.0 ? static_cast<int32_t>(1000.0 / rate) : 1, 1);
+    const int32_t period = std::max(rate > 0.0 ? Audio_SaturateInt32(1000.0 / rate) : 1, 1);
     return std::max(milliseconds / period, 1);
 }
 

@@ -99,6 +99,16 @@ TEST_F(LegacySoundTest, AFadeTakesWholeFramePeriodsAndLeavesTheStoredVolume) {
     EXPECT_EQ(Sound_Get(kTone)->volume, 0.25);
 }
 
+TEST(LegacySoundFrameRateTest, AFadeAtAFrameRateNearZeroEndsInOneFrame) {
+    TempSandbox sandbox;
+    LegacySounds sounds(1e-12);  // a frame longer than 2^31 milliseconds
+    ASSERT_TRUE(sounds.Load({LegacySound("snd_tone", "tone.wav", 0)}, {Tone()}));
+    SoundCall("sound_play", {kTone});
+    SoundHardware::Tick();
+    SoundCall("sound_fade", {kTone, 0, 1000});
+    EXPECT_EQ(HardwareOf(kTone).stepsLeft, 1);
+}
+
 TEST_F(LegacySoundTest, DeletingTwiceReportsTheMissingSound) {
     EXPECT_EQ(SoundReal("sound_delete", {kTone}), 1.0);
     EXPECT_TRUE(errors.LastReport().empty());
@@ -188,6 +198,22 @@ TEST_F(LegacySoundTest, MusicGoesToTheMediaInterpreterAsOneFileAtATime) {
         "close MediaFile1",
     };
     EXPECT_EQ(Media_CommandLog(), expected);
+}
+
+TEST_F(LegacySoundTest, AMusicVolumePastTheIntegerRangeIsSentAtTheRangesEnd) {
+    struct Case {
+        double volume;
+        const char* command;
+    };
+    SoundCall("sound_loop", {kTheme});
+    for (const Case& c : {Case{3e6, "setaudio MediaFile1 volume to 2147483647"},
+                          Case{-3e6, "setaudio MediaFile1 volume to -2147483648"}}) {
+        SCOPED_TRACE(c.volume);
+        SoundCall("sound_volume", {kTheme, c.volume});
+        SoundHardware::Tick();
+        ASSERT_FALSE(Media_CommandLog().empty());
+        EXPECT_EQ(Media_CommandLog().back(), c.command);
+    }
 }
 
 TEST_F(LegacySoundTest, MusicNamesThatCannotBeSentOpenNothing) {

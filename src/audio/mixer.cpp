@@ -11,6 +11,7 @@
 
 #include "audio/al_objects.h"
 #include "audio/alc.h"
+#include "audio/saturating_conversion.h"
 #include "audio/source_params.h"
 #include "core/console.h"
 #include "core/memory_manager.h"
@@ -144,12 +145,14 @@ void WriteOutput(const ALCdevice_struct& device, const float* accumulated, void*
     const int32_t bytes = ALu_BytesOfFormat(device.format);
     if (bytes == 2) {
         auto* out = static_cast<int16_t*>(buffer);
-        for (int32_t i = 0; i < samples; ++i) {
-            const float v = std::clamp(accumulated[i] * 32768.0f, -32768.0f, 32767.0f);
-            out[i] = static_cast<int16_t>(v);
-        }
+        for (int32_t i = 0; i < samples; ++i) out[i] = Audio_SaturateInt16(accumulated[i] * 32768.0f);
     } else if (bytes == 4) {
-        std::memcpy(buffer, accumulated, static_cast<size_t>(samples) * sizeof(float));
+        // Finite samples go out as they are, for the device to clip; a NaN is silence and an infinity full scale.
+        auto* out = static_cast<float*>(buffer);
+        for (int32_t i = 0; i < samples; ++i) {
+            const float v = accumulated[i];
+            out[i] = std::isnan(v) ? 0.0f : std::isinf(v) ? std::copysign(1.0f, v) : v;
+        }
     }
 }
 

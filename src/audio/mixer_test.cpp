@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "audio/alc.h"
@@ -120,6 +122,37 @@ TEST(MixerTest, SixteenBitOutputClipsAndFloatOutputDoesNot) {
             EXPECT_FLOAT_EQ(mix[0], 1.5f);
             EXPECT_FLOAT_EQ(mix[2], -1.5f);
         }
+    }
+}
+
+TEST(MixerTest, OutputSamplesPastTheFloatRangeClipAndThoseOfNoNumberAreSilent) {
+    // Two sources of float samples: their sum of 3e38 twice passes the float range, and a NaN spreads to the frame
+    // before it through the interpolation.
+    const std::vector<float> samples = {0.25f, 3e38f, -3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN()};
+    struct Case {
+        int32_t format;
+        std::vector<float> expected;  // the left channel, on the 16-bit scale for a 16-bit device
+    };
+    const Case cases[] = {
+        {AL_FORMAT_STEREO16, {16384.0f, 32767.0f, -32768.0f, 0.0f, 0.0f}},
+        {AL_FORMAT_STEREO_FLOAT32, {0.5f, 1.0f, -1.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        DrivenAudio audio(c.format);
+        std::vector<uint8_t> bytes(samples.size() * sizeof(float));
+        std::memcpy(bytes.data(), samples.data(), bytes.size());
+        const int32_t buffer = audio.BufferBytes(AL_FORMAT_MONO_FLOAT32, bytes, 48000);
+        alSourcePlay(DirectSource(buffer));
+        alSourcePlay(DirectSource(buffer));
+        std::vector<float> left;
+        if (c.format == AL_FORMAT_STEREO16) {
+            for (const int16_t sample : Left(audio.Mix16(5))) left.push_back(sample);
+        } else {
+            const std::vector<float> mix = audio.MixFloat(5);
+            for (size_t i = 0; i < mix.size(); i += 2) left.push_back(mix[i]);
+        }
+        EXPECT_EQ(left, c.expected);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "audio/alc.h"
 #include "audio/audio_engine_state.h"
 #include "audio/ogg_decode.h"
+#include "audio/saturating_conversion.h"
 #include "core/console.h"
 #include "files/load_save.h"
 
@@ -139,7 +140,7 @@ bool GroupPass(SOggStreamGroup& group) {
             group.snapshots[i] = channel.command;
             channel.command = 0;
             channel.sound = channel.pendingSound;
-            channel.seekTime = static_cast<int32_t>(channel.pendingSeek * 1000.0f);
+            channel.seekTime = Audio_SaturateInt32(channel.pendingSeek * 1000.0f);
         }
     }
     if (stop) {

@@ -132,4 +132,18 @@ TEST_F(OggAudioTest, AStoppedLoopingStreamReleasesItsVoice) {
     ASSERT_TRUE(MixUntil(*voice, [&] { return !voice->active; }));
 }
 
+TEST_F(OggAudioTest, ASeekPastEveryLengthKeepsALoopingVoicesPositionInsideItsSound) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 1);
+    AudioVoice* voice = Audio_FindVoice(voiceId);
+    ASSERT_TRUE(MixUntil(*voice, [&] { return MixRecorder::Peak(recorder.Left()) > 1000; }));
+    const size_t heard = recorder.Left().size();
+    Audio_SetTrackPos(voiceId, 1e30f);  // 1e33 milliseconds for the stream thread
+    // A second more: the stream thread has taken the seek up by the second of the passes that refilled buffers.
+    ASSERT_TRUE(MixUntil(*voice, [&] { return recorder.Left().size() > heard + 48000; }));
+    const float position = Audio_GetTrackPos(voiceId);
+    EXPECT_GE(position, 0.0f);
+    EXPECT_LE(position, Audio_SoundLength(0));
+}
+
 }  // namespace ogg_audio_test

@@ -12,6 +12,7 @@
 #include "audio/audio_groups.h"
 #include "audio/ogg_audio.h"
 #include "audio/ogg_decode.h"
+#include "audio/saturating_conversion.h"
 #include "core/console.h"
 #include "core/runner_globals.h"
 #include "files/load_save.h"
@@ -65,8 +66,7 @@ int32_t MixSlot(SOggSyncGroup& group, SOggChannel& channel, int16_t* half, bool 
         int16_t sample;
         std::memcpy(&sample, decoded + 2 * i, sizeof sample);
         const float gain = static_cast<float>(i) / static_cast<float>(k) * (g1 - g0) + g0;
-        const auto mixed = static_cast<int32_t>(gain * sample + half[i]);
-        half[i] = static_cast<int16_t>(std::clamp(mixed, -32767, 32767));
+        half[i] = std::max(Audio_SaturateInt16(gain * sample + half[i]), int16_t{-32767});
     }
     channel.lastGain = g1;
     return bytes;

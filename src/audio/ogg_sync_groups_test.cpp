@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/al.h"
 #include "audio/audio_engine.h"
 #include "audio/ogg_audio.h"
@@ -115,6 +117,32 @@ TEST_F(OggSyncGroupsTest, LoopingSoundsOfDifferentLengthsStayAlignedWithTheTimel
     EXPECT_LT(best, 0.01);
     COggAudio::StopSyncGroup(group);
     EXPECT_FALSE(COggAudio::IsSyncGroupPlaying(group));
+}
+
+TEST_F(OggSyncGroupsTest, ASoundsGainPastTheSampleRangeSaturatesItsSamplesBothWays) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    MixRecorder recorder;
+    Audio_SetSoundGain(0, 1e10f, 0);  // every sample but 0 times the gain passes 32 bits
+    const int32_t group = COggAudio::CreateSyncGroup(true);
+    ASSERT_EQ(Audio_PlayInSyncGroup(group, 0), 0);
+    COggAudio::PlaySyncGroup(group);
+    const int32_t source = COggAudio::GetSyncGroup(group)->source;
+    const auto refilled = [source] {
+        int32_t state = AL_INITIAL, processed = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        return state == AL_PLAYING && processed == 0;
+    };
+    for (int step = 0; step < 2000 && recorder.Left().size() < 48000; ++step) {
+        ASSERT_TRUE(core_testing::WaitUntil(refilled)) << "step " << step;
+        DrivenAudio::Advance(10000);
+        engine.audio.Device().MixDue();
+        Audio_Tick();
+    }
+    const std::vector<int16_t> mix = recorder.Left();
+    EXPECT_GE(*std::max_element(mix.begin(), mix.end()), 32766);
+    EXPECT_LE(*std::min_element(mix.begin(), mix.end()), -32766);
+    COggAudio::StopSyncGroup(group);
 }
 
 }  // namespace ogg_sync_groups_test

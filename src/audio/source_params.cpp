@@ -61,6 +61,18 @@ float LimitedSpeed(float v, float vmax) {
     return v;
 }
 
+// A source placed at infinity or at no number (its position, the listener's, a falloff distance or a gain beyond
+// the float range) has no distance or direction: its gains would be NaN or infinite and would carry that into the
+// mix that every source shares. Such a source is silent, and one whose doppler has no number plays at its pitch.
+SourceParams SilentUnlessFinite(SourceParams result, int32_t outputChannels) {
+    float* end = result.gains + outputChannels;
+    if (!std::all_of(result.gains, end, [](float gain) { return std::isfinite(gain); })) {
+        std::fill(result.gains, end, 0.0f);
+    }
+    if (!std::isfinite(result.pitchFactor)) result.pitchFactor = 1.0f;
+    return result;
+}
+
 }  // namespace
 
 float ALu_DistanceAttenuation(const SALSource& source, float d) {
@@ -118,7 +130,7 @@ SourceParams ALu_UpdateSourceParams(const SALSource& source, const SALContext& c
     if (source.directOutput) {
         for (int32_t i = 0; i < device.outputChannels; ++i) result.gains[i] = gain;
         result.pitchFactor = 1.0f;
-        return result;
+        return SilentUnlessFinite(result, device.outputChannels);
     }
 
     // 7. Doppler.
@@ -142,7 +154,9 @@ SourceParams ALu_UpdateSourceParams(const SALSource& source, const SALContext& c
         z /= r;
     }
     const float s = std::fabs(x) + std::fabs(z);
-    int32_t k = s == 0.0f ? 0 : static_cast<int32_t>(std::fabs(x) * 128.0f / s + 0.5f);
+    // Inside 0.5 to 128.5 for any direction; a direction that is no number gives no index.
+    const float index = s == 0.0f ? 0.0f : std::fabs(x) * 128.0f / s + 0.5f;
+    int32_t k = std::isfinite(index) ? static_cast<int32_t>(index) : 0;
     if (-z < 0.0f) k = 256 - k;
     if (x < 0.0f) k = 512 - k;
     k %= kPanIndexes;
@@ -154,5 +168,5 @@ SourceParams ALu_UpdateSourceParams(const SALSource& source, const SALContext& c
         const int32_t c = device.speakerOfOutput[i];
         result.gains[i] = c == kLowFrequency ? gain : (device.panningTable[k][c] * w + a * (1.0f - w)) * gain;
     }
-    return result;
+    return SilentUnlessFinite(result, device.outputChannels);
 }

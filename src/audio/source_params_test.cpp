@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "audio/al_objects.h"
 #include "audio/pan_table.h"
@@ -124,6 +125,45 @@ TEST_F(SourceParamsTest, ConeAndDoppler) {
     EXPECT_FLOAT_EQ(p.pitchFactor, 343.3f / (343.3f - 34.33f));
     source.dopplerFactor = 0.0f;
     EXPECT_FLOAT_EQ(At(0.0f, 0.0f, -4.0f).pitchFactor, 1.0f);
+}
+
+TEST_F(SourceParamsTest, APlaceAtInfinityOrOfNoNumberIsSilentAndKeepsItsPitch) {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        void (*place)(SALSource&, SALContext&);
+    };
+    const Case cases[] = {
+        {"right at infinity", [](SALSource& s, SALContext&) { s.position[0] = kInfinity; }},
+        {"behind at infinity", [](SALSource& s, SALContext&) { s.position[2] = kInfinity; }},
+        {"height of no number", [](SALSource& s, SALContext&) { s.position[1] = kNaN; }},
+        {"listener at infinity", [](SALSource&, SALContext& c) { c.listenerPosition[0] = -kInfinity; }},
+        {"listener facing no number", [](SALSource&, SALContext& c) { c.listenerAt[0] = kNaN; }},
+        {"listener gain of infinity", [](SALSource&, SALContext& c) { c.listenerGain = kInfinity; }},
+        {"direct at a listener gain of infinity",
+         [](SALSource& s, SALContext& c) {
+             s.directOutput = true;
+             c.listenerGain = kInfinity;
+         }},
+        {"a gain of infinity attenuated to nothing",
+         [](SALSource& s, SALContext&) {
+             s.gain = kInfinity;
+             s.distanceModel = AL_LINEAR_DISTANCE_CLAMPED;
+             s.maxDistance = 2.0f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SALSource placed;
+        SALContext listening{&device};
+        placed.position[2] = -4.0f;
+        placed.velocity[0] = 10.0f;
+        c.place(placed, listening);
+        const SourceParams p = ALu_UpdateSourceParams(placed, listening, device, placed.gain);
+        for (int32_t i = 0; i < device.outputChannels; ++i) EXPECT_EQ(p.gains[i], 0.0f) << "output " << i;
+        EXPECT_TRUE(std::isfinite(p.pitchFactor));
+    }
 }
 
 }  // namespace source_params_test
