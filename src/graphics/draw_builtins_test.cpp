@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "core/testing/builtin_calls.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(DrawCalls, TheDrawAlphaReadsBackAsAByteOverTwoHundredFiftyFive) {
     const struct {
         double set, read;
-    } cases[] = {{0.5, 127.0 / 255.0}, {2, 1}, {-1, 0}};
+    } cases[] = {{0.5, 127.0 / 255.0}, {2, 1}, {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 1}, {-1, 0}};
     for (const auto& c : cases) {
         Run("draw_set_alpha", {c.set});
         EXPECT_FLOAT_EQ(Real("draw_get_alpha"), static_cast<float>(c.read)) << c.set;
