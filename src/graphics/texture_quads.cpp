@@ -297,6 +297,14 @@ bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, flo
     }
     const GR_ViewBounds& b = view.bounds;
     float w = entry->untrimmedWidth * xScale, h = entry->untrimmedHeight * yScale;
+    // A tile size or a position that is not a finite number (a scale or place of NaN, an infinity or 1e300) places
+    // no tile.
+    if (!(w > 0.0f && h > 0.0f && std::isfinite(w) && std::isfinite(h) && std::isfinite(x) && std::isfinite(y))) {
+        return false;
+    }
+    if ((tileHorizontally && !GR_TileSpansAPixel(w, true)) || (tileVertically && !GR_TileSpansAPixel(h, false))) {
+        return true;
+    }
     float left = static_cast<float>(b.left), top = static_cast<float>(b.top);
     float startX = x, spanWidth = w, startY = y, spanHeight = h;
     if (tileHorizontally) {
@@ -307,22 +315,22 @@ bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, flo
         startY = top + std::fmod(y - top, h) - h;
         spanHeight = ((static_cast<float>(b.bottom) - top + (h - 1.0f)) / h + 2.0f) * h;
     }
-    int32_t columns = static_cast<int32_t>(spanWidth / w), rows = static_cast<int32_t>(spanHeight / h);
+    const int64_t columns = Real_TruncateInt64(spanWidth / w), rows = Real_TruncateInt64(spanHeight / h);
     if (columns <= 0 || rows <= 0) return true;
     float u0, v0, u1, v1;
     EntryUV(entry, slot, u0, v0, u1, v1);
     const uint32_t* colours = GR_QuadColours(colour, alpha);
     float quadWidth = entry->targetWidth * xScale, quadHeight = entry->targetHeight * yScale;
     const int32_t perPiece = GR_Batch_MaxVertices() / 6;
-    int32_t remaining = columns * rows;
+    int64_t remaining = columns * rows;
     int32_t inPiece = 0;
     Vertex_UVColourPos* v = nullptr;
     float rowY = startY + entry->targetY * yScale;
-    for (int32_t r = 0; r < rows; ++r, rowY += h) {
+    for (int64_t r = 0; r < rows; ++r, rowY += h) {
         float columnX = startX;
-        for (int32_t c = 0; c < columns; ++c, columnX += w) {
+        for (int64_t c = 0; c < columns; ++c, columnX += w) {
             if (inPiece == 0) {
-                inPiece = remaining < perPiece ? remaining : perPiece;
+                inPiece = remaining < perPiece ? static_cast<int32_t>(remaining) : perPiece;
                 remaining -= inPiece;
                 v = static_cast<Vertex_UVColourPos*>(
                     GR_Batch_Alloc(kPrimTriangleList, slot->texture, kFormatUVColourPos, inPiece * 6));

@@ -95,6 +95,13 @@ void GR_RecomputeViewBounds() {
 
 void GR_MarkViewBoundsDirty() { view.localBoundsDirty = true; }
 
+bool GR_TileSpansAPixel(float size, bool horizontal) {
+    const GR_ViewBounds& b = view.bounds;
+    const int64_t units = horizontal ? int64_t{b.right} - b.left : int64_t{b.bottom} - b.top;
+    const int32_t pixels = horizontal ? currentViewport.width : currentViewport.height;
+    return static_cast<double>(size) * pixels >= static_cast<double>(units);
+}
+
 void GR_SetScreenSize(int32_t width, int32_t height) {
     if (width > display.bufferWidth) width = display.bufferWidth;
     if (height > display.bufferHeight) height = display.bufferHeight;
