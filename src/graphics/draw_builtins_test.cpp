@@ -111,6 +111,26 @@ TEST_F(DrawCalls, PixelsReadBackWithAndWithoutAlpha) {
     EXPECT_EQ(Real("draw_getpixel", {-5, 5}), 0);
 }
 
+// A point or a part far off the frame (beyond 32 bits, or not a number) reads nothing and saves nothing.
+TEST_F(DrawCalls, PixelsAndPartsFarOffTheFrameReadAndSaveNothing) {
+    if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+    TestDevice_BeginFrame();
+    TempSandbox sandbox;
+    Run("draw_clear", {0xFFFFFF});
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    for (const double far : {-2147483648.0, -1e10, nan, infinity, -1e300}) {
+        EXPECT_EQ(Real("draw_getpixel", {far, 5}), 0) << far;
+        EXPECT_EQ(Real("draw_getpixel_ext", {5, far}), 0) << far;
+    }
+    const struct {
+        double x, y, width, height;
+    } parts[] = {{-2147483648.0, 0, -2147483648.0, 8}, {0, -2147483648.0, 8, -2147483648.0}, {-1e9, 0, 10, 8}};
+    for (const auto& p : parts) {
+        Run("screen_save_part", {"far.png", p.x, p.y, p.width, p.height});
+        EXPECT_FALSE(std::filesystem::exists(sandbox.SaveFolder() + "far.png")) << p.x << ", " << p.y;
+    }
+}
+
 TEST_F(DrawCalls, ScreenSavesAreClippedToTheWindowAndStayInTheSaveArea) {
     if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
     TestDevice_BeginFrame();

@@ -1,16 +1,19 @@
 // The surface and texture built-ins as game code calls them: their refusals with the fixed texts, the target stack
-// guarding a surface in use, pixel reads with and without alpha, alpha and tiling arguments out of range, and the
-// global texture scale's check.
+// guarding a surface in use, pixel reads with and without alpha, saved parts, alpha and tiling arguments out of
+// range, and the global texture scale's check.
 #include "graphics/surface_builtins.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "files/testing/temp_sandbox.h"
 #include "graphics/draw_builtins.h"
 #include "graphics/image_decode.h"
 #include "graphics/surface.h"
@@ -152,6 +155,39 @@ TEST_F(SurfaceCalls, TiledSurfacesAtAPlaceOrScaleThatIsNotAFiniteNumberDrawNothi
     }
     Call("surface_free", {id});
     SurfaceBuiltins_SetRoomHooks({});
+}
+
+// A saved part holds what of it lies on the surface (all of it when it lies inside); nothing is saved when none
+// of it does. Pixels far off the surface (at the ends of 32 bits) read as 0.
+TEST_F(SurfaceCalls, SavedPartsAndPixelsAreClippedToTheSurface) {
+    TempSandbox sandbox;
+    const int id = GreenSurface(16, 16);
+    const struct {
+        double x, y, width, height;
+        int32_t savedWidth, savedHeight;  // 0 when no file is written
+    } cases[] = {
+        {2, 3, 10, 4, 10, 4}, {-5, -6, 10, 10, 5, 4}, {1, 1, 100, 1, 15, 1}, {20, 0, 4, 4, 0, 0},
+        {-2147483648.0, 1, 10, 10, 0, 0}, {-1e9, 0, 1e9 + 8, 2, 8, 2}, {1, 1, 1e9, 1, 15, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "part.png";
+        std::filesystem::remove(sandbox.SaveFolder() + name);
+        Call("surface_save_part", {id, name.c_str(), c.x, c.y, c.width, c.height});
+        const std::string bytes = TempSandbox::Read(sandbox.SaveFolder() + name);
+        int32_t width = 0, height = 0;
+        if (bytes != "<missing>") {
+            ASSERT_TRUE(PNG_ReadSize(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<uint32_t>(bytes.size()), width, height, false));
+        }
+        EXPECT_EQ(width, c.savedWidth) << c.x << ", " << c.y << ", " << c.width << ", " << c.height;
+        EXPECT_EQ(height, c.savedHeight) << c.x << ", " << c.y << ", " << c.width << ", " << c.height;
+    }
+    for (const double far : {-2147483648.0, 2147483647.0, -1e10}) {
+        EXPECT_EQ(Real("surface_getpixel", {id, far, 1}), 0) << far;
+        EXPECT_EQ(Real("surface_getpixel_ext", {id, 1, far}), 0) << far;
+    }
+    EXPECT_EQ(Real("surface_getpixel", {id, 15, 15}), kGreen);
+    Call("surface_free", {id});
 }
 
 TEST_F(SurfaceCalls, TheGlobalTextureScaleTakesOnlyPowersOfTwo) {
