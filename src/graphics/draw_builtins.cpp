@@ -231,7 +231,11 @@ void F_MakeColourRGB(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
     Answer(result, static_cast<int32_t>(sum));
 }
 void F_MakeColourHSV(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    auto channel = [&](int n) { return std::clamp(QBGF(args, n), 0.0f, 255.0f); };
+    // Clamped to 0..255, a channel that is not a number as 0.
+    auto channel = [&](int n) {
+        const float c = QBGF(args, n);
+        return c > 0.0f ? std::min(c, 255.0f) : 0.0f;
+    };
     Answer(result, Colour_FromHSV(channel(0), channel(1), channel(2)));
 }
 void F_MergeColour(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {

@@ -96,6 +96,7 @@ TEST_F(DrawCalls, ColourArithmeticMatchesWhatScriptsSee) {
     EXPECT_EQ(Real("colour_get_saturation", {0x808080}), 0);
     EXPECT_EQ(Real("make_colour_hsv", {255, 255, 255}), 255);
     EXPECT_EQ(Real("make_color_hsv", {77, 0, 255}), 0xFFFFFF);
+    EXPECT_EQ(Real("make_colour_hsv", {std::numeric_limits<double>::quiet_NaN(), 255, 255}), 255);
     EXPECT_EQ(Real("make_colour_rgb", {-1, 0, 0}), -1);
     EXPECT_EQ(Real("make_color", {300, 0, 0}), 300);
     EXPECT_EQ(Real("colour_get_blue", {0x123456}), 0x12);
