@@ -225,8 +225,9 @@ TEST_F(SpriteDrawTest, AlphaOutsideZeroToOneIsClampedAndNotANumberIsTransparent)
     } draws[] = {
         {"ext", [](CSprite& c, float a) { c.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, a); }},
         {"general",
-         [](CSprite& c, float a) { c.DrawGeneral(0, 0, 0, 4, 4, 10, 10, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
-                                                 0xFFFFFF, a); }},
+         [](CSprite& c, float a) {
+             c.DrawGeneral(0, 0, 0, 4, 4, 10, 10, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, a);
+         }},
         {"part", [](CSprite& c, float a) { c.DrawPart(0, 0, 0, 4, 4, 10, 10, 1, 1, 0xFFFFFF, a); }},
         {"stretched", [](CSprite& c, float a) { c.DrawStretched(0, 10, 10, 4, 4, 0xFFFFFF, a); }},
         {"tiled", [](CSprite& c, float a) { c.DrawTiled(0, 10, 10, 1, 1, true, true, 0, 0, 128, 96, 0xFFFFFF, a); }},
@@ -251,9 +252,9 @@ TEST_F(SpriteDrawTest, ATiledDrawQueuesAtMostATilePerPixelOfTheView) {
         float viewWidth, scale, x;  // the view's height is three quarters of its width, on the whole frame
         bool drawn;
     } cases[] = {
-        {128, 0.0001f, 0, false}, {128, 0.001f, 0, false},   {128, 0.05f, 0, false}, {128, 0.25f, 0, true},
-        {32, 0.0625f, 0, true},   {32, 0.05f, 0, false},     {128, nan, 0, false},   {128, infinity, 0, false},
-        {128, 1e30f, 0, true},    {128, 1, nan, false},      {128, 1, -infinity, false},
+        {128, 0.0001f, 0, false}, {128, 0.001f, 0, false}, {128, 0.05f, 0, false}, {128, 0.25f, 0, true},
+        {32, 0.0625f, 0, true},   {32, 0.05f, 0, false},   {128, nan, 0, false},   {128, infinity, 0, false},
+        {128, 1e30f, 0, true},    {128, 1, nan, false},    {128, 1, -infinity, false},
     };
     for (const auto& c : cases) {
         GR_SetViewProjection(0, 0, c.viewWidth, c.viewWidth * 0.75f, 0);
