@@ -7,6 +7,7 @@
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
+#include "core/value_conversion.h"
 #include "files/load_save.h"
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
@@ -195,8 +196,9 @@ uint32_t PixelAt(TaggedValue* args) {
     if (roomToWindow != nullptr) {
         roomToWindow(x, y, windowX, windowY);
     } else {
-        windowX = static_cast<int32_t>(std::nearbyint(x));
-        windowY = static_cast<int32_t>(std::nearbyint(y));
+        // A point that is not a number or lies beyond 32 bits gives the indefinite value, a pixel off the frame.
+        windowX = Real_TruncateInt32(std::nearbyint(x));
+        windowY = Real_TruncateInt32(std::nearbyint(y));
     }
     return GR_GetPixel(windowX, windowY);
 }
@@ -229,7 +231,11 @@ void F_MakeColourRGB(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
     Answer(result, static_cast<int32_t>(sum));
 }
 void F_MakeColourHSV(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    auto channel = [&](int n) { return std::clamp(QBGF(args, n), 0.0f, 255.0f); };
+    // Clamped to 0..255, a channel that is not a number as 0.
+    auto channel = [&](int n) {
+        const float c = QBGF(args, n);
+        return c > 0.0f ? std::min(c, 255.0f) : 0.0f;
+    };
     Answer(result, Colour_FromHSV(channel(0), channel(1), channel(2)));
 }
 void F_MergeColour(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -252,16 +258,7 @@ void F_ScreenSave(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) 
 }
 void F_ScreenSavePart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     int32_t x = QBGI32(args, 1), y = QBGI32(args, 2), width = QBGI32(args, 3), height = QBGI32(args, 4);
-    if (x < 0) {
-        width += x;
-        x = 0;
-    }
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
-    width = std::min(width, display.clientWidth - x);
-    height = std::min(height, display.clientHeight - y);
+    if (!GR_ClipToSize(display.clientWidth, display.clientHeight, x, y, width, height)) return;
     SaveFrame(QBGS(args, 0), x, y, width, height);
 }
 

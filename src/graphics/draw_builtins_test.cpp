@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "core/testing/builtin_calls.h"
@@ -43,7 +44,7 @@ protected:
 TEST_F(DrawCalls, TheDrawAlphaReadsBackAsAByteOverTwoHundredFiftyFive) {
     const struct {
         double set, read;
-    } cases[] = {{0.5, 127.0 / 255.0}, {2, 1}, {-1, 0}};
+    } cases[] = {{0.5, 127.0 / 255.0}, {2, 1}, {std::numeric_limits<double>::quiet_NaN(), 0}, {1e300, 1}, {-1, 0}};
     for (const auto& c : cases) {
         Run("draw_set_alpha", {c.set});
         EXPECT_FLOAT_EQ(Real("draw_get_alpha"), static_cast<float>(c.read)) << c.set;
@@ -95,6 +96,7 @@ TEST_F(DrawCalls, ColourArithmeticMatchesWhatScriptsSee) {
     EXPECT_EQ(Real("colour_get_saturation", {0x808080}), 0);
     EXPECT_EQ(Real("make_colour_hsv", {255, 255, 255}), 255);
     EXPECT_EQ(Real("make_color_hsv", {77, 0, 255}), 0xFFFFFF);
+    EXPECT_EQ(Real("make_colour_hsv", {std::numeric_limits<double>::quiet_NaN(), 255, 255}), 255);
     EXPECT_EQ(Real("make_colour_rgb", {-1, 0, 0}), -1);
     EXPECT_EQ(Real("make_color", {300, 0, 0}), 300);
     EXPECT_EQ(Real("colour_get_blue", {0x123456}), 0x12);
@@ -108,6 +110,26 @@ TEST_F(DrawCalls, PixelsReadBackWithAndWithoutAlpha) {
     EXPECT_EQ(Real("draw_getpixel", {5, 5}), 16777215);
     EXPECT_EQ(Real("draw_getpixel_ext", {5, 5}), 4294967295.0);
     EXPECT_EQ(Real("draw_getpixel", {-5, 5}), 0);
+}
+
+// A point or a part far off the frame (beyond 32 bits, or not a number) reads nothing and saves nothing.
+TEST_F(DrawCalls, PixelsAndPartsFarOffTheFrameReadAndSaveNothing) {
+    if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+    TestDevice_BeginFrame();
+    TempSandbox sandbox;
+    Run("draw_clear", {0xFFFFFF});
+    const double nan = std::numeric_limits<double>::quiet_NaN(), infinity = std::numeric_limits<double>::infinity();
+    for (const double far : {-2147483648.0, -1e10, nan, infinity, -1e300}) {
+        EXPECT_EQ(Real("draw_getpixel", {far, 5}), 0) << far;
+        EXPECT_EQ(Real("draw_getpixel_ext", {5, far}), 0) << far;
+    }
+    const struct {
+        double x, y, width, height;
+    } parts[] = {{-2147483648.0, 0, -2147483648.0, 8}, {0, -2147483648.0, 8, -2147483648.0}, {-1e9, 0, 10, 8}};
+    for (const auto& p : parts) {
+        Run("screen_save_part", {"far.png", p.x, p.y, p.width, p.height});
+        EXPECT_FALSE(std::filesystem::exists(sandbox.SaveFolder() + "far.png")) << p.x << ", " << p.y;
+    }
 }
 
 TEST_F(DrawCalls, ScreenSavesAreClippedToTheWindowAndStayInTheSaveArea) {

@@ -133,10 +133,7 @@ void AppendTextured(float x, float y, float u, float v, uint32_t colour) {
     AppendVertex(x, y, u, v, colour);
 }
 
-uint32_t AlphaByte(float alpha) {
-    const float a = std::clamp(alpha, 0.0f, 1.0f);
-    return static_cast<uint32_t>(a * 255.0f);
-}
+uint32_t AlphaByte(float alpha) { return static_cast<uint32_t>(GR_ClampAlpha(alpha) * 255.0f); }
 
 }  // namespace
 

@@ -50,8 +50,7 @@ void GR_SetDepth(float depth) {
 void GR_SetDrawColour(uint32_t colour) { drawColour = (colour & 0xFFFFFFu) | (drawColour & 0xFF000000u); }
 
 void GR_SetDrawAlpha(float alpha) {
-    float a = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
-    uint32_t byte = static_cast<uint32_t>(a * 255.0f);
+    uint32_t byte = static_cast<uint32_t>(GR_ClampAlpha(alpha) * 255.0f);
     drawColour = (drawColour & 0xFFFFFFu) | (byte << 24);
 }
 
@@ -74,6 +73,8 @@ uint32_t GR_ColourWithAlpha(uint32_t colour, float alpha) {
 }
 
 const uint32_t* GR_QuadColours(uint32_t colour, float alpha) {
+    // Clamped first, so that the cached white block is compared with (and refilled for) a number.
+    alpha = GR_ClampAlpha(alpha);
     QuadColourBlock* block;
     if (colour == 0xFFFFFFu) {
         block = &whiteBlock;

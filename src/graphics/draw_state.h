@@ -28,6 +28,8 @@ void GR_SetDrawAlpha(float alpha);
 uint32_t GR_GetDrawColour();  // colour with the alpha byte on top
 float GR_GetDrawAlpha();      // alpha byte / 255
 
+// An alpha as drawing takes it: clamped to 0..1, with not a number read as 0 (transparent).
+inline float GR_ClampAlpha(float alpha) { return alpha > 0.0f ? (alpha < 1.0f ? alpha : 1.0f) : 0.0f; }
 // (byte(alpha) << 24) | (colour & 0xFFFFFF), alpha x 255 truncated and clamped to 0..255.
 uint32_t GR_ColourWithAlpha(uint32_t colour, float alpha);
 // Per channel the nearest integer (ties to even) of c1 x (1 - amount) + c2 x amount in single precision, the low

@@ -1,5 +1,6 @@
 #include "graphics/readback.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/console.h"
@@ -24,27 +25,35 @@ struct Clip {
 
 bool ClipToTexture(const TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height, Clip& clip) {
     clip = {x, y, 0, 0, width, height};
-    if (x < 0) {
-        clip.skipColumns = -x;
-        clip.width += x;
-        clip.x = 0;
-    }
-    if (y < 0) {
-        clip.skipRows = -y;
-        clip.height += y;
-        clip.y = 0;
-    }
-    if (clip.width > texture->width - clip.x) clip.width = texture->width - clip.x;
-    if (clip.height > texture->height - clip.y) clip.height = texture->height - clip.y;
-    return clip.width > 0 && clip.height > 0;
+    if (!GR_ClipToSize(texture->width, texture->height, clip.x, clip.y, clip.width, clip.height)) return false;
+    // What lies on the texture is narrower than the rectangle, so the skipped part is too.
+    clip.skipColumns = static_cast<int32_t>(int64_t{clip.x} - x);
+    clip.skipRows = static_cast<int32_t>(int64_t{clip.y} - y);
+    return true;
 }
 
+// A rectangle the readers hand out whole as a block: no side larger than the largest texture (no image could be
+// made of more), which keeps the block's size and row pitch within 32 bits.
+bool BlockFits(int32_t width, int32_t height) { return width > 0 && height > 0 && GR_Texture_Fits(width, height); }
+
 }  // namespace
+
+bool GR_ClipToSize(int32_t sizeWidth, int32_t sizeHeight, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + width, sizeWidth);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + height, sizeHeight);
+    if (right <= left || bottom <= top) return false;
+    x = static_cast<int32_t>(left);
+    y = static_cast<int32_t>(top);
+    width = static_cast<int32_t>(right - left);
+    height = static_cast<int32_t>(bottom - top);
+    return true;
+}
 
 uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
     GR_Batch_Flush();
     Clip clip;
-    if (texture == nullptr || width <= 0 || height <= 0 || !ClipToTexture(texture, x, y, width, height, clip)) {
+    if (texture == nullptr || !BlockFits(width, height) || !ClipToTexture(texture, x, y, width, height, clip)) {
         return nullptr;
     }
     GR_Texture_EnsureUploaded(texture, true, -1);
@@ -52,9 +61,8 @@ uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t wi
     const ScreenPixels from = texture == GR_Texture_GetScreenTarget() ? GR_Screen_PixelsForRead()
                                                                       : GR_Screen_SurfacePixelsForRead(texture);
     if (from == ScreenPixels::kNone) return nullptr;
-    uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4;
-    if (bytes > 0xFFFFFFF0u) return nullptr;
-    auto* block = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(bytes), true));
+    const uint32_t bytes = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4;
+    auto* block = static_cast<uint8_t*>(MemAlloc(bytes, true));
     uint8_t* start = block + (static_cast<size_t>(clip.skipRows) * width + clip.skipColumns) * 4;
     const bool read =
         from == ScreenPixels::kBackBuffer
@@ -78,19 +86,20 @@ uint8_t* GR_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height) 
 }
 
 uint8_t* Surface_GrabBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!GR_DeviceExists() || width <= 0 || height <= 0) return nullptr;
+    if (!GR_DeviceExists() || !BlockFits(width, height)) return nullptr;
     GR_Batch_Flush();
     const SurfaceRecord* record = Surface_Find(id);
     TextureObject* texture = record != nullptr ? GR_Texture_GetObject(record->textureId) : nullptr;
     if (texture == nullptr) return nullptr;
-    if (x >= 0 && y >= 0 && x + width <= texture->width && y + height <= texture->height) {
+    if (x >= 0 && y >= 0 && int64_t{x} + width <= texture->width && int64_t{y} + height <= texture->height) {
         return GR_ReadTextureRect(texture, x, y, width, height);
     }
     debugOutputConsole.Output("Trying to grab data from outside surface bounds: x = %d, y = %d, w = %d, h = %d\n", x,
                               y, width, height);
     uint8_t* block = GR_ReadTexture(texture, x, y, width, height);
     if (block != nullptr) return block;
-    return static_cast<uint8_t*>(MemoryManager::AllocRaw(static_cast<uint32_t>(width) * height * 4, true));
+    return static_cast<uint8_t*>(
+        MemoryManager::AllocRaw(static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4, true));
 }
 
 uint32_t GR_GetPixel(int32_t x, int32_t y) {

@@ -117,9 +117,9 @@ void F_SurfaceGetPixel(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
     if (uint32_t pixel; SurfacePixel(args, pixel)) Answer(result, pixel & 0xFFFFFFu);
 }
 
-// The rectangle of the surface as a PNG file in the save area.
+// The part of the rectangle that lies on the surface as a PNG file in the save area; nothing when none of it does.
 void SaveSurface(int32_t id, const char* name, int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (name == nullptr || width <= 0 || height <= 0) return;
+    if (name == nullptr || !GR_ClipToSize(Surface_GetWidth(id), Surface_GetHeight(id), x, y, width, height)) return;
     const std::string path = LoadSave_WritePath(name);
     if (path.empty()) return;
     uint8_t* block = GR_ReadTexture(GR_Texture_GetObject(Surface_GetTexture(id)), x, y, width, height);

@@ -2,6 +2,7 @@
 // straight into the batch.
 #include <cmath>
 
+#include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/texture_object.h"
@@ -62,19 +63,7 @@ Corners Rectangle(float x, float y, float left, float top, float right, float bo
     return c;
 }
 
-uint32_t TruncatedAlphaColour(uint32_t colour, float alpha) {
-    int32_t a = static_cast<int32_t>(alpha * 255.0f);
-    if (a < 0) a = 0;
-    if (a > 255) a = 255;
-    return (static_cast<uint32_t>(a) << 24) | (colour & 0xFFFFFFu);
-}
-
-uint32_t RoundedAlphaByte(float alpha) {
-    float a = alpha * 255.0f;
-    if (a < 0.0f) a = 0.0f;
-    if (a > 255.0f) a = 255.0f;
-    return static_cast<uint32_t>(std::nearbyint(a));
-}
+uint32_t RoundedAlphaByte(float alpha) { return static_cast<uint32_t>(std::nearbyint(GR_ClampAlpha(alpha) * 255.0f)); }
 
 // The slot of an entry's page; the entry's drawn size of 0 counts (and is kept) as 1.
 TextureSlot* EntrySlot(TexturePageEntry* entry) {
@@ -160,7 +149,7 @@ bool GR_Texture_DrawExt(int32_t id, float xOrigin, float yOrigin, float x, float
     float w = slot->width, h = slot->height;
     Corners c = Rectangle(x, y, -xOrigin * xScale, -yOrigin * yScale, (w - xOrigin) * xScale, (h - yOrigin) * yScale,
                           angle, 0.001f);
-    uint32_t k = TruncatedAlphaColour(colour, alpha);
+    uint32_t k = GR_ColourWithAlpha(colour, alpha);
     const uint32_t colours[4] = {k, k, k, k};
     EmitQuad(slot->texture, c, 0.0f, 0.0f, w * slot->uScale, h * slot->vScale, colours);
     return true;
@@ -184,7 +173,7 @@ bool GR_Texture_DrawPart(int32_t id, float left, float top, float width, float h
     TextureSlot* slot = GR_Texture_GetSlot(id);
     if (slot == nullptr) return false;
     Corners c = Rectangle(x, y, 0.0f, 0.0f, width * xScale, height * yScale, angle, 0.001f);
-    uint32_t k = TruncatedAlphaColour(colour, alpha);
+    uint32_t k = GR_ColourWithAlpha(colour, alpha);
     const uint32_t colours[4] = {k, k, k, k};
     EmitQuad(slot->texture, c, left * slot->uScale, top * slot->vScale, (left + width) * slot->uScale,
              (top + height) * slot->vScale, colours);
@@ -216,8 +205,8 @@ bool GR_Texture_DrawGeneral(int32_t id, float left, float top, float width, floa
     TextureSlot* slot = GR_Texture_GetSlot(id);
     if (slot == nullptr) return false;
     Corners c = Rectangle(x, y, 0.0f, 0.0f, width * xScale, height * yScale, angle, 0.0001f);
-    const uint32_t colours[4] = {TruncatedAlphaColour(colour1, alpha), TruncatedAlphaColour(colour2, alpha),
-                                 TruncatedAlphaColour(colour3, alpha), TruncatedAlphaColour(colour4, alpha)};
+    const uint32_t colours[4] = {GR_ColourWithAlpha(colour1, alpha), GR_ColourWithAlpha(colour2, alpha),
+                                 GR_ColourWithAlpha(colour3, alpha), GR_ColourWithAlpha(colour4, alpha)};
     EmitQuad(slot->texture, c, left * slot->uScale, top * slot->vScale, (left + width) * slot->uScale,
              (top + height) * slot->vScale, colours);
     return true;
@@ -262,26 +251,27 @@ bool GR_Texture_DrawTiled(int32_t id, float xOrigin, float yOrigin, float x, flo
                           float regionWidth, float regionHeight, uint32_t colour, float alpha) {
     TextureSlot* slot = GR_Texture_GetSlot(id);
     if (slot == nullptr) return false;
-    int32_t w = static_cast<int32_t>(slot->width * xScale);
-    int32_t h = static_cast<int32_t>(slot->height * yScale);
+    // A step, or a position, that is not a number, is infinite or lies beyond 32 bits truncates to the indefinite
+    // value: nothing is drawn.
+    const int32_t w = Real_TruncateInt32(slot->width * xScale), h = Real_TruncateInt32(slot->height * yScale);
     if (w <= 0 || h <= 0) return false;
+    int64_t startX = Real_TruncateInt32(std::nearbyint(x)), startY = Real_TruncateInt32(std::nearbyint(y));
+    if (startX == INT32_MIN || startY == INT32_MIN) return false;
     uint32_t k = (RoundedAlphaByte(alpha) << 24) | (colour & 0xFFFFFFu);
-    int32_t startX = static_cast<int32_t>(std::nearbyint(x));
-    int32_t startY = static_cast<int32_t>(std::nearbyint(y));
     if (tileHorizontally) {
-        int32_t r = startX % w;
+        int64_t r = startX % w;
         startX = r >= 1 ? r - w : r;
         while (regionLeft > static_cast<float>(startX + w)) startX += w;
     }
     if (tileVertically) {
-        int32_t r = startY % h;
+        int64_t r = startY % h;
         startY = r >= 1 ? r - h : r;
         while (regionTop > static_cast<float>(startY + h)) startY += h;
     }
     float tileWidth = slot->width * xScale, tileHeight = slot->height * yScale;
     float u1 = slot->width * slot->uScale, v1 = slot->height * slot->vScale;
-    for (int32_t column = startX; static_cast<float>(column) < regionLeft + regionWidth; column += w) {
-        for (int32_t row = startY; static_cast<float>(row) < regionTop + regionHeight; row += h) {
+    for (int64_t column = startX; static_cast<float>(column) < regionLeft + regionWidth; column += w) {
+        for (int64_t row = startY; static_cast<float>(row) < regionTop + regionHeight; row += h) {
             float left = static_cast<float>(column) - xOrigin * xScale;
             float top = static_cast<float>(row) - yOrigin * yScale;
             auto* v = static_cast<Vertex_UVColourPos*>(
@@ -307,6 +297,14 @@ bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, flo
     }
     const GR_ViewBounds& b = view.bounds;
     float w = entry->untrimmedWidth * xScale, h = entry->untrimmedHeight * yScale;
+    // A tile size or a position that is not a finite number (a scale or place of NaN, an infinity or 1e300) places
+    // no tile.
+    if (!(w > 0.0f && h > 0.0f && std::isfinite(w) && std::isfinite(h) && std::isfinite(x) && std::isfinite(y))) {
+        return false;
+    }
+    if ((tileHorizontally && !GR_TileSpansAPixel(w, true)) || (tileVertically && !GR_TileSpansAPixel(h, false))) {
+        return true;
+    }
     float left = static_cast<float>(b.left), top = static_cast<float>(b.top);
     float startX = x, spanWidth = w, startY = y, spanHeight = h;
     if (tileHorizontally) {
@@ -317,22 +315,22 @@ bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, flo
         startY = top + std::fmod(y - top, h) - h;
         spanHeight = ((static_cast<float>(b.bottom) - top + (h - 1.0f)) / h + 2.0f) * h;
     }
-    int32_t columns = static_cast<int32_t>(spanWidth / w), rows = static_cast<int32_t>(spanHeight / h);
+    const int64_t columns = Real_TruncateInt64(spanWidth / w), rows = Real_TruncateInt64(spanHeight / h);
     if (columns <= 0 || rows <= 0) return true;
     float u0, v0, u1, v1;
     EntryUV(entry, slot, u0, v0, u1, v1);
     const uint32_t* colours = GR_QuadColours(colour, alpha);
     float quadWidth = entry->targetWidth * xScale, quadHeight = entry->targetHeight * yScale;
     const int32_t perPiece = GR_Batch_MaxVertices() / 6;
-    int32_t remaining = columns * rows;
+    int64_t remaining = columns * rows;
     int32_t inPiece = 0;
     Vertex_UVColourPos* v = nullptr;
     float rowY = startY + entry->targetY * yScale;
-    for (int32_t r = 0; r < rows; ++r, rowY += h) {
+    for (int64_t r = 0; r < rows; ++r, rowY += h) {
         float columnX = startX;
-        for (int32_t c = 0; c < columns; ++c, columnX += w) {
+        for (int64_t c = 0; c < columns; ++c, columnX += w) {
             if (inPiece == 0) {
-                inPiece = remaining < perPiece ? remaining : perPiece;
+                inPiece = remaining < perPiece ? static_cast<int32_t>(remaining) : perPiece;
                 remaining -= inPiece;
                 v = static_cast<Vertex_UVColourPos*>(
                     GR_Batch_Alloc(kPrimTriangleList, slot->texture, kFormatUVColourPos, inPiece * 6));

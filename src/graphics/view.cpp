@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/draw_state.h"
@@ -56,10 +57,12 @@ void GR_SetProjectionOrtho(float x, float y, float width, float height, float an
     spriteCullingOff = true;
 }
 
+// The bounds are whole units; a view placed or sized beyond 32 bits, or not by a number, gets the indefinite value
+// for that edge (Real_TruncateInt32).
 void GR_SetViewBounds(float x, float y, float width, float height, float angle) {
     if (std::fabs(angle) < 0.001f) {
-        view.bounds = {static_cast<int32_t>(x - 0.999f), static_cast<int32_t>(y - 0.999f),
-                       static_cast<int32_t>(x + width + 0.999f), static_cast<int32_t>(y + height + 0.999f)};
+        view.bounds = {Real_TruncateInt32(x - 0.999f), Real_TruncateInt32(y - 0.999f),
+                       Real_TruncateInt32(x + width + 0.999f), Real_TruncateInt32(y + height + 0.999f)};
         return;
     }
     float r = angle * 0.017453292f;
@@ -67,8 +70,8 @@ void GR_SetViewBounds(float x, float y, float width, float height, float angle) 
     float c = std::fabs(static_cast<float>(std::cos(static_cast<double>(r))));
     float w = c * width + s * height;
     float h = s * width + c * height;
-    view.bounds = {static_cast<int32_t>((width - w) / 2.0f + x), static_cast<int32_t>((height - h) / 2.0f + y),
-                   static_cast<int32_t>((w + width) / 2.0f + x), static_cast<int32_t>((h + height) / 2.0f + y)};
+    view.bounds = {Real_TruncateInt32((width - w) / 2.0f + x), Real_TruncateInt32((height - h) / 2.0f + y),
+                   Real_TruncateInt32((w + width) / 2.0f + x), Real_TruncateInt32((h + height) / 2.0f + y)};
 }
 
 void GR_RecomputeViewBounds() {
@@ -82,8 +85,8 @@ void GR_RecomputeViewBounds() {
                                  {static_cast<float>(b.left), static_cast<float>(b.bottom)}};
     GR_ViewBounds local = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        int32_t x = static_cast<int32_t>(corners[i][0] * m(0, 0) + corners[i][1] * m(1, 0) + m(3, 0));
-        int32_t y = static_cast<int32_t>(corners[i][0] * m(0, 1) + corners[i][1] * m(1, 1) + m(3, 1));
+        int32_t x = Real_TruncateInt32(corners[i][0] * m(0, 0) + corners[i][1] * m(1, 0) + m(3, 0));
+        int32_t y = Real_TruncateInt32(corners[i][0] * m(0, 1) + corners[i][1] * m(1, 1) + m(3, 1));
         if (i == 0 || x < local.left) local.left = x;
         if (i == 0 || x > local.right) local.right = x;
         if (i == 0 || y < local.top) local.top = y;
@@ -94,6 +97,13 @@ void GR_RecomputeViewBounds() {
 }
 
 void GR_MarkViewBoundsDirty() { view.localBoundsDirty = true; }
+
+bool GR_TileSpansAPixel(float size, bool horizontal) {
+    const GR_ViewBounds& b = view.bounds;
+    const int64_t units = horizontal ? int64_t{b.right} - b.left : int64_t{b.bottom} - b.top;
+    const int32_t pixels = horizontal ? currentViewport.width : currentViewport.height;
+    return static_cast<double>(size) * pixels >= static_cast<double>(units);
+}
 
 void GR_SetScreenSize(int32_t width, int32_t height) {
     if (width > display.bufferWidth) width = display.bufferWidth;

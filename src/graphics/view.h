@@ -34,6 +34,11 @@ inline void GR_ComputeViewBounds() {
     if (view.localBoundsDirty) GR_RecomputeViewBounds();
 }
 void GR_MarkViewBoundsDirty();
+// Whether a tile of the size (in the world's units) across the horizontal or vertical axis is at least a pixel of
+// the viewport, which shows the view's bounds. Smaller tiles cannot be told apart one by one, and a view full of
+// them would queue more quads than the target has pixels (billions at a tiny scale): tiled draws leave them out,
+// so that they queue at most about one tile per pixel of what the view shows.
+bool GR_TileSpansAPixel(float size, bool horizontal);
 void GR_SetScreenSize(int32_t width, int32_t height);
 void GR_GetScreenSize(int32_t& width, int32_t& height);
 void GR_ViewportRaw(int32_t x, int32_t y, int32_t width, int32_t height);

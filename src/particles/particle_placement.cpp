@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_data_flags.h"
+#include "core/value_conversion.h"
 #include "particles/particle_system.h"
 #include "world/layer.h"
 #include "world/room.h"
@@ -27,7 +28,7 @@ int32_t AddElement(CRoom* room, CLayer* layer, int32_t index, int32_t depth) {
 }
 
 void PlaceAtDepth(int32_t index, ParticleSystem& s) {
-    s.layerElement = AddElement(CurrentRoom, nullptr, index, static_cast<int32_t>(s.depth));
+    s.layerElement = AddElement(CurrentRoom, nullptr, index, Real_TruncateInt32(s.depth));
 }
 
 void RemoveElement(ParticleSystem& s) {
@@ -136,9 +137,9 @@ void ParticleSystem_RoomStart() {
         if (!s->layerName.empty()) {
             layer = Layer_FindByName(CurrentRoom, s->layerName.c_str());
             if (layer == nullptr) {
-                layer = Layer_Create(CurrentRoom, static_cast<int32_t>(s->depth), s->layerName.c_str());
+                layer = Layer_Create(CurrentRoom, Real_TruncateInt32(s->depth), s->layerName.c_str());
             }
         }
-        s->layerElement = AddElement(CurrentRoom, layer, index, static_cast<int32_t>(s->depth));
+        s->layerElement = AddElement(CurrentRoom, layer, index, Real_TruncateInt32(s->depth));
     }
 }

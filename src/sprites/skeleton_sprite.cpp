@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/memory_manager.h"
 #include "core/shared_string.h"
+#include "core/value_conversion.h"
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "files/load_save.h"
@@ -104,7 +105,8 @@ void ColourChannels(uint32_t colour, float& r, float& g, float& b) {
     b = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
 }
 
-uint32_t ChannelByte(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f)) & 0xFF; }
+// The low byte of v x 255 truncated; a value that is not a number or lies beyond 64 bits keeps none.
+uint32_t ChannelByte(float v) { return static_cast<uint32_t>(Real_TruncateLow32(v * 255.0f)) & 0xFF; }
 
 // Source and destination blend factors of a slot's blend mode (not premultiplied).
 void SetSlotBlend(skeleton::BlendMode mode) {

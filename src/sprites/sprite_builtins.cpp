@@ -216,7 +216,7 @@ CSprite* DirectSprite(int32_t index) {
 }
 
 int32_t DirectFrame(const CInstance* instance, int32_t frame) {
-    return frame < 0 && instance != nullptr ? static_cast<int32_t>(instance->imageIndex) : frame;
+    return frame < 0 && instance != nullptr ? Real_TruncateInt32(instance->imageIndex) : frame;
 }
 
 }  // namespace

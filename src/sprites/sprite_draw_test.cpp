@@ -1,8 +1,11 @@
-// Sprite drawing read back from an offscreen frame: frames wrap by the frame count, culling follows the view, and
-// an instance's frame lands where its origin, scale and angle put it, in its blend colour and alpha.
+// Sprite drawing read back from an offscreen frame: frames wrap by the frame count, culling follows the view, an
+// instance's frame lands where its origin, scale and angle put it, in its blend colour and alpha, alpha out of range
+// is clamped, and a tiled draw queues no more tiles than the view can show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/memory_manager.h"
 #include "core/testing/instance_world.h"
@@ -202,6 +205,69 @@ TEST_F(SpriteDrawTest, ADuplicateOfAFrameStoredAtHalfSizeDrawsAndCollidesAtTheSo
     ASSERT_EQ(mask->size(), 64u);
     EXPECT_NE((*mask)[7 * 8 + 3], 0);
     EXPECT_EQ((*mask)[7 * 8 + 4], 0);
+}
+
+// Alpha beyond 0..1 draws as 0 or 1, and alpha that is not a number as 0, in every draw that takes one. White quad
+// colours are cached: alpha that is not a number must not reuse the alpha drawn before it.
+TEST_F(SpriteDrawTest, AlphaOutsideZeroToOneIsClampedAndNotANumberIsTransparent) {
+    WrittenSprites file(strip, {Frames({0})});
+    CSprite* s = Sprite_Get(0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float alpha;
+        uint32_t seen;
+    } alphas[] = {{1e7f, kRed}, {infinity, kRed}, {nan, kBlack}, {2.0f, kRed}, {-infinity, kBlack}, {nan, kBlack}};
+    using Draw = void (*)(CSprite&, float);
+    // Each draw puts the frame's top-left corner at (10, 10).
+    const struct {
+        const char* name;
+        Draw draw;
+    } draws[] = {
+        {"ext", [](CSprite& c, float a) { c.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, a); }},
+        {"general",
+         [](CSprite& c, float a) {
+             c.DrawGeneral(0, 0, 0, 4, 4, 10, 10, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, a);
+         }},
+        {"part", [](CSprite& c, float a) { c.DrawPart(0, 0, 0, 4, 4, 10, 10, 1, 1, 0xFFFFFF, a); }},
+        {"stretched", [](CSprite& c, float a) { c.DrawStretched(0, 10, 10, 4, 4, 0xFFFFFF, a); }},
+        {"tiled", [](CSprite& c, float a) { c.DrawTiled(0, 10, 10, 1, 1, true, true, 0, 0, 128, 96, 0xFFFFFF, a); }},
+    };
+    for (const auto& d : draws) {
+        for (const auto& a : alphas) {
+            GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+            d.draw(*s, a.alpha);
+            EXPECT_EQ(At(TestDevice_ReadFrame(), 11, 11), a.seen) << d.name << " at alpha " << a.alpha;
+        }
+    }
+}
+
+// A tiled draw covers the view with tiles of at least a pixel of the viewport: a scale that makes them smaller
+// (a tiny scale would ask for billions) queues none, and a view zoomed in shows tiles smaller than a unit. A scale
+// or place that is not a finite number places no tile.
+TEST_F(SpriteDrawTest, ATiledDrawQueuesAtMostATilePerPixelOfTheView) {
+    WrittenSprites file(strip, {Frames({0})});
+    CSprite* s = Sprite_Get(0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float viewWidth, scale, x;  // the view's height is three quarters of its width, on the whole frame
+        bool drawn;
+    } cases[] = {
+        {128, 0.0001f, 0, false}, {128, 0.001f, 0, false}, {128, 0.05f, 0, false}, {128, 0.25f, 0, true},
+        {32, 0.0625f, 0, true},   {32, 0.05f, 0, false},   {128, nan, 0, false},   {128, infinity, 0, false},
+        {128, 1e30f, 0, true},    {128, 1, nan, false},    {128, 1, -infinity, false},
+    };
+    for (const auto& c : cases) {
+        GR_SetViewProjection(0, 0, c.viewWidth, c.viewWidth * 0.75f, 0);
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        GR_Batch_Flush();
+        const int32_t before = batchCounters.verticesThisFrame;
+        s->DrawTiled(0, c.x, 0, c.scale, c.scale, true, true, 0, 0, 128, 96, 0xFFFFFF, 1);
+        GR_Batch_Flush();
+        const int32_t tiles = (batchCounters.verticesThisFrame - before) / 6;
+        EXPECT_LE(tiles, (kTestDeviceWidth + 3) * (kTestDeviceHeight + 3)) << c.viewWidth << " scale " << c.scale;
+        EXPECT_EQ(tiles > 0, c.drawn) << c.viewWidth << " scale " << c.scale << " at " << c.x;
+        EXPECT_EQ(At(TestDevice_ReadFrame(), 64, 48), c.drawn ? kRed : kBlack) << c.viewWidth << " scale " << c.scale;
+    }
 }
 
 }  // namespace sprite_draw_test

@@ -6,6 +6,7 @@
 #include "sprites/sprite.h"
 
 #include "core/math_builtins.h"
+#include "core/value_conversion.h"
 #include "sprites/vector_payload.h"
 
 namespace {
@@ -44,8 +45,9 @@ struct MaskPlacement {
     }
     // The unscaled, unrotated form: the pixel's own mask cell.
     uint8_t Direct(int32_t i, int32_t j) const {
-        const int32_t mx = i - static_cast<int32_t>(x) + sprite.xOrigin;
-        const int32_t my = j - static_cast<int32_t>(y) + sprite.yOrigin;
+        // In 64 bits: a placement near the ends of 32 bits lies far from the pixel, not wrapped round onto it.
+        const int64_t mx = int64_t{i} - Real_TruncateInt32(x) + sprite.xOrigin;
+        const int64_t my = int64_t{j} - Real_TruncateInt32(y) + sprite.yOrigin;
         if (mx < 0 || my < 0 || mx >= sprite.width || my >= sprite.height) return 0;
         return mask[static_cast<size_t>(my) * sprite.width + mx];
     }

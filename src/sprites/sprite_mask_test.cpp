@@ -2,6 +2,8 @@
 // the placement says, and masks made from a box shape fill the pixels they should.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 #include "sprites/testing/written_sprites.h"
@@ -101,6 +103,19 @@ TEST(SpriteMask, ShapeMasksFillTheirBox) {
     e.CreateCollisionMask(true, eSpriteBBox_Manual, {0, 0, 4, 4}, 3, 0);
     EXPECT_EQ(e.masks[0][1], 0);  // (1, 0) lies on the diamond's edge
     EXPECT_EQ(e.masks[0][2 * 5 + 2], 1);
+}
+
+// A placement at the ends of 32 bits (where a position beyond them lands) lies far from every pixel near the
+// origin: it is not wrapped round onto them.
+TEST(SpriteMask, APlacementAtTheEndsOf32BitsCoversNoPixelNearTheOrigin) {
+    WrittenSprites file(kStrip, {MaskedSprite(4, 4, 1, {MaskWith(4, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}})})});
+    CSprite* s = Sprite_Get(0);
+    for (const int32_t far : {INT32_MIN, INT32_MAX}) {
+        EXPECT_FALSE(s->CollideRectangle(0, {0, 0, 3, 3}, far, 0, 1, 1, 0, {0, 0, 3, 3})) << far;
+        EXPECT_FALSE(s->CollideRectangle(0, {0, 0, 3, 3}, 0, far, 1, 1, 0, {0, 0, 3, 3})) << far;
+        EXPECT_FALSE(s->CollideSprite(0, {0, 0, 3, 3}, far, 0, 1, 1, 0, s, 0, {0, 0, 3, 3}, 0, 0, 1, 1, 0)) << far;
+    }
+    EXPECT_TRUE(s->CollideRectangle(0, {0, 0, 3, 3}, 0, 0, 1, 1, 0, {0, 0, 3, 3}));
 }
 
 TEST(SpriteMask, ASpriteWithoutMasksCollidesByItsBox) {

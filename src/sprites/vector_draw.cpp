@@ -8,6 +8,7 @@
 
 #include "collision/collision_builtins.h"
 #include "core/debug_console.h"
+#include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/render_state.h"
@@ -439,9 +440,13 @@ void CSprite::DrawVectorTiled(int32_t frame, float x, float y, float xscale, flo
                               bool tileVertically, float left, float top, float areaWidth, float areaHeight,
                               uint32_t colour, float alpha) {
     if (xscale == 0.0f || yscale == 0.0f) return;
+    if ((tileHorizontally && !GR_TileSpansAPixel(std::fabs(xscale) * static_cast<float>(width), true)) ||
+        (tileVertically && !GR_TileSpansAPixel(std::fabs(yscale) * static_cast<float>(height), false))) {
+        return;
+    }
     struct Axis {
         float start;
-        int32_t count;
+        int64_t count;
         float step;
     };
     // The first tile and the number of tiles along one axis; a tile at the position itself when not tiled.
@@ -453,14 +458,14 @@ void CSprite::DrawVectorTiled(int32_t frame, float x, float y, float xscale, flo
         const float value = position - edge - offset;
         float reduced = value - std::floor(value / step) * step;
         if (reduced > 0.0f) reduced -= step;
-        return Axis{edge + reduced + offset, static_cast<int32_t>(std::ceil(extent / step)) + 1, step};
+        return Axis{edge + reduced + offset, Real_TruncateInt64(std::ceil(extent / step)) + 1, step};
     };
     const Axis columns = axis(tileHorizontally, x, tileHorizontally ? left : 0.0f, areaWidth, xscale,
                               static_cast<float>(width), static_cast<float>(xOrigin));
     const Axis rows = axis(tileVertically, y, tileVertically ? top : 0.0f, areaHeight, yscale,
                            static_cast<float>(height), static_cast<float>(yOrigin));
-    for (int32_t i = 0; i < columns.count; ++i) {
-        for (int32_t j = 0; j < rows.count; ++j) {
+    for (int64_t i = 0; i < columns.count; ++i) {
+        for (int64_t j = 0; j < rows.count; ++j) {
             DrawVector(frame, static_cast<float>(xOrigin), static_cast<float>(yOrigin),
                        columns.start + static_cast<float>(i) * columns.step,
                        rows.start + static_cast<float>(j) * rows.step, xscale, yscale, 0.0f, colour, alpha);

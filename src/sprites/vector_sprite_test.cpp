@@ -20,6 +20,7 @@
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_slots.h"
+#include "graphics/view.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_creation_builtins.h"
 #include "sprites/sprite_property_builtins.h"
@@ -484,6 +485,25 @@ TEST_F(VectorSpriteDraw, TilingRepeatsTheFrameEveryWidthFromTheOrigin) {
     for (int32_t x : {5, 15, 25, 85}) EXPECT_TRUE(Near(At(pixels, x, 2), kRedPixel)) << x;
     for (int32_t x : {1, 10, 20, 90}) EXPECT_EQ(At(pixels, x, 2), kBlackPixel) << x;
     EXPECT_EQ(At(pixels, 5, 12), kBlackPixel);
+}
+
+// Tiles smaller than a pixel of the view are left out (a tiny scale would draw millions of frames); a view zoomed in
+// shows tiles smaller than a unit.
+TEST_F(VectorSpriteDraw, TilesSmallerThanAPixelOfTheViewAreLeftOut) {
+    VectorFile file({VectorSprite("tile", OneFrame({Rectangle(1, 0, 0, 4, 4, kRed)}, {Place(0, 1)}, 10, 10))});
+    ASSERT_TRUE(file.Loaded());
+    const struct {
+        float viewWidth, scale;  // the view's height in proportion, on the whole surface
+        bool drawn;
+    } cases[] = {{kWidth, 0.05f, false}, {kWidth, 0.0001f, false}, {kWidth, 0.1f, true}, {kWidth / 4.0f, 0.05f, true}};
+    for (const auto& c : cases) {
+        GR_SetViewProjection(0, 0, c.viewWidth, c.viewWidth * kHeight / kWidth, 0);
+        GR_Batch_Flush();
+        const int32_t before = batchCounters.verticesThisFrame;
+        Sprite_Get(0)->DrawTiled(0, 0, 8, c.scale, c.scale, true, false, 0, 0, kWidth, kHeight, 0xFFFFFF, 1);
+        GR_Batch_Flush();
+        EXPECT_EQ(batchCounters.verticesThisFrame > before, c.drawn) << c.viewWidth << " scale " << c.scale;
+    }
 }
 
 }  // namespace vector_sprite_test
