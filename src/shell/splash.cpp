@@ -10,6 +10,7 @@
 #include "graphics/builtin_images.h"
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
+#include "graphics/image_decode.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_object.h"
 #include "graphics/view.h"
@@ -30,6 +31,22 @@ struct SplashState {
 };
 SplashState splash;
 
+// The object is sized from the image's header alone: a side no texture holds, or more pixels than an image may
+// take in memory, is refused there, before anything is decoded for it, and the console says why.
+bool Drawable(const TextureObject& file) {
+    if (!GR_Texture_Fits(file.width, file.height)) {
+        debugOutputConsole.Output("splash.png is %d x %d, beyond the largest texture (%d): no splash is drawn\n",
+                                  file.width, file.height, GR_Texture_GetMaxSize());
+        return false;
+    }
+    if (!Image_FitsMemoryBound(file.width, file.height)) {
+        debugOutputConsole.Output("splash.png is %d x %d, more than an image may take (%d MiB): no splash is drawn\n",
+                                  file.width, file.height, static_cast<int32_t>(kImageMaxDecodedBytes >> 20));
+        return false;
+    }
+    return true;
+}
+
 TextureObject* SplashTexture() {
     if ((gameData.header.infoFlags & kInfoBuiltinSplash) != 0) {
         if (splash.builtin == nullptr) splash.builtin = GR_Texture_CreateFromBuiltin(kBuiltinSplashImage);
@@ -42,11 +59,7 @@ TextureObject* SplashTexture() {
         if (splash.fileData != nullptr) {
             splash.file = GR_Texture_CreateObject(splash.fileData, static_cast<uint32_t>(size), nullptr, false);
         }
-        // The object is sized from the image's header alone: a side no texture holds is refused there, before
-        // anything is decoded for it.
-        if (splash.file != nullptr && !GR_Texture_Fits(splash.file->width, splash.file->height)) {
-            debugOutputConsole.Output("splash.png is %d x %d, beyond the largest texture (%d): no splash is drawn\n",
-                                      splash.file->width, splash.file->height, GR_Texture_GetMaxSize());
+        if (splash.file != nullptr && !Drawable(*splash.file)) {
             GR_Texture_DeleteObject(splash.file);
             splash.file = nullptr;
         }
