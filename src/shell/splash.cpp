@@ -15,6 +15,7 @@
 #include "graphics/texture_object.h"
 #include "graphics/view.h"
 #include "platform/game_window.h"
+#include "world/run_state.h"
 
 namespace {
 
@@ -106,14 +107,16 @@ int32_t Splash_Show() {
     if (runner::Headless || !GR_DeviceExists() || !Splash_IsWanted()) return 0;
     const bool interpolation = GR_GetTextureInterpolation();
     GR_SetTextureInterpolation(true);
-    for (int32_t i = 0; i < kSplashFrames; ++i) {
+    // A quit asked for meanwhile (the window closed, an interrupt) ends the splash at once.
+    int32_t shown = 0;
+    while (shown < kSplashFrames && !run::quitRequested) {
         GR_BeginFrame();
         GR_Draw_Clear(0xFF000000u);
-        Splash_Draw(i);
+        Splash_Draw(shown++);
         End_Frame(true);
         Win32_ProcessMessages();
     }
     GR_SetTextureInterpolation(interpolation);
     Splash_Draw(-1);
-    return kSplashFrames;
+    return shown;
 }

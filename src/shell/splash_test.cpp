@@ -16,6 +16,7 @@
 #include "graphics/testing/claimed_png.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_object.h"
+#include "world/run_state.h"
 
 namespace splash_test {
 
@@ -26,6 +27,7 @@ protected:
         savedFlags = gameData.header.infoFlags;
         savedHeadless = runner::Headless;
         gameData.header.infoFlags |= kInfoBuiltinSplash;
+        run::quitRequested = false;  // as a pass starts: one asked for in an earlier pass would end the splash at once
     }
     void TearDown() override {
         if (IsSkipped()) return;
