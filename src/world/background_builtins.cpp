@@ -245,7 +245,7 @@ void Multi(TaggedValue& result, TaggedValue* args, bool prefetch) {
     const char* name = prefetch ? "background_prefetch_multi" : "background_flush_multi";
     const bool walked = ResidencyList_Walk(
         args[0], name, "%s: the parameter should be an array of background indices\n", prefetch, [&](TaggedValue& cell) {
-            const auto index = static_cast<int32_t>(cell.real);
+            const int32_t index = QBGI32(&cell, 0);
             if (const CBackground* b = Background_Get(index); b != nullptr) {
                 Residency(*b, prefetch);
             } else {
