@@ -9,6 +9,7 @@
 #include "core/instance.h"
 #include "core/runtime_error.h"
 #include "core/self_instance.h"
+#include "core/value_conversion.h"
 #include "datafile/options_chunk.h"
 #include "graphics/draw_primitives.h"
 #include "sprites/sprite.h"
@@ -74,7 +75,7 @@ void DrawVariable(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
 
 void DrawCounter(CInstance* self, Args args, double counter) {
     std::string text = Action_Text(args, 2);
-    text += std::to_string(static_cast<int64_t>(counter));
+    text += std::to_string(Real_TruncateInt64(counter));
     DrawTextAt(self, text, X(self, args, 0), Y(self, args, 1));
 }
 
@@ -87,7 +88,8 @@ void DrawLifeImages(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     const CSprite* image = Sprite_Get(sprite);
     if (image == nullptr) return;
     const float x = X(self, args, 0), y = Y(self, args, 1);
-    for (int32_t i = 0; i < static_cast<int32_t>(run::lives); ++i) {
+    const int32_t lives = Real_TruncateInt32(run::lives);
+    for (int32_t i = 0; i < lives; ++i) {
         Action_Call("draw_sprite_ext", self, {static_cast<double>(sprite), 0.0, x + static_cast<float>(i * image->width),
                                               y, 1.0, 1.0, 0.0, static_cast<double>(kWhite), 1.0});
     }

@@ -71,7 +71,7 @@ void IfCollision(TaggedValue& result, CInstance* self, CInstance*, int, Args arg
 
 void IfDice(TaggedValue& result, CInstance*, CInstance*, int, Args args) {
     const double sides = QBGR(args, 0);
-    Answer(result, sides <= 1 || Random_Below(static_cast<int32_t>(std::nearbyint(sides * 1000))) <= 1000);
+    Answer(result, sides <= 1 || Random_Below(Real_TruncateInt32(std::nearbyint(sides * 1000))) <= 1000);
 }
 
 void IfHealth(TaggedValue& result, CInstance*, CInstance*, int, Args args) {
@@ -171,7 +171,7 @@ void Sleep(TaggedValue&, CInstance*, CInstance*, int, Args args) {
         End_Frame(true);
         GR_BeginFrame();
     }
-    Timing_Sleep(static_cast<int64_t>(std::nearbyint(QBGR(args, 0) * 1000)));
+    Timing_Sleep(Real_TruncateInt64(std::nearbyint(QBGR(args, 0) * 1000)));
 }
 
 void SetScore(TaggedValue&, CInstance*, CInstance*, int, Args args) {

@@ -8,6 +8,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
+#include "core/value_conversion.h"
 #include "motion/instance_motion.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -76,8 +77,8 @@ CInstance* SearchIndex(const RTreeRect& rect, int32_t target, CInstance* skip, I
 }
 
 RTreeRect RectOfCorners(float x1, float y1, float x2, float y2) {
-    const auto lo = [](float a, float b) { return static_cast<int32_t>(a < b ? a : b); };
-    const auto hi = [](float a, float b) { return static_cast<int32_t>(a < b ? b : a); };
+    const auto lo = [](float a, float b) { return Real_TruncateInt32(a < b ? a : b); };
+    const auto hi = [](float a, float b) { return Real_TruncateInt32(a < b ? b : a); };
     return {lo(x1, x2), lo(y1, y2), hi(x1, x2), hi(y1, y2)};
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 int32_t globalTextureScale = 1;
 
-// Blocks larger than this are refused rather than allocated: no texture can hold them anyway.
+// A header claiming more than the largest texture's pixels (16384 x 16384) is refused even for its size.
 constexpr uint64_t kMaxImageBytes = 0x40000000;
 
 struct MemoryCursor {
@@ -143,6 +143,9 @@ bool DecodePng(PngReader& reader, const uint8_t* data, uint32_t size, bool heade
     if (!headerOnly && CompressedImageBytes(data, size) * kLargestDeflateRatio < storedBytes) {
         png_error(reader.png, "image data too short for the image's size");
     }
+    if (!headerOnly && !Image_FitsMemoryBound(reader.width, reader.height)) {
+        png_error(reader.png, "image larger than a decode may take");
+    }
     if (!headerOnly) {
         size_t rowBytes = static_cast<size_t>(reader.width) * 4;
         reader.pixels = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(rowBytes * reader.height), false));
@@ -201,7 +204,9 @@ bool ReadFirstImage(GifFileType* gif, int32_t limit, GifFirstImage& image) {
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif) != GIF_OK) return false;
             const GifImageDesc& desc = gif->Image;
-            if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > limit || desc.Height > limit) return false;
+            if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > limit || desc.Height > limit ||
+                !Image_FitsMemoryBound(desc.Width, desc.Height))
+                return false;
             image.raster.resize(static_cast<size_t>(desc.Width) * static_cast<size_t>(desc.Height));
             // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2, every 2nd
             // from 1.
@@ -281,12 +286,12 @@ bool RunJpeg(JpegDecode& d, const uint8_t* data, uint32_t size, int32_t& width, 
     // start), and the decoder's own memory is bounded.
     const auto limit = static_cast<uint32_t>(GR_Texture_GetMaxSize());
     if (d.info.image_width == 0 || d.info.image_height == 0 || d.info.image_width > limit ||
-        d.info.image_height > limit)
+        d.info.image_height > limit || !Image_FitsMemoryBound(d.info.image_width, d.info.image_height))
         return false;
     d.info.mem->max_memory_to_use = kMaxJpegDecoderBytes;
     jpeg_start_decompress(&d.info);
     uint32_t w = d.info.output_width, h = d.info.output_height, components = d.info.output_components;
-    if (w == 0 || h == 0 || uint64_t{w} * h * 4 > kMaxImageBytes || components < 1 || components > 4) return false;
+    if (w == 0 || h == 0 || !Image_FitsMemoryBound(w, h) || components < 1 || components > 4) return false;
     d.row = static_cast<uint8_t*>(MemAlloc(w * components, false));
     d.pixels = static_cast<uint8_t*>(MemAlloc(w * h * 4, false));
     for (uint32_t y = 0; d.info.output_scanline < h; ++y) {
@@ -313,6 +318,12 @@ bool RunJpeg(JpegDecode& d, const uint8_t* data, uint32_t size, int32_t& width, 
 }
 
 }  // namespace
+
+bool Image_FitsMemoryBound(int64_t width, int64_t height) {
+    // Sides of 32 bits at most, so that their product cannot overflow.
+    if (width < 0 || height < 0 || width > UINT32_MAX || height > UINT32_MAX) return false;
+    return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kImageMaxDecodedBytes / 4;
+}
 
 void Image_SetGlobalTextureScale(int32_t scale) { globalTextureScale = scale; }
 int32_t Image_GetGlobalTextureScale() { return globalTextureScale; }
@@ -376,7 +387,7 @@ uint8_t* GIF_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width
     const int32_t limit = GR_Texture_GetMaxSize();
     GifFirstImage image;
     if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > limit || gif->SHeight > limit ||
-        !ReadFirstImage(gif, limit, image)) {
+        !Image_FitsMemoryBound(gif->SWidth, gif->SHeight) || !ReadFirstImage(gif, limit, image)) {
         DGifCloseFile(gif, &error);
         return nullptr;
     }

@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+// The most memory one decoded image may take, at four bytes a pixel: 256 MiB, a square of 8192 pixels. A larger
+// image is refused as a failed decode before anything is allocated for it. The game's own images are far smaller
+// (its texture pages are 2048 pixels square), and one image is held at most twice while it becomes a sprite or a
+// texture (its pixels and the copy the texture or the device keeps), so the largest accepted costs half a gigabyte.
+constexpr uint64_t kImageMaxDecodedBytes = uint64_t{8192} * 8192 * 4;
+// Whether an image of width x height decodes within kImageMaxDecodedBytes.
+bool Image_FitsMemoryBound(int64_t width, int64_t height);
+
 // With scaling allowed and a global texture scale of 2 or more, the image is halved once per factor of two while
 // both sides are at least 2. On failure both sizes are -1.
 uint8_t* PNG_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height,

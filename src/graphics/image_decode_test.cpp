@@ -242,6 +242,35 @@ TEST(ImageDecodeTest, APngWhoseDataCannotHoldItsSizeFailsFromTheHeader) {
     GR_Texture_SetMaxSize(deviceLimit);
 }
 
+// An image whose sides a texture holds but whose pixels would take more memory than a decode may is refused before
+// anything is allocated for it, though its data could hold it: a 1-bit grey PNG of 16384 x 4097 packs into a few
+// kilobytes (a file of a megabyte once held three gigabyte copies of one image), and a GIF's screen is a header
+// field. The PNG's size is still read, for the caller's own refusal.
+TEST(ImageDecodeTest, AnImageBeyondTheMemoryBoundFailsBeforeItIsAllocated) {
+    const int32_t deviceLimit = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(16384);
+    constexpr int32_t kWidth = 16384, kHeight = 4097;  // a row of pixels more than the bound
+    const std::vector<std::vector<uint8_t>> blankRows(kHeight, std::vector<uint8_t>(kWidth / 8));
+    const std::vector<uint8_t> png = MakePng(kWidth, kHeight, 1, PNG_COLOR_TYPE_GRAY, blankRows);
+    std::vector<uint8_t> gif = MakeGif(false);
+    const uint8_t screen[] = {kWidth & 0xFF, kWidth >> 8, kHeight & 0xFF, kHeight >> 8};  // little-endian words
+    std::copy(std::begin(screen), std::end(screen), gif.begin() + 6);
+    int32_t w = 0, h = 0;
+    testing::internal::CaptureStderr();
+    uint8_t* pixels = PNG_DecodeFromMemory(png.data(), static_cast<uint32_t>(png.size()), w, h, false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pixels, nullptr);
+    MemoryManager::Free(pixels);
+    EXPECT_NE(said.find("image larger than a decode may take"), std::string::npos) << said;
+    pixels = GIF_DecodeFromMemory(gif.data(), static_cast<uint32_t>(gif.size()), w, h);
+    EXPECT_EQ(pixels, nullptr);
+    MemoryManager::Free(pixels);
+    ASSERT_TRUE(PNG_ReadSize(png.data(), static_cast<uint32_t>(png.size()), w, h, false));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    GR_Texture_SetMaxSize(deviceLimit);
+}
+
 TEST(ImageDecodeTest, JpegsDecodeOrFailWithoutEndingTheProgram) {
     std::vector<uint8_t> grey = MakeJpeg(16, 8, true);
     int32_t w = 0, h = 0;

@@ -135,9 +135,10 @@ int32_t Gamepad::HatValue(int32_t hat) const {
     return hat >= 0 && hat < static_cast<int32_t>(m_hats.size()) ? m_hats[static_cast<size_t>(hat)] : 0;
 }
 
+// NaN, which clamping would let through, is no vibration.
 void Gamepad::SetVibration(float left, float right) {
-    m_vibrationLeft = std::clamp(left, 0.0f, 1.0f);
-    m_vibrationRight = std::clamp(right, 0.0f, 1.0f);
+    m_vibrationLeft = std::isnan(left) ? 0.0f : std::clamp(left, 0.0f, 1.0f);
+    m_vibrationRight = std::isnan(right) ? 0.0f : std::clamp(right, 0.0f, 1.0f);
 }
 
 void Gamepad::SetOwnMapping(std::unique_ptr<GamepadMapping> mapping) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -302,9 +304,16 @@ TEST_F(Gamepads, BadSlotsGiveTheDefaultsAndVibrationIsClampedAndSent) {
     Step();
     EXPECT_EQ(Real("gamepad_button_check", {0, -3}), 0);
     EXPECT_EQ(Real("gamepad_button_check", {0, 5000}), 0);
-    Call("gamepad_set_vibration", {0, 2.0, -1.0});
-    Step();
-    EXPECT_EQ(fake.lastVibration, (std::vector<float>{static_cast<float>(id), 1.0f, 0.0f}));
+    // Clamped to 0 to 1; NaN, which clamping lets through, is none.
+    const struct {
+        double left, right;
+        float sentLeft, sentRight;
+    } vibrations[] = {{2.0, -1.0, 1.0f, 0.0f}, {std::nan(""), 0.5, 0.0f, 0.5f}, {0.25, std::nan(""), 0.25f, 0.0f}};
+    for (const auto& v : vibrations) {
+        Call("gamepad_set_vibration", {0, v.left, v.right});
+        Step();
+        EXPECT_EQ(fake.lastVibration, (std::vector<float>{static_cast<float>(id), v.sentLeft, v.sentRight}));
+    }
     EXPECT_EQ(CapturedStdout([] { Call("gamepad_set_colour", {0, 0xFF00FF}); }), "setting pad color to 0x1ff00ff\n");
     EXPECT_EQ(CapturedStdout([] {
                   Call("gamepad_set_option", {0, "light", 1});

@@ -136,7 +136,7 @@ void IO_UpdateVirtualKeys() {
     for (PointerRecord& record : g_framePointers) {
         if (record.state >= 0) continue;
         const GuiPoint gui = GUI_TransformPoint(static_cast<float>(record.x), static_cast<float>(record.y));
-        const auto x = static_cast<int32_t>(gui.x), y = static_cast<int32_t>(gui.y);
+        const int32_t x = Real_TruncateInt32(gui.x), y = Real_TruncateInt32(gui.y);
         for (int32_t i = 0; i < kVirtualKeyCount; ++i) {
             const VirtualKey& e = g_table->entries[i];
             if ((e.flags & kVirtualKeyInUse) == 0) continue;

@@ -7,6 +7,7 @@
 #include "core/instance.h"
 #include "core/math_builtins.h"
 #include "core/random.h"
+#include "core/value_conversion.h"
 #include "motion/instance_motion.h"
 #include "world/room.h"
 
@@ -18,7 +19,7 @@ bool IsFree(CInstance* self, float x, float y, bool all) {
 }
 
 int32_t StepLimit(float maximum) {
-    return maximum > 0.0f ? static_cast<int32_t>(std::nearbyint(maximum)) : kDefaultSteps;
+    return maximum > 0.0f ? Real_TruncateInt32(std::nearbyint(maximum)) : kDefaultSteps;
 }
 
 // One pixel along direction (degrees; y grows downwards).
@@ -56,7 +57,7 @@ void AdvancedBounce(CInstance* self, float x0, float y0, bool all, bool blocked)
 // x / snap rounded (ties to even) times snap.
 float Snapped(float v, float snap) { return snap > 0.0f ? std::nearbyint(v / snap) * snap : v; }
 
-int32_t Rounded(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t Rounded(float v) { return Real_TruncateInt32(std::nearbyint(v)); }
 
 float RandomIn(int32_t minimum, int32_t maximum, int32_t snap) {
     // An empty range (a mask as wide as the room) leaves only the minimum.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 
@@ -226,7 +227,7 @@ void CPath::Draw(float x, float y, bool absolute) const {
     const PathPoint start = GetPosition(0.0f);
     const float dx = absolute ? x : x - start.x;
     const float dy = absolute ? y : y - start.y;
-    const auto samples = static_cast<int32_t>(std::nearbyint(m_length * 0.25f));
+    const int32_t samples = Real_TruncateInt32(std::nearbyint(m_length * 0.25f));
     if (samples <= 0) return;
     const int32_t count = m_closed ? samples + 1 : samples;
     const float step = 1.0f / static_cast<float>(samples);

@@ -6,6 +6,7 @@
 #include "core/ibuffer.h"
 #include "core/runtime_error.h"
 #include "core/tagged_value.h"
+#include "core/value_conversion.h"
 #include "physics/physics_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ void PhysicsParticles::SetColour(uint8_t& red, uint8_t& green, uint8_t& blue, ui
     red = static_cast<uint8_t>(colour & 0xFF);
     green = static_cast<uint8_t>((colour >> 8) & 0xFF);
     blue = static_cast<uint8_t>((colour >> 16) & 0xFF);
-    alpha = static_cast<uint8_t>(std::clamp(a * 255.0f, 0.0f, 255.0f));
+    alpha = static_cast<uint8_t>(Real_TruncateInt32(std::clamp(a * 255.0f, 0.0f, 255.0f)));
 }
 
 int32_t PhysicsParticles::CreateParticle(uint32_t flags, b2Vec2 position, b2Vec2 velocity, int32_t colour,

@@ -8,6 +8,7 @@
 #include "core/game_data_flags.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "core/value_conversion.h"
 #include "motion/instance_motion.h"
 #include "physics/physics_debug_draw.h"
 #include "physics/physics_fixture.h"
@@ -422,5 +423,5 @@ bool CPhysicsWorld::TestOverlap(const CInstance* a, float x, float y, float angl
 CPhysicsWorld* PhysicsWorld_Current() { return CurrentRoom != nullptr ? CurrentRoom->physicsWorld : nullptr; }
 
 int32_t PhysicsWorld_RoomUpdateSpeed(int32_t roomSpeed) {
-    return LayerModeEnabled ? static_cast<int32_t>(GameSpeed_GetFPS()) : roomSpeed;
+    return LayerModeEnabled ? Real_TruncateInt32(GameSpeed_GetFPS()) : roomSpeed;
 }

@@ -10,6 +10,7 @@
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
+#include "core/value_conversion.h"
 #include "files/load_save.h"
 #include "input/input_builtins.h"
 #include "input/io_state.h"
@@ -72,7 +73,7 @@ void F_HighscoreAdd(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
     HighScore_Add(QBGS(args, 0), QBGI32(args, 1));
 }
 void F_HighscoreAddCurrent(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) {
-    HighScore_Add("DEFAULT", static_cast<int32_t>(run::score));
+    HighScore_Add("DEFAULT", Real_TruncateInt32(run::score));
     IO_Clear();
 }
 void F_HighscoreClear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { HighScore_Clear(); }

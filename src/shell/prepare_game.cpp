@@ -90,6 +90,8 @@ bool PrepareGame(RunnerSink& sink) {
 }
 
 bool Run_Start() {
+    // A quit asked for while the game was prepared (an interrupt during the splash) is kept: the game never starts.
+    if (run::quitRequested) return true;
     if (!run::gameRunning) {
         run::gameRunning = true;
         Run_GameStart();

@@ -10,5 +10,6 @@ bool PrepareGame(RunnerSink& sink);
 // The prepare steps; false at the first that fails, after showing its text.
 bool PrepareGame_RunSteps();
 // Enters the running state: the first room when the game is not running yet, then the main-loop entry. False,
-// with the game ended, when there was no first room to enter (or it switched to a missing room at once).
+// with the game ended, when there was no first room to enter (or it switched to a missing room at once). True
+// without entering it, the game left not running, when a quit was asked for during the start.
 bool Run_Start();

@@ -10,10 +10,12 @@
 #include "graphics/builtin_images.h"
 #include "graphics/device.h"
 #include "graphics/draw_primitives.h"
+#include "graphics/image_decode.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_object.h"
 #include "graphics/view.h"
 #include "platform/game_window.h"
+#include "world/run_state.h"
 
 namespace {
 
@@ -30,6 +32,22 @@ struct SplashState {
 };
 SplashState splash;
 
+// The object is sized from the image's header alone: a side no texture holds, or more pixels than an image may
+// take in memory, is refused there, before anything is decoded for it, and the console says why.
+bool Drawable(const TextureObject& file) {
+    if (!GR_Texture_Fits(file.width, file.height)) {
+        debugOutputConsole.Output("splash.png is %d x %d, beyond the largest texture (%d): no splash is drawn\n",
+                                  file.width, file.height, GR_Texture_GetMaxSize());
+        return false;
+    }
+    if (!Image_FitsMemoryBound(file.width, file.height)) {
+        debugOutputConsole.Output("splash.png is %d x %d, more than an image may take (%d MiB): no splash is drawn\n",
+                                  file.width, file.height, static_cast<int32_t>(kImageMaxDecodedBytes >> 20));
+        return false;
+    }
+    return true;
+}
+
 TextureObject* SplashTexture() {
     if ((gameData.header.infoFlags & kInfoBuiltinSplash) != 0) {
         if (splash.builtin == nullptr) splash.builtin = GR_Texture_CreateFromBuiltin(kBuiltinSplashImage);
@@ -42,11 +60,7 @@ TextureObject* SplashTexture() {
         if (splash.fileData != nullptr) {
             splash.file = GR_Texture_CreateObject(splash.fileData, static_cast<uint32_t>(size), nullptr, false);
         }
-        // The object is sized from the image's header alone: a side no texture holds is refused there, before
-        // anything is decoded for it.
-        if (splash.file != nullptr && !GR_Texture_Fits(splash.file->width, splash.file->height)) {
-            debugOutputConsole.Output("splash.png is %d x %d, beyond the largest texture (%d): no splash is drawn\n",
-                                      splash.file->width, splash.file->height, GR_Texture_GetMaxSize());
+        if (splash.file != nullptr && !Drawable(*splash.file)) {
             GR_Texture_DeleteObject(splash.file);
             splash.file = nullptr;
         }
@@ -93,14 +107,16 @@ int32_t Splash_Show() {
     if (runner::Headless || !GR_DeviceExists() || !Splash_IsWanted()) return 0;
     const bool interpolation = GR_GetTextureInterpolation();
     GR_SetTextureInterpolation(true);
-    for (int32_t i = 0; i < kSplashFrames; ++i) {
+    // A quit asked for meanwhile (the window closed, an interrupt) ends the splash at once.
+    int32_t shown = 0;
+    while (shown < kSplashFrames && !run::quitRequested) {
         GR_BeginFrame();
         GR_Draw_Clear(0xFF000000u);
-        Splash_Draw(i);
+        Splash_Draw(shown++);
         End_Frame(true);
         Win32_ProcessMessages();
     }
     GR_SetTextureInterpolation(interpolation);
     Splash_Draw(-1);
-    return kSplashFrames;
+    return shown;
 }

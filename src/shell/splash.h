@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Five presented frames of the splash, about two seconds; answers how many frames were shown.
+// Five presented frames of the splash, about two seconds, fewer when a quit is asked for meanwhile; answers how many
+// frames were shown.
 int32_t Splash_Show();
 bool Splash_IsWanted();
 // Draws frame i (0 and up) into the open scene; -1 releases the image read from a file.

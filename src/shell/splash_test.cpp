@@ -16,6 +16,7 @@
 #include "graphics/testing/claimed_png.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/texture_object.h"
+#include "world/run_state.h"
 
 namespace splash_test {
 
@@ -26,6 +27,7 @@ protected:
         savedFlags = gameData.header.infoFlags;
         savedHeadless = runner::Headless;
         gameData.header.infoFlags |= kInfoBuiltinSplash;
+        run::quitRequested = false;  // as a pass starts: one asked for in an earlier pass would end the splash at once
     }
     void TearDown() override {
         if (IsSkipped()) return;
@@ -50,23 +52,30 @@ TEST_F(Splash, TheImageKeepsItsAspectWithBarsAboveAndBelowInANarrowerWindow) {
     }
 }
 
-// A splash.png whose header claims 16384 x 16383 in a kilobyte: beyond a largest texture of 8192 it is refused
-// right after its header, with a line saying why, and nothing is drawn; where the device holds such a texture its
-// data is found too short for the claim before any pixel is allocated (it once took a gigabyte).
+// A splash.png whose header claims a huge image in a kilobyte: beyond the largest texture, or beyond what an image
+// may take in memory (16384 x 16383 once held two gigabytes at the start), it is refused right after its header,
+// with a line saying why, and nothing is drawn; a claim within both is found too short in its data before any pixel
+// is allocated.
 TEST_F(Splash, AFileClaimingAHugeImageIsRefusedBeforeItIsDecoded) {
     gameData.header.infoFlags &= ~kInfoBuiltinSplash;
     TempSandbox sandbox;
-    const std::vector<uint8_t> png = PngClaimingSides(16384, 16383);
-    sandbox.PutGameFile("splash.png", std::string(png.begin(), png.end()));
     const int32_t deviceLimit = GR_Texture_GetMaxSize();
     const struct {
+        uint32_t width, height;
         int32_t limit;
         const char* printed;  // on the debug console
         const char* said;     // by the PNG library; empty: the decoder is never reached
-    } cases[] = {{8192, "splash.png is 16384 x 16383, beyond the largest texture (8192): no splash is drawn\n", ""},
-                 {16384, "ReadPNG :: a PNG error occured", "image data too short for the image's size"}};
+    } cases[] = {
+        {16384, 16383, 8192,
+         "splash.png is 16384 x 16383, beyond the largest texture (8192): no splash is drawn\n", ""},
+        {8192, 8192, 8192, "ReadPNG :: a PNG error occured", "image data too short for the image's size"},
+        {16384, 16383, 16384,
+         "splash.png is 16384 x 16383, more than an image may take (256 MiB): no splash is drawn\n", ""},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.limit);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " within " << c.limit);
+        const std::vector<uint8_t> png = PngClaimingSides(c.width, c.height);
+        sandbox.PutGameFile("splash.png", std::string(png.begin(), png.end()));
         GR_Texture_SetMaxSize(c.limit);
         TestDevice_BeginFrame();
         GR_Draw_Clear(0xFF000000u);

@@ -199,7 +199,10 @@ bool Runner_EarlyInit() {
     Window_SetQuitHandler(OnQuit);
     Timing_SetMessagePump(Win32_ProcessMessages);
     Process_SetMessagePump(Win32_ProcessMessages);
+    // This first pump takes the quit that the pass before left (its end posts one, so may an error's abort): only a
+    // quit asked for from here on ends the start.
     Win32_ProcessMessages();
+    run::quitRequested = false;
     return true;
 }
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "core/object_base.h"
 #include "core/shared_string.h"
+#include "core/timing.h"
 #include "data_file_writer.h"
+#include "datafile/game_data_header.h"
+#include "graphics/testing/test_device.h"
+#include "platform/game_window.h"
 #include "header_writer.h"
 #include "room_writer.h"
 #include "shell/frame_loop.h"
@@ -23,9 +28,10 @@ void EmptyLink(CompiledCodeLink* link) {
     *link = CompiledCodeLink{nullptr, 0, 0, 0, 0, g_noVariables, g_noSlots, nullptr, nullptr};
 }
 
-std::vector<uint8_t> OneRoomGame(std::vector<uint32_t> roomOrder = {0}) {
+std::vector<uint8_t> OneRoomGame(std::vector<uint32_t> roomOrder = {0}, uint32_t infoFlags = 0) {
     datafile::DataFileWriter writer;
     datafile::HeaderInfo header;
+    header.infoFlags = infoFlags;
     header.gameName = "harness_game";
     header.windowWidth = 64;
     header.windowHeight = 48;
@@ -74,6 +80,41 @@ TEST(StartUp, AGameWithoutAFirstRoomFailsToStartAndSaysWhy) {
         EXPECT_NE(log.find(c.reason), std::string::npos) << log;
         EXPECT_EQ(log.find("Entering main loop."), std::string::npos) << log;
         EXPECT_EQ(harness.End(), 1);
+    }
+}
+
+// The splash waits on the sleep's clock between its frames: this clock has always passed the wait, and the first
+// wait is interrupted as Ctrl+C does.
+int64_t g_sleepClock = 0;
+bool g_interrupted = false;
+int64_t LongPastEveryWait() { return g_sleepClock += 1000000; }
+void InterruptTheFirstWait(int64_t) {
+    if (!g_interrupted) std::raise(SIGINT);
+    g_interrupted = true;
+}
+
+// One interrupt while the splash shows ends the start: the game never enters its first room and the pass ends as
+// a quit in the main loop does. It was lost once, the start going on into the game until a second one. A quit left
+// from before the start (the end of a pass posts one) is not taken for one.
+TEST(StartUp, AnInterruptDuringTheSplashEndsTheStart) {
+    if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+    const struct {
+        bool quitLeftBefore, interrupted;
+        bool started;
+    } cases[] = {{true, false, true}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "quit left " << c.quitLeftBefore << ", interrupted " << c.interrupted);
+        if (c.quitLeftBefore) Window_PostQuit();
+        g_interrupted = !c.interrupted;
+        Timing_SetSleepSeam(LongPastEveryWait, InterruptTheFirstWait);
+        RunnerHarness harness(OneRoomGame({0}, kInfoBuiltinSplash), EmptyLink);
+        Timing_SetSleepSeam(nullptr, nullptr);
+        EXPECT_TRUE(g_interrupted);
+        EXPECT_EQ(harness.Started(), c.started);
+        const std::string log = harness.ConsoleLog();
+        EXPECT_NE(log.find("Splash!\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Entering main loop.") != std::string::npos, c.started) << log;
+        EXPECT_EQ(harness.End(), 0);
     }
 }
 

@@ -88,7 +88,8 @@ public:
     // Run-time sprites (sprite_runtime.cpp): frames kept as pixel copies, with textures and page entries of their
     // own made from them.
     // Cuts frameCount frames (at least 1) of equal width from the RGBA image, which is converted where it lies
-    // (made opaque, its background removed); the options are stored and the refresh sequence runs.
+    // (made opaque, its background removed) and freed once cut (a memory-manager block the call takes); the options
+    // are stored and the refresh sequence runs.
     void LoadFromPixels(uint8_t* rgba, int32_t imageWidth, int32_t imageHeight, int32_t frames, bool precise,
                         bool transparent, bool smooth, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     // Reads the file from the save area, else the game folder, and decodes JPEG, GIF or PNG; false when nothing

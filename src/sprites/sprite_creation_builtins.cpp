@@ -57,16 +57,18 @@ void F_SpriteReplaceAlpha(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 }
 
 // The rectangle of the frame being drawn, clamped to it (the size follows); none when nothing of it lies on the
-// frame.
+// frame. The far edges are summed in 64 bits: a script's corner and size may each be near the 32-bit limit.
 uint8_t* GrabScreen(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
     const TextureObject* screen = GR_Texture_GetScreenTarget();
     if (screen == nullptr) return nullptr;
-    const int32_t right = std::min(x + w, screen->width), bottom = std::min(y + h, screen->height);
+    const int64_t right = std::min<int64_t>(int64_t{x} + w, screen->width);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + h, screen->height);
     x = std::max(x, 0);
     y = std::max(y, 0);
-    w = right - x;
-    h = bottom - y;
-    return w > 0 && h > 0 ? GR_ReadBackBuffer(x, y, w, h) : nullptr;
+    if (right <= x || bottom <= y) return nullptr;
+    w = static_cast<int32_t>(right - x);
+    h = static_cast<int32_t>(bottom - y);
+    return GR_ReadBackBuffer(x, y, w, h);
 }
 
 void F_SpriteAdd(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {

@@ -396,6 +396,34 @@ TEST_F(SurfaceSpriteTest, ScreenGrabsAreClampedAndAddedFramesTakeTheSpritesSize)
               std::string::npos);
 }
 
+// A corner and a size that each fit 32 bits but whose sum does not are clamped to the screen like any other:
+// the grab keeps what lies on the screen, or makes no frame when nothing does.
+TEST_F(SurfaceSpriteTest, ScreenGrabsReachingPastTheLargestIntegerAreClampedToTheScreen) {
+    constexpr double kMax = 2147483647.0, kMin = -2147483648.0;
+    const struct {
+        double x, y, w, h;
+        int32_t width, height;  // of the frame grabbed; 0: none
+    } cases[] = {
+        {kTestDeviceWidth - 10, 0, kMax, 10, 10, 10},
+        {0, kTestDeviceHeight - 4, 8, kMax, 8, 4},
+        {kMax, 0, kMax, 10, 0, 0},
+        {0, kMax, 10, kMax, 0, 0},
+        {kMin, 0, kMin, 10, 0, 0},
+        {0, kMin, 10, kMin, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.w << ", " << c.h);
+        const auto created = static_cast<int32_t>(Real("sprite_create_from_screen", {c.x, c.y, c.w, c.h, 0, 0, 0, 0}));
+        const auto added = static_cast<int32_t>(Real("sprite_create_from_screen", {0, 0, 4, 4, 0, 0, 0, 0}));
+        Call("sprite_add_from_screen", {added, c.x, c.y, c.w, c.h, 0, 0});
+        EXPECT_EQ(Number(added), c.width > 0 ? 2 : 1);
+        ASSERT_EQ(Number(created), c.width > 0 ? 1 : 0);
+        if (c.width == 0) continue;
+        EXPECT_EQ(Real("sprite_get_width", {created}), c.width);
+        EXPECT_EQ(Real("sprite_get_height", {created}), c.height);
+    }
+}
+
 void WriteText(const char* name, const std::string& text) {
     EXPECT_TRUE(LoadSave_WriteFile(name, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size())));
 }

@@ -172,12 +172,14 @@ void CSprite::LoadFromPixels(uint8_t* rgba, int32_t imageWidth, int32_t imageHei
     const int32_t frameWidth = imageWidth / frameCount;
     width = frameWidth;
     height = imageHeight;
-    // The frames are cut from the decoded block itself: a large image is held twice at most, never three times.
+    // The frames are cut from the decoded block itself, which goes before their textures are made: an image is
+    // held twice at most (block and frames, then frames and textures), never three times.
     auto* image = reinterpret_cast<uint32_t*>(rgba);
     Convert(image, imageWidth, imageHeight, transparentFlag, smoothFlag, keepAlpha);
     for (int32_t f = 0; f < frameCount; ++f) {
         bitmaps.push_back(Cut(image, imageWidth, imageHeight, f * frameWidth, frameWidth, imageHeight));
     }
+    MemoryManager::Free(rgba);
     precise = preciseFlag;
     xOrigin = x;
     yOrigin = y;
@@ -198,8 +200,11 @@ bool CSprite::LoadFromData(const uint8_t* data, uint32_t size, int32_t frames, b
         pixels = PNG_DecodeFromMemory(data, size, w, h, false);
     }
     const bool decoded = pixels != nullptr && w > 0 && h > 0;
-    if (decoded) LoadFromPixels(pixels, w, h, frames, preciseFlag, transparentFlag, smoothFlag, x, y, keepAlpha);
-    if (pixels != nullptr) MemoryManager::Free(pixels);
+    if (decoded) {
+        LoadFromPixels(pixels, w, h, frames, preciseFlag, transparentFlag, smoothFlag, x, y, keepAlpha);
+    } else {
+        MemoryManager::Free(pixels);
+    }
     return decoded;
 }
 

@@ -201,8 +201,9 @@ void CBackground::CreateGradient(int32_t w, int32_t h, uint32_t colour1, uint32_
     AdoptBitmap(std::move(b));
 }
 
-void CBackground::CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bool removeBackground,
-                                   bool smoothFlag, bool preloadFlag, bool keepAlpha) {
+std::unique_ptr<BackgroundBitmap> CBackground::BitmapOfPixels(const uint8_t* rgba, int32_t w, int32_t h,
+                                                               bool removeBackground, bool smoothFlag,
+                                                               bool preloadFlag, bool keepAlpha) {
     Clear();
     transparent = removeBackground;
     smooth = smoothFlag;
@@ -221,6 +222,19 @@ void CBackground::CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bo
         }
     }
     if (removeBackground) Pixels_RemoveBackground(b->pixels.data(), b->width, b->height, smoothFlag);
+    return b;
+}
+
+void CBackground::CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bool removeBackground,
+                                   bool smoothFlag, bool preloadFlag, bool keepAlpha) {
+    AdoptBitmap(BitmapOfPixels(rgba, w, h, removeBackground, smoothFlag, preloadFlag, keepAlpha));
+}
+
+void CBackground::CreateFromBlock(uint8_t* block, int32_t w, int32_t h, bool removeBackground, bool smoothFlag,
+                                  bool preloadFlag, bool keepAlpha) {
+    std::unique_ptr<BackgroundBitmap> b = BitmapOfPixels(block, w, h, removeBackground, smoothFlag, preloadFlag,
+                                                         keepAlpha);
+    MemoryManager::Free(block);
     AdoptBitmap(std::move(b));
 }
 
@@ -246,8 +260,7 @@ bool CBackground::LoadFromData(const char* name, const uint8_t* data, uint32_t s
         DebugConsole().Output("Failed to decode background data in %s\n", name != nullptr ? name : "");
         return false;
     }
-    CreateFromPixels(pixels, w, h, removeBackground, smoothFlag, preloadFlag, keepAlpha);
-    MemoryManager::Free(pixels);
+    CreateFromBlock(pixels, w, h, removeBackground, smoothFlag, preloadFlag, keepAlpha);
     return true;
 }
 

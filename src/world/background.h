@@ -39,6 +39,10 @@ public:
     // the clamped size, with the message on the debug console (its pixels are not read and may be none).
     void CreateFromPixels(const uint8_t* rgba, int32_t w, int32_t h, bool removeBackground, bool smooth,
                           bool preload, bool keepAlpha);
+    // The same from a memory-manager block the call takes: it is freed once copied, before the texture is made,
+    // so that an image is held twice at most (the block and the copy, then the copy and the texture's).
+    void CreateFromBlock(uint8_t* block, int32_t w, int32_t h, bool removeBackground, bool smooth, bool preload,
+                         bool keepAlpha);
     // Reads the file from the save area, else the game folder, and decodes it; false when nothing was read or
     // decoded (the background then has no texture).
     bool LoadFromFile(const char* name, bool removeBackground, bool smooth, bool preload, bool keepAlpha);
@@ -81,6 +85,9 @@ public:
     const uint8_t* tileIds = nullptr;  // inside the loaded data file: 32-bit entries, tile x frames per tile + frame
 
 private:
+    // The options and size set and the pixels copied, made opaque and their background removed as asked.
+    std::unique_ptr<BackgroundBitmap> BitmapOfPixels(const uint8_t* rgba, int32_t w, int32_t h, bool removeBackground,
+                                                     bool smooth, bool preload, bool keepAlpha);
     void AdoptBitmap(std::unique_ptr<BackgroundBitmap> pixels);
     void FreeEntry();
 };

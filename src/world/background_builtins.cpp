@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/debug_console.h"
-#include "core/memory_manager.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
@@ -105,9 +104,7 @@ void F_BackgroundCreateGradient(TaggedValue& result, CInstance*, CInstance*, int
 // A new background from a pixel block (the caller's, freed here); none leaves it empty.
 void CreateFromBlock(int32_t index, uint8_t* block, int32_t w, int32_t h, bool remove, bool smooth, bool preload,
                      bool keepAlpha) {
-    if (block == nullptr) return;
-    Background_Get(index)->CreateFromPixels(block, w, h, remove, smooth, preload, keepAlpha);
-    MemoryManager::Free(block);
+    if (block != nullptr) Background_Get(index)->CreateFromBlock(block, w, h, remove, smooth, preload, keepAlpha);
 }
 
 void F_BackgroundCreateFromScreen(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
@@ -245,7 +242,7 @@ void Multi(TaggedValue& result, TaggedValue* args, bool prefetch) {
     const char* name = prefetch ? "background_prefetch_multi" : "background_flush_multi";
     const bool walked = ResidencyList_Walk(
         args[0], name, "%s: the parameter should be an array of background indices\n", prefetch, [&](TaggedValue& cell) {
-            const auto index = static_cast<int32_t>(cell.real);
+            const int32_t index = QBGI32(&cell, 0);
             if (const CBackground* b = Background_Get(index); b != nullptr) {
                 Residency(*b, prefetch);
             } else {

@@ -8,6 +8,7 @@
 #include "core/ibuffer.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/surface.h"
 #include "graphics/view.h"
@@ -419,10 +420,10 @@ CCamera* CCameraManager::CloneCamera(int32_t id) {
 CCamera* CCameraManager::CreateFromRoomView(const RoomView* view) {
     if (view == nullptr) return nullptr;
     CCamera* camera = CreateCamera();
-    camera->ViewX = static_cast<float>(static_cast<int32_t>(view->xview));
-    camera->ViewY = static_cast<float>(static_cast<int32_t>(view->yview));
-    camera->ViewWidth = static_cast<float>(static_cast<int32_t>(view->wview));
-    camera->ViewHeight = static_cast<float>(static_cast<int32_t>(view->hview));
+    camera->ViewX = static_cast<float>(Real_TruncateInt32(view->xview));
+    camera->ViewY = static_cast<float>(Real_TruncateInt32(view->yview));
+    camera->ViewWidth = static_cast<float>(Real_TruncateInt32(view->wview));
+    camera->ViewHeight = static_cast<float>(Real_TruncateInt32(view->hview));
     camera->SpeedX = static_cast<float>(view->hspeed);
     camera->SpeedY = static_cast<float>(view->vspeed);
     camera->BorderX = static_cast<float>(view->hborder);

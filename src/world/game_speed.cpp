@@ -1,6 +1,7 @@
 #include "world/game_speed.h"
 
 #include "core/timing.h"
+#include "core/value_conversion.h"
 
 void GameSpeed_Reset() {
     GameSpeed.total = 0;
@@ -15,7 +16,7 @@ void GameSpeed_SetFPS(double fps) {
 }
 
 void GameSpeed_Tick() {
-    const int64_t stamp = GameSpeed.fps > 0.0 ? GameSpeed.stamp + static_cast<int64_t>(1000000.0 / GameSpeed.fps)
+    const int64_t stamp = GameSpeed.fps > 0.0 ? GameSpeed.stamp + Real_TruncateInt64(1000000.0 / GameSpeed.fps)
                                               : Timing_GetTime();
     GameSpeed.frameTime = stamp - GameSpeed.stamp;
     if (!GameSpeed.hold) GameSpeed.total += GameSpeed.frameTime;

@@ -7,6 +7,7 @@
 #include "core/game_data_flags.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/value_conversion.h"
 #include "datafile/game_data.h"
 #include "physics/instance_physics.h"
 #include "sprites/sprite.h"
@@ -415,8 +416,8 @@ int32_t CRoom::AddInstanceRecord(float x, float y, int32_t objectIndex) {
     auto records = std::make_shared<RoomInstanceRecords>(instanceRecords != nullptr ? *instanceRecords
                                                                                     : RoomInstanceRecords());
     RoomInstanceRecord r;
-    r.x = static_cast<int32_t>(x);
-    r.y = static_cast<int32_t>(y);
+    r.x = Real_TruncateInt32(x);
+    r.y = Real_TruncateInt32(y);
     r.objectIndex = objectIndex;
     r.id = ++Room_LastInstanceId;
     r.creationCode = -1;

@@ -9,6 +9,7 @@
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
+#include "core/value_conversion.h"
 #include "graphics/shader_resource.h"
 #include "motion/path_table.h"
 #include "sprites/sprite_table.h"
@@ -246,7 +247,7 @@ void F_RoomTileAdd(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 
 void F_RoomTileAddExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const float alpha = std::clamp(QBGF(args, 11), 0.0f, 1.0f);
-    const auto alphaByte = static_cast<uint32_t>(alpha * 255.0f);
+    const auto alphaByte = static_cast<uint32_t>(Real_TruncateLow32(alpha * 255.0f));
     AddTileRecord(result, args, QBGF(args, 9), QBGF(args, 10), (alphaByte << 24) | 0xFFFFFFu);
 }
 

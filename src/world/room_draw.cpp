@@ -8,6 +8,7 @@
 #include "core/game_data_flags.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
+#include "core/value_conversion.h"
 #include "datafile/options_chunk.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
@@ -216,7 +217,7 @@ void DrawLayerBackground(const GR_ViewBounds& rect, const CLayer* layer, const C
     }
     const int32_t xOrigin = sprite->xOrigin, yOrigin = sprite->yOrigin;
     sprite->xOrigin = sprite->yOrigin = 0;
-    sprite->DrawTiled(static_cast<int32_t>(d->imageIndex), layer->x, layer->y, xscale, yscale, d->htiled, d->vtiled,
+    sprite->DrawTiled(Real_TruncateInt32(d->imageIndex), layer->x, layer->y, xscale, yscale, d->htiled, d->vtiled,
                       static_cast<float>(rect.left), static_cast<float>(rect.top),
                       static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
                       static_cast<uint32_t>(d->blend), d->alpha);
@@ -406,10 +407,10 @@ void DrawViews() {
             Surface_SetTarget(0, v.surfaceId);
             GR_ViewportRaw(0, 0, Surface_GetWidth(v.surfaceId), Surface_GetHeight(v.surfaceId));
         } else {
-            GR_ViewportRaw(static_cast<int32_t>(static_cast<float>(v.xport) * scaleX),
-                           static_cast<int32_t>(static_cast<float>(v.yport) * scaleY),
-                           static_cast<int32_t>(static_cast<float>(v.wport) * scaleX),
-                           static_cast<int32_t>(static_cast<float>(v.hport) * scaleY));
+            GR_ViewportRaw(Real_TruncateInt32(static_cast<float>(v.xport) * scaleX),
+                           Real_TruncateInt32(static_cast<float>(v.yport) * scaleY),
+                           Real_TruncateInt32(static_cast<float>(v.wport) * scaleX),
+                           Real_TruncateInt32(static_cast<float>(v.hport) * scaleY));
         }
         CCamera* camera = nullptr;
         if (LayerModeEnabled) {

@@ -6,6 +6,7 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/runtime_error.h"
+#include "core/value_conversion.h"
 #include "world/room.h"
 #include "world/saved_values.h"
 
@@ -59,7 +60,7 @@ void CRoom::WriteSaved(IBuffer* buffer) {
     Saved_WriteBool(buffer, viewsEnabled);
     for (const RoomView& v : views) {
         Saved_WriteBool(buffer, v.visible);
-        for (float f : {v.xview, v.yview, v.wview, v.hview}) Saved_WriteS32(buffer, static_cast<int32_t>(f));
+        for (float f : {v.xview, v.yview, v.wview, v.hview}) Saved_WriteS32(buffer, Real_TruncateInt32(f));
         for (int32_t n : {v.xport, v.yport, v.wport, v.hport}) Saved_WriteS32(buffer, n);
         Saved_WriteF32(buffer, v.angle);
         for (int32_t n : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.camera})

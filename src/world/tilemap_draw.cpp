@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/texture_slots.h"
@@ -97,7 +98,7 @@ void WriteCell(Vertex_UVColourPos* v, const CBackground& set, const TilesetDrawI
 void DrawFast(const GR_ViewBounds& rect, const CBackground& set, const TilesetDrawInfo& info,
               const CLayerTilemapElement& map, float ox, float oy, float z, uint32_t mask, int32_t frame) {
     const int32_t w = set.tileWidth, h = set.tileHeight;
-    const auto left = static_cast<int32_t>(ox), top = static_cast<int32_t>(oy);
+    const int32_t left = Real_TruncateInt32(ox), top = Real_TruncateInt32(oy);
     const int32_t firstColumn = std::max(0, (rect.left - left) / w);
     const int32_t endColumn = std::min(map.width, (rect.right + w - left) / w);
     const int32_t firstRow = std::max(0, (rect.top - top) / h);
@@ -167,7 +168,7 @@ void Tilemap_Draw(const GR_ViewBounds& rect, const CLayerTilemapElement* map, fl
     }
     const TilesetDrawInfo info = Tileset_GetDrawInfo(*set);
     if (info.texture == nullptr) return;
-    const int32_t frame = std::max(0, static_cast<int32_t>(map->frame));
+    const int32_t frame = std::max(0, Real_TruncateInt32(map->frame));
     if (info.fastPath) {
         DrawFast(rect, *set, info, *map, x, y, GR_DrawDepth, mask, frame);
     } else {

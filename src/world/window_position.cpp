@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_data_flags.h"
+#include "core/value_conversion.h"
 #include "graphics/device.h"
 #include "input/io_state.h"
 #include "world/camera.h"
@@ -11,9 +12,9 @@
 
 namespace {
 
-int32_t Trunc(double v) { return static_cast<int32_t>(v); }
+int32_t Trunc(double v) { return Real_TruncateInt32(v); }
 // To the nearest integer, ties to even (the default rounding mode).
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t Round(double v) { return Real_TruncateInt32(std::nearbyint(v)); }
 
 int32_t BufferWidth() { return GR_Display_GetBufferWidth(); }
 int32_t BufferHeight() { return GR_Display_GetBufferHeight(); }

@@ -3,6 +3,7 @@
 // JPEG encoders, libzip, the game save, the recording, the model writer, the game's own scripts), plus a few
 // hand-made texts where the format is text. The writers of the newer targets live in the *_seeds.cpp beside this.
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -235,6 +236,35 @@ Seeds CommandLineSeeds() {
             Of("\"quoted path\" -scale 2 -output \"a b\"")};
 }
 
+// A 1-bit grey PNG of blank pixels, written chunk by chunk (the project's encoder writes RGBA only): its rows
+// deflate to a thousandth of their size, so a few kilobytes hold an image larger than a decode may take.
+Bytes BlankGreyPng(uint32_t width, uint32_t height) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [](Bytes& to, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) to.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    const auto chunk = [&](const char* type, const Bytes& data) {
+        put32(out, static_cast<uint32_t>(data.size()));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    };
+    Bytes header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {1, 0, 0, 0, 0});  // 1 bit, grey, deflate, no filtering method, no interlace
+    chunk("IHDR", header);
+    const Bytes rows(static_cast<size_t>(height) * (1 + (width + 7) / 8), 0);  // a filter byte leads each row
+    uLongf size = compressBound(rows.size());
+    Bytes packed(size);
+    compress2(packed.data(), &size, rows.data(), rows.size(), Z_BEST_COMPRESSION);
+    packed.resize(size);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
 Seeds ImageSeeds() {
     std::vector<uint8_t> pixels(8 * 4 * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 5);
@@ -245,8 +275,13 @@ Seeds ImageSeeds() {
     // A one-pixel GIF: the project writes none, so its bytes are spelled out.
     static const uint8_t kGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
                                    '!', 0xF9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    // The same GIF on a screen of 16384 x 4097 (little-endian words): a texture holds its sides, but its pixels are
+    // more than a decode may take, as are the PNG's.
+    Bytes wideGif(std::begin(kGif), std::end(kGif));
+    const uint8_t screen[] = {0x00, 0x40, 0x01, 0x10};
+    std::copy(std::begin(screen), std::end(screen), wideGif.begin() + 6);
     return {pngBytes, Bytes(std::begin(kGif), std::end(kGif)), seeds::JpegOf(16, 8, false),
-            seeds::JpegOf(24, 16, true)};
+            seeds::JpegOf(24, 16, true), BlankGreyPng(16384, 4097), wideGif};
 }
 
 // As sprite_file_fuzz reads its input: the reader, the options (frames in the low bits, then precise, background
