@@ -1,6 +1,8 @@
 // The text built-ins. Positions and lengths count UTF-8 characters from 1, except the byte built-ins, which count
 // bytes. Every routine works on its own copy and answers a new string; no argument is changed.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <wctype.h>
@@ -69,8 +71,16 @@ void ord(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, Utf8_DecodeAt(QBGS(args, 0)));
 }
 
+// Digits after the point of a double's exact decimal form: at most 1074 (the smallest subnormal, 2^-1074). Any
+// further digit is a zero, so it is padded here rather than asked of the C library, which would build the whole
+// text in a work buffer of its own.
+constexpr int32_t kDoubleFractionDigits = 1074;
+// The longest fixed-point text of a double at that precision: a sign, 309 digits, the point and the fraction.
+constexpr int32_t kDoubleTextSize = 1 + 309 + 1 + kDoubleFractionDigits + 1;
+
 // Fixed-point text of at least total + decimals (+ 1 for the point) characters, padded with spaces on the left;
-// the output is sized to the number, so no width or magnitude is cut.
+// the output is sized to the number, so no width or magnitude is cut. A size beyond the largest text raises the
+// size error before anything is formatted.
 void string_format(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     if (args[0].kind == VALUE_STRING) {
         SetText(result, QBGS(args, 0));
@@ -82,14 +92,18 @@ void string_format(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
     if (total < 0) total = 0;
     if (decimals < 0) decimals = 0;
     const int64_t width = static_cast<int64_t>(total) + decimals + (decimals > 0 ? 1 : 0);
-    if (width > INT32_MAX) {
-        SetOwnedText(result, value_detail::AllocText(static_cast<uint64_t>(width)));  // raises the size error
-        return;
+    const int32_t precision = std::min(decimals, kDoubleFractionDigits);
+    std::array<char, kDoubleTextSize> number{};
+    const int length = std::snprintf(number.data(), number.size(), "%.*f", precision, x);
+    const int64_t zeros = std::isfinite(x) ? decimals - precision : 0;
+    const int64_t digits = length + zeros;
+    const int64_t size = std::max(width, digits);
+    char* text = value_detail::AllocText(static_cast<uint64_t>(size));  // raises the size error beyond the largest
+    if (text != nullptr) {
+        std::memset(text, ' ', static_cast<size_t>(size - digits));
+        std::memcpy(text + (size - digits), number.data(), static_cast<size_t>(length));
+        std::memset(text + (size - zeros), '0', static_cast<size_t>(zeros));
     }
-    const int fieldWidth = static_cast<int>(width);
-    const int length = std::snprintf(nullptr, 0, "%*.*f", fieldWidth, decimals, x);
-    char* text = length >= 0 ? value_detail::AllocText(static_cast<uint64_t>(length)) : nullptr;
-    if (text != nullptr) std::snprintf(text, static_cast<size_t>(length) + 1, "%*.*f", fieldWidth, decimals, x);
     SetOwnedText(result, text);
 }
 

@@ -133,6 +133,32 @@ TEST(StringBuiltins, FormatSizesItsOutput) {
     EXPECT_EQ(std::string(Value_GetStringText(&r.v)).size(), 202u);
 }
 
+TEST(StringBuiltins, FormatPadsTheZerosBeyondADoublesDigitsAndRefusesATextBeyondTheLargest) {
+    // A double's exact decimal form ends within 1074 places; the places after it are zeros.
+    const std::string tenth = "0.1000000000000000055511151231257827021181583404541015625";
+    ExpectTexts({
+        {"string_format", {0.5, 0, 1500}, "0.5" + std::string(1499, '0')},
+        {"string_format", {0.1, 0, 1100}, tenth + std::string(1102 - tenth.size(), '0')},
+        {"string_format", {-1.0 / 0.0, 0, 2000}, std::string(1997, ' ') + "-inf"},
+    });
+    Result smallest = Call("string_format", {5e-324, 0, 1080});
+    const std::string digits = Value_GetStringText(&smallest.v);
+    EXPECT_EQ(digits.size(), 1082u);
+    EXPECT_EQ(digits.substr(0, 10), "0.00000000");
+    EXPECT_EQ(digits.substr(digits.size() - 9), "625000000");
+
+    // Digits and padding beyond the largest text the runtime holds: refused before anything is formatted.
+    RaisedErrors errors;
+    const struct {
+        double x;
+        int decimals;
+    } huge[] = {{1.0, 2147483645}, {1e300, 2147483400}};
+    for (const auto& c : huge) {
+        ExpectTexts({{"string_format", {c.x, 0, c.decimals}, ""}});
+        EXPECT_NE(errors.Last().find("Memory allocation failed"), std::string::npos) << c.x;
+    }
+}
+
 TEST(StringBuiltins, CaseMapping) {
     ASSERT_TRUE(kLocalePinned);
     ExpectTexts({
