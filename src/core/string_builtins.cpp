@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <wctype.h>
 
 #include "core/builtin_group.h"
@@ -285,8 +286,35 @@ void string_replace_all(TaggedValue& result, CInstance*, CInstance*, int, Tagged
     Replace(result, args, true);
 }
 
-// Overlapping occurrences count ('aa' occurs three times in 'aaaa'): after a match the search goes on one
-// character after the match's start. An empty substring matches at every byte.
+// The start of every match of pattern in the text's code points, in one pass with a prefix function. The text
+// reads as its code points followed by one 0 for its end; a match starts at a character of the text.
+int32_t CountMatches(const std::vector<uint32_t>& pattern, const char* text, int32_t textLength) {
+    const size_t n = pattern.size();
+    std::vector<uint32_t> border(n, 0);
+    for (uint32_t i = 1, k = 0; i < n; ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = border[k - 1];
+        if (pattern[i] == pattern[k]) ++k;
+        border[i] = k;
+    }
+    int32_t count = 0;
+    size_t matched = 0;
+    const char* p = text;
+    for (int64_t position = 0; position <= textLength; ++position) {
+        const uint32_t c = position < textLength ? Utf8_Decode(&p) : 0;
+        while (matched > 0 && c != pattern[matched]) matched = border[matched - 1];
+        if (c == pattern[matched]) ++matched;
+        if (matched == n) {
+            if (position + 1 - static_cast<int64_t>(n) < textLength) ++count;
+            matched = border[matched - 1];
+        }
+    }
+    return count;
+}
+
+// Overlapping occurrences count ('aa' occurs three times in 'aaaa'): every character of the text is a candidate
+// start. Characters compare as Utf8_CompareN compares them: the text's end reads as 0, and a pair of zero code
+// points (an overlong zero in the substring) ends the comparison as a match, so the substring counts up to and
+// including its first zero. An empty substring matches at every byte.
 void string_count(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const char* substring = QBGS(args, 0);
     const char* text = QBGS(args, 1);
@@ -294,12 +322,17 @@ void string_count(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
         SetReal(result, static_cast<double>(std::strlen(text)));
         return;
     }
-    const int32_t characters = Utf8_Length(substring);
-    int32_t count = 0;
-    for (const char* p = text; *p != '\0'; Utf8_Decode(&p)) {
-        if (Utf8_CompareN(p, substring, characters) == 0) ++count;
+    const int32_t textLength = Utf8_Length(text);
+    std::vector<uint32_t> pattern;
+    for (const char* p = substring; *p != '\0' && (pattern.empty() || pattern.back() != 0);) {
+        // A substring longer than the text and its end cannot match.
+        if (pattern.size() > static_cast<size_t>(textLength)) {
+            SetReal(result, 0.0);
+            return;
+        }
+        pattern.push_back(Utf8_Decode(&p));
     }
-    SetReal(result, count);
+    SetReal(result, CountMatches(pattern, text, textLength));
 }
 
 // A number sign becomes CR LF unless a backslash stands directly before it; the backslash is kept.

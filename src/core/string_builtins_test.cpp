@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/utf8.h"
 
 namespace string_builtins_test {
 
@@ -66,6 +68,44 @@ TEST(StringBuiltins, LengthsAndPositions) {
     EXPECT_EQ(Real("string_count", {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"}), 2.0);
     EXPECT_EQ(Real("string_count", {"", "a\xC3\xA9"}), 3.0);  // an empty substring matches at every byte
     EXPECT_EQ(Real("string_count", {"a", ""}), 0.0);
+}
+
+// The count by its definition: the substring compared at every character of the text.
+int32_t CountAtEveryCharacter(const std::string& substring, const std::string& text) {
+    if (substring.empty()) return static_cast<int32_t>(text.size());
+    const int32_t characters = Utf8_Length(substring.c_str());
+    int32_t count = 0;
+    for (const char* p = text.c_str(); *p != '\0'; Utf8_Decode(&p)) {
+        if (Utf8_CompareN(p, substring.c_str(), characters) == 0) ++count;
+    }
+    return count;
+}
+
+TEST(StringBuiltins, CountTakesOneStepPerCharacter) {
+    // Two equal texts of a mebibyte: compared anew at every position this does not end.
+    const std::string long1(1 << 20, 'a');
+    EXPECT_EQ(Real("string_count", {long1.c_str(), long1.c_str()}), 1.0);
+    const std::string half(1 << 19, 'a');
+    EXPECT_EQ(Real("string_count", {half.c_str(), long1.c_str()}), (1 << 19) + 1.0);
+
+    // Texts made of whole, cut and lone UTF-8 pieces and an overlong zero, counted as the definition counts them.
+    const char* const pieces[] = {"a", "a", "b", "\xC3\xA9", "\xC3", "\xA9", "\xE2\x82\xAC", "\xC0\x80", "\xFF"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const auto make = [&](uint32_t most) {
+        std::string text;
+        for (uint32_t n = next(most + 1); n > 0; --n) text += pieces[next(std::size(pieces))];
+        return text;
+    };
+    for (int k = 0; k < 3000; ++k) {
+        const std::string substring = make(4);
+        const std::string text = make(12);
+        ASSERT_EQ(Real("string_count", {substring.c_str(), text.c_str()}), CountAtEveryCharacter(substring, text))
+            << "substring " << testing::PrintToString(substring) << " text " << testing::PrintToString(text);
+    }
 }
 
 TEST(StringBuiltins, PiecesOfText) {
