@@ -82,11 +82,11 @@ int32_t CountAtEveryCharacter(const std::string& substring, const std::string& t
 }
 
 TEST(StringBuiltins, CountTakesOneStepPerCharacter) {
-    // Two equal texts of a mebibyte: compared anew at every position this does not end.
-    const std::string long1(1 << 20, 'a');
-    EXPECT_EQ(Real("string_count", {long1.c_str(), long1.c_str()}), 1.0);
+    // Two equal texts of a mebibyte: compared anew at every position, this takes hours.
+    const std::string mebibyte(1 << 20, 'a');
+    EXPECT_EQ(Real("string_count", {mebibyte.c_str(), mebibyte.c_str()}), 1.0);
     const std::string half(1 << 19, 'a');
-    EXPECT_EQ(Real("string_count", {half.c_str(), long1.c_str()}), (1 << 19) + 1.0);
+    EXPECT_EQ(Real("string_count", {half.c_str(), mebibyte.c_str()}), (1 << 19) + 1.0);
 
     // Texts made of whole, cut and lone UTF-8 pieces and an overlong zero, counted as the definition counts them.
     const char* const pieces[] = {"a", "a", "b", "\xC3\xA9", "\xC3", "\xA9", "\xE2\x82\xAC", "\xC0\x80", "\xFF"};

@@ -94,13 +94,13 @@ TEST_F(FileSystemBuiltinsTest, AFilterOutsideThe32BitRangeIsReadAsTheOtherBitMas
         double filter;
         std::set<std::string> names;
     } cases[] = {
-        {-1.0, both},                // every bit
-        {-16.0, both},               // every bit but the low four
-        {std::nan(""), plain},       // no bit
+        {-1.0, both},                 // every bit
+        {-16.0, both},                // every bit but the low four
+        {std::nan(""), plain},        // no bit
         {1.0 / 0.0, plain},
-        {-1.0 / 0.0, {}},            // the top bit alone, which no entry has
-        {9007199254740992.0, plain}, // 2^53: no bit in the low 32
-        {4294967312.0, both},        // 2^32 + 16: the folder bit
+        {-1.0 / 0.0, {}},             // the top bit alone, which no entry has
+        {9007199254740992.0, plain},  // 2^53: no bit in the low 32
+        {4294967312.0, both},         // 2^32 + 16: the folder bit
     };
     for (const auto& c : cases) EXPECT_EQ(FindAll("*.txt", c.filter), c.names) << c.filter;
 }
