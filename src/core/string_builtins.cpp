@@ -1,8 +1,11 @@
 // The text built-ins. Positions and lengths count UTF-8 characters from 1, except the byte built-ins, which count
 // bytes. Every routine works on its own copy and answers a new string; no argument is changed.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <wctype.h>
 
 #include "core/builtin_group.h"
@@ -69,8 +72,16 @@ void ord(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, Utf8_DecodeAt(QBGS(args, 0)));
 }
 
+// Digits after the point of a double's exact decimal form: at most 1074 (the smallest subnormal, 2^-1074). Any
+// further digit is a zero, so it is padded here rather than asked of the C library, which would build the whole
+// text in a work buffer of its own.
+constexpr int32_t kDoubleFractionDigits = 1074;
+// The longest fixed-point text of a double at that precision: a sign, 309 digits, the point and the fraction.
+constexpr int32_t kDoubleTextSize = 1 + 309 + 1 + kDoubleFractionDigits + 1;
+
 // Fixed-point text of at least total + decimals (+ 1 for the point) characters, padded with spaces on the left;
-// the output is sized to the number, so no width or magnitude is cut.
+// the output is sized to the number, so no width or magnitude is cut. A size beyond the largest text raises the
+// size error before anything is formatted.
 void string_format(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     if (args[0].kind == VALUE_STRING) {
         SetText(result, QBGS(args, 0));
@@ -82,14 +93,18 @@ void string_format(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
     if (total < 0) total = 0;
     if (decimals < 0) decimals = 0;
     const int64_t width = static_cast<int64_t>(total) + decimals + (decimals > 0 ? 1 : 0);
-    if (width > INT32_MAX) {
-        SetOwnedText(result, value_detail::AllocText(static_cast<uint64_t>(width)));  // raises the size error
-        return;
+    const int32_t precision = std::min(decimals, kDoubleFractionDigits);
+    std::array<char, kDoubleTextSize> number{};
+    const int length = std::snprintf(number.data(), number.size(), "%.*f", precision, x);
+    const int64_t zeros = std::isfinite(x) ? decimals - precision : 0;
+    const int64_t digits = length + zeros;
+    const int64_t size = std::max(width, digits);
+    char* text = value_detail::AllocText(static_cast<uint64_t>(size));  // raises the size error beyond the largest
+    if (text != nullptr) {
+        std::memset(text, ' ', static_cast<size_t>(size - digits));
+        std::memcpy(text + (size - digits), number.data(), static_cast<size_t>(length));
+        std::memset(text + (size - zeros), '0', static_cast<size_t>(zeros));
     }
-    const int fieldWidth = static_cast<int>(width);
-    const int length = std::snprintf(nullptr, 0, "%*.*f", fieldWidth, decimals, x);
-    char* text = length >= 0 ? value_detail::AllocText(static_cast<uint64_t>(length)) : nullptr;
-    if (text != nullptr) std::snprintf(text, static_cast<size_t>(length) + 1, "%*.*f", fieldWidth, decimals, x);
     SetOwnedText(result, text);
 }
 
@@ -271,8 +286,35 @@ void string_replace_all(TaggedValue& result, CInstance*, CInstance*, int, Tagged
     Replace(result, args, true);
 }
 
-// Overlapping occurrences count ('aa' occurs three times in 'aaaa'): after a match the search goes on one
-// character after the match's start. An empty substring matches at every byte.
+// The start of every match of pattern in the text's code points, in one pass with a prefix function. The text
+// reads as its code points followed by one 0 for its end; a match starts at a character of the text.
+int32_t CountMatches(const std::vector<uint32_t>& pattern, const char* text, int32_t textLength) {
+    const size_t n = pattern.size();
+    std::vector<uint32_t> border(n, 0);
+    for (uint32_t i = 1, k = 0; i < n; ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = border[k - 1];
+        if (pattern[i] == pattern[k]) ++k;
+        border[i] = k;
+    }
+    int32_t count = 0;
+    size_t matched = 0;
+    const char* p = text;
+    for (int64_t position = 0; position <= textLength; ++position) {
+        const uint32_t c = position < textLength ? Utf8_Decode(&p) : 0;
+        while (matched > 0 && c != pattern[matched]) matched = border[matched - 1];
+        if (c == pattern[matched]) ++matched;
+        if (matched == n) {
+            if (position + 1 - static_cast<int64_t>(n) < textLength) ++count;
+            matched = border[matched - 1];
+        }
+    }
+    return count;
+}
+
+// Overlapping occurrences count ('aa' occurs three times in 'aaaa'): every character of the text is a candidate
+// start. Characters compare as Utf8_CompareN compares them: the text's end reads as 0, and a pair of zero code
+// points (an overlong zero in the substring) ends the comparison as a match, so the substring counts up to and
+// including its first zero. An empty substring matches at every byte.
 void string_count(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const char* substring = QBGS(args, 0);
     const char* text = QBGS(args, 1);
@@ -280,12 +322,17 @@ void string_count(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
         SetReal(result, static_cast<double>(std::strlen(text)));
         return;
     }
-    const int32_t characters = Utf8_Length(substring);
-    int32_t count = 0;
-    for (const char* p = text; *p != '\0'; Utf8_Decode(&p)) {
-        if (Utf8_CompareN(p, substring, characters) == 0) ++count;
+    const int32_t textLength = Utf8_Length(text);
+    std::vector<uint32_t> pattern;
+    for (const char* p = substring; *p != '\0' && (pattern.empty() || pattern.back() != 0);) {
+        // A substring longer than the text and its end cannot match.
+        if (pattern.size() > static_cast<size_t>(textLength)) {
+            SetReal(result, 0.0);
+            return;
+        }
+        pattern.push_back(Utf8_Decode(&p));
     }
-    SetReal(result, count);
+    SetReal(result, CountMatches(pattern, text, textLength));
 }
 
 // A number sign becomes CR LF unless a backslash stands directly before it; the backslash is kept.

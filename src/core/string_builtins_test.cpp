@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/utf8.h"
 
 namespace string_builtins_test {
 
@@ -66,6 +68,44 @@ TEST(StringBuiltins, LengthsAndPositions) {
     EXPECT_EQ(Real("string_count", {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"}), 2.0);
     EXPECT_EQ(Real("string_count", {"", "a\xC3\xA9"}), 3.0);  // an empty substring matches at every byte
     EXPECT_EQ(Real("string_count", {"a", ""}), 0.0);
+}
+
+// The count by its definition: the substring compared at every character of the text.
+int32_t CountAtEveryCharacter(const std::string& substring, const std::string& text) {
+    if (substring.empty()) return static_cast<int32_t>(text.size());
+    const int32_t characters = Utf8_Length(substring.c_str());
+    int32_t count = 0;
+    for (const char* p = text.c_str(); *p != '\0'; Utf8_Decode(&p)) {
+        if (Utf8_CompareN(p, substring.c_str(), characters) == 0) ++count;
+    }
+    return count;
+}
+
+TEST(StringBuiltins, CountTakesOneStepPerCharacter) {
+    // Two equal texts of a mebibyte: compared anew at every position, this takes hours.
+    const std::string mebibyte(1 << 20, 'a');
+    EXPECT_EQ(Real("string_count", {mebibyte.c_str(), mebibyte.c_str()}), 1.0);
+    const std::string half(1 << 19, 'a');
+    EXPECT_EQ(Real("string_count", {half.c_str(), mebibyte.c_str()}), (1 << 19) + 1.0);
+
+    // Texts made of whole, cut and lone UTF-8 pieces and an overlong zero, counted as the definition counts them.
+    const char* const pieces[] = {"a", "a", "b", "\xC3\xA9", "\xC3", "\xA9", "\xE2\x82\xAC", "\xC0\x80", "\xFF"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const auto make = [&](uint32_t most) {
+        std::string text;
+        for (uint32_t n = next(most + 1); n > 0; --n) text += pieces[next(std::size(pieces))];
+        return text;
+    };
+    for (int k = 0; k < 3000; ++k) {
+        const std::string substring = make(4);
+        const std::string text = make(12);
+        ASSERT_EQ(Real("string_count", {substring.c_str(), text.c_str()}), CountAtEveryCharacter(substring, text))
+            << "substring " << testing::PrintToString(substring) << " text " << testing::PrintToString(text);
+    }
 }
 
 TEST(StringBuiltins, PiecesOfText) {
@@ -131,6 +171,32 @@ TEST(StringBuiltins, FormatSizesItsOutput) {
     });
     Result r = Call("string_format", {1.0 / 3.0, 0, 200});
     EXPECT_EQ(std::string(Value_GetStringText(&r.v)).size(), 202u);
+}
+
+TEST(StringBuiltins, FormatPadsTheZerosBeyondADoublesDigitsAndRefusesATextBeyondTheLargest) {
+    // A double's exact decimal form ends within 1074 places; the places after it are zeros.
+    const std::string tenth = "0.1000000000000000055511151231257827021181583404541015625";
+    ExpectTexts({
+        {"string_format", {0.5, 0, 1500}, "0.5" + std::string(1499, '0')},
+        {"string_format", {0.1, 0, 1100}, tenth + std::string(1102 - tenth.size(), '0')},
+        {"string_format", {-1.0 / 0.0, 0, 2000}, std::string(1997, ' ') + "-inf"},
+    });
+    Result smallest = Call("string_format", {5e-324, 0, 1080});
+    const std::string digits = Value_GetStringText(&smallest.v);
+    EXPECT_EQ(digits.size(), 1082u);
+    EXPECT_EQ(digits.substr(0, 10), "0.00000000");
+    EXPECT_EQ(digits.substr(digits.size() - 9), "625000000");
+
+    // Digits and padding beyond the largest text the runtime holds: refused before anything is formatted.
+    RaisedErrors errors;
+    const struct {
+        double x;
+        int decimals;
+    } huge[] = {{1.0, 2147483645}, {1e300, 2147483400}};
+    for (const auto& c : huge) {
+        ExpectTexts({{"string_format", {c.x, 0, c.decimals}, ""}});
+        EXPECT_NE(errors.Last().find("Memory allocation failed"), std::string::npos) << c.x;
+    }
 }
 
 TEST(StringBuiltins, CaseMapping) {

@@ -133,7 +133,7 @@ void directory_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* a
 
 void file_find_first(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     const char* mask = QBGS(args, 0);
-    const auto filter = static_cast<uint32_t>(QBGR(args, 1));
+    const uint32_t filter = QBGU32(args, 1);
     g_findActive = false;
     g_find = FindList{};
     AddMatches(LoadSave_WritePath(mask), filter);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -54,7 +55,7 @@ TEST_F(FileSystemBuiltinsTest, CopiesLandInTheSaveAreaAndACopyOntoItselfKeepsThe
 }
 
 // Every name a find walk gives, each checked to come once.
-std::set<std::string> FindAll(const char* mask, int filter) {
+std::set<std::string> FindAll(const char* mask, double filter) {
     std::set<std::string> names;
     std::string name = Text(FileCall("file_find_first", {mask, filter}));
     while (!name.empty()) {
@@ -82,6 +83,26 @@ TEST_F(FileSystemBuiltinsTest, AFindListsEachMatchingNameOnce) {
     EXPECT_EQ(FindAll("*.txt", 16), withFolder);
     EXPECT_EQ(FindAll("*.txt", 1), std::set<std::string>{"locked.txt"});
     EXPECT_EQ(FindAll("*.none", 0), std::set<std::string>{});
+}
+
+TEST_F(FileSystemBuiltinsTest, AFilterOutsideThe32BitRangeIsReadAsTheOtherBitMasks) {
+    sandbox.PutSaveFile("plain.txt", "s");
+    sandbox.PutSaveFile("folder.txt/inner", "s");
+    const std::set<std::string> plain{"plain.txt"};
+    const std::set<std::string> both{"plain.txt", "folder.txt"};
+    const struct {
+        double filter;
+        std::set<std::string> names;
+    } cases[] = {
+        {-1.0, both},                 // every bit
+        {-16.0, both},                // every bit but the low four
+        {std::nan(""), plain},        // no bit
+        {1.0 / 0.0, plain},
+        {-1.0 / 0.0, {}},             // the top bit alone, which no entry has
+        {9007199254740992.0, plain},  // 2^53: no bit in the low 32
+        {4294967312.0, both},         // 2^32 + 16: the folder bit
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindAll("*.txt", c.filter), c.names) << c.filter;
 }
 
 TEST_F(FileSystemBuiltinsTest, FileNamesAreTakenApart) {
