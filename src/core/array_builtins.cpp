@@ -166,6 +166,14 @@ void array_create(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedV
     const int32_t n = argc >= 1 ? QBGI32(args, 0) : 0;
     if (n <= 0) return;
     if (argc >= 2) {
+        // Filling makes every cell: a count whose cells would pass the largest block a text may take is refused
+        // before any is made, instead of running the process out of memory.
+        const uint64_t bytes = static_cast<uint64_t>(n) * sizeof(TaggedValue);
+        if (bytes > INT32_MAX) {
+            Error_Raise("Memory allocation failed: Attempting to allocate %llu bytes",
+                        static_cast<unsigned long long>(bytes));
+            return;
+        }
         // The last element first, so the row is sized once.
         for (int32_t k = n - 1; k >= 0; --k) Array_SetElement(&result, &args[1], k);
     } else {

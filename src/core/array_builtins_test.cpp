@@ -79,6 +79,20 @@ TEST(ArrayBuiltins, WritesAreSeenByEveryHolder) {
     Value_Release(&b);
 }
 
+TEST(ArrayBuiltins, AFilledArrayBeyondTheLargestBlockIsRefusedBeforeAnyCellIsMade) {
+    RaisedErrors errors;
+    for (const double n : {134217728.0, 2147483647.0}) {
+        Result huge = Call("array_create", {n, 7.0});
+        EXPECT_NE(errors.Last().find("Memory allocation failed"), std::string::npos) << n;
+        EXPECT_EQ(Real("array_length_1d", {huge.v}), 0.0);
+    }
+    // Unfilled, only the last cell's row is made: no refusal.
+    const size_t raised = errors.All().size();
+    Result sparse = Call("array_create", {2147483647.0});
+    EXPECT_EQ(errors.All().size(), raised);
+    EXPECT_EQ(Real("array_height_2d", {sparse.v}), 67109.0);
+}
+
 TEST(ArrayBuiltins, ArgumentErrors) {
     RaisedErrors errors;
     Row a({1, 2, 3});
