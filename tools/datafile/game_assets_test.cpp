@@ -209,6 +209,39 @@ TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
     }
 }
 
+// A chunk's tree is its bottom, a trunk or a second bottom, and a crown drawn in front of them. The copy onto the board
+// keeps an object only where its place lies on the stage (farm from y 96, the others from 160, all to 480): every
+// crown is placed there, and every tree bottom has a crown whose picture covers its column and ends on the tree.
+TEST(GameAssets, EveryTreeOfAChunkRoomKeepsItsCrownOnTheBoard) {
+    const Manifest& game = Game();
+    auto named = [&](const RoomInstanceInfo& instance, const char* prefix) {
+        return game.objects[static_cast<size_t>(instance.object)]->name.rfind(prefix, 0) == 0;
+    };
+    size_t trees = 0;
+    for (size_t i = 0; i < 211; ++i) {
+        const RoomInfo& room = game.rooms[i];
+        const int32_t stageTop = room.name.find("Farm") != std::string::npos ? 96 : 160;
+        for (const RoomInstanceInfo& crown : room.instances) {
+            if (!named(crown, "ObjTreeTop")) continue;
+            EXPECT_GE(crown.y, stageTop) << room.name << ": crown at " << crown.x << "," << crown.y;
+            EXPECT_LE(crown.y, 480) << room.name << ": crown at " << crown.x << "," << crown.y;
+        }
+        for (const RoomInstanceInfo& bottom : room.instances) {
+            if (!named(bottom, "ObjTreeBot")) continue;
+            ++trees;
+            const bool crowned = std::any_of(room.instances.begin(), room.instances.end(), [&](const auto& crown) {
+                if (!named(crown, "ObjTreeTop")) return false;
+                const SpriteRecipe& s = *game.sprites[static_cast<size_t>(game.objects[crown.object]->sprite)];
+                const int32_t left = crown.x - s.xOrigin, top = crown.y - s.yOrigin;
+                return left <= bottom.x && bottom.x + 32 <= left + s.width && top < bottom.y &&
+                       top + s.height > bottom.y - 64 && top + s.height <= bottom.y + 32;
+            });
+            EXPECT_TRUE(crowned) << room.name << ": tree bottom at " << bottom.x << "," << bottom.y;
+        }
+    }
+    EXPECT_GT(trees, 400u);
+}
+
 // No chunk room stands a plant or a fruit inside a rock: an animal on foot could never reach it. A block's size is in
 // its object's name ("width X height").
 TEST(GameAssets, NoChunkRoomPutsFoodInsideABlock) {
