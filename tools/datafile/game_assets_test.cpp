@@ -209,6 +209,32 @@ TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
     }
 }
 
+// The tufts and stones that the chunks scatter over the ground (cells 1 and 3 of each ground sheet) are small
+// pictures on clear cells, so the backdrop's ground runs under them without the edge of a square: at most a few
+// pixels of a picture reach a cell's edge.
+TEST(GameAssets, TheScatteredCellsOfEveryGroundSheetAreClearAtTheirEdges) {
+    const Manifest& game = Game();
+    for (int32_t index : {326, 327, 328}) {
+        const SpriteRecipe& sheet = *game.sprites[static_cast<size_t>(index)];
+        const std::vector<uint8_t> frame = Sprite_PaintFrames(sheet).at(0);
+        const int32_t cell = sheet.height;
+        for (int32_t scattered : {1, 3}) {
+            size_t edge = 0, paintedEdge = 0, painted = 0;
+            for (int32_t y = 0; y < cell; ++y) {
+                for (int32_t x = 0; x < cell; ++x) {
+                    const uint8_t alpha = frame[(static_cast<size_t>(y) * sheet.width + scattered * cell + x) * 4 + 3];
+                    const bool onEdge = x == 0 || y == 0 || x == cell - 1 || y == cell - 1;
+                    edge += onEdge ? 1 : 0;
+                    paintedEdge += onEdge && alpha != 0 ? 1 : 0;
+                    painted += alpha != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_LT(paintedEdge * 4, edge) << sheet.name << " cell " << scattered;
+            EXPECT_GT(painted, 0u) << sheet.name << " cell " << scattered;
+        }
+    }
+}
+
 // A chunk's tree is its bottom, a trunk or a second bottom, and a crown drawn in front of them. The copy onto the board
 // keeps an object only where its place lies on the stage (farm from y 96, the others from 160, all to 480): every
 // crown is placed there, and every tree bottom has a crown whose picture covers its column and ends on the tree.
