@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -366,15 +367,21 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
     EXPECT_EQ(game.fonts[0]->info.last, 255u);  // the on-screen keyboard's Latin-1 keys
 }
 
+// The looks a species can have on the food web: the eggs, the carcass, the fallback and every creature sheet.
+std::vector<int32_t> SpeciesLooks(const Manifest& game) {
+    std::vector<int32_t> species = {93, 153, 156, 164, 165, 166, 167, 242};
+    for (size_t i = 0; i < game.sprites.size(); ++i) {
+        if (game.sprites[i]->shape == "creature") species.push_back(static_cast<int32_t>(i));
+    }
+    return species;
+}
+
 // The food web draws frame 0 of a species' look (or of a power-up's) with its origin 22 pixels right of its tile's
 // corner and 15, 18 or 34 down for a sprite at most 32, at most 48 or more pixels high. What it paints must stay
 // inside the outline of the smallest tile it can stand in: the prey's 84 x 70, the power-ups' 74 x 60.
 TEST(GameAssets, EveryPictureOfTheFoodWebStaysInsideItsTile) {
     const Manifest& game = Game();
-    std::vector<int32_t> species = {93, 153, 156, 164, 165, 166, 167, 242};
-    for (size_t i = 0; i < game.sprites.size(); ++i) {
-        if (game.sprites[i]->shape == "creature") species.push_back(static_cast<int32_t>(i));
-    }
+    const std::vector<int32_t> species = SpeciesLooks(game);
     const std::vector<int32_t> powerups = {41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
     struct Group {
         const std::vector<int32_t>& sprites;
@@ -400,6 +407,54 @@ TEST(GameAssets, EveryPictureOfTheFoodWebStaysInsideItsTile) {
             EXPECT_GE(minY, 1) << s.name;
             EXPECT_LT(maxX, group.width) << s.name;
             EXPECT_LT(maxY, group.height) << s.name;
+        }
+    }
+}
+
+double Channel(double v) {
+    v /= 255;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double Luminance(double r, double g, double b) {
+    return 0.2126 * Channel(r) + 0.7152 * Channel(g) + 0.0722 * Channel(b);
+}
+
+// A species can stand on any group's tile of the food web: the predators' dark red, the competitors' navy or the
+// prey's dark green. On each, the edge of its picture (the painted pixels next to clear ones, laid over the tile)
+// stands out at 3:1 or more nearly all round, so a dark animal does not melt into a dark tile. The frame's border,
+// where a figure may stand or be cut, is not its edge.
+TEST(GameAssets, EveryPictureOfTheFoodWebStandsOutFromEveryTile) {
+    const Manifest& game = Game();
+    constexpr uint8_t kSolid = 128;
+    const double tiles[][3] = {{89, 0, 0}, {10, 50, 89}, {0, 89, 0}};
+    for (int32_t index : SpeciesLooks(game)) {
+        const SpriteRecipe& s = *game.sprites[static_cast<size_t>(index)];
+        const std::vector<uint8_t> frame = Sprite_PaintFrames(s).at(0);
+        auto alpha = [&](int32_t x, int32_t y) {
+            return x < 0 || y < 0 || x >= s.width || y >= s.height
+                       ? uint8_t{255}
+                       : frame[(static_cast<size_t>(y) * s.width + x) * 4 + 3];
+        };
+        for (const auto& tile : tiles) {
+            const double ground = Luminance(tile[0], tile[1], tile[2]);
+            size_t edge = 0, standsOut = 0;
+            for (int32_t y = 0; y < s.height; ++y) {
+                for (int32_t x = 0; x < s.width; ++x) {
+                    if (alpha(x, y) < kSolid) continue;
+                    if (alpha(x - 1, y) >= kSolid && alpha(x + 1, y) >= kSolid && alpha(x, y - 1) >= kSolid &&
+                        alpha(x, y + 1) >= kSolid) {
+                        continue;
+                    }
+                    const uint8_t* p = &frame[(static_cast<size_t>(y) * s.width + x) * 4];
+                    const double a = p[3] / 255.0;
+                    const double seen = Luminance(p[0] * a + tile[0] * (1 - a), p[1] * a + tile[1] * (1 - a),
+                                                  p[2] * a + tile[2] * (1 - a));
+                    ++edge;
+                    if ((std::max(seen, ground) + 0.05) / (std::min(seen, ground) + 0.05) >= 3) ++standsOut;
+                }
+            }
+            EXPECT_GE(standsOut * 10, edge * 9) << s.name << " on the tile (" << tile[0] << ", " << tile[1] << ", "
+                                                << tile[2] << "): " << standsOut << " of " << edge;
         }
     }
 }
