@@ -48,7 +48,9 @@ RoomLayerInfo ChunkTiles_Layer(const ChunkTileLayout& layout, int32_t roomWidth)
     }
     for (int32_t i = 0; i < 6 + 2 * busy; ++i) {
         const int32_t column = dice.Whole(0, columns - 1), row = dice.Whole(0, rows - 1);
-        at(column, row) = dice.Whole(0, 1) == 0 ? eGround_Tufts : eGround_Stones;
+        const int32_t scattered = dice.Whole(0, 1) == 0 ? eGround_Tufts : eGround_Stones;
+        // Tufts and stones are small pictures on clear cells: on a bare patch they would leave a hole in it.
+        if (at(column, row) != eGround_Bare) at(column, row) = scattered;
     }
     const int32_t middle = rows / 2;
     int32_t row = middle;

@@ -4,7 +4,8 @@
 //
 // The grammar works on the 32-pixel board cells of the stage band, from the top row down to y 480:
 //   ground patches  2 + type rectangles of bare ground (sheet cell 0), 2 to 5 cells wide and 2 to 3 high;
-//   scatter         6 + 2 x type cells of tufts or stones (cells 1 and 3), in patches or on their own;
+//   scatter         6 + 2 x type cells of tufts or stones (cells 1 and 3), small pictures on clear cells that
+//                   show the ground under them, so one that falls on a bare patch is left out;
 //   a path          one cell high (cell 2), entering at the left edge and leaving at the right edge on the middle
 //                   row, so that any chunks laid side by side join up, and wandering one row up or down between.
 // Cells are emitted row by row from the top left. The same layout always gives the same tiles.

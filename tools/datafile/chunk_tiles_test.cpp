@@ -55,6 +55,27 @@ TEST(ChunkTiles, ThePathCrossesTheChunkOnTheMiddleRowAtBothEdgesWithoutABreak) {
     }
 }
 
+// Tufts and stones are small pictures on clear cells: none lies inside a bare patch, where it would leave a hole
+// with the backdrop showing through.
+TEST(ChunkTiles, NoTuftOrStoneMakesAHoleInABarePatch) {
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        for (int32_t type : {0, 3, 5}) {
+            const auto cells = CellsOf(ChunkTiles_Layer({326, seed, type, 160}, 1024));
+            auto bare = [&](int32_t x, int32_t y) {
+                const auto cell = cells.find({x, y});
+                return cell != cells.end() && cell->second == 0;
+            };
+            for (const auto& [place, cell] : cells) {
+                if (cell != 1 && cell != 3) continue;
+                const auto [x, y] = place;
+                EXPECT_FALSE(bare(x - kChunkCell, y) && bare(x + kChunkCell, y) && bare(x, y - kChunkCell) &&
+                             bare(x, y + kChunkCell))
+                    << "seed " << seed << " type " << type << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(ChunkTiles, TheSameLayoutGivesTheSameTilesAndOtherSeedsOrBusierTypesOthers) {
     const auto first = CellsOf(ChunkTiles_Layer({327, 12, 1, 96}, 1024));
     EXPECT_EQ(CellsOf(ChunkTiles_Layer({327, 12, 1, 96}, 1024)), first);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -209,6 +210,65 @@ TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
     }
 }
 
+// The tufts and stones that the chunks scatter over the ground (cells 1 and 3 of each ground sheet) are small
+// pictures on clear cells, so the backdrop's ground runs under them without the edge of a square: at most a few
+// pixels of a picture reach a cell's edge.
+TEST(GameAssets, TheScatteredCellsOfEveryGroundSheetAreClearAtTheirEdges) {
+    const Manifest& game = Game();
+    for (int32_t index : {326, 327, 328}) {
+        const SpriteRecipe& sheet = *game.sprites[static_cast<size_t>(index)];
+        const std::vector<uint8_t> frame = Sprite_PaintFrames(sheet).at(0);
+        const int32_t cell = sheet.height;
+        for (int32_t scattered : {1, 3}) {
+            size_t edge = 0, paintedEdge = 0, painted = 0;
+            for (int32_t y = 0; y < cell; ++y) {
+                for (int32_t x = 0; x < cell; ++x) {
+                    const uint8_t alpha = frame[(static_cast<size_t>(y) * sheet.width + scattered * cell + x) * 4 + 3];
+                    const bool onEdge = x == 0 || y == 0 || x == cell - 1 || y == cell - 1;
+                    edge += onEdge ? 1 : 0;
+                    paintedEdge += onEdge && alpha != 0 ? 1 : 0;
+                    painted += alpha != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_LT(paintedEdge * 4, edge) << sheet.name << " cell " << scattered;
+            EXPECT_GT(painted, 0u) << sheet.name << " cell " << scattered;
+        }
+    }
+}
+
+// A chunk's tree is its bottom, a trunk or a second bottom, and a crown drawn in front of them. The copy onto the board
+// keeps an object only where its place lies on the stage (farm from y 96, the others from 160, all to 480): every
+// crown is placed there, and every tree bottom has a crown whose picture covers its column and ends on the tree.
+TEST(GameAssets, EveryTreeOfAChunkRoomKeepsItsCrownOnTheBoard) {
+    const Manifest& game = Game();
+    auto named = [&](const RoomInstanceInfo& instance, const char* prefix) {
+        return game.objects[static_cast<size_t>(instance.object)]->name.rfind(prefix, 0) == 0;
+    };
+    size_t trees = 0;
+    for (size_t i = 0; i < 211; ++i) {
+        const RoomInfo& room = game.rooms[i];
+        const int32_t stageTop = room.name.find("Farm") != std::string::npos ? 96 : 160;
+        for (const RoomInstanceInfo& crown : room.instances) {
+            if (!named(crown, "ObjTreeTop")) continue;
+            EXPECT_GE(crown.y, stageTop) << room.name << ": crown at " << crown.x << "," << crown.y;
+            EXPECT_LE(crown.y, 480) << room.name << ": crown at " << crown.x << "," << crown.y;
+        }
+        for (const RoomInstanceInfo& bottom : room.instances) {
+            if (!named(bottom, "ObjTreeBot")) continue;
+            ++trees;
+            const bool crowned = std::any_of(room.instances.begin(), room.instances.end(), [&](const auto& crown) {
+                if (!named(crown, "ObjTreeTop")) return false;
+                const SpriteRecipe& s = *game.sprites[static_cast<size_t>(game.objects[crown.object]->sprite)];
+                const int32_t left = crown.x - s.xOrigin, top = crown.y - s.yOrigin;
+                return left <= bottom.x && bottom.x + 32 <= left + s.width && top < bottom.y &&
+                       top + s.height > bottom.y - 64 && top + s.height <= bottom.y + 32;
+            });
+            EXPECT_TRUE(crowned) << room.name << ": tree bottom at " << bottom.x << "," << bottom.y;
+        }
+    }
+    EXPECT_GT(trees, 400u);
+}
+
 // No chunk room stands a plant or a fruit inside a rock: an animal on foot could never reach it. A block's size is in
 // its object's name ("width X height").
 TEST(GameAssets, NoChunkRoomPutsFoodInsideABlock) {
@@ -307,15 +367,21 @@ TEST(GameAssets, SpritesAndSoundsFillEveryIndexWithTheFramesTheCodeUses) {
     EXPECT_EQ(game.fonts[0]->info.last, 255u);  // the on-screen keyboard's Latin-1 keys
 }
 
+// The looks a species can have on the food web: the eggs, the carcass, the fallback and every creature sheet.
+std::vector<int32_t> SpeciesLooks(const Manifest& game) {
+    std::vector<int32_t> species = {93, 153, 156, 164, 165, 166, 167, 242};
+    for (size_t i = 0; i < game.sprites.size(); ++i) {
+        if (game.sprites[i]->shape == "creature") species.push_back(static_cast<int32_t>(i));
+    }
+    return species;
+}
+
 // The food web draws frame 0 of a species' look (or of a power-up's) with its origin 22 pixels right of its tile's
 // corner and 15, 18 or 34 down for a sprite at most 32, at most 48 or more pixels high. What it paints must stay
 // inside the outline of the smallest tile it can stand in: the prey's 84 x 70, the power-ups' 74 x 60.
 TEST(GameAssets, EveryPictureOfTheFoodWebStaysInsideItsTile) {
     const Manifest& game = Game();
-    std::vector<int32_t> species = {93, 153, 156, 164, 165, 166, 167, 242};
-    for (size_t i = 0; i < game.sprites.size(); ++i) {
-        if (game.sprites[i]->shape == "creature") species.push_back(static_cast<int32_t>(i));
-    }
+    const std::vector<int32_t> species = SpeciesLooks(game);
     const std::vector<int32_t> powerups = {41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
     struct Group {
         const std::vector<int32_t>& sprites;
@@ -341,6 +407,54 @@ TEST(GameAssets, EveryPictureOfTheFoodWebStaysInsideItsTile) {
             EXPECT_GE(minY, 1) << s.name;
             EXPECT_LT(maxX, group.width) << s.name;
             EXPECT_LT(maxY, group.height) << s.name;
+        }
+    }
+}
+
+double Channel(double v) {
+    v /= 255;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double Luminance(double r, double g, double b) {
+    return 0.2126 * Channel(r) + 0.7152 * Channel(g) + 0.0722 * Channel(b);
+}
+
+// A species can stand on any group's tile of the food web: the predators' dark red, the competitors' navy or the
+// prey's dark green. On each, the edge of its picture (the painted pixels next to clear ones, laid over the tile)
+// stands out at 3:1 or more nearly all round, so a dark animal does not melt into a dark tile. The frame's border,
+// where a figure may stand or be cut, is not its edge.
+TEST(GameAssets, EveryPictureOfTheFoodWebStandsOutFromEveryTile) {
+    const Manifest& game = Game();
+    constexpr uint8_t kSolid = 128;
+    const double tiles[][3] = {{89, 0, 0}, {10, 50, 89}, {0, 89, 0}};
+    for (int32_t index : SpeciesLooks(game)) {
+        const SpriteRecipe& s = *game.sprites[static_cast<size_t>(index)];
+        const std::vector<uint8_t> frame = Sprite_PaintFrames(s).at(0);
+        auto alpha = [&](int32_t x, int32_t y) {
+            return x < 0 || y < 0 || x >= s.width || y >= s.height
+                       ? uint8_t{255}
+                       : frame[(static_cast<size_t>(y) * s.width + x) * 4 + 3];
+        };
+        for (const auto& tile : tiles) {
+            const double ground = Luminance(tile[0], tile[1], tile[2]);
+            size_t edge = 0, standsOut = 0;
+            for (int32_t y = 0; y < s.height; ++y) {
+                for (int32_t x = 0; x < s.width; ++x) {
+                    if (alpha(x, y) < kSolid) continue;
+                    if (alpha(x - 1, y) >= kSolid && alpha(x + 1, y) >= kSolid && alpha(x, y - 1) >= kSolid &&
+                        alpha(x, y + 1) >= kSolid) {
+                        continue;
+                    }
+                    const uint8_t* p = &frame[(static_cast<size_t>(y) * s.width + x) * 4];
+                    const double a = p[3] / 255.0;
+                    const double seen = Luminance(p[0] * a + tile[0] * (1 - a), p[1] * a + tile[1] * (1 - a),
+                                                  p[2] * a + tile[2] * (1 - a));
+                    ++edge;
+                    if ((std::max(seen, ground) + 0.05) / (std::min(seen, ground) + 0.05) >= 3) ++standsOut;
+                }
+            }
+            EXPECT_GE(standsOut * 10, edge * 9) << s.name << " on the tile (" << tile[0] << ", " << tile[1] << ", "
+                                                << tile[2] << "): " << standsOut << " of " << edge;
         }
     }
 }

@@ -191,6 +191,7 @@ std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
         {"picture", [&](const std::string& v) { s.picture = v; }},
         {"poses", [&](const std::string& v) { s.poses = Words(v); }},
         {"mirror", [&](const std::string& v) { s.mirror = Switch(v); }},
+        {"outline", [&](const std::string& v) { s.outline = Switch(v); }},
     };
 }
 

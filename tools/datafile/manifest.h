@@ -87,6 +87,7 @@ struct SpriteRecipe {
     std::string picture;   // the picture file the "picture" shape is cut from
     std::vector<std::string> poses;  // the "creature" shape's pose of each frame
     bool mirror = false;             // the picture faces left: turned round before it is used
+    bool outline = false;            // every frame gets a light rim round its edge, to read on a dark ground
 };
 
 // A sound of the manifest: the recipe its samples are made from, and its audio group.

@@ -42,6 +42,28 @@ void Picture_Over(RgbaPicture& canvas, const RgbaPicture& picture, int32_t left,
     }
 }
 
+RgbaPicture Picture_Outline(const RgbaPicture& picture) {
+    // Pale and a quarter clear: bright enough to read on the darkest tile, soft enough on the board's ground.
+    constexpr uint8_t kRim[4] = {0xF0, 0xEC, 0xE0, 0xC0};
+    constexpr uint8_t kSolid = 128;
+    auto solid = [&](int32_t x, int32_t y) {
+        return x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+               picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] >= kSolid;
+    };
+    RgbaPicture out = picture;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            if (solid(x, y)) continue;
+            bool touches = false;
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) touches |= solid(x + dx, y + dy);
+            }
+            if (touches) std::copy(kRim, kRim + 4, &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4]);
+        }
+    }
+    return out;
+}
+
 void Picture_MixTowards(RgbaPicture& picture, uint32_t rgb, float share) {
     const float target[3] = {static_cast<float>((rgb >> 16) & 0xFF), static_cast<float>((rgb >> 8) & 0xFF),
                              static_cast<float>(rgb & 0xFF)};

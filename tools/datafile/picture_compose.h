@@ -21,6 +21,10 @@ std::vector<RgbaPicture> Picture_LoadAll(const std::vector<std::string>& paths);
 void Picture_Over(RgbaPicture& canvas, const RgbaPicture& picture, int32_t left, int32_t top, bool wrapAcross = false);
 
 
+// The picture with a pale rim one pixel wide round its solid part (the pixels at least half opaque), in place of
+// the faint pixels there: a dark figure stands out from a dark ground.
+RgbaPicture Picture_Outline(const RgbaPicture& picture);
+
 // Every pixel's colour moved the share (0 to 1) of the way towards rgb (0xRRGGBB); alpha stays.
 void Picture_MixTowards(RgbaPicture& picture, uint32_t rgb, float share);
 

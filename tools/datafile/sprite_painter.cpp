@@ -12,6 +12,7 @@
 #include "creature_sheet.h"
 #include "interface_painter.h"
 #include "painted_body.h"
+#include "picture_compose.h"
 #include "picture_file.h"
 #include "scenery_cutter.h"
 #include "seeded_dice.h"
@@ -467,7 +468,9 @@ std::vector<std::vector<uint8_t>> Sprite_PaintFrames(const SpriteRecipe& recipe)
         Canvas canvas(recipe.width, recipe.height);
         SeededDice build(recipe.seed);  // the same build on every frame: only the pose changes
         painter->second(canvas, recipe, frame, build);
-        frames.push_back(canvas.Take());
+        std::vector<uint8_t> pixels = canvas.Take();
+        if (recipe.outline) pixels = Picture_Outline(RgbaPicture{recipe.width, recipe.height, std::move(pixels)}).pixels;
+        frames.push_back(std::move(pixels));
     }
     return frames;
 }

@@ -37,6 +37,7 @@
 //   ground_tiles, ground, pool    cut from terrain pictures (terrain_cutter.h)
 //   scene, fill, gateway          cut from scenery pictures (scenery_cutter.h)
 //   the interface's shapes   painted by interface_painter.h
+// A recipe with "outline" on gets a pale rim round every frame's figure (Picture_Outline), whatever its shape.
 #pragma once
 
 #include <cstdint>

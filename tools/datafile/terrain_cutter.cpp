@@ -100,10 +100,14 @@ RgbaPicture Terrain_CutGroundTiles(const SpriteRecipe& r, int32_t frame) {
     for (int32_t left = 0, k = 0; left < r.width; left += cell, ++k) {
         const std::string& entry = entries[static_cast<size_t>(k) % entries.size()];
         const size_t plus = entry.find('+');
-        const std::vector<RgbaPicture> terrain = {Picture_Load(entry.substr(0, plus))};
-        const int32_t groundSize = std::max(4 * cell, 2 * kTerrainTileSize);
-        RgbaPicture square = Terrain_SeamlessCell(
-            Terrain_Lay(terrain, groundSize, groundSize, r.seed * 31u + static_cast<uint32_t>(k) * 7u + frame), cell);
+        RgbaPicture square{cell, cell, std::vector<uint8_t>(static_cast<size_t>(cell) * cell * 4)};
+        if (plus != 0) {
+            const std::vector<RgbaPicture> terrain = {Picture_Load(entry.substr(0, plus))};
+            const int32_t groundSize = std::max(4 * cell, 2 * kTerrainTileSize);
+            square = Terrain_SeamlessCell(
+                Terrain_Lay(terrain, groundSize, groundSize, r.seed * 31u + static_cast<uint32_t>(k) * 7u + frame),
+                cell);
+        }
         if (plus != std::string::npos) {
             RgbaPicture decal = Picture_Trim(Picture_Load(entry.substr(plus + 1)));
             if (decal.width > cell || decal.height > cell) decal = Picture_Trim(Picture_Fit(decal, cell, cell));
