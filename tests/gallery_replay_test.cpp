@@ -369,35 +369,4 @@ TEST_F(Gallery, ThePauseAndFoodWebScreensVeilTheBoardAroundTheirWindows) {
     }
 }
 
-// The food web lies inside its window, (57, 44) to (967, 564): outside it only the veiled board shows, darker than
-// any line of the web, besides the window's caption and its close button above it.
-TEST_F(Gallery, TheFoodWebStaysInsideItsWindow) {
-    ASSERT_EQ(code, 0) << lines;
-    const Shot& shot = Get("food_web");
-    ASSERT_FALSE(shot.rgba.empty());
-    const Rect window{57, 44, 967, 564};
-    constexpr int32_t kShadowReach = 4;
-    std::vector<Rect> above;
-    for (const DrawnText& t : shot.texts) {
-        above.push_back({t.box.left, t.box.top, t.box.right + kShadowReach, t.box.bottom + kShadowReach});
-    }
-    for (const LiveButton& b : shot.buttons) above.push_back(b.drawn);
-    auto inside = [](const Rect& r, int32_t x, int32_t y) {
-        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-    };
-    constexpr uint8_t kLighterThanTheVeil = 100;  // the veil leaves at most 0.9 x 64 + 0.1 x 255 = 83
-    size_t spilt = 0;
-    std::ostringstream first;
-    for (int32_t y = 0; y < shot.height; ++y) {
-        for (int32_t x = 0; x < shot.width; ++x) {
-            if (inside(window, x, y)) continue;
-            if (std::any_of(above.begin(), above.end(), [&](const Rect& r) { return inside(r, x, y); })) continue;
-            const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
-            if (std::min({p[0], p[1], p[2]}) < kLighterThanTheVeil) continue;
-            if (spilt++ < 5) first << " (" << x << ", " << y << ")";
-        }
-    }
-    EXPECT_EQ(spilt, 0u) << "light pixels outside the window, first at" << first.str();
-}
-
 }  // namespace gallery_replay_test

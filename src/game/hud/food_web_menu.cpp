@@ -171,24 +171,6 @@ void DrawFoodWebGroup(kzl::Scope& s, const FoodWebGroup& group) {
 // A whole number of pixels, halved toward zero.
 double FoodWebHalf(const Value& v) { return static_cast<double>(static_cast<int64_t>(std::trunc(v.Real())) / 2); }
 
-// The far end (x, y) of a line from the centre, moved back along the line to where it leaves the bounds: the
-// diagonals point beyond the view, over the board around the menu's window. An edge the centre lies beyond is left
-// alone.
-void PullIntoBounds(double cx, double cy, double& x, double& y, double left, double top, double right, double bottom) {
-    auto toX = [&](double edge) {
-        y = cy + (y - cy) * (edge - cx) / (x - cx);
-        x = edge;
-    };
-    auto toY = [&](double edge) {
-        x = cx + (x - cx) * (edge - cy) / (y - cy);
-        y = edge;
-    };
-    if (x < left && cx >= left) toX(left);
-    if (x > right && cx <= right) toX(right);
-    if (y < top && cy >= top) toY(top);
-    if (y > bottom && cy <= bottom) toY(bottom);
-}
-
 }  // namespace
 
 TaggedValue& kzl_Script_DisplayFoodWebMenu(CInstance* self, CInstance* other, TaggedValue& result, int,
@@ -241,8 +223,7 @@ TaggedValue& kzl_Script_DisplayFoodWebMenu(CInstance* self, CInstance* other, Ta
     return result;
 }
 
-// The diagonals point as far as the farther of the left and top edges, the lower ones at least to the bottom edge,
-// and each ends where it leaves the bounds, so the web stays inside the menu's window.
+// The diagonals reach as far as the farther of the left and top edges, the lower ones at least to the bottom edge.
 TaggedValue& kzl_Script_DisplayFoodCobweb(CInstance* self, CInstance* other, TaggedValue& result, int argc,
                                           TaggedValue** args) {
     kzl::Scope s(self, other, "kzl_Script_DisplayFoodCobweb");
@@ -257,17 +238,12 @@ TaggedValue& kzl_Script_DisplayFoodCobweb(CInstance* self, CInstance* other, Tag
     fn::draw_set_colour(s, colour);
     fn::draw_line(s, cx, top, cx, bottom);
     fn::draw_line(s, left, cy, right, cy);
-    auto spoke = [&](const Value& towardsX, const Value& towardsY) {
-        double x = towardsX.Real(), y = towardsY.Real();
-        PullIntoBounds(cx.Real(), cy.Real(), x, y, left.Real(), top.Real(), right.Real(), bottom.Real());
-        fn::draw_line(s, cx, cy, x, y);
-    };
     Value d = fn::max(s, cx - left, cy - top);
-    spoke(cx - d, cy - d);
-    spoke(cx + d, cy - d);
+    fn::draw_line(s, cx, cy, cx - d, cy - d);
+    fn::draw_line(s, cx, cy, cx + d, cy - d);
     d = fn::max(s, d, fn::abs(s, bottom - cy));
-    spoke(cx - d, cy + d);
-    spoke(cx + d, cy + d);
+    fn::draw_line(s, cx, cy, cx - d, cy + d);
+    fn::draw_line(s, cx, cy, cx + d, cy + d);
     return result;
 }
 

@@ -4,9 +4,9 @@
 // prey right and power-ups bottom. Positions are room coordinates of the 1024 x 600 view put at the origin; only the
 // boxes go through VX and VY. It draws nothing while the game is running (GState 1) or without a living player's
 // animal, and leaves font, colour and alpha changed. DisplayFoodCobweb(colour, cx, cy, left, top, right, bottom)
-// draws the web's six straight lines, none past those bounds. DisplayFoodWebUnit(sprite, frame, text, x, y, w, h,
-// fill, frame colour, text colour, scale, alpha) draws one box: a filled and outlined rounded frame, the sprite and
-// the shadowed label. Each answers 0.
+// draws the web's six straight lines. DisplayFoodWebUnit(sprite, frame, text, x, y, w, h, fill, frame colour, text
+// colour, scale, alpha) draws one box: a filled and outlined rounded frame, the sprite and the shadowed label. Each
+// answers 0.
 #pragma once
 
 #include "core/code_link.h"

@@ -147,14 +147,13 @@ TEST_F(FoodWebMenu, DrawsOnlyWhilePausedWithALivingAnimal) {
     }
 }
 
-// Without any group the web, the rings, the discs and the animal with its name are drawn, and no title. The
-// diagonals end where they leave the web's bounds (90, 90)-(860, 530), inside the menu's window.
+// Without any group the web, the rings, the discs and the animal with its name are drawn, and no title.
 TEST_F(FoodWebMenu, TheCentreShowsTheWebRingsDiscsAndTheAnimal) {
     const std::vector<std::string> calls = DrawMenu();
     EXPECT_EQ(CallsOf(calls, "draw_line"),
               (std::vector<std::string>{"draw_line(480, 90, 480, 530)", "draw_line(90, 268, 860, 268)",
-                                        "draw_line(480, 268, 302, 90)", "draw_line(480, 268, 658, 90)",
-                                        "draw_line(480, 268, 218, 530)", "draw_line(480, 268, 742, 530)"}));
+                                        "draw_line(480, 268, 90, -122)", "draw_line(480, 268, 870, -122)",
+                                        "draw_line(480, 268, 90, 658)", "draw_line(480, 268, 870, 658)"}));
     // Grey rings, then each disc filled in dark gold or gold and outlined in dark grey.
     const std::string darkGold = std::to_string(100 + 95 * 256 + 8 * 65536);
     const std::string gold = std::to_string(220 + 180 * 256 + 10 * 65536);
