@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_code.h"
@@ -165,12 +166,13 @@ std::vector<LiveButton> LiveButtons() {
     return buttons;
 }
 
-std::string Describe(const DrawnText& t) {
+std::string Describe(const Rect& r) {
     std::ostringstream out;
-    out << '"' << t.text << "\" at (" << t.box.left << ", " << t.box.top << ")-(" << t.box.right << ", "
-        << t.box.bottom << ")";
+    out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
     return out.str();
 }
+
+std::string Describe(const DrawnText& t) { return '"' + t.text + "\" at " + Describe(t.box); }
 
 class Gallery : public testing::Test {
 protected:
@@ -319,9 +321,7 @@ TEST_F(Gallery, EveryLiveButtonsPointerBoxLiesOnTheSpriteItDraws) {
             ++checked;
             EXPECT_TRUE(b.hit.left >= b.drawn.left - kRim && b.hit.top >= b.drawn.top - kRim &&
                         b.hit.right <= b.drawn.right + kRim && b.hit.bottom <= b.drawn.bottom + kRim)
-                << name << ": " << b.id << " is pressed in (" << b.hit.left << ", " << b.hit.top << ")-("
-                << b.hit.right << ", " << b.hit.bottom << ") and draws (" << b.drawn.left << ", " << b.drawn.top
-                << ")-(" << b.drawn.right << ", " << b.drawn.bottom << ")";
+                << name << ": " << b.id << " is pressed in " << Describe(b.hit) << " and draws " << Describe(b.drawn);
         }
     }
     EXPECT_GT(checked, 50u);
@@ -332,19 +332,20 @@ TEST_F(Gallery, EveryLiveButtonsPointerBoxLiesOnTheSpriteItDraws) {
 TEST_F(Gallery, EveryWindowsCornerButtonStandsOnTheWindowsCorner) {
     ASSERT_EQ(code, 0) << lines;
     constexpr int32_t kInside = 8;
-    size_t checked = 0;
+    std::vector<std::pair<std::string, const LiveButton*>> corners;
     for (const auto& [name, shot] : *shots) {
         for (const LiveButton& b : shot.buttons) {
-            if (!b.windowCorner) continue;
-            ++checked;
-            const auto [x, y] = *b.windowCorner;
-            EXPECT_TRUE(x >= b.drawn.left + kInside && x <= b.drawn.right - kInside && y >= b.drawn.top + kInside &&
-                        y <= b.drawn.bottom - kInside)
-                << name << ": " << b.id << " draws (" << b.drawn.left << ", " << b.drawn.top << ")-(" << b.drawn.right
-                << ", " << b.drawn.bottom << "), its window's corner is at (" << x << ", " << y << ")";
+            if (b.windowCorner) corners.emplace_back(name, &b);
         }
     }
-    EXPECT_GT(checked, 10u);
+    EXPECT_GT(corners.size(), 10u);
+    for (const auto& [name, b] : corners) {
+        const auto [x, y] = *b->windowCorner;
+        const Rect& r = b->drawn;
+        EXPECT_TRUE(x >= r.left + kInside && x <= r.right - kInside && y >= r.top + kInside && y <= r.bottom - kInside)
+            << name << ": " << b->id << " draws " << Describe(r) << ", its window's corner is at (" << x << ", " << y
+            << ")";
+    }
 }
 
 // A caption set beside its button reads as the button's: it stands just right of the button, within its rows.
