@@ -1,7 +1,8 @@
 // The gallery script in a real window (run under Xvfb): every screen is shot, and the test looks at what a player
 // would see there. Every text drawn in a shot's frame lies inside the window and stands out from what is behind it;
 // a toggle and a slider show their change in pixels; the pause and food-web screens veil the board outside their
-// window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws. The
+// window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws; a
+// window's corner button stands on the window's corner, and a caption beside its button within the button's rows. The
 // level outcome screens take minutes of play to reach, so the test sends the game to them once the script has seen
 // the food web.
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
 #include "core/shared_string.h"
@@ -52,10 +55,12 @@ struct DrawnText {
     double alpha;
 };
 
-// A live icon button: the box its pointer test uses and the box of the sprite it draws, as drawn now.
+// A live icon button: the box its pointer test uses and the box of the sprite it draws, as drawn now; for a button
+// that its window places above its top edge, the window's top-right corner.
 struct LiveButton {
     std::string id;
     Rect hit, drawn;
+    std::optional<std::array<int32_t, 2>> windowCorner;
 };
 
 struct Shot {
@@ -151,17 +156,23 @@ std::vector<LiveButton> LiveButtons() {
                       static_cast<int32_t>(std::floor(top + get("sprite_get_bbox_top") * yscale)),
                       static_cast<int32_t>(std::ceil(left + (get("sprite_get_bbox_right") + 1) * xscale)),
                       static_cast<int32_t>(std::ceil(top + (get("sprite_get_bbox_bottom") + 1) * yscale))};
+        CInstance* parent = Instance_FindById(static_cast<int32_t>(Member(b, var::_parent)));
+        if (parent != nullptr && parent->objectIndex == objects::obj_lightui_window && Member(b, var::_y) < 0) {
+            live.windowCorner = {static_cast<int32_t>(Member(parent, var::_x) + Member(parent, var::_w)),
+                                 static_cast<int32_t>(Member(parent, var::_y))};
+        }
         buttons.push_back(live);
     }
     return buttons;
 }
 
-std::string Describe(const DrawnText& t) {
+std::string Describe(const Rect& r) {
     std::ostringstream out;
-    out << '"' << t.text << "\" at (" << t.box.left << ", " << t.box.top << ")-(" << t.box.right << ", "
-        << t.box.bottom << ")";
+    out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
     return out.str();
 }
+
+std::string Describe(const DrawnText& t) { return '"' + t.text + "\" at " + Describe(t.box); }
 
 class Gallery : public testing::Test {
 protected:
@@ -310,12 +321,65 @@ TEST_F(Gallery, EveryLiveButtonsPointerBoxLiesOnTheSpriteItDraws) {
             ++checked;
             EXPECT_TRUE(b.hit.left >= b.drawn.left - kRim && b.hit.top >= b.drawn.top - kRim &&
                         b.hit.right <= b.drawn.right + kRim && b.hit.bottom <= b.drawn.bottom + kRim)
-                << name << ": " << b.id << " is pressed in (" << b.hit.left << ", " << b.hit.top << ")-("
-                << b.hit.right << ", " << b.hit.bottom << ") and draws (" << b.drawn.left << ", " << b.drawn.top
-                << ")-(" << b.drawn.right << ", " << b.drawn.bottom << ")";
+                << name << ": " << b.id << " is pressed in " << Describe(b.hit) << " and draws " << Describe(b.drawn);
         }
     }
     EXPECT_GT(checked, 50u);
+}
+
+// A window's confirm button stands on the window's top-right corner, where its window places it, not above it: the
+// corner lies inside the sprite it draws, at least 8 pixels from each of its edges.
+TEST_F(Gallery, EveryWindowsCornerButtonStandsOnTheWindowsCorner) {
+    ASSERT_EQ(code, 0) << lines;
+    constexpr int32_t kInside = 8;
+    std::vector<std::pair<std::string, const LiveButton*>> corners;
+    for (const auto& [name, shot] : *shots) {
+        for (const LiveButton& b : shot.buttons) {
+            if (b.windowCorner) corners.emplace_back(name, &b);
+        }
+    }
+    EXPECT_GT(corners.size(), 10u);
+    for (const auto& [name, b] : corners) {
+        const auto [x, y] = *b->windowCorner;
+        const Rect& r = b->drawn;
+        EXPECT_TRUE(x >= r.left + kInside && x <= r.right - kInside && y >= r.top + kInside && y <= r.bottom - kInside)
+            << name << ": " << b->id << " draws " << Describe(r) << ", its window's corner is at (" << x << ", " << y
+            << ")";
+    }
+}
+
+// A caption set beside its button reads as the button's: it stands just right of the button, within its rows.
+TEST_F(Gallery, ACaptionBesideItsButtonLiesWithinTheButtonsRows) {
+    ASSERT_EQ(code, 0) << lines;
+    constexpr int32_t kBeside = 8;
+    const struct {
+        const char* shot;
+        const char* caption;
+    } cases[] = {{"pause", " Restart Level "},
+                 {"pause", " Main Menu "},
+                 {"exit", " Back to the Game "},
+                 {"exit", " Exit Game"}};
+    for (const auto& c : cases) {
+        const Shot& shot = Get(c.shot);
+        const auto text = std::find_if(shot.texts.begin(), shot.texts.end(), [&](const DrawnText& t) {
+            return t.text == c.caption && t.alpha >= 0.9;
+        });
+        if (text == shot.texts.end()) {
+            ADD_FAILURE() << c.shot << ": \"" << c.caption << "\" is not drawn";
+            continue;
+        }
+        const auto button = std::find_if(shot.buttons.begin(), shot.buttons.end(), [&](const LiveButton& b) {
+            const int32_t gap = text->box.left - b.drawn.right;
+            return gap >= 0 && gap <= kBeside && text->box.bottom > b.drawn.top && text->box.top < b.drawn.bottom;
+        });
+        if (button == shot.buttons.end()) {
+            ADD_FAILURE() << c.shot << ": no button just left of " << Describe(*text);
+            continue;
+        }
+        EXPECT_TRUE(text->box.top >= button->drawn.top && text->box.bottom <= button->drawn.bottom)
+            << c.shot << ": " << Describe(*text) << " beside " << button->id << " in rows " << button->drawn.top
+            << " to " << button->drawn.bottom;
+    }
 }
 
 // Learn to Play switched off, the music slider moved: the control's own pixels change.

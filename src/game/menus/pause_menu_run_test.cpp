@@ -15,6 +15,7 @@
 
 #include "core/game_code.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "game/game_builtins.h"
 #include "game/game_variables.h"
@@ -173,6 +174,37 @@ TEST_F(PauseMenuRun, MovingASliderWhilePausedSetsTheVolumeAtOnce) {
     WidgetCallback_Run(s, Value(kzl::Slot(music, var::_value)));
     EXPECT_EQ(Global(var::CfgMusic).Real(), 30);
     EXPECT_EQ(Global(var::GState).Real(), 2);
+}
+
+// Escape opens the menu in the pause button's step, after this frame's widgets have taken their steps: in that frame
+// no widget may show before its first positioning has put it in the window, and from the next frame on every one
+// shows at the window's corner plus its own offset.
+TEST_F(PauseMenuRun, NoWidgetShowsUnplacedInTheFrameTheMenuOpens) {
+    game_testing::PushKey(true, SDLK_ESCAPE);
+    for (int frame = 0; frame < 10 && InstancesOf(objects::ObjRoomPopupGameMenu).empty(); ++frame) {
+        harness->RunFrames(1);
+    }
+    CInstance* window = Only(objects::obj_lightui_window);
+    ASSERT_NE(window, nullptr);
+    const std::vector<double> children = game_testing::Numbers(Of(window, var::_children));
+    ASSERT_EQ(children.size(), 9u);
+    const auto check = [&](const char* frame, bool mayHide) {
+        for (const double child : children) {
+            CInstance* widget = Instance_FindById(static_cast<int32_t>(child));
+            ASSERT_NE(widget, nullptr);
+            const bool shown = (widget->flags & INSTANCE_VISIBLE) != 0;
+            if (mayHide && !shown) continue;
+            EXPECT_TRUE(shown) << frame << ": object " << widget->objectIndex;
+            EXPECT_EQ(Number(widget, var::button_x), Number(window, var::_x) + Number(widget, var::_x))
+                << frame << ": object " << widget->objectIndex;
+            EXPECT_EQ(Number(widget, var::button_y), Number(window, var::_y) + Number(widget, var::_y))
+                << frame << ": object " << widget->objectIndex;
+        }
+    };
+    check("the frame the menu opens", true);
+    game_testing::PushKey(false, SDLK_ESCAPE);
+    harness->RunFrames(1);
+    check("the next frame", false);
 }
 
 // The frame read back before and after Escape: the grey board (0xC0C0C0) under the veil of 0x404040 at 0.7 becomes

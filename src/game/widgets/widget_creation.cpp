@@ -36,6 +36,8 @@ void NoStepsAfterTheLink(kzl::Scope&) {}
 
 // The common sequence: a new widget of the object at (0, 0), whose Create handler gives it its defaults; then, as the
 // widget, its variables (set), its link to the caller, and the steps that need it linked (after). Answers its id.
+// A child stays hidden until its first step places it and gives it its parent's visibility: made during a step (as a
+// menu opened by a key is), it takes that first step only in the next frame, and would draw once at (0, 0) before.
 template <typename Set, typename After = decltype(&NoStepsAfterTheLink)>
 Value CreateWidget(kzl::Scope& s, const char* name, int object, WidgetLink link, Set set,
                    After after = NoStepsAfterTheLink) {
@@ -45,6 +47,7 @@ Value CreateWidget(kzl::Scope& s, const char* name, int object, WidgetLink link,
         set(w);
         if (link != WidgetLink::kNone) w.Self(var::_parent) = caller;
         if (link == WidgetLink::kParentAndChild) {
+            w.SetVar(builtin_var::visible, 0);
             WithEach(w, caller, name,
                      [&](kzl::Scope& parent) { kzl::CallScript(parent, kzl_Script_lightui_add_child, widget); });
         }
