@@ -67,7 +67,7 @@ protected:
         s.Global(var::CfgSound) = 1;
         s.Global(var::CfgSoundGain) = 1;
         s.Global(var::HeartBeat) = 1;
-        WithEach(s, unit::kParentUnit, "test", [](kzl::Scope& u) { u.SetVar(builtin_var::visible, 0); });
+        WithEach(s, objects::ObjParentUnit, "test", [](kzl::Scope& u) { u.SetVar(builtin_var::visible, 0); });
         const var::Slot colours[] = {var::MMplayerColor1, var::MMplayerColor2, var::MMenemyColor1,
                                      var::MMenemyColor2,  var::MMpredColor1,   var::MMpredColor2,
                                      var::MMpreyColor1,   var::MMpreyColor2,   var::MMpreyColorHydro,

@@ -114,7 +114,7 @@ protected:
     std::vector<CInstance*> VisitOrder(std::initializer_list<CInstance*> among) {
         std::vector<CInstance*> order;
         kzl::Scope s(controller, controller, "test");
-        WithEach(s, unit::kParentUnit, "test", [&](kzl::Scope& u) {
+        WithEach(s, objects::ObjParentUnit, "test", [&](kzl::Scope& u) {
             for (CInstance* instance : among) {
                 if (u.self == instance) order.push_back(instance);
             }
@@ -162,7 +162,7 @@ TEST_F(FoodWebStructureRun, WhoEntersWhichGroup) {
                                                  objects::ObjRabbit, objects::ObjSnake, objects::ObjPuma};
     Kinds(var::_PredList, everyone);
     Kinds(var::_PreyList, everyone);
-    Kinds(var::_EnemyList, {unit::kParentUnit});
+    Kinds(var::_EnemyList, {objects::ObjParentUnit});
     Build(true);
     const Entries hunters{{186, "Pond"}, {158, "Exit"}, {192, "Raccoon"}};
     Entries met = Read(kPredators);

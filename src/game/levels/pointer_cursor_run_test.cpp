@@ -212,7 +212,7 @@ TEST_F(PointerCursorRun, TheFirstUnitVisitedDecides) {
     std::vector<CInstance*> order;
     {
         kzl::Scope s(controller, controller, "test");
-        WithEach(s, unit::kParentUnit, "test", [&](kzl::Scope& u) {
+        WithEach(s, objects::ObjParentUnit, "test", [&](kzl::Scope& u) {
             if (u.self == a || u.self == b) order.push_back(u.self);
         });
     }

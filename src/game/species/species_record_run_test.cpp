@@ -42,7 +42,7 @@ protected:
         kzl::Scope s(controller, controller, "test");
         std::vector<int> kinds;
         for (int object = 0; fn::object_exists(s, object); ++object) {
-            if (fn::object_get_parent(s, object) == unit::kParentUnit) kinds.push_back(object);
+            if (fn::object_get_parent(s, object) == objects::ObjParentUnit) kinds.push_back(object);
         }
         EXPECT_FALSE(kinds.empty());
         return kinds;

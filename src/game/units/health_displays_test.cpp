@@ -14,6 +14,7 @@
 #include "game/units/unit_codes.h"
 #include "shell/builtins_registration.h"
 #include "sprites/testing/written_sprites.h"
+#include "game_asset_indices.h"
 
 namespace health_displays_test {
 
@@ -52,8 +53,8 @@ protected:
     void SetUp() override {
         BuiltinVariables_RegisterGroups();
         GameCodeTest::SetUp();
-        for (int i = 0; i <= unit::kParentUnit; ++i) world.AddObject();
-        unitObject = world.AddObject(unit::kParentUnit);
+        for (int i = 0; i <= objects::ObjParentUnit; ++i) world.AddObject();
+        unitObject = world.AddObject(objects::ObjParentUnit);
         world.Room().speed = 50;
         const std::pair<var::Slot, double> globals[] = {
             {var::PlayerInst, -4},          {var::HeartBeat, 0},       {var::HealthColor, kHealthColour},

@@ -15,6 +15,7 @@
 #include "game/testing/tapped_builtin.h"
 #include "game/units/unit_catalogue.h"
 #include "game/units/unit_codes.h"
+#include "game_asset_indices.h"
 
 namespace unit_catalogue_run_test {
 
@@ -106,7 +107,7 @@ TEST(UnitCatalogueRun, PredatorsAreDerivedAndTheBoardLeftEmpty) {
             });
             kzl::CallScript(s, kzl_Script_MainSetupUnitArr);
         }
-        build.unitsLeft = fn::instance_number(s, unit::kParentUnit).Real();
+        build.unitsLeft = fn::instance_number(s, objects::ObjParentUnit).Real();
         build.x = s.Var(builtin_var::x).Real();
         build.y = s.Var(builtin_var::y).Real();
         const Value catalogue = s.Global(var::ObjUnitArr);

@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         BuiltinVariables_RegisterGroups();
         VitalsTest::SetUp();
-        third = world.AddObject(unit::kParentUnit);
-        fourth = world.AddObject(unit::kParentUnit);
+        third = world.AddObject(objects::ObjParentUnit);
+        fourth = world.AddObject(objects::ObjParentUnit);
         Global(var::GState) = kReady;
         Global(var::HeartBeat) = 999;
         Global(var::UnivKbSkip) = 0;

@@ -17,6 +17,7 @@
 #include "game/units/unit_codes.h"
 #include "shell/builtins_registration.h"
 #include "sprites/testing/written_sprites.h"
+#include "game_asset_indices.h"
 
 namespace unit_draw_test {
 
@@ -72,8 +73,8 @@ protected:
     void SetUp() override {
         BuiltinVariables_RegisterGroups();
         GameCodeTest::SetUp();
-        for (int i = 0; i <= unit::kParentUnit; ++i) world.AddObject();
-        unitObject = world.AddObject(unit::kParentUnit);
+        for (int i = 0; i <= objects::ObjParentUnit; ++i) world.AddObject();
+        unitObject = world.AddObject(objects::ObjParentUnit);
         world.Room().speed = 50;
         unit = world.Create(unitObject, 0, 100.4f, 200);
         unit->spriteIndex = 0;

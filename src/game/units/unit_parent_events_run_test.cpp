@@ -233,7 +233,7 @@ TEST_F(UnitParentEventsRun, AlarmsFourAndFiveNeverRunOnAUnitWithoutHandlersForTh
         }
     };
     const game_testing::BoardTestObject timedUnit{
-        kObjTimedUnit, "ObjTimedUnit", unit::kParentUnit, 0,
+        kObjTimedUnit, "ObjTimedUnit", objects::ObjParentUnit, 0,
         {{EVENT_ALARM, 4,
           {"kzl_Object_ObjTimedUnit_Alarm_4", [](CInstance*, CInstance*) { ++TimedAlarmRuns; }, nullptr}}}};
     game_testing::RunBoardObjectGame(8, {}, {timedUnit, kWatcherObject}, {kWatcher});
