@@ -1,10 +1,17 @@
 // The main of every test program: pins the settings tests depend on (time zone, locale, SDL drivers that need no
-// display or sound card) unless the caller set them, then runs the tests.
+// display or sound card) unless the caller set them, points the user's data folder, and with it every game's save
+// area, at a fresh temporary folder whatever the caller set, so that no test reads or writes a player's files, then
+// runs the tests and removes the folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
     setenv("TZ", "UTC", 0);
@@ -13,6 +20,16 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tzset();
     std::setlocale(LC_ALL, "");
+    char pattern[] = "/tmp/test_data_home_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("test data folder");
+        return 1;
+    }
+    const std::string dataHome = pattern;
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    std::error_code error;
+    std::filesystem::remove_all(dataHome, error);
+    return result;
 }
