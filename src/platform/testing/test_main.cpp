@@ -11,7 +11,21 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+namespace {
+
+// A death test's child that the framework started again from the program's start: it runs in its parent's data
+// folder (it inherits XDG_DATA_HOME) and dies without coming back to remove a folder.
+bool IsDeathTestChild(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test")) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("TZ", "UTC", 0);
@@ -20,16 +34,21 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tzset();
     std::setlocale(LC_ALL, "");
-    char pattern[] = "/tmp/test_data_home_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("test data folder");
-        return 1;
+    std::string dataHome;
+    if (!IsDeathTestChild(argc, argv)) {
+        char pattern[] = "/tmp/test_data_home_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::perror("test data folder");
+            return 1;
+        }
+        dataHome = pattern;
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     }
-    const std::string dataHome = pattern;
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    std::error_code error;
-    std::filesystem::remove_all(dataHome, error);
+    if (!dataHome.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(dataHome, error);
+    }
     return result;
 }
