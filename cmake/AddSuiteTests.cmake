@@ -3,7 +3,7 @@
 # test per suite, labelled "suite", for a developer who wants one suite in a fresh process
 # (`ctest -L suite -R program/Suite`). The test command leaves the suite tests out: they repeat the whole run's checks.
 # The whole program writes its files into a folder of its own, so that it may run beside its suites (its temporary
-# files already take names of their own).
+# files already take names of their own, and every test program makes a save area of its own).
 # Expects TEST_PROGRAM, TEST_NAME_PREFIX, TEST_ENVIRONMENT (a list, possibly empty), TEST_WHOLE_DIR and TEST_COST (the
 # whole program's seconds, 0 for a short one).
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
@@ -27,9 +27,10 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 string(REGEX REPLACE "/$" "" whole_name "${TEST_NAME_PREFIX}")
-file(MAKE_DIRECTORY "${TEST_WHOLE_DIR}/data")
-set(whole_environment ${TEST_ENVIRONMENT} "XDG_DATA_HOME=${TEST_WHOLE_DIR}/data")
+file(MAKE_DIRECTORY "${TEST_WHOLE_DIR}")
 add_test("${whole_name}" "${TEST_PROGRAM}")
 # The whole program takes as long as all its suites together: it gets the time of a whole run, not of a suite.
-set_tests_properties("${whole_name}" PROPERTIES TIMEOUT 1500 WORKING_DIRECTORY "${TEST_WHOLE_DIR}"
-                     ENVIRONMENT "${whole_environment}" COST ${TEST_COST})
+set_tests_properties("${whole_name}" PROPERTIES TIMEOUT 1500 WORKING_DIRECTORY "${TEST_WHOLE_DIR}" COST ${TEST_COST})
+if(TEST_ENVIRONMENT)
+  set_tests_properties("${whole_name}" PROPERTIES ENVIRONMENT "${TEST_ENVIRONMENT}")
+endif()

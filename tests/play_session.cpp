@@ -148,10 +148,7 @@ void PlaySession::DeliverDue(int64_t frame) {
 
 void PlaySession::AfterFrame(int64_t frame) {
     m_frame = frame;
-    if (!m_specKnown) {
-        m_reportedSpec = Global(var::SavedPresetSpec).Real();
-        m_specKnown = true;
-    }
+    if (!m_lookReports) m_lookReports.emplace();
     DeliverDue(frame);
     if (m_stopAt >= 0) {
         if (frame >= m_stopAt) {
@@ -284,11 +281,8 @@ void PlaySession::CheckLevelEnd(SessionLevel& level) {
         start = end + 1;
     }
     m_consoleSeen = console.size();
-    const double reported = Global(var::SavedPresetSpec).Real();
-    if (reported != m_reportedSpec) {
-        Fault(where + "a unit was made without its species' look (preset sprite " +
-              std::to_string(std::lround(reported)) + ")");
-        m_reportedSpec = reported;
+    for (const int64_t look : m_lookReports->Unexpected()) {
+        Fault(where + "a unit was made without its species' look (preset sprite " + std::to_string(look) + ")");
     }
     SessionCounts* baseline = nullptr;
     for (auto& [room, counts] : m_baselines) {

@@ -2,7 +2,8 @@
 // auto-play takes the animal through level after level while the session presses only what a player waiting at the
 // screens between levels would (Escape to go on; the pause menu to leave a level). At every level's end it logs one
 // line (level, biome, animal, frames, outcome, points and the live counts) and checks that the console holds no
-// error, that no species look was reported missing and that nothing grew beyond the counts at the first level's end.
+// error, that no unit was made without its species' look (besides the reports the species records make by their own
+// rule; the game runs on LookReports_Link) and that nothing grew beyond the counts at the first level's end.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "look_reports.h"
 #include "session_counts.h"
 #include "shell/testing/replay_script.h"
 
@@ -101,8 +103,7 @@ private:
     std::optional<SessionLevel> m_unchecked;
 
     size_t m_consoleSeen = 0;
-    double m_reportedSpec = 0;
-    bool m_specKnown = false;
+    std::optional<LookReports> m_lookReports;  // from the first frame
     std::vector<std::pair<int32_t, SessionCounts>> m_baselines;  // the first level end's counts, per room
 
     std::vector<SessionLevel> m_levels;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/code_link.h"
+#include "look_reports.h"
 #include "play_session.h"
 #include "shell/testing/replay_driver.h"
 #include "shell/testing/replay_script.h"
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     ReplayDriver driver(options, std::cout);
     PlaySession session(plan, driver, std::cout);
     driver.afterFrame = [&session](int64_t frame) { session.AfterFrame(frame); };
-    const int code = driver.Play(Replay_ParseScript(session.Script()), Code_GetCompiledLink);
+    const int code = driver.Play(Replay_ParseScript(session.Script()), LookReports_Link);
     if (code != 0) {
         std::cerr << driver.ConsoleLog();
         return 1;

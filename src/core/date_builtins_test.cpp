@@ -192,11 +192,17 @@ TEST_F(DateBuiltins, TextsNowAndTheZoneSetting) {
     EXPECT_EQ(Text("date_date_string", {date}), "01/01/01");
     EXPECT_EQ(Text("date_time_string", {date}), "00:00:00");
 
+    // Now, read between two readings of the system's clock, lies within the seconds they frame.
+    const auto day = [](time_t seconds) { return static_cast<double>(seconds) / 86400 + 25569; };
+    const time_t before = time(nullptr);
     const double now = Real("date_current_datetime");
-    const double expectedNow = (static_cast<double>(time(nullptr)) + 0.5) / 86400 + 25569;
-    EXPECT_NEAR(now, expectedNow, 2.0 / 86400);
-    EXPECT_NEAR(Real("date_current_date"), now, 2.0 / 86400);
-    EXPECT_NEAR(Real("date_current_time"), now, 2.0 / 86400);
+    const double today = Real("date_current_date");
+    const double clock = Real("date_current_time");
+    const time_t after = time(nullptr) + 1;
+    for (const double reading : {now, today, clock}) {
+        EXPECT_GE(reading, day(before));
+        EXPECT_LE(reading, day(after));
+    }
     EXPECT_EQ(Real("date_is_today", {now}), 1.0);
     EXPECT_EQ(Real("date_is_today", {now - 1}), 0.0);
 

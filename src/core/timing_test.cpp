@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -156,11 +157,15 @@ TEST_F(TimingTest, GetTimeStartsNearZeroAndNeverDecreases) {
 }
 
 TEST_F(TimingTest, GetTimeCountsMicroseconds) {
+    // The reads are framed by the standard clock's: the time counted lies within the framing microseconds however
+    // late a loaded machine wakes the sleep (in nanoseconds it would be a thousand times as many).
+    const auto outerBefore = std::chrono::steady_clock::now();
     const int64_t before = Timing_GetTime();
     WorkerThread::Sleep(20);
     const int64_t elapsed = Timing_GetTime() - before;
+    const auto outer = std::chrono::steady_clock::now() - outerBefore;
     EXPECT_GE(elapsed, 20000);
-    EXPECT_LT(elapsed, 20000000);  // below the nanoseconds of 20 ms, however late a loaded machine wakes the sleep
+    EXPECT_LE(elapsed, std::chrono::duration_cast<std::chrono::microseconds>(outer).count() + 1);
 }
 
 TEST(DateCurrentTime, LocalOrUtcAsSet) {
@@ -201,8 +206,12 @@ TEST(GameClock, AStandInServesTheMillisecondsAndTheDatesFromItsStart) {
     EXPECT_EQ(fields.tm_hour, 1);
     EXPECT_EQ(fields.tm_min, 1);
     EXPECT_EQ(fields.tm_sec, 1);
-    // Without it the dates are the system's again.
-    EXPECT_LE(std::abs(Timing_GameDateNow() - time(nullptr)), 1);
+    // Without it the dates are the system's again: read between two readings of the system's clock.
+    const time_t systemBefore = time(nullptr);
+    const time_t gameDate = Timing_GameDateNow();
+    const time_t systemAfter = time(nullptr);
+    EXPECT_GE(gameDate, systemBefore);
+    EXPECT_LE(gameDate, systemAfter);
 }
 
 }  // namespace timing_test

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/testing/temp_files.h"
+#include "core/testing/wait_until.h"
 #include "input/io_state.h"
 #include "platform/display_window.h"
 #include "platform/game_window.h"
@@ -227,9 +228,13 @@ bool Logged(const std::string& what) {
                        [&](const std::string& line) { return line.find(what) != std::string::npos; });
 }
 
-// Runs frames until the line is logged, at most count of them.
-bool RunUntilLogged(RunnerHarness& harness, const std::string& what, int count) {
-    for (int i = 0; i < count && !Logged(what); ++i) harness.RunFrames(1);
+// Runs frames until the line is logged. The X server and the program sending the input run as processes of their
+// own, so only the guard against a hang bounds the wait.
+bool RunUntilLogged(RunnerHarness& harness, const std::string& what) {
+    core_testing::WaitUntil([&] {
+        harness.RunFrames(1);
+        return Logged(what);
+    });
     return Logged(what);
 }
 
@@ -255,14 +260,14 @@ TEST(InputGame, UnderAnXServerKeysAndClicksSentToTheWindowReachTheGame) {
         const std::string window = std::to_string(info.info.x11.window);
 
         EXPECT_EQ(RunToEnd({"xdotool", "windowfocus", "--sync", window, "keydown", "a"}), 0);
-        ASSERT_TRUE(RunUntilLogged(harness, "key press A", 600));
+        ASSERT_TRUE(RunUntilLogged(harness, "key press A"));
         EXPECT_EQ(IO_KeyCheck('A'), 1) << "held while the key is down";
         // A click whose press and release arrive between two steps leaves only the release: the button is held
         // until the press has been seen.
         EXPECT_EQ(RunToEnd({"xdotool", "keyup", "a", "mousemove", "--window", window, "100", "50", "mousedown", "1"}), 0);
-        EXPECT_TRUE(RunUntilLogged(harness, "left press", 600));
+        EXPECT_TRUE(RunUntilLogged(harness, "left press"));
         EXPECT_EQ(RunToEnd({"xdotool", "mouseup", "1"}), 0);
-        EXPECT_TRUE(RunUntilLogged(harness, "left release", 600));
+        EXPECT_TRUE(RunUntilLogged(harness, "left release"));
         EXPECT_TRUE(Logged("mouse enter"));
         harness.End();
     }

@@ -50,7 +50,7 @@ TEST(SpriteUrlGame, AMissingImageLeavesTheSpriteEmptyAndStillSendsTheImageLoaded
     EventLog.clear();
     RunnerHarness harness(TestGame_AsyncControllerGame(60), TestGame_Link, {"-headless"});
     ASSERT_TRUE(harness.Started());
-    TestGame_RunUntilLogged(harness, 2);
+    EXPECT_TRUE(TestGame_RunUntilLogged(harness, 2));
     EXPECT_EQ(harness.End(), 0);
     ASSERT_EQ(EventLog.size(), 2u);
     EXPECT_EQ(EventLog[0], "added 0 frames=0");

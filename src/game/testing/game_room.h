@@ -85,7 +85,7 @@ inline CInstance* GameBoard() {
 class GameRoomTest : public testing::Test {
 protected:
     void SetUp() override {
-        harness.emplace(GameDataFile(), Code_GetCompiledLink);
+        harness.emplace(GameDataFile(), link);
         ASSERT_TRUE(harness->Started()) << harness->ConsoleLog();
         controller = EnterGameRoom(*harness);
         ASSERT_NE(controller, nullptr);
@@ -102,6 +102,8 @@ protected:
         Value_Assign(ZARaziduRira_GetSlot(GlobalObject, slot), v.Raw());
     }
 
+    // The game's code link; a fixture that watches the game's code sets its own in its constructor.
+    CompiledLinkSource link = Code_GetCompiledLink;
     UnpacedFrames unpaced;
     ScopedDataHome home;
     std::optional<RunnerHarness> harness;

@@ -10,9 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/testing/wait_until.h"
+
 namespace {
 
-constexpr auto kLifetime = std::chrono::seconds(20);
+// The server's life and the wait for a request's bytes are bounded only against a hang: the client's thread may get
+// no turn for a long while on a loaded machine.
+constexpr auto kLifetime = core_testing::kThreadPatience;
+constexpr int kReadPatienceMilliseconds =
+    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(core_testing::kThreadPatience).count());
 constexpr int kPollMilliseconds = 50;
 
 // Reads one request: the head up to the blank line, then Content-Length bytes of body.
@@ -33,7 +39,7 @@ std::string ReadRequest(int socket) {
         }
         if (bodyStart != std::string::npos && request.size() >= bodyStart + wanted) return request;
         pollfd p{socket, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) return request;
+        if (::poll(&p, 1, kReadPatienceMilliseconds) <= 0) return request;
         const ssize_t n = ::recv(socket, chunk, sizeof chunk, 0);
         if (n <= 0) return request;
         request.append(chunk, static_cast<size_t>(n));

@@ -1,5 +1,6 @@
 // For tests of HTTP code: a tiny HTTP server on 127.0.0.1 (a free port) that answers a bounded number of requests
-// on its own thread and then stops; it also stops when destroyed, or at the latest after a few seconds.
+// on its own thread and then stops; it also stops when destroyed, or at the latest after the tests' guard against a
+// hang.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,31 @@
 // The main of every test program: pins the settings tests depend on (time zone, locale, SDL drivers that need no
-// display or sound card) unless the caller set them, then runs the tests.
+// display or sound card) unless the caller set them, points the user's data folder, and with it every game's save
+// area, at a fresh temporary folder whatever the caller set, so that no test reads or writes a player's files, then
+// runs the tests and removes the folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// A death test's child that the framework started again from the program's start: it runs in its parent's data
+// folder (it inherits XDG_DATA_HOME) and dies without coming back to remove a folder.
+bool IsDeathTestChild(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test")) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("TZ", "UTC", 0);
@@ -13,6 +34,21 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tzset();
     std::setlocale(LC_ALL, "");
+    std::string dataHome;
+    if (!IsDeathTestChild(argc, argv)) {
+        char pattern[] = "/tmp/test_data_home_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            std::perror("test data folder");
+            return 1;
+        }
+        dataHome = pattern;
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    }
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!dataHome.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(dataHome, error);
+    }
+    return result;
 }
