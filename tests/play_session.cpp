@@ -225,8 +225,9 @@ void PlaySession::InGameRoom(int64_t frame) {
     m_unchecked = level;
     m_leaving = Leaving::kEnded;
     Advance(false);
-    // What the board looked like when the bound ran out, for whoever looks into a level that does not end.
-    if (!m_plan.sampled) Schedule(0, Shot("unended_" + std::to_string(level.level)));
+    // What the board looked like when the bound ran out, for whoever looks into a level that does not end: handed to
+    // the driver now, so that it shoots the next frame, before the Escape that leaves the level opens the pause menu.
+    if (!m_plan.sampled) m_driver.Inject(Shot("unended_" + std::to_string(level.level)));
     LeaveLevel();
 }
 
