@@ -403,11 +403,17 @@ void ReadBoneTimelines(json_object* bones, const SkeletonData& data, Animation& 
     }
 }
 
+// The index of the slot that the animation names; fails when there is none.
+int32_t AnimatedSlot(const SkeletonData& data, const Animation& animation, const char* name) {
+    const int32_t slot = data.FindSlot(name);
+    if (slot < 0) Fail("animation \"" + animation.name + "\": unknown slot \"" + name + "\"");
+    return slot;
+}
+
 void ReadSlotTimelines(json_object* slots, const SkeletonData& data, Animation& animation) {
     Expect(slots, json_type_object, "an animation's slots");
     json_object_object_foreach(slots, slotName, properties) {
-        const int32_t slot = data.FindSlot(slotName);
-        if (slot < 0) Fail("animation \"" + animation.name + "\": unknown slot \"" + slotName + "\"");
+        const int32_t slot = AnimatedSlot(data, animation, slotName);
         Expect(properties, json_type_object, "a slot's timelines");
         json_object_object_foreach(properties, property, keys) {
             Timeline timeline;
@@ -437,8 +443,7 @@ void ReadDeformTimelines(json_object* skins, const SkeletonData& data, Animation
         if (skin == nullptr) Fail("animation \"" + animation.name + "\": unknown skin \"" + skinName + "\"");
         Expect(slots, json_type_object, "a skin's deform");
         json_object_object_foreach(slots, slotName, attachments) {
-            const int32_t slot = data.FindSlot(slotName);
-            if (slot < 0) Fail("animation \"" + animation.name + "\": unknown slot \"" + slotName + "\"");
+            const int32_t slot = AnimatedSlot(data, animation, slotName);
             Expect(attachments, json_type_object, "a slot's deform");
             json_object_object_foreach(attachments, attachmentName, keys) {
                 Timeline timeline;
