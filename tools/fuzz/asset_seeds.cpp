@@ -1,6 +1,6 @@
 // Seeds of the targets over sprites', sounds', fonts' and models' data, each made by the format's own writer
-// where the project has one: skeleton texts of the tests' arm and shapes, WAV images of the sound synthesiser, the sound
-// theme's smallest Ogg file, a DejaVu font, models written by the model writer, the media commands the legacy
+// where the project has one: skeleton texts of the tests' arm and shapes, WAV images of the sound synthesiser, the
+// sound theme's smallest Ogg file, a DejaVu font, models written by the model writer, the media commands the legacy
 // music and CD layers send.
 #include <fstream>
 #include <iterator>

@@ -279,9 +279,10 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
     }
     const std::vector<float> triangles = Floats(a, "triangles");
     if (triangles.size() % 3 != 0) Fail("mesh \"" + name + "\": triangles come in threes");
+    const std::string noVertex = "mesh \"" + name + "\": a triangle names no vertex";
     for (float t : triangles) {
-        attachment->triangles.push_back(static_cast<uint32_t>(
-            Index(t, static_cast<size_t>(attachment->vertexCount), "mesh \"" + name + "\": a triangle names no vertex")));
+        attachment->triangles.push_back(
+            static_cast<uint32_t>(Index(t, static_cast<size_t>(attachment->vertexCount), noVertex)));
     }
     return attachment;
 }
@@ -455,7 +456,8 @@ void ReadDeformTimelines(json_object* skins, const SkeletonData& data, Animation
                 }
                 const size_t length = timeline.attachment->DeformLength();
                 ReadKeys(keys, "deform", timeline, animation, [&](json_object* k) {
-                    const int32_t start = Index(Number(k, "offset", 0.0f), length + 1, "a deform offset is out of range");
+                    const int32_t start =
+                        Index(Number(k, "offset", 0.0f), length + 1, "a deform offset is out of range");
                     std::vector<float> offsets = Floats(k, "vertices");
                     if (offsets.size() > length - static_cast<size_t>(start)) {
                         Fail("a deform key reaches past its attachment's vertices");

@@ -1,6 +1,7 @@
 // Skeleton and atlas texts for tests: a two-bone arm whose second bone turns 90 degrees over one second, a region
 // on each bone, a bounding box on the first, an event at 0.5 s, a second animation to mix with, and a one-second
-// animation whose only key is an event at its start.
+// animation whose only key is an event at its start; and a skeleton of shapes with a clipping polygon, meshes
+// weighted and not, deform keys, curves and a turned atlas region.
 #pragma once
 
 inline constexpr char kArmAtlas[] =
