@@ -19,6 +19,8 @@
 #include "graphics/image_decode.h"
 #include "graphics/render_state.h"
 #include "graphics/texture_slots.h"
+#include "sprites/skeleton/clipper.h"
+#include "sprites/skeleton/slot_geometry.h"
 #include "sprites/skeleton/text_scramble.h"
 #include "sprites/skeleton_instance.h"
 
@@ -135,20 +137,19 @@ private:
     uint32_t values_[4];
 };
 
-constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 // Triangles per batch request, so that one request never passes the batcher's vertex limit.
 constexpr size_t kTrianglesPerRequest = 4096;
 
-void EmitTriangles(TextureObject* texture, const float* positions, const float* uvs, const uint16_t* indices,
-                   size_t indexCount, uint32_t colour) {
+void EmitTriangles(TextureObject* texture, const skeleton::SlotGeometry& g, uint32_t colour) {
     const float depth = GR_DrawDepth;
-    for (size_t start = 0; start < indexCount; start += kTrianglesPerRequest * 3) {
-        const size_t n = std::min(indexCount - start, kTrianglesPerRequest * 3);
+    for (size_t start = 0; start < g.indexCount; start += kTrianglesPerRequest * 3) {
+        const size_t n = std::min(g.indexCount - start, kTrianglesPerRequest * 3);
         auto* v = static_cast<Vertex_UVColourPos*>(
             GR_Batch_Alloc(kPrimTriangleList, texture, kFormatUVColourPos, static_cast<int32_t>(n)));
         for (size_t i = 0; i < n; ++i) {
-            const uint16_t k = indices[start + i];
-            v[i] = Vertex_UVColourPos{uvs[k * 2], uvs[k * 2 + 1], colour, positions[k * 2], positions[k * 2 + 1], depth};
+            const size_t k = g.indices[start + i];
+            v[i] = Vertex_UVColourPos{g.uvs[k * 2], g.uvs[k * 2 + 1], colour, g.positions[k * 2],
+                                      g.positions[k * 2 + 1], depth};
         }
     }
 }
@@ -260,32 +261,20 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
     ColourChannels(colour, dr, dg, db);
     std::optional<SavedBlendStates> saved;
     if (skeletonBlendModes) saved.emplace();
-    std::vector<float> world;
-    for (const skeleton::Slot& slot : s.slots) {
-        const skeleton::Attachment* a = slot.attachment;
-        if (a == nullptr || a->region == nullptr) continue;
-        if (a->kind != skeleton::AttachmentKind::Region && a->kind != skeleton::AttachmentKind::Mesh) continue;
-        TextureObject* texture = GR_Texture_GetObject(a->region->texture);
-        if (texture == nullptr) continue;
-        if (saved) SetSlotBlend(slot.data->blend);
+    skeleton::Clipper clipper;
+    skeleton::ForEachSlotGeometry(s, clipper, [&](const skeleton::SlotGeometry& g) {
+        const skeleton::Attachment* a = g.attachment;
+        TextureObject* texture = a->region != nullptr ? GR_Texture_GetObject(a->region->texture) : nullptr;
+        if (texture == nullptr) return;
+        if (saved) SetSlotBlend(g.slot->data->blend);
         const skeleton::Colour& k = s.colour;
-        const skeleton::Colour& sc = slot.colour;
+        const skeleton::Colour& sc = g.slot->colour;
         const skeleton::Colour& ac = a->colour;
         const uint32_t vertexColour =
             ChannelByte(k.r * sc.r * ac.r * dr) | (ChannelByte(k.g * sc.g * ac.g * dg) << 8) |
             (ChannelByte(k.b * sc.b * ac.b * db) << 16) | (ChannelByte(k.a * sc.a * ac.a * alpha) << 24);
-        const skeleton::Bone& bone = s.bones[static_cast<size_t>(slot.bone)];
-        if (a->kind == skeleton::AttachmentKind::Region) {
-            float corners[8];
-            skeleton::Skeleton::RegionWorldVertices(bone, *a, corners);
-            EmitTriangles(texture, corners, a->uvs, kQuadIndices, 6, vertexColour);
-        } else {
-            world.resize(a->vertices.size());
-            skeleton::Skeleton::VertexWorldVertices(bone, *a, world.data());
-            EmitTriangles(texture, world.data(), a->meshUVs.data(), a->triangles.data(), a->triangles.size(),
-                          vertexColour);
-        }
-    }
+        EmitTriangles(texture, g, vertexColour);
+    });
 }
 
 void CSkeletonSprite::DrawOutlines(const CSkeletonInstance& record) {
@@ -433,8 +422,8 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
             skeleton::Skeleton::RegionWorldVertices(bone, *a, corners);
             hit = inside(corners, 4, -1.0f);
         } else if (a->kind == skeleton::AttachmentKind::BoundingBox || a->kind == skeleton::AttachmentKind::Mesh) {
-            world.resize(a->vertices.size());
-            skeleton::Skeleton::VertexWorldVertices(bone, *a, world.data());
+            world.resize(a->WorldVerticesLength());
+            s.VertexWorldVertices(slot, *a, world.data());
             if (a->kind == skeleton::AttachmentKind::BoundingBox) {
                 hit = inside(world.data(), world.size() / 2, 1.0f);
             } else {

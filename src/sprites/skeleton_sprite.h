@@ -1,5 +1,5 @@
 // CSkeletonSprite: the skeleton of a skeleton sprite (sprite kind 2): its atlas with the page textures and its
-// skeleton data, loaded from the sprite's record in the data file, and the drawing of posed skeletons. Mesh attachments are drawn undeformed; clipping attachments do not clip.
+// skeleton data, loaded from the sprite's record in the data file, and the drawing of posed skeletons.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,8 @@ public:
                           float alpha);
     void DrawCollision(const std::string& animation, float frame, float x, float y, float xscale, float yscale,
                        float angle, const CSprite* sprite);
-    // Draws the posed skeleton: each slot's region or mesh as textured triangles in the slot's colour.
+    // Draws the posed skeleton: each slot's region or mesh as textured triangles in the slot's colour, cut by the
+    // clipping attachments.
     static void Draw(const skeleton::Skeleton& skeleton, uint32_t colour, float alpha);
     // The bounds' enclosing box and every bounding polygon, in the draw colour.
     static void DrawOutlines(const CSkeletonInstance& record);

@@ -98,6 +98,29 @@ TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsWithTheAngle) {
     }
 }
 
+TEST_F(SkeletonSpriteTest, AClippingAttachmentHidesWhatLiesOutsideItsPolygonUpToItsEndSlot) {
+    // A square over the first half of the upper bar clips the upper slot only.
+    std::string clipped = kArmSkeleton;
+    auto insertAfter = [&](const std::string& at, const std::string& text) {
+        clipped.insert(clipped.find(at) + at.size(), text);
+    };
+    insertAfter(R"("slots": [)", R"({"name": "clip", "bone": "root", "attachment": "half"},)");
+    insertAfter(R"({"name": "default", "attachments": {)",
+                R"("clip": {"half": {"type": "clipping", "end": "upper",
+                                     "vertices": [0, -10, 20, -10, 20, 10, 0, 10]}},)");
+    WrittenSprites file(SkeletonSpritesFile({SkeletonSprite(clipped)}), true);
+    ASSERT_TRUE(file.Loaded());
+    ASSERT_NE(Sprite_Get(0)->skeleton, nullptr);
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+    Sprite_Get(0)->DrawExt(0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    auto at = [&](int32_t x, int32_t y) { return frame[static_cast<size_t>(y) * kTestDeviceWidth + x]; };
+    EXPECT_EQ(at(50, 60), kRed);
+    EXPECT_EQ(at(70, 60), kBlack);
+    EXPECT_NE(at(100, 60), kBlack);  // the lower bar comes after the end slot
+}
+
 TEST_F(SkeletonSpriteTest, SlotBlendModesApplyOnlyWhileEnabled) {
     std::string additive = kArmSkeleton;
     const std::string slot = R"("attachment": "upper"})";

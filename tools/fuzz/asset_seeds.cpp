@@ -1,6 +1,6 @@
 // Seeds of the targets over sprites', sounds', fonts' and models' data, each made by the format's own writer
-// where the project has one: skeleton texts of the tests' arm, WAV images of the sound synthesiser, the sound
-// theme's smallest Ogg file, a DejaVu font, models written by the model writer, the media commands the legacy
+// where the project has one: skeleton texts of the tests' arm and shapes, WAV images of the sound synthesiser, the
+// sound theme's smallest Ogg file, a DejaVu font, models written by the model writer, the media commands the legacy
 // music and CD layers send.
 #include <fstream>
 #include <iterator>
@@ -47,7 +47,9 @@ Bytes FileBytes(const std::string& path) {
 Seeds SkeletonSeeds() {
     const std::string arm = std::string(kArmAtlas) + '\0' + kArmSkeleton;
     const std::string crlf = "page.png\r\nsize: 8, 8\r\nfilter: Linear, Linear\r\ndot\r\n  xy: 4, 4\r\n  size: 4, 4\r\n";
-    return {Of(arm), Of(crlf + '\0' + "{\"bones\": [{\"name\": \"root\"}], \"slots\": [], \"animations\": {}}")};
+    const std::string shapes = std::string(kShapesAtlas) + '\0' + kShapesSkeleton;
+    return {Of(arm), Of(shapes),
+            Of(crlf + '\0' + "{\"bones\": [{\"name\": \"root\"}], \"slots\": [], \"animations\": {}}")};
 }
 
 // As sound_data_fuzz reads its input: the reader, then for a buffer sound its five parameters.

@@ -14,18 +14,28 @@ size_t KeyAt(const std::vector<float>& times, float time) {
     return after == times.begin() ? 0 : static_cast<size_t>(after - times.begin()) - 1;
 }
 
-// The timeline's values at time, linear between keys, into out (width values).
+// How far time has gone from the key to the next along the key's curve: 0 at or before the key, and when it
+// is the last.
+float KeyFraction(const Timeline& timeline, size_t key, float time) {
+    if (key + 1 >= timeline.times.size() || time <= timeline.times[key]) return 0.0f;
+    const float t0 = timeline.times[key], t1 = timeline.times[key + 1];
+    return t1 > t0 ? timeline.curves[key].Apply(std::min((time - t0) / (t1 - t0), 1.0f)) : 0.0f;
+}
+
+// The timeline's values at time, along each key's curve, into out (width values).
 void Sample(const Timeline& timeline, float time, size_t width, float* out) {
     const size_t key = KeyAt(timeline.times, time);
+    const float f = KeyFraction(timeline, key, time);
     const float* from = &timeline.values[key * width];
-    if (key + 1 >= timeline.times.size() || time <= timeline.times[key]) {
-        std::copy(from, from + width, out);
-        return;
-    }
-    const float t0 = timeline.times[key], t1 = timeline.times[key + 1];
-    const float f = t1 > t0 ? (time - t0) / (t1 - t0) : 0.0f;
-    const float* to = from + width;
+    const float* to = key + 1 < timeline.times.size() ? from + width : from;
     for (size_t i = 0; i < width; ++i) out[i] = from[i] + (to[i] - from[i]) * f;
+}
+
+// Adds the deform key's offsets, times weight, to out.
+void AddDeformKey(const Timeline& timeline, size_t key, float weight, std::vector<float>& out) {
+    const std::vector<float>& offsets = timeline.deformOffsets[key];
+    const size_t start = static_cast<size_t>(timeline.deformStarts[key]);
+    for (size_t i = 0; i < offsets.size(); ++i) out[start + i] += offsets[i] * weight;
 }
 
 float Mix(float current, float target, float alpha) { return current + (target - current) * alpha; }
@@ -59,6 +69,22 @@ void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, flo
             Sample(timeline, time, 4, v);
             slot.colour = Colour{Mix(slot.colour.r, v[0], alpha), Mix(slot.colour.g, v[1], alpha),
                                  Mix(slot.colour.b, v[2], alpha), Mix(slot.colour.a, v[3], alpha)};
+            break;
+        }
+        case TimelineKind::Deform: {
+            Slot& slot = skeleton.slots[static_cast<size_t>(timeline.target)];
+            if (slot.attachment != timeline.attachment) break;
+            const size_t length = timeline.attachment->DeformLength();
+            const size_t key = KeyAt(timeline.times, time);
+            const float f = KeyFraction(timeline, key, time);
+            std::vector<float> target(length, 0.0f);
+            AddDeformKey(timeline, key, 1.0f - f, target);
+            if (f > 0.0f) AddDeformKey(timeline, key + 1, f, target);
+            if (slot.deformAttachment != timeline.attachment || slot.deform.size() != length) {
+                slot.deformAttachment = timeline.attachment;
+                slot.deform.assign(length, 0.0f);
+            }
+            for (size_t i = 0; i < length; ++i) slot.deform[i] = Mix(slot.deform[i], target[i], alpha);
             break;
         }
         case TimelineKind::Attachment: {

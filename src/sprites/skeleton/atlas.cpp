@@ -96,8 +96,14 @@ bool Atlas::Read(const char* text, size_t length, const PageLoader& loader, std:
         } else if (key == "size") {
             if (!ReadPair(value, region.width, region.height)) return fail("bad size");
             regionHasSize = true;
-        } else if (key == "rotate" && value != "false") {
-            return fail("rotated regions are not supported");
+        } else if (key == "rotate") {
+            if (value == "true" || value == "90") {
+                region.rotated = true;
+            } else if (value == "false" || value == "0") {
+                region.rotated = false;
+            } else {
+                return fail("a region turns by true, false, 0 or 90");
+            }
         }
     }
     if (!closeRegion()) return fail("a region needs xy and size");
@@ -122,9 +128,22 @@ void Atlas::ComputeUVs() {
         const float h = page.height > 0 ? static_cast<float>(page.height) : 1.0f;
         region.u = static_cast<float>(region.x) / w;
         region.v = static_cast<float>(region.y) / h;
-        region.u2 = static_cast<float>(region.x + region.width) / w;
-        region.v2 = static_cast<float>(region.y + region.height) / h;
+        const int32_t across = region.rotated ? region.height : region.width;
+        const int32_t down = region.rotated ? region.width : region.height;
+        region.u2 = static_cast<float>(region.x + across) / w;
+        region.v2 = static_cast<float>(region.y + down) / h;
         region.texture = page.texture;
+    }
+}
+
+void AtlasRegion::ImageToPage(float iu, float iv, float& pu, float& pv) const {
+    if (rotated) {
+        // Turned counter-clockwise, the image's top edge runs up the left side of what it covers on the page.
+        pu = u + iv * (u2 - u);
+        pv = v2 - iu * (v2 - v);
+    } else {
+        pu = u + iu * (u2 - u);
+        pv = v + iv * (v2 - v);
     }
 }
 

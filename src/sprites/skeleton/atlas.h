@@ -2,8 +2,10 @@
 //
 // Atlas text: pages one after another, each separated from the next by a blank line. A page starts with its
 // image name on a line of its own, then unindented "key: value" lines ("size: w, h"); each region follows as an
-// unindented name line and indented "key: value" lines: "xy: x, y" and "size: w, h" (both required),
-// "rotate: false" (rotated regions are refused). Lines may end in "\r\n". Unknown keys are skipped.
+// unindented name line and indented "key: value" lines: "xy: x, y" and "size: w, h" (both required), and
+// "rotate: true" or "rotate: 90" for a region stored turned a quarter counter-clockwise on its page ("false" and
+// "0" for one stored upright). A region's size is its image's size upright: a turned region covers its height
+// across the page and its width down it. Lines may end in "\r\n". Unknown keys are skipped.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,13 @@ struct AtlasRegion {
     std::string name;
     int32_t page = 0;
     int32_t x = 0, y = 0, width = 0, height = 0;
+    // The corners of what it covers on its page: (u, v) the top left, (u2, v2) the bottom right.
     float u = 0.0f, v = 0.0f, u2 = 0.0f, v2 = 0.0f;
     int32_t texture = -1;  // its page's texture
+    bool rotated = false;  // stored turned a quarter counter-clockwise
+
+    // The page coordinates of the point (iu, iv) of the upright image, each 0..1 from its top left.
+    void ImageToPage(float iu, float iv, float& pu, float& pv) const;
 };
 
 class Atlas {

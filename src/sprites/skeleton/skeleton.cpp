@@ -74,6 +74,8 @@ void Skeleton::SetSlotsToSetupPose() {
         Slot& slot = slots[i];
         slot.colour = slot.data->colour;
         slot.dark = slot.data->dark;
+        slot.deformAttachment = nullptr;
+        slot.deform.clear();
         slot.attachment = slot.data->attachment.empty() ? nullptr
                                                         : GetAttachment(static_cast<int32_t>(i), slot.data->attachment);
     }
@@ -97,9 +99,29 @@ void Skeleton::RegionWorldVertices(const Bone& bone, const Attachment& region, f
     for (int i = 0; i < 4; ++i) bone.LocalToWorld(region.offset[i * 2], region.offset[i * 2 + 1], out[i * 2], out[i * 2 + 1]);
 }
 
-void Skeleton::VertexWorldVertices(const Bone& bone, const Attachment& attachment, float* out) {
-    for (size_t i = 0; i + 1 < attachment.vertices.size(); i += 2) {
-        bone.LocalToWorld(attachment.vertices[i], attachment.vertices[i + 1], out[i], out[i + 1]);
+void Skeleton::VertexWorldVertices(const Slot& slot, const Attachment& attachment, float* out) const {
+    const std::vector<float>& v = attachment.vertices;
+    const bool deformed = slot.deformAttachment == &attachment && slot.deform.size() == attachment.DeformLength();
+    auto offset = [&](size_t i) { return deformed ? slot.deform[i] : 0.0f; };
+    if (attachment.bones.empty()) {
+        const Bone& bone = bones[static_cast<size_t>(slot.bone)];
+        for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            bone.LocalToWorld(v[i] + offset(i), v[i + 1] + offset(i + 1), out[i], out[i + 1]);
+        }
+        return;
+    }
+    size_t b = 0, w = 0, d = 0;  // into bones, into vertices (three a bone), into the offsets (two a bone)
+    for (size_t i = 0; i < attachment.WorldVerticesLength(); i += 2) {
+        float x = 0.0f, y = 0.0f;
+        for (int32_t n = attachment.bones[b++]; n > 0; --n, ++b, w += 3, d += 2) {
+            float bx, by;
+            bones[static_cast<size_t>(attachment.bones[b])].LocalToWorld(v[w] + offset(d), v[w + 1] + offset(d + 1),
+                                                                          bx, by);
+            x += bx * v[w + 2];
+            y += by * v[w + 2];
+        }
+        out[i] = x;
+        out[i + 1] = y;
     }
 }
 
@@ -109,9 +131,8 @@ void Bounds::Update(const Skeleton& skeleton) {
     maxX = maxY = -1e30f;
     for (const Slot& slot : skeleton.slots) {
         if (slot.attachment == nullptr || slot.attachment->kind != AttachmentKind::BoundingBox) continue;
-        Polygon polygon{slot.attachment, std::vector<float>(slot.attachment->vertices.size())};
-        Skeleton::VertexWorldVertices(skeleton.bones[static_cast<size_t>(slot.bone)], *slot.attachment,
-                                      polygon.points.data());
+        Polygon polygon{slot.attachment, std::vector<float>(slot.attachment->WorldVerticesLength())};
+        skeleton.VertexWorldVertices(slot, *slot.attachment, polygon.points.data());
         for (size_t i = 0; i + 1 < polygon.points.size(); i += 2) {
             minX = std::min(minX, polygon.points[i]);
             maxX = std::max(maxX, polygon.points[i]);

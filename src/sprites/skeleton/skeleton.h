@@ -36,6 +36,10 @@ struct Slot {
     Colour colour;
     Colour dark{0.0f, 0.0f, 0.0f, 0.0f};
     const Attachment* attachment = nullptr;
+    // What deform keys moved the vertices of deformAttachment by (see Attachment::DeformLength); it counts only
+    // while the slot shows that attachment.
+    const Attachment* deformAttachment = nullptr;
+    std::vector<float> deform;
 };
 
 class Skeleton {
@@ -54,9 +58,11 @@ public:
     // The attachment of that name for the slot: the current skin's, else the default skin's; null when none.
     const Attachment* GetAttachment(int32_t slot, const std::string& name) const;
 
-    // The four corners of a region attachment, or the vertices of a vertex attachment, in world coordinates.
+    // The four corners of a region attachment in world coordinates.
     static void RegionWorldVertices(const Bone& bone, const Attachment& region, float out[8]);
-    static void VertexWorldVertices(const Bone& bone, const Attachment& attachment, float* out);
+    // The vertices of a vertex attachment shown by the slot in world coordinates, moved by the slot's deform keys:
+    // WorldVerticesLength() values.
+    void VertexWorldVertices(const Slot& slot, const Attachment& attachment, float* out) const;
 
     std::vector<Bone> bones;
     std::vector<Slot> slots;  // in draw order

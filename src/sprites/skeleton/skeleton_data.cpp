@@ -27,10 +27,41 @@ void Attachment::UpdateOffset() {
 }
 
 void Attachment::UpdateRegionUVs() {
-    const float u = region != nullptr ? region->u : 0.0f, v = region != nullptr ? region->v : 0.0f;
-    const float u2 = region != nullptr ? region->u2 : 1.0f, v2 = region != nullptr ? region->v2 : 1.0f;
-    const float corners[8] = {u, v, u2, v, u2, v2, u, v2};
-    for (int i = 0; i < 8; ++i) uvs[i] = corners[i];
+    // The image's corners in the order of the offsets: top left, top right, bottom right, bottom left.
+    const float corners[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 8; i += 2) {
+        if (region != nullptr) {
+            region->ImageToPage(corners[i], corners[i + 1], uvs[i], uvs[i + 1]);
+        } else {
+            uvs[i] = corners[i];
+            uvs[i + 1] = corners[i + 1];
+        }
+    }
+}
+
+float Curve::Apply(float fraction) const {
+    switch (kind) {
+        case Kind::Linear: return fraction;
+        case Kind::Stepped: return 0.0f;
+        case Kind::Bezier: break;
+    }
+    if (fraction <= 0.0f || fraction >= 1.0f) return fraction <= 0.0f ? 0.0f : 1.0f;
+    // The curve's x grows with its parameter t while the control points lie in 0..1; halving the interval finds
+    // the t whose x is the fraction (to single precision), whatever the control points.
+    auto at = [](float t, float c1, float c2) {
+        const float u = 1.0f - t;
+        return 3.0f * u * u * t * c1 + 3.0f * u * t * t * c2 + t * t * t;
+    };
+    float low = 0.0f, high = 1.0f;
+    for (int i = 0; i < 32; ++i) {
+        const float t = (low + high) / 2.0f;
+        if (at(t, cx1, cx2) < fraction) {
+            low = t;
+        } else {
+            high = t;
+        }
+    }
+    return at((low + high) / 2.0f, cy1, cy2);
 }
 
 const Attachment* Skin::Find(int32_t slot, const std::string& attachmentName) const {

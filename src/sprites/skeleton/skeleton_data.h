@@ -41,7 +41,8 @@ struct SlotData {
 enum class AttachmentKind { Region, Mesh, BoundingBox, Clipping };
 
 // One attachment of a skin. Regions are images placed on their bone; meshes, bounding boxes and clipping polygons
-// hold their vertices in the bone's frame (x, y pairs).
+// hold their vertices either in their slot's bone's frame (x, y pairs) or weighted: each vertex placed by several
+// bones, each bone's position of it counting by its weight.
 struct Attachment {
     AttachmentKind kind = AttachmentKind::Region;
     std::string name;
@@ -52,10 +53,20 @@ struct Attachment {
     float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f, width = 0.0f, height = 0.0f;
     float offset[8] = {};  // the four corners in the bone's frame, clockwise from the top left (UpdateOffset)
     float uvs[8] = {};     // their texture coordinates
-    // Mesh, bounding box, clipping.
+    // Mesh, bounding box, clipping: vertexCount vertices. Unweighted, vertices holds an x, y pair per vertex and
+    // bones is empty; weighted, bones holds per vertex its bone count, then that many bone indices, and vertices
+    // an x, y (in that bone's frame) and weight per bone of each vertex.
+    int32_t vertexCount = 0;
     std::vector<float> vertices;
+    std::vector<int32_t> bones;
     std::vector<float> meshUVs;  // mesh: per vertex, mapped into the region
-    std::vector<uint16_t> triangles;
+    std::vector<uint32_t> triangles;
+    int32_t endSlot = -1;  // clipping: the last slot it clips, -1 for every slot after it
+
+    // The number of world coordinates of a vertex attachment (two per vertex).
+    size_t WorldVerticesLength() const { return static_cast<size_t>(vertexCount) * 2; }
+    // The number of offsets a deform key moves: two per vertex, or weighted two per bone of each vertex.
+    size_t DeformLength() const { return bones.empty() ? vertices.size() : vertices.size() / 3 * 2; }
 
     // Recomputes the region's corners from its placement and size.
     void UpdateOffset();
@@ -81,15 +92,33 @@ struct EventData {
     std::string stringValue;
 };
 
-enum class TimelineKind { Rotate, Translate, Scale, Attachment, Colour };
+enum class TimelineKind { Rotate, Translate, Scale, Attachment, Colour, Deform };
 
-// Keys of one property of one bone or slot, linear between keys (attachment keys step).
+// How a key moves on to the next: in a straight line, not at all until the next key, or along a cubic bezier from
+// (0, 0) to (1, 1) with the control points (cx1, cy1) and (cx2, cy2), x being the fraction of the time between the
+// keys and y the fraction of the way between their values.
+struct Curve {
+    enum class Kind { Linear, Stepped, Bezier };
+    Kind kind = Kind::Linear;
+    float cx1 = 0.0f, cy1 = 0.0f, cx2 = 1.0f, cy2 = 1.0f;
+
+    // The fraction of the way at that fraction of the time (0..1).
+    float Apply(float fraction) const;
+};
+
+// Keys of one property of one bone or slot, each moving on to the next along its curve (attachment keys step).
 struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
-    int32_t target = 0;  // bone index, or slot index for attachment and colour timelines
+    int32_t target = 0;  // bone index, or slot index for attachment, colour and deform timelines
     std::vector<float> times;
+    std::vector<Curve> curves;  // per key
     std::vector<float> values;  // per key: 1 (rotate), 2 (translate, scale) or 4 (colour) values
     std::vector<std::string> names;  // attachment keys: the name, empty to clear
+    // Deform keys: the attachment whose vertices they move while its slot shows it, and per key the offsets to
+    // its setup vertices from the first one given (the others are 0).
+    const Attachment* attachment = nullptr;
+    std::vector<int32_t> deformStarts;
+    std::vector<std::vector<float>> deformOffsets;
 };
 
 struct EventKey {

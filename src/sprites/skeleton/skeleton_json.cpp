@@ -6,17 +6,26 @@
 //   "skins":  [ {"name", "attachments": {slot name: {attachment name: {...}}}} ]
 //             attachment: "type" ("region" by default, "mesh", "boundingbox", "clipping"), "path" (the atlas
 //             region, by default the attachment's name), "color"; region: "x", "y", "rotation", "scaleX",
-//             "scaleY", "width", "height"; mesh: "vertices" (x, y pairs in the bone's frame), "uvs" (one pair per
-//             vertex, 0..1 across the region), "triangles"; boundingbox and clipping: "vertices"
+//             "scaleY", "width", "height"; mesh: "uvs" (one pair per vertex, 0..1 across the region's upright
+//             image), "vertices", "triangles"; boundingbox and clipping: "vertexCount" (by default half the
+//             vertices' length), "vertices"; clipping: "end" (the last slot it clips, by default the last of all)
+//             vertices: an x, y pair per vertex in the slot's bone's frame, or weighted: per vertex its bone count,
+//             then for each of its bones the bone's index, x, y in that bone's frame and the weight
 //   "events": {name: {"int", "float", "string"}}
 //   "animations": {name: {"bones": {bone: {"rotate": [{"time", "angle"}], "translate": [{"time", "x", "y"}],
 //                                           "scale": [{"time", "x", "y"}]}},
 //                         "slots": {slot: {"attachment": [{"time", "name" (null clears)}],
 //                                          "color": [{"time", "color"}]}},
+//                         "deform": {skin: {slot: {attachment: [{"time", "offset", "vertices"}]}}},
 //                         "events": [{"time", "name", "int", "float", "string"}]}}
 //
-// Rotations and translations are added to the bone's setup values, scales multiply them. Keys are in time order;
-// an animation lasts until its last key. The skin named "default" is the default skin.
+// Rotations and translations are added to the bone's setup values, scales multiply them. A deform key gives
+// offsets to the attachment's setup vertices, two per vertex (weighted: two per bone of each vertex), starting at
+// "offset"; those it leaves out are 0. Keys are in time order; an animation lasts until its last key. Every key but
+// an event key may give "curve", how it moves on to the next key: "linear" (the default), "stepped" (it holds
+// until the next key), or a bezier's control points cx1, cy1, cx2, cy2 as [cx1, cy1, cx2, cy2] or as "curve": cx1,
+// "c2": cy1, "c3": cx2, "c4": cy2 (c2 by default 0, c3 and c4 by default 1). The skin named "default" is the
+// default skin.
 #include <json-c/json.h>
 
 #include <algorithm>
@@ -31,6 +40,7 @@ namespace {
 constexpr size_t kMaxSkeletonText = 16u << 20;
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxItems = 65536;
+constexpr int32_t kMaxClippingPoints = 256;
 
 // Thrown out of the reader with the reason; caught once in ReadSkeletonData.
 struct ReadError {
@@ -95,6 +105,12 @@ Colour ParseColour(const std::string& hex) {
         channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return Colour{channels[0], channels[1], channels[2], channels[3]};
+}
+
+// A whole number in 0..limit - 1, else fails with why.
+int32_t Index(float value, size_t limit, const std::string& why) {
+    if (value < 0.0f || value >= static_cast<float>(limit) || value != std::floor(value)) Fail(why);
+    return static_cast<int32_t>(value);
 }
 
 std::vector<float> Floats(json_object* object, const char* key) {
@@ -180,7 +196,36 @@ AttachmentKind ParseKind(const std::string& name) {
     Fail("unknown attachment type \"" + name + "\"");
 }
 
-std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& name, const Atlas& atlas) {
+// The "vertices" of a vertex attachment of vertexCount vertices: x, y pairs when there are two values a vertex,
+// else the weighted layout.
+void ReadVertices(json_object* a, const SkeletonData& data, int32_t vertexCount, Attachment& attachment) {
+    const std::string& name = attachment.name;
+    std::vector<float> values = Floats(a, "vertices");
+    attachment.vertexCount = vertexCount;
+    if (values.size() == static_cast<size_t>(vertexCount) * 2) {
+        attachment.vertices = std::move(values);
+        return;
+    }
+    const std::string noBone = "attachment \"" + name + "\": a weighted vertex names no bone";
+    const std::string miscounted =
+        "attachment \"" + name + "\": its vertices do not make " + std::to_string(vertexCount) + " vertices";
+    size_t i = 0;
+    for (int32_t vertex = 0; vertex < vertexCount; ++vertex) {
+        if (i >= values.size()) Fail(miscounted);
+        const int32_t count = Index(values[i++], data.bones.size() + 1, noBone);
+        if (count == 0) Fail(noBone);
+        if ((values.size() - i) / 4 < static_cast<size_t>(count)) Fail(miscounted);
+        attachment.bones.push_back(count);
+        for (int32_t n = 0; n < count; ++n, i += 4) {
+            attachment.bones.push_back(Index(values[i], data.bones.size(), noBone));
+            attachment.vertices.insert(attachment.vertices.end(), {values[i + 1], values[i + 2], values[i + 3]});
+        }
+    }
+    if (i != values.size()) Fail(miscounted);
+}
+
+std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& name, const SkeletonData& data,
+                                           const Atlas& atlas) {
     auto attachment = std::make_unique<Attachment>();
     attachment->name = name;
     attachment->kind = ParseKind(Text(a, "type", "region"));
@@ -202,28 +247,42 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
         attachment->UpdateRegionUVs();
         return attachment;
     }
-    attachment->vertices = Floats(a, "vertices");
-    if (attachment->vertices.size() % 2 != 0) Fail("attachment \"" + name + "\": an odd number of vertex values");
     if (attachment->kind != AttachmentKind::Mesh) {
-        if (attachment->vertices.size() < 6) Fail("attachment \"" + name + "\": a polygon needs three points");
+        const size_t values = Floats(a, "vertices").size();
+        const int32_t vertexCount =
+            Member(a, "vertexCount") != nullptr
+                ? Index(Number(a, "vertexCount", 0.0f), kMaxItems, "\"vertexCount\" is out of range")
+                : static_cast<int32_t>(values / 2);
+        if (Member(a, "vertexCount") == nullptr && values % 2 != 0) {
+            Fail("attachment \"" + name + "\": an odd number of vertex values");
+        }
+        if (vertexCount < 3) Fail("attachment \"" + name + "\": a polygon needs three points");
+        if (attachment->kind == AttachmentKind::Clipping) {
+            // Clipping cuts the polygon into triangles at every draw.
+            if (vertexCount > kMaxClippingPoints) Fail("clipping \"" + name + "\": too many points");
+            const std::string end = Text(a, "end", "");
+            if (!end.empty()) {
+                attachment->endSlot = data.FindSlot(end);
+                if (attachment->endSlot < 0) Fail("clipping \"" + name + "\": unknown end slot \"" + end + "\"");
+            }
+        }
+        ReadVertices(a, data, vertexCount, *attachment);
         return attachment;
     }
     const std::vector<float> uvs = Floats(a, "uvs");
-    if (uvs.size() != attachment->vertices.size()) Fail("mesh \"" + name + "\": one uv pair per vertex");
+    if (uvs.size() % 2 != 0) Fail("mesh \"" + name + "\": one uv pair per vertex");
+    ReadVertices(a, data, static_cast<int32_t>(uvs.size() / 2), *attachment);
     const AtlasRegion& r = *attachment->region;
     attachment->meshUVs.resize(uvs.size());
     for (size_t i = 0; i < uvs.size(); i += 2) {
-        attachment->meshUVs[i] = r.u + uvs[i] * (r.u2 - r.u);
-        attachment->meshUVs[i + 1] = r.v + uvs[i + 1] * (r.v2 - r.v);
+        r.ImageToPage(uvs[i], uvs[i + 1], attachment->meshUVs[i], attachment->meshUVs[i + 1]);
     }
     const std::vector<float> triangles = Floats(a, "triangles");
     if (triangles.size() % 3 != 0) Fail("mesh \"" + name + "\": triangles come in threes");
-    const size_t vertexCount = attachment->vertices.size() / 2;
+    const std::string noVertex = "mesh \"" + name + "\": a triangle names no vertex";
     for (float t : triangles) {
-        if (t < 0.0f || t >= static_cast<float>(vertexCount) || t != std::floor(t)) {
-            Fail("mesh \"" + name + "\": a triangle names no vertex");
-        }
-        attachment->triangles.push_back(static_cast<uint16_t>(t));
+        attachment->triangles.push_back(
+            static_cast<uint32_t>(Index(t, static_cast<size_t>(attachment->vertexCount), noVertex)));
     }
     return attachment;
 }
@@ -244,7 +303,7 @@ void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
                 json_object_object_foreach(attachments, attachmentName, a) {
                     if (skin->entries.size() >= kMaxItems) Fail("too many attachments");
                     Expect(a, json_type_object, "an attachment");
-                    skin->entries.push_back(Skin::Entry{slot, ReadAttachment(a, attachmentName, atlas)});
+                    skin->entries.push_back(Skin::Entry{slot, ReadAttachment(a, attachmentName, data, atlas)});
                 }
             }
         }
@@ -268,7 +327,38 @@ void ReadEvents(json_object* root, SkeletonData& data) {
     }
 }
 
-// Reads an array of keys; each gives its time and, through read, its values.
+// How the key moves on to the next.
+Curve ReadCurve(json_object* key) {
+    Curve curve;
+    json_object* value = Member(key, "curve");
+    if (value == nullptr) return curve;
+    if (json_object_is_type(value, json_type_string)) {
+        const std::string name = json_object_get_string(value);
+        if (name == "stepped") {
+            curve.kind = Curve::Kind::Stepped;
+        } else if (name != "linear") {
+            Fail("unknown curve \"" + name + "\"");
+        }
+        return curve;
+    }
+    curve.kind = Curve::Kind::Bezier;
+    if (json_object_is_type(value, json_type_array)) {
+        const std::vector<float> points = Floats(key, "curve");
+        if (points.size() != 4) Fail("a bezier curve has four control values");
+        curve.cx1 = points[0];
+        curve.cy1 = points[1];
+        curve.cx2 = points[2];
+        curve.cy2 = points[3];
+        return curve;
+    }
+    curve.cx1 = Number(key, "curve", 0.0f);
+    curve.cy1 = Number(key, "c2", 0.0f);
+    curve.cx2 = Number(key, "c3", 1.0f);
+    curve.cy2 = Number(key, "c4", 1.0f);
+    return curve;
+}
+
+// Reads an array of keys; each gives its time, its curve and, through read, its values.
 template <typename ReadKey>
 void ReadKeys(json_object* keys, const char* what, Timeline& timeline, Animation& animation, ReadKey read) {
     Expect(keys, json_type_array, what);
@@ -280,6 +370,7 @@ void ReadKeys(json_object* keys, const char* what, Timeline& timeline, Animation
             Fail(std::string(what) + " keys are not in time order");
         }
         timeline.times.push_back(time);
+        timeline.curves.push_back(ReadCurve(key));
         read(key);
         animation.duration = std::max(animation.duration, time);
     }
@@ -313,11 +404,17 @@ void ReadBoneTimelines(json_object* bones, const SkeletonData& data, Animation& 
     }
 }
 
+// The index of the slot that the animation names; fails when there is none.
+int32_t AnimatedSlot(const SkeletonData& data, const Animation& animation, const char* name) {
+    const int32_t slot = data.FindSlot(name);
+    if (slot < 0) Fail("animation \"" + animation.name + "\": unknown slot \"" + name + "\"");
+    return slot;
+}
+
 void ReadSlotTimelines(json_object* slots, const SkeletonData& data, Animation& animation) {
     Expect(slots, json_type_object, "an animation's slots");
     json_object_object_foreach(slots, slotName, properties) {
-        const int32_t slot = data.FindSlot(slotName);
-        if (slot < 0) Fail("animation \"" + animation.name + "\": unknown slot \"" + slotName + "\"");
+        const int32_t slot = AnimatedSlot(data, animation, slotName);
         Expect(properties, json_type_object, "a slot's timelines");
         json_object_object_foreach(properties, property, keys) {
             Timeline timeline;
@@ -336,6 +433,40 @@ void ReadSlotTimelines(json_object* slots, const SkeletonData& data, Animation& 
                 Fail(std::string("unknown slot timeline \"") + property + "\"");
             }
             animation.timelines.push_back(std::move(timeline));
+        }
+    }
+}
+
+void ReadDeformTimelines(json_object* skins, const SkeletonData& data, Animation& animation) {
+    Expect(skins, json_type_object, "an animation's deform");
+    json_object_object_foreach(skins, skinName, slots) {
+        const Skin* skin = data.FindSkin(skinName);
+        if (skin == nullptr) Fail("animation \"" + animation.name + "\": unknown skin \"" + skinName + "\"");
+        Expect(slots, json_type_object, "a skin's deform");
+        json_object_object_foreach(slots, slotName, attachments) {
+            const int32_t slot = AnimatedSlot(data, animation, slotName);
+            Expect(attachments, json_type_object, "a slot's deform");
+            json_object_object_foreach(attachments, attachmentName, keys) {
+                Timeline timeline;
+                timeline.kind = TimelineKind::Deform;
+                timeline.target = slot;
+                timeline.attachment = skin->Find(slot, attachmentName);
+                if (timeline.attachment == nullptr || timeline.attachment->kind == AttachmentKind::Region) {
+                    Fail("deform of \"" + std::string(attachmentName) + "\": no such vertex attachment");
+                }
+                const size_t length = timeline.attachment->DeformLength();
+                ReadKeys(keys, "deform", timeline, animation, [&](json_object* k) {
+                    const int32_t start =
+                        Index(Number(k, "offset", 0.0f), length + 1, "a deform offset is out of range");
+                    std::vector<float> offsets = Floats(k, "vertices");
+                    if (offsets.size() > length - static_cast<size_t>(start)) {
+                        Fail("a deform key reaches past its attachment's vertices");
+                    }
+                    timeline.deformStarts.push_back(start);
+                    timeline.deformOffsets.push_back(std::move(offsets));
+                });
+                animation.timelines.push_back(std::move(timeline));
+            }
         }
     }
 }
@@ -373,6 +504,7 @@ void ReadAnimations(json_object* root, SkeletonData& data) {
         animation.name = name;
         if (json_object* bones = Member(a, "bones")) ReadBoneTimelines(bones, data, animation);
         if (json_object* slots = Member(a, "slots")) ReadSlotTimelines(slots, data, animation);
+        if (json_object* deform = Member(a, "deform")) ReadDeformTimelines(deform, data, animation);
         if (json_object* events = Member(a, "events")) ReadEventKeys(events, data, animation);
         data.animations.push_back(std::move(animation));
     }

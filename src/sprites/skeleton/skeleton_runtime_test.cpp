@@ -7,8 +7,10 @@
 
 #include "sprites/skeleton/animation_state.h"
 #include "sprites/skeleton/atlas.h"
+#include "sprites/skeleton/clipper.h"
 #include "sprites/skeleton/skeleton.h"
 #include "sprites/skeleton/skeleton_data.h"
+#include "sprites/skeleton/slot_geometry.h"
 #include "sprites/skeleton/text_scramble.h"
 #include "sprites/testing/skeleton_texts.h"
 
@@ -52,7 +54,7 @@ TEST(SkeletonAtlas, RefusesMalformedTexts) {
         {"p.png\nsize: 8, 8\nr\n  xy: 0, 0\n", "atlas line 4: a region needs xy and size"},
         {"p.png\nsize: 8\n", "atlas line 2: bad page size"},
         {"p.png\nr\n  xy: 0, 0\n  size: -1, 4\n", "atlas line 4: bad size"},
-        {"p.png\nr\n  xy: 0, 0\n  size: 4, 4\n  rotate: true\n", "atlas line 5: rotated regions are not supported"},
+        {"p.png\nr\n  xy: 0, 0\n  size: 4, 4\n  rotate: 45\n", "atlas line 5: a region turns by true, false, 0 or 90"},
         {"p.png\nr\n  xy\n", "atlas line 3: expected key: value"},
     };
     for (const auto& c : cases) {
@@ -62,6 +64,37 @@ TEST(SkeletonAtlas, RefusesMalformedTexts) {
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(atlas.Pages().empty());
     }
+}
+
+TEST(SkeletonAtlas, ATurnedRegionCoversItsSizeSwappedAndTurnsItsUVs) {
+    for (const char* turn : {"true", "90"}) {
+        const std::string text = std::string("p.png\nsize: 64, 32\nr\n  rotate: ") + turn + "\n  xy: 32, 0\n  size: 8, 16\n";
+        Atlas atlas;
+        std::string error;
+        ASSERT_TRUE(atlas.Read(text.data(), text.size(), nullptr, error)) << error;
+        const AtlasRegion& r = atlas.Regions().front();
+        EXPECT_TRUE(r.rotated);
+        EXPECT_EQ(r.width, 8);
+        EXPECT_EQ(r.height, 16);
+        // 16 across the page from x 32, 8 down it.
+        EXPECT_FLOAT_EQ(r.u, 0.5f);
+        EXPECT_FLOAT_EQ(r.u2, 0.75f);
+        EXPECT_FLOAT_EQ(r.v, 0.0f);
+        EXPECT_FLOAT_EQ(r.v2, 0.25f);
+    }
+    // A region attachment on it: the image's top left corner lies at the bottom left of what it covers, its top
+    // right at the top left; a mesh's uvs turn alike.
+    Loaded l(kShapesSkeleton, kShapesAtlas);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    const Attachment* turned = l.data->defaultSkin->Find(5, "turned");
+    EXPECT_FLOAT_EQ(turned->width, 8.0f);
+    EXPECT_FLOAT_EQ(turned->height, 16.0f);
+    const float corners[8] = {0.5f, 0.25f, 0.5f, 0.0f, 0.75f, 0.0f, 0.75f, 0.25f};
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(turned->uvs[i], corners[i]) << i;
+    float pu, pv;
+    l.atlas.FindRegion("turned")->ImageToPage(0.5f, 0.25f, pu, pv);
+    EXPECT_FLOAT_EQ(pu, 0.5625f);
+    EXPECT_FLOAT_EQ(pv, 0.125f);
 }
 
 TEST(SkeletonData, ReadsBonesSlotsSkinsEventsAndAnimations) {
@@ -109,6 +142,31 @@ TEST(SkeletonData, RefusesMalformedTextsWithAReason) {
          "mesh \"upper\": a triangle names no vertex"},
         {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0}]}}}}})",
          "rotate keys are not in time order"},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"curve": "bouncy"}]}}}}})",
+         "unknown curve \"bouncy\""},
+        {R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"scale": [{"curve": [0.5, 0]}]}}}}})",
+         "a bezier curve has four control values"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"m": {"type": "mesh", "path": "upper",
+             "uvs": [0, 0, 1, 0, 1, 1], "vertices": [1, 0, 0, 0, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1]}}}}]})",
+         "attachment \"m\": a weighted vertex names no bone"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"m": {"type": "mesh", "path": "upper",
+             "uvs": [0, 0, 1, 0, 1, 1], "vertices": [1, 0, 0, 0, 1, 1, 0, 0, 0, 1]}}}}]})",
+         "attachment \"m\": its vertices do not make 3 vertices"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"c": {"type": "clipping", "end": "t",
+             "vertices": [0, 0, 1, 0, 1, 1]}}}}]})",
+         "clipping \"c\": unknown end slot \"t\""},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"b": {"type": "boundingbox",
+             "vertices": [0, 0, 1, 0, 1, 1]}}}}],
+             "animations": {"x": {"deform": {"default": {"s": {"b": [{"offset": 5, "vertices": [1, 2]}]}}}}}})",
+         "a deform key reaches past its attachment's vertices"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+             "skins": [{"name": "default", "attachments": {"s": {"upper": {}}}}],
+             "animations": {"x": {"deform": {"default": {"s": {"upper": [{}]}}}}}})",
+         "deform of \"upper\": no such vertex attachment"},
     };
     for (const auto& c : cases) {
         Loaded l(c.text);
@@ -140,6 +198,65 @@ TEST(SkeletonPose, ChildBonesFollowTheirParentsAndRegionsFollowTheirBones) {
     s.bones[0].rotation = 0.0f;
     s.UpdateWorldTransform();
     EXPECT_NEAR(s.bones[1].worldX, 60.0f, 1e-4f);
+}
+
+// The world vertices of the slot's vertex attachment.
+std::vector<float> WorldVertices(const Skeleton& s, size_t slot) {
+    std::vector<float> out(s.slots[slot].attachment->WorldVerticesLength());
+    s.VertexWorldVertices(s.slots[slot], *s.slots[slot].attachment, out.data());
+    return out;
+}
+
+TEST(SkeletonPose, WeightedVerticesFollowEachOfTheirBonesAndDeformKeysMoveVertices) {
+    Loaded l(kShapesSkeleton, kShapesAtlas);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    s.bones[1].rotation = 90.0f;  // the tip at (10, 0) turns its +x to +y
+    s.UpdateWorldTransform();
+    // (15, 0) on the root and (5, 0) on the tip, now at (10, 5), half each.
+    EXPECT_EQ(WorldVertices(s, 3), (std::vector<float>{0.0f, 0.0f, 12.5f, 2.5f, 10.0f, 5.0f}));
+
+    // At the end of the deform animation: plain's second vertex moved by (4, 2); skin's second vertex's place on
+    // the tip by (2, 0) in the tip's frame, which turned is (0, 2) and counts half.
+    ApplyAnimation(*l.data->FindAnimation("deform"), s, 1.0f, false, 1.0f);
+    EXPECT_EQ(WorldVertices(s, 4), (std::vector<float>{0.0f, 0.0f, 14.0f, 2.0f, 0.0f, 10.0f}));
+    EXPECT_EQ(WorldVertices(s, 3), (std::vector<float>{0.0f, 0.0f, 12.5f, 3.5f, 10.0f, 5.0f}));
+    ApplyAnimation(*l.data->FindAnimation("deform"), s, 0.5f, false, 1.0f);
+    EXPECT_EQ(WorldVertices(s, 4), (std::vector<float>{0.0f, 0.0f, 12.0f, 1.0f, 0.0f, 10.0f}));
+
+    // The offsets belong to the attachment: another one shown in the slot is not moved, nor is the setup pose.
+    s.slots[4].attachment = s.slots[3].attachment;
+    EXPECT_EQ(WorldVertices(s, 4), (std::vector<float>{0.0f, 0.0f, 12.5f, 2.5f, 10.0f, 5.0f}));
+    s.SetSlotsToSetupPose();
+    EXPECT_EQ(WorldVertices(s, 4), (std::vector<float>{0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 10.0f}));
+}
+
+TEST(SkeletonAnimation, KeysMoveOnAlongTheirCurvesOnEveryKindOfTimeline) {
+    // A bezier whose x is the fraction of the time: at half time t is 1/2 and y is 1/8.
+    Loaded l(kShapesSkeleton, kShapesAtlas);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    ApplyAnimation(*l.data->FindAnimation("curves"), s, 0.5f, false, 1.0f);
+    const struct {
+        const char* what;
+        float value, expected;
+    } cases[] = {
+        {"rotate along [1/3, 0, 2/3, 0]", s.bones[0].rotation, 10.0f},
+        {"translate stepped", s.bones[0].x, 0.0f},
+        {"scale along curve, c2, c3, c4", s.bones[0].scaleX, 1.125f},
+        {"colour stepped", s.slots[2].colour.r, 1.0f},
+        {"deform along [1/3, 0, 2/3, 0]", WorldVertices(s, 4)[2], 11.0f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.value, c.expected, 1e-4f) << c.what;
+    ApplyAnimation(*l.data->FindAnimation("curves"), s, 1.0f, false, 1.0f);
+    EXPECT_FLOAT_EQ(s.bones[0].x, 80.0f);  // a stepped key gives way at the next key
+    EXPECT_FLOAT_EQ(s.slots[2].colour.r, 0.0f);
+
+    // A bezier whose x is t cubed: at x 1/8, t is 1/2 and y = 3 t^2 - 2 t^3 = 1/2.
+    const Curve easing{Curve::Kind::Bezier, 0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_NEAR(easing.Apply(0.125f), 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(easing.Apply(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(easing.Apply(1.0f), 1.0f);
 }
 
 TEST(SkeletonAnimation, TimelinesInterpolateAndTracksMixAndEventsFireOnce) {
@@ -204,6 +321,46 @@ TEST(SkeletonBounds, PolygonsAnswerPointsAndSegments) {
     EXPECT_NE(b.IntersectsSegment(0.0f, 50.0f, 100.0f, 50.0f), nullptr);
     EXPECT_EQ(b.IntersectsSegment(45.0f, 45.0f, 55.0f, 55.0f), nullptr);  // wholly inside crosses no edge
     EXPECT_EQ(b.IntersectsSegment(0.0f, 0.0f, 100.0f, 0.0f), nullptr);
+}
+
+// The sum of the areas of the triangles.
+float Area(const SlotGeometry& g) {
+    float area = 0.0f;
+    for (size_t t = 0; t + 2 < g.indexCount; t += 3) {
+        const float* a = &g.positions[g.indices[t] * 2u];
+        const float* b = &g.positions[g.indices[t + 1] * 2u];
+        const float* c = &g.positions[g.indices[t + 2] * 2u];
+        area += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2.0f;
+    }
+    return area;
+}
+
+TEST(SkeletonGeometry, AClippingAttachmentCutsTheSlotsFromItsOwnThroughItsEndSlot) {
+    Loaded l(kShapesSkeleton, kShapesAtlas);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    s.UpdateWorldTransform();
+    Clipper clipper;
+    std::vector<std::string> slots;
+    std::vector<float> areas;
+    ForEachSlotGeometry(s, clipper, [&](const SlotGeometry& g) {
+        slots.push_back(g.slot->data->name);
+        areas.push_back(Area(g));
+        if (g.slot->data->name != "inner") return;
+        // The L's notch takes the square's quarter beyond (10, 10); the rest keeps the uvs of its place.
+        for (size_t i = 0; i < g.indexCount; ++i) {
+            const float x = g.positions[g.indices[i] * 2u], y = g.positions[g.indices[i] * 2u + 1];
+            EXPECT_FALSE(x > 10.0001f && y > 10.0001f) << x << ", " << y;
+            EXPECT_NEAR(g.uvs[g.indices[i] * 2u], (x - 5.0f) / 20.0f, 1e-5f);
+            EXPECT_NEAR(g.uvs[g.indices[i] * 2u + 1], (y - 5.0f) / 10.0f, 1e-5f);
+        }
+    });
+    EXPECT_FALSE(clipper.IsClipping());
+    EXPECT_EQ(slots, (std::vector<std::string>{"inner", "outer", "skin", "plain", "turned"}));
+    ASSERT_EQ(areas.size(), 5u);
+    EXPECT_NEAR(areas[0], 75.0f, 1e-3f);
+    EXPECT_NEAR(areas[1], 100.0f, 1e-3f);  // after the end slot nothing is cut
+    EXPECT_NEAR(areas[3], 50.0f, 1e-3f);
 }
 
 TEST(SkeletonTextScramble, ScramblingThenUnscramblingGivesTheTextBack) {
