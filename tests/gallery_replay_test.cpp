@@ -2,9 +2,9 @@
 // would see there. Every text drawn in a shot's frame lies inside the window and stands out from what is behind it;
 // a toggle and a slider show their change in pixels; the pause and food-web screens veil the board outside their
 // window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws; a
-// window's corner button stands on the window's corner, and a caption beside its button within the button's rows. The
-// level outcome screens take minutes of play to reach, so the test sends the game to them once the script has seen
-// the food web.
+// window's corner button stands on the window's corner, a button inside a framed window within its frame, and a
+// caption beside its button within the button's rows. The level outcome screens take minutes of play to reach, so
+// the test sends the game to them once the script has seen the food web.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,10 +56,12 @@ struct DrawnText {
 };
 
 // A live icon button: the box its pointer test uses and the box of the sprite it draws, as drawn now; for a button
-// that its window places above its top edge, the window's top-right corner.
+// of a framed window, the window's box, and for one that its window places above its top edge, the window's top-right
+// corner.
 struct LiveButton {
     std::string id;
     Rect hit, drawn;
+    std::optional<Rect> window;
     std::optional<std::array<int32_t, 2>> windowCorner;
 };
 
@@ -157,9 +159,14 @@ std::vector<LiveButton> LiveButtons() {
                       static_cast<int32_t>(std::ceil(left + (get("sprite_get_bbox_right") + 1) * xscale)),
                       static_cast<int32_t>(std::ceil(top + (get("sprite_get_bbox_bottom") + 1) * yscale))};
         CInstance* parent = Instance_FindById(static_cast<int32_t>(Member(b, var::_parent)));
-        if (parent != nullptr && parent->objectIndex == objects::obj_lightui_window && Member(b, var::_y) < 0) {
-            live.windowCorner = {static_cast<int32_t>(Member(parent, var::_x) + Member(parent, var::_w)),
-                                 static_cast<int32_t>(Member(parent, var::_y))};
+        if (parent != nullptr && parent->objectIndex == objects::obj_lightui_window) {
+            constexpr int64_t kFramedWindow = 1;  // the window's option bit that draws its framed panel
+            const double left = Member(parent, var::_x), top = Member(parent, var::_y);
+            const Rect window = {static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                 static_cast<int32_t>(left + Member(parent, var::_w)),
+                                 static_cast<int32_t>(top + Member(parent, var::_h))};
+            if ((static_cast<int64_t>(Member(parent, var::_o)) & kFramedWindow) != 0) live.window = window;
+            if (Member(b, var::_y) < 0) live.windowCorner = {window.right, window.top};
         }
         buttons.push_back(live);
     }
@@ -346,6 +353,30 @@ TEST_F(Gallery, EveryWindowsCornerButtonStandsOnTheWindowsCorner) {
             << name << ": " << b->id << " draws " << Describe(r) << ", its window's corner is at (" << x << ", " << y
             << ")";
     }
+}
+
+// A button that a framed window places inside itself, not on its caption bar above the top edge, lies inside its
+// frame: clear of the border strips, 10 pixels wide along the sides and the top, and of the bottom border, which
+// starts 15 pixels above the window's bottom edge. (The level outcome windows are left out: they stand their buttons
+// 468 pixels down a window 520 high, and an icon sheet short enough to end above that border, 37 pixels, leaves
+// their corner buttons, 36 pixels above the top edge, off the corner.)
+TEST_F(Gallery, EveryButtonInsideAWindowLiesWithinItsFrame) {
+    ASSERT_EQ(code, 0) << lines;
+    constexpr int32_t kSideBorder = 10, kBottomBorder = 15;
+    const std::set<std::string> outcomes = {"level_complete", "level_lost", "game_won"};
+    size_t checked = 0;
+    for (const auto& [name, shot] : *shots) {
+        if (outcomes.count(name) != 0) continue;
+        for (const LiveButton& b : shot.buttons) {
+            if (!b.window || b.windowCorner) continue;
+            ++checked;
+            const Rect& w = *b.window;
+            EXPECT_TRUE(b.drawn.left >= w.left + kSideBorder && b.drawn.right <= w.right - kSideBorder &&
+                        b.drawn.top >= w.top + kSideBorder && b.drawn.bottom <= w.bottom - kBottomBorder)
+                << name << ": " << b.id << " draws " << Describe(b.drawn) << " in the window " << Describe(w);
+        }
+    }
+    EXPECT_GT(checked, 10u);
 }
 
 // A caption set beside its button reads as the button's: it stands just right of the button, within its rows.

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,6 +212,22 @@ TEST(GameAssets, EveryChunkRoomLaysItsBiomesGroundOnTheStage) {
     }
 }
 
+// How many pixels along the edge of a w x h box at (left, top) of a painted frame, and how many of them are painted.
+struct BoxEdge {
+    size_t pixels = 0, painted = 0;
+};
+BoxEdge EdgeOf(const std::vector<uint8_t>& frame, int32_t frameWidth, int32_t left, int32_t top, int32_t w, int32_t h) {
+    BoxEdge edge;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (x != 0 && y != 0 && x != w - 1 && y != h - 1) continue;
+            ++edge.pixels;
+            if (frame[(static_cast<size_t>(top + y) * frameWidth + left + x) * 4 + 3] != 0) ++edge.painted;
+        }
+    }
+    return edge;
+}
+
 // The tufts and stones that the chunks scatter over the ground (cells 1 and 3 of each ground sheet) are small
 // pictures on clear cells, so the backdrop's ground runs under them without the edge of a square: at most a few
 // pixels of a picture reach a cell's edge.
@@ -220,18 +238,72 @@ TEST(GameAssets, TheScatteredCellsOfEveryGroundSheetAreClearAtTheirEdges) {
         const std::vector<uint8_t> frame = Sprite_PaintFrames(sheet).at(0);
         const int32_t cell = sheet.height;
         for (int32_t scattered : {1, 3}) {
-            size_t edge = 0, paintedEdge = 0, painted = 0;
+            const BoxEdge edge = EdgeOf(frame, sheet.width, scattered * cell, 0, cell, cell);
+            size_t painted = 0;
             for (int32_t y = 0; y < cell; ++y) {
                 for (int32_t x = 0; x < cell; ++x) {
-                    const uint8_t alpha = frame[(static_cast<size_t>(y) * sheet.width + scattered * cell + x) * 4 + 3];
-                    const bool onEdge = x == 0 || y == 0 || x == cell - 1 || y == cell - 1;
-                    edge += onEdge ? 1 : 0;
-                    paintedEdge += onEdge && alpha != 0 ? 1 : 0;
-                    painted += alpha != 0 ? 1 : 0;
+                    painted += frame[(static_cast<size_t>(y) * sheet.width + scattered * cell + x) * 4 + 3] != 0 ? 1 : 0;
                 }
             }
-            EXPECT_LT(paintedEdge * 4, edge) << sheet.name << " cell " << scattered;
+            EXPECT_LT(edge.painted * 4, edge.pixels) << sheet.name << " cell " << scattered;
             EXPECT_GT(painted, 0u) << sheet.name << " cell " << scattered;
+        }
+    }
+}
+
+// The mean colour of the wholly opaque pixels of a box of a painted frame; none when the box holds none.
+std::optional<std::array<double, 3>> OpaqueMean(const std::vector<uint8_t>& frame, int32_t frameWidth, int32_t left,
+                                                int32_t top, int32_t w, int32_t h) {
+    std::array<double, 3> sum{};
+    size_t count = 0;
+    for (int32_t y = top; y < top + h; ++y) {
+        for (int32_t x = left; x < left + w; ++x) {
+            const uint8_t* p = &frame[(static_cast<size_t>(y) * frameWidth + x) * 4];
+            if (p[3] != 255) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    for (double& channel : sum) channel /= static_cast<double>(count);
+    return sum;
+}
+
+// The board lies on its biome's backdrop ground, and nothing laid on it may bring a square of that same ground: cut
+// apart from the backdrop, the same snow or grass shows as a flat, hard-edged square in its own light (brighter snow
+// behind the snowy pines, a brighter strip along the stage's top edge). So an opaque cell of a ground sheet is ground
+// of another kind than its biome's backdrop (dirt, a road), at least 40 apart in the sum of its channels' means, and
+// every tree top, which stands over the ground and, near the stage's top, over the far view, is clear around its box.
+TEST(GameAssets, NothingOnTheBoardBringsASquareOfTheGroundItLiesOn) {
+    const Manifest& game = Game();
+    constexpr double kOtherGround = 40;
+    const std::map<int32_t, std::vector<int32_t>> backdropGrounds = {
+        {326, {340, 343}}, {327, {323, 325}}, {328, {312}}};
+    for (const auto& [index, grounds] : backdropGrounds) {
+        const SpriteRecipe& sheet = *game.sprites[static_cast<size_t>(index)];
+        const std::vector<uint8_t> frame = Sprite_PaintFrames(sheet).at(0);
+        const int32_t cell = sheet.height;
+        for (int32_t left = 0; left < sheet.width; left += cell) {
+            const BoxEdge edge = EdgeOf(frame, sheet.width, left, 0, cell, cell);
+            if (edge.painted * 4 < edge.pixels) continue;  // a clear cell, or a small picture on one
+            const std::array<double, 3> laid = *OpaqueMean(frame, sheet.width, left, 0, cell, cell);
+            for (int32_t ground : grounds) {
+                const SpriteRecipe& backdrop = *game.sprites[static_cast<size_t>(ground)];
+                ASSERT_EQ(backdrop.shape, "ground") << backdrop.name;
+                const std::vector<uint8_t> under = Sprite_PaintFrames(backdrop).at(0);
+                const std::array<double, 3> below =
+                    *OpaqueMean(under, backdrop.width, 0, backdrop.height / 2, backdrop.width, backdrop.height / 2);
+                double apart = 0;
+                for (int c = 0; c < 3; ++c) apart += std::abs(laid[c] - below[c]);
+                EXPECT_GE(apart, kOtherGround) << sheet.name << " cell " << left / cell << " on " << backdrop.name;
+            }
+        }
+    }
+    for (const int32_t first : {14, 24, 62, 83, 142, 284, 304}) {
+        for (int32_t index = first; index < first + 4; ++index) {
+            const SpriteRecipe& top = *game.sprites[static_cast<size_t>(index)];
+            const BoxEdge edge = EdgeOf(Sprite_PaintFrames(top).at(0), top.width, 0, 0, top.width, top.height);
+            EXPECT_LT(edge.painted * 4, edge.pixels) << top.name;
         }
     }
 }

@@ -99,6 +99,7 @@ RgbaPicture Terrain_CutGroundTiles(const SpriteRecipe& r, int32_t frame) {
     const int32_t cell = r.height;
     for (int32_t left = 0, k = 0; left < r.width; left += cell, ++k) {
         const std::string& entry = entries[static_cast<size_t>(k) % entries.size()];
+        if (entry == "-") continue;  // a clear cell
         const size_t plus = entry.find('+');
         RgbaPicture square{cell, cell, std::vector<uint8_t>(static_cast<size_t>(cell) * cell * 4)};
         if (plus != 0) {

@@ -6,7 +6,8 @@
 //   ground_tiles  a row of square cells as tall as the image, each seamless with itself: cell k is cut from the
 //                 k-th entry of the list (repeating), an entry being a terrain file, or a terrain file and a small
 //                 picture set in the cell's middle joined by "+" (tufts, stones, blooms); an entry that starts with
-//                 "+" is the small picture alone on a clear cell, which shows the ground under it without an edge
+//                 "+" is the small picture alone on a clear cell, which shows the ground under it without an edge;
+//                 an entry "-" is a clear cell, for a biome whose bare ground is the ground under the board
 //   ground        the terrain files before "|" laid over the lowest kGroundRows rows below a wavy edge darkened by
 //                 colour 0 (the ground mixed towards colour 1 when given), with the pictures after "|" scattered
 //                 over it; transparent above, and seamless across

@@ -105,8 +105,10 @@ TEST(TerrainCut, GroundStandsInTheLowestRowsAndPoolsHoldTheirWaterInAnOval) {
     EXPECT_EQ(Alpha(pool, 0, 0), 0);
     EXPECT_EQ(Alpha(pool, 32, 17), 255);
 
-    const RgbaPicture sheet = Terrain_CutGroundTiles(Recipe("ground_tiles", 64, 32, hexagon + " " + hexagon + "+" + hexagon), 0);
+    const RgbaPicture sheet =
+        Terrain_CutGroundTiles(Recipe("ground_tiles", 96, 32, hexagon + " " + hexagon + "+" + hexagon + " -"), 0);
     for (int32_t x = 0; x < 64; ++x) EXPECT_EQ(Alpha(sheet, x, 31), 255) << x;
+    for (int32_t x = 64; x < 96; ++x) EXPECT_EQ(Alpha(sheet, x, 16), 0) << x;  // "-" leaves its cell clear
 }
 
 TEST(TerrainCut, ARecipeWithoutPicturesOrWithAMissingFileIsRefused) {

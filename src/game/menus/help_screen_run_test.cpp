@@ -84,7 +84,7 @@ TEST_F(HelpScreenRun, TheLinksAndTheCloseButtonBelongToTheCaptionlessWindow) {
     EXPECT_EQ(Number(window, var::_x), 36);
     EXPECT_EQ(Number(window, var::_y), 40);
     EXPECT_EQ(Number(window, var::_w), 952);
-    EXPECT_EQ(Number(window, var::_h), 532);
+    EXPECT_EQ(Number(window, var::_h), 548);
     EXPECT_EQ(Of(window, var::_t), "   Help   ");
     EXPECT_EQ(Number(window, var::_o), 5);
     const struct {
