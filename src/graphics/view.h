@@ -39,6 +39,9 @@ void GR_MarkViewBoundsDirty();
 // them would queue more quads than the target has pixels (billions at a tiny scale): tiled draws leave them out,
 // so that they queue at most about one tile per pixel of what the view shows.
 bool GR_TileSpansAPixel(float size, bool horizontal);
+// The fewest tiles of the size side by side along the axis that span a pixel of the viewport: 1 for a tile of a
+// pixel or more (also for a size that is not a positive finite number).
+int64_t GR_TilesPerPixel(float size, bool horizontal);
 void GR_SetScreenSize(int32_t width, int32_t height);
 void GR_GetScreenSize(int32_t& width, int32_t& height);
 void GR_ViewportRaw(int32_t x, int32_t y, int32_t width, int32_t height);
