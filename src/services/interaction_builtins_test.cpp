@@ -9,6 +9,7 @@
 #include "core/testing/builtin_calls.h"
 #include "files/load_save.h"
 #include "files/testing/temp_sandbox.h"
+#include "graphics/texture_slots.h"
 #include "input/io_state.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
@@ -63,7 +64,9 @@ TEST_F(Interaction, HighScoresDrawBetweenCornersAtTheEndsOfThirtyTwoBits) {
     const double low = INT32_MIN, high = INT32_MAX;
     const double corners[][4] = {{low, low, high, high}, {high, high, low, low}, {0, low, low, high}};
     for (const auto& c : corners) Call("draw_highscore", {c[0], c[1], c[2], c[3]});
-    Text_Shutdown();  // the default font the table was written in goes with its texture, as at shut-down
+    // The default font the table was written in goes with its texture, as at shut-down.
+    Text_Shutdown();
+    GR_Texture_FreeAll();
 }
 
 TEST_F(Interaction, KeyboardCheckTakesNoKeyAnyKeyAndOneKey) {
