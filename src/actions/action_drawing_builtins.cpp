@@ -1,5 +1,6 @@
 #include "actions/action_builtins.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -90,8 +91,10 @@ void DrawLifeImages(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     const float x = X(self, args, 0), y = Y(self, args, 1);
     const int32_t lives = Real_TruncateInt32(run::lives);
     for (int32_t i = 0; i < lives; ++i) {
-        Action_Call("draw_sprite_ext", self, {static_cast<double>(sprite), 0.0, x + static_cast<float>(i * image->width),
-                                              y, 1.0, 1.0, 0.0, static_cast<double>(kWhite), 1.0});
+        // In 64 bits: many lives of a wide image place the last ones beyond 32 bits.
+        const float left = x + static_cast<float>(int64_t{i} * image->width);
+        Action_Call("draw_sprite_ext", self,
+                    {static_cast<double>(sprite), 0.0, left, y, 1.0, 1.0, 0.0, static_cast<double>(kWhite), 1.0});
     }
 }
 

@@ -5,6 +5,9 @@
 #include "actions/action_health_colours.h"
 #include "actions/testing/action_world.h"
 #include "particles/particle_system.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
+#include "world/run_state.h"
 #include "world/instance_lifecycle.h"
 
 namespace action_drawing_builtins_test {
@@ -98,6 +101,22 @@ TEST(MissingResources, AreReportedAndNothingIsDrawnOrPlayed) {
         ActionWorld::Call(c.action, c.args);
         EXPECT_TRUE(world.Reported(c.report)) << c.action;
     }
+}
+
+// Lives are drawn side by side a sprite's width apart: many lives of a wide sprite place the last ones beyond 32
+// bits without overflowing.
+TEST(LifeImages, ManyLivesOfAWideSpriteStepPastThirtyTwoBits) {
+    ActionWorld world({});
+    CSprite* sprite = Sprite_Get(kBox32);
+    ASSERT_NE(sprite, nullptr);
+    const int32_t width = sprite->width;
+    sprite->width = 1 << 24;
+    const double lives = run::lives;
+    run::lives = 200;
+    ActionWorld::Call("action_draw_life_images", {0, 0, kBox32});
+    run::lives = lives;
+    sprite->width = width;
+    EXPECT_TRUE(world.NothingReported());
 }
 
 }  // namespace action_drawing_builtins_test

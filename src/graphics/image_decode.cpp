@@ -325,6 +325,14 @@ bool Image_FitsMemoryBound(int64_t width, int64_t height) {
     return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kImageMaxDecodedBytes / 4;
 }
 
+bool Image_MadeSizeFits(const char* what, int64_t width, int64_t height) {
+    if (Image_FitsMemoryBound(width, height)) return true;
+    debugOutputConsole.Output("%s: an image of %lld x %lld pixels is larger than the largest of %llu MiB\n", what,
+                              static_cast<long long>(width), static_cast<long long>(height),
+                              static_cast<unsigned long long>(kImageMaxDecodedBytes >> 20));
+    return false;
+}
+
 void Image_SetGlobalTextureScale(int32_t scale) { globalTextureScale = scale; }
 int32_t Image_GetGlobalTextureScale() { return globalTextureScale; }
 

@@ -12,6 +12,10 @@
 constexpr uint64_t kImageMaxDecodedBytes = uint64_t{8192} * 8192 * 4;
 // Whether an image of width x height decodes within kImageMaxDecodedBytes.
 bool Image_FitsMemoryBound(int64_t width, int64_t height);
+// The same bound for an image made at run time by size (a colour, a gradient, a grab of a surface or the screen):
+// false, with "<what>: an image of W x H pixels is larger than the largest of 256 MiB" on the debug console, when it
+// does not fit; nothing may then be allocated for it.
+bool Image_MadeSizeFits(const char* what, int64_t width, int64_t height);
 
 // With scaling allowed and a global texture scale of 2 or more, the image is halved once per factor of two while
 // both sides are at least 2. On failure both sizes are -1.

@@ -153,6 +153,10 @@ TEST_F(SurfaceCalls, TiledSurfacesAtAPlaceOrScaleThatIsNotAFiniteNumberDrawNothi
         Call("draw_surface_tiled", {id, c.x, c.y});
         EXPECT_EQ(Real("draw_getpixel", {40, 40}), c.seen) << c.x << ", " << c.y;
     }
+    // Tiles narrower than a unit (and a pixel) still cover the room, in the surface's average colour.
+    Call("draw_clear", {0});
+    Call("draw_surface_tiled_ext", {id, 3, 5, 0.01, 0.01, 0xFFFFFF, 1});
+    EXPECT_EQ(Real("draw_getpixel", {40, 40}), kGreen);
     Call("surface_free", {id});
     SurfaceBuiltins_SetRoomHooks({});
 }

@@ -1,10 +1,14 @@
 // The textured-quad writers: each computes four corners, texture coordinates and colours and writes two triangles
 // straight into the batch.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "core/memory_manager.h"
 #include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
+#include "graphics/readback.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
@@ -64,6 +68,86 @@ Corners Rectangle(float x, float y, float left, float top, float right, float bo
 }
 
 uint32_t RoundedAlphaByte(float alpha) { return static_cast<uint32_t>(std::nearbyint(GR_ClampAlpha(alpha) * 255.0f)); }
+
+// A tiled draw queues at most this many quads, whatever the size of its target (a view drawn into a large surface
+// shows millions of pixels): past it, and wherever tiles are narrower than a pixel, tiles are drawn in blocks.
+constexpr int64_t kTiledDrawMaxQuads = int64_t{1} << 16;
+
+// How many tiles a block holds along each axis: enough to span a pixel, and doubled on the tiled axes until the
+// blocks are few enough. Blocks of one tile are the tiles themselves.
+struct TileBlock {
+    int64_t columns, rows;
+    bool Single() const { return columns == 1 && rows == 1; }
+};
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+TileBlock BlockOfTiles(float w, float h, bool tiledX, bool tiledY, int64_t columns, int64_t rows) {
+    TileBlock k{tiledX ? GR_TilesPerPixel(w, true) : 1, tiledY ? GR_TilesPerPixel(h, false) : 1};
+    while (CeilDiv(columns, k.columns) * CeilDiv(rows, k.rows) > kTiledDrawMaxQuads) {
+        if (tiledX) k.columns *= 2;
+        if (tiledY) k.rows *= 2;
+    }
+    return k;
+}
+
+// The colour a block of tiles too small to tell apart shows: the blend colour times the average colour of the
+// tile's pixels (x, y, w, h of the texture), weighted by their alpha, and the alpha times their average alpha (cover
+// is the part of the tile the pixels fill). From the texture's own copy, else read back; white when neither can be
+// had.
+uint32_t AverageTileColour(TextureObject* texture, int32_t x, int32_t y, int32_t w, int32_t h, float cover,
+                           uint32_t colour, float alpha) {
+    uint8_t* block = nullptr;
+    const uint8_t* pixels = nullptr;
+    size_t pitch = static_cast<size_t>(w) * 4;
+    if (texture->cpuCopy != nullptr && texture->format != kTextureFormatRGB565) {
+        pitch = static_cast<size_t>(texture->width) * 4;
+        pixels = texture->cpuCopy + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4;
+    } else {
+        block = GR_ReadTextureRect(texture, x, y, w, h);
+        pixels = block;
+    }
+    double sums[3] = {0.0, 0.0, 0.0}, alphaSum = 0.0;
+    if (pixels != nullptr) {
+        for (int32_t row = 0; row < h; ++row) {
+            const uint8_t* p = pixels + static_cast<size_t>(row) * pitch;
+            for (int32_t column = 0; column < w; ++column, p += 4) {
+                for (int c = 0; c < 3; ++c) sums[c] += p[c] * static_cast<double>(p[3]);
+                alphaSum += p[3];
+            }
+        }
+    }
+    if (block != nullptr) MemoryManager::Free(block);
+    uint32_t shown = 0;
+    double averageAlpha = 1.0;
+    if (pixels == nullptr || w <= 0 || h <= 0) {
+        shown = colour & 0xFFFFFFu;
+    } else {
+        averageAlpha = alphaSum / (255.0 * w * h);
+        for (int c = 0; c < 3; ++c) {
+            const double mean = alphaSum > 0.0 ? sums[c] / alphaSum : 0.0;
+            const double tint = static_cast<double>((colour >> (8 * c)) & 0xFFu) / 255.0;
+            shown |= static_cast<uint32_t>(std::lround(mean * tint)) << (8 * c);
+        }
+    }
+    return shown | (RoundedAlphaByte(static_cast<float>(alpha * averageAlpha * cover)) << 24);
+}
+
+// The grid's tiles (the first at (x, y), steps w and h, columns x rows of them) in blocks of k, each one quad of
+// the colour over the white texture.
+void DrawTileBlocks(float x, float y, float w, float h, int64_t columns, int64_t rows, TileBlock k, uint32_t colour) {
+    const int64_t blockColumns = CeilDiv(columns, k.columns), blockRows = CeilDiv(rows, k.rows);
+    TextureObject* white = GR_Texture_GetObject(GR_WhiteTexture);
+    const uint32_t colours[4] = {colour, colour, colour, colour};
+    for (int64_t r = 0; r < blockRows; ++r) {
+        const float top = y + static_cast<float>(r * k.rows) * h;
+        const float height = static_cast<float>(std::min(k.rows, rows - r * k.rows)) * h;
+        for (int64_t c = 0; c < blockColumns; ++c) {
+            const float left = x + static_cast<float>(c * k.columns) * w;
+            const float width = static_cast<float>(std::min(k.columns, columns - c * k.columns)) * w;
+            EmitQuad(white, Rectangle(left, top, 0.0f, 0.0f, width, height, 0.0f, 1.0f), 0.0f, 0.0f, 1.0f, 1.0f,
+                     colours);
+        }
+    }
+}
 
 // The slot of an entry's page; the entry's drawn size of 0 counts (and is kept) as 1.
 TextureSlot* EntrySlot(TexturePageEntry* entry) {
@@ -252,24 +336,41 @@ bool GR_Texture_DrawTiled(int32_t id, float xOrigin, float yOrigin, float x, flo
     TextureSlot* slot = GR_Texture_GetSlot(id);
     if (slot == nullptr) return false;
     // A step, or a position, that is not a number, is infinite or lies beyond 32 bits truncates to the indefinite
-    // value: nothing is drawn.
-    const int32_t w = Real_TruncateInt32(slot->width * xScale), h = Real_TruncateInt32(slot->height * yScale);
-    if (w <= 0 || h <= 0) return false;
+    // value: nothing is drawn. Tiles step by whole units; one narrower than a unit is drawn in blocks (below).
+    const float tileWidth = slot->width * xScale, tileHeight = slot->height * yScale;
+    const int32_t w = Real_TruncateInt32(tileWidth), h = Real_TruncateInt32(tileHeight);
+    if (w < 0 || h < 0 || !(tileWidth > 0.0f) || !(tileHeight > 0.0f)) return false;
     int64_t startX = Real_TruncateInt32(std::nearbyint(x)), startY = Real_TruncateInt32(std::nearbyint(y));
     if (startX == INT32_MIN || startY == INT32_MIN) return false;
     uint32_t k = (RoundedAlphaByte(alpha) << 24) | (colour & 0xFFFFFFu);
-    if (tileHorizontally) {
+    if (tileHorizontally && w > 0) {
         int64_t r = startX % w;
         startX = r >= 1 ? r - w : r;
         while (regionLeft > static_cast<float>(startX + w)) startX += w;
     }
-    if (tileVertically) {
+    if (tileVertically && h > 0) {
         int64_t r = startY % h;
         startY = r >= 1 ? r - h : r;
         while (regionTop > static_cast<float>(startY + h)) startY += h;
     }
-    float tileWidth = slot->width * xScale, tileHeight = slot->height * yScale;
-    float u1 = slot->width * slot->uScale, v1 = slot->height * slot->vScale;
+    // The grid of tiles over the region along one axis: its first tile, step and count.
+    const auto axis = [](bool tiled, int64_t start, int32_t step, float size, float position, float edge,
+                         float extent, float& first, float& stride) -> int64_t {
+        stride = step > 0 ? static_cast<float>(step) : size;
+        first = step > 0 || !tiled ? static_cast<float>(start) : edge + std::fmod(position - edge, size) - size;
+        if (!tiled) return 1;
+        return std::max<int64_t>(Real_TruncateInt64(std::ceil((edge + extent - first) / stride)), 0);
+    };
+    float firstX, firstY, strideX, strideY;
+    const int64_t columns = axis(tileHorizontally, startX, w, tileWidth, x, regionLeft, regionWidth, firstX, strideX);
+    const int64_t rows = axis(tileVertically, startY, h, tileHeight, y, regionTop, regionHeight, firstY, strideY);
+    const TileBlock block = BlockOfTiles(strideX, strideY, tileHorizontally, tileVertically, columns, rows);
+    if (!block.Single() || w == 0 || h == 0) {
+        DrawTileBlocks(firstX - xOrigin * xScale, firstY - yOrigin * yScale, strideX, strideY, columns, rows, block,
+                       AverageTileColour(slot->texture, 0, 0, slot->width, slot->height, 1.0f, colour, alpha));
+        return true;
+    }
+    const float u1 = slot->width * slot->uScale, v1 = slot->height * slot->vScale;
     for (int64_t column = startX; static_cast<float>(column) < regionLeft + regionWidth; column += w) {
         for (int64_t row = startY; static_cast<float>(row) < regionTop + regionHeight; row += h) {
             float left = static_cast<float>(column) - xOrigin * xScale;
@@ -302,9 +403,6 @@ bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, flo
     if (!(w > 0.0f && h > 0.0f && std::isfinite(w) && std::isfinite(h) && std::isfinite(x) && std::isfinite(y))) {
         return false;
     }
-    if ((tileHorizontally && !GR_TileSpansAPixel(w, true)) || (tileVertically && !GR_TileSpansAPixel(h, false))) {
-        return true;
-    }
     float left = static_cast<float>(b.left), top = static_cast<float>(b.top);
     float startX = x, spanWidth = w, startY = y, spanHeight = h;
     if (tileHorizontally) {
@@ -317,6 +415,16 @@ bool GR_TPE_DrawTiled(TexturePageEntry* entry, float xOrigin, float yOrigin, flo
     }
     const int64_t columns = Real_TruncateInt64(spanWidth / w), rows = Real_TruncateInt64(spanHeight / h);
     if (columns <= 0 || rows <= 0) return true;
+    const TileBlock block = BlockOfTiles(w, h, tileHorizontally, tileVertically, columns, rows);
+    if (!block.Single()) {
+        // The part of the tile the entry's pixels fill weighs their alpha.
+        const float cover = static_cast<float>(entry->targetWidth) * static_cast<float>(entry->targetHeight) /
+                            (static_cast<float>(entry->untrimmedWidth) * static_cast<float>(entry->untrimmedHeight));
+        DrawTileBlocks(startX, startY, w, h, columns, rows, block,
+                       AverageTileColour(slot->texture, entry->sourceX, entry->sourceY, entry->sourceWidth,
+                                         entry->sourceHeight, cover, colour, alpha));
+        return true;
+    }
     float u0, v0, u1, v1;
     EntryUV(entry, slot, u0, v0, u1, v1);
     const uint32_t* colours = GR_QuadColours(colour, alpha);

@@ -11,6 +11,9 @@ struct VertexFormat;
 
 constexpr int32_t kVertexBufferDefaultSize = 32768;
 constexpr int32_t kVertexBufferMinimumSize = 256;
+// The largest first size a script may ask for: a buffer grows as vertices are written, so a larger request is a
+// mistake (a negative size read as unsigned) rather than a need.
+constexpr uint32_t kVertexBufferMaxSize = uint32_t{1} << 26;
 
 struct VertexBuffer {
     std::vector<uint8_t> data;  // capacity bytes; empty once frozen

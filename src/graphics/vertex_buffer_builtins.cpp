@@ -200,8 +200,13 @@ void F_CreateBuffer(TaggedValue& result, CInstance*, CInstance*, int argc, Tagge
 }
 
 void F_CreateBufferExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, -1);
     const uint32_t size = QBGU32(args, 0);
-    Value_InitReal(&result, VertexBuffer_Create(static_cast<int32_t>(std::min<uint32_t>(size, 0x7FFFFFFF)), true));
+    if (size > kVertexBufferMaxSize) {
+        Error_Raise("vertex_create_buffer_ext: Illegal size %u", size);
+        return;
+    }
+    Value_InitReal(&result, VertexBuffer_Create(static_cast<int32_t>(size), true));
 }
 
 void F_DeleteBuffer(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {

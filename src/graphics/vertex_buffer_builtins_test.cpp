@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,32 @@ TEST_F(Vertices, SizesAndBuffersMadeFromBytes) {
     EXPECT_EQ(copied->data[71], 95);
     Buffer_Free(bytes);
     Buffer_Free(copy);
+}
+
+// A first size past the largest (a negative size read as unsigned, or a mistyped huge one) is refused before any
+// memory is asked for; infinity reads as 0 and gets the smallest buffer.
+TEST_F(Vertices, FirstSizesPastTheLargestAreRefused) {
+    RaisedErrors errors;
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double size;
+        const char* error;
+    } refused[] = {
+        {-1, "vertex_create_buffer_ext: Illegal size 4294967295"},
+        {-2, "vertex_create_buffer_ext: Illegal size 4294967294"},
+        {-65536, "vertex_create_buffer_ext: Illegal size 4294901760"},
+        {4294967295.0, "vertex_create_buffer_ext: Illegal size 4294967295"},
+        {1e9, "vertex_create_buffer_ext: Illegal size 1000000000"},
+        {kVertexBufferMaxSize + 1.0, "vertex_create_buffer_ext: Illegal size 67108865"},
+        {-infinity, "vertex_create_buffer_ext: Illegal size 2147483648"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(Real("vertex_create_buffer_ext", {c.size}), -1) << c.size;
+        EXPECT_EQ(errors.Last(), c.error);
+    }
+    const auto made = static_cast<int32_t>(Real("vertex_create_buffer_ext", {infinity}));
+    EXPECT_EQ(Real("vertex_get_buffer_size", {made}), 256);
+    VertexBuffer_Delete(made);
 }
 
 TEST_F(Vertices, ByteBufferCopiesRefuseWhatHoldsNoVertices) {

@@ -1,5 +1,6 @@
 #include "graphics/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/value_conversion.h"
@@ -103,6 +104,15 @@ bool GR_TileSpansAPixel(float size, bool horizontal) {
     const int64_t units = horizontal ? int64_t{b.right} - b.left : int64_t{b.bottom} - b.top;
     const int32_t pixels = horizontal ? currentViewport.width : currentViewport.height;
     return static_cast<double>(size) * pixels >= static_cast<double>(units);
+}
+
+int64_t GR_TilesPerPixel(float size, bool horizontal) {
+    const GR_ViewBounds& b = view.bounds;
+    const int64_t units = horizontal ? int64_t{b.right} - b.left : int64_t{b.bottom} - b.top;
+    const int32_t pixels = horizontal ? currentViewport.width : currentViewport.height;
+    const double covered = static_cast<double>(size) * pixels;
+    if (!(covered > 0.0) || covered >= static_cast<double>(units)) return 1;
+    return static_cast<int64_t>(std::min(std::ceil(static_cast<double>(units) / covered), 1e18));
 }
 
 void GR_SetScreenSize(int32_t width, int32_t height) {

@@ -36,9 +36,12 @@ inline void GR_ComputeViewBounds() {
 void GR_MarkViewBoundsDirty();
 // Whether a tile of the size (in the world's units) across the horizontal or vertical axis is at least a pixel of
 // the viewport, which shows the view's bounds. Smaller tiles cannot be told apart one by one, and a view full of
-// them would queue more quads than the target has pixels (billions at a tiny scale): tiled draws leave them out,
-// so that they queue at most about one tile per pixel of what the view shows.
+// them would queue more quads than the target has pixels (billions at a tiny scale): a vector sprite's tiled draw
+// leaves them out; textured tiled draws group them into blocks (GR_TilesPerPixel).
 bool GR_TileSpansAPixel(float size, bool horizontal);
+// The fewest tiles of the size side by side along the axis that span a pixel of the viewport: 1 for a tile of a
+// pixel or more (also for a size that is not a positive finite number).
+int64_t GR_TilesPerPixel(float size, bool horizontal);
 void GR_SetScreenSize(int32_t width, int32_t height);
 void GR_GetScreenSize(int32_t& width, int32_t& height);
 void GR_ViewportRaw(int32_t x, int32_t y, int32_t width, int32_t height);

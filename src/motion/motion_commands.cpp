@@ -1,6 +1,8 @@
 #include "motion/motion_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "collision/bounding_box.h"
 #include "collision/instance_queries.h"
@@ -60,9 +62,11 @@ float Snapped(float v, float snap) { return snap > 0.0f ? std::nearbyint(v / sna
 int32_t Rounded(float v) { return Real_TruncateInt32(std::nearbyint(v)); }
 
 float RandomIn(int32_t minimum, int32_t maximum, int32_t snap) {
-    // An empty range (a mask as wide as the room) leaves only the minimum.
-    const int32_t range = maximum - minimum;
-    float v = static_cast<float>(minimum) + (range > 0 ? static_cast<float>(Random_Below(range)) : 0.0f);
+    // An empty range (a mask as wide as the room) leaves only the minimum. The range is reckoned in 64 bits (a bound
+    // beyond 32 bits is the indefinite value) and drawn from at most the largest count the generator takes.
+    const int64_t range = std::min<int64_t>(int64_t{maximum} - minimum, INT32_MAX);
+    float v = static_cast<float>(minimum) +
+              (range > 0 ? static_cast<float>(Random_Below(static_cast<int32_t>(range))) : 0.0f);
     if (snap > 0) v = std::floor(v / static_cast<float>(snap)) * static_cast<float>(snap);
     return v;
 }

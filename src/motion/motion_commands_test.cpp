@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "collision/testing/collision_world.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
@@ -89,6 +91,19 @@ TEST_P(MotionCommands, MoveRandomWithARoomWideMaskKeepsItInside) {
     Call("move_random", {0, 0}, self);
     EXPECT_EQ(self->x, 0.0f);
     EXPECT_EQ(self->y, 0.0f);
+}
+
+// A box reaching beyond 32 bits makes a bound of the region the indefinite value; the range between the bounds is
+// still reckoned without overflowing and the instance lands on a number.
+TEST_P(MotionCommands, MoveRandomWithABoxBeyondThirtyTwoBitsStillDrawsAPlace) {
+    for (const float scale : {1e9f, -1e9f}) {
+        CInstance* self = Command_CreateInstance(mover, 5, 5);
+        CInstance_SetImageXScale(self, scale);
+        CInstance_SetImageYScale(self, scale);
+        Call("move_random", {0, 0}, self);
+        EXPECT_TRUE(std::isfinite(self->x)) << scale;
+        EXPECT_TRUE(std::isfinite(self->y)) << scale;
+    }
 }
 
 TEST_P(MotionCommands, TowardsPointAndBounce) {

@@ -121,12 +121,13 @@ void F_HighscoreShowExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* 
     IO_Clear();
 }
 void F_DrawHighscore(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t x1 = QBGI32(args, 0);
-    const int32_t y1 = QBGI32(args, 1);
-    const int32_t x2 = QBGI32(args, 2);
-    const int32_t y2 = QBGI32(args, 3);
-    const int32_t lineHeight = (y2 - y1) / kHighScoreCount;
-    int32_t y = y1;
+    // The line step and the right edge are reckoned in 64 bits: corners anywhere in 32 bits cannot overflow them.
+    const int64_t x1 = QBGI32(args, 0);
+    const int64_t y1 = QBGI32(args, 1);
+    const int64_t x2 = QBGI32(args, 2);
+    const int64_t y2 = QBGI32(args, 3);
+    const int64_t lineHeight = (y2 - y1) / kHighScoreCount;
+    int64_t y = y1;
     for (int32_t place = 1; place <= kHighScoreCount; ++place, y += lineHeight) {
         const char* name = HighScore_Name(place);
         if (name != nullptr) Text_Draw(static_cast<float>(x1), static_cast<float>(y), name, -1, -1);

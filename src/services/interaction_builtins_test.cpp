@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/testing/builtin_calls.h"
 #include "files/load_save.h"
 #include "files/testing/temp_sandbox.h"
+#include "graphics/texture_slots.h"
 #include "input/io_state.h"
 #include "platform/dialogs.h"
 #include "platform/message_box.h"
+#include "text/text.h"
 
 namespace interaction_builtins_test {
 
@@ -53,6 +56,17 @@ TEST_F(Interaction, TheGroupIsRegisteredInItsOrderWithItsCounts) {
     EXPECT_EQ(count, 1);
     ASSERT_TRUE(Function_Get(Index("highscore_show_ext"), name, routine, count));
     EXPECT_EQ(count, 7);
+}
+
+// The table's corners may lie anywhere in 32 bits: the line step (a tenth of the height) and the right edge the
+// scores end at are reckoned without overflowing.
+TEST_F(Interaction, HighScoresDrawBetweenCornersAtTheEndsOfThirtyTwoBits) {
+    const double low = INT32_MIN, high = INT32_MAX;
+    const double corners[][4] = {{low, low, high, high}, {high, high, low, low}, {0, low, low, high}};
+    for (const auto& c : corners) Call("draw_highscore", {c[0], c[1], c[2], c[3]});
+    // The default font the table was written in goes with its texture, as at shut-down.
+    Text_Shutdown();
+    GR_Texture_FreeAll();
 }
 
 TEST_F(Interaction, KeyboardCheckTakesNoKeyAnyKeyAndOneKey) {

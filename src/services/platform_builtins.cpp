@@ -1,5 +1,6 @@
 #include "services/platform_builtins.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -115,6 +116,10 @@ void device_mouse_to_gui(TaggedValue& result, CInstance*, CInstance*, int, Tagge
     result.real = std::floor(kY ? gui.y : gui.x);
 }
 
+int32_t SaturatedSum(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 void virtual_key_add(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, -1);
     const std::optional<int32_t> index = IO_FindFreeVirtualKey();
@@ -124,8 +129,9 @@ void virtual_key_add(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
     key.top = QBGI32(args, 1);
     key.width = QBGI32(args, 2);
     key.height = QBGI32(args, 3);
-    key.right = key.left + key.width;
-    key.bottom = key.top + key.height;
+    // An edge past the ends of 32 bits stays at the end: the key covers everything from its corner that way.
+    key.right = SaturatedSum(key.left, key.width);
+    key.bottom = SaturatedSum(key.top, key.height);
     key.key = QBGI32(args, 4);
     key.u = key.v = 0;
     key.button = 0;
@@ -133,23 +139,27 @@ void virtual_key_add(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
     result.real = *index + 1;
 }
 
-// The entry of a handle (index + 1); null after the runtime error when it names none.
-VirtualKey* VirtualKeyOfHandle(TaggedValue* args) {
-    const int32_t index = QBGI32(args, 0) - 1;
+// The entry index of a handle (index + 1); none after the runtime error when it names no entry.
+std::optional<int32_t> VirtualKeyIndexOfHandle(TaggedValue* args) {
+    const int64_t index = int64_t{QBGI32(args, 0)} - 1;
     if (VirtualKeys() == nullptr || index < 0 || index >= kVirtualKeyCount) {
         Error_Raise("Illegal virtual key handle");
-        return nullptr;
+        return std::nullopt;
     }
-    return &VirtualKeys()->entries[index];
+    return static_cast<int32_t>(index);
 }
 void virtual_key_delete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (VirtualKeyOfHandle(args) != nullptr) IO_FreeVirtualKey(QBGI32(args, 0) - 1);
+    if (const std::optional<int32_t> index = VirtualKeyIndexOfHandle(args)) IO_FreeVirtualKey(*index);
 }
 void virtual_key_show(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (VirtualKey* key = VirtualKeyOfHandle(args)) key->flags |= kVirtualKeyShown;
+    if (const std::optional<int32_t> index = VirtualKeyIndexOfHandle(args)) {
+        VirtualKeys()->entries[*index].flags |= kVirtualKeyShown;
+    }
 }
 void virtual_key_hide(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (VirtualKey* key = VirtualKeyOfHandle(args)) key->flags &= ~kVirtualKeyShown;
+    if (const std::optional<int32_t> index = VirtualKeyIndexOfHandle(args)) {
+        VirtualKeys()->entries[*index].flags &= ~kVirtualKeyShown;
+    }
 }
 
 // Services of other platforms take any arguments and do nothing or give their fixed answer.

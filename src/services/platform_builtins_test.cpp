@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -122,9 +123,31 @@ TEST_F(PlatformGroup, VirtualKeysTakeFreeEntriesByHandle) {
     EXPECT_EQ(Call("virtual_key_add", {0, 0, 1, 1, 67}).v.real, handle);  // the freed entry is taken again
 
     RaisedErrors errors;
-    for (double bad : {0.0, -3.0, 129.0}) {
-        Call("virtual_key_show", {bad});
-        EXPECT_EQ(errors.Last(), "Illegal virtual key handle") << bad;
+    for (double bad : {0.0, -3.0, 129.0, -2147483648.0}) {
+        for (const char* name : {"virtual_key_show", "virtual_key_hide", "virtual_key_delete"}) {
+            Call(name, {bad});
+            EXPECT_EQ(errors.Last(), "Illegal virtual key handle") << name << " " << bad;
+        }
+    }
+}
+
+// A rectangle reaching past the ends of 32 bits keeps its far edges at the ends.
+TEST_F(PlatformGroup, VirtualKeyEdgesStopAtTheEndsOfThirtyTwoBits) {
+    const struct {
+        double left, top, width, height;
+        int32_t right, bottom;
+    } cases[] = {
+        {2147483647, 1, 1, 1, INT32_MAX, 2},
+        {1, 2147483647, 1, 2147483647, 2, INT32_MAX},
+        {-2147483648.0, -2147483648.0, -1, -5, INT32_MIN, INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        const double handle = Call("virtual_key_add", {c.left, c.top, c.width, c.height, 65}).v.real;
+        ASSERT_GE(handle, 1.0);
+        const VirtualKey& key = VirtualKeys()->entries[static_cast<int32_t>(handle) - 1];
+        EXPECT_EQ(key.right, c.right) << c.left;
+        EXPECT_EQ(key.bottom, c.bottom) << c.top;
+        Call("virtual_key_delete", {handle});
     }
 }
 

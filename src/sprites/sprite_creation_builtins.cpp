@@ -57,8 +57,9 @@ void F_SpriteReplaceAlpha(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 }
 
 // The rectangle of the frame being drawn, clamped to it (the size follows); none when nothing of it lies on the
-// frame. The far edges are summed in 64 bits: a script's corner and size may each be near the 32-bit limit.
-uint8_t* GrabScreen(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
+// frame or the image would pass the memory bound (reported in the words of what). The far edges are summed in 64
+// bits: a script's corner and size may each be near the 32-bit limit.
+uint8_t* GrabScreen(const char* what, int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
     const TextureObject* screen = GR_Texture_GetScreenTarget();
     if (screen == nullptr) return nullptr;
     const int64_t right = std::min<int64_t>(int64_t{x} + w, screen->width);
@@ -68,7 +69,7 @@ uint8_t* GrabScreen(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
     if (right <= x || bottom <= y) return nullptr;
     w = static_cast<int32_t>(right - x);
     h = static_cast<int32_t>(bottom - y);
-    return GR_ReadBackBuffer(x, y, w, h);
+    return Image_MadeSizeFits(what, w, h) ? GR_ReadBackBuffer(x, y, w, h) : nullptr;
 }
 
 void F_SpriteAdd(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
@@ -84,6 +85,12 @@ void F_SpriteAdd(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedVa
                                    QBGI32(args, 5));
     }
     Value_InitReal(&result, index);
+}
+
+// A surface's rectangle, the part off the surface transparent; none when the image would pass the memory bound
+// (reported in the words of what) or the surface does not exist.
+uint8_t* GrabSurface(const char* what, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return Image_MadeSizeFits(what, w, h) ? Surface_GrabBitmap(id, x, y, w, h) : nullptr;
 }
 
 // A new sprite from a grabbed rectangle; its index is the result whether or not anything was grabbed. first is the
@@ -108,13 +115,14 @@ void CreateFromGrab(TaggedValue& result, int argc, int shortArgc, TaggedValue* a
 
 void F_SpriteCreateFromSurface(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     const int32_t w = QBGI32(args, 3), h = QBGI32(args, 4);
-    uint8_t* pixels = Surface_GrabBitmap(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
+    uint8_t* pixels =
+        GrabSurface("sprite_create_from_surface", QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
     CreateFromGrab(result, argc, 9, args, 5, pixels, w, h, false, true);
 }
 
 void F_SpriteCreateFromScreen(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     int32_t x = QBGI32(args, 0), y = QBGI32(args, 1), w = QBGI32(args, 2), h = QBGI32(args, 3);
-    uint8_t* pixels = GrabScreen(x, y, w, h);
+    uint8_t* pixels = GrabScreen("sprite_create_from_screen", x, y, w, h);
     CreateFromGrab(result, argc, 8, args, 4, pixels, w, h, true, false);
 }
 
@@ -144,7 +152,7 @@ void F_SpriteAddFromScreen(TaggedValue&, CInstance*, CInstance*, int argc, Tagge
     CSprite* sprite = FrameTarget(QBGI32(args, 0), "sprite_add_from_screen");
     if (sprite == nullptr) return;
     int32_t x = QBGI32(args, 1), y = QBGI32(args, 2), w = QBGI32(args, 3), h = QBGI32(args, 4);
-    uint8_t* pixels = GrabScreen(x, y, w, h);
+    uint8_t* pixels = GrabScreen("sprite_add_from_screen", x, y, w, h);
     AddFrameFromGrab(sprite, argc, 7, args, 5, pixels, w, h);
 }
 
@@ -157,7 +165,8 @@ void F_SpriteAddFromSurface(TaggedValue&, CInstance*, CInstance*, int argc, Tagg
         return;
     }
     const int32_t w = QBGI32(args, 4), h = QBGI32(args, 5);
-    uint8_t* pixels = Surface_GrabBitmap(QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), w, h);
+    uint8_t* pixels =
+        GrabSurface("sprite_add_from_surface", QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), w, h);
     AddFrameFromGrab(sprite, argc, 8, args, 6, pixels, w, h);
 }
 

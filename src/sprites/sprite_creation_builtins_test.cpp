@@ -396,6 +396,28 @@ TEST_F(SurfaceSpriteTest, ScreenGrabsAreClampedAndAddedFramesTakeTheSpritesSize)
               std::string::npos);
 }
 
+// A grab whose image would pass the memory bound of an image made at run time (256 MiB of pixels) is refused
+// before anything is allocated for it, however little of it lies on the surface: a new sprite stays empty and an
+// existing one takes no frame.
+TEST_F(SurfaceSpriteTest, SurfaceGrabsPastTheMemoryBoundAreRefused) {
+    const int32_t surface = Surface_Create(16, 16, -1);
+    {
+        DebugLines lines;
+        const auto index =
+            static_cast<int32_t>(Real("sprite_create_from_surface", {surface, 0, 0, 8193, 8192, 0, 0, 0, 0}));
+        EXPECT_EQ(Number(index), 0);
+        EXPECT_EQ(lines.Take(),
+                  "sprite_create_from_surface: an image of 8193 x 8192 pixels is larger than the largest of 256 MiB\n");
+    }
+    const auto framed = static_cast<int32_t>(Real("sprite_create_from_surface", {surface, 0, 0, 4, 4, 0, 0, 0, 0}));
+    ASSERT_EQ(Number(framed), 1);
+    DebugLines lines;
+    Call("sprite_add_from_surface", {framed, surface, 0, 0, 8192, 8193, 0, 0});
+    EXPECT_EQ(Number(framed), 1);
+    EXPECT_EQ(lines.Take(),
+              "sprite_add_from_surface: an image of 8192 x 8193 pixels is larger than the largest of 256 MiB\n");
+}
+
 // A corner and a size that each fit 32 bits but whose sum does not are clamped to the screen like any other:
 // the grab keeps what lies on the screen, or makes no frame when nothing does.
 TEST_F(SurfaceSpriteTest, ScreenGrabsReachingPastTheLargestIntegerAreClampedToTheScreen) {

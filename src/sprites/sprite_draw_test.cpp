@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/memory_manager.h"
@@ -12,7 +13,9 @@
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/image_decode.h"
+#include "graphics/readback.h"
 #include "graphics/render_state.h"
+#include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/view.h"
 #include "sprites/sprite.h"
@@ -241,9 +244,10 @@ TEST_F(SpriteDrawTest, AlphaOutsideZeroToOneIsClampedAndNotANumberIsTransparent)
     }
 }
 
-// A tiled draw covers the view with tiles of at least a pixel of the viewport: a scale that makes them smaller
-// (a tiny scale would ask for billions) queues none, and a view zoomed in shows tiles smaller than a unit. A scale
-// or place that is not a finite number places no tile.
+// A tiled draw covers the view with tiles of at least a pixel of the viewport: smaller ones (a tiny scale would ask
+// for billions) are grouped into blocks of a pixel or more in the tile's average colour, so the view is still
+// covered, and a view zoomed in shows tiles smaller than a unit. A scale or place that is not a finite number places
+// no tile.
 TEST_F(SpriteDrawTest, ATiledDrawQueuesAtMostATilePerPixelOfTheView) {
     WrittenSprites file(strip, {Frames({0})});
     CSprite* s = Sprite_Get(0);
@@ -252,8 +256,8 @@ TEST_F(SpriteDrawTest, ATiledDrawQueuesAtMostATilePerPixelOfTheView) {
         float viewWidth, scale, x;  // the view's height is three quarters of its width, on the whole frame
         bool drawn;
     } cases[] = {
-        {128, 0.0001f, 0, false}, {128, 0.001f, 0, false}, {128, 0.05f, 0, false}, {128, 0.25f, 0, true},
-        {32, 0.0625f, 0, true},   {32, 0.05f, 0, false},   {128, nan, 0, false},   {128, infinity, 0, false},
+        {128, 0.0001f, 0, true}, {128, 0.001f, 0, true}, {128, 0.05f, 0, true}, {128, 0.25f, 0, true},
+        {32, 0.0625f, 0, true},  {32, 0.05f, 0, true},   {128, nan, 0, false}, {128, infinity, 0, false},
         {128, 1e30f, 0, true},    {128, 1, nan, false},    {128, 1, -infinity, false},
     };
     for (const auto& c : cases) {
@@ -268,6 +272,33 @@ TEST_F(SpriteDrawTest, ATiledDrawQueuesAtMostATilePerPixelOfTheView) {
         EXPECT_EQ(tiles > 0, c.drawn) << c.viewWidth << " scale " << c.scale << " at " << c.x;
         EXPECT_EQ(At(TestDevice_ReadFrame(), 64, 48), c.drawn ? kRed : kBlack) << c.viewWidth << " scale " << c.scale;
     }
+}
+
+// Over a large target (a view drawn into a 1024 x 1024 surface) tiles of a pixel each would be a million quads:
+// whatever the target's size, a tiled draw queues no more than its bound, in blocks that still cover the target.
+TEST_F(SpriteDrawTest, ATiledDrawOverALargeTargetQueuesABoundedNumberOfQuadsAndCoversIt) {
+    WrittenSprites file(strip, {Frames({0})});
+    CSprite* s = Sprite_Get(0);
+    const int32_t surface = Surface_Create(1024, 1024, -1);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    GR_ViewportRaw(0, 0, 1024, 1024);
+    GR_SetViewProjection(0, 0, 1024, 1024, 0);
+    GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+    GR_Batch_Flush();
+    const int32_t before = batchCounters.verticesThisFrame;
+    s->DrawTiled(0, 0, 0, 0.25f, 0.25f, true, true, 0, 0, 1024, 1024, 0xFFFFFF, 1);
+    GR_Batch_Flush();
+    EXPECT_LE((batchCounters.verticesThisFrame - before) / 6, 1 << 16);
+    Surface_ResetTarget();
+    for (const int32_t at : {0, 511, 1023}) {
+        uint8_t* pixel = Surface_GrabBitmap(surface, at, at, 1, 1);
+        ASSERT_NE(pixel, nullptr);
+        uint32_t seen;
+        std::memcpy(&seen, pixel, 4);
+        MemoryManager::Free(pixel);
+        EXPECT_EQ(seen, kRed) << at;
+    }
+    Surface_Free(surface, true);
 }
 
 }  // namespace sprite_draw_test

@@ -2,6 +2,7 @@
 // instance collisions (sprite against sprite, rectangle, point, line and ellipse).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "sprites/sprite.h"
 
@@ -334,9 +335,12 @@ bool CSprite::CollideSprite(int32_t frame, SpriteRect ownBox, int32_t x, int32_t
         return false;
     }
     // A mirrored sprite moves one pixel back so that its mirrored columns cover the same pixels.
-    const float ax = static_cast<float>(xscale < 0.0f ? x - 1 : x), ay = static_cast<float>(yscale < 0.0f ? y - 1 : y);
-    const float bx = static_cast<float>(otherXscale < 0.0f ? otherX - 1 : otherX);
-    const float by = static_cast<float>(otherYscale < 0.0f ? otherY - 1 : otherY);
+    // The places may be the indefinite value of a position beyond 32 bits: the step back is taken in 64 bits.
+    const auto back = [](int32_t place, float scale) {
+        return static_cast<float>(scale < 0.0f ? int64_t{place} - 1 : place);
+    };
+    const float ax = back(x, xscale), ay = back(y, yscale);
+    const float bx = back(otherX, otherXscale), by = back(otherY, otherYscale);
     const MaskPlacement a(*this, *maskA, ax, ay, xscale, yscale, angle);
     const MaskPlacement b(*other, *maskB, bx, by, otherXscale, otherYscale, otherAngle);
     const bool rotated = angle != 0.0f || otherAngle != 0.0f;

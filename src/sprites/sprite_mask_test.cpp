@@ -114,6 +114,11 @@ TEST(SpriteMask, APlacementAtTheEndsOf32BitsCoversNoPixelNearTheOrigin) {
         EXPECT_FALSE(s->CollideRectangle(0, {0, 0, 3, 3}, far, 0, 1, 1, 0, {0, 0, 3, 3})) << far;
         EXPECT_FALSE(s->CollideRectangle(0, {0, 0, 3, 3}, 0, far, 1, 1, 0, {0, 0, 3, 3})) << far;
         EXPECT_FALSE(s->CollideSprite(0, {0, 0, 3, 3}, far, 0, 1, 1, 0, s, 0, {0, 0, 3, 3}, 0, 0, 1, 1, 0)) << far;
+        // Mirrored, the placement steps a pixel back from the end without wrapping round.
+        EXPECT_FALSE(s->CollideSprite(0, {0, 0, 3, 3}, far, far, -1, -1, 0, s, 0, {0, 0, 3, 3}, 0, 0, 1, 1, 0))
+            << far;
+        EXPECT_FALSE(s->CollideSprite(0, {0, 0, 3, 3}, 0, 0, 1, 1, 0, s, 0, {0, 0, 3, 3}, far, far, -2, -1, 0))
+            << far;
     }
     EXPECT_TRUE(s->CollideRectangle(0, {0, 0, 3, 3}, 0, 0, 1, 1, 0, {0, 0, 3, 3}));
 }

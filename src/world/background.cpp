@@ -35,6 +35,12 @@ bool FitsTextureLimit(int32_t& w, int32_t& h) {
     return false;
 }
 
+// Whether the bitmap of w x h (sides below 1 count as 1) stays within the memory bound of an image made at run
+// time; one past it is reported and nothing is made.
+bool FitsMemoryBound(int32_t w, int32_t h) {
+    return Image_MadeSizeFits("Error creating background", std::max(w, 1), std::max(h, 1));
+}
+
 std::unique_ptr<BackgroundBitmap> NewBitmap(int32_t w, int32_t h, uint32_t pixel) {
     auto bitmap = std::make_unique<BackgroundBitmap>();
     bitmap->width = std::max(w, 1);
@@ -179,6 +185,7 @@ void CBackground::CreateColour(int32_t w, int32_t h, uint32_t colour, bool prelo
     Clear();
     preload = preloadFlag;
     FitsTextureLimit(w, h);
+    if (!FitsMemoryBound(w, h)) return;
     width = w;
     height = h;
     AdoptBitmap(NewBitmap(w, h, Pixel(colour)));
@@ -189,6 +196,7 @@ void CBackground::CreateGradient(int32_t w, int32_t h, uint32_t colour1, uint32_
     Clear();
     preload = preloadFlag;
     FitsTextureLimit(w, h);
+    if (!FitsMemoryBound(w, h)) return;
     width = w;
     height = h;
     auto b = NewBitmap(w, h, kOpaque);
@@ -211,7 +219,12 @@ std::unique_ptr<BackgroundBitmap> CBackground::BitmapOfPixels(const uint8_t* rgb
     width = w;
     height = h;
     std::unique_ptr<BackgroundBitmap> b;
-    if (!FitsTextureLimit(width, height)) {
+    const bool fitsTexture = FitsTextureLimit(width, height);
+    if (!FitsMemoryBound(width, height)) {
+        width = height = 0;
+        return b;
+    }
+    if (!fitsTexture) {
         b = NewBitmap(width, height, Pixel(kOversizeColour));
     } else {
         b = NewBitmap(w, h, 0);

@@ -112,7 +112,7 @@ void F_BackgroundCreateFromScreen(TaggedValue& result, CInstance*, CInstance*, i
     Value_InitReal(&result, index);
     if (argc != 6 && argc != 7) return;
     const int32_t w = QBGI32(args, 2), h = QBGI32(args, 3);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || !Image_MadeSizeFits("background_create_from_screen", w, h)) return;
     uint8_t* block = GR_ReadBackBuffer(QBGI32(args, 0), QBGI32(args, 1), w, h);
     const bool remove = QBGR(args, 4) > 0, smooth = QBGR(args, 5) > 0;
     if (argc == 6) {
@@ -126,7 +126,9 @@ void F_BackgroundCreateFromSurface(TaggedValue& result, CInstance*, CInstance*, 
     const int32_t index = Background_Create();
     Value_InitReal(&result, index);
     const int32_t w = QBGI32(args, 3), h = QBGI32(args, 4);
-    uint8_t* block = Surface_GrabBitmap(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h);
+    uint8_t* block = Image_MadeSizeFits("background_create_from_surface", w, h)
+                         ? Surface_GrabBitmap(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), w, h)
+                         : nullptr;
     const bool remove = QBGB(args, 5);
     CreateFromBlock(index, block, w, h, remove, QBGB(args, 6), OptionalFlag(argc, args, 7), !remove);
 }
@@ -365,15 +367,15 @@ void F_DrawBackgroundPartExt(TaggedValue&, CInstance*, CInstance*, int, TaggedVa
 void F_DrawBackgroundGeneral(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     DrawTarget t;
     if (!FindDrawTarget(args, t)) return;
-    float f[10];
-    for (int i = 0; i < 10; ++i) f[i] = QBGF(args, i + 1);
-    const uint32_t c1 = Colour(args, 11), c2 = Colour(args, 12), c3 = Colour(args, 13), c4 = Colour(args, 14);
+    // Nine floats (the part, the place, the scales and the rotation), the four corner colours, then the alpha.
+    float f[9];
+    for (int i = 0; i < 9; ++i) f[i] = QBGF(args, i + 1);
+    const uint32_t c1 = Colour(args, 10), c2 = Colour(args, 11), c3 = Colour(args, 12), c4 = Colour(args, 13);
+    const float alpha = QBGF(args, 14);
     if (t.sprite != nullptr) {
-        t.sprite->DrawGeneral(0, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], c1, c2, c3, c4,
-                              QBGF(args, 15));
+        t.sprite->DrawGeneral(0, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], c1, c2, c3, c4, alpha);
     } else {
-        t.background->DrawGeneral(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], c1, c2, c3, c4,
-                                  QBGF(args, 15));
+        t.background->DrawGeneral(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], c1, c2, c3, c4, alpha);
     }
 }
 

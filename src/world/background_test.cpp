@@ -15,6 +15,8 @@
 #include "datafile/game_data.h"
 #include "files/load_save.h"
 #include "graphics/image_decode.h"
+#include "graphics/render_state.h"
+#include "graphics/testing/test_device.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 #include "sprites/testing/written_sprites.h"
@@ -138,6 +140,32 @@ TEST_F(BackgroundTest, MadeBackgroundsOfAHugeSizeAreCutToTheLargestTexture) {
     GR_Texture_SetMaxSize(saved);
 }
 
+// A size within the largest texture whose pixels would still pass the memory bound of an image made at run time
+// (256 MiB) is refused before anything is allocated: the new background stays empty. The cut to the texture limit
+// comes first, so a huge size cut to a small texture is made.
+TEST_F(BackgroundTest, MadeBackgroundsPastTheMemoryBoundStayEmpty) {
+    const int32_t saved = GR_Texture_GetMaxSize();
+    GR_Texture_SetMaxSize(16384);
+    for (const char* name : {"background_create_colour", "background_create_gradient"}) {
+        for (const double side : {8193.0, 1e9}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(side));
+            DebugLines lines;
+            const core_testing::Result r = Call(name, {side, 8192, 0xFF, 0xFF00, 1});
+            ASSERT_EQ(r.v.kind, VALUE_REAL);
+            const CBackground* b = Background_Get(static_cast<int32_t>(r.v.real));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->width, 0);
+            EXPECT_EQ(b->bitmap, nullptr);
+            EXPECT_EQ(b->texture, -1);
+            const int32_t cut = side > 16384 ? 16384 : 8193;
+            EXPECT_NE(lines.Take().find("Error creating background: an image of " + std::to_string(cut) +
+                                        " x 8192 pixels is larger than the largest of 256 MiB\n"),
+                      std::string::npos);
+        }
+    }
+    GR_Texture_SetMaxSize(saved);
+}
+
 TEST_F(BackgroundTest, GradientsMakeOneBackgroundFromTheFirstColourToTheSecond) {
     const double index = Real("background_create_gradient", {5, 2, 0x000000, 0x0000FF, 0});
     EXPECT_EQ(Background_Count(), 1);
@@ -239,6 +267,30 @@ TEST_F(BackgroundTest, FlushMultiNamesEachBadEntryAndAnswersZero) {
     const std::string printed = lines.Take();
     EXPECT_NE(printed.find("background_flush_multi: array entry 1 has wrong type\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("background_flush_multi: Background id 99 not found\n"), std::string::npos) << printed;
+}
+
+// The general draw takes nine numbers (part, place, scales, rotation), the colours of the four corners from the top
+// left clockwise, then the alpha: each corner shows its own colour at that alpha.
+TEST_F(BackgroundTest, GeneralDrawsShowEachCornersColourAtTheGivenAlpha) {
+    if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(0xFF000000u, 1.0f, 0, 3);
+    const double index = Real("background_create_colour", {8, 8, 0xFFFFFF});
+    const double red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000, yellow = 0x00FFFF;
+    Call("draw_background_general", {index, 0, 0, 8, 8, 16, 16, 4, 4, 0, red, green, blue, yellow, 0.5});
+    const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+    const struct {
+        int32_t x, y;
+        uint32_t colour;  // as the frame holds it, red in the low byte
+    } corners[] = {{16, 16, 0x0000FFu}, {47, 16, 0x00FF00u}, {47, 47, 0xFF0000u}, {16, 47, 0x00FFFFu}};
+    for (const auto& c : corners) {
+        const uint32_t seen = frame[static_cast<size_t>(c.y) * kTestDeviceWidth + c.x];
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int32_t wanted = ((c.colour >> shift) & 0xFF) == 0xFF ? 128 : 0;
+            EXPECT_NEAR(static_cast<int32_t>((seen >> shift) & 0xFF), wanted, 12)
+                << "corner " << c.x << "," << c.y << " channel " << shift / 8;
+        }
+    }
 }
 
 TEST(BackgroundBuiltinsTable, DataVersionsChooseMembersAndCounts) {

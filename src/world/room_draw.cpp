@@ -47,6 +47,10 @@ int32_t DisplayWidth() { return GR_Display_GetBufferWidth(); }
 int32_t DisplayHeight() { return GR_Display_GetBufferHeight(); }
 GR_ViewBounds DisplayBounds() { return {0, 0, DisplayWidth(), DisplayHeight()}; }
 
+// The extent from one edge of the view bounds to the other; an edge beyond 32 bits holds the indefinite value, so
+// the difference is taken in 64 bits.
+float Span(int32_t from, int32_t to) { return static_cast<float>(int64_t{to} - from); }
+
 // The window colour without its alpha: colour, depth and stencil cleared, alpha 0.
 void ClearToWindowColour() {
     GR_D3D_ClearTarget(gameOptions.windowColour & 0xFFFFFFu, 1.0f, 0, kClearColour | kClearDepthStencil);
@@ -219,7 +223,7 @@ void DrawLayerBackground(const GR_ViewBounds& rect, const CLayer* layer, const C
     sprite->xOrigin = sprite->yOrigin = 0;
     sprite->DrawTiled(Real_TruncateInt32(d->imageIndex), layer->x, layer->y, xscale, yscale, d->htiled, d->vtiled,
                       static_cast<float>(rect.left), static_cast<float>(rect.top),
-                      static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top),
+                      Span(rect.left, rect.right), Span(rect.top, rect.bottom),
                       static_cast<uint32_t>(d->blend), d->alpha);
     sprite->xOrigin = xOrigin;
     sprite->yOrigin = yOrigin;
@@ -371,8 +375,8 @@ void DrawRoomBackgrounds(const GR_ViewBounds& rect, bool foreground) {
         CBackground* background = Background_Get(b.index);
         if (background == nullptr) continue;
         background->DrawTiled(b.x, b.y, b.xscale, b.yscale, b.htiled, b.vtiled, static_cast<float>(rect.left),
-                              static_cast<float>(rect.top), static_cast<float>(rect.right - rect.left),
-                              static_cast<float>(rect.bottom - rect.top), static_cast<uint32_t>(b.blend), b.alpha);
+                              static_cast<float>(rect.top), Span(rect.left, rect.right),
+                              Span(rect.top, rect.bottom), static_cast<uint32_t>(b.blend), b.alpha);
     }
 }
 

@@ -98,11 +98,16 @@ void WriteCell(Vertex_UVColourPos* v, const CBackground& set, const TilesetDrawI
 void DrawFast(const GR_ViewBounds& rect, const CBackground& set, const TilesetDrawInfo& info,
               const CLayerTilemapElement& map, float ox, float oy, float z, uint32_t mask, int32_t frame) {
     const int32_t w = set.tileWidth, h = set.tileHeight;
-    const int32_t left = Real_TruncateInt32(ox), top = Real_TruncateInt32(oy);
-    const int32_t firstColumn = std::max(0, (rect.left - left) / w);
-    const int32_t endColumn = std::min(map.width, (rect.right + w - left) / w);
-    const int32_t firstRow = std::max(0, (rect.top - top) / h);
-    const int32_t endRow = std::min(map.height, (rect.bottom + h - top) / h);
+    // In 64 bits: a map or a view placed beyond 32 bits has the indefinite value as its edge, which must not
+    // overflow the cell range (it is then empty or the whole map, never wrapped round).
+    const int64_t left = Real_TruncateInt32(ox), top = Real_TruncateInt32(oy);
+    const auto cell = [](int64_t offset, int32_t size, int32_t count) {
+        return static_cast<int32_t>(std::clamp<int64_t>(offset / size, 0, count));
+    };
+    const int32_t firstColumn = cell(rect.left - left, w, map.width);
+    const int32_t endColumn = cell(int64_t{rect.right} + w - left, w, map.width);
+    const int32_t firstRow = cell(rect.top - top, h, map.height);
+    const int32_t endRow = cell(int64_t{rect.bottom} + h - top, h, map.height);
     if (endRow <= firstRow || endColumn <= firstColumn) return;
     const int32_t perChunk = GR_Batch_MaxVertices() / 6;
     int32_t remaining = (endRow - firstRow) * (endColumn - firstColumn);
@@ -119,8 +124,8 @@ void DrawFast(const GR_ViewBounds& rect, const CBackground& set, const TilesetDr
                     GR_Batch_Alloc(kPrimTriangleList, info.texture, kFormatUVColourPos, room * 6));
                 if (v == nullptr) return;
             }
-            WriteCell(v, set, info, drawn, word, ox + static_cast<float>(column * w),
-                      oy + static_cast<float>(row * h), z);
+            WriteCell(v, set, info, drawn, word, ox + static_cast<float>(int64_t{column} * w),
+                      oy + static_cast<float>(int64_t{row} * h), z);
             v += 6;
             --room;
         }

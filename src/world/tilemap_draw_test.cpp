@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/batcher.h"
@@ -39,12 +40,20 @@ protected:
         GR_Texture_FreeAll();
     }
 
-    // Draws the cells; the vertices written.
-    std::vector<Vertex_UVColourPos> Draw(std::vector<uint32_t> cells) {
+    // Draws the cells as a layer's element does, or with the map at (x, 0) seen through rect; the vertices written.
+    std::vector<Vertex_UVColourPos> Draw(std::vector<uint32_t> cells) { return DrawCells(std::move(cells), nullptr, 0); }
+    std::vector<Vertex_UVColourPos> DrawAt(std::vector<uint32_t> cells, const GR_ViewBounds& rect, float x) {
+        return DrawCells(std::move(cells), &rect, x);
+    }
+    std::vector<Vertex_UVColourPos> DrawCells(std::vector<uint32_t> cells, const GR_ViewBounds* rect, float x) {
         map.width = static_cast<int32_t>(cells.size());
         map.tiles = cells.data();
         GR_Batch_Flush();
-        DrawLayerTilemap({0, 0, 64, 64}, nullptr, &map);
+        if (rect == nullptr) {
+            DrawLayerTilemap({0, 0, 64, 64}, nullptr, &map);
+        } else {
+            Tilemap_Draw(*rect, &map, x, 0, 0xFFFFFFFFu);
+        }
         const auto* v = reinterpret_cast<const Vertex_UVColourPos*>(batch.staging);
         std::vector<Vertex_UVColourPos> out(v, v + (batch.type == -1 ? 0 : batch.count));
         map.tiles = nullptr;
@@ -87,6 +96,20 @@ TEST_F(TilemapDrawTest, TheMasksHideIndexBits) {
     EXPECT_TRUE(Draw({1}).empty());
     map.mask = 0x7FFFFFFF;
     EXPECT_EQ(Draw({1}).size(), 6u);
+}
+
+// A map or a view whose edge lies at or beyond the ends of 32 bits finds its visible cells without overflowing:
+// a map placed past them is out of sight, a view reaching to them shows every cell.
+TEST_F(TilemapDrawTest, MapsAndViewsAtTheEndsOfThirtyTwoBitsFindTheirCells) {
+    const GR_ViewBounds plain = {0, 0, 64, 64}, wide = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    const struct {
+        GR_ViewBounds rect;
+        float x;
+        size_t vertices;
+    } cases[] = {{plain, 3e9f, 0}, {plain, -3e9f, 0}, {wide, 0, 12}, {wide, 16, 12}, {{0, 0, INT32_MAX, 8}, 3e9f, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DrawAt({0, 1, 2, 3}, c.rect, c.x).size(), c.vertices) << c.x << " in " << c.rect.right;
+    }
 }
 
 }  // namespace tilemap_draw_test

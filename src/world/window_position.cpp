@@ -65,7 +65,7 @@ bool ViewContains(const RoomView& v, int32_t windowX, int32_t windowY, int32_t x
                                  RoomDraw.portScaleX);
         const int32_t py = Trunc(Scale(windowY + rect.top, rect.top, BufferHeight(), SurfaceHeight()) /
                                  RoomDraw.portScaleY);
-        return px >= v.xport && px < v.xport + v.wport && py >= v.yport && py < v.yport + v.hport;
+        return px >= v.xport && px < int64_t{v.xport} + v.wport && py >= v.yport && py < int64_t{v.yport} + v.hport;
     }
     return x >= v.xview && x < v.xview + v.wview && y >= v.yview && y < v.yview + v.hview;
 }
@@ -108,26 +108,30 @@ void Window_ToViewPosition(int32_t view, int32_t windowX, int32_t windowY, int32
     const RoomView* v = EligibleView(view);
     if (v == nullptr || v->wport == 0 || v->hport == 0) return;
     const DrawRect rect = Window_GetDrawRect();
-    const int32_t px = Trunc(Scale(windowX, rect.left, BufferWidth(), SurfaceWidth()) / RoomDraw.portScaleX) - v->xport;
-    const int32_t py = Trunc(Scale(windowY, rect.top, BufferHeight(), SurfaceHeight()) / RoomDraw.portScaleY) - v->yport;
+    // The point in the port as a double: a truncation beyond 32 bits (the indefinite value) less the port's corner
+    // must not overflow.
+    const double px = Trunc(Scale(windowX, rect.left, BufferWidth(), SurfaceWidth()) / RoomDraw.portScaleX) -
+                      static_cast<double>(v->xport);
+    const double py = Trunc(Scale(windowY, rect.top, BufferHeight(), SurfaceHeight()) / RoomDraw.portScaleY) -
+                      static_cast<double>(v->yport);
     if (LayerModeEnabled) {
         CCamera* camera = CameraManager().GetCamera(v->camera);
         if (camera == nullptr) {
-            x = px, y = py;
+            x = Trunc(px), y = Trunc(py);
             return;
         }
         if (camera->IsDirty()) camera->Rebuild();
         const Matrix4x4& m = camera->GetInvViewProjMat();
         // Drawing puts clip-space y +1 at the port's top (a camera turns the room's downward y over with its
         // negative height), so the port's rows run from +1 down to -1.
-        const double nx = static_cast<double>(px) / v->wport * 2 - 1;
-        const double ny = 1 - static_cast<double>(py) / v->hport * 2;
+        const double nx = px / v->wport * 2 - 1;
+        const double ny = 1 - py / v->hport * 2;
         x = Trunc(nx * m(0, 0) + ny * m(1, 0) + m(3, 0) + 0.5);
         y = Trunc(nx * m(0, 1) + ny * m(1, 1) + m(3, 1) + 0.5);
         return;
     }
-    const double ex = static_cast<double>(px) * v->wview / v->wport;
-    const double ey = static_cast<double>(py) * v->hview / v->hport;
+    const double ex = px * v->wview / v->wport;
+    const double ey = py * v->hview / v->hport;
     if (std::fabs(v->angle) < 0.0001) {
         x = Round(v->xview + ex);
         y = Round(v->yview + ey);

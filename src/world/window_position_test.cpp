@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/game_data_flags.h"
 #include "graphics/device.h"
 #include "input/io_state.h"
@@ -115,6 +117,23 @@ TEST_F(WindowPositionTest, ARotatedViewTurnsAboutItsCentreAndAPortWithoutWidthLe
     EXPECT_EQ(y, 77);
     Window_ToViewPosition(8, 10, 20, x, y);  // beyond the views
     EXPECT_EQ(x, 77);
+}
+
+// A port placed at the ends of 32 bits, or a port scale that sends the point beyond them, takes the point without
+// wrapping round: through the port it lands where the port's scale puts it, and a port reaching to the end holds it.
+TEST_F(WindowPositionTest, PortsAtTheEndsOfThirtyTwoBitsTakeThePointWithoutOverflow) {
+    SetView(0, 0, 0, 200, 100, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    int32_t x = 0, y = 0;
+    Window_ToViewPosition(0, 10, 20, x, y);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 100);
+    LayerModeEnabled = true;
+    SetView(0, 0, 0, 200, 100, 1, 1, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(Window_ViewAtPosition(10, 20), 0);
+    SetView(0, 0, 0, 200, 100, INT32_MAX, INT32_MAX, 1, 1);
+    RoomDraw.portScaleX = RoomDraw.portScaleY = 1e-30f;
+    Window_ToViewPosition(0, 10, 20, x, y);
+    EXPECT_EQ(x, INT32_MIN) << "beyond 32 bits: the indefinite value";
 }
 
 TEST_F(WindowPositionTest, KeepingTheAspectRatioCentresTheSurfaceBetweenEqualBars) {
