@@ -41,7 +41,9 @@ bool Mp3Decoder::Open(const char* path) {
     const long* rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i) mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
     mpg123_replace_reader_handle(m_handle, ReadFile, SeekFile, CloseFile);
     // From here the decoder owns the file: closing it closes the file.
     if (mpg123_open_handle(m_handle, file) != MPG123_OK || !TakeFormat()) {
