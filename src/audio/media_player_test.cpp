@@ -153,6 +153,8 @@ TEST_F(MediaPlayerTest, FilesThatCannotPlayAreRefusedAndDamagedOnesPlayWhatTheyH
         {"zeros", std::string(1 << 16, '\0'), kMediaCannotPlay},
         {"header only", std::string("\xFF\xFB\x90\xC0", 4), kMediaCannotPlay},
         {"truncated", Bytes(tone).substr(0, tone.size() / 2 + 100), kMediaOk},
+        {"tagged", std::string("ID3\x04\0\0\0\0\0\x10", 10) + std::string(16, 'T') + Bytes(tone), kMediaOk},
+        {"tag past the end", std::string("ID3\x04\0\0\x7F\x7F\x7F\x7F", 10) + Bytes(tone), kMediaCannotPlay},
         {"damaged", Bytes(damaged), kMediaOk},
     };
     const size_t sources = audio.Context().sources.size();

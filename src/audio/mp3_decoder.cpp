@@ -35,7 +35,8 @@ bool Mp3Decoder::Open(const char* path) {
         std::fclose(file);
         return false;
     }
-    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // A tag is skipped unread: its header may claim up to 256 MB, which parsing it would hold.
+    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
     // Every rate the decoder knows, as 16-bit samples with the stream's own channels.
     mpg123_format_none(m_handle);
     const long* rates = nullptr;
