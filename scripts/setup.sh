@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libglx-mesa0
   libfreetype-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev libzip-dev libjson-c-dev
-  libvorbisidec-dev libogg-dev libpcre2-dev libbox2d-dev libcurl4-openssl-dev
+  libvorbisidec-dev libogg-dev libmpg123-dev lame libpcre2-dev libbox2d-dev libcurl4-openssl-dev
   xdg-utils
   sound-theme-freedesktop tuxpaint-stamps-default wesnoth-1.16-data
   xvfb xdotool

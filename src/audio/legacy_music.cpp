@@ -148,6 +148,7 @@ bool SoundHardware::IsMusic(const std::string& fileName) {
 }
 
 void SoundHardware::TickMusic() {
+    Media_Update();
     MusicState& music = Music();
     if (music.fadeSteps <= 0) return;
     --music.fadeSteps;

@@ -10,6 +10,7 @@
 #include "audio/al.h"
 #include "audio/media_commands.h"
 #include "audio/testing/legacy_sounds.h"
+#include "audio/testing/mp3_files.h"
 #include "audio/testing/sound_calls.h"
 #include "audio/testing/tone.h"
 #include "core/runner_globals.h"
@@ -50,8 +51,9 @@ protected:
         ASSERT_TRUE(sounds.Load({LegacySound("snd_tone", "tone.wav", 0), Music("snd_theme", "theme.mp3", ".mp3"),
                                  Music("snd_song", "song.midi", ".midi")},
                                 {Tone()}));
-        sandbox.PutGameFile("theme.mp3", "not decoded");
-        sandbox.PutGameFile("song.mp3", "not decoded");
+        const std::vector<uint8_t> silence = SilentMp3(40);  // a second
+        sandbox.PutGameFile("theme.mp3", std::string(silence.begin(), silence.end()));
+        sandbox.PutGameFile("song.mp3", std::string(silence.begin(), silence.end()));
     }
     void TearDown() override { runner::NoAudio = false; }
 
@@ -214,6 +216,42 @@ TEST_F(LegacySoundTest, AMusicVolumePastTheIntegerRangeIsSentAtTheRangesEnd) {
         ASSERT_FALSE(Media_CommandLog().empty());
         EXPECT_EQ(Media_CommandLog().back(), c.command);
     }
+}
+
+// The music's decoded samples reach the mixer at the music volume, which fades over frames; music played once
+// stops playing at its end.
+TEST_F(LegacySoundTest, MusicSoundsAtTheMusicVolumeAndEndsUnlessLooped) {
+    const std::vector<uint8_t> tone = ToneMp3(440.0f, 44100, 22050, 16000);
+    if (tone.empty()) GTEST_SKIP() << "lame is not installed (scripts/setup.sh installs it)";
+    sandbox.PutGameFile("theme.mp3", std::string(tone.begin(), tone.end()));
+    // A frame of the game that mixes a tenth of a second.
+    const auto frame = [this] {
+        SoundHardware::Tick();
+        DrivenAudio::Advance(100000);
+        sounds.audio.Device().MixDue();
+    };
+    const auto peakOf = [&frame](int frames) {
+        MixRecorder recorder;
+        for (int i = 0; i < frames; ++i) frame();
+        return MixRecorder::Peak(recorder.Left());
+    };
+    SoundCall("sound_loop", {kTheme});
+    const int32_t full = peakOf(10);
+    SoundCall("sound_volume", {kTheme, 0.5});
+    frame();
+    const int32_t half = peakOf(10);
+    EXPECT_GT(full, 8000);
+    EXPECT_NEAR(half, full / 2, full / 20);
+    SoundCall("sound_fade", {kTheme, 0, 1000});
+    for (int step = 0; step < 62; ++step) frame();
+    EXPECT_EQ(peakOf(3), 0);
+    EXPECT_EQ(SoundReal("sound_isplaying", {kTheme}), 1.0);  // silent, yet looping on
+    SoundCall("sound_volume", {kTheme, 1.0});
+    SoundCall("sound_play", {kTheme});
+    EXPECT_GT(peakOf(3), 8000);
+    for (int step = 0; step < 600 && SoundReal("sound_isplaying", {kTheme}) == 1.0; ++step) frame();
+    EXPECT_EQ(SoundReal("sound_isplaying", {kTheme}), 0.0);
+    EXPECT_EQ(peakOf(3), 0);
 }
 
 TEST_F(LegacySoundTest, MusicNamesThatCannotBeSentOpenNothing) {

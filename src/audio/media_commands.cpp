@@ -1,21 +1,20 @@
 #include "audio/media_commands.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "audio/alc.h"
+#include "audio/media_player.h"
 #include "platform/file_system.h"
 
 namespace {
 
-// A media file: silent, so all it knows is whether it was told to play.
-struct MediaFile {
-    bool playing = false;
-};
-
 struct Interpreter {
     std::vector<std::string> log;
-    std::map<std::string, MediaFile, std::less<>> files;  // by alias
+    std::map<std::string, std::unique_ptr<MediaPlayer>, std::less<>> files;  // by alias
     std::map<std::string, std::string, std::less<>> cdReplies;
 };
 
@@ -56,7 +55,10 @@ int32_t Open(std::string_view rest) {
     Interpreter& state = State();
     if (state.files.contains(rest)) return kMediaAliasInUse;
     if (!File_Exists(path.c_str())) return kMediaFileNotFound;
-    state.files.emplace(std::string(rest), MediaFile{});
+    if (alcGetCurrentContext() == nullptr) return kMediaNoDevice;
+    auto player = std::make_unique<MediaPlayer>();
+    if (!player->Open(path.c_str())) return kMediaCannotPlay;
+    state.files.emplace(std::string(rest), std::move(player));
     return kMediaOk;
 }
 
@@ -66,16 +68,26 @@ int32_t FileCommand(std::string_view verb, std::string_view alias, std::string_v
     Interpreter& state = State();
     const auto found = state.files.find(alias);
     if (found == state.files.end()) return kMediaAliasNotOpen;
-    MediaFile& file = found->second;
+    MediaPlayer& player = *found->second;
     if (verb == "set" && (rest == "time format milliseconds" || rest == "seek exactly on")) return kMediaOk;
     if (verb == "play" && (rest.empty() || rest == "repeat")) {
-        file.playing = true;
+        player.Play(rest == "repeat");
         return kMediaOk;
     }
-    if (verb == "setaudio" && Consume(rest, "volume to ") && !rest.empty()) return kMediaOk;
-    if (verb == "status" && rest == "mode") return Reply(file.playing ? "playing" : "stopped", reply, replySize);
-    if ((verb == "seek" && rest == "to start") || (verb == "stop" && rest.empty())) {
-        file.playing = false;
+    if (verb == "setaudio" && Consume(rest, "volume to ")) {
+        int32_t thousandths = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), thousandths);
+        if (error != std::errc() || end != rest.data() + rest.size()) return kMediaUnknownCommand;
+        player.SetVolume(thousandths);
+        return kMediaOk;
+    }
+    if (verb == "status" && rest == "mode") return Reply(player.Playing() ? "playing" : "stopped", reply, replySize);
+    if (verb == "seek" && rest == "to start") {
+        player.SeekToStart();
+        return kMediaOk;
+    }
+    if (verb == "stop" && rest.empty()) {
+        player.Stop();
         return kMediaOk;
     }
     if (verb == "close" && rest.empty()) {
@@ -114,8 +126,14 @@ const char* Media_ErrorText(int32_t code) {
         case kMediaFileNotFound: return "The media file could not be found.";
         case kMediaAliasNotOpen: return "No media file is open under that name.";
         case kMediaAliasInUse: return "A media file is already open under that name.";
+        case kMediaCannotPlay: return "The media file holds no MPEG audio that can be played.";
+        case kMediaNoDevice: return "No audio device is open to play the media file.";
         default: return "The media command is not recognised.";
     }
+}
+
+void Media_Update() {
+    for (auto& [alias, player] : State().files) player->Update();
 }
 
 const std::vector<std::string>& Media_CommandLog() { return State().log; }

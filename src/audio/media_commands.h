@@ -1,7 +1,7 @@
 // The media-command interpreter that legacy music and the CD built-ins send their command texts to. It knows
-// exactly the texts they send: a media file opened under an alias plays as a silent state machine (no MP3 decoder
-// is among the runner's libraries), playing until it is stopped; the CD device "cdaudio" reports no disc unless a
-// test scripts one. Every command sent is kept in a log.
+// exactly the texts they send: a media file opened under an alias is an MP3 file that a media player decodes and
+// plays through the audio library, with or without repeat, at a volume in thousandths; the CD device "cdaudio"
+// reports no disc unless a test scripts one. Every command sent is kept in a log.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +16,16 @@ constexpr int32_t kMediaUnknownCommand = 1;
 constexpr int32_t kMediaFileNotFound = 2;
 constexpr int32_t kMediaAliasNotOpen = 3;
 constexpr int32_t kMediaAliasInUse = 4;
+constexpr int32_t kMediaCannotPlay = 5;
+constexpr int32_t kMediaNoDevice = 6;
 
 // Carries out one command. The reply (cut to replySize - 1 characters) goes into reply when it is given; it is
 // emptied on an error. kMediaOk or an error code.
 int32_t Media_SendString(const char* command, char* reply, size_t replySize);
 // The interpreter's text for a result code.
 const char* Media_ErrorText(int32_t code);
+// The players' refill, once a frame: each open media file's played buffers decoded anew.
+void Media_Update();
 
 // Every command sent since the last reset, oldest first.
 const std::vector<std::string>& Media_CommandLog();

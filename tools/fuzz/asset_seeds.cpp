@@ -1,11 +1,12 @@
 // Seeds of the targets over sprites', sounds', fonts' and models' data, each made by the format's own writer
 // where the project has one: skeleton texts of the tests' arm and shapes, WAV images of the sound synthesiser, the
-// sound theme's smallest Ogg file, a DejaVu font, models written by the model writer, the media commands the legacy
-// music and CD layers send.
+// sound theme's smallest Ogg file, MP3 files made as the tests make them, a DejaVu font, models written by the model
+// writer, the media commands the legacy music and CD layers send.
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "audio/testing/mp3_files.h"
 #include "graphics/legacy3d_model.h"
 #include "manifest.h"
 #include "seeds.h"
@@ -80,6 +81,15 @@ Seeds AudioGroupFileHeldOut() {
     for (const Bytes& ogg : OggFilesFailingInTheirHeaders()) {
         out.push_back(datafile::AudioGroupFile({Wav("tone", 20), ogg, ogg}));
     }
+    return out;
+}
+
+// As mp3_file_fuzz reads its input: the repeat flag, then silent frames written byte by byte, and a tone
+// encoded by lame when it is installed.
+Seeds Mp3FileSeeds() {
+    Seeds out = {Prefixed({0}, SilentMp3(8)), Prefixed({1}, SilentMp3(2))};
+    const Bytes tone = ToneMp3(440.0f, 22050, 4410, 8000);
+    if (!tone.empty()) out.push_back(Prefixed({1}, tone));
     return out;
 }
 

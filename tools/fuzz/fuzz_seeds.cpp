@@ -399,6 +399,7 @@ int main(int argc, char** argv) {
         {"sound_data_fuzz", seeds::SoundDataSeeds},
         {"legacy_sound_file_fuzz", seeds::LegacySoundFileSeeds},
         {"audio_group_file_fuzz", seeds::AudioGroupFileSeeds},
+        {"mp3_file_fuzz", seeds::Mp3FileSeeds},
         {"media_command_fuzz", seeds::MediaCommandSeeds},
         {"truetype_fuzz", seeds::TrueTypeSeeds},
         {"model_fuzz", seeds::ModelSeeds},

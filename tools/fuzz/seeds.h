@@ -24,12 +24,13 @@ Seeds GameDataSeeds();
 Seeds GameSaveSeeds();
 Seeds ShaderSeeds();
 // Sprites, sounds, fonts and models: vector payloads, skeleton texts, sound data, legacy sound files, audio
-// group files, media commands, TrueType fonts, 3D model texts, GIF writer inputs.
+// group files, MP3 files, media commands, TrueType fonts, 3D model texts, GIF writer inputs.
 Seeds VectorPayloadSeeds();
 Seeds SkeletonSeeds();
 Seeds SoundDataSeeds();
 Seeds LegacySoundFileSeeds();
 Seeds AudioGroupFileSeeds();
+Seeds Mp3FileSeeds();
 Seeds MediaCommandSeeds();
 Seeds TrueTypeSeeds();
 Seeds ModelSeeds();
