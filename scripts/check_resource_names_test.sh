@@ -13,6 +13,7 @@ cat >"$work/game/unit.cpp" <<'CODE'
 namespace {
 constexpr int kBlock = 46;
 constexpr int kCount = 3;
+constexpr int kLooks[] = {189, 190};
 }  // namespace
 void Create(kzl::Scope& s) {
     fn::ds_list_add(s, s.Self(var::_PreyList), objects::ObjPond, objects::ObjEgg,
@@ -39,11 +40,65 @@ void Create(kzl::Scope& s) {
     kzl::CallScript(s, kzl_Script_PlaySoundHi, 36, 0, 1);  // refused
     kzl::CallScript(s, kzl_Script_PlaySoundHi, sounds::snd_36_thunder, 0, 1);
     fn::draw_sprite(s, -1, 0, 0, 0);
+    fn::audio_play_sound_at(s, 12, 0, 0, 0, 100, 300, 1, false, 1);  // refused
+    fn::sprite_set_offset(s, kBlock, 16, 16);  // refused
+    if (fn::instance_nearest(s, 0, 0, 20) != kNoone) return;  // refused
+    if (fn::collision_point(s, 0, 0, objects::ObjPond, false, true)) return;
+    if (fn::collision_rectangle(s, 0, 0, 8, 8, kLooks[1], false, true)) return;  // refused
+    fn::room_goto(s, rooms::RoomGame);
+    fn::script_execute(s, 7);  // refused
+    for (int look : kLooks) {
+        fn::draw_sprite(s, look, 0, 0, 0);  // refused
+    }
+}
+CODE
+cat >"$work/game/helpers.cpp" <<'CODE'
+namespace {
+constexpr int kChewSounds[] = {13, 14};  // refused
+constexpr int kDeer = 7;
+}  // namespace
+// A helper that passes its parameter on to a built-in, one that keeps it as a sprite, and one that passes it on to
+// the first helper.
+void DestroyEvery(kzl::Scope& s, int object) { fn::instance_destroy(s, object); }
+void SetSpriteOfEvery(kzl::Scope& s, int object, int sprite) {
+    WithEach(s, object, "x", [&](kzl::Scope& u) { u.SetVar(builtin_var::sprite_index, sprite); });
+}
+void DestroyTwice(kzl::Scope& s, int count, const kzl::Value& which) {
+    for (int i = 0; i < count; ++i) DestroyEvery(s, which);
+}
+// A script that passes an argument on, and one that passes it on to the first script.
+TaggedValue& kzl_Script_Spawn(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_Spawn");
+    const Value object = Argument(argc, args, 2);
+    return Return(result, fn::instance_create_layer(s, Argument(argc, args, 0), 0, "Units", object));
+}
+TaggedValue& kzl_Script_SpawnAt(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_SpawnAt");
+    return Return(result, kzl::CallScript(s, kzl_Script_Spawn, 0, 0, Argument(argc, args, 1)));
+}
+// A script whose argument receives a sound elsewhere, and compares it.
+TaggedValue& kzl_Script_IsLoud(CInstance* self, CInstance* other, TaggedValue& result, int argc, TaggedValue** args) {
+    kzl::Scope s(self, other, "kzl_Script_IsLoud");
+    const Value sound = Argument(argc, args, 0);
+    const int visible = Argument(argc, args, 1) ? 1 : 0;
+    return Return(result, sound == 36 || visible == 1);  // refused
+}
+void Use(kzl::Scope& s) {
+    DestroyEvery(s, objects::ObjDeer);
+    DestroyEvery(s, kDeer);  // refused
+    SetSpriteOfEvery(s, objects::ObjDeer, 189);  // refused
+    DestroyTwice(s, 3, 12);  // refused
+    kzl::CallScript(s, kzl_Script_Spawn, 10, 20, kDeer);  // refused
+    kzl::CallScript(s, kzl_Script_SpawnAt, 10, 21);  // refused
+    kzl::CallScript(s, kzl_Script_IsLoud, sounds::snd_36_thunder, 1);
+    kzl::CallScript(s, kzl_Script_IsLoud, 37, 1);  // refused
+    kzl::CallScript(s, kzl_Script_AddLevelUnits, objects::ObjPowerup, 46, 1, 0, 0, 0);  // refused
+    fn::choose(s, kChewSounds[0], kChewSounds[1]);
 }
 CODE
 status=0
 expected=$(grep -n 'refused' "$work"/game/*.{h,cpp} | cut -d: -f1,2 | sed "s#^$work/##" | sort)
-found=$(perl check_resource_names.pl "$work"/game/codes.h "$work"/game/unit.cpp | cut -d: -f1,2 |
+found=$(perl check_resource_names.pl "$work"/game/codes.h "$work"/game/unit.cpp "$work"/game/helpers.cpp | cut -d: -f1,2 |
     sed "s#^$work/##" | sort) || true
 if [ "$expected" != "$found" ]; then
     echo "expected to be refused:"

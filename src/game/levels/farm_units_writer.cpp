@@ -22,7 +22,7 @@ using kzl::Value;
 
 namespace {
 
-constexpr int kFarmDiagnosticPowerup = 46;
+constexpr int kFarmDiagnosticPowerup = sprites::spr_046_power_up_kind_health;
 // The category bit of the kinds a corral keeps, which the one-species prey groups are limited to.
 constexpr int64_t kFarmCorralCategory = 0x2000;
 // The two farm sub-biomes with fruit trees; the third, with reflecting shadows, has neither fruit trees nor

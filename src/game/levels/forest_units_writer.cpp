@@ -24,10 +24,10 @@ namespace {
 
 // The power-up kinds a section is given by name: health, food, water, and the food power-up's second picture, which
 // is no kind (the power-up then draws one of the level's kinds).
-constexpr int kForestHealthPowerup = 46;
-constexpr int kForestFoodPowerup = 44;
-constexpr int kForestWaterPowerup = 47;
-constexpr int kForestFoodPowerupPicture = 45;
+constexpr int kForestHealthPowerup = sprites::spr_046_power_up_kind_health;
+constexpr int kForestFoodPowerup = sprites::spr_044_power_up_kind_food;
+constexpr int kForestWaterPowerup = sprites::spr_047_power_up_kind_water;
+constexpr int kForestFoodPowerupPicture = sprites::spr_045_food_power_up_as_seen_by_a_n;
 // Location codes of the tutorial's placements.
 constexpr int kForestTutorialPondLocation = 10;
 

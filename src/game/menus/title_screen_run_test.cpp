@@ -16,13 +16,10 @@
 #include "game/testing/saved_screen.h"
 #include "game/testing/started_game.h"
 #include "game_asset_indices.h"
+#include "shell/testing/frames_until.h"
 #include "world/run_state.h"
 
 namespace title_screen_run_test {
-
-// The start screen lasts five seconds of the real clock and a little more; frames are paced at the room's speed,
-// so this many frames are far more than it needs.
-constexpr int kMostStartFrames = 2000;
 
 class TitleScreenRun : public game_testing::StartedGameTest {
 protected:
@@ -65,7 +62,9 @@ protected:
 
 TEST_F(TitleScreenRun, TheStartScreenLeadsToTheTitleAndAKeyDuringItsFadeInLeadsToTheMenu) {
     Start();
-    RunUntilRoom(rooms::RoomTitle, kMostStartFrames);
+    // The start screen lasts five seconds of the real clock and, as its audio group never loads here, its grace time
+    // after them.
+    RunFramesUntil(*harness, [] { return run::currentRoomIndex == rooms::RoomTitle; });
     ASSERT_EQ(run::currentRoomIndex, rooms::RoomTitle) << harness->ConsoleLog();
     const std::vector<CInstance*> titles = game_testing::InstancesOf(objects::ObjRoomTitle);
     ASSERT_EQ(titles.size(), 1u);

@@ -11,6 +11,7 @@
 #include "core/game_code.h"
 #include "core/instance.h"
 #include "core/value_array.h"
+#include "game/game_builtins.h"
 #include "game/game_variables.h"
 #include "game/menus/on_screen_keyboard.h"
 #include "game/menus/testing/menu_script_run.h"
@@ -18,6 +19,7 @@
 #include "game/testing/room_instances.h"
 #include "game/testing/saved_screen.h"
 #include "game_asset_indices.h"
+#include "shell/testing/frames_until.h"
 #include "world/game_builtins.h"
 #include "world/run_state.h"
 
@@ -94,6 +96,14 @@ protected:
         // Off the keys, so that the next touch starts afresh.
         game_testing::PushPointerTo(512, 20);
         harness->RunFrames(1);
+    }
+
+    static constexpr int kNoSound = -4;
+
+    // Whether a voice of the sound plays.
+    bool Playing(const Value& sound) const {
+        kzl::Scope s(screen, screen, "test");
+        return static_cast<bool>(fn::audio_is_playing(s, sound));
     }
 
     CInstance* screen = nullptr;
@@ -219,6 +229,12 @@ TEST_F(TouchPlayerScreenRun, GoHeldOrTappedLeavesWithTheTrimmedNameAndTheLeaving
     for (int heldFrames : {1, 3}) {
         SetGlobal(var::CfgSound, 1);
         ASSERT_NE(EnterResting("Bob"), nullptr);
+        // The low channel turns a sound away while it, or the high channel's last sound, still plays, and sounds play
+        // on in real time: the last leaving's sound plays out first.
+        ASSERT_TRUE(RunFramesUntil(*harness, [&] {
+            const Value high = Global(var::LastHiSoundObj);
+            return !Playing(sounds::snd_16_button_press_click) && (high == kNoSound || !Playing(high));
+        }));
         SetOf(var::_KeyString, "  Bo b ");
         SetGlobal(var::LastLoSoundObj, -1);
         Touch(kGo, heldFrames);

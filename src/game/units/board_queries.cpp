@@ -31,8 +31,8 @@ constexpr int kClose = 48;
 constexpr int kPondFamily = 8;
 constexpr int kWellWatered = 85;
 // The carnivore's look of a power-up and the look for any other player's animal.
-constexpr int kCarnivorePowerup = 44;
-constexpr int kOtherPowerup = 45;
+constexpr int kCarnivorePowerup = sprites::spr_044_power_up_kind_food;
+constexpr int kOtherPowerup = sprites::spr_045_food_power_up_as_seen_by_a_n;
 
 constexpr const char* kBearText =
     "Bear \r\nIt is a large heavyset mammal with thick fur, long-snouted head and a stumpy tail.\r\nAlthough it looks "

@@ -6,6 +6,7 @@
 #include "game/game_variables.h"
 #include "game/units/unit_codes.h"
 #include "game/utility/time_helpers.h"
+#include "game_asset_indices.h"
 
 using kzl::Argument;
 using kzl::Return;
@@ -14,7 +15,7 @@ using kzl::Value;
 namespace {
 
 // The abstract placeholder units of the level build: ObjAbstractPred, ObjAbstractComp, ObjAbstractPrey.
-constexpr int kAbstractUnits[] = {36, 35, 37};
+constexpr int kAbstractUnits[] = {objects::ObjAbstractPred, objects::ObjAbstractComp, objects::ObjAbstractPrey};
 // The not-set value of an empty history slot, and the history's length.
 constexpr int kHistory = 8;
 

@@ -46,7 +46,7 @@ constexpr double kSpent = 0.999;
 // The health the player keeps when it and its opponent fall together.
 constexpr double kRescuedHealth = 2.999;
 // Sounds.
-constexpr int kChewSounds[] = {13, 14};
+constexpr int kChewSounds[] = {sounds::snd_13_eat_bite_with_no_gain, sounds::snd_14_eat_bite_with_no_gain};
 constexpr int kFruitSound = sounds::snd_17_eating_fruit;
 constexpr int kSmallPreySound = sounds::snd_18_carnivore_eats_small_pre;
 constexpr int kLargePreySound = sounds::snd_19_carnivore_eats_other_pre;

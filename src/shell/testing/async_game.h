@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/testing/wait_until.h"
+#include "shell/testing/frames_until.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
@@ -29,9 +29,5 @@ inline std::vector<uint8_t> TestGame_AsyncControllerGame(int32_t asyncSubtype, b
 // Runs frames until the log holds the lines. The worker answers whenever its thread gets a turn, however many frames
 // that takes, so only the guard against a hang bounds the wait; false when it ran out, or the game ended, first.
 inline bool TestGame_RunUntilLogged(RunnerHarness& harness, size_t lines) {
-    core_testing::WaitUntil([&] {
-        harness.RunFrames(1);
-        return EventLog.size() >= lines || !run::gameRunning;
-    });
-    return EventLog.size() >= lines;
+    return RunFramesUntil(harness, [&] { return EventLog.size() >= lines; });
 }
