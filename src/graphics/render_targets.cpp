@@ -69,7 +69,7 @@ void GR_BindRenderTargets() {
         }
     }
     const TextureDeviceRecord* depth = nullptr;
-    // A target on the back buffer keeps its depth-stencil buffer aside: the back buffer has none.
+    // A target on the back buffer keeps its depth-stencil buffer aside: the back buffer's own is the window's.
     if (current.depthSource != nullptr && (current.depthSource->flags & kTO_Depth) &&
         !GR_Screen_OnBackBuffer(current.depthSource)) {
         GR_Texture_EnsureUploaded(current.depthSource, false, -1);

@@ -433,7 +433,9 @@ void GR_Texture_CreateScreenTarget() {
     }
     int32_t width = display.bufferWidth > 1 ? display.bufferWidth : 1;
     int32_t height = display.bufferHeight > 1 ? display.bufferHeight : 1;
-    screenTarget = TextureObject_Create(width, height, 0, kTC_RenderTarget | kTC_Keep, kTextureFormatRGBA8);
+    // With a depth-stencil buffer like a surface's: clip masks count in it while the frame is drawn in the texture.
+    screenTarget =
+        TextureObject_Create(width, height, 0, kTC_RenderTarget | kTC_Depth | kTC_Keep, kTextureFormatRGBA8);
     GR_Texture_EnsureUploaded(screenTarget, true, -1);
 }
 

@@ -15,10 +15,14 @@
 #include "files/load_save.h"
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
+#include "graphics/device.h"
+#include "graphics/gl/gl_targets.h"
 #include "graphics/image_decode.h"
 #include "graphics/readback.h"
+#include "graphics/screen_frame.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
 #include "sprites/sprite.h"
@@ -226,26 +230,47 @@ TEST_F(VectorSpriteTest, AVectorFileWithAFarOriginGetsTheLargestRadius) {
     LoadSave_DeleteFile("runner_vector_far.qbs");
 }
 
-// Drawing on a surface, whose render target has the stencil buffer the clip masks count in.
+// Drawing on a surface, whose render target has the stencil buffer the clip masks count in, or on the window's frame:
+// straight on the window's back buffer, which has a stencil buffer of its own, or, while the back buffer's size
+// differs from the frame's (a window being resized), in the frame's texture, which has one as a surface's has.
+enum class DrawnOn { Surface, Window, WindowsTexture };
+
 class VectorSpriteDraw : public VectorSpriteTest {
 protected:
     static constexpr int32_t kWidth = 96, kHeight = 64;
 
-    void SetUp() override {
+    void SetUp() override { Begin(DrawnOn::Surface); }
+    void Begin(DrawnOn target) {
         VectorSpriteTest::SetUp();
         if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+        if (target == DrawnOn::WindowsTexture) {
+            TestDevice_BeginFrame();
+            End_Frame(false);
+            gl::Targets_SetBackBufferSize(kTestDeviceWidth + 32, kTestDeviceHeight);
+            m_resized = true;
+        }
         TestDevice_BeginFrame();
-        m_surface = Surface_Create(kWidth, kHeight, -1);
-        ASSERT_TRUE(Surface_SetTarget(0, m_surface));
+        if (target == DrawnOn::Surface) {
+            m_surface = Surface_Create(kWidth, kHeight, -1);
+            ASSERT_TRUE(Surface_SetTarget(0, m_surface));
+        } else {
+            ASSERT_EQ(GR_Screen_OnBackBuffer(GR_Texture_GetScreenTarget()), target == DrawnOn::Window);
+            m_stride = kTestDeviceWidth;
+        }
         GR_D3D_ClearTarget(kBlackPixel, 1.0f, 0, 3);
     }
     void TearDown() override {
         while (Surface_StackDepth() > 0) Surface_ResetTarget();
         if (m_surface >= 0) Surface_Free(m_surface, true);
+        if (m_resized) {
+            End_Frame(false);
+            gl::Targets_SetBackBufferSize(kTestDeviceWidth, kTestDeviceHeight);
+        }
         VectorSpriteTest::TearDown();
     }
     std::vector<uint32_t> Pixels() {
         GR_Batch_Flush();
+        if (m_surface < 0) return TestDevice_ReadFrame();
         Surface_ResetTarget();
         std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
         uint8_t* block = GR_ReadTexture(GR_Texture_GetObject(Surface_GetTexture(m_surface)), 0, 0, kWidth, kHeight);
@@ -255,8 +280,8 @@ protected:
         }
         return pixels;
     }
-    static uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
-        return pixels[static_cast<size_t>(y) * kWidth + x];
+    uint32_t At(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) const {
+        return pixels[static_cast<size_t>(y) * m_stride + x];
     }
     // Each byte within 3 of the expected one: colours scaled by 255 / 256 and blended at alpha 254 come out a
     // step or two below the full value.
@@ -270,9 +295,27 @@ protected:
     }
 
     int32_t m_surface = -1;
+    int32_t m_stride = kWidth;
+    bool m_resized = false;
 };
 
-TEST_F(VectorSpriteDraw, AClipMaskHidesWhatLiesOutsideItUpToItsClipDepth) {
+class VectorSpriteClip : public VectorSpriteDraw, public testing::WithParamInterface<DrawnOn> {
+protected:
+    void SetUp() override { Begin(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(OnSurfaceAndWindow, VectorSpriteClip,
+                         testing::Values(DrawnOn::Surface, DrawnOn::Window, DrawnOn::WindowsTexture),
+                         [](const testing::TestParamInfo<DrawnOn>& info) -> std::string {
+                             switch (info.param) {
+                                 case DrawnOn::Surface: return "Surface";
+                                 case DrawnOn::Window: return "Window";
+                                 case DrawnOn::WindowsTexture: return "WindowsTexture";
+                             }
+                             return "";
+                         });
+
+TEST_P(VectorSpriteClip, AClipMaskHidesWhatLiesOutsideItUpToItsClipDepth) {
     // The mask covers columns 20..40; red (depth 3) and green (depth 5) rows are clipped by it, the blue row
     // (depth 6) is not, and the white row after the frame's last object shows the stencil given back.
     VectorFile file(

@@ -1,10 +1,13 @@
 // Gestures from the left button of device 0, stepped at 60 steps a second on a fake clock at 96 dots per inch: taps and
 // their count, the double tap, drags with their start, movement and end, the flick, and no gestures for data files of
-// the old format.
+// the old format. With devices 0 and 1 held together: pinches (which fingers' moves start one, out, in, end) and
+// rotations (start, rotating, end, and a turn too small to start one).
 #include "world/gestures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,11 @@ using services_testing::TextMap;
 
 constexpr int64_t kStep = 16667;
 
+struct Finger {
+    bool down;
+    int32_t x, y;
+};
+
 struct Seen {
     int32_t type;
     TextMap values;
@@ -30,16 +38,35 @@ class Gestures : public testing::Test {
 protected:
     void TearDown() override {
         Gesture_Shutdown();
-        io::step.buttonDown[0][0] = 0;
-        io::deviceX[0] = io::deviceY[0] = 0;
+        for (int32_t device : {0, 1}) {
+            io::step.buttonDown[device][0] = 0;
+            io::deviceX[device] = io::deviceY[device] = 0;
+        }
     }
     // One step: the pointer's state, then the gestures at the next time.
     std::vector<Seen> StepWith(bool down, int32_t x = 50, int32_t y = 50) {
-        io::step.buttonDown[0][0] = down ? 1 : 0;
-        io::deviceX[0] = x;
-        io::deviceY[0] = y;
+        Press(0, down, x, y);
+        return Step();
+    }
+    // One step with two pointers: devices 0 and 1.
+    std::vector<Seen> StepTwo(const Finger& first, const Finger& second) {
+        Press(0, first.down, first.x, first.y);
+        Press(1, second.down, second.x, second.y);
+        return Step();
+    }
+    // Only the pinch and rotate events: the fingers' own drags run beside them.
+    static std::vector<Seen> TwoFingerOnly(std::vector<Seen> seen) {
+        std::erase_if(seen, [](const Seen& s) { return s.type < kGesturePinchStart; });
+        return seen;
+    }
+    static void Press(int32_t device, bool down, int32_t x, int32_t y) {
+        io::step.buttonDown[device][0] = down ? 1 : 0;
+        io::deviceX[device] = x;
+        io::deviceY[device] = y;
+    }
+    std::vector<Seen> Step() {
         Gesture_Process(m_now);
-        m_now += kStep;
+        m_now += m_step;
         std::vector<Seen> seen;
         for (const GestureEvent& event : Gesture_LastEvents()) {
             seen.push_back({event.type, services_testing::ReadMap(event.map)});
@@ -60,6 +87,7 @@ protected:
         return all;
     }
     int64_t m_now = 1000000;
+    int64_t m_step = kStep;
 };
 
 TEST_F(Gestures, AShortStillClickIsOneTapInTheStepOfItsRelease) {
@@ -167,6 +195,121 @@ TEST_F(Gestures, OldFormatDataFiresNoGestureEvents) {
         EXPECT_EQ(seen.size(), newFormat ? 1u : 0u) << newFormat;
     }
     gameData.header.newFormat = wasNew;
+}
+
+TEST_F(Gestures, TwoPointsMovingApartAndTogetherPinchOutInAndEnd) {
+    EXPECT_TRUE(TwoFingerOnly(StepTwo({true, 100, 100}, {true, 200, 100})).empty());
+    // 10 pixels each, apart: more than the pinch distance; the pinch starts in the next step.
+    EXPECT_TRUE(TwoFingerOnly(StepTwo({true, 90, 100}, {true, 210, 100})).empty());
+    const std::vector<Seen> start = TwoFingerOnly(StepTwo({true, 90, 100}, {true, 210, 100}));
+    ASSERT_EQ(Types(start), std::vector<int32_t>{kGesturePinchStart});
+    EXPECT_EQ(start[0].values.at("rawposX1"), "90");
+    EXPECT_EQ(start[0].values.at("rawposX2"), "210");
+    EXPECT_EQ(start[0].values.at("rawmidpointX"), "150");
+    EXPECT_EQ(start[0].values.at("absolutescale"), "1");
+    EXPECT_NE(start[0].values.at("touch1"), start[0].values.at("touch2"));
+
+    const std::vector<Seen> out = TwoFingerOnly(StepTwo({true, 60, 100}, {true, 240, 100}));  // 120 to 180 pixels
+    ASSERT_EQ(Types(out), std::vector<int32_t>{kGesturePinchOut});
+    EXPECT_EQ(out[0].values.at("relativescale"), "1.50");
+    EXPECT_EQ(out[0].values.at("absolutescale"), "1.50");
+    EXPECT_EQ(out[0].values.at("rawposX1"), "60");
+    EXPECT_EQ(out[0].values.at("rawmidpointX"), "150");
+    EXPECT_TRUE(TwoFingerOnly(StepTwo({true, 60, 100}, {true, 240, 100})).empty()) << "no movement, no event";
+
+    const std::vector<Seen> in = TwoFingerOnly(StepTwo({true, 105, 100}, {true, 195, 100}));  // 180 to 90 pixels
+    ASSERT_EQ(Types(in), std::vector<int32_t>{kGesturePinchIn});
+    EXPECT_EQ(in[0].values.at("relativescale"), "0.50");
+    EXPECT_EQ(in[0].values.at("absolutescale"), "0.75");
+
+    const std::vector<Seen> end = TwoFingerOnly(StepTwo({true, 105, 100}, {false, 195, 100}));
+    ASSERT_EQ(Types(end), std::vector<int32_t>{kGesturePinchEnd});
+    EXPECT_EQ(end[0].values.at("relativescale"), "1");
+    StepTwo({false, 105, 100}, {false, 195, 100});
+    EXPECT_TRUE(TwoFingerOnly(Idle()).empty());
+}
+
+// Fingers 100 pixels apart on a level line; each moves once by 12 pixels or not at all.
+TEST_F(Gestures, APinchStartsOnlyForFingersMovingTowardsOrAwayFromEachOther) {
+    const struct {
+        const char* name;
+        int32_t dx1, dy1, dx2, dy2;
+        bool pinches;
+    } cases[] = {
+        {"the first towards the second", 12, 0, 0, 0, true},
+        {"the second away from the first", 0, 0, 12, 0, true},
+        {"both apart", -12, 0, 12, 0, true},
+        {"the first within 45 degrees of the line", 10, -6, 0, 0, true},
+        {"the first beyond 45 degrees of the line", 6, -10, 0, 0, false},
+        {"the first across the line", 0, 12, 0, 0, false},
+        {"both the same way along the line", 12, 0, 12, 0, false},
+        {"both the same way across the line", 0, 12, 0, 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Seen> seen;
+        StepTwo({true, 100, 100}, {true, 200, 100});
+        for (int i = 0; i < 4; ++i) {
+            for (Seen& s : TwoFingerOnly(StepTwo({true, 100 + c.dx1, 100 + c.dy1}, {true, 200 + c.dx2, 100 + c.dy2}))) {
+                seen.push_back(std::move(s));
+            }
+        }
+        EXPECT_EQ(Types(seen), c.pinches ? std::vector<int32_t>{kGesturePinchStart} : std::vector<int32_t>{});
+        StepTwo({false, 0, 0}, {false, 0, 0});
+        Idle();
+    }
+}
+
+// Two fingers 400 pixels apart turning about their midpoint by `degrees` each step, from a level line; the line's angle
+// is measured from the downward y axis. 50 steps a second: the rotate time of 0.16 s is 8 steps, so a sample lies on
+// its far end.
+class GestureRotation : public Gestures {
+protected:
+    GestureRotation() { m_step = 20000; }
+    std::vector<Seen> Turn(double degrees, bool down = true) {
+        const double angle = (90 + degrees) * std::numbers::pi / 180;
+        const auto dx = static_cast<int32_t>(std::lround(200 * std::sin(angle)));
+        const auto dy = static_cast<int32_t>(std::lround(200 * std::cos(angle)));
+        return TwoFingerOnly(StepTwo({down, 500 - dx, 500 - dy}, {down, 500 + dx, 500 + dy}));
+    }
+    static double Value(const Seen& seen, const char* key) { return std::stod(seen.values.at(key)); }
+};
+
+TEST_F(GestureRotation, TwoPointsTurningAboutTheirMidpointRotate) {
+    double turned = 0;
+    std::vector<Seen> start;
+    for (int i = 0; i < 20 && start.empty(); ++i) {
+        start = Turn(turned);
+        turned += 2;
+    }
+    ASSERT_EQ(Types(start), std::vector<int32_t>{kGestureRotateStart}) << "2 degrees a step turns 16 in 0.16 s";
+    EXPECT_EQ(start[0].values.at("absoluteangle"), "0");
+    EXPECT_EQ(start[0].values.at("rawpivotX"), "500");
+    EXPECT_EQ(start[0].values.at("rawpivotY"), "500");
+
+    const std::vector<Seen> first = Turn(turned);
+    ASSERT_EQ(Types(first), std::vector<int32_t>{kGestureRotating});
+    EXPECT_NEAR(Value(first[0], "relativeangle"), 2, 0.3);
+    EXPECT_NEAR(Value(first[0], "absoluteangle"), 2, 0.3);
+    const std::vector<Seen> second = Turn(turned + 2);
+    ASSERT_EQ(Types(second), std::vector<int32_t>{kGestureRotating});
+    EXPECT_NEAR(Value(second[0], "relativeangle"), 2, 0.3);
+    EXPECT_NEAR(Value(second[0], "absoluteangle"), 4, 0.3);
+    EXPECT_TRUE(Turn(turned + 2).empty()) << "no turn, no event";
+
+    const std::vector<Seen> end = Turn(turned + 2, false);
+    ASSERT_EQ(Types(end), std::vector<int32_t>{kGestureRotateEnd});
+    EXPECT_NEAR(Value(end[0], "absoluteangle"), 4, 0.3);
+    EXPECT_TRUE(TwoFingerOnly(Idle()).empty());
+}
+
+TEST_F(GestureRotation, ATurnBelowTheRotateAngleOverTheRotateTimeStartsNothing) {
+    // Half a degree a step: 4 degrees over the rotate time, below its 5.
+    std::vector<int32_t> types;
+    for (int i = 0; i < 30; ++i) {
+        for (const Seen& s : Turn(0.5 * i)) types.push_back(s.type);
+    }
+    EXPECT_TRUE(types.empty()) << types.size();
 }
 
 }  // namespace gestures_test

@@ -63,8 +63,9 @@ bool Targets_BackBufferClearedFirst();
 bool Targets_TakeBackBufferClear(float rgba[4]);
 // The back buffer now stands in for another target: it already holds that target's pixels (holdsPixels), or they are
 // in the backing texture (nullptr: nowhere) and nothing of the target is drawn on it yet. Clears of the target's
-// depth-stencil buffer (0: none) wait until the buffer is attached: the back buffer has none. asTarget: the target
-// is a render target, drawn on the back buffer exactly as on its texture; else the screen.
+// depth-stencil buffer (0: none) wait until the buffer is attached: the back buffer's own stencil buffer is the
+// window's, not the target's. asTarget: the target is a render target, drawn on the back buffer exactly as on its
+// texture; else the screen.
 void Targets_HandOverBackBuffer(const TextureDeviceRecord* backing, bool holdsPixels, uint32_t depth,
                                 bool asTarget);
 // Before the window's buffers are swapped: a clear still waiting is carried out, and the new back buffer counts as

@@ -45,7 +45,8 @@ void DisplayWindow_PrepareAttributes(bool software) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // Clip masks drawn straight on the window count in its stencil buffer, as they do in a surface's.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
 std::unique_ptr<DisplayWindow> DisplayWindow_CreateOwn(int32_t width, int32_t height, bool hidden, bool software) {
