@@ -11,6 +11,7 @@
 
 #include "look_reports.h"
 #include "play_session.h"
+#include "platform/testing/private_data_home.h"
 #include "shell/testing/replay_driver.h"
 #include "shell/testing/replay_script.h"
 
@@ -31,6 +32,7 @@ bool ReadNumber(std::string_view text, T low, T& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const platform_testing::PrivateDataHome dataHome;
     if (argc < 2) return Usage();
     ReplayOptions options;
     options.dataFile = argv[1];

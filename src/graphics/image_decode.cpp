@@ -20,6 +20,9 @@
 namespace {
 
 int32_t globalTextureScale = 1;
+ImageAbandonCheck abandonCheck = nullptr;
+// Rows decoded between two asks of the abandon check: a few milliseconds of the largest image.
+constexpr int32_t kRowsBetweenAbandonChecks = 64;
 
 // A header claiming more than the largest texture's pixels (16384 x 16384) is refused even for its size.
 constexpr uint64_t kMaxImageBytes = 0x40000000;
@@ -42,6 +45,7 @@ struct PngReader {
     int32_t width = 0;
     int32_t height = 0;
     int32_t fileBitsPerPixel = 0;  // as stored, before the transformations to 8-bit RGBA
+    int32_t passes = 1;            // seven for an interlaced image
 };
 
 void PNG_MemoryRead(png_structp png, png_bytep out, png_size_t count) {
@@ -80,7 +84,7 @@ bool ReadHeader(PngReader& reader) {
     int depth, type, interlace, compression, filter;
     png_get_IHDR(reader.png, reader.info, &w, &h, &depth, &type, &interlace, &compression, &filter);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(reader.png);
-    png_set_interlace_handling(reader.png);
+    reader.passes = png_set_interlace_handling(reader.png);
     png_read_update_info(reader.png, reader.info);
     if (png_get_rowbytes(reader.png, reader.info) != static_cast<png_size_t>(w) * 4) return false;
     if (uint64_t{w} * h * 4 > kMaxImageBytes) return false;
@@ -117,6 +121,19 @@ uint64_t CompressedImageBytes(const uint8_t* data, uint32_t size) {
     return total;
 }
 
+// Every row of every pass, as png_read_image reads them, with the abandon check asked between them. The caller has
+// armed setjmp.
+void ReadRows(PngReader& reader) {
+    for (int32_t pass = 0; pass < reader.passes; ++pass) {
+        for (int32_t y = 0; y < reader.height; ++y) {
+            if (y % kRowsBetweenAbandonChecks == 0 && abandonCheck != nullptr && abandonCheck()) {
+                png_error(reader.png, "decode abandoned: the process is ending");
+            }
+            png_read_row(reader.png, reader.rows[y], nullptr);
+        }
+    }
+}
+
 // Decodes into the reader; on failure the reader is destroyed and the pixels freed.
 bool DecodePng(PngReader& reader, const uint8_t* data, uint32_t size, bool headerOnly) {
     if (!CreateReader(reader, data, size)) {
@@ -151,7 +168,7 @@ bool DecodePng(PngReader& reader, const uint8_t* data, uint32_t size, bool heade
         reader.pixels = static_cast<uint8_t*>(MemAlloc(static_cast<uint32_t>(rowBytes * reader.height), false));
         reader.rows = static_cast<png_bytep*>(MemAlloc(static_cast<uint32_t>(sizeof(png_bytep) * reader.height), false));
         for (int32_t i = 0; i < reader.height; ++i) reader.rows[i] = reader.pixels + rowBytes * i;
-        png_read_image(reader.png, reader.rows);
+        ReadRows(reader);
     }
     DestroyReader(reader);
     return true;
@@ -353,6 +370,8 @@ void Image_HalveBox(int32_t targetWidth, int32_t targetHeight, uint8_t* target, 
         }
     }
 }
+
+void Image_SetAbandonCheck(ImageAbandonCheck abandoned) { abandonCheck = abandoned; }
 
 uint8_t* PNG_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height,
                               bool allowScaling) {

@@ -21,6 +21,10 @@ bool Image_MadeSizeFits(const char* what, int64_t width, int64_t height);
 // both sides are at least 2. On failure both sizes are -1.
 uint8_t* PNG_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height,
                               bool allowScaling);
+// While a check is set, a PNG decode asks it between its rows and fails as soon as it answers true: a decode of
+// seconds is given up when the process is asked to end. None (the start) decodes every image whole.
+using ImageAbandonCheck = bool (*)();
+void Image_SetAbandonCheck(ImageAbandonCheck abandoned);
 // The size a decode would give, from the header alone.
 bool PNG_ReadSize(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height, bool allowScaling);
 uint8_t* GIF_DecodeFromMemory(const uint8_t* data, uint32_t size, int32_t& width, int32_t& height);

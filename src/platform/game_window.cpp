@@ -209,10 +209,15 @@ int32_t Window_VirtualKey(SDL_Keycode key) {
     return 0;
 }
 
-bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
-                   bool hidden, bool software) {
+void Window_CatchInterrupts() {
+    // Taken over even when the process was started with them ignored (a job a shell put in the background): the
+    // runner ends on them at every moment, as it always did once its window was made.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+}
+
+bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
+                   bool hidden, bool software) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -292,6 +297,8 @@ void Window_GetCursorScreenPosition(int32_t& x, int32_t& y) {
 }
 void Window_SetQuitHandler(QuitHandler handler) { g_quitHandler = handler; }
 void Window_PostQuit() { g_quitPosted = true; }
+void Window_ForgetPostedQuit() { g_quitPosted = false; }
+bool Window_QuitPending() { return g_quitPosted || g_signalled != 0; }
 
 void Win32_ProcessMessages() {
     if (!Thread_IsMain()) return;

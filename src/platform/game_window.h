@@ -25,6 +25,9 @@ inline bool pauseEventRequested = false;
 inline int32_t lastMouseX = 0;
 inline int32_t lastMouseY = 0;
 
+// Makes SIGINT and SIGTERM ask the next pump to quit, from here on; before, they end the process at once.
+void Window_CatchInterrupts();
+
 // Creates the window (hidden when asked: headless runs), fitted to the screen, centred, with the caption. The
 // cursor is shown when showCursor is set. False when SDL cannot make one.
 bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
@@ -64,6 +67,10 @@ using QuitHandler = void (*)();
 void Window_SetQuitHandler(QuitHandler handler);
 // Asks the next pump to quit (window close, signals, Window_PostQuit).
 void Window_PostQuit();
+// Drops a quit posted with Window_PostQuit and not yet pumped; an interrupt that arrived stays.
+void Window_ForgetPostedQuit();
+// Whether the next pump will quit (posted or interrupted), without pumping: for work too long to wait for.
+bool Window_QuitPending();
 
 // Runs the pending window messages; only on the main thread.
 void Win32_ProcessMessages();

@@ -13,6 +13,7 @@
 #include "datafile/game_data_reader.h"
 #include "datafile/options_chunk.h"
 #include "ds/crc32.h"
+#include "platform/game_window.h"
 #include "platform/message_box.h"
 #include "services/extension.h"
 #include "shell/frame_loop.h"
@@ -90,7 +91,9 @@ bool PrepareGame(RunnerSink& sink) {
 }
 
 bool Run_Start() {
-    // A quit asked for while the game was prepared (an interrupt during the splash) is kept: the game never starts.
+    // A quit asked for while the game was prepared (an interrupt at any moment of the start) is kept: the game never
+    // starts.
+    Win32_ProcessMessages();
     if (run::quitRequested) return true;
     if (!run::gameRunning) {
         run::gameRunning = true;

@@ -33,6 +33,8 @@ void MoveAtPathFilesOfGame() {
 }  // namespace
 
 bool Runner_BeginPass(const std::vector<std::string>& commandLine, CompiledLinkSource linkSource) {
+    // First of all: an interrupt from here on is a quit that the start and the game take at their next pump.
+    Window_CatchInterrupts();
     run::restartRequested = false;
     std::error_code error;
     runner::GameFilePath.clear();

@@ -1,12 +1,14 @@
 // The runner as a program, run as a process on the game's data file and on damaged copies of it: a start that
 // fails ends with a non-zero exit status and names its cause on stderr; a good start runs until it is stopped and
-// arranges at-sign files in the game's folder only, never in the current folder.
+// arranges at-sign files in the game's folder only, never in the current folder; an interrupt at any moment of the
+// start ends it with status 0.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -127,6 +129,13 @@ public:
         return Running();
     }
     void Stop() { kill(m_pid, SIGTERM); }
+    void Interrupt() { kill(m_pid, SIGINT); }
+    // Waits while the process runs until it catches SIGINT (its handler is in place); false when it ended or never
+    // did.
+    bool CatchesInterrupts() {
+        WaitUntil([this] { return !Running() || CaughtSignals() & (uint64_t{1} << (SIGINT - 1)); });
+        return Running();
+    }
     std::string Stderr() const { return ReadText(m_folder + "/stderr.txt"); }
 
 private:
@@ -135,6 +144,12 @@ private:
         for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
         pointers.push_back(nullptr);
         return pointers;
+    }
+    // The mask of caught signals the kernel shows for the process.
+    uint64_t CaughtSignals() const {
+        const std::string status = ReadText("/proc/" + std::to_string(m_pid) + "/status");
+        const size_t at = status.find("SigCgt:");
+        return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7), nullptr, 16);
     }
     void Poll() {
         int status = 0;
@@ -208,6 +223,89 @@ TEST(RunnerProcess, AGoodStartRunsUntilStoppedAndMovesAtSignFilesOfTheGameFolder
     EXPECT_FALSE(fs::exists(current.Path() + "/a"));
     EXPECT_EQ(ReadText(game.Path() + "/c/d.txt"), "moves");
     EXPECT_FALSE(fs::exists(game.Path() + "/c@d.txt"));
+}
+
+// A PNG of side x side opaque pixels of one colour, deflated row by row: a quarter of a megabyte that takes seconds
+// to decode at the largest side a splash may have.
+std::string UniformPng(uint32_t side) {
+    const auto bigEndian = [](uint32_t word) {
+        return std::string{static_cast<char>(word >> 24), static_cast<char>(word >> 16), static_cast<char>(word >> 8),
+                           static_cast<char>(word)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string typed = type + data;
+        const auto crc = static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+        return bigEndian(static_cast<uint32_t>(data.size())) + typed + bigEndian(crc);
+    };
+    // Filter byte 0, then red, green, blue, alpha for each pixel.
+    std::string row(1, '\0');
+    for (uint32_t x = 0; x < side; ++x) row += std::string{'\x28', '\x5a', '\xa0', '\xff'};
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_SPEED);
+    std::string deflated;
+    std::vector<char> out(1 << 16);
+    for (uint32_t y = 0; y <= side; ++y) {
+        const bool last = y == side;
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            deflated.append(out.data(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    const std::string header = bigEndian(side) + bigEndian(side) + std::string{8, 6, 0, 0, 0};
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", deflated) + chunk("IEND", "");
+}
+
+// SIGINT (Ctrl+C) at any moment of the start ends the runner with status 0: as soon as its handler is in place,
+// while it loads, and while the splash decodes an image of the largest side, which is given up unfinished. Each
+// moment is an event of the run (the handler seen in place, a line of the console) and a wait after it. Interrupts
+// before the window was made once ended the process by the signal (or, when started with it ignored, were lost
+// until a second one), and one during the splash waited seconds for the whole image.
+TEST(RunnerProcess, AnInterruptAtAnyMomentOfTheStartEndsItWithStatusZero) {
+    TempFolder folder;
+    fs::copy_file(GAME_DATA_FILE, folder.Path() + "/data.win");
+    const std::string largeSplash = UniformPng(8192);
+    const struct {
+        const char* after;  // the console line the interrupt waits for; none: the handler in place
+        int delayMs;
+        bool largeSplash;
+        bool decodeAbandoned;  // the interrupt, sent as the splash begins, finds its decode under way
+    } cases[] = {
+        {nullptr, 0, false, false},           {nullptr, 300, false, false},      {"Code_Load()\n", 0, false, false},
+        {"Create Window\n", 0, true, false}, {"Splash!\n", 0, true, true}, {"Splash!\n", 1000, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.after != nullptr ? c.after : "handler in place") << " + " << c.delayMs
+                                        << " ms, large splash " << c.largeSplash);
+        const std::string splash = folder.Path() + "/splash.png";
+        if (c.largeSplash) {
+            WriteBytes(splash, largeSplash);
+        } else {
+            fs::remove(splash);
+        }
+        fs::remove(folder.Path() + "/console.txt");
+        RunnerProcess runner(folder.Path(), {"-game", "data.win", "-noaudio", "-debugoutput", "console.txt"},
+                             "offscreen");
+        ASSERT_TRUE(runner.Started());
+        if (c.after == nullptr) {
+            ASSERT_TRUE(runner.CatchesInterrupts()) << runner.Stderr();
+        } else {
+            ASSERT_TRUE(runner.Says("console.txt", c.after)) << runner.Stderr();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+        runner.Interrupt();
+        const std::optional<int> status = runner.Ended();
+        ASSERT_TRUE(status.has_value()) << "still running after the interrupt";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << runner.Stderr();
+        if (c.decodeAbandoned) {
+            EXPECT_NE(runner.Stderr().find("decode abandoned"), std::string::npos) << runner.Stderr();
+        }
+    }
 }
 
 }  // namespace runner_process_test

@@ -107,7 +107,9 @@ int32_t Splash_Show() {
     if (runner::Headless || !GR_DeviceExists() || !Splash_IsWanted()) return 0;
     const bool interpolation = GR_GetTextureInterpolation();
     GR_SetTextureInterpolation(true);
-    // A quit asked for meanwhile (the window closed, an interrupt) ends the splash at once.
+    // A quit asked for meanwhile (the window closed, an interrupt) ends the splash at once, even while a large image
+    // of it is still being decoded.
+    Image_SetAbandonCheck(Window_QuitPending);
     int32_t shown = 0;
     while (shown < kSplashFrames && !run::quitRequested) {
         GR_BeginFrame();
@@ -116,6 +118,7 @@ int32_t Splash_Show() {
         End_Frame(true);
         Win32_ProcessMessages();
     }
+    Image_SetAbandonCheck(nullptr);
     GR_SetTextureInterpolation(interpolation);
     Splash_Draw(-1);
     return shown;

@@ -106,6 +106,13 @@ void DeliverAsync(int32_t subtype, int32_t mapIndex) {
     run::asyncLoad = outer;
 }
 
+// The start's pump between its long stages: a quit asked for meanwhile (an interrupt, the window closed) ends the
+// start there, the game never entered.
+bool QuitAsked() {
+    Win32_ProcessMessages();
+    return run::quitRequested;
+}
+
 bool PlainComponent(const std::string& part) { return !part.empty() && part != "." && part != ".."; }
 
 void MoveAtPathFile(const std::filesystem::path& folder, const std::string& name) {
@@ -199,10 +206,9 @@ bool Runner_EarlyInit() {
     Window_SetQuitHandler(OnQuit);
     Timing_SetMessagePump(Win32_ProcessMessages);
     Process_SetMessagePump(Win32_ProcessMessages);
-    // This first pump takes the quit that the pass before left (its end posts one, so may an error's abort): only a
-    // quit asked for from here on ends the start.
-    Win32_ProcessMessages();
-    run::quitRequested = false;
+    // The quit the pass before left (its end posts one, so may an error's abort) is not this start's; an interrupt
+    // that came meanwhile is, and ends it at its first pump.
+    Window_ForgetPostedQuit();
     return true;
 }
 
@@ -216,12 +222,14 @@ bool Runner_StartUp(RunnerSink& sink) {
     MemoryManager::SetPoolsOn(true);
     Thread_MarkMain();
     if (!RunnerLoadGame(gameData, sink)) return false;
+    if (QuitAsked()) return true;
     console.Output("Get Resolution\n");
     RunnerSink_InstallChunkLoaders();
     if (!Code_Load(gameData, sink)) {
         debugOutputConsole.Output("Failed to load the game\n");
         return false;
     }
+    if (QuitAsked()) return true;
     const GameHeader& header = gameData.header;
     runner::GameName = header.gameName;
     if (runner::GameDirectory.empty()) {
@@ -258,9 +266,10 @@ bool Runner_StartUp(RunnerSink& sink) {
         return sink.OptionsKey(section, key);
     });
     console.Output("Process Messages\n");
-    Win32_ProcessMessages();
+    if (QuitAsked()) return true;
     console.Output("Splash!\n");
     Splash_Show();
+    if (run::quitRequested) return true;
     console.Output("Start Frame\n");
     GR_BeginFrame();
     console.Output("Part Create Textures\n");

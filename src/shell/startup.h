@@ -10,7 +10,8 @@ class RunnerSink;
 bool Runner_EarlyInit();
 // The start-up sequence; the game runs afterwards when run::gameRunning is set. Answers false when the game could
 // not start: its file is missing or damaged, its code does not link, there is no window or OpenGL device, or a
-// preparation step failed (each has said why on the console or in a message box).
+// preparation step failed (each has said why on the console or in a message box). A quit asked for during the start
+// (an interrupt at any moment of it) ends it between its stages: true, and the game is not running.
 bool Runner_StartUp(RunnerSink& sink);
 // A start that failed ends the process with exit code 1 and repeats on stderr what the start said.
 void Runner_EndFailedStart(const std::string& transcript);

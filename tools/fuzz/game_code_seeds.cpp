@@ -27,10 +27,12 @@ Seeds GameTextFileSeeds() {
 // The file the game writes at its first start, and one with two players of its own.
 Seeds ConfigFileSeeds() {
     fuzz::PrepareGameCode();
+    // The sandbox is made first: its save area is where the game writes the file, which the seed then reads.
+    const std::string saveFolder = fuzz::Sandbox().SaveFolder();
     fuzz::RunScript(kzl_Script_MainCfgInit);
     fuzz::RunScript(kzl_Script_MainCreateCfg);
     DataStructures_FreeAll();
-    return {FileBytes(fuzz::Sandbox().SaveFolder() + "Thicket_Saga.cfg"),
+    return {FileBytes(saveFolder + "Thicket_Saga.cfg"),
             Of("[Durnwhale]\r\nCfgGameId=\"Thicket Saga\"\r\nCfgUserSect=\"Player1\"\r\n[Player0]\r\n"
                "CfgPlayerName=\"Ann\"\r\nCfgSound=\"10\"\r\n[Player1]\r\nCfgPlayerName=\"Kite\"\r\nCfgSound=\"20\"\r\n")};
 }

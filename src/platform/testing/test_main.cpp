@@ -6,13 +6,12 @@
 #include <stdlib.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <system_error>
+
+#include "platform/testing/private_data_home.h"
 
 namespace {
 
@@ -34,21 +33,11 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tzset();
     std::setlocale(LC_ALL, "");
-    std::string dataHome;
+    std::optional<platform_testing::PrivateDataHome> dataHome;
     if (!IsDeathTestChild(argc, argv)) {
-        char pattern[] = "/tmp/test_data_home_XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            std::perror("test data folder");
-            return 1;
-        }
-        dataHome = pattern;
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        dataHome.emplace();
+        if (dataHome->Folder().empty()) return 1;
     }
     testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    if (!dataHome.empty()) {
-        std::error_code error;
-        std::filesystem::remove_all(dataHome, error);
-    }
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/code_link.h"
+#include "platform/testing/private_data_home.h"
 #include "shell/testing/replay_checks.h"
 #include "shell/testing/replay_driver.h"
 #include "shell/testing/replay_script.h"
@@ -26,6 +27,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const platform_testing::PrivateDataHome dataHome;
     if (argc < 3) return Usage();
     ReplayOptions options;
     options.dataFile = argv[1];
