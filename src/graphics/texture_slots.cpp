@@ -12,7 +12,10 @@ int32_t GR_WhiteTexture = -1;
 
 namespace {
 
-std::vector<TextureSlot*> slots;
+// Never destroyed: a program ended without its shut-down (std::exit from game code) leaves slots in use, and what
+// still refers to them at exit must find the table, not freed memory. Every shut-down empties it with
+// GR_Texture_FreeAll.
+std::vector<TextureSlot*>& slots = *new std::vector<TextureSlot*>();
 bool surfaceDepth = true;
 
 // Handles start above every possible slot id, so that a number tells a slot from an entry.

@@ -75,10 +75,15 @@ bool VertexBuffer_Begin(VertexBuffer& buffer, VertexFormat& format) {
     return true;
 }
 
-void VertexBuffer_Reserve(VertexBuffer& buffer, int32_t bytes) {
-    if (buffer.capacity >= buffer.usedBytes + bytes) return;
-    buffer.capacity = buffer.capacity + buffer.capacity / 2 + bytes;
+bool VertexBuffer_Reserve(VertexBuffer& buffer, int32_t bytes) {
+    // Counted in 64 bits: near the largest size a 32-bit sum would wrap.
+    const int64_t needed = int64_t{buffer.usedBytes} + bytes;
+    if (needed > kVertexBufferLargestSize) return false;
+    if (buffer.capacity >= needed) return true;
+    const int64_t grown = int64_t{buffer.capacity} + buffer.capacity / 2 + bytes;
+    buffer.capacity = static_cast<int32_t>(std::min<int64_t>(grown, kVertexBufferLargestSize));
     buffer.data.resize(static_cast<size_t>(buffer.capacity), 0);
+    return true;
 }
 
 int32_t VertexBuffer_PieceVertices(int32_t stride, int32_t type) {

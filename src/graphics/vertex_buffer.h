@@ -14,6 +14,8 @@ constexpr int32_t kVertexBufferMinimumSize = 256;
 // The largest first size a script may ask for: a buffer grows as vertices are written, so a larger request is a
 // mistake (a negative size read as unsigned) rather than a need.
 constexpr uint32_t kVertexBufferMaxSize = uint32_t{1} << 26;
+// The largest a buffer grows to as vertices are written: its sizes are counted in 32 bits.
+constexpr int32_t kVertexBufferLargestSize = INT32_MAX;
 
 struct VertexBuffer {
     std::vector<uint8_t> data;  // capacity bytes; empty once frozen
@@ -38,8 +40,9 @@ VertexBuffer* VertexBuffer_Get(int32_t handle);
 bool VertexBuffer_Delete(int32_t handle);
 // Starts filling with a format (contents discarded, capacity kept). False when the buffer is frozen.
 bool VertexBuffer_Begin(VertexBuffer& buffer, VertexFormat& format);
-// Room for one more vertex of the building format (grows by half the capacity plus one stride).
-void VertexBuffer_Reserve(VertexBuffer& buffer, int32_t bytes);
+// Room for one more vertex of the building format (grows by half the capacity plus one stride, up to the largest
+// size). False, the buffer unchanged, when the bytes would take it past the largest size.
+bool VertexBuffer_Reserve(VertexBuffer& buffer, int32_t bytes);
 // Vertices per piece of a buffer too large for one batch: as many as a batch holds, in whole primitives of the
 // type.
 int32_t VertexBuffer_PieceVertices(int32_t stride, int32_t primitiveType);

@@ -91,6 +91,11 @@ VertexBuffer* BuildingBuffer(TaggedValue* args) {
     return buffer;
 }
 
+// A vertex that would take the buffer past the largest size is not written.
+void RefuseGrowth(const Writer& writer) {
+    Error_Raise("%s: Vertex buffer would grow past %d bytes", writer.name, kVertexBufferLargestSize);
+}
+
 void WriteChecked(TaggedValue& result, int argc, TaggedValue* args, const Writer& writer) {
     if (argc != writer.argumentCount) {
         Error_Report("VERTEX BUILDER: Illegal argument count", true);
@@ -122,7 +127,10 @@ void WriteChecked(TaggedValue& result, int argc, TaggedValue* args, const Writer
     }
     // Room for the whole vertex is made at its first element; asking again mid-vertex only matters after a switch
     // from the appending writers, whose bytes may have moved the vertex's start.
-    VertexBuffer_Reserve(*buffer, format->stride);
+    if (!VertexBuffer_Reserve(*buffer, format->stride)) {
+        RefuseGrowth(writer);
+        return;
+    }
     buffer->writtenMask |= taken->bit;
     if (writer.usage != 0) {
         for (uint32_t bit = 1; bit < taken->bit; bit <<= 1) {
@@ -152,7 +160,10 @@ void WriteAppending(TaggedValue& result, TaggedValue* args, const Writer& writer
     if (buffer == nullptr) return;
     const VertexFormat* format = VertexFormat_Find(buffer->buildingFormatId);
     const int32_t stride = format != nullptr ? format->stride : 0;
-    VertexBuffer_Reserve(*buffer, std::max(stride, writer.bytes));
+    if (!VertexBuffer_Reserve(*buffer, std::max(stride, writer.bytes))) {
+        RefuseGrowth(writer);
+        return;
+    }
     Encode(writer, args, buffer->data.data() + buffer->usedBytes);
     buffer->usedBytes += writer.bytes;
     if (++buffer->elementsWritten >= buffer->elementsPerVertex) {

@@ -298,6 +298,29 @@ TEST_F(Vertices, ReleaseModeAppendsButStillRefusesABadHandle) {
     EXPECT_GE(VertexBuffer_Get(small)->capacity, 800);
 }
 
+// A buffer filled to a few bytes short of the largest size: the next vertex, by either kind of writer, is refused
+// with an error and nothing is written or grown, where a 32-bit sum of the sizes would have wrapped.
+TEST_F(Vertices, GrowthPastTheLargestSizeIsRefused) {
+    RaisedErrors errors;
+    const int32_t buffer = NewBuffer(PositionColour());
+    VertexBuffer* filled = VertexBuffer_Get(buffer);
+    const size_t block = filled->data.size();
+    // Standing for a buffer written that far: the bytes themselves are never touched.
+    filled->usedBytes = kVertexBufferLargestSize - 8;
+    filled->capacity = kVertexBufferLargestSize - 8;
+    for (const bool checked : {true, false}) {
+        VertexBuilder_SelectRoutines(checked);
+        Real("vertex_position", {buffer, 1, 2});
+        EXPECT_EQ(errors.Last(), "vertex_position: Vertex buffer would grow past 2147483647 bytes") << checked;
+        EXPECT_EQ(filled->usedBytes, kVertexBufferLargestSize - 8);
+        EXPECT_EQ(filled->capacity, kVertexBufferLargestSize - 8);
+        EXPECT_EQ(filled->data.size(), block);
+        EXPECT_EQ(filled->vertexCount, 0);
+        EXPECT_EQ(filled->writtenMask, 0u);
+    }
+    VertexBuffer_Delete(buffer);
+}
+
 TEST_F(Vertices, LongListsAreDrawnInWholePrimitivesAndLongStripsNotAtAll) {
     if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
     TestDevice_BeginFrame();

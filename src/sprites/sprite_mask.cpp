@@ -67,6 +67,31 @@ SpriteRect Overlap(SpriteRect a, SpriteRect b) {
             std::min(a.bottom, b.bottom)};
 }
 
+// The largest overlap walked pixel by pixel: 4096 by 4096 pixels (or as many in another shape), far past any room.
+// A larger one, which only a box scaled past all sense spans, is walked on an even lattice of at most 4096 pixels a
+// side (a line on at most 4096 x 4096 of its pixels): the cost stays bounded, and the walk finds every overlap wider
+// than the lattice's spacing, where a pixel-by-pixel walk would run for billions of steps.
+constexpr int64_t kWalkedSide = 4096;
+constexpr int64_t kWalkedPixels = kWalkedSide * kWalkedSide;
+
+// The step between the walked pixels of a side of the length: 1 up to the most, else as many as keep the walked
+// pixels within the most.
+int64_t WalkStep(int64_t length, int64_t most) { return length > most ? (length + most - 1) / most : 1; }
+
+// The pixels of an overlap a pixel test walks, counted in 64 bits so that a box spanning 32 bits ends the loops.
+struct OverlapWalk {
+    int64_t left, top, right, bottom;
+    int64_t stepX = 1, stepY = 1;
+
+    explicit OverlapWalk(SpriteRect area) : left(area.left), top(area.top), right(area.right), bottom(area.bottom) {
+        const int64_t width = right - left + 1, height = bottom - top + 1;
+        if (width > 0 && height > 0 && width > kWalkedPixels / height) {
+            stepX = WalkStep(width, kWalkedSide);
+            stepY = WalkStep(height, kWalkedSide);
+        }
+    }
+};
+
 // A pixel counts as solid when its alpha, in the top byte, lies above the tolerance's.
 bool Solid(uint32_t pixel, uint32_t tolerance) { return (pixel & 0xFF000000u) > tolerance; }
 
@@ -230,10 +255,10 @@ bool CSprite::CollideRectangle(int32_t frame, SpriteRect ownBox, int32_t x, int3
     if (mask == nullptr) return true;
     const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
     const bool plain = IsPlain(xscale, yscale, angle);
-    const SpriteRect area = Overlap(ownBox, rect);
-    for (int32_t j = area.top; j <= area.bottom; ++j) {
-        for (int32_t i = area.left; i <= area.right; ++i) {
-            if (place.Pixel(i, j, plain) != 0) return true;
+    const OverlapWalk walk(Overlap(ownBox, rect));
+    for (int64_t j = walk.top; j <= walk.bottom; j += walk.stepY) {
+        for (int64_t i = walk.left; i <= walk.right; i += walk.stepX) {
+            if (place.Pixel(static_cast<int32_t>(i), static_cast<int32_t>(j), plain) != 0) return true;
         }
     }
     return false;
@@ -261,13 +286,16 @@ bool CSprite::CollideLine(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y
     const SpriteMask* mask = MaskForFrame(frame);
     if (mask == nullptr) return true;
     const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+    // In 64 bits: the ends may lie 32 bits apart.
+    if (std::abs(int64_t{x2} - x1) < std::abs(int64_t{y2} - y1)) {
         if (y1 > y2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
-        const float step = static_cast<float>(x2 - x1) / static_cast<float>(y2 - y1);
-        for (int32_t row = std::max(y1, ownBox.top); row <= std::min(y2, ownBox.bottom); ++row) {
+        const float step = static_cast<float>(int64_t{x2} - x1) / static_cast<float>(int64_t{y2} - y1);
+        const int64_t first = std::max(y1, ownBox.top), last = std::min(y2, ownBox.bottom);
+        const int64_t stride = WalkStep(last - first + 1, kWalkedPixels);
+        for (int64_t row = first; row <= last; row += stride) {
             const float lineX = static_cast<float>(x1) + static_cast<float>(row - y1) * step;
             if (place.At(lineX + 0.5f, static_cast<float>(row) + 0.5f) != 0) return true;
         }
@@ -276,8 +304,10 @@ bool CSprite::CollideLine(int32_t frame, SpriteRect ownBox, int32_t x, int32_t y
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
-        const float step = static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
-        for (int32_t column = std::max(x1, ownBox.left); column <= std::min(x2, ownBox.right); ++column) {
+        const float step = static_cast<float>(int64_t{y2} - y1) / static_cast<float>(int64_t{x2} - x1);
+        const int64_t first = std::max(x1, ownBox.left), last = std::min(x2, ownBox.right);
+        const int64_t stride = WalkStep(last - first + 1, kWalkedPixels);
+        for (int64_t column = first; column <= last; column += stride) {
             const float lineY = static_cast<float>(y1) + static_cast<float>(column - x1) * step;
             if (place.At(static_cast<float>(column) + 0.5f, lineY + 0.5f) != 0) return true;
         }
@@ -293,15 +323,16 @@ bool CSprite::CollideEllipse(int32_t frame, SpriteRect ownBox, int32_t x, int32_
     if (mask == nullptr) return true;
     const MaskPlacement place(*this, *mask, static_cast<float>(x), static_cast<float>(y), xscale, yscale, angle);
     const bool plain = IsPlain(xscale, yscale, angle);
-    const int32_t cx = (ellipse.left + ellipse.right) / 2, cy = (ellipse.top + ellipse.bottom) / 2;
-    const float rx = static_cast<float>((ellipse.right - ellipse.left) / 2);
-    const float ry = static_cast<float>((ellipse.bottom - ellipse.top) / 2);
-    const SpriteRect area = Overlap(ownBox, ellipse);
-    for (int32_t j = area.top; j <= area.bottom; ++j) {
-        for (int32_t i = area.left; i <= area.right; ++i) {
+    // In 64 bits: the ellipse's sides may lie 32 bits apart.
+    const int64_t cx = (int64_t{ellipse.left} + ellipse.right) / 2, cy = (int64_t{ellipse.top} + ellipse.bottom) / 2;
+    const auto rx = static_cast<float>((int64_t{ellipse.right} - ellipse.left) / 2);
+    const auto ry = static_cast<float>((int64_t{ellipse.bottom} - ellipse.top) / 2);
+    const OverlapWalk walk(Overlap(ownBox, ellipse));
+    for (int64_t j = walk.top; j <= walk.bottom; j += walk.stepY) {
+        for (int64_t i = walk.left; i <= walk.right; i += walk.stepX) {
             const float ex = static_cast<float>(i - cx) / rx, ey = static_cast<float>(j - cy) / ry;
             if (ex * ex + ey * ey > 1.0f) continue;
-            if (place.Pixel(i, j, plain) != 0) return true;
+            if (place.Pixel(static_cast<int32_t>(i), static_cast<int32_t>(j), plain) != 0) return true;
         }
     }
     return false;
@@ -321,15 +352,16 @@ bool CSprite::CollideSprite(int32_t frame, SpriteRect ownBox, int32_t x, int32_t
     const SpriteMask* maskB = other->MaskForFrame(otherFrame);
     if (maskA == nullptr) maskA = &solidA;
     if (maskB == nullptr) maskB = &solidB;
-    const SpriteRect area = Overlap(ownBox, otherBox);
+    const OverlapWalk walk(Overlap(ownBox, otherBox));
 
     if (xscale == 1.0f && yscale == 1.0f && otherXscale == 1.0f && otherYscale == 1.0f && angle == 0.0f &&
         otherAngle == 0.0f) {
         const MaskPlacement a(*this, *maskA, static_cast<float>(x), static_cast<float>(y), 1, 1, 0);
         const MaskPlacement b(*other, *maskB, static_cast<float>(otherX), static_cast<float>(otherY), 1, 1, 0);
-        for (int32_t i = area.left; i <= area.right; ++i) {
-            for (int32_t j = area.top; j <= area.bottom; ++j) {
-                if (a.Direct(i, j) != 0 && b.Direct(i, j) != 0) return true;
+        for (int64_t i = walk.left; i <= walk.right; i += walk.stepX) {
+            for (int64_t j = walk.top; j <= walk.bottom; j += walk.stepY) {
+                const auto pi = static_cast<int32_t>(i), pj = static_cast<int32_t>(j);
+                if (a.Direct(pi, pj) != 0 && b.Direct(pi, pj) != 0) return true;
             }
         }
         return false;
@@ -344,17 +376,17 @@ bool CSprite::CollideSprite(int32_t frame, SpriteRect ownBox, int32_t x, int32_t
     const MaskPlacement a(*this, *maskA, ax, ay, xscale, yscale, angle);
     const MaskPlacement b(*other, *maskB, bx, by, otherXscale, otherYscale, otherAngle);
     const bool rotated = angle != 0.0f || otherAngle != 0.0f;
-    auto unrotated = [](const MaskPlacement& p, int32_t i, int32_t j) {
-        const float mx = (static_cast<float>(i) - p.x) / p.xscale + static_cast<float>(p.sprite.xOrigin);
-        const float my = (static_cast<float>(j) - p.y) / p.yscale + static_cast<float>(p.sprite.yOrigin);
+    auto unrotated = [](const MaskPlacement& p, float i, float j) {
+        const float mx = (i - p.x) / p.xscale + static_cast<float>(p.sprite.xOrigin);
+        const float my = (j - p.y) / p.yscale + static_cast<float>(p.sprite.yOrigin);
         return p.Byte(mx, my);
     };
-    for (int32_t i = area.left; i <= area.right; ++i) {
-        for (int32_t j = area.top; j <= area.bottom; ++j) {
-            const float pi = static_cast<float>(i), pj = static_cast<float>(j);
-            const uint8_t inA = rotated ? a.At(pi, pj) : unrotated(a, i, j);
+    for (int64_t i = walk.left; i <= walk.right; i += walk.stepX) {
+        for (int64_t j = walk.top; j <= walk.bottom; j += walk.stepY) {
+            const auto pi = static_cast<float>(i), pj = static_cast<float>(j);
+            const uint8_t inA = rotated ? a.At(pi, pj) : unrotated(a, pi, pj);
             if (inA == 0) continue;
-            const uint8_t inB = rotated ? b.At(pi, pj) : unrotated(b, i, j);
+            const uint8_t inB = rotated ? b.At(pi, pj) : unrotated(b, pi, pj);
             if (inB != 0) return true;
         }
     }

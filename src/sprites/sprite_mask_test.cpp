@@ -130,4 +130,47 @@ TEST(SpriteMask, ASpriteWithoutMasksCollidesByItsBox) {
     EXPECT_EQ(s->CollidePoint(0, 0, 0, 1, 1, 0, 3, 3), 1);
 }
 
+// Overlaps reaching the ends of 32 bits, with the sprite placed far from them: each walk crosses the whole overlap
+// and ends there instead of stepping past the end.
+TEST(SpriteMask, WalksEndAtTheEndsOf32Bits) {
+    WrittenSprites file(kStrip, {MaskedSprite(4, 4, 1, {MaskWith(4, 4, {{0, 0}})})});
+    CSprite* s = Sprite_Get(0);
+    const SpriteRect edge{INT32_MAX - 3, INT32_MAX - 3, INT32_MAX, INT32_MAX};
+    const int32_t far = INT32_MIN, at = INT32_MAX - 3;
+    for (const float scale : {1.0f, 2.0f}) {
+        EXPECT_FALSE(s->CollideRectangle(0, edge, far, far, scale, scale, 0, edge)) << scale;
+        EXPECT_FALSE(s->CollideEllipse(0, edge, far, far, scale, scale, 0, edge)) << scale;
+        EXPECT_FALSE(s->CollideLine(0, edge, far, far, scale, scale, 0, at, at, INT32_MAX, INT32_MAX - 1)) << scale;
+        EXPECT_FALSE(s->CollideLine(0, edge, far, far, scale, scale, 0, at, at, INT32_MAX - 1, INT32_MAX)) << scale;
+        EXPECT_FALSE(s->CollideSprite(0, edge, far, far, scale, scale, 0, s, 0, edge, at, at, 1, 1, 0)) << scale;
+    }
+}
+
+// A sprite scaled by 1e8 spans boxes of 4e8 pixels a side: the walks over them end after a bounded number of steps
+// and still find the one solid mask pixel, which covers 1e8 x 1e8 of them.
+TEST(SpriteMask, WalksOverBoxesScaledPastAnyRoomEndAndFindTheMaskPixels) {
+    WrittenSprites file(kStrip, {MaskedSprite(4, 4, 1, {MaskWith(4, 4, {{3, 3}})})});
+    CSprite* s = Sprite_Get(0);
+    const float scale = 1e8f;
+    const SpriteRect box{0, 0, 399'999'999, 399'999'999};
+    const SpriteRect corner{300'000'000, 300'000'000, 399'999'999, 399'999'999};
+    const SpriteRect elsewhere{0, 0, 299'999'999, 299'999'999};
+    const struct {
+        SpriteRect other;
+        bool expected;
+    } cases[] = {{box, true}, {corner, true}, {elsewhere, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(s->CollideRectangle(0, box, 0, 0, scale, scale, 0, c.other), c.expected) << c.other.left;
+        EXPECT_EQ(s->CollideEllipse(0, box, 0, 0, scale, scale, 0, c.other), c.expected) << c.other.left;
+        // The other sprite at the same place: the two solid pixels cover the same corner.
+        EXPECT_EQ(s->CollideSprite(0, box, 0, 0, scale, scale, 0, s, 0, c.other, 0, 0, scale, scale, 0), c.expected)
+            << c.other.left;
+        EXPECT_EQ(s->CollideSprite(0, box, 0, 0, scale, scale, 0.001f, s, 0, c.other, 0, 0, scale, scale, 0),
+                  c.expected)
+            << c.other.left;
+    }
+    EXPECT_TRUE(s->CollideLine(0, box, 0, 0, scale, scale, 0, 0, 0, 399'999'999, 399'999'998));
+    EXPECT_FALSE(s->CollideLine(0, box, 0, 0, scale, scale, 0, 0, 0, 399'999'999, 1));
+}
+
 }  // namespace sprite_mask_test

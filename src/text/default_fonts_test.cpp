@@ -2,6 +2,7 @@
 // and the monospaced font of newer data files with the substitute glyph for missing characters.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -99,6 +100,22 @@ TEST_F(DefaultFonts, NewerDataDrawWithAMonospacedFontThatSubstitutesMissingChara
         EXPECT_LE(g->y + g->height, page->height);
     }
     EXPECT_EQ(Text_Width("abc\nde", -1), 3 * advance);
+}
+
+// A program ended without the shut-down (game code ending a headless run with exit) with the default font made:
+// nothing at exit touches the texture table, destroyed or not, and nothing is left unreachable.
+TEST_F(DefaultFonts, ExitWithTheDefaultFontMadeTouchesNoFreedTable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool newFormat : {true, false}) {
+        EXPECT_EXIT(
+            {
+                gameData.header.newFormat = newFormat;
+                Text_DefaultFont();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "")
+            << newFormat;
+    }
 }
 
 }  // namespace default_fonts_test

@@ -19,7 +19,9 @@ struct TextState {
     int32_t font = -1;
     int32_t hAlign = eTextLeft;
     int32_t vAlign = eTextTop;
-    std::unique_ptr<CFontZK> defaultFont;
+    // Owned, but released only by Text_Shutdown, never by the state's own end at exit: its texture slot lives in the
+    // texture table, which exit may destroy first, and every shut-down releases the font before freeing the table.
+    CFontZK* defaultFont = nullptr;
 };
 
 TextState state;
@@ -108,13 +110,14 @@ void Text_ResetState() {
 }
 
 void Text_Shutdown() {
-    state.defaultFont.reset();
+    delete state.defaultFont;
+    state.defaultFont = nullptr;
     Text_ResetState();
 }
 
 CFontZK* Text_DefaultFont() {
-    if (state.defaultFont == nullptr) state.defaultFont = DefaultFont_Create();
-    return state.defaultFont.get();
+    if (state.defaultFont == nullptr) state.defaultFont = DefaultFont_Create().release();
+    return state.defaultFont;
 }
 
 CFontZK* Text_DrawingFont() {
