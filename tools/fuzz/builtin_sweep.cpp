@@ -83,6 +83,8 @@ const std::vector<LeftOut> kLeftOut = {
     {"draw_background_tiled", "known fault, mended elsewhere"},
     {"draw_background_tiled_ext", "known fault, mended elsewhere"},
     {"move_random", "known fault, mended elsewhere"},
+    {"draw_surface_tiled", "known fault, mended elsewhere (the tiling routine of draw_sprite_tiled)"},
+    {"draw_surface_tiled_ext", "known fault, mended elsewhere (the tiling routine of draw_sprite_tiled)"},
 };
 
 // The built-ins whose prescribed cost grows with a distance: a goal or a reach far away is avoided at these
@@ -96,6 +98,22 @@ const FarReach kFarReach[] = {
     {"mp_potential_path_object", {1, 2}}, {"move_contact_all", {1, 1}},
 };
 constexpr double kFarestReach = 1e6;
+
+// The built-ins that make as many cells, characters or bytes as an argument asks, up to the largest block there is
+// (2^31 bytes): a count far above the ordinary but below that bound is served, in time that grows with it. Such
+// counts are avoided at these positions; the ends of 32 bits and the counts past the bound, which must be refused,
+// are not.
+struct ServedSize {
+    const char* name;
+    int32_t positions[2];
+};
+const ServedSize kServedSizes[] = {
+    {"array_create", {0, 0}},   {"ds_grid_create", {0, 1}}, {"ds_grid_resize", {1, 2}}, {"buffer_create", {0, 0}},
+    {"buffer_resize", {1, 1}},  {"string_repeat", {1, 1}},  {"string_format", {1, 2}},
+    {"ds_list_set", {1, 1}},    {"ds_list_set_pre", {1, 1}},
+};
+constexpr double kOrdinarySize = 1 << 20;
+constexpr double kLargestBlock = 2147483647.0;
 
 // A call with the game's instances as self and other; the result is released.
 double Invoke(const char* name, std::initializer_list<double> args, CInstance* self = nullptr) {
@@ -477,13 +495,24 @@ void Sweep::PlausibleArguments(int32_t builtin, int32_t count, std::vector<Tagge
 }
 
 bool Sweep::Avoided(const CallSite& site) const {
-    if (site.value >= static_cast<int32_t>(std::size(kHostileReals))) return false;
-    const double v = kHostileReals[site.value].real;
-    if (std::isfinite(v) && std::fabs(v) <= kFarestReach) return false;
+    if (site.position < 0) return false;
+    const size_t fixed = m_fixedValues.size();
+    const size_t index = static_cast<size_t>(site.value);
+    const TaggedValue& value = index < fixed ? m_fixedValues[index] : m_handleValues[index - fixed];
+    if (value.kind != VALUE_REAL) return false;
+    const double v = value.real;
     const std::string_view name = m_calls.builtins[static_cast<size_t>(site.builtin)];
-    for (const FarReach& far : kFarReach) {
-        if (name == far.name && (site.position == far.positions[0] || site.position == far.positions[1])) {
-            return true;
+    const auto at = [&](const char* builtin, const int32_t (&positions)[2]) {
+        return name == builtin && (site.position == positions[0] || site.position == positions[1]);
+    };
+    if (!std::isfinite(v) || std::fabs(v) > kFarestReach) {
+        for (const FarReach& far : kFarReach) {
+            if (at(far.name, far.positions)) return true;
+        }
+    }
+    if (v > kOrdinarySize && v < kLargestBlock) {
+        for (const ServedSize& served : kServedSizes) {
+            if (at(served.name, served.positions)) return true;
         }
     }
     return false;

@@ -3,6 +3,7 @@
 // the input's calls make one batch, and a frame follows them.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "builtin_sweep.h"
 #include "fuzz_support.h"
@@ -15,7 +16,8 @@ builtin_sweep::Sweep* g_sweep = nullptr;
 
 // The game starts before the first input, outside the time an input may take.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Sandbox();
+    // The game's save area lies in the sandbox, never in the user's data folder.
+    setenv("XDG_DATA_HOME", fuzz::Sandbox().Root().c_str(), 1);
     static builtin_sweep::Sweep sweep;
     g_sweep = &sweep;
     return 0;

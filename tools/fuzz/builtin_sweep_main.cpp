@@ -173,18 +173,31 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
     return failures == 0 ? 0 : 1;
 }
 
+// The user's data folder of the run; removed at the exit, after the game has ended (the function is registered
+// before the game starts, so it runs after the game's own clean-up).
+std::string g_dataFolder;
+void RemoveDataFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(g_dataFolder, error);
+}
+
+std::string TemporaryFolder(const char* name) {
+    std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/builtin_sweep_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    g_dataFolder = TemporaryFolder("builtin_sweep_data");
+    if (g_dataFolder.empty()) {
         std::perror("builtin_sweep: temporary folder");
         return 1;
     }
-    const std::string folder = pattern;
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", g_dataFolder.c_str(), 1);
+    std::atexit(RemoveDataFolder);
     std::string mode;
     std::string fromName;
     std::string toName;
@@ -227,6 +240,12 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     if (mode == "--sweep") {
+        // The children's logs stay for the reader of the report.
+        const std::string folder = TemporaryFolder("builtin_sweep_logs");
+        if (folder.empty()) {
+            std::perror("builtin_sweep: temporary folder");
+            return 1;
+        }
         // The table comes from a child, so that this process starts no game of its own and can fork clean ones.
         const std::string tableFile = folder + "/calls.txt";
         int32_t tableSize = 0;
@@ -300,7 +319,5 @@ int main(int argc, char** argv) {
             std::printf("%lld calls of %d built-ins made\n", static_cast<long long>(count), sweep.BuiltinCount());
         }
     }
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
     return result;
 }
