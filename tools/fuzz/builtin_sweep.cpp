@@ -110,7 +110,7 @@ struct ServedSize {
 const ServedSize kServedSizes[] = {
     {"array_create", {0, 0}},   {"ds_grid_create", {0, 1}}, {"ds_grid_resize", {1, 2}}, {"buffer_create", {0, 0}},
     {"buffer_resize", {1, 1}},  {"string_repeat", {1, 1}},  {"string_format", {1, 2}},
-    {"ds_list_set", {1, 1}},    {"ds_list_set_pre", {1, 1}},
+    {"ds_list_set", {1, 1}},    {"ds_list_set_pre", {1, 1}}, {"buffer_load_async", {2, 2}},
 };
 constexpr double kOrdinarySize = 1 << 20;
 constexpr double kLargestBlock = 2147483647.0;
