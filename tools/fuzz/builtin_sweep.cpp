@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 #include "core/builtin_function.h"
@@ -14,6 +15,7 @@
 #include "core/shared_string.h"
 #include "fuzz_game.h"
 #include "shell/frame_loop.h"
+#include "world/run_state.h"
 
 namespace builtin_sweep {
 
@@ -319,13 +321,45 @@ void MakeText(TaggedValue* v, const char* bytes, size_t length) {
 
 Helpers g_helpers;
 
+// The hostile values that are no handles, by name: made again for each game, since arrays belong to one.
+void MakeFixedValues(std::vector<TaggedValue>& values, std::vector<std::string>& names) {
+    names.clear();
+    for (const Hostile& h : kHostileReals) {
+        names.emplace_back(h.name);
+        Value_InitReal(&values.emplace_back(), h.real);
+    }
+    names.emplace_back("int64 max");
+    Value_InitInt64(&values.emplace_back(), std::numeric_limits<int64_t>::max());
+    names.emplace_back("undefined");
+    Value_InitUndefined(&values.emplace_back());
+    names.emplace_back("\"\"");
+    MakeText(&values.emplace_back(), "", 0);
+    names.emplace_back("\"a\\0b\"");
+    MakeText(&values.emplace_back(), "a\0b", 3);
+    names.emplace_back("1 MiB text");
+    MakeText(&values.emplace_back(), std::string(kOneMebibyte, 'x').c_str(), kOneMebibyte);
+    names.emplace_back("\"sweep.txt\"");
+    MakeText(&values.emplace_back(), "sweep.txt", 9);
+    for (const double size : {3.0, 0.0}) {
+        names.emplace_back(size > 0 ? "array [1, 1, 1]" : "empty array");
+        int32_t index = -1;
+        Function_Find("array_create", index);
+        TaggedValue arguments[2];
+        Value_InitReal(&arguments[0], size);
+        Value_InitReal(&arguments[1], 1);
+        TaggedValue* pointers[] = {&arguments[0], &arguments[1]};
+        TaggedValue& array = values.emplace_back();
+        Value_InitUndefined(&array);
+        Builtin_CallByIndex(nullptr, nullptr, array, 2, index, pointers);
+    }
+}
+
 }  // namespace
 
 const std::vector<LeftOut>& LeftOutBuiltins() { return kLeftOut; }
 
 Sweep::Sweep() {
-    fuzz::SmallGameRunning();
-    frameLimitEnabled = false;
+    StartGame();
     for (int32_t i = 0; i < Function_Count(); ++i) {
         const char* name = nullptr;
         BuiltinRoutine routine = nullptr;
@@ -338,35 +372,7 @@ Sweep::Sweep() {
         m_calls.builtins.emplace_back(name);
         m_calls.argumentCounts.push_back(count < 0 ? kVariadicArguments : count);
     }
-    for (const Hostile& h : kHostileReals) {
-        m_calls.values.emplace_back(h.name);
-        Value_InitReal(&m_fixedValues.emplace_back(), h.real);
-    }
-    m_calls.values.emplace_back("int64 max");
-    Value_InitInt64(&m_fixedValues.emplace_back(), std::numeric_limits<int64_t>::max());
-    m_calls.values.emplace_back("undefined");
-    Value_InitUndefined(&m_fixedValues.emplace_back());
-    m_calls.values.emplace_back("\"\"");
-    MakeText(&m_fixedValues.emplace_back(), "", 0);
-    m_calls.values.emplace_back("\"a\\0b\"");
-    MakeText(&m_fixedValues.emplace_back(), "a\0b", 3);
-    m_calls.values.emplace_back("1 MiB text");
-    MakeText(&m_fixedValues.emplace_back(), std::string(kOneMebibyte, 'x').c_str(), kOneMebibyte);
-    m_calls.values.emplace_back("\"sweep.txt\"");
-    MakeText(&m_fixedValues.emplace_back(), "sweep.txt", 9);
-    for (const char* arrayName : {"array [1, 2, 3]", "empty array"}) {
-        m_calls.values.emplace_back(arrayName);
-        int32_t index = -1;
-        Function_Find("array_create", index);
-        TaggedValue size;
-        TaggedValue one;
-        Value_InitReal(&size, m_calls.values.back() == "empty array" ? 0 : 3);
-        Value_InitReal(&one, 1);
-        TaggedValue* pointers[] = {&size, &one};
-        TaggedValue& array = m_fixedValues.emplace_back();
-        Value_InitUndefined(&array);
-        Builtin_CallByIndex(nullptr, nullptr, array, 2, index, pointers);
-    }
+    m_calls.values = m_fixedNames;
     for (const HandleKind& kind : Kinds()) {
         m_calls.values.push_back(std::string("live ") + kind.name);
         m_calls.values.push_back(std::string("destroyed ") + kind.name);
@@ -375,13 +381,24 @@ Sweep::Sweep() {
     for (int32_t count : m_calls.argumentCounts) {
         m_calls.firstCall.push_back(m_calls.firstCall.back() + (count == 0 ? 1 : int64_t{count} * PaletteSize()));
     }
-    // Joints need the room's physics world.
-    Invoke("physics_world_create", {0.1});
-    runner::ErrorRaised = false;
 }
 
 Sweep::~Sweep() {
     for (TaggedValue& v : m_fixedValues) Value_Release(&v);
+}
+
+void Sweep::StartGame() {
+    for (TaggedValue& v : m_fixedValues) Value_Release(&v);
+    m_fixedValues.clear();
+    m_game.reset();
+    m_game = std::make_unique<RunnerHarness>(fuzz::SmallGame(), fuzz::SmallGameLink);
+    m_game->RunFrames(1);
+    runner::CatchingErrors = true;
+    frameLimitEnabled = false;
+    MakeFixedValues(m_fixedValues, m_fixedNames);
+    // Joints need the room's physics world.
+    Invoke("physics_world_create", {0.1});
+    runner::ErrorRaised = false;
 }
 
 int32_t Sweep::TableSize() const { return Function_Count(); }
@@ -477,8 +494,13 @@ void Sweep::BeginBatch() { MakeHandles(); }
 
 void Sweep::EndBatch() {
     FreeHandles();
-    fuzz::SmallGameRunning().RunFrames(1);
+    m_game->RunFrames(1);
     runner::ErrorRaised = false;
+    // A fatal error ends the game, as the runner does on one: the next batch meets a new game.
+    if (!run::gameRunning) {
+        ++m_gameStarts;
+        StartGame();
+    }
 }
 
 void Sweep::PlausibleArguments(int32_t builtin, int32_t count, std::vector<TaggedValue>& args) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/tagged_value.h"
 
 class CInstance;
+class RunnerHarness;
 
 namespace builtin_sweep {
 
@@ -55,7 +57,7 @@ struct CallTable {
 
 class Sweep {
 public:
-    // Starts the small game (once per process) and lists the built-ins to sweep; the save area is the caller's.
+    // Starts the small game and lists the built-ins to sweep; the save area is the caller's.
     Sweep();
     ~Sweep();
     Sweep(const Sweep&) = delete;
@@ -71,9 +73,11 @@ public:
     // False when the call is one the sweep avoids (a prescribed cost), which is then not made.
     bool Call(const CallSite& site);
     void EndBatch();
+    // How often a call's fatal error ended the game, which then started again.
+    int32_t GameRestarts() const { return m_gameStarts; }
 
 private:
-    struct Handle;
+    void StartGame();
     void MakeHandles();
     void FreeHandles();
     void PlausibleArguments(int32_t builtin, int32_t count, std::vector<TaggedValue>& args) const;
@@ -81,7 +85,10 @@ private:
 
     std::vector<int32_t> m_builtins;  // table indices
     CallTable m_calls;
-    std::vector<TaggedValue> m_fixedValues;  // the hostile values, made once
+    std::unique_ptr<RunnerHarness> m_game;
+    int32_t m_gameStarts = 0;
+    std::vector<std::string> m_fixedNames;
+    std::vector<TaggedValue> m_fixedValues;  // the hostile values but the handles, made for each game
     std::vector<TaggedValue> m_handleValues;  // per batch: live and destroyed handles, in kind order
     std::vector<int32_t> m_live;              // per batch: the live handle of each kind (-1 when none)
     CInstance* m_self = nullptr;

@@ -11,6 +11,7 @@
 //       the table's size, the built-ins swept and those left out with why.
 // The user's data folder, and with it the game's save area, is a fresh temporary folder for the run.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,7 @@ struct Progress {
     std::atomic<int32_t> inFrame;
     std::atomic<int64_t> made;  // calls made (not avoided) by the child
     std::atomic<int64_t> avoided;
+    std::atomic<int32_t> gameRestarts;
 };
 
 int64_t NowMs() {
@@ -75,6 +77,7 @@ void RunCalls(Sweep& sweep, int64_t from, int64_t to, Progress* progress) {
         progress->inFrame = 1;
         progress->since = NowMs();
         sweep.EndBatch();
+        progress->gameRestarts = sweep.GameRestarts();
         progress->inFrame = 0;
     }
 }
@@ -110,6 +113,7 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
     int failures = 0;
     int64_t made = 0;
     int64_t avoided = 0;
+    int64_t gameRestarts = 0;
     int64_t next = from;
     int child = 0;
     while (next < to) {
@@ -118,7 +122,9 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
         const std::string log = logFolder + "/child-" + std::to_string(child++) + ".log";
         const pid_t pid = fork();
         if (pid == 0) {
+            // A child goes with the sweep that watches it.
             setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (std::freopen(log.c_str(), "w", stderr) == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) {
                 _exit(3);
             }
@@ -154,6 +160,7 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
         }
         made += progress->made;
         avoided += progress->avoided;
+        gameRestarts += progress->gameRestarts;
         if (failure.empty()) break;
         ++failures;
         const int64_t call = progress->call;
@@ -167,9 +174,11 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
         // A child that cannot start would fail again.
         next = progress->since == 0 ? to : call + 1;
     }
-    std::printf("built-ins in the table: %lld, swept: %lld; calls made: %lld, avoided: %lld; failing: %d\n",
+    std::printf("built-ins in the table: %lld, swept: %lld; calls made: %lld, avoided: %lld; games ended by a fatal "
+                "error: %lld; failing: %d\n",
                 static_cast<long long>(tableSize), static_cast<long long>(table.builtins.size()),
-                static_cast<long long>(made), static_cast<long long>(avoided), failures);
+                static_cast<long long>(made), static_cast<long long>(avoided), static_cast<long long>(gameRestarts),
+                failures);
     return failures == 0 ? 0 : 1;
 }
 
