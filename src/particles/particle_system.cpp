@@ -19,6 +19,9 @@ constexpr size_t kParticleGrowth = 100;
 // The most particles one creation, burst or stream step makes: a larger count makes this many, so that no count a
 // script gives asks for more memory than the busiest effect needs.
 constexpr int32_t kMostParticlesAtOnce = 100000;
+// A system holds at most this many particles: two types that spawn each other at every step would otherwise grow it
+// without end, since particles made during an update spawn in that same update.
+constexpr size_t kMostParticlesInASystem = 1000000;
 
 std::vector<std::unique_ptr<ParticleSystem>>& Systems() {
     static std::vector<std::unique_ptr<ParticleSystem>> systems;
@@ -90,6 +93,8 @@ void CreateInto(ParticleSystem& system, float x, float y, int32_t type, int32_t 
         return;
     }
     count = std::min(count, kMostParticlesAtOnce);
+    const size_t held = system.particles.size();
+    count = held >= kMostParticlesInASystem ? 0 : std::min(count, static_cast<int32_t>(kMostParticlesInASystem - held));
     // Room for the whole count at once: growing by the step alone would copy the array once a step.
     if (count > 0 && system.particles.capacity() - system.particles.size() < static_cast<size_t>(count)) {
         system.particles.reserve(system.particles.size() + static_cast<size_t>(count));

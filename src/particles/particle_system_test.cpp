@@ -106,6 +106,17 @@ TEST_F(ParticleTest, ATypeThatSpawnsItselfIsReportedAndMakesNothing) {
         << errors.LastReport();
 }
 
+TEST_F(ParticleTest, TwoTypesSpawningEachOtherStopAtTheSystemsBound) {
+    const int32_t other = ParticleType_Create();
+    Type().stepType = other;
+    Type().stepNumber = 100000;
+    ParticleType_Get(other)->stepType = type;
+    ParticleType_Get(other)->stepNumber = 100000;
+    Particles_Create(system, 0, 0, type, 1);
+    ParticleSystem_Update(system);
+    EXPECT_EQ(Particles_Count(system), 1000000);
+}
+
 TEST_F(ParticleTest, StreamsEmitEveryUpdateAndBadHandlesDoNothing) {
     const int32_t emitter = ParticleEmitter_Create(system);
     ParticleEmitter_SetRegion(system, emitter, 0, 10, 0, 10, 0, 0);

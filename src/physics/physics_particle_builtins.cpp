@@ -117,6 +117,8 @@ void GetDataParticle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
     IBuffer* buffer = world != nullptr ? Buffer_GetOrRaise(QBGI32(args, 1)) : nullptr;
     if (buffer == nullptr) return;
     const int32_t index = QBGI32(args, 0);
+    // An index that names no particle writes nothing; the last 32-bit index has no end after it.
+    if (index < 0 || index >= static_cast<int32_t>(world->particles.particles.size())) return;
     world->particles.WriteData(buffer, QBGI32(args, 2), index, index + 1, world->scale);
 }
 

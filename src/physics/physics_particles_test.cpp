@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
 #include "core/testing/raised_errors.h"
 #include "ds/ds_entry_points.h"
@@ -55,6 +56,18 @@ TEST_F(PhysicsParticlesTest, DataQueriesWriteTheMaskedFieldsAndKeepTheBufferPosi
     EXPECT_EQ(category, -4);
     Store().WriteData(&buffer, 31, 2, 2, 0.1f);
     EXPECT_EQ(buffer.usedSize, 3 + 2 * 28) << "a first index past the end writes nothing";
+}
+
+TEST_F(PhysicsParticlesTest, OneParticlesDataIsWrittenOnlyForAParticleThatIsThere) {
+    Real("physics_particle_create", {1, 10, 20, 30, 40, 0x336699, 0.5, -4});
+    const int32_t buffer = Buffer_Create(8, eBuffer_Grow, 1);
+    for (const double index : {-1.0, 1.0, 2147483647.0}) {
+        Call("physics_particle_get_data_particle", {index, buffer, 31});
+        EXPECT_EQ(Buffer_Get(buffer)->usedSize, 0) << index;
+    }
+    Call("physics_particle_get_data_particle", {0, buffer, 31});
+    EXPECT_EQ(Buffer_Get(buffer)->usedSize, 28);
+    Buffer_Free(buffer);
 }
 
 TEST_F(PhysicsParticlesTest, GroupsTakeTheFirstFreeIdAndKeepThePendingShape) {

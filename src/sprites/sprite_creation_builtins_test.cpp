@@ -136,6 +136,18 @@ TEST_F(SpriteCreationBuiltinsTest, MergingStretchesTheSourceFramesOntoADuplicate
     LoadSave_DeleteFile(small.c_str());
 }
 
+TEST_F(SpriteCreationBuiltinsTest, ASpriteMergedIntoItselfDoublesItsFrames) {
+    const std::string file = WritePng("runner_sprite_self.png", 64, 16);
+    const auto source = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 4, 0, 0, 0, 0}));
+    const auto copy = static_cast<int32_t>(Real("sprite_duplicate", {source}));
+    ASSERT_GE(copy, 0);
+    Call("sprite_merge", {copy, copy});
+    EXPECT_EQ(Number(copy), 8);
+    ASSERT_EQ(Sprite_Get(copy)->bitmaps.size(), 8u);
+    EXPECT_EQ(Sprite_Get(copy)->bitmaps[7].width, 16);
+    LoadSave_DeleteFile(file.c_str());
+}
+
 TEST_F(SpriteCreationBuiltinsTest, RefusalsNameTheKindAndTheSide) {
     const std::string file = WritePng("runner_sprite_kinds.png", 4, 4);
     const auto a = static_cast<int32_t>(Real("sprite_add", {file.c_str(), 1, 0, 0, 0, 0}));

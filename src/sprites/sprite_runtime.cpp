@@ -328,7 +328,10 @@ void CSprite::Merge(const CSprite& source) {
         Error_Report("sprite_merge() requires the source sprite to have been duplicated", false);
         return;
     }
-    for (const SpriteBitmap& frame : source.bitmaps) bitmaps.push_back(Stretch(frame, width, height));
+    // The source may be this sprite: its frames are counted, and room made for their copies, before any is added.
+    const size_t added = source.bitmaps.size();
+    bitmaps.reserve(bitmaps.size() + added);
+    for (size_t f = 0; f < added; ++f) bitmaps.push_back(Stretch(source.bitmaps[f], width, height));
     frameCount += source.frameCount;
     Refresh();
 }

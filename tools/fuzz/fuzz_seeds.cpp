@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -383,6 +384,19 @@ std::string GridText(int width, int height) {
     return out;
 }
 
+// The built-in sweep's calls, four bytes each (built-in, argument position, palette value): 64 seeds that together
+// call every built-in of a table of up to 4096 once, each argument position and palette value taking turns.
+Seeds BuiltinSweepSeeds() {
+    Seeds out(64);
+    for (uint32_t builtin = 0; builtin < 4096; ++builtin) {
+        Bytes& seed = out[builtin % out.size()];
+        const uint8_t call[] = {static_cast<uint8_t>(builtin), static_cast<uint8_t>(builtin >> 8),
+                                static_cast<uint8_t>(builtin / 64), static_cast<uint8_t>(builtin * 7)};
+        seed.insert(seed.end(), std::begin(call), std::end(call));
+    }
+    return out;
+}
+
 }  // namespace seeds
 
 int main(int argc, char** argv) {
@@ -393,6 +407,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<Seeds()>> writers = {
         {"game_data_fuzz", seeds::GameDataSeeds},
         {"game_save_fuzz", seeds::GameSaveSeeds},
+        {"builtin_sweep_fuzz", seeds::BuiltinSweepSeeds},
         {"shader_fuzz", seeds::ShaderSeeds},
         {"vector_payload_fuzz", seeds::VectorPayloadSeeds},
         {"skeleton_fuzz", seeds::SkeletonSeeds},
