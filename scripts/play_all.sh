@@ -45,7 +45,7 @@ jobs=${PLAY_JOBS:-$(nproc)}
 # Sessions side by side: the software renderer draws on each session's own thread, since its helper threads (one a
 # core in every session) would only contend with the other sessions; this plays about twice the levels an hour.
 if [ "$jobs" -gt 1 ]; then export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"; fi
-say "Playing ${#animals[@]} sessions, $jobs at a time (a whole game takes an animal about an hour of one core)..."
+say "Playing ${#animals[@]} sessions, $jobs at a time (a whole game takes an animal one to two and a half hours of one core)..."
 for k in "${animals[@]}"; do
   echo "$k $(legs_of "$k")"
 done | xargs -P "$jobs" -L 1 sh -c \

@@ -59,8 +59,10 @@ void F_TextureDebugMessages(TaggedValue &result, CInstance *, CInstance *, int,
 void F_TextureFlush(TaggedValue &result, CInstance *, CInstance *, int,
                     TaggedValue *args) {
   Value_InitReal(&result, -1.0);
+  // A surface's pixels live only in its device texture, which nothing could
+  // make again on demand: a render target is left as it is.
   ForEachTexture("texture_flush", args, [](TextureObject *object) {
-    if (object != nullptr)
+    if (object != nullptr && (object->flags & kTO_RenderTarget) == 0)
       GR_Texture_ReleaseDevice(object);
   });
 }

@@ -8,6 +8,7 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/captured_stdout.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/surface.h"
 #include "graphics/testing/written_texture_chunks.h"
 #include "graphics/texture_debug.h"
 #include "graphics/texture_object.h"
@@ -124,6 +125,22 @@ TEST_F(TextureGroupBuiltins, UnknownNamesAndSlots) {
     EXPECT_EQ(answer, c.answer) << c.builtin;
   }
   EXPECT_EQ(Real("texture_is_ready", {-5}), 0.0);
+}
+
+// A surface's pixels exist only in its device texture: flushing its slot
+// keeps it, so the surface still draws and can be drawn on.
+TEST_F(TextureGroupBuiltins, FlushingASurfacesTextureKeepsItsDeviceTexture) {
+  const int32_t surface = Surface_Create(8, 8, -1);
+  ASSERT_TRUE(Surface_Exists(surface));
+  ASSERT_TRUE(Surface_SetTarget(0, surface)); // made on the device by its use
+  ASSERT_TRUE(Surface_ResetTarget());
+  const int32_t slot = Surface_GetTexture(surface);
+  TextureObject *texture = GR_Texture_GetSlot(slot)->texture;
+  ASSERT_NE(texture->device, nullptr);
+  EXPECT_EQ(Real("texture_flush", {slot}), -1.0);
+  EXPECT_NE(texture->device, nullptr);
+  EXPECT_EQ(Real("texture_is_ready", {slot}), 1.0);
+  Surface_Free(surface, false);
 }
 
 TEST_F(TextureGroupBuiltins, MemberListsInStoredOrder) {
