@@ -2,9 +2,9 @@
 // would see there. Every text drawn in a shot's frame lies inside the window and stands out from what is behind it;
 // a toggle and a slider show their change in pixels; the pause and food-web screens veil the board outside their
 // window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws; a
-// window's corner button stands on the window's corner, a button inside a framed window within its frame, and a
-// caption beside its button within the button's rows. The level outcome screens take minutes of play to reach, so
-// the test sends the game to them once the script has seen the food web.
+// window's corner button stands on the window's corner, a button inside a framed window within its frame, and the
+// letters of a caption beside its button within the button's rows. The level outcome screens take minutes of play to
+// reach, so the test sends the game to them once the script has seen the food web.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,17 +282,21 @@ bool IsShadow(const std::vector<DrawnText>& texts, size_t i) {
     return false;
 }
 
-// A text drawn over later (by a veil, a window) shows no pixel of its own colour in its box.
-bool ShowsItsColour(const Shot& shot, const DrawnText& t) {
+// The part of a text's box that shows the text's own colour in the shot: its ink, as a player sees it. None for a
+// text drawn over later (by a veil, a window).
+std::optional<Rect> InkOf(const Shot& shot, const DrawnText& t) {
     constexpr int kNear = 48;  // the sum of the three channels' distances, room for the glyphs' smoothed edges
     const int r = t.colour & 0xFF, g = (t.colour >> 8) & 0xFF, b = (t.colour >> 16) & 0xFF;
+    std::optional<Rect> ink;
     for (int32_t y = std::max(t.box.top, 0); y < std::min(t.box.bottom, shot.height); ++y) {
         for (int32_t x = std::max(t.box.left, 0); x < std::min(t.box.right, shot.width); ++x) {
             const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
-            if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= kNear) return true;
+            if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) > kNear) continue;
+            ink = ink ? Rect{std::min(ink->left, x), ink->top, std::max(ink->right, x + 1), y + 1}
+                      : Rect{x, y, x + 1, y + 1};
         }
     }
-    return false;
+    return ink;
 }
 
 // Texts drawn half transparent, shadows, blank texts and texts hidden under what was drawn later (the HUD under
@@ -307,7 +311,7 @@ TEST_F(Gallery, EveryTextLiesInsideTheWindowAndStandsOutFromItsGround) {
             if (t.alpha < 0.9 || t.text.find_first_not_of(" \n\r\t") == std::string::npos) continue;
             EXPECT_TRUE(t.box.left >= 0 && t.box.top >= 0 && t.box.right <= shot.width && t.box.bottom <= shot.height)
                 << name << ": " << Describe(t) << " leaves the window";
-            if (IsShadow(shot.texts, i) || !ShowsItsColour(shot, t)) continue;
+            if (IsShadow(shot.texts, i) || !InkOf(shot, t)) continue;
             ++checked;
             const uint8_t r = t.colour & 0xFF, g = (t.colour >> 8) & 0xFF, b = (t.colour >> 16) & 0xFF;
             const double contrast = Contrast(Shot::RelativeLuminance(r, g, b), GroundLuminance(shot, t.box));
@@ -334,11 +338,13 @@ TEST_F(Gallery, EveryLiveButtonsPointerBoxLiesOnTheSpriteItDraws) {
     EXPECT_GT(checked, 50u);
 }
 
-// A window's confirm button stands on the window's top-right corner, where its window places it, not above it: the
-// corner lies inside the sprite it draws, at least 8 pixels from each of its edges.
+// A window's confirm button stands on the window's top-right corner like an ear, where its window places it: the
+// corner's column lies at least 8 pixels inside the sprite it draws, and the sprite rises above the window with its
+// bottom row on the window's top row or in the outer half of the 10-pixel top border below it, neither floating
+// above the window nor sunk into it.
 TEST_F(Gallery, EveryWindowsCornerButtonStandsOnTheWindowsCorner) {
     ASSERT_EQ(code, 0) << lines;
-    constexpr int32_t kInside = 8;
+    constexpr int32_t kInside = 8, kSunk = 4;
     std::vector<std::pair<std::string, const LiveButton*>> corners;
     for (const auto& [name, shot] : *shots) {
         for (const LiveButton& b : shot.buttons) {
@@ -349,7 +355,9 @@ TEST_F(Gallery, EveryWindowsCornerButtonStandsOnTheWindowsCorner) {
     for (const auto& [name, b] : corners) {
         const auto [x, y] = *b->windowCorner;
         const Rect& r = b->drawn;
-        EXPECT_TRUE(x >= r.left + kInside && x <= r.right - kInside && y >= r.top + kInside && y <= r.bottom - kInside)
+        const int32_t bottomRow = r.bottom - 1;
+        EXPECT_TRUE(x >= r.left + kInside && x <= r.right - kInside && r.top < y && bottomRow >= y &&
+                    bottomRow <= y + kSunk)
             << name << ": " << b->id << " draws " << Describe(r) << ", its window's corner is at (" << x << ", " << y
             << ")";
     }
@@ -357,16 +365,12 @@ TEST_F(Gallery, EveryWindowsCornerButtonStandsOnTheWindowsCorner) {
 
 // A button that a framed window places inside itself, not on its caption bar above the top edge, lies inside its
 // frame: clear of the border strips, 10 pixels wide along the sides and the top, and of the bottom border, which
-// starts 15 pixels above the window's bottom edge. (The level outcome windows are left out: they stand their buttons
-// 468 pixels down a window 520 high, and an icon sheet short enough to end above that border, 37 pixels, leaves
-// their corner buttons, 36 pixels above the top edge, off the corner.)
+// starts 15 pixels above the window's bottom edge.
 TEST_F(Gallery, EveryButtonInsideAWindowLiesWithinItsFrame) {
     ASSERT_EQ(code, 0) << lines;
     constexpr int32_t kSideBorder = 10, kBottomBorder = 15;
-    const std::set<std::string> outcomes = {"level_complete", "level_lost", "game_won"};
     size_t checked = 0;
     for (const auto& [name, shot] : *shots) {
-        if (outcomes.count(name) != 0) continue;
         for (const LiveButton& b : shot.buttons) {
             if (!b.window || b.windowCorner) continue;
             ++checked;
@@ -379,7 +383,9 @@ TEST_F(Gallery, EveryButtonInsideAWindowLiesWithinItsFrame) {
     EXPECT_GT(checked, 10u);
 }
 
-// A caption set beside its button reads as the button's: it stands just right of the button, within its rows.
+// A caption set beside its button reads as the button's: it stands just right of the button, its ink within the
+// button's rows. (The ink, not the text's line box: the line box of a caption set 22 pixels below its button's top
+// reaches below the button, while the letters, which have no descenders, end inside it.)
 TEST_F(Gallery, ACaptionBesideItsButtonLiesWithinTheButtonsRows) {
     ASSERT_EQ(code, 0) << lines;
     constexpr int32_t kBeside = 8;
@@ -399,17 +405,22 @@ TEST_F(Gallery, ACaptionBesideItsButtonLiesWithinTheButtonsRows) {
             ADD_FAILURE() << c.shot << ": \"" << c.caption << "\" is not drawn";
             continue;
         }
+        const std::optional<Rect> ink = InkOf(shot, *text);
+        if (!ink) {
+            ADD_FAILURE() << c.shot << ": " << Describe(*text) << " shows no ink";
+            continue;
+        }
         const auto button = std::find_if(shot.buttons.begin(), shot.buttons.end(), [&](const LiveButton& b) {
             const int32_t gap = text->box.left - b.drawn.right;
-            return gap >= 0 && gap <= kBeside && text->box.bottom > b.drawn.top && text->box.top < b.drawn.bottom;
+            return gap >= 0 && gap <= kBeside && ink->bottom > b.drawn.top && ink->top < b.drawn.bottom;
         });
         if (button == shot.buttons.end()) {
             ADD_FAILURE() << c.shot << ": no button just left of " << Describe(*text);
             continue;
         }
-        EXPECT_TRUE(text->box.top >= button->drawn.top && text->box.bottom <= button->drawn.bottom)
-            << c.shot << ": " << Describe(*text) << " beside " << button->id << " in rows " << button->drawn.top
-            << " to " << button->drawn.bottom;
+        EXPECT_TRUE(ink->top >= button->drawn.top && ink->bottom <= button->drawn.bottom)
+            << c.shot << ": " << Describe(*text) << " shows ink in rows " << ink->top << " to " << ink->bottom
+            << " beside " << button->id << " in rows " << button->drawn.top << " to " << button->drawn.bottom;
     }
 }
 

@@ -287,7 +287,8 @@ void Interface_Button(RgbaPicture& p, const SpriteRecipe& r, int32_t frame) {
     Face(p, face, rim, 1, H - 1, [&](float x, float y) {
         return RoundedBox(x, y, 1, 1, W - 1, H - 1, std::min(W, H) * 0.28f);
     });
-    FramePicture(p, r, frame, W / 2, H / 2, std::min(W, H) - 6, Colour(r, 2, 0xFFFFFF));
+    const float room = r.pictureSize ? static_cast<float>(*r.pictureSize) : std::min(W, H) - 6;
+    FramePicture(p, r, frame, W / 2, H / 2, room, Colour(r, 2, 0xFFFFFF));
 }
 
 void Interface_DiscButton(RgbaPicture& p, const SpriteRecipe& r, int32_t frame) {

@@ -8,7 +8,9 @@
 //                  that the game draws between them at a corner size of 30 or 60
 //   caption_bar    a rounded tab 0 with a rim 1 and a lighter top, its middle half high, centred on the sprite's height
 //   button         a rounded face 0 with a rim 1 and a bevel; frame n carries the n-th picture of the recipe's
-//                  picture list (files separated by spaces, "-" for none) or, where it is "tick", a painted tick
+//                  picture list (files separated by spaces, "-" for none) or, where it is "tick", a painted tick,
+//                  fitted in a square of the recipe's picture_size (6 pixels less than the smaller side when not
+//                  given); where it is "corner-close", the frame is a small round close button in the top-right corner
 //   disc_button    the same on a round face
 //   toggle         a switch: a track and a knob that slides from the right (frame 0, on, track 0) to the left (the
 //                  last frame, off, track 1)

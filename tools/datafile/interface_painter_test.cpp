@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "manifest.h"
+#include "png_encoder.h"
 #include "sprite_painter.h"
 
 namespace datafile {
@@ -94,6 +98,41 @@ TEST(InterfacePainter, BoxTestedControlsOfTheGamePaintTheirWholeBox) {
                 << ", " << bottom << ") of " << recipe.width << " x " << recipe.height;
         }
     }
+}
+
+// A button fits its picture, centred on its face, in a square of the recipe's picture size, or of 6 pixels less than
+// its smaller side without one; a picture that fits already keeps its size. A 32-pixel square on an 80 x 37 face.
+TEST(InterfacePainter, AButtonFitsItsPictureInThePictureSize) {
+    const std::string path = (std::filesystem::temp_directory_path() / "interface_painter_test_red.png").string();
+    std::vector<uint8_t> red(32 * 32 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
+    const std::vector<uint8_t> png = Png_Encode(32, 32, red);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const struct {
+        std::optional<int32_t> pictureSize;
+        int32_t side;
+    } cases[] = {{std::nullopt, 31}, {27, 27}, {40, 32}};
+    for (const auto& c : cases) {
+        SpriteRecipe button = Recipe("button", 80, 37);
+        button.picture = path;
+        button.pictureSize = c.pictureSize;
+        const std::vector<uint8_t> f = Sprite_PaintFrames(button).at(0);
+        int32_t left = 80, top = 37, right = -1, bottom = -1;
+        for (int32_t y = 0; y < 37; ++y) {
+            for (int32_t x = 0; x < 80; ++x) {
+                const uint8_t* p = &f[(static_cast<size_t>(y) * 80 + x) * 4];
+                if (p[0] < 200 || p[1] > 80) continue;  // the picture's red, not the green face or its cream rim
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_TRUE(right - left + 1 == c.side && bottom - top + 1 == c.side && left == 40 - c.side / 2 &&
+                    top == (38 - c.side) / 2)
+            << c.pictureSize.value_or(0) << ": the picture covers (" << left << ", " << top << ")-(" << right << ", "
+            << bottom << ")";
+    }
+    std::filesystem::remove(path);
 }
 
 // A picture or font that is not installed stops the build with its path named.

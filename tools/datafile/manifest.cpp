@@ -192,6 +192,10 @@ std::map<std::string, Setter> SpriteKeys(SpriteRecipe& s) {
         {"poses", [&](const std::string& v) { s.poses = Words(v); }},
         {"mirror", [&](const std::string& v) { s.mirror = Switch(v); }},
         {"outline", [&](const std::string& v) { s.outline = Switch(v); }},
+        {"picture_size", [&](const std::string& v) {
+             s.pictureSize = Integer(v);
+             if (*s.pictureSize < 1 || *s.pictureSize > 2048) throw LineError("a picture size is 1 to 2048 pixels");
+         }},
     };
 }
 

@@ -27,7 +27,7 @@
 //               collision box in the image's pixels, both edges included; the whole image when not given),
 //               precise (true: collisions test each frame's painted pixels; false: the box), picture (the path of a PNG file an installed package
 //               ships, for the shapes that are cut from a picture; several, separated by blanks, for the shapes
-//               that put several together)
+//               that put several together), picture_size (the side of the square a button fits its pictures in)
 //   [sound N]   the sound at index N, made when the data file is built: name, group (its audio group), shape
 //               (see sound_synth.h), length (milliseconds), pitch (Hz), seed, volume
 //   [audio_group N]  the audio group N: name. Every group but 0 gets its file "audiogroupN.dat".
@@ -88,6 +88,7 @@ struct SpriteRecipe {
     std::vector<std::string> poses;  // the "creature" shape's pose of each frame
     bool mirror = false;             // the picture faces left: turned round before it is used
     bool outline = false;            // every frame gets a light rim round its edge, to read on a dark ground
+    std::optional<int32_t> pictureSize;  // the side of the square a button fits its pictures in (none: its own)
 };
 
 // A sound of the manifest: the recipe its samples are made from, and its audio group.

@@ -290,6 +290,7 @@ TEST(Manifest, RejectsResourcesThatNameWhatIsNotThere) {
              Case{"[sprite 0]\nsize = 0 4\n", "test:2: a sprite is 1 to 2048 pixels wide and high"},
              Case{"[sprite 0]\nsize = 4\n", "test:2: '4' is not two numbers"},
              Case{"[sprite 0]\nframes = 0\n", "test:2: a sprite has 1 to 256 frames"},
+             Case{"[sprite 0]\npicture_size = 0\n", "test:2: a picture size is 1 to 2048 pixels"},
              Case{"[sprite 0]\nbox = 0 32 63\n", "test:2: a box is its left, top, right and bottom"},
              Case{"[sprite 0]\nname = S\nbox = 0 32 63 63\nsize = 64 32\n",
                   "test: [sprite 0]'s box does not lie inside its image"},
