@@ -1,6 +1,7 @@
 #include "platform/game_window.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <csignal>
@@ -211,9 +212,15 @@ int32_t Window_VirtualKey(SDL_Keycode key) {
 
 void Window_CatchInterrupts() {
     // Taken over even when the process was started with them ignored (a job a shell put in the background): the
-    // runner ends on them at every moment, as it always did once its window was made.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // runner ends on them at every moment, as it always did once its window was made. The first one is a quit for
+    // the next pump and gives the signal back to the system, so a second one ends the process at once: a start
+    // waiting on the window system (an X server that does not answer) has no pump to take the first.
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,

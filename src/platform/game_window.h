@@ -25,7 +25,8 @@ inline bool pauseEventRequested = false;
 inline int32_t lastMouseX = 0;
 inline int32_t lastMouseY = 0;
 
-// Makes SIGINT and SIGTERM ask the next pump to quit, from here on; before, they end the process at once.
+// Makes SIGINT and SIGTERM ask the next pump to quit, from here on; before, they end the process at once, and so does
+// a second one after the first.
 void Window_CatchInterrupts();
 
 // Creates the window (hidden when asked: headless runs), fitted to the screen, centred, with the caption. The

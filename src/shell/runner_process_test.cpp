@@ -1,16 +1,20 @@
 // The runner as a program, run as a process on the game's data file and on damaged copies of it: a start that
 // fails ends with a non-zero exit status and names its cause on stderr; a good start runs until it is stopped and
 // arranges at-sign files in the game's folder only, never in the current folder; an interrupt at any moment of the
-// start ends it with status 0.
+// start ends it with status 0, and a second one ends it even while the start waits on a display that never answers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -75,19 +79,24 @@ std::string WithChunkTag(std::string bytes, const std::string& tag, const std::s
     return bytes;
 }
 
-// The built runner started in folder (its current folder) without a display, as scripts/run.sh starts it there;
-// standard output and error go to files of that folder.
+// The built runner started in folder (its current folder) without a display, as scripts/run.sh starts it there, or
+// on the display given; standard output and error go to files of that folder.
 class RunnerProcess {
 public:
-    RunnerProcess(const std::string& folder, const std::vector<std::string>& arguments, const char* videoDriver)
+    RunnerProcess(const std::string& folder, const std::vector<std::string>& arguments, const char* videoDriver,
+                  const std::string& display = "")
         : m_folder(folder) {
         std::vector<std::string> argv = {RUNNER_PROGRAM};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("SDL_", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(entry);
+            if (entry.rfind("SDL_", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0 &&
+                entry.rfind("DISPLAY=", 0) != 0) {
+                env.push_back(entry);
+            }
         }
+        if (!display.empty()) env.push_back("DISPLAY=" + display);
         env.push_back(std::string("SDL_VIDEODRIVER=") + videoDriver);
         env.push_back("SDL_AUDIODRIVER=dummy");
         // The software OpenGL driver leaves blocks behind that the leak check cannot tell from the runner's.
@@ -136,6 +145,15 @@ public:
         WaitUntil([this] { return !Running() || CaughtSignals() & (uint64_t{1} << (SIGINT - 1)); });
         return Running();
     }
+    // Sends signal and waits while the process runs until it has taken it and no longer catches that signal. False
+    // when it ended or kept catching it.
+    bool TakesSignalOnce(int signal) {
+        const uint64_t caught = uint64_t{1} << (signal - 1);
+        kill(m_pid, signal);
+        WaitUntil([&] { return !Running() || (CaughtSignals() & caught) == 0; });
+        return Running() && (CaughtSignals() & caught) == 0;
+    }
+    void Signal(int signal) { kill(m_pid, signal); }
     std::string Stderr() const { return ReadText(m_folder + "/stderr.txt"); }
 
 private:
@@ -305,6 +323,75 @@ TEST(RunnerProcess, AnInterruptAtAnyMomentOfTheStartEndsItWithStatusZero) {
         if (c.decodeAbandoned) {
             EXPECT_NE(runner.Stderr().find("decode abandoned"), std::string::npos) << runner.Stderr();
         }
+    }
+}
+
+// An X display that takes connections and never answers them: a client's connection waits for the server's
+// greeting for ever. It listens where clients look first, the abstract socket of its display number.
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        for (int number = 700; number < 800 && m_listener < 0; ++number) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 8) == 0) {
+                m_listener = fd;
+                m_name = ":" + std::to_string(number);
+            } else {
+                close(fd);
+            }
+        }
+    }
+    ~SilentDisplay() {
+        for (int fd : m_clients) close(fd);
+        if (m_listener >= 0) close(m_listener);
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    // Waits, while runner runs, until a client connects; the connection is kept open and never answered.
+    bool Connected(RunnerProcess& runner) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (runner.Running() && std::chrono::steady_clock::now() < end) {
+            pollfd waiting{m_listener, POLLIN, 0};
+            if (poll(&waiting, 1, 50) == 1) {
+                m_clients.push_back(accept(m_listener, nullptr, nullptr));
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_listener = -1;
+    std::string m_name;
+    std::vector<int> m_clients;
+};
+
+// A start waiting on a display that never answers has no pump to take an interrupt: the first asks for a quit, the
+// second ends the process at once. Both were once caught and kept for a pump that never came, so neither SIGINT
+// (Ctrl+C) nor SIGTERM could end such a start.
+TEST(RunnerProcess, ASecondInterruptEndsAStartThatWaitsOnADisplayThatNeverAnswers) {
+    TempFolder folder;
+    fs::copy_file(GAME_DATA_FILE, folder.Path() + "/data.win");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        SilentDisplay display;
+        ASSERT_FALSE(display.Name().empty()) << "no display number free";
+        RunnerProcess runner(folder.Path(), {"-game", "data.win", "-noaudio"}, "x11", display.Name());
+        ASSERT_TRUE(runner.Started());
+        ASSERT_TRUE(display.Connected(runner)) << runner.Stderr();
+        ASSERT_TRUE(runner.CatchesInterrupts()) << runner.Stderr();
+        ASSERT_TRUE(runner.TakesSignalOnce(signal)) << runner.Stderr();
+        runner.Signal(signal);
+        const std::optional<int> status = runner.Ended();
+        ASSERT_TRUE(status.has_value()) << "still running after the second signal";
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << "wait status " << *status;
     }
 }
 
