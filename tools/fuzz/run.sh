@@ -65,8 +65,12 @@ for target in "${targets[@]}"; do
   log=$build/logs/$target.log
   mkdir -p "$corpus" "$findings" "$build/logs"
   # The writers' own run is not under test: a library's leak at its exit must not stop the script.
-  (cd "$findings" && ASAN_OPTIONS=detect_leaks=0 "$build/tools/fuzz/fuzz_seeds" "$target" "$corpus" \
-    >"$build/logs/$target.seeds.log" 2>&1)
+  if ! (cd "$findings" && ASAN_OPTIONS=detect_leaks=0 "$build/tools/fuzz/fuzz_seeds" "$target" "$corpus" \
+      >"$build/logs/$target.seeds.log" 2>&1); then
+    echo "$target: FAILED to write its seeds, see $build/logs/$target.seeds.log"
+    failed+=("$target")
+    continue
+  fi
   # The runner's readers print their complaints on standard output: -close_fd_mask=1 keeps the fuzzer's log
   # readable.
   if (cd "$findings" && "$build/tools/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
