@@ -52,8 +52,10 @@ flock "$build/.build-lock" cmake --build "$build" --target "${targets[@]}" fuzz_
 # checked again at exit.
 export LSAN_OPTIONS=suppressions=$root/tools/fuzz/lsan_suppressions.txt:print_suppressions=0
 export ASAN_OPTIONS=leak_check_at_exit=0
-# Readers of the graphics device run it on a hidden window.
+# Readers of the graphics device run it on a hidden window; a running game plays its sounds on no device, so that
+# the sound system's client never looks for a server (and writes its state into the home folder).
 export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
 # Reports name functions and lines when a symbolizer is installed.
 symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
 [[ -z $symbolizer ]] || export ASAN_SYMBOLIZER_PATH=$symbolizer
