@@ -6,6 +6,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -42,8 +43,8 @@ using seeds::Seeds;
 using seeds::TakeBuffer;
 
 Bytes Prefixed(uint8_t first, const Bytes& rest) {
-    Bytes out{first};
-    out.insert(out.end(), rest.begin(), rest.end());
+    Bytes out(rest.size() + 1, first);
+    std::copy(rest.begin(), rest.end(), out.begin() + 1);
     return out;
 }
 
