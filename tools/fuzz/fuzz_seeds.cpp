@@ -2,9 +2,11 @@
 // format (the data-file writer, the data structures' and buffers' own writers, the saved-state writers, the PNG and
 // JPEG encoders, libzip, the game save, the recording, the model writer, the game's own scripts), plus a few
 // hand-made texts where the format is text. The writers of the newer targets live in the *_seeds.cpp beside this.
+// Ends with status 1 when a seed comes out empty or cannot be written.
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -41,8 +43,8 @@ using seeds::Seeds;
 using seeds::TakeBuffer;
 
 Bytes Prefixed(uint8_t first, const Bytes& rest) {
-    Bytes out{first};
-    out.insert(out.end(), rest.begin(), rest.end());
+    Bytes out(rest.size() + 1, first);
+    std::copy(rest.begin(), rest.end(), out.begin() + 1);
     return out;
 }
 
@@ -449,14 +451,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fuzz_seeds: no seeds for %s\n", argv[1]);
         return 2;
     }
+    // A seed that comes out empty is a writer that failed (a file read back from where its writer did not put it),
+    // not an input worth fuzzing.
     const auto write = [&](const char* prefix, const Seeds& files) {
         for (size_t i = 0; i < files.size(); ++i) {
             const std::string path = std::string(argv[2]) + "/" + prefix + std::to_string(i);
-            std::ofstream(path, std::ios::binary | std::ios::trunc)
-                .write(reinterpret_cast<const char*>(files[i].data()), static_cast<std::streamsize>(files[i].size()));
+            if (files[i].empty()) {
+                std::fprintf(stderr, "fuzz_seeds: %s of %s came out empty\n", path.c_str(), argv[1]);
+                return false;
+            }
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(files[i].data()), static_cast<std::streamsize>(files[i].size()));
+            if (!file) {
+                std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", path.c_str());
+                return false;
+            }
         }
+        return true;
     };
-    write("seed-", writer->second());
-    write("held-out-", seeds::HeldOutInputs(argv[1]));
-    return 0;
+    return write("seed-", writer->second()) && write("held-out-", seeds::HeldOutInputs(argv[1])) ? 0 : 1;
 }

@@ -133,7 +133,9 @@ Bytes PathsBackgroundsAndShaders() {
     loop.kind = 1;
     loop.closed = true;
     loop.points = {{0, 0, 100}, {64, 0, 50}, {64, 64, 100}};
-    datafile::WritePaths(writer, {loop, datafile::PathInfo{.present = false}});
+    datafile::PathInfo emptySlot;
+    emptySlot.present = false;
+    datafile::WritePaths(writer, {loop, emptySlot});
     datafile::BackgroundInfo tiles;
     tiles.name = "bg_tiles";
     tiles.tileWidth = tiles.tileHeight = 16;

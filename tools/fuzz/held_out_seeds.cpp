@@ -143,9 +143,7 @@ void SetOggPageChecksum(Bytes& ogg, size_t page, size_t end) {
         crc ^= static_cast<uint32_t>(ogg[i]) << 24;
         for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
-    PutLittle(ogg, crc, 4);
-    std::copy(ogg.end() - 4, ogg.end(), ogg.begin() + static_cast<std::ptrdiff_t>(page + kChecksumField));
-    ogg.resize(ogg.size() - 4);
+    for (size_t b = 0; b < 4; ++b) ogg[page + kChecksumField + b] = static_cast<uint8_t>(crc >> (8 * b));
 }
 
 // The DejaVu font with its horizontal header's metrics zeroed or turned negative: glyph cells of no size must be

@@ -52,8 +52,10 @@ flock "$build/.build-lock" cmake --build "$build" --target "${targets[@]}" fuzz_
 # checked again at exit.
 export LSAN_OPTIONS=suppressions=$root/tools/fuzz/lsan_suppressions.txt:print_suppressions=0
 export ASAN_OPTIONS=leak_check_at_exit=0
-# Readers of the graphics device run it on a hidden window.
+# Readers of the graphics device run it on a hidden window; a running game plays its sounds on no device, so that
+# the sound system's client never looks for a server (and writes its state into the home folder).
 export SDL_VIDEODRIVER=offscreen
+export SDL_AUDIODRIVER=dummy
 # Reports name functions and lines when a symbolizer is installed.
 symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
 [[ -z $symbolizer ]] || export ASAN_SYMBOLIZER_PATH=$symbolizer
@@ -65,8 +67,12 @@ for target in "${targets[@]}"; do
   log=$build/logs/$target.log
   mkdir -p "$corpus" "$findings" "$build/logs"
   # The writers' own run is not under test: a library's leak at its exit must not stop the script.
-  (cd "$findings" && ASAN_OPTIONS=detect_leaks=0 "$build/tools/fuzz/fuzz_seeds" "$target" "$corpus" \
-    >"$build/logs/$target.seeds.log" 2>&1)
+  if ! (cd "$findings" && ASAN_OPTIONS=detect_leaks=0 "$build/tools/fuzz/fuzz_seeds" "$target" "$corpus" \
+      >"$build/logs/$target.seeds.log" 2>&1); then
+    echo "$target: FAILED to write its seeds, see $build/logs/$target.seeds.log"
+    failed+=("$target")
+    continue
+  fi
   # The runner's readers print their complaints on standard output: -close_fd_mask=1 keeps the fuzzer's log
   # readable.
   if (cd "$findings" && "$build/tools/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
