@@ -16,6 +16,14 @@ bool ReadTextField(ChunkReader& chunk, uint32_t at, std::string& out) {
 
 }  // namespace
 
+bool GameHeader_IsFolderName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const unsigned char c : name) {
+        if (c == '/' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
 uint32_t GameHeader_RoomOrderOffset(uint8_t formatVersion) {
     if (formatVersion <= 7) return 36;
     if (formatVersion <= 9) return 100;
@@ -68,6 +76,12 @@ bool GameHeader_Read(ChunkReader& chunk, GameHeader& header) {
             return false;
         }
         if (!chunk.ReadF32(static_cast<uint32_t>(speedAt), h.gameSpeed)) return false;
+    }
+    // The save area is the folder of this name in the user's data folder: any other name would put the game's
+    // files in the data folder itself or outside it.
+    if (!GameHeader_IsFolderName(h.gameName)) {
+        chunk.Damaged("the game name \"%s\" cannot name a folder", h.gameName.c_str());
+        return false;
     }
     h.steamServicesWanted = runner::SteamRequested || (h.infoFlags & kInfoSteam) != 0 || runner::RelaunchedByChange;
     header = std::move(h);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ChunkReader;
@@ -46,6 +47,10 @@ constexpr char kDefaultDisplayName[] = "Made with Zarnkraft: Kilnar";
 // Body offset of the room order's count for a format version.
 uint32_t GameHeader_RoomOrderOffset(uint8_t formatVersion);
 
+// Whether a game name can be the save area's folder: one folder name, neither empty nor "." or "..", without "/"
+// or control characters.
+bool GameHeader_IsFolderName(std::string_view name);
+
 // Reads a header chunk into header. Answers false, having reported the chunk damaged, when a field the version
-// has lies outside the body or a text offset is not a text of the file.
+// has lies outside the body, a text offset is not a text of the file or the game name cannot name a folder.
 bool GameHeader_Read(ChunkReader& chunk, GameHeader& header);

@@ -197,4 +197,40 @@ TEST_F(GameHeaderTest, ReportsATextOffsetOutsideTheFile) {
               std::string::npos);
 }
 
+// The game name becomes the save area's folder: a name that is not one folder name is refused, and named escaped.
+TEST_F(GameHeaderTest, RefusesAGameNameThatCannotNameAFolder) {
+    const struct {
+        const char* name;
+        const char* shown;  // none: the name is read
+    } cases[] = {
+        {"Thicket_Saga", nullptr},
+        {"Thicket Saga 2", nullptr},
+        {"", "\"\""},
+        {".", "\".\""},
+        {"..", "\"..\""},
+        {"a/b", "\"a/b\""},
+        {"../x", "\"../x\""},
+        {"/", "\"/\""},
+        {"\x1b[2J", "\"\\x1B[2J\""},
+        {"a\tb", "\"a\\x09b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        datafile::HeaderInfo info = FullHeader(17);
+        info.gameName = c.name;
+        testing::internal::CaptureStdout();
+        const ReadBack back = Read(info);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (c.shown == nullptr) {
+            ASSERT_TRUE(back.read) << output;
+            EXPECT_EQ(back.header.gameName, c.name);
+            continue;
+        }
+        EXPECT_FALSE(back.read);
+        const std::string reason = std::string("the game name ") + c.shown + " cannot name a folder";
+        EXPECT_NE(output.find("Damaged chunk GEN8: " + reason), std::string::npos) << output;
+        EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    }
+}
+
 }  // namespace game_data_header_test

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/runner_globals.h"
+#include "datafile/game_data_header.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 
@@ -23,6 +24,11 @@ std::string UserDataFolder() {
     }
     return std::string(home) + "/.local/share";
 }
+
+// The save area's folder when the game has no name that can be one (no header was read, or a damaged one). The
+// game keeps a folder of its own in the data folder, so its saves work and its writes and deletions stay there:
+// an empty name would give it the whole data folder, and "..", or a name with "/", a folder outside it.
+constexpr char kUnnamedGameFolder[] = "unnamed_game";
 
 }  // namespace
 
@@ -41,7 +47,9 @@ const std::string& Game_GetDirectory() {
 
 const std::string& Game_GetSaveDirectory() {
     if (runner::SaveDirectory.empty()) {
-        runner::SaveDirectory = UserDataFolder() + "/" + runner::GameName + "/";
+        const std::string name =
+            GameHeader_IsFolderName(runner::GameName) ? runner::GameName : std::string(kUnnamedGameFolder);
+        runner::SaveDirectory = UserDataFolder() + "/" + name + "/";
         debugOutputConsole.Output("SavePrePend = %s\n", runner::SaveDirectory.c_str());
     }
     return runner::SaveDirectory;

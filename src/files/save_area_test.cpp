@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/runner_globals.h"
+#include "game/testing/scoped_data_home.h"
 #include "platform/testing/temp_folder.h"
 
 extern char** environ;
@@ -76,6 +77,35 @@ TEST(SaveArea, ATestProgramSavesOutsideTheUsersDataFolderEvenWithoutXdgDataHome)
         written.push_back(entry.path().string());
     }
     EXPECT_EQ(written, std::vector<std::string>{});
+}
+
+// A name that cannot be one folder (no header read, a damaged one) never makes the data folder itself, or a folder
+// outside it, the save area: the game gets a folder of its own in the data folder instead.
+TEST(SaveArea, IsAlwaysOneFolderInsideTheDataFolder) {
+    const game_testing::ScopedDataHome dataHome;
+    const std::string keptName = runner::GameName, keptArea = runner::SaveDirectory;
+    const struct {
+        std::string name;
+        std::string folder;
+    } cases[] = {
+        {"Thicket_Saga", "Thicket_Saga"},
+        {"", "unnamed_game"},
+        {".", "unnamed_game"},
+        {"..", "unnamed_game"},
+        {"a/b", "unnamed_game"},
+        {"../x", "unnamed_game"},
+        {"/", "unnamed_game"},
+        {"\x1b[2J", "unnamed_game"},
+        {"a\nb", "unnamed_game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner::GameName = c.name;
+        runner::SaveDirectory.clear();
+        EXPECT_EQ(Game_GetSaveDirectory(), dataHome.Folder() + "/" + c.folder + "/");
+    }
+    runner::GameName = keptName;
+    runner::SaveDirectory = keptArea;
 }
 
 }  // namespace save_area_test

@@ -20,7 +20,7 @@ struct HeaderInfo {
     uint32_t lastTileId = 0;
     uint32_t gameId = 0;
     std::array<uint8_t, 16> gameGuid{};  // after the game id; up to version 7 its last 4 bytes hold the room count
-    std::string gameName;
+    std::string gameName = "game";  // the save area's folder: the runner refuses a name that cannot be one
     uint32_t majorVersion = 2;  // 2 or more: the new format (layers, cameras)
     uint32_t windowWidth = 0;   // version 8 on
     uint32_t windowHeight = 0;
