@@ -51,6 +51,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     if (!file) return false;
     std::streamoff size = file.tellg();
     if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX) return false;
+    // Room for the zero byte the image keeps past its end, so that adding it does not copy the whole file.
+    out.reserve(static_cast<size_t>(size) + 1);
     out.resize(static_cast<size_t>(size));
     file.seekg(0);
     return static_cast<bool>(file.read(reinterpret_cast<char*>(out.data()), size));
