@@ -112,15 +112,23 @@ function(runner_add_folder_tests dir)
     target_compile_definitions(${target}_tests PRIVATE GAME_DATA_FILE="${CMAKE_BINARY_DIR}/data.win")
     add_dependencies(${target}_tests game_data)
   endif()
-  set(environment "")
   if(target MATCHES "^(actions|buffers|graphics|input|shell|sprites|world)$" OR target MATCHES "^game_")
-    # These programs open an OpenGL context (the game's through the headless harness; the buffers' surface tests and
-    # the world's camera tests through the device). The software GL driver
-    # leaves a few blocks allocated from a library that is unloaded before the leak check runs, so they cannot be
-    # told apart from ours: no leak check here.
-    set(environment "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+    # These programs open an OpenGL context: the game's through the headless harness, the buffers' surface tests and
+    # the world's camera tests through the device.
+    runner_opens_gl(${target}_tests)
   endif()
-  runner_add_suite_tests(${target}_tests "${environment}")
+  runner_add_suite_tests(${target}_tests)
+endfunction()
+
+# A program that opens an OpenGL context takes the sanitizer's defaults of such programs, which leave out the leak
+# check at exit (src/graphics/testing/driver_leak_defaults.cpp says why), whoever starts it.
+if(RUNNER_SANITIZE)
+  add_library(driver_leak_defaults OBJECT ${CMAKE_SOURCE_DIR}/src/graphics/testing/driver_leak_defaults.cpp)
+endif()
+function(runner_opens_gl target)
+  if(RUNNER_SANITIZE)
+    target_link_libraries(${target} PRIVATE driver_leak_defaults)
+  endif()
 endfunction()
 
 # The seconds the longest test programs take whole in the test command's build, on two quiet cores. CTest starts
@@ -134,7 +142,7 @@ set(RUNNER_WHOLE_PROGRAM_SECONDS
 # One CTest test per suite of a test program, found when CTest starts (so a new suite needs no configure step). The
 # test is named program/suite, e.g. "core_tests/ValueArray"; run one test of it with the program's --gtest_filter.
 # One more test, named after the program, runs it whole, in one process.
-function(runner_add_suite_tests target environment)
+function(runner_add_suite_tests target)
   set(seconds 0)
   foreach(entry IN LISTS RUNNER_WHOLE_PROGRAM_SECONDS)
     if(entry MATCHES "^${target}=([0-9]+)$")
@@ -145,7 +153,6 @@ function(runner_add_suite_tests target environment)
   file(GENERATE OUTPUT ${script} CONTENT
 "set(TEST_PROGRAM \"$<TARGET_FILE:${target}>\")
 set(TEST_NAME_PREFIX \"${target}/\")
-set(TEST_ENVIRONMENT \"${environment}\")
 set(TEST_COST ${seconds})
 set(TEST_WHOLE_DIR \"${CMAKE_CURRENT_BINARY_DIR}/whole/${target}\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/AddSuiteTests.cmake\")
