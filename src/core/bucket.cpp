@@ -32,22 +32,31 @@ void CBucketBase::Init() {
     m_mainFreeCount = 0;
 }
 
-void CBucketBase::RefillMain() {
-    if (m_free == nullptr) AddPage();
-    m_mainFree = m_free;
-    m_mainFreeCount += m_freeCount;
-    m_free = nullptr;
-    m_freeCount = 0;
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 __attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
 #endif
+void CBucketBase::RefillMain() {
+    if (m_free == nullptr) AddPage();
+    // One page's worth at most: a main list that took more than its frees may add before it must give its blocks
+    // back would give them all back at the next free, and take them all again at the next allocation.
+    const int32_t most = m_mainLimit / 2;
+    void* last = m_free;
+    int32_t taken = 1;
+    for (; taken < most && *static_cast<void**>(last) != nullptr; ++taken) last = *static_cast<void**>(last);
+    m_mainFree = m_free;
+    m_mainLast = last;
+    m_mainFreeCount = taken;
+    m_free = *static_cast<void**>(last);
+    *static_cast<void**>(last) = nullptr;
+    m_freeCount -= taken;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize("address")))  // free blocks are poisoned; the last one's link is written here on purpose
+#endif
 void CBucketBase::ReturnMain() {
     if (m_mainFree == nullptr) return;
-    void* tail = m_mainFree;
-    while (*static_cast<void**>(tail) != nullptr) tail = *static_cast<void**>(tail);
-    *static_cast<void**>(tail) = m_free;
+    *static_cast<void**>(m_mainLast) = m_free;
     m_free = m_mainFree;
     m_freeCount += m_mainFreeCount;
     m_mainFree = nullptr;

@@ -9,7 +9,9 @@
 // Registered pools enter their pages into the memory manager's page table, which finds a block's pool from its
 // address. Unregistered pools (member values, call frames) are used directly by their owners, who also provide the
 // locking. The manager takes its own lock around a registered pool's shared free list; the main thread keeps a
-// second free list of its own that it serves and fills without the lock, and that only it touches.
+// second free list of its own that it serves and fills without the lock, and that only it touches. The main list
+// takes up to a page's worth of blocks at a time and knows its last block, so that it gives them back in constant
+// time however many it holds.
 #pragma once
 
 #include <cstddef>
@@ -66,14 +68,15 @@ public:
         return block;
     }
     bool FreeMain(void* block) {
+        if (m_mainFree == nullptr) m_mainLast = block;
         *static_cast<void**>(block) = m_mainFree;
         RUNNER_POOL_POISON(block, m_blockSize);
         m_mainFree = block;
         ++m_mainFreeCount;
         return m_mainFreeCount > m_mainLimit;
     }
-    // Under the manager's lock, on the main thread: the main list takes the whole shared list, after a new page
-    // when that is empty too.
+    // Under the manager's lock, on the main thread, when the main list is empty: it takes up to one page's worth of
+    // blocks from the shared list, after a new page when that is empty.
     void RefillMain();
     // Under the manager's lock, on the main thread: the main list's blocks join the shared list.
     void ReturnMain();
@@ -128,6 +131,7 @@ private:
     int32_t m_freeCount = 0;
     int32_t m_pageCount = 0;
     void* m_mainFree = nullptr;  // the main thread's own list
+    void* m_mainLast = nullptr;  // its last block, while it has one
     int32_t m_mainFreeCount = 0;
     uint32_t m_blockSize;
     uint32_t m_payload;

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/bucket.h"
@@ -589,6 +592,84 @@ TEST(CBucket, UnregisteredPoolOwnsOnlyItsBlocks) {
     EXPECT_EQ(g_localPool.PageCount(), 3);
     for (void* p : blocks) EXPECT_TRUE(g_localPool.FreeIfOwned(p));
     g_localPool.CheckFreeList();
+}
+
+// The main thread's list and the shared one hand their blocks to each other, however long either has grown and
+// whichever of them is empty when the other joins it: no block in use is written by the pool, and every free block
+// is found again, once, on the pages already made. A page holds 255 blocks; the main list takes up to a page's worth
+// at a time and gives its blocks back once it holds more than 510.
+CBucket<16, 4096, 0> g_splitPool;
+
+TEST(CBucket, BlocksMovedBetweenTheMainAndSharedListsAreNeitherLostNorRepeated) {
+    g_splitPool.Init();
+    std::vector<std::pair<void*, uint64_t>> held;  // each block in use and the mark written into it
+    uint64_t mark = 0;
+    int damaged = 0;
+    const auto hold = [&](void* block) {
+        std::memcpy(block, &++mark, sizeof mark);
+        held.emplace_back(block, mark);
+    };
+    // As the memory manager serves the main thread: from its own list, refilled when empty.
+    const auto allocMain = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (g_splitPool.MainEmpty()) g_splitPool.RefillMain();
+            hold(g_splitPool.AllocMain(false));
+        }
+    };
+    const auto drainMain = [&] {
+        while (!g_splitPool.MainEmpty()) hold(g_splitPool.AllocMain(false));
+    };
+    // Empties both lists: the main list refills until the shared list has nothing left and a new page is made.
+    const auto drainBoth = [&] {
+        int32_t pages = 0;
+        do {
+            drainMain();
+            pages = g_splitPool.PageCount();
+            g_splitPool.RefillMain();
+        } while (g_splitPool.PageCount() == pages);
+        drainMain();
+    };
+    // Gives back the blocks held longest, to the main list or the shared one.
+    const auto giveBack = [&](size_t count, bool toMain) {
+        for (; count > 0; --count) {
+            const auto [block, written] = held.front();
+            held.erase(held.begin());
+            damaged += std::memcmp(block, &written, sizeof written) != 0;
+            if (!toMain) {
+                EXPECT_TRUE(g_splitPool.FreeIfOwned(block));
+            } else if (g_splitPool.FreeMain(block)) {
+                g_splitPool.ReturnMain();
+            }
+        }
+    };
+    // The main list takes a fresh page, then gives it back with blocks of newer pages, more than two pages' worth.
+    allocMain(100);
+    for (int i = 0; i < 300; ++i) hold(g_splitPool.Alloc(false));
+    giveBack(400, true);
+    // Frees start a new shared list, which the main list takes once it is dry, and gives back with more.
+    drainBoth();
+    giveBack(30, false);
+    allocMain(10);
+    giveBack(520, true);
+    // The main list, dry, fills again from the main thread's frees alone and joins an empty shared list; the shared
+    // list then grows on top of those blocks, and the main list takes from them and gives them back once more.
+    drainBoth();
+    giveBack(600, true);
+    drainMain();
+    giveBack(20, false);
+    allocMain(300);
+    giveBack(held.size(), true);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(g_splitPool.InUse(), 0);
+    g_splitPool.CheckFreeList();
+
+    g_splitPool.ReturnMain();
+    const int32_t pages = g_splitPool.PageCount();
+    const int32_t free = g_splitPool.FreeCount();
+    std::set<void*> found;
+    for (int32_t i = 0; i < free; ++i) found.insert(g_splitPool.Alloc(false));
+    EXPECT_EQ(found.size(), static_cast<size_t>(free));
+    EXPECT_EQ(g_splitPool.PageCount(), pages);
 }
 
 CBucket<32, 4096, 0> g_corruptPool;
