@@ -39,7 +39,7 @@ void CBucketBase::RefillMain() {
     if (m_free == nullptr) AddPage();
     // One page's worth at most: a main list that took more than its frees may add before it must give its blocks
     // back would give them all back at the next free, and take them all again at the next allocation.
-    const int32_t most = m_mainLimit / 2;
+    const auto most = static_cast<int32_t>(BlocksPerPage());
     void* last = m_free;
     int32_t taken = 1;
     for (; taken < most && *static_cast<void**>(last) != nullptr; ++taken) last = *static_cast<void**>(last);
