@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "manifest.h"
@@ -339,6 +340,62 @@ TEST(GameAssets, EveryTreeOfAChunkRoomKeepsItsCrownOnTheBoard) {
         }
     }
     EXPECT_GT(trees, 400u);
+}
+
+// The opaque columns of a frame's row: the first and one past the last (equal when the row is clear), and how many
+// colours they hold.
+struct RowSpan {
+    int32_t left = 0, right = 0;
+    size_t colours = 0;
+};
+
+RowSpan SpanOf(const std::vector<uint8_t>& frame, int32_t frameWidth, int32_t y) {
+    RowSpan span{frameWidth, 0, 0};
+    std::set<uint32_t> colours;
+    for (int32_t x = 0; x < frameWidth; ++x) {
+        const uint8_t* p = &frame[(static_cast<size_t>(y) * frameWidth + x) * 4];
+        if (p[3] == 0) continue;
+        span.left = std::min(span.left, x);
+        span.right = x + 1;
+        colours.insert(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+    }
+    span.colours = colours.size();
+    if (span.right == 0) span.left = 0;
+    return span;
+}
+
+// A tree on the board is its foot, a trunk above it where it has one, and its crown. Standing alone they must still
+// read as wood: every trunk and foot is bark shaded round (many colours across a row, never a flat brown with a few
+// grooves), a foot is a trunk as wide as the trunks at its top row, so that the one stands on the other, and spreads
+// into roots along the ground; the trunks that lie alone on the ground (64 x 32) are felled logs, lower than their
+// box, not posts that fill it. Each biome's swaps included.
+TEST(GameAssets, EveryTreeStandsOnRoundBarkThatSpreadsIntoRootsAndItsLogsLieDown) {
+    const Manifest& game = Game();
+    const std::vector<int32_t> feet = {11, 61, 82, 139, 283, 303}, trunks = {12, 13, 22, 120, 140};
+    const std::vector<uint8_t> trunk = Sprite_PaintFrames(*game.sprites[140]).at(0);
+    const RowSpan stem = SpanOf(trunk, 32, 0);
+    for (const auto& [pieces, spreads] : {std::pair{feet, true}, std::pair{trunks, false}}) {
+        for (const int32_t index : pieces) {
+            const SpriteRecipe& piece = *game.sprites[static_cast<size_t>(index)];
+            const std::vector<uint8_t> frame = Sprite_PaintFrames(piece).at(0);
+            EXPECT_GE(SpanOf(frame, piece.width, piece.height / 2).colours, 6u) << piece.name;
+            const RowSpan top = SpanOf(frame, piece.width, 0), bottom = SpanOf(frame, piece.width, piece.height - 1);
+            EXPECT_EQ(top.left, stem.left) << piece.name;
+            EXPECT_EQ(top.right, stem.right) << piece.name;
+            const int32_t spread = (bottom.right - bottom.left) - (top.right - top.left);
+            if (spreads) {
+                EXPECT_GE(spread, piece.width / 3) << piece.name;
+            }
+        }
+    }
+    for (const int32_t index : {23, 141}) {
+        const SpriteRecipe& log = *game.sprites[static_cast<size_t>(index)];
+        const std::vector<uint8_t> frame = Sprite_PaintFrames(log).at(0);
+        int32_t rows = 0;
+        for (int32_t y = 0; y < log.height; ++y) rows += SpanOf(frame, log.width, y).right > 0;
+        EXPECT_LE(rows * 4, log.height * 3) << log.name;
+        EXPECT_GT(SpanOf(frame, log.width, log.height - 3).right, 0) << log.name;
+    }
 }
 
 // No chunk room stands a plant or a fruit inside a rock: an animal on foot could never reach it. A block's size is in

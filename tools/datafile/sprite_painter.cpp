@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "creature_sheet.h"
 #include "interface_painter.h"
@@ -217,12 +219,91 @@ void Tiles(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     }
 }
 
-void Trunk(Canvas& c, const SpriteRecipe& r, int32_t, SeededDice& build) {
+// Bark round a trunk whose silhouette spans left(y) to right(y) on each row: shaded as a cylinder lit from the upper
+// left, its rim drawn part-covered so that the edge reads round, with wavy grooves 1 that crowd together towards the
+// sides as they would on a round stem. Each frame has its own grooves.
+void Bark(Canvas& c, const SpriteRecipe& r, int32_t frame,
+          const std::function<std::pair<float, float>(float y)>& span) {
+    SeededDice grain(r.seed * 57u + static_cast<uint32_t>(frame));
+    struct Groove {
+        float angle, wave, phase;
+    };
+    std::vector<Groove> grooves(6);
+    for (Groove& g : grooves) g = {grain.Between(-1.4f, 1.4f), grain.Between(0.04f, 0.1f), grain.Between(0, 6.3f)};
+    for (int32_t y = 0; y < c.h; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const auto [left, right] = span(py);
+        const float mid = (left + right) / 2, half = (right - left) / 2;
+        if (half <= 0) continue;
+        for (int32_t x = static_cast<int32_t>(std::floor(left)); x < static_cast<int32_t>(std::ceil(right)); ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float u = std::clamp((px - mid) / half, -1.0f, 1.0f), depth = std::sqrt(1.0f - u * u);
+            const float light = std::clamp(0.8f * depth - 0.45f * u, 0.0f, 1.0f);
+            uint32_t rgb = Colour(r, 0);
+            for (const Groove& g : grooves) {
+                const float gx = mid + half * std::sin(g.angle + g.wave * std::sin(py * 0.3f + g.phase));
+                if (std::abs(px - gx) < 0.3f + 0.35f * depth) rgb = Colour(r, 1);
+            }
+            const float covered = std::clamp(std::min(px - left, right - px) + 0.5f, 0.0f, 1.0f);
+            c.Set(x, y, Shade(rgb, 0.4f + 0.95f * light), static_cast<uint8_t>(255 * covered));
+        }
+    }
+}
+
+// A stretch of standing trunk, the same width at its top and bottom rows so that stretches and feet stack.
+void Trunk(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    const float W = static_cast<float>(c.w);
+    Bark(c, r, frame, [=](float) { return std::pair{W * 0.2f, W * 0.8f}; });
+}
+
+// The trunk's foot: from the top row down it is a trunk, and below the middle its sides flare into roots that reach
+// out along the ground at the bottom row.
+void TreeFoot(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
     const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
-    c.Rect(W * 0.2f, 0, W * 0.8f, H, Colour(r, 0));
-    for (int32_t i = 0; i < 3; ++i) {
-        const float x = W * build.Between(0.3f, 0.7f);
-        c.Line(x, H * build.Between(0.0f, 0.4f), x, H * build.Between(0.6f, 1.0f), 1.5f, Colour(r, 1));
+    Bark(c, r, frame, [=](float y) {
+        const float t = std::max(0.0f, (y - H * 0.5f) / (H * 0.5f)), flare = 0.17f * t * t * t;
+        return std::pair{W * (0.2f - flare), W * (0.8f + flare)};
+    });
+    // A root runs out from each side along the ground, lit on its top and shadowed below.
+    SeededDice roots(r.seed * 73u + static_cast<uint32_t>(frame));
+    for (const float side : {-1.0f, 1.0f}) {
+        const float from = W * (0.5f + side * 0.3f), to = W * (0.5f + side * roots.Between(0.44f, 0.5f));
+        c.Line(from, H * 0.86f, to, H - 1.0f, 2.0f, Shade(Colour(r, 0), 0.6f));
+        c.Line(from, H * 0.84f, to, H - 2.0f, 1.0f, Shade(Colour(r, 0), side < 0 ? 1.15f : 0.85f));
+    }
+}
+
+// A felled trunk lying on the ground, its bark lit from above and its sawn end showing the wood's rings.
+void Log(Canvas& c, const SpriteRecipe& r, int32_t frame, SeededDice&) {
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    const float cy = H * 0.62f, ry = H * 0.32f, start = W * 0.06f, end = W * 0.86f, rx = ry * 0.45f;
+    // The bark is the standing trunk turned on its side: painted upright, its left side laid uppermost, and rounded
+    // at the end away from the saw.
+    Canvas upright(c.h, c.w);
+    Bark(upright, r, frame, [=](float along) {
+        if (along < start || along > end) return std::pair{0.0f, 0.0f};
+        const float tip = std::max(0.0f, (start + rx - along) / rx);
+        const float half = ry * std::sqrt(std::max(0.0f, 1 - tip * tip));
+        return std::pair{cy - half, cy + half};
+    });
+    const std::vector<uint8_t> bark = upright.Take();
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const uint8_t* p = &bark[(static_cast<size_t>(x) * c.h + y) * 4];
+            if (p[3] != 0) c.Set(x, y, static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]);
+        }
+    }
+    const uint32_t wood = Shade(Colour(r, 0), 1.8f);
+    c.Ellipse(end, cy, rx, ry, Shade(Colour(r, 0), 0.8f));
+    c.Ellipse(end, cy, rx * 0.8f, ry * 0.85f, wood);
+    for (const float ring : {0.6f, 0.3f}) {
+        c.Fill(
+            [=](float x, float y) {
+                const float d = Canvas::Square((x - end) / (rx * 0.8f * ring)) +
+                                Canvas::Square((y - cy) / (ry * 0.85f * ring));
+                return d <= 1.0f && d >= 0.55f;
+            },
+            Shade(wood, 0.8f));
     }
 }
 
@@ -430,7 +511,8 @@ const std::map<std::string, Painter>& Painters() {
     static const std::map<std::string, Painter> painters = {
         {"plain", Plain},   {"critter", Critter}, {"bird", Bird},
         {"plant", Plant},   {"fruit", Fruit},     {"pond", Pond},       {"egg", Egg},       {"block", Block},
-        {"trunk", Trunk},   {"canopy", Canopy},   {"background", Background}, {"icon", Icon}, {"panel", Panel},
+        {"trunk", Trunk},   {"tree_foot", TreeFoot}, {"log", Log},  {"canopy", Canopy},
+        {"background", Background}, {"icon", Icon}, {"panel", Panel},
         {"wedge", Wedge},   {"ring", Ring},       {"aura", Aura},       {"drop", Drop},     {"pointer", Pointer},
         {"portal", Portal}, {"tiles", Tiles},     {"picture", Picture},
         {"creature", Creature}, {"pictures", Pictures},

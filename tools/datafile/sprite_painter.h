@@ -12,7 +12,10 @@
 //   pond        water 0 with a rim 1
 //   egg         an oval 0 with spots 1; frame 1 shows it cracked
 //   block       a ground block: fill 0, top edge 1, speckles 2; each frame varies the speckles
-//   trunk       bark 0 with grooves 1
+//   trunk       a stretch of standing trunk: bark 0 with grooves 1, shaded round and lit from the upper left; each
+//               frame has its own grooves
+//   tree_foot   a trunk whose sides flare below its middle into roots on the ground
+//   log         a felled trunk lying on the ground, its sawn end to the right
 //   canopy      a crown of leaf balls 0 lit by 1
 //   background  a backdrop: sky from 0 at the top to 1, far hills 2, near hills 3
 //   icon        a round badge 0 with a symbol 1 (the seed picks it, frames step through the symbols)

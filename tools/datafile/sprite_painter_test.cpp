@@ -27,8 +27,8 @@ size_t Covered(const std::vector<uint8_t>& rgba) {
 }
 
 TEST(SpritePainter, EveryShapePaintsItsFramesAtTheSizeGivenTheSameWayEveryTime) {
-    for (const char* shape : {"plain", "critter", "bird", "plant", "fruit", "pond", "egg",
-                              "block", "trunk", "canopy", "background", "icon", "panel", "ring", "aura", "drop",
+    for (const char* shape : {"plain", "critter", "bird", "plant", "fruit", "pond", "egg", "block", "trunk",
+                              "tree_foot", "log", "canopy", "background", "icon", "panel", "ring", "aura", "drop",
                               "pointer", "portal", "tiles", "wedge"}) {
         const SpriteRecipe recipe = Recipe(shape, 3, {0x804020, 0x20A040, 0x101010, 0x2040C0});
         const std::vector<std::vector<uint8_t>> frames = Sprite_PaintFrames(recipe);
