@@ -14,7 +14,14 @@
 # - a value beside a resource constant in one choose or ds_list_add: those values are alike;
 # - a value put in, or looked for in, a list slot that anywhere receives a resource constant (the species' lists);
 # - a value stored in a slot, or compared with the instance's sprite, object or mask, that elsewhere holds a resource;
-# - a constant, or an array of constants, named for a sprite, object or sound that holds a number.
+# - a constant, or an array of constants, named for a sprite, object or sound that holds a number;
+# - a field of the rows of a table of structs (a single record is a table of one row) that anywhere goes where a
+#   resource goes (look.sprite passed to draw_sprite), or that another row of a table of the struct gives a resource
+#   constant;
+# - every value given to a local variable that a built-in takes at a place of the table, or that is kept as above, or
+#   that is given to such a local; a counter (stepped by ++, --, += or -=) walks resources by number and is none.
+# Each branch of a conditional (big ? sprites::x : 12) is a value of its own, and arithmetic on a resource constant or
+# with a number (sprites::x + 1, look - 1) is as bare as a number.
 # Negative numbers are the instance keywords (all, noone), which are no resources. Comments and texts are not read.
 # Prints each place found; exits 1 if there is any.
 use strict;
@@ -117,12 +124,13 @@ for my $file (@files) {
 }
 our $helpers = join('|', sort map { $_->{name} } grep { $_->{name} !~ /^kzl_/ } @functions) || '(?!)';
 
-# The places at which a call takes a resource: the built-ins' table and what was found of the game's functions.
+# The places at which a call takes a resource: the built-ins' table and, unless $table_only, what was found of the
+# game's functions.
 my (%found_places, %table_places);
 sub places_of {
-    my ($name) = @_;
+    my ($name, $table_only) = @_;
     $table_places{$name} //= [map { $name =~ $_->[0] ? @{$_->[1]} : () } @resource_places];
-    my %places = map { $_ => 1 } (@{$table_places{$name}}, keys %{$found_places{$name} // {}});
+    my %places = map { $_ => 1 } (@{$table_places{$name}}, $table_only ? () : keys %{$found_places{$name} // {}});
     return sort { $a <=> $b } keys %places;
 }
 
@@ -168,6 +176,66 @@ for (my $changed = 1; $changed;) {
     }
 }
 
+# Where a value is kept as a resource: as the instance's sprite, object or mask, or in a slot that elsewhere holds a
+# resource (assigned, compared, or set by SetVar). Each match ends where the kept value begins.
+our $kept = qr/(builtin_var::(?:sprite_index|object_index|mask_index)|(?<=\.Self\(|\.Global\()(?:$kept_slots))\b\s*
+               (?:\)\s*([!=]?=)|,)\s*/x;
+
+# The fields of the game's structs in their order, and the rows of the tables of them (a single record is a table
+# of one row): each row's values with the field each sets.
+my %struct_fields;
+for my $file (@files) {
+    my $text = $text{$file};
+    while ($text =~ /\bstruct\s+(\w+)\s*\{/g) {
+        my ($struct, $open) = ($1, pos($text) - 1);
+        $struct_fields{$struct} = [fields(substr($text, $open + 1, block_end($text, $open) - $open - 2))];
+    }
+}
+my $structs = join('|', sort keys %struct_fields) || '(?!)';
+my @rows;
+for my $file (@files) {
+    my $text = $text{$file};
+    while ($text =~ /(?:std::(?:array|vector)<\s*($structs)\s*(?:,[^<>]*)?>|\b($structs))
+                     \s+\w+\s*(?:\[[^\]]*\])?\s*=?\s*\{/xg) {
+        my ($struct, $open) = ($1 // $2, pos($text) - 1);
+        # Braces around braces only are a table's (std::array adds one pair); the innermost are its rows.
+        my @braces = ($open);
+        for (;;) {
+            my @items = grep { $_->[0] ne '' } map { @{arguments($text, $_ + 1)} } @braces;
+            last if !@items || grep { $_->[0] !~ /^\{/ } @items;
+            @braces = map { $_->[1] } @items;
+        }
+        for my $brace (@braces) {
+            my @items = grep { $_->[0] ne '' } @{arguments($text, $brace + 1)};
+            my @values;
+            for my $place (0 .. $#items) {
+                my ($value, $at) = @{$items[$place]};
+                my $field = $struct_fields{$struct}[$place];
+                if ($value =~ /^\.(\w+)\s*=\s*/) {
+                    ($field, $value, $at) = ($1, substr($value, $+[0]), $at + $+[0]);
+                }
+                push @values, [$field, $value, $at] if defined $field;
+            }
+            push @rows, {file => $file, struct => $struct, values => \@values};
+        }
+    }
+}
+# A field holds a resource where a value of it goes where a resource goes (look.sprite passed to draw_sprite), or
+# where a row of a table of its struct sets it to a resource constant.
+my (%used_fields, %resource_fields);
+for my $file (@files) {
+    for_each_resource_value($text{$file}, sub {
+        $used_fields{$1} = 1 if $_[0] =~ /^\w+(?:\[[^\]]*\])?(?:(?:\.|->)\w+)*(?:\.|->)(\w+)$/;
+    });
+}
+for my $row (@rows) {
+    for (@{$row->{values}}) {
+        my ($field, $value, $at) = @$_;
+        $resource_fields{$row->{struct}}{$field} = 1
+            if $used_fields{$field} || grep { $_->[0] =~ /^$resource/ } leaves($value, $at);
+    }
+}
+
 my $status = 0;
 for my $file (@files) {
     my %names = map { $_ => 1 } (@{$numbers{$file}}, @header_numbers);
@@ -182,33 +250,27 @@ for my $file (@files) {
         print "$file:$line: $what by a bare number (use its objects::, sprites::, sounds::, rooms:: or scripts:: constant)\n";
         $status = 1;
     };
+    for_each_resource_value($text, sub {
+        my ($value, $at, $what) = @_;
+        $report->($at, $what) if is_bare($value, $bare);
+    });
     for_each_call($text, sub {
         my ($name, $args, $at) = @_;
-        for my $place (places_of($name)) {
-            $report->($args->[$place][1], "a resource passed to $name")
-                if $place < @$args && $args->[$place][0] =~ $bare;
-        }
         if (exists $alike_values{$name}) {
-            my @values = @$args[$alike_values{$name} .. $#$args];
+            my @values = map { leaves(@$_) } @$args[$alike_values{$name} .. $#$args];
             if (grep { $_->[0] =~ /^$resource/ } @values) {
-                $report->($_->[1], "a value beside resources in $name") for grep { $_->[0] =~ $bare } @values;
+                $report->($_->[1], "a value beside resources in $name") for grep { is_bare($_->[0], $bare) } @values;
             }
         }
         if (exists $list_values{$name} && @$args > $list_values{$name}) {
             my $slot = slot_of($args->[0][0]);
             if (defined $slot && $resource_lists{$slot}) {
                 my @values = $name eq 'ds_list_add' ? @$args[1 .. $#$args] : ($args->[$list_values{$name}]);
-                $report->($_->[1], "a value of the resource list $slot") for grep { $_->[0] =~ $bare } @values;
+                $report->($_->[1], "a value of the resource list $slot")
+                    for grep { is_bare($_->[0], $bare) } map { leaves(@$_) } @values;
             }
         }
     });
-    my $slots = join('|', map { quotemeta } sort keys %resource_slots) || '(?!)';
-    my $kept = qr/(builtin_var::(?:sprite_index|object_index|mask_index)|(?<=\.Self\(|\.Global\()(?:$slots))\b\s*
-                  (?:\)\s*[!=]?=|,)\s*/x;
-    while ($text =~ /$kept/g) {
-        my ($slot, $at) = ($1, pos($text));
-        $report->($at, "a resource kept in $slot") if substr($text, $at, 200) =~ $bare;
-    }
     # A script's own resource argument compared with a number.
     for my $function (grep { $_->{file} eq $file && $_->{name} =~ /^kzl_Script_/ } @functions) {
         my %places = map { $_ => 1 } places_of($function->{name});
@@ -217,8 +279,41 @@ for my $file (@files) {
         my $argument = join('|', sort @names);
         my $body = $function->{body};
         while ($body =~ /\b(?:$argument)\s*[!=]=\s*/g) {
-            my $at = pos($body);
-            $report->($function->{at} + $at, "a resource compared in $function->{name}") if substr($body, $at, 200) =~ $bare;
+            $report->($function->{at} + $_->[1], "a resource compared in $function->{name}")
+                for grep { is_bare($_->[0], $bare) } leaves(expression($body, pos($body), 1));
+        }
+    }
+    # A resource field of a table's row.
+    for my $row (grep { $_->{file} eq $file } @rows) {
+        for (grep { $resource_fields{$row->{struct}}{$_->[0]} } @{$row->{values}}) {
+            my ($field, $value, $at) = @$_;
+            $report->($_->[1], "a resource in the field $field of $row->{struct}")
+                for grep { is_bare($_->[0], $bare) } leaves($value, $at);
+        }
+    }
+    # A local variable that a built-in takes as a resource or that is kept as one, or given to one that is: each
+    # value it is given. Only the built-ins' places count here: a game function may take a resource at a place only
+    # for some values of its other arguments (the legacy background setter takes a sprite or a flag).
+    for my $body (function_bodies($text)) {
+        my ($open, $end) = @$body;
+        my $code = substr($text, $open, $end - $open);
+        my %counters = map { $_ => 1 } grep { defined } $code =~ /(?:\+\+|--)\s*(\w+)|(\w+)\s*(?:\+\+|--|[-+]=)/g;
+        my (%values, %held);
+        while ($code =~ /(?<![\w.>:])(\w+)\s*=(?!=)\s*/g) {
+            push @{$values{$1}}, leaves(expression($code, pos($code), 0));
+        }
+        while ($code =~ /\b(?:int|int32_t|int64_t|double|auto|Value)\s+(\w+)\s*\{|
+                         \bfor\s*\(\s*(?:const\s+)?[\w:]+&?\s+(\w+)\s*:\s*\{/xg) {
+            push @{$values{$1 // $2}}, map { leaves(@$_) } @{arguments($code, pos($code))};
+        }
+        for_each_resource_value($code, sub { $held{$_[0]} = 1 if exists $values{$_[0]} && !$counters{$_[0]} }, 1);
+        my @given = keys %held;
+        while (defined(my $name = shift @given)) {
+            push @given, grep { exists $values{$_} && !$held{$_}++ } map { $_->[0] } @{$values{$name}};
+        }
+        for my $name (sort keys %held) {
+            $report->($open + $_->[1], "a resource held in $name")
+                for grep { is_bare($_->[0], $bare) } @{$values{$name}};
         }
     }
     while ($text =~ /constexpr\s+\w+\s+k\w*(?:Sprite|Object|Sound)s?\s*(?:\[\s*\w*\s*\]\s*=\s*\{|=)\s*[0-9]/g) {
@@ -258,14 +353,14 @@ sub for_each_call {
     }
 }
 
-# The offset just past the block whose brace opens at offset $at.
+# The offset just past the block whose bracket opens at offset $at.
 sub block_end {
     my ($text, $at) = @_;
     my $depth = 0;
     for (my $i = $at; $i < length $text; ++$i) {
         my $c = substr($text, $i, 1);
-        ++$depth if $c eq '{';
-        return $i + 1 if $c eq '}' && --$depth == 0;
+        ++$depth if $c =~ /[([{]/;
+        return $i + 1 if $c =~ /[)\]}]/ && --$depth == 0;
     }
     return length $text;
 }
@@ -306,4 +401,165 @@ sub argument {
 sub slot_of {
     my ($arg) = @_;
     return $arg =~ /^\w+\.(?:Self|Global|Var)\((var::\w+)\)$/ ? $1 : undef;
+}
+
+# Calls $handler with each value that goes where a resource goes in $text (each branch of a choice on its own), its
+# offset and what that place is: an argument at a place that takes a resource (with $table_only, a built-in's), a
+# value kept where one is kept.
+sub for_each_resource_value {
+    my ($text, $handler, $table_only) = @_;
+    for_each_call($text, sub {
+        my ($name, $args) = @_;
+        for my $place (grep { $_ < @$args } places_of($name, $table_only)) {
+            $handler->(@$_, "a resource passed to $name") for leaves(@{$args->[$place]});
+        }
+    });
+    while ($text =~ /$kept/g) {
+        my ($slot, $compared, $at) = ($1, defined $2 && $2 ne '=', pos($text));
+        $handler->(@$_, "a resource kept in $slot") for leaves(expression($text, $at, $compared));
+        pos($text) = $at;
+    }
+}
+
+# Whether a value is a bare number: it begins with a number or a constant holding one, or it is arithmetic on a
+# resource constant or on a number (sprites::x + 1, look - 1).
+sub is_bare {
+    my ($value, $bare) = @_;
+    return 1 if $value =~ $bare;
+    my @operands = operands($value);
+    return @operands > 1 && grep { /^(?:\(\s*|(?:kzl::)?Value(?:::\w+)?\(\s*)*$resource/ || $_ =~ $bare } @operands;
+}
+
+# The branches of a value's conditional operators, each without the parentheses or Value( ) around it: [text,
+# offset] each.
+sub leaves {
+    my ($text, $at) = @_;
+    for (;;) {
+        $text =~ /^(\s*)(.*?)\s*$/s;
+        ($text, $at) = ($2, $at + length $1);
+        last unless $text =~ /^(?:(?:kzl::)?Value(?:::\w+)?)?\(/ && block_end($text, $+[0] - 1) == length $text;
+        ($text, $at) = (substr($text, $+[0], -1), $at + $+[0]);
+    }
+    my ($question, $colon) = conditional($text);
+    return ([$text, $at]) unless defined $question;
+    return (leaves(substr($text, $question + 1, $colon - $question - 1), $at + $question + 1),
+            leaves(substr($text, $colon + 1), $at + $colon + 1));
+}
+
+# The offsets of the question mark and the colon of the conditional operator at the top level of $text, if any.
+sub conditional {
+    my ($text) = @_;
+    my ($question, $colon, $nested);
+    walk_top_level($text, 0, 0, sub {
+        my ($i, $c) = @_;
+        if ($c eq '?') {
+            defined $question ? ++$nested : (($question, $nested) = ($i, 0));
+        } elsif ($c eq ':' && defined $question && substr($text, $i - 1, 3) !~ /::/ && $nested-- == 0) {
+            $colon = $i;
+        }
+        return defined $colon;
+    });
+    return defined $colon ? ($question, $colon) : ();
+}
+
+# The operands of the arithmetic (+ - * / %) at the top level of $text: one when there is none.
+sub operands {
+    my ($text) = @_;
+    my ($start, @operands) = (0);
+    walk_top_level($text, 0, 0, sub {
+        my ($i, $c) = @_;
+        return 0 unless $c =~ m{[-+*/%]};
+        my ($before, $next) = (substr($text, 0, $i), substr($text, $i + 1, 1));
+        # Not a sign, an increment, an assignment, an arrow or an exponent's sign.
+        return 0 if $before !~ /[\w)\]]\s*$/ || $next =~ /[=>]/;
+        return 0 if $c =~ /[-+]/ && ($next eq $c || $before =~ /\d[eE]$/);
+        push @operands, substr($text, $start, $i - $start);
+        $start = $i + 1;
+        return 0;
+    });
+    push @operands, substr($text, $start);
+    s/^\s+|\s+$//g for @operands;
+    return @operands;
+}
+
+# The value that begins at offset $at: up to the end of its statement, argument or block, and a compared value also
+# up to a logical or conditional operator. [text, offset].
+sub expression {
+    my ($text, $at, $compared) = @_;
+    my $end = walk_top_level($text, $at, 0, sub {
+        my ($i, $c) = @_;
+        return $c =~ /[;,]/ || ($compared && ($c eq '?' || substr($text, $i, 2) =~ /^(?:&&|\|\|)$/));
+    });
+    return (substr($text, $at, $end - $at), $at);
+}
+
+# The names of the fields a struct's body declares, in their order (its functions and static members are none).
+sub fields {
+    my ($body) = @_;
+    my @fields;
+    for my $statement (map { $_->[0] } top_level($body, ';')) {
+        next if $statement =~ /\(/ || $statement =~ /^(?:static|using|struct|enum|friend|constexpr)\b/;
+        for my $declarator (map { $_->[0] } top_level($statement, ',')) {
+            push @fields, $1 if $declarator =~ /(\w+)\s*(?:\[[^\]]*\])?\s*(?:=.*|\{.*\})?$/s;
+        }
+    }
+    return @fields;
+}
+
+# The parts of $text between separators $separator outside brackets and angle brackets: [text, offset] each.
+sub top_level {
+    my ($text, $separator) = @_;
+    my ($start, @parts) = (0);
+    walk_top_level($text, 0, 1, sub {
+        my ($i, $c) = @_;
+        return 0 unless $c eq $separator;
+        push @parts, argument($text, $start, $i);
+        $start = $i + 1;
+        return 0;
+    });
+    push @parts, argument($text, $start, length $text);
+    return grep { $_->[0] ne '' } @parts;
+}
+
+# Walks $text from offset $from, calling $visit with each offset (and its character) outside brackets, angle brackets
+# too with $angles, until $visit answers true or a closing bracket opened before $from is met. Answers the offset
+# where the walk stopped, the length of $text when it ran out.
+sub walk_top_level {
+    my ($text, $from, $angles, $visit) = @_;
+    my ($open, $close) = $angles ? (qr/[([{<]/, qr/[)\]}>]/) : (qr/[([{]/, qr/[)\]}]/);
+    my $depth = 0;
+    for (my $i = $from; $i < length $text; ++$i) {
+        my $c = substr($text, $i, 1);
+        if ($c =~ $open) {
+            ++$depth;
+        } elsif ($c =~ $close) {
+            return $i if --$depth < 0;
+        } elsif ($depth == 0) {
+            return $i if $visit->($i, $c);
+        }
+    }
+    return length $text;
+}
+
+# The bodies of the functions defined outside any other function or struct: [offset of the opening brace, offset
+# past the closing one] each.
+sub function_bodies {
+    my ($text) = @_;
+    my (@bodies, @blocks);  # @blocks: for each brace open around here, whether it opens a namespace
+    while ($text =~ /[{}]/g) {
+        my $at = pos($text) - 1;
+        if (substr($text, $at, 1) eq '}') {
+            pop @blocks;
+            next;
+        }
+        my $before = substr($text, $at > 200 ? $at - 200 : 0, $at > 200 ? 200 : $at);
+        my $namespace = $before =~ /(?:\bnamespace(?:\s+[\w:]+)?|\bextern\s+"\s*")\s*$/;
+        if (!$namespace && !grep { !$_ } @blocks and $before =~ /\)\s*(?:(?:const|noexcept|override)\s*)*$/) {
+            push @bodies, [$at, block_end($text, $at)];
+            pos($text) = $bodies[-1][1];
+            next;
+        }
+        push @blocks, $namespace;
+    }
+    return @bodies;
 }

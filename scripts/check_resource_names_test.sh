@@ -96,9 +96,69 @@ void Use(kzl::Scope& s) {
     fn::choose(s, kChewSounds[0], kChewSounds[1]);
 }
 CODE
+cat >"$work/game/looks.cpp" <<'CODE'
+namespace {
+// A table whose rows name a sprite: the field is a resource's by its other rows.
+struct Look {
+    int sprite;
+    int frames;
+};
+constexpr Look kLooks[] = {
+    {sprites::spr_189_rabbit, 3},
+    {190, 2},  // refused
+};
+constexpr Look kLone = {.sprite = 191, .frames = 1};  // refused
+// A table whose rows name a sprite: the field is a resource's where it is drawn.
+struct Badge {
+    var::Slot slot;
+    int icon, count;
+};
+constexpr std::array<Badge, 2> kBadges = {{
+    {var::_Food, 243, 4},  // refused
+    {var::_Health, kNoone, 5},
+}};
+}  // namespace
+void DrawBadges(kzl::Scope& s) {
+    for (const Badge& badge : kBadges) fn::draw_sprite(s, badge.icon, 0, 0, badge.count);
+}
+// Locals that hold a resource by where they go.
+void Locals(kzl::Scope& s, bool big) {
+    const int look = 189;  // refused
+    fn::draw_sprite(s, look, 0, 0, 0);
+    Value kept = sprites::spr_189_rabbit;
+    if (big) kept = 190;  // refused
+    s.SetVar(builtin_var::sprite_index, kept);
+    int frames{3};
+    fn::draw_sprite(s, sprites::spr_189_rabbit, frames, 0, 0);
+    Value first = 46;  // refused
+    const Value target = big ? first : objects::ObjPond;
+    fn::instance_create_depth(s, 0, 0, 0, target);
+    const Value stored{47};  // refused
+    s.Self(var::_Spec) = stored;
+    for (int each : {sprites::spr_189_rabbit,
+                     190}) {  // refused
+        fn::draw_sprite(s, each, 0, 0, 0);
+    }
+    // Each branch of a choice.
+    fn::draw_sprite(s, big ? sprites::spr_189_rabbit : 190, 0, 0, 0);  // refused
+    fn::draw_sprite(s, big ? sprites::spr_189_rabbit : sprites::spr_190_hare, 0, 0, 0);
+    s.SetVar(builtin_var::sprite_index, big ? 189 : kNoone);  // refused
+    fn::instance_destroy(s, (big ? objects::ObjPond
+                                 : 12));  // refused
+    if (s.Self(var::_Spec) == (big ? 2 : sprites::spr_189_rabbit)) return;  // refused
+    // Arithmetic on a constant.
+    fn::draw_sprite(s, sprites::spr_189_rabbit + 1, 0, 0, 0);  // refused
+    fn::room_goto(s, rooms::RoomGame - 1);  // refused
+    fn::draw_sprite(s, kept + 2, 0, 0, 0);  // refused
+    s.Self(var::_Spec) = Value(sprites::spr_189_rabbit) * 2;  // refused
+    fn::draw_sprite(s, sprites::spr_189_rabbit, frames + 1, -frames, 0);
+    fn::draw_sprite(s, kept, frames * 2, 0, 0);
+}
+CODE
 status=0
 expected=$(grep -n 'refused' "$work"/game/*.{h,cpp} | cut -d: -f1,2 | sed "s#^$work/##" | sort)
-found=$(perl check_resource_names.pl "$work"/game/codes.h "$work"/game/unit.cpp "$work"/game/helpers.cpp | cut -d: -f1,2 |
+found=$(perl check_resource_names.pl "$work"/game/codes.h "$work"/game/unit.cpp "$work"/game/helpers.cpp \
+    "$work"/game/looks.cpp | cut -d: -f1,2 |
     sed "s#^$work/##" | sort) || true
 if [ "$expected" != "$found" ]; then
     echo "expected to be refused:"

@@ -4,7 +4,9 @@
 // window in dark grey, each at its own strength; every icon button's pointer box lies on the sprite it draws; a
 // window's corner button stands on the window's corner, a button inside a framed window within its frame, and the
 // letters of a caption beside its button within the button's rows. The level outcome screens take minutes of play to
-// reach, so the test sends the game to them once the script has seen the food web.
+// reach, so the test sends the game to them once the script has seen the food web. Without an X server the tests
+// skip, saying so; CTest runs them under xvfb-run, where a skip fails.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,10 +183,21 @@ std::string Describe(const Rect& r) {
 
 std::string Describe(const DrawnText& t) { return '"' + t.text + "\" at " + Describe(t.box); }
 
+// Why SDL's X11 video cannot start here (no X server on $DISPLAY), or nothing when it can.
+std::string WhyNoXServer() {
+    if (SDL_VideoInit("x11") == 0) {
+        SDL_VideoQuit();
+        return "";
+    }
+    return std::string("needs an X server (runs under xvfb-run in CTest): ") + SDL_GetError();
+}
+
 class Gallery : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         shots = new std::map<std::string, Shot>();
+        noXServer = WhyNoXServer();
+        if (!noXServer.empty()) return;
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gallery_replay_test";
         std::filesystem::remove_all(folder);
         std::ostringstream log;
@@ -243,6 +256,9 @@ protected:
         delete shots;
         shots = nullptr;
     }
+    void SetUp() override {
+        if (!noXServer.empty()) GTEST_SKIP() << noXServer;
+    }
 
     static const Shot& Get(const std::string& name) {
         static const Shot none;
@@ -254,6 +270,7 @@ protected:
     static inline std::map<std::string, Shot>* shots = nullptr;
     static inline int code = -1;
     static inline std::string lines;
+    static inline std::string noXServer;
 };
 
 TEST_F(Gallery, EveryScreenIsShotInTheWindow) {

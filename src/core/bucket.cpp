@@ -32,9 +32,7 @@ void CBucketBase::Init() {
     m_mainFreeCount = 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-__attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
-#endif
+RUNNER_POOL_WALKS_FREE_BLOCKS
 void CBucketBase::RefillMain() {
     if (m_free == nullptr) AddPage();
     // One page's worth at most: a main list that took more than its frees may add before it must give its blocks
@@ -51,9 +49,7 @@ void CBucketBase::RefillMain() {
     m_freeCount -= taken;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-__attribute__((no_sanitize("address")))  // free blocks are poisoned; the last one's link is written here on purpose
-#endif
+RUNNER_POOL_WALKS_FREE_BLOCKS
 void CBucketBase::ReturnMain() {
     if (m_mainFree == nullptr) return;
     *static_cast<void**>(m_mainLast) = m_free;
@@ -103,17 +99,13 @@ bool CBucketBase::FreeIfOwned(void* p) {
     return true;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-__attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
-#endif
+RUNNER_POOL_WALKS_FREE_BLOCKS
 void CBucketBase::CheckFreeList() {
     CheckList(m_free);
     CheckList(m_mainFree);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-__attribute__((no_sanitize("address")))
-#endif
+RUNNER_POOL_WALKS_FREE_BLOCKS
 void CBucketBase::CheckList(void* head) const {
     for (void* block = head; block != nullptr; block = *static_cast<void**>(block)) {
         if (!InOwnPages(block)) {

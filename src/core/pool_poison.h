@@ -8,7 +8,11 @@
 #include <sanitizer/asan_interface.h>
 #define RUNNER_POOL_POISON(p, n) __asan_poison_memory_region((p), (n))
 #define RUNNER_POOL_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
+// Marks a function that reads or writes the links kept inside poisoned free blocks, on purpose: under the same
+// condition as the poisoning, since clang, unlike gcc, does not define __SANITIZE_ADDRESS__.
+#define RUNNER_POOL_WALKS_FREE_BLOCKS __attribute__((no_sanitize("address")))
 #else
 #define RUNNER_POOL_POISON(p, n) ((void)(p), (void)(n))
 #define RUNNER_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#define RUNNER_POOL_WALKS_FREE_BLOCKS
 #endif

@@ -88,6 +88,8 @@ public:
         : m_folder(folder) {
         std::vector<std::string> argv = {RUNNER_PROGRAM};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
+        // Without the caller's ASAN_OPTIONS, a sanitized runner runs with the defaults built into it, as when a
+        // developer starts it: an ordinary quit ends with status 0 there too.
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -99,8 +101,6 @@ public:
         if (!display.empty()) env.push_back("DISPLAY=" + display);
         env.push_back(std::string("SDL_VIDEODRIVER=") + videoDriver);
         env.push_back("SDL_AUDIODRIVER=dummy");
-        // The software OpenGL driver leaves blocks behind that the leak check cannot tell from the runner's.
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with Debian's clang and libFuzzer and runs them from their seeds:
-#   tools/fuzz/run.sh                                       every target, FUZZ_SECONDS (default 6) each, one by one
+#   tools/fuzz/run.sh                                       every target, FUZZ_SECONDS (default 6) each, one by one,
+#                                                           a game-starting one first
 #   tools/fuzz/run.sh <target> <seconds> [libFuzzer options]  one target
 # The build goes to build/fuzz; each target's corpus (seeds plus what the runs find) to build/fuzz/corpus/<target>,
 # its log to build/fuzz/logs/<target>.log. A crash, leak, timeout or out-of-memory leaves its input in
@@ -31,8 +32,12 @@ fi
 
 targets=()
 if [[ $# -eq 0 ]]; then
+  # A target that starts a game goes first: a fault of the runtime's start-up stops every such target, and shows at
+  # once instead of minutes into the run.
+  targets=(game_save_fuzz)
   for source in "$root"/tools/fuzz/*_fuzz.cpp; do
-    targets+=("$(basename "$source" .cpp)")
+    target=$(basename "$source" .cpp)
+    [[ $target == "${targets[0]}" ]] || targets+=("$target")
   done
   seconds=${FUZZ_SECONDS:-6}
 elif [[ $# -ge 2 ]]; then

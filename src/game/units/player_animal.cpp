@@ -39,26 +39,26 @@ constexpr int kInputState = 2;
 
 struct SelectableAnimal {
     int object;
-    int sprite;  // 0 for the rabbit and the deer, whose look is drawn
+    int sprite;  // the rabbit's and the deer's first look: each has two, one chosen when the table is read
     const char* name;
     int points;
     int buttonFrame;
 };
 
 constexpr std::array<SelectableAnimal, kSelectableAnimals> kSelectableAnimalTable = {{
-    {26, 0, "Rabbit", 100000, 0},
-    {7, 0, "Deer", 200000, 0},
-    {20, 182, "Moose", 300000, 0},
-    {29, 204, "Snake", 400000, 2},
-    {22, 185, "Owl", 500000, 1},
-    {27, 192, "Raccoon", 600000, 5},
-    {14, 171, "Fox", 0, 3},
-    {3, 151, "Bobcat", 700000, 3},
-    {8, 162, "Wild Dog", 800000, 6},
-    {34, 212, "Wolf", 900000, 5},
-    {10, 163, "Eagle", 1000000, 1},
-    {25, 188, "Puma", 1200000, 4},
-    {1, 147, "Bear", 1500000, 4},
+    {objects::ObjRabbit, kRabbitLookA, "Rabbit", 100000, 0},
+    {objects::ObjDeer, kDeerLookA, "Deer", 200000, 0},
+    {objects::ObjLargedeer, sprites::spr_182_moose, "Moose", 300000, 0},
+    {objects::ObjSnake, sprites::spr_204_snake, "Snake", 400000, 2},
+    {objects::ObjOwl, sprites::spr_185_owl, "Owl", 500000, 1},
+    {objects::ObjRaccoon, sprites::spr_192_raccoon, "Raccoon", 600000, 5},
+    {objects::ObjFox, sprites::spr_171_fox, "Fox", 0, 3},
+    {objects::ObjBobcat, sprites::spr_151_bobcat, "Bobcat", 700000, 3},
+    {objects::ObjDogWild, sprites::spr_162_wild_dog, "Wild Dog", 800000, 6},
+    {objects::ObjWolf, sprites::spr_212_wolf, "Wolf", 900000, 5},
+    {objects::ObjEagle, sprites::spr_163_eagle, "Eagle", 1000000, 1},
+    {objects::ObjPuma, sprites::spr_188_puma, "Puma", 1200000, 4},
+    {objects::ObjBear, sprites::spr_147_black_bear, "Bear", 1500000, 4},
 }};
 constexpr int kRabbitRow = 0;
 constexpr int kDeerRow = 1;
