@@ -6,6 +6,7 @@
 #include "collision/collision_tree.h"
 #include "core/instance.h"
 #include "core/math_builtins.h"
+#include "core/profiler_link.h"
 #include "core/value_conversion.h"
 #include "datafile/options_chunk.h"
 #include "sprites/skeleton_instance.h"
@@ -100,7 +101,9 @@ int32_t Collision_Coordinate(float v) {
     return Collision_Round(v);
 }
 
-void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
+namespace {
+
+void ComputeBoundingBox(CInstance* instance, bool updateIndex) {
     const InstanceBox before = {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
     const CSprite* mask = Instance_MaskSprite(instance);
     bool precise = mask != nullptr && Sprite_CollisionKind(mask) == MASK_KIND_PRECISE;
@@ -121,6 +124,18 @@ void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
     }
     instance->flags &= ~INSTANCE_BBOX_STALE;
     if (updateIndex) CollisionTree_Update(instance, before);
+}
+
+}  // namespace
+
+void CInstance_ComputeBoundingBox(CInstance* instance, bool updateIndex) {
+    // Off, the profiler costs the test of its flag.
+    if (Profiler_On) [[unlikely]] {
+        const ProfilerMarker marker(kProfileSection, kPS_ComputeBoundingBox);
+        ComputeBoundingBox(instance, updateIndex);
+        return;
+    }
+    ComputeBoundingBox(instance, updateIndex);
 }
 
 void CInstance_FreshBox(CInstance* instance) {

@@ -8,6 +8,7 @@
 #include "collision/fetch_line.h"
 #include "collision/instance_collision.h"
 #include "core/instance.h"
+#include "core/profiler_link.h"
 #include "motion/instance_motion.h"
 #include "sprites/sprite.h"
 #include "world/event_dispatch.h"
@@ -158,6 +159,7 @@ void RunListMode() {
 }  // namespace
 
 void CollisionEvents_Run() {
+    const ProfilerMarker marker(kProfileSection, kPS_HandleCollision);
     if (CollisionTree_InUse()) {
         RunIndexMode();
     } else {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "collision/testing/collision_world.h"
 #include "core/instance.h"
+#include "core/profiler_link.h"
 #include "motion/instance_motion.h"
 #include "world/instance_lifecycle.h"
 
@@ -123,6 +126,43 @@ TEST_P(CollisionEvents, DeactivatedAndMarkedInstancesTakeNoPart) {
     CInstance_SetHspeed(a, 1);
     Step();
     EXPECT_TRUE(g_log.empty());
+}
+
+// The profiler's markers as the pass opens them: a section by its name, any other marker as "marker", and "end"
+// where one closes.
+std::vector<std::string> g_markers;
+
+void PushMarker(uint32_t category, uint32_t name) {
+    const char* sections[] = {"HandleCollision", "CollisionInstance", "ComputeBoundingBox"};
+    g_markers.push_back(category == kProfileSection && name < std::size(sections) ? sections[name] : "marker");
+}
+void PopMarker() { g_markers.push_back("end"); }
+
+TEST_P(CollisionEvents, ThePassAndItsTestsAndBoxesAreProfilerSections) {
+    const int32_t bug = world.AddObject(kBox32, false);
+    world.World().AddEvent(bug, EVENT_COLLISION, bug, 0);
+    world.World().Link();
+    CInstance* a = Command_CreateInstance(bug, 0, 0);
+    Command_CreateInstance(bug, 10, 0);
+    CInstance_SetHspeed(a, 1);
+    g_markers.clear();
+    Profiler_SetHooks(PushMarker, PopMarker);
+    Step();
+    EXPECT_TRUE(g_markers.empty()) << "the profiler is off";
+    Profiler_SetOn(true);
+    Step();
+    Profiler_SetOn(false);
+    Profiler_SetHooks(nullptr, nullptr);
+    ASSERT_FALSE(g_markers.empty());
+    EXPECT_EQ(g_markers.front(), "HandleCollision");
+    int32_t open = 0;
+    for (size_t i = 0; i < g_markers.size(); ++i) {
+        open += g_markers[i] == "end" ? -1 : 1;
+        EXPECT_EQ(open == 0, i + 1 == g_markers.size()) << "the pass holds every other marker: " << i;
+    }
+    EXPECT_NE(std::count(g_markers.begin(), g_markers.end(), "CollisionInstance"), 0);
+    EXPECT_NE(std::count(g_markers.begin(), g_markers.end(), "ComputeBoundingBox"), 0);
+    EXPECT_EQ(g_log.size(), IndexMode() ? 4u : 8u) << "the events ran as they do unmeasured";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CollisionEvents, testing::Bool(),

@@ -6,6 +6,7 @@
 #include "collision/bounding_box.h"
 #include "collision/oriented_box.h"
 #include "core/instance.h"
+#include "core/profiler_link.h"
 #include "core/value_conversion.h"
 #include "sprites/skeleton_instance.h"
 #include "sprites/sprite.h"
@@ -234,9 +235,7 @@ bool HasOwnSkeleton(CInstance* instance) {
     return CInstance_GetSkeleton(instance) != nullptr;
 }
 
-}  // namespace
-
-bool CInstance_CollideInstance(CInstance* self, CInstance* other, bool precise) {
+bool CollideInstance(CInstance* self, CInstance* other, bool precise) {
     if (self == other || Marked(self) || Marked(other)) return false;
     if (HasOwnSkeleton(self)) return CollideSkeletonInstance(self, other, precise);
     if (HasOwnSkeleton(other)) return CollideSkeletonInstance(other, self, precise);
@@ -254,4 +253,15 @@ bool CInstance_CollideInstance(CInstance* self, CInstance* other, bool precise) 
                                 maskB, Frame(other), BoxRect(other), Collision_Coordinate(other->x),
                                 Collision_Coordinate(other->y), other->imageXscale, other->imageYscale,
                                 other->imageAngle);
+}
+
+}  // namespace
+
+bool CInstance_CollideInstance(CInstance* self, CInstance* other, bool precise) {
+    // Off, the profiler costs the test of its flag.
+    if (Profiler_On) [[unlikely]] {
+        const ProfilerMarker marker(kProfileSection, kPS_CollisionInstance);
+        return CollideInstance(self, other, precise);
+    }
+    return CollideInstance(self, other, precise);
 }

@@ -10,6 +10,38 @@ enum ProfilerCategory : uint32_t {
     kProfileSection = 6,  // a runner section, by ProfilerSection
 };
 
+// The runner sections that markers of kProfileSection name; the profiler's report gives each its name.
+enum ProfilerSection : uint32_t {
+    kPS_HandleCollision,
+    kPS_CollisionInstance,
+    kPS_ComputeBoundingBox,
+    kPS_PreciseCollision,
+    kPS_HandleStep,
+    kPS_HandleInstanceMovement,
+    kPS_PhysicsWorldUpdate,
+    kPS_UpdateActiveLists,
+    kPS_HandleAlarm,
+    kPS_HandleMouse,
+    kPS_HandleOther,
+    kPS_ParticleSystemUpdateAll,
+    kPS_DrawRoom,
+    kPS_DrawTheRoom,
+    kPS_GraphicsFlush,
+    kPS_SpriteDraw,
+    kPS_SpriteDrawSimple,
+    kPS_SoundTick,
+    kPS_ProcessMessages,
+    kPS_MainloopProcess,
+    kPS_RoomSpeedSync,
+    kPS_DoAStep,
+    kPS_RoundTrip,
+    kPS_ProfileCode,
+    kPS_TickDebugger,
+    kPS_StartFrame,
+    kPS_EndFrame,
+    kPS_SectionCount,
+};
+
 // On while the profiler measures. Read it freely; it changes only through Profiler_SetOn.
 inline bool Profiler_On = false;
 // Turns measuring on or off (the shell does). The game code's built-in slots follow it: while the profiler measures

@@ -24,7 +24,9 @@ constexpr int32_t kMapId = 402;
 constexpr int32_t kPriorityId = 502;
 constexpr int32_t kGridId = 602;
 
-// Arrays inside values nest no deeper than this in a text that is read back.
+// Arrays inside values hold items no deeper than this many levels: the reader refuses a text nested deeper, and the
+// writer writes an array at this level without its rows, so that an array holding itself (or one nested deeper)
+// comes out as a text that reads back.
 constexpr int32_t kMaxArrayDepth = 256;
 
 int64_t BytesLeft(const CStream* s) {
@@ -83,7 +85,7 @@ bool ReadArray(TaggedValue* target, CStream* s, DsReadMode mode, int32_t depth) 
     target->kind = VALUE_ARRAY;
     target->arr = ValueArray_Create(target);
     int32_t rows;
-    if (depth >= kMaxArrayDepth || !TakeInt32(s, &rows) || !CountFits(s, rows, 4)) return false;
+    if (!TakeInt32(s, &rows) || !CountFits(s, rows, 4) || (rows > 0 && depth >= kMaxArrayDepth)) return false;
     ValueArray* array = target->arr;
     if (rows > 0) {
         array->rows = static_cast<ValueArrayRow*>(MemAlloc(static_cast<uint32_t>(rows) * sizeof(ValueArrayRow), true));
@@ -236,7 +238,9 @@ char* FinishText(CStream* s) { return s->ToHexText(); }
 
 bool DsReadValue(TaggedValue* target, CStream* stream, DsReadMode mode) { return ReadValue(target, stream, mode, 0); }
 
-void DsWriteValue(CStream* stream, const TaggedValue* v) {
+namespace {
+
+void WriteValue(CStream* stream, const TaggedValue* v, int32_t depth) {
     const uint32_t kind = v->kind & VALUE_KIND_MASK;
     stream->WriteInt32(static_cast<int32_t>(kind));
     switch (kind) {
@@ -248,14 +252,14 @@ void DsWriteValue(CStream* stream, const TaggedValue* v) {
             stream->WriteString(Value_GetStringText(v));
             return;
         case VALUE_ARRAY: {
-            const ValueArray* array = v->arr;
+            const ValueArray* array = depth < kMaxArrayDepth ? v->arr : nullptr;
             const int32_t rows = array != nullptr ? array->rowCount : 0;
             stream->WriteInt32(rows);
             for (int32_t r = 0; r < rows; ++r) {
                 const ValueArrayRow& row = array->rows[r];
                 stream->WriteInt32(row.length);
                 for (int32_t i = 0; i < row.length; ++i) {
-                    DsWriteValue(stream, &row.cells[i]);
+                    WriteValue(stream, &row.cells[i], depth + 1);
                 }
             }
             return;
@@ -277,6 +281,10 @@ void DsWriteValue(CStream* stream, const TaggedValue* v) {
             return;
     }
 }
+
+}  // namespace
+
+void DsWriteValue(CStream* stream, const TaggedValue* v) { WriteValue(stream, v, 0); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Stack: n, then the values from the bottom.

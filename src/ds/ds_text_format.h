@@ -15,7 +15,10 @@ enum DsReadMode : int32_t {
     DS_READ_LEGACY,    // every value is a kind code, a real and a text
 };
 
+// Writes one value. Arrays nest at most 256 levels in a text: an array deeper down (an array that holds itself, say)
+// is written with no rows.
 void DsWriteValue(CStream* stream, const TaggedValue* v);
 // Releases what target held, then reads one value into it. False for a text that cannot be a value: a length or
-// count that is negative or larger than the rest of the stream could hold, or arrays nested absurdly deep.
+// count that is negative or larger than the rest of the stream could hold, or arrays holding items more than 256
+// levels deep.
 bool DsReadValue(TaggedValue* target, CStream* stream, DsReadMode mode);

@@ -254,6 +254,86 @@ TEST_F(DsTextTest, BadTextsLeaveTheStructureAsItWas) {
     EXPECT_EQ(Write("list", list), listText);
 }
 
+// Arrays of the shape [1, next]: one that holds itself as next, or a chain of them ending in [1].
+TaggedValue SelfHoldingArray() {
+    TaggedValue a = test_values::Row({1});
+    Variable_WriteElement(&a, &a, 1);
+    return a;
+}
+
+TaggedValue NestedArray(int levels) {
+    TaggedValue inner = test_values::Row({1});
+    for (int level = 1; level < levels; ++level) {
+        TaggedValue outer = test_values::Row({1});
+        Variable_WriteElement(&outer, &inner, 1);
+        Value_Release(&inner);
+        inner = outer;
+    }
+    return inner;
+}
+
+// How many levels down the chain of [1, next] arrays hold items.
+int LevelsWithItems(const TaggedValue* v) {
+    int levels = 0;
+    while ((v->kind & VALUE_KIND_MASK) == VALUE_ARRAY && v->arr != nullptr && v->arr->rowCount > 0 &&
+           v->arr->rows[0].length > 1) {
+        ++levels;
+        v = &v->arr->rows[0].cells[1];
+    }
+    return levels;
+}
+
+// Every writer stops an array that holds itself, or one nested deeper than a text can hold, at the level the reader
+// takes: what is written reads back.
+TEST_F(DsTextTest, ArraysNestedPastTheReadersDepthAreWrittenAsItReadsThem) {
+    struct Kind {
+        const char* name;
+        void (*put)(int handle, const Arg& value);
+        ds_testing::Result (*get)(int handle);
+    };
+    const Kind kinds[] = {
+        {"list", [](int h, const Arg& v) { Call("ds_list_add", {h, v}); },
+         [](int h) { return Call("ds_list_find_value", {h, 0}); }},
+        {"map", [](int h, const Arg& v) { Call("ds_map_add", {h, "k", v}); },
+         [](int h) { return Call("ds_map_find_value", {h, "k"}); }},
+        {"grid", [](int h, const Arg& v) { Call("ds_grid_set", {h, 1, 0, v}); },
+         [](int h) { return Call("ds_grid_get", {h, 1, 0}); }},
+        {"stack", [](int h, const Arg& v) { Call("ds_stack_push", {h, v}); },
+         [](int h) { return Call("ds_stack_top", {h}); }},
+        {"queue", [](int h, const Arg& v) { Call("ds_queue_enqueue", {h, v}); },
+         [](int h) { return Call("ds_queue_head", {h}); }},
+        {"priority", [](int h, const Arg& v) { Call("ds_priority_add", {h, v, 1}); },
+         [](int h) { return Call("ds_priority_find_max", {h}); }},
+    };
+    struct Case {
+        const char* name;
+        TaggedValue (*make)();
+    };
+    const Case cases[] = {
+        {"an array holding itself", SelfHoldingArray},
+        {"300 levels", [] { return NestedArray(300); }},
+    };
+    for (const Case& c : cases) {
+        test_values::Held array(c.make());
+        for (const Kind& kind : kinds) {
+            const int written = Create(kind.name);
+            kind.put(written, Arg(array.v));
+            const std::string text = Write(kind.name, written);
+            const int back = Create(kind.name);
+            Call((std::string("ds_") + kind.name + "_read").c_str(), {back, text.c_str()});
+            const ds_testing::Result value = kind.get(back);
+            EXPECT_EQ(LevelsWithItems(&value.v), 256) << c.name << " in a " << kind.name;
+        }
+        DataStructures_FreeAll();
+        // Holding itself no longer, the array is freed with its holder.
+        TaggedValue* next = &array.v.arr->rows[0].cells[1];
+        if (next->arr == array.v.arr) {
+            Value_Release(next);
+            Value_InitReal(next, 0);
+        }
+    }
+}
+
 TEST_F(DsTextTest, OlderMapForm) {
     const int map = Create("map");
     Call("ds_map_read", {map, "1:61:3FF0000000000000,3:62:6364,0:4000:4008"});

@@ -40,6 +40,16 @@ int32_t CountEmittersInUse() { return emittersInUse; }
     return true;
 }();
 
+// Room for count more particles, as many as the system may still take. The array grows at least by
+// kParticleGrowth and at least doubles, so particles made a few at a time (a type that spawns another at each step,
+// in an update that fills the system) copy it a number of times that grows with the logarithm of the count.
+void MakeRoom(std::vector<Particle>& particles, size_t count) {
+    const size_t wanted = std::min(particles.size() + count, kMostParticlesInASystem);
+    if (wanted <= particles.capacity()) return;
+    const size_t grown = std::max(2 * particles.capacity(), particles.capacity() + kParticleGrowth);
+    particles.reserve(std::max(wanted, std::min(grown, kMostParticlesInASystem)));
+}
+
 double Random1() { return Random_Real(1.0); }
 
 // A real in [a, b]: a + random(1) x (b - a) when b - a > 0, else a.
@@ -95,16 +105,9 @@ void CreateInto(ParticleSystem& system, float x, float y, int32_t type, int32_t 
     count = std::min(count, kMostParticlesAtOnce);
     const size_t held = system.particles.size();
     count = held >= kMostParticlesInASystem ? 0 : std::min(count, static_cast<int32_t>(kMostParticlesInASystem - held));
-    // Room for the whole count at once: growing by the step alone would copy the array once a step.
-    if (count > 0 && system.particles.capacity() - system.particles.size() < static_cast<size_t>(count)) {
-        system.particles.reserve(system.particles.size() + static_cast<size_t>(count));
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (system.particles.size() == system.particles.capacity()) {
-            system.particles.reserve(system.particles.size() + kParticleGrowth);
-        }
-        system.particles.push_back(NewParticle(*t, type, x, y));
-    }
+    if (count <= 0) return;
+    MakeRoom(system.particles, static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) system.particles.push_back(NewParticle(*t, type, x, y));
 }
 
 // A sample of the standard normal distribution cut to [-3, 3).
@@ -137,7 +140,7 @@ void EmitInto(ParticleSystem& system, const ParticleEmitter& e, int32_t type, in
         number = 1;
     }
     number = std::min(number, kMostParticlesAtOnce);
-    system.particles.reserve(system.particles.size() + static_cast<size_t>(number));
+    MakeRoom(system.particles, static_cast<size_t>(number));
     for (int32_t made = 0; made < number;) {
         double a = RandomFraction(e.distribution), b = RandomFraction(e.distribution);
         if (e.distribution == 2 && e.shape != 3) {

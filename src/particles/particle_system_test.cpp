@@ -117,6 +117,30 @@ TEST_F(ParticleTest, TwoTypesSpawningEachOtherStopAtTheSystemsBound) {
     EXPECT_EQ(Particles_Count(system), 1000000);
 }
 
+// Particles made a few at a time grow the array geometrically: the copies it takes on the way to the bound are
+// few, where growing it by the count asked for copied the whole array at every spawn.
+TEST_F(ParticleTest, TwoTypesSpawningEachOtherAFewAtATimeFillTheSystemInOneUpdate) {
+    const int32_t other = ParticleType_Create();
+    for (int32_t stepNumber : {1, 10}) {
+        Particles_Clear(system);
+        System().particles.shrink_to_fit();
+        Type().stepType = other;
+        Type().stepNumber = stepNumber;
+        ParticleType_Get(other)->stepType = type;
+        ParticleType_Get(other)->stepNumber = stepNumber;
+        int32_t growths = 0;
+        size_t capacity = System().particles.capacity();
+        for (int i = 0; i < 1000; ++i) {
+            Particles_Create(system, 0, 0, type, 1);
+            if (System().particles.capacity() != capacity) ++growths;
+            capacity = System().particles.capacity();
+        }
+        EXPECT_LE(growths, 10) << "one at a time, step number " << stepNumber;
+        ParticleSystem_Update(system);
+        EXPECT_EQ(Particles_Count(system), 1000000) << stepNumber;
+    }
+}
+
 TEST_F(ParticleTest, StreamsEmitEveryUpdateAndBadHandlesDoNothing) {
     const int32_t emitter = ParticleEmitter_Create(system);
     ParticleEmitter_SetRegion(system, emitter, 0, 10, 0, 10, 0, 0);

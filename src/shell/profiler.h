@@ -11,37 +11,6 @@
 
 #include "core/profiler_link.h"
 
-enum ProfilerSection : uint32_t {
-  kPS_HandleCollision,
-  kPS_CollisionInstance,
-  kPS_ComputeBoundingBox,
-  kPS_PreciseCollision,
-  kPS_HandleStep,
-  kPS_HandleInstanceMovement,
-  kPS_PhysicsWorldUpdate,
-  kPS_UpdateActiveLists,
-  kPS_HandleAlarm,
-  kPS_HandleMouse,
-  kPS_HandleOther,
-  kPS_ParticleSystemUpdateAll,
-  kPS_DrawRoom,
-  kPS_DrawTheRoom,
-  kPS_GraphicsFlush,
-  kPS_SpriteDraw,
-  kPS_SpriteDrawSimple,
-  kPS_SoundTick,
-  kPS_ProcessMessages,
-  kPS_MainloopProcess,
-  kPS_RoomSpeedSync,
-  kPS_DoAStep,
-  kPS_RoundTrip,
-  kPS_ProfileCode,
-  kPS_TickDebugger,
-  kPS_StartFrame,
-  kPS_EndFrame,
-  kPS_SectionCount,
-};
-
 const char *Profiler_SectionName(uint32_t section);
 
 namespace Profiler {

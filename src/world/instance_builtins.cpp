@@ -15,6 +15,7 @@
 #include "core/value_conversion.h"
 #include "world/instance_iterator.h"
 #include "world/instance_lifecycle.h"
+#include "world/instance_snapshot.h"
 #include "world/object.h"
 #include "world/room.h"
 
@@ -27,18 +28,13 @@ void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 bool Marked(const CInstance* instance) { return (instance->flags & INSTANCE_MARKED) != 0; }
 bool Deactivated(const CInstance* instance) { return (instance->flags & INSTANCE_DEACTIVATED) != 0; }
 
-// The room's instances that are not marked and whose deactivated flag is as asked, from both lists (an
-// activation this step leaves the instance in its old list until the step applies it). Taken before acting, so
-// that the changes do not disturb the walk.
-std::vector<CInstance*> Snapshot(bool deactivated) {
-    std::vector<CInstance*> found;
-    if (CurrentRoom == nullptr) return found;
-    for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
-        for (CInstance* i = list->first; i != nullptr; i = i->next) {
-            if (!Marked(i) && Deactivated(i) == deactivated) found.push_back(i);
-        }
+// Calls act for each instance of the snapshot (instance_snapshot.h) that is still not marked and whose deactivated
+// flag is still as asked. Acting does not make the snapshot again, so act may change the flags.
+template <typename Act>
+void ForEachLive(bool deactivated, Act act) {
+    for (CInstance* i : InstanceSnapshot_Get(deactivated)) {
+        if (!Marked(i) && Deactivated(i) == deactivated) act(i);
     }
-    return found;
 }
 
 // The not-me rule: self is active again after a deactivation that caught it.
@@ -159,7 +155,7 @@ void InstanceIdGet(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 }
 
 void ActivateAll() {
-    for (CInstance* i : Snapshot(true)) Instance_SetActivation(i, true);
+    ForEachLive(true, [](CInstance* i) { Instance_SetActivation(i, true); });
 }
 
 void InstanceActivateAll(TaggedValue&, CInstance*, CInstance*, int, TaggedValue*) { ActivateAll(); }
@@ -175,21 +171,21 @@ void InstanceActivateObject(TaggedValue&, CInstance* self, CInstance* other, int
         CInstance* i = Instance_FindById(target);
         if (i != nullptr && !Marked(i) && Deactivated(i)) Instance_SetActivation(i, true);
     } else {
-        for (CInstance* i : Snapshot(true)) {
+        ForEachLive(true, [target](CInstance* i) {
             if (Query_MatchesTarget(i, target)) Instance_SetActivation(i, true);
-        }
+        });
     }
 }
 
 void InstanceActivateRegion(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const Region region = ReadRegion(args);
-    for (CInstance* i : Snapshot(true)) {
+    ForEachLive(true, [&region](CInstance* i) {
         if (Outside(i, region) != region.inside) Instance_SetActivation(i, true);
-    }
+    });
 }
 
 void InstanceDeactivateAll(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
-    for (CInstance* i : Snapshot(false)) Instance_SetActivation(i, false);
+    ForEachLive(false, [](CInstance* i) { Instance_SetActivation(i, false); });
     KeepSelf(self, QBGB(args, 0));
 }
 
@@ -201,9 +197,9 @@ void InstanceDeactivateObject(TaggedValue&, CInstance* self, CInstance* other, i
 
 void InstanceDeactivateRegion(TaggedValue&, CInstance* self, CInstance*, int, TaggedValue* args) {
     const Region region = ReadRegion(args);
-    for (CInstance* i : Snapshot(false)) {
+    ForEachLive(false, [&region](CInstance* i) {
         if (BoxOutside(i, region) != region.inside) Instance_SetActivation(i, false);
-    }
+    });
     KeepSelf(self, QBGB(args, 5));
 }
 
@@ -213,15 +209,15 @@ void InstanceDeactivateRegionSpecial(TaggedValue&, CInstance* self, CInstance*, 
     const bool notMe = argc > 5 && QBGB(args, 5);
     const TaggedValue* keepActive = argc > 6 ? &args[6] : nullptr;
     const TaggedValue* keepInactive = argc > 7 ? &args[7] : nullptr;
-    for (CInstance* i : Snapshot(false)) {
+    ForEachLive(false, [&](CInstance* i) {
         const bool keep = InKeepList(i, keepActive);
         if (InKeepList(i, keepInactive) || (!keep && BoxOutside(i, region) != region.inside)) {
             Instance_SetActivation(i, false);
         }
-    }
-    for (CInstance* i : Snapshot(true)) {
+    });
+    ForEachLive(true, [keepActive](CInstance* i) {
         if (InKeepList(i, keepActive)) Instance_SetActivation(i, true);
-    }
+    });
     KeepSelf(self, notMe);
 }
 

@@ -19,6 +19,7 @@
 #include "datafile/game_data.h"
 #include "shell/builtins_registration.h"
 #include "world/room_list.h"
+#include "world/instance_snapshot.h"
 #include "world/run_state.h"
 
 namespace instance_builtins_test {
@@ -261,6 +262,44 @@ TEST_F(InstanceBuiltins, RegionsTakeInstancesWhoseBoxTouchesThem) {
     Real("instance_deactivate_region", {0, 0, 100, 100, 0, 0});
     EXPECT_TRUE(Active(touching));
     EXPECT_FALSE(Active(away)) << "inside false: those outside";
+}
+
+// Region calls walk the room's lists again only when something the snapshots hold changed since the last call:
+// an instance made, destroyed and removed, or activated or deactivated. What they then act on is as a fresh walk.
+TEST_F(InstanceBuiltins, RegionCallsWalkTheListsAgainOnlyWhenTheyChanged) {
+    std::vector<CInstance*> crowd;
+    for (int n = 0; n < 20; ++n) crowd.push_back(Command_CreateInstance(thing, 100.0f + 40.0f * n, 0));
+    const auto walks = [] { return InstanceSnapshot_Builds(false) + InstanceSnapshot_Builds(true); };
+    const auto deactivateNearOrigin = [this] { Real("instance_deactivate_region", {0, 0, 50, 50, 1, 0}); };
+    const auto activateNearOrigin = [this] { Real("instance_activate_region", {0, 0, 50, 50, 1}); };
+    deactivateNearOrigin();
+    activateNearOrigin();
+    uint64_t before = walks();
+    deactivateNearOrigin();
+    activateNearOrigin();
+    EXPECT_EQ(walks(), before) << "nothing changed";
+
+    CInstance* made = Command_CreateInstance(thing, 10, 10);
+    deactivateNearOrigin();
+    EXPECT_FALSE(Active(made)) << "an instance made since";
+    before = walks();
+    activateNearOrigin();
+    EXPECT_TRUE(Active(made)) << "an instance deactivated since";
+    EXPECT_EQ(walks(), before + 1) << "the deactivated snapshot only";
+
+    Real("instance_destroy", {}, made);
+    deactivateNearOrigin();
+    Room_RemoveMarkedInstances(CurrentRoom);
+    deactivateNearOrigin();  // the sanitizer build finds a freed instance read
+    activateNearOrigin();
+    CInstance* again = Command_CreateInstance(thing, 20, 20);
+    Real("instance_deactivate_region", {5000, 5000, 10, 10, 1, 0});
+    Real("instance_destroy", {again->id, 0});  // marked without its events: the snapshot still holds it
+    deactivateNearOrigin();
+    EXPECT_EQ(again->flags & INSTANCE_DEACTIVATED, 0u) << "a marked instance is not acted on";
+    for (CInstance* i : crowd) EXPECT_TRUE(Active(i));
+    Instance_Destroy(nullptr, nullptr, thing, true);
+    Room_RemoveMarkedInstances(CurrentRoom);
 }
 
 TEST_F(InstanceBuiltins, DeactivateRegionSpecialReadsOnlyTheArgumentsPassed) {

@@ -1,0 +1,63 @@
+#include "world/instance_snapshot.h"
+
+#include "core/instance.h"
+#include "core/instance_list.h"
+#include "world/instance_lifecycle.h"
+#include "world/room.h"
+
+namespace {
+
+// What the snapshot was made from: the room, the count of list changes, and the ends of both lists (a list emptied
+// or refilled by assignment does not pass through the count).
+struct ListsState {
+    const CRoom* room = nullptr;
+    uint64_t changes = 0;
+    const CInstance* firstActive = nullptr;
+    int32_t activeCount = 0;
+    const CInstance* firstDeactivated = nullptr;
+    int32_t deactivatedCount = 0;
+    bool operator==(const ListsState&) const = default;
+};
+
+ListsState CurrentState() {
+    if (CurrentRoom == nullptr) return {};
+    return {CurrentRoom,
+            InstanceList_Changes,
+            CurrentRoom->activeInstances.first,
+            CurrentRoom->activeInstances.count,
+            CurrentRoom->deactivatedInstances.first,
+            CurrentRoom->deactivatedInstances.count};
+}
+
+struct Snapshot {
+    std::vector<CInstance*> items;
+    ListsState made;
+    bool valid = false;
+    uint64_t builds = 0;
+};
+
+Snapshot g_snapshots[2];  // by the deactivated flag
+
+}  // namespace
+
+const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated) {
+    Snapshot& snapshot = g_snapshots[deactivated ? 1 : 0];
+    bool& marker = deactivated ? Instance_DeactivatedListChanged : Instance_ActiveListChanged;
+    const ListsState now = CurrentState();
+    if (snapshot.valid && !marker && snapshot.made == now) return snapshot.items;
+    marker = false;
+    snapshot.made = now;
+    snapshot.valid = true;
+    ++snapshot.builds;
+    snapshot.items.clear();
+    if (CurrentRoom == nullptr) return snapshot.items;
+    for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
+        for (CInstance* i = list->first; i != nullptr; i = i->next) {
+            const bool off = (i->flags & INSTANCE_DEACTIVATED) != 0;
+            if ((i->flags & INSTANCE_MARKED) == 0 && off == deactivated) snapshot.items.push_back(i);
+        }
+    }
+    return snapshot.items;
+}
+
+uint64_t InstanceSnapshot_Builds(bool deactivated) { return g_snapshots[deactivated ? 1 : 0].builds; }

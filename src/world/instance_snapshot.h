@@ -1,0 +1,16 @@
+// The current room's live instances as the activation built-ins walk them, by their deactivated flag: those of the
+// active list, then those of the deactivated list (an activation this step leaves an instance in its old list until
+// the step applies it), none marked. Each snapshot is kept between calls and made again only when its list-changed
+// marker is set, an instance list changed or the room did; so an instance in it may since have been marked without
+// its events, and each caller checks the flags of an instance before acting on it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+
+// Acting on the instances may set the markers: the snapshot then stands until the next call.
+const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated);
+// How many times the snapshot has been made.
+uint64_t InstanceSnapshot_Builds(bool deactivated);
