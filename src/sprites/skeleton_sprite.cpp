@@ -100,6 +100,9 @@ void AppendNames(int32_t list, const Items& items) {
     }
 }
 
+// The world vertices of the slot drawn or tested, kept from one draw to the next.
+skeleton::WorldVertexBuffer worldVertices;
+
 // Red, green and blue of the colour (0xBBGGRR) as 0..1.
 void ColourChannels(uint32_t colour, float& r, float& g, float& b) {
     r = static_cast<float>(colour & 0xFF) / 255.0f;
@@ -262,7 +265,7 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
     std::optional<SavedBlendStates> saved;
     if (skeletonBlendModes) saved.emplace();
     skeleton::Clipper clipper;
-    skeleton::ForEachSlotGeometry(s, clipper, [&](const skeleton::SlotGeometry& g) {
+    skeleton::ForEachSlotGeometry(s, clipper, worldVertices, [&](const skeleton::SlotGeometry& g) {
         const skeleton::Attachment* a = g.attachment;
         TextureObject* texture = a->region != nullptr ? GR_Texture_GetObject(a->region->texture) : nullptr;
         if (texture == nullptr) return;
@@ -410,11 +413,10 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
         }
         return true;
     };
-    std::vector<float> world;
-    for (size_t i = s.slots.size(); i-- > 0;) {
-        const skeleton::Slot& slot = s.slots[i];
+    for (size_t i = s.drawOrder.size(); i-- > 0;) {
+        const skeleton::Slot& slot = s.slots[static_cast<size_t>(s.drawOrder[i])];
         const skeleton::Attachment* a = slot.attachment;
-        if (a == nullptr) continue;
+        if (a == nullptr || !s.bones[static_cast<size_t>(slot.bone)].active) continue;
         const skeleton::Bone& bone = s.bones[static_cast<size_t>(slot.bone)];
         bool hit = false;
         if (a->kind == skeleton::AttachmentKind::Region) {
@@ -422,10 +424,10 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
             skeleton::Skeleton::RegionWorldVertices(bone, *a, corners);
             hit = inside(corners, 4, -1.0f);
         } else if (a->kind == skeleton::AttachmentKind::BoundingBox || a->kind == skeleton::AttachmentKind::Mesh) {
-            world.resize(a->WorldVerticesLength());
-            s.VertexWorldVertices(slot, *a, world.data());
+            float* world = worldVertices.Reserve(a->WorldVerticesLength());
+            s.VertexWorldVertices(slot, *a, world);
             if (a->kind == skeleton::AttachmentKind::BoundingBox) {
-                hit = inside(world.data(), world.size() / 2, 1.0f);
+                hit = inside(world, a->WorldVerticesLength() / 2, 1.0f);
             } else {
                 for (size_t t = 0; !hit && t + 2 < a->triangles.size(); t += 3) {
                     const float tri[6] = {world[a->triangles[t] * 2u], world[a->triangles[t] * 2u + 1],

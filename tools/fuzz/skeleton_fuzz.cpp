@@ -25,12 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     skeleton::Skeleton pose(*data);
     skeleton::Clipper clipper;
     skeleton::Bounds bounds;
+    skeleton::WorldVertexBuffer buffer;
     for (const skeleton::Animation& animation : data->animations) {
         for (const float time : {0.0f, animation.duration / 2.0f, animation.duration}) {
             skeleton::ApplyAnimation(animation, pose, time, true, 1.0f);
             pose.UpdateWorldTransform();
             bounds.Update(pose);
-            skeleton::ForEachSlotGeometry(pose, clipper, [](const skeleton::SlotGeometry&) {});
+            skeleton::ForEachSlotGeometry(pose, clipper, buffer, [](const skeleton::SlotGeometry&) {});
         }
     }
     return 0;
