@@ -7,6 +7,7 @@
 
 #include "sprites/skeleton/animation_state.h"
 #include "sprites/skeleton/atlas.h"
+#include "sprites/skeleton/black_tint.h"
 #include "sprites/skeleton/clipper.h"
 #include "sprites/skeleton/skeleton.h"
 #include "sprites/skeleton/skeleton_data.h"
@@ -641,6 +642,32 @@ TEST(SkeletonGeometry, TheWorldVertexBufferGrowsToPowersOfTwoAndIsKeptAcrossDraw
             }
         });
     }
+}
+
+TEST(SkeletonBlackTint, IsSentOnlyWhenTheShaderOrTheValuesChange) {
+    BlackTintCache cache;
+    const float dark[4] = {0.5f, 0.0f, 0.0f, 1.0f}, faded[4] = {0.5f, 0.0f, 0.0f, 0.5f};
+    const float other[4] = {0.0f, 0.25f, 0.0f, 1.0f};
+    EXPECT_FALSE(cache.Update(dark));  // no shader seen
+    cache.TakeShader(3, 7);
+    const struct {
+        const char* what;
+        const float* values;
+        bool sent;
+    } slots[] = {
+        {"first slot after the shader changed", dark, true},
+        {"same values", dark, false},
+        {"another alpha", faded, true},
+        {"another dark colour", other, true},
+        {"unchanged again", other, false},
+    };
+    for (const auto& slot : slots) EXPECT_EQ(cache.Update(slot.values), slot.sent) << slot.what;
+    cache.TakeShader(4, 2);  // another shader takes the same values afresh
+    EXPECT_TRUE(cache.Update(other));
+    EXPECT_EQ(cache.Uniform(), 2);
+    cache.TakeShader(5, -1);  // a shader without the uniform receives nothing
+    EXPECT_FALSE(cache.Update(dark));
+    EXPECT_EQ(cache.Shader(), 5);
 }
 
 TEST(SkeletonTextScramble, ScramblingThenUnscramblingGivesTheTextBack) {
