@@ -102,6 +102,21 @@ void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, flo
             t.shearMix = Mix(t.shearMix, v[3], alpha);
             break;
         }
+        case TimelineKind::PathPosition:
+        case TimelineKind::PathSpacing: {
+            PathConstraint& path = skeleton.pathConstraints[static_cast<size_t>(timeline.target)];
+            float& value = timeline.kind == TimelineKind::PathPosition ? path.position : path.spacing;
+            Sample(timeline, time, 1, v);
+            value = Mix(value, v[0], alpha);
+            break;
+        }
+        case TimelineKind::PathMix: {
+            PathConstraint& path = skeleton.pathConstraints[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 2, v);
+            path.rotateMix = Mix(path.rotateMix, v[0], alpha);
+            path.translateMix = Mix(path.translateMix, v[1], alpha);
+            break;
+        }
         case TimelineKind::DrawOrder: {
             if (alpha <= 0.5f) break;
             const std::vector<int32_t>& order = timeline.drawOrders[KeyAt(timeline.times, time)];

@@ -10,14 +10,6 @@
 namespace skeleton {
 namespace {
 
-// An angle in degrees brought into -180..180.
-float Wrap(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f) return degrees - 360.0f;
-    if (degrees < -180.0f) return degrees + 360.0f;
-    return degrees;
-}
-
 // (x, y) through the inverse of [[a, b], [c, d]]; false when the matrix has no inverse.
 bool Unapply(float a, float b, float c, float d, float& x, float& y) {
     const float det = a * d - b * c;
@@ -36,14 +28,15 @@ bool InheritedDirection(const Bone& bone, float dx, float dy, float& degrees) {
     return true;
 }
 
-// Sets the bone's applied values to those that give its present world transform, which a constraint changed.
-void SetAppliedFromWorld(const Skeleton& skeleton, Bone& bone) {
+}  // namespace
+
+void Skeleton::SetAppliedFromWorld(Bone& bone) {
     float px = bone.worldX, py = bone.worldY;
     if (bone.parent < 0) {
-        px = (px - skeleton.x) * skeleton.scaleX;
-        py = (py - skeleton.y) * skeleton.scaleY;
+        px = (px - x) * scaleX;
+        py = (py - y) * scaleY;
     } else {
-        const Bone& p = skeleton.bones[static_cast<size_t>(bone.parent)];
+        const Bone& p = bones[static_cast<size_t>(bone.parent)];
         px -= p.worldX;
         py -= p.worldY;
         if (!Unapply(p.a, p.b, p.c, p.d, px, py)) return;
@@ -62,7 +55,7 @@ void SetAppliedFromWorld(const Skeleton& skeleton, Bone& bone) {
         bone.appliedRotation = std::atan2(lc, la) * kDegrees;
         bone.ascaleY = la * ld - lb * lc < 0.0f ? -sy : sy;
         // The y axis is the rotation plus 90 plus shearY, turned half a turn when scaleY is negative.
-        bone.ashearY = sy > kTiny ? Wrap(std::atan2(ld / bone.ascaleY, lb / bone.ascaleY) * kDegrees - 90.0f -
+        bone.ashearY = sy > kTiny ? WrapDegrees(std::atan2(ld / bone.ascaleY, lb / bone.ascaleY) * kDegrees - 90.0f -
                                          bone.appliedRotation)
                                   : 0.0f;
     } else {
@@ -71,8 +64,6 @@ void SetAppliedFromWorld(const Skeleton& skeleton, Bone& bone) {
         bone.ashearY = 0.0f;
     }
 }
-
-}  // namespace
 
 void Skeleton::ApplyIk(const IkConstraint& constraint) {
     const IkConstraintData& data = *constraint.data;
@@ -87,7 +78,7 @@ void Skeleton::ApplyIk(const IkConstraint& constraint) {
         if (!InheritedDirection(first, target.worldX - first.worldX, target.worldY - first.worldY, direction)) {
             return;
         }
-        first.appliedRotation += Wrap(direction - first.appliedRotation - first.ashearX) * mix;
+        first.appliedRotation += WrapDegrees(direction - first.appliedRotation - first.ashearX) * mix;
         UpdateBone(first);
         const float dx = target.worldX - first.worldX, dy = target.worldY - first.worldY;
         const float reach = first.data->length * first.WorldScaleX(), distance = std::sqrt(dx * dx + dy * dy);
@@ -153,7 +144,7 @@ void Skeleton::ApplyIk(const IkConstraint& constraint) {
     const float cosAngle = std::clamp((want * want + f.l1 * f.l1 - f.l2 * f.l2) / (2.0f * want * f.l1), -1.0f, 1.0f);
     const float elbowDirection = std::atan2(f.ty, f.tx) * kDegrees -
                                  static_cast<float>(constraint.bendDirection) * std::acos(cosAngle) * kDegrees;
-    first.appliedRotation += Wrap(elbowDirection - std::atan2(f.ey, f.ex) * kDegrees) * mix;
+    first.appliedRotation += WrapDegrees(elbowDirection - std::atan2(f.ey, f.ex) * kDegrees) * mix;
     UpdateBone(first);
     UpdateBone(second);
     // The second bone points at the tip's place.
@@ -162,7 +153,7 @@ void Skeleton::ApplyIk(const IkConstraint& constraint) {
     const float tipY = first.ic * tipFrameX + first.id * tipFrameY + first.worldY;
     float direction;
     if (InheritedDirection(second, tipX - second.worldX, tipY - second.worldY, direction)) {
-        second.appliedRotation += Wrap(direction - second.appliedRotation - second.ashearX) * mix;
+        second.appliedRotation += WrapDegrees(direction - second.appliedRotation - second.ashearX) * mix;
     }
     UpdateMoved(moved_);
 }
@@ -184,12 +175,12 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
                 bone.ashearY += (target.ashearY + data.offsetShearY) * constraint.shearMix;
             } else {
                 bone.appliedRotation +=
-                    Wrap(target.appliedRotation + data.offsetRotation - bone.appliedRotation) * constraint.rotateMix;
+                    WrapDegrees(target.appliedRotation + data.offsetRotation - bone.appliedRotation) * constraint.rotateMix;
                 bone.ax += (target.ax + data.offsetX - bone.ax) * constraint.translateMix;
                 bone.ay += (target.ay + data.offsetY - bone.ay) * constraint.translateMix;
                 bone.ascaleX += (target.ascaleX + data.offsetScaleX - bone.ascaleX) * constraint.scaleMix;
                 bone.ascaleY += (target.ascaleY + data.offsetScaleY - bone.ascaleY) * constraint.scaleMix;
-                bone.ashearY += Wrap(target.ashearY + data.offsetShearY - bone.ashearY) * constraint.shearMix;
+                bone.ashearY += WrapDegrees(target.ashearY + data.offsetShearY - bone.ashearY) * constraint.shearMix;
             }
         }
         UpdateMoved(moved_);
@@ -199,23 +190,16 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
     const float reflect = target.a * target.d - target.b * target.c < 0.0f ? -1.0f : 1.0f;
     const float offsetRotation = data.offsetRotation * reflect, offsetShearY = data.offsetShearY * reflect;
     const float targetRotation = std::atan2(target.c, target.a) * kDegrees;
-    const float targetShear = Wrap(std::atan2(target.d, target.b) * kDegrees - targetRotation - 90.0f * reflect);
+    const float targetShear = WrapDegrees(std::atan2(target.d, target.b) * kDegrees - targetRotation - 90.0f * reflect);
     float tx, ty;
     target.LocalToWorld(data.offsetX, data.offsetY, tx, ty);
     for (const int32_t index : data.bones) {
         Bone& bone = bones[static_cast<size_t>(index)];
         moved_[static_cast<size_t>(index)] = true;
         const float rotation = std::atan2(bone.c, bone.a) * kDegrees;
-        float turn = data.relative ? targetRotation + offsetRotation : Wrap(targetRotation - rotation + offsetRotation);
-        turn = turn * constraint.rotateMix * kRadians;
-        if (turn != 0.0f) {
-            const float cs = std::cos(turn), sn = std::sin(turn);
-            const float a = bone.a, b = bone.b, c = bone.c, d = bone.d;
-            bone.a = cs * a - sn * c;
-            bone.b = cs * b - sn * d;
-            bone.c = sn * a + cs * c;
-            bone.d = sn * b + cs * d;
-        }
+        float turn = data.relative ? targetRotation + offsetRotation : WrapDegrees(targetRotation - rotation + offsetRotation);
+        turn *= constraint.rotateMix;
+        bone.TurnWorld(turn);
         if (data.relative) {
             bone.worldX += tx * constraint.translateMix;
             bone.worldY += ty * constraint.translateMix;
@@ -241,8 +225,8 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
         const float xAxis = std::atan2(bone.c, bone.a) * kDegrees;
         const float yAxis = std::atan2(bone.d, bone.b) * kDegrees;
         const float own = bone.a * bone.d - bone.b * bone.c < 0.0f ? -1.0f : 1.0f;
-        const float shear = Wrap(yAxis - xAxis - 90.0f * own);
-        const float change = (data.relative ? targetShear + offsetShearY : Wrap(targetShear + offsetShearY - shear)) *
+        const float shear = WrapDegrees(yAxis - xAxis - 90.0f * own);
+        const float change = (data.relative ? targetShear + offsetShearY : WrapDegrees(targetShear + offsetShearY - shear)) *
                              constraint.shearMix;
         if (change != 0.0f && sy > kTiny) {
             const float length = std::sqrt(bone.b * bone.b + bone.d * bone.d);
@@ -250,7 +234,7 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
             bone.b = std::cos(r) * length;
             bone.d = std::sin(r) * length;
         }
-        SetAppliedFromWorld(*this, bone);
+        SetAppliedFromWorld(bone);
     }
     UpdateMoved(moved_);
 }

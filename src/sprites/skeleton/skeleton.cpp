@@ -17,6 +17,16 @@ void Bone::SetToSetupPose() {
     shearY = data->shearY;
 }
 
+void Bone::TurnWorld(float degrees) {
+    if (degrees == 0.0f) return;
+    const float cs = std::cos(degrees * kRadians), sn = std::sin(degrees * kRadians);
+    const float a0 = a, b0 = b, c0 = c, d0 = d;
+    a = cs * a0 - sn * c0;
+    b = cs * b0 - sn * d0;
+    c = sn * a0 + cs * c0;
+    d = sn * b0 + cs * d0;
+}
+
 float Bone::WorldRotationX() const { return std::atan2(c, a) * kDegrees; }
 float Bone::WorldRotationY() const { return std::atan2(d, b) * kDegrees - 90.0f; }
 float Bone::WorldScaleX() const { return std::sqrt(a * a + c * c); }
@@ -39,6 +49,8 @@ Skeleton::Skeleton(const SkeletonData& data) : data_(&data) {
     for (size_t i = 0; i < transformConstraints.size(); ++i) {
         transformConstraints[i].data = &data.transformConstraints[i];
     }
+    pathConstraints.resize(data.pathConstraints.size());
+    for (size_t i = 0; i < pathConstraints.size(); ++i) pathConstraints[i].data = &data.pathConstraints[i];
     SetBonesToSetupPose();
     SetSlotsToSetupPose();
     SetSkin(nullptr);
@@ -129,6 +141,9 @@ void Skeleton::UpdateWorldTransform() {
             case ConstraintRef::Kind::Transform:
                 if (transformConstraints[i].active) ApplyTransform(transformConstraints[i]);
                 break;
+            case ConstraintRef::Kind::Path:
+                if (pathConstraints[i].active) ApplyPath(pathConstraints[i]);
+                break;
         }
     }
 }
@@ -147,6 +162,12 @@ void Skeleton::SetBonesToSetupPose() {
         t.translateMix = t.data->translateMix;
         t.scaleMix = t.data->scaleMix;
         t.shearMix = t.data->shearMix;
+    }
+    for (PathConstraint& p : pathConstraints) {
+        p.position = p.data->position;
+        p.spacing = p.data->spacing;
+        p.rotateMix = p.data->rotateMix;
+        p.translateMix = p.data->translateMix;
     }
 }
 
@@ -174,11 +195,12 @@ bool Lists(const std::vector<int32_t>& list, size_t index) {
     return std::find(list.begin(), list.end(), static_cast<int32_t>(index)) != list.end();
 }
 
-// Active unless the constraint needs a skin that does not list it, or one of its bones is not active.
+// Active unless the constraint needs a skin that does not list it, or its target bone or one of its bones is not
+// active.
 template <typename Data>
-bool ConstraintActive(const Data& data, bool listed, const std::vector<Bone>& bones) {
+bool ConstraintActive(const Data& data, bool listed, int32_t targetBone, const std::vector<Bone>& bones) {
     if (data.skinRequired && !listed) return false;
-    if (!bones[static_cast<size_t>(data.target)].active) return false;
+    if (!bones[static_cast<size_t>(targetBone)].active) return false;
     for (int32_t b : data.bones) {
         if (!bones[static_cast<size_t>(b)].active) return false;
     }
@@ -197,12 +219,19 @@ void Skeleton::SetSkin(const Skin* skin) {
                       (bone.parent < 0 || bones[static_cast<size_t>(bone.parent)].active);
     }
     for (size_t i = 0; i < ikConstraints.size(); ++i) {
+        const IkConstraintData& data = *ikConstraints[i].data;
         ikConstraints[i].active =
-            ConstraintActive(*ikConstraints[i].data, skin != nullptr && Lists(skin->ikConstraints, i), bones);
+            ConstraintActive(data, skin != nullptr && Lists(skin->ikConstraints, i), data.target, bones);
     }
     for (size_t i = 0; i < transformConstraints.size(); ++i) {
-        transformConstraints[i].active = ConstraintActive(
-            *transformConstraints[i].data, skin != nullptr && Lists(skin->transformConstraints, i), bones);
+        const TransformConstraintData& data = *transformConstraints[i].data;
+        transformConstraints[i].active =
+            ConstraintActive(data, skin != nullptr && Lists(skin->transformConstraints, i), data.target, bones);
+    }
+    for (size_t i = 0; i < pathConstraints.size(); ++i) {
+        const PathConstraintData& data = *pathConstraints[i].data;
+        pathConstraints[i].active = ConstraintActive(data, skin != nullptr && Lists(skin->pathConstraints, i),
+                                                     slots[static_cast<size_t>(data.target)].bone, bones);
     }
 }
 

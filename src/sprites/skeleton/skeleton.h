@@ -29,6 +29,8 @@ struct Bone {
     float WorldRotationY() const;
     float WorldScaleX() const;
     float WorldScaleY() const;
+    // Turns the world transform by that many degrees about the bone's place.
+    void TurnWorld(float degrees);
     // A point of the bone's frame in world coordinates.
     void LocalToWorld(float lx, float ly, float& wx, float& wy) const {
         wx = a * lx + b * ly + worldX;
@@ -47,6 +49,12 @@ struct IkConstraint {
 struct TransformConstraint {
     const TransformConstraintData* data = nullptr;
     float rotateMix = 1.0f, translateMix = 1.0f, scaleMix = 1.0f, shearMix = 1.0f;
+    bool active = true;
+};
+
+struct PathConstraint {
+    const PathConstraintData* data = nullptr;
+    float position = 0.0f, spacing = 0.0f, rotateMix = 1.0f, translateMix = 1.0f;
     bool active = true;
 };
 
@@ -97,6 +105,7 @@ public:
     std::vector<int32_t> drawOrder;  // slot indices in the order they draw
     std::vector<IkConstraint> ikConstraints;
     std::vector<TransformConstraint> transformConstraints;
+    std::vector<PathConstraint> pathConstraints;
     Colour colour;
     float x = 0.0f, y = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f;  // the skeleton's flips (+1 or -1)
@@ -104,14 +113,18 @@ public:
 private:
     // The world transform of one bone from its applied values and its parent's world transform.
     void UpdateBone(Bone& bone);
+    // Sets the bone's applied values to those that give its present world transform, which a constraint changed.
+    void SetAppliedFromWorld(Bone& bone);
     // Reposes the bones marked moved and every bone below one of them, in order.
     void UpdateMoved(std::vector<bool>& moved);
     void ApplyIk(const IkConstraint& constraint);
     void ApplyTransform(const TransformConstraint& constraint);
+    void ApplyPath(const PathConstraint& constraint);
 
     const SkeletonData* data_;
     const Skin* skin_ = nullptr;
-    std::vector<bool> moved_;  // scratch of UpdateWorldTransform
+    std::vector<bool> moved_;       // scratch of UpdateWorldTransform
+    std::vector<float> pathWorld_;  // scratch: a path's world vertices
 };
 
 // The bounding-box attachments of a pose as world polygons, with their enclosing box.

@@ -78,6 +78,7 @@ int32_t SkeletonData::FindIkConstraint(const std::string& name) const { return I
 int32_t SkeletonData::FindTransformConstraint(const std::string& name) const {
     return IndexByName(transformConstraints, name);
 }
+int32_t SkeletonData::FindPathConstraint(const std::string& name) const { return IndexByName(pathConstraints, name); }
 
 const Skin* SkeletonData::FindSkin(const std::string& name) const {
     for (const auto& skin : skins) {

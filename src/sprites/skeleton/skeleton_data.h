@@ -47,7 +47,7 @@ struct SlotData {
     BlendMode blend = BlendMode::Normal;
 };
 
-enum class AttachmentKind { Region, Mesh, BoundingBox, Clipping, Point };
+enum class AttachmentKind { Region, Mesh, BoundingBox, Clipping, Point, Path };
 
 // One attachment of a skin. Regions are images placed on their bone; meshes, bounding boxes and clipping polygons
 // hold their vertices either in their slot's bone's frame (x, y pairs) or weighted: each vertex placed by several
@@ -76,6 +76,10 @@ struct Attachment {
     const Attachment* deformParent = nullptr;
     std::vector<uint32_t> triangles;
     int32_t endSlot = -1;  // clipping: the last slot it clips, -1 for every slot after it
+    // Path: cubic bezier curves through its points. Its vertices come in threes, each point between the handle
+    // that leads in and the one that leads out; a closed path's last curve runs back to the first point. With
+    // constant speed, places along it are measured by length, else each curve takes an equal share.
+    bool closed = false, constantSpeed = true;
 
     // The number of world coordinates of a vertex attachment (two per vertex).
     size_t WorldVerticesLength() const { return static_cast<size_t>(vertexCount) * 2; }
@@ -99,7 +103,7 @@ struct Skin {
     std::vector<Entry> entries;
     // The skin-required bones and constraints that are active while the skin is set.
     std::vector<int32_t> bones;
-    std::vector<int32_t> ikConstraints, transformConstraints;
+    std::vector<int32_t> ikConstraints, transformConstraints, pathConstraints;
 
     const Attachment* Find(int32_t slot, const std::string& name) const;
 };
@@ -112,7 +116,8 @@ struct EventData {
 };
 
 enum class TimelineKind {
-    Rotate, Translate, Scale, Shear, Attachment, Colour, TwoColour, Deform, DrawOrder, Ik, TransformConstraint
+    Rotate, Translate, Scale, Shear, Attachment, Colour, TwoColour, Deform, DrawOrder, Ik, TransformConstraint,
+    PathPosition, PathSpacing, PathMix
 };
 
 // How a key moves on to the next: in a straight line, not at all until the next key, or along a cubic bezier from
@@ -136,8 +141,9 @@ struct Timeline {
     std::vector<float> times;
     std::vector<Curve> curves;  // per key
     // Per key: 1 (rotate), 2 (translate, scale, shear), 4 (colour), 7 (two colours: light r, g, b, a and dark r,
-    // g, b), 5 (ik: mix, softness, bend direction, compress, stretch; the last three step) or 4 (transform
-    // constraint: rotate, translate, scale and shear mixes) values.
+    // g, b), 5 (ik: mix, softness, bend direction, compress, stretch; the last three step), 4 (transform
+    // constraint: rotate, translate, scale and shear mixes), 1 (path position, path spacing) or 2 (path rotate and
+    // translate mixes) values.
     std::vector<float> values;
     std::vector<std::string> names;  // attachment keys: the name, empty to clear
     // Draw order keys: per key the slot indices in draw order, empty for the setup order.
@@ -191,9 +197,27 @@ struct TransformConstraintData {
     bool local = false, relative = false, skinRequired = false;
 };
 
+// Places its bones one after another along the path that the target slot shows, from position on, spacing apart:
+// each bone moves to its place by translateMix and turns by rotateMix toward the path's direction there (tangent),
+// or toward the next bone's place (chain), then also stretches to reach it (chainScale).
+struct PathConstraintData {
+    enum class PositionMode { Fixed, Percent };             // a length along the path, or a fraction of it
+    enum class SpacingMode { Length, Fixed, Percent };      // each bone's length plus spacing, a length, a fraction
+    enum class RotateMode { Tangent, Chain, ChainScale };
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    int32_t target = 0;  // a slot
+    PositionMode positionMode = PositionMode::Percent;
+    SpacingMode spacingMode = SpacingMode::Length;
+    RotateMode rotateMode = RotateMode::Tangent;
+    float offsetRotation = 0.0f, position = 0.0f, spacing = 0.0f, rotateMix = 1.0f, translateMix = 1.0f;
+    bool skinRequired = false;
+};
+
 // One constraint in the order they apply.
 struct ConstraintRef {
-    enum class Kind { Ik, Transform };
+    enum class Kind { Ik, Transform, Path };
     Kind kind;
     int32_t index;
 };
@@ -207,6 +231,7 @@ struct SkeletonData {
     std::vector<Animation> animations;
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
     std::vector<ConstraintRef> constraintOrder;  // by their "order", ties in the order read
 
     int32_t FindBone(const std::string& name) const;
@@ -216,6 +241,7 @@ struct SkeletonData {
     int32_t FindEvent(const std::string& name) const;
     int32_t FindIkConstraint(const std::string& name) const;
     int32_t FindTransformConstraint(const std::string& name) const;
+    int32_t FindPathConstraint(const std::string& name) const;
 };
 
 // Reads skeleton data from a skeleton text whose regions come from the atlas. Null on failure, with the reason in

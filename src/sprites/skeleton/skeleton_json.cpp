@@ -10,16 +10,21 @@
 //                "skin"} ]
 //   "slots":  [ {"name", "bone", "color" ("RRGGBBAA"), "dark" ("RRGGBB"), "attachment",
 //                "blend" ("normal", "additive", "multiply", "screen")} ]   (in draw order)
-//   "skins":  [ {"name", "bones", "ik", "transform" (names of the skin-required bones and constraints it
-//                makes active), "attachments": {slot name: {attachment name: {...}}}} ]
+//   "path":   [ {"name", "order", "bones", "target" (a slot, which shows the path), "positionMode" ("fixed",
+//                "percent" by default), "spacingMode" ("length" by default, "fixed", "percent"), "rotateMode"
+//                ("tangent" by default, "chain", "chainScale"), "rotation" (an offset), "position", "spacing",
+//                "rotateMix", "translateMix" (0..1, 1), "skin"} ]
+//   "skins":  [ {"name", "bones", "ik", "transform", "path" (names of the skin-required bones and constraints
+//                it makes active), "attachments": {slot name: {attachment name: {...}}}} ]
 //             attachment: "type" ("region" by default, "mesh", "linkedmesh", "boundingbox", "clipping",
-//             "point"), "path" (the atlas region, by default the attachment's name), "color"; region: "x", "y",
+//             "point", "path"), "path" (the atlas region, by default the attachment's name), "color"; region: "x", "y",
 //             "rotation", "scaleX", "scaleY", "width", "height"; mesh: "uvs" (one pair per vertex, 0..1 across
 //             the region's upright image), "vertices", "triangles"; linkedmesh: "parent" (a mesh, not itself
 //             linked, of the same slot), "skin" (the parent's, by default "default"), "deform" (true: the
 //             parent's deform keys move it); boundingbox and clipping: "vertexCount" (by default half the
 //             vertices' length), "vertices"; clipping: "end" (the last slot it clips, by default the last of
-//             all); point: "x", "y", "rotation"
+//             all); point: "x", "y", "rotation"; path: "vertexCount" (three a point: the handle in, the point,
+//             the handle out), "vertices", "closed", "constantSpeed" (true; its "lengths" are measured anew)
 //             vertices: an x, y pair per vertex in the slot's bone's frame, or weighted: per vertex its bone count,
 //             then for each of its bones the bone's index, x, y in that bone's frame and the weight
 //   "events": {name: {"int", "float", "string"}}
@@ -31,14 +36,15 @@
 //                         "ik": {constraint: [{"time", "mix", "softness", "bendPositive", "compress", "stretch"}]},
 //                         "transform": {constraint: [{"time", "rotateMix", "translateMix", "scaleMix",
 //                                                     "shearMix"}]},
+//                         "path": {constraint: {"position": [{"time", "position"}], "spacing": [{"time",
+//                                  "spacing"}], "mix": [{"time", "rotateMix", "translateMix"}]}},
 //                         "deform": {skin: {slot: {attachment: [{"time", "offset", "vertices"}]}}},
 //                         "drawOrder": [{"time", "offsets": [{"slot", "offset"}]}],
 //                         "events": [{"time", "name", "int", "float", "string"}]}}
 //
 // Constraints apply in their "order" (by default 0; ties in the order above), each after the bones it reads are
 // posed. A draw order key moves each slot it names by its offset from its setup place, in setup order, the others
-// keeping their order in the places left; a key without offsets is the setup order. Path constraints and path
-// attachments are not read: a text that has them is refused.
+// keeping their order in the places left; a key without offsets is the setup order.
 //
 // Rotations and translations are added to the bone's setup values, scales multiply them. A deform key gives
 // offsets to the attachment's setup vertices, two per vertex (weighted: two per bone of each vertex), starting at
@@ -211,7 +217,7 @@ int32_t ConstraintBone(const SkeletonData& data, const std::string& constraint, 
     return index;
 }
 
-// The name, order, bones and target of a constraint, common to every kind.
+// The name, order and bones of a constraint, common to every kind.
 template <typename Constraint>
 void ReadConstraintBones(json_object* c, const SkeletonData& data, Constraint& constraint) {
     constraint.name = Text(c, "name", "");
@@ -225,6 +231,11 @@ void ReadConstraintBones(json_object* c, const SkeletonData& data, Constraint& c
         constraint.bones.push_back(ConstraintBone(data, constraint.name, json_object_get_string(name)));
     }
     if (constraint.bones.empty()) Fail("constraint \"" + constraint.name + "\" has no bones");
+}
+
+// The target bone of an IK or transform constraint, not one of its own bones.
+template <typename Constraint>
+void ReadTargetBone(json_object* c, const SkeletonData& data, Constraint& constraint) {
     constraint.target = ConstraintBone(data, constraint.name, Text(c, "target", ""));
     if (std::find(constraint.bones.begin(), constraint.bones.end(), constraint.target) != constraint.bones.end()) {
         Fail("constraint \"" + constraint.name + "\": its target is one of its bones");
@@ -238,6 +249,7 @@ void ReadIkConstraints(json_object* root, SkeletonData& data) {
         json_object* c = Expect(json_object_array_get_idx(list, i), json_type_object, "an ik constraint");
         IkConstraintData ik;
         ReadConstraintBones(c, data, ik);
+        ReadTargetBone(c, data, ik);
         if (ik.bones.size() > 2) Fail("ik constraint \"" + ik.name + "\" has more than two bones");
         if (ik.bones.size() == 2 && data.bones[static_cast<size_t>(ik.bones[1])].parent != ik.bones[0]) {
             Fail("ik constraint \"" + ik.name + "\": its second bone is not the first one's child");
@@ -261,6 +273,7 @@ void ReadTransformConstraints(json_object* root, SkeletonData& data) {
         json_object* c = Expect(json_object_array_get_idx(list, i), json_type_object, "a transform constraint");
         TransformConstraintData t;
         ReadConstraintBones(c, data, t);
+        ReadTargetBone(c, data, t);
         t.offsetRotation = Number(c, "rotation", 0.0f);
         t.offsetX = Number(c, "x", 0.0f);
         t.offsetY = Number(c, "y", 0.0f);
@@ -279,25 +292,64 @@ void ReadTransformConstraints(json_object* root, SkeletonData& data) {
     }
 }
 
+// Path constraints name a slot as their target: they read after the slots.
+void ReadPathConstraints(json_object* root, SkeletonData& data) {
+    using Data = PathConstraintData;
+    json_object* list = Optional(root, "path", json_type_array);
+    const size_t n = list != nullptr ? Count(list, "path constraints") : 0;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* c = Expect(json_object_array_get_idx(list, i), json_type_object, "a path constraint");
+        Data path;
+        ReadConstraintBones(c, data, path);
+        const std::string target = Text(c, "target", "");
+        path.target = data.FindSlot(target);
+        if (path.target < 0) Fail("constraint \"" + path.name + "\": unknown slot \"" + target + "\"");
+        const std::string position = Text(c, "positionMode", "percent");
+        if (position != "percent" && position != "fixed") Fail("unknown position mode \"" + position + "\"");
+        path.positionMode = position == "fixed" ? Data::PositionMode::Fixed : Data::PositionMode::Percent;
+        const std::string spacing = Text(c, "spacingMode", "length");
+        if (spacing == "length") {
+            path.spacingMode = Data::SpacingMode::Length;
+        } else if (spacing == "fixed") {
+            path.spacingMode = Data::SpacingMode::Fixed;
+        } else if (spacing == "percent") {
+            path.spacingMode = Data::SpacingMode::Percent;
+        } else {
+            Fail("unknown spacing mode \"" + spacing + "\"");
+        }
+        const std::string rotate = Text(c, "rotateMode", "tangent");
+        if (rotate == "tangent") {
+            path.rotateMode = Data::RotateMode::Tangent;
+        } else if (rotate == "chain") {
+            path.rotateMode = Data::RotateMode::Chain;
+        } else if (rotate == "chainScale") {
+            path.rotateMode = Data::RotateMode::ChainScale;
+        } else {
+            Fail("unknown rotate mode \"" + rotate + "\"");
+        }
+        path.offsetRotation = Number(c, "rotation", 0.0f);
+        path.position = Number(c, "position", 0.0f);
+        path.spacing = Number(c, "spacing", 0.0f);
+        path.rotateMix = MixValue(c, "rotateMix", 1.0f);
+        path.translateMix = MixValue(c, "translateMix", 1.0f);
+        data.constraintOrder.push_back({ConstraintRef::Kind::Path, static_cast<int32_t>(data.pathConstraints.size())});
+        data.pathConstraints.push_back(std::move(path));
+    }
+}
+
 // Constraints apply by their order; a stable sort keeps ties in the order read.
 void OrderConstraints(SkeletonData& data) {
     auto order = [&](const ConstraintRef& ref) {
         const size_t i = static_cast<size_t>(ref.index);
-        return ref.kind == ConstraintRef::Kind::Ik ? data.ikConstraints[i].order
-                                                   : data.transformConstraints[i].order;
+        switch (ref.kind) {
+            case ConstraintRef::Kind::Ik: return data.ikConstraints[i].order;
+            case ConstraintRef::Kind::Transform: return data.transformConstraints[i].order;
+            case ConstraintRef::Kind::Path: break;
+        }
+        return data.pathConstraints[i].order;
     };
     std::stable_sort(data.constraintOrder.begin(), data.constraintOrder.end(),
                      [&](const ConstraintRef& x, const ConstraintRef& y) { return order(x) < order(y); });
-}
-
-// Path constraints (and the path attachments they follow) are not read; a text that has them is refused rather
-// than posed without them.
-void RefusePaths(json_object* object, const char* what) {
-    json_object* paths = Member(object, "path");
-    if (paths == nullptr) return;
-    const bool empty = (json_object_is_type(paths, json_type_array) && json_object_array_length(paths) == 0) ||
-                       (json_object_is_type(paths, json_type_object) && json_object_object_length(paths) == 0);
-    if (!empty) Fail(std::string(what) + ": path constraints are not supported");
 }
 
 BlendMode ParseBlend(const std::string& name) {
@@ -337,7 +389,7 @@ AttachmentKind ParseKind(const std::string& name) {
     if (name == "boundingbox") return AttachmentKind::BoundingBox;
     if (name == "clipping") return AttachmentKind::Clipping;
     if (name == "point") return AttachmentKind::Point;
-    if (name == "path") Fail("path attachments are not supported");
+    if (name == "path") return AttachmentKind::Path;
     Fail("unknown attachment type \"" + name + "\"");
 }
 
@@ -419,7 +471,15 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
         if (Member(a, "vertexCount") == nullptr && values % 2 != 0) {
             Fail("attachment \"" + name + "\": an odd number of vertex values");
         }
-        if (vertexCount < 3) Fail("attachment \"" + name + "\": a polygon needs three points");
+        if (attachment->kind == AttachmentKind::Path) {
+            if (vertexCount < 6 || vertexCount % 3 != 0) {
+                Fail("path \"" + name + "\": a path needs two points or more, three vertices each");
+            }
+            attachment->closed = Flag(a, "closed", false);
+            attachment->constantSpeed = Flag(a, "constantSpeed", true);
+        } else if (vertexCount < 3) {
+            Fail("attachment \"" + name + "\": a polygon needs three points");
+        }
         if (attachment->kind == AttachmentKind::Clipping) {
             // Clipping cuts the polygon into triangles at every draw.
             if (vertexCount > kMaxClippingPoints) Fail("clipping \"" + name + "\": too many points");
@@ -502,12 +562,13 @@ void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
         auto skin = std::make_unique<Skin>();
         skin->name = Text(s, "name", "");
         const std::string what = "skin \"" + skin->name + "\"";
-        RefusePaths(s, what.c_str());
         skin->bones = SkinList(s, "bones", what, [&](const std::string& n) { return data.FindBone(n); });
         skin->ikConstraints =
             SkinList(s, "ik", what, [&](const std::string& n) { return data.FindIkConstraint(n); });
         skin->transformConstraints =
             SkinList(s, "transform", what, [&](const std::string& n) { return data.FindTransformConstraint(n); });
+        skin->pathConstraints =
+            SkinList(s, "path", what, [&](const std::string& n) { return data.FindPathConstraint(n); });
         if (json_object* slots = Optional(s, "attachments", json_type_object)) {
             json_object_object_foreach(slots, slotName, attachments) {
                 const int32_t slot = data.FindSlot(slotName);
@@ -681,7 +742,8 @@ void ReadDeformTimelines(json_object* skins, const SkeletonData& data, Animation
                 timeline.kind = TimelineKind::Deform;
                 timeline.target = slot;
                 timeline.attachment = skin->Find(slot, attachmentName);
-                if (timeline.attachment == nullptr || timeline.attachment->kind == AttachmentKind::Region) {
+                if (timeline.attachment == nullptr || timeline.attachment->kind == AttachmentKind::Region ||
+                    timeline.attachment->kind == AttachmentKind::Point) {
                     Fail("deform of \"" + std::string(attachmentName) + "\": no such vertex attachment");
                 }
                 const size_t length = timeline.attachment->DeformLength();
@@ -755,6 +817,34 @@ void ReadDrawOrderKeys(json_object* keys, const SkeletonData& data, Animation& a
     animation.timelines.push_back(std::move(timeline));
 }
 
+void ReadPathTimelines(json_object* paths, const SkeletonData& data, Animation& animation) {
+    Expect(paths, json_type_object, "an animation's paths");
+    json_object_object_foreach(paths, name, properties) {
+        const int32_t constraint = data.FindPathConstraint(name);
+        if (constraint < 0) Fail("animation \"" + animation.name + "\": unknown constraint \"" + name + "\"");
+        Expect(properties, json_type_object, "a path constraint's timelines");
+        json_object_object_foreach(properties, property, keys) {
+            Timeline timeline;
+            timeline.target = constraint;
+            if (std::strcmp(property, "position") == 0 || std::strcmp(property, "spacing") == 0) {
+                const bool position = property[0] == 'p';
+                timeline.kind = position ? TimelineKind::PathPosition : TimelineKind::PathSpacing;
+                ReadKeys(keys, property, timeline, animation,
+                         [&](json_object* k) { timeline.values.push_back(Number(k, property, 0.0f)); });
+            } else if (std::strcmp(property, "mix") == 0) {
+                timeline.kind = TimelineKind::PathMix;
+                ReadKeys(keys, property, timeline, animation, [&](json_object* k) {
+                    timeline.values.push_back(MixValue(k, "rotateMix", 1.0f));
+                    timeline.values.push_back(MixValue(k, "translateMix", 1.0f));
+                });
+            } else {
+                Fail(std::string("unknown path constraint timeline \"") + property + "\"");
+            }
+            animation.timelines.push_back(std::move(timeline));
+        }
+    }
+}
+
 void ReadEventKeys(json_object* keys, const SkeletonData& data, Animation& animation) {
     Expect(keys, json_type_array, "an animation's events");
     const size_t n = Count(keys, "event keys");
@@ -789,7 +879,6 @@ void ReadAnimations(json_object* root, SkeletonData& data) {
         if (json_object* bones = Member(a, "bones")) ReadBoneTimelines(bones, data, animation);
         if (json_object* slots = Member(a, "slots")) ReadSlotTimelines(slots, data, animation);
         if (json_object* deform = Member(a, "deform")) ReadDeformTimelines(deform, data, animation);
-        RefusePaths(a, ("animation \"" + animation.name + "\"").c_str());
         if (json_object* ik = Member(a, "ik")) {
             ReadConstraintTimelines(
                 ik, "ik", TimelineKind::Ik, [&](const char* n) { return data.FindIkConstraint(n); }, animation,
@@ -810,6 +899,7 @@ void ReadAnimations(json_object* root, SkeletonData& data) {
                 });
         }
         if (json_object* order = Member(a, "drawOrder")) ReadDrawOrderKeys(order, data, animation);
+        if (json_object* paths = Member(a, "path")) ReadPathTimelines(paths, data, animation);
         if (json_object* events = Member(a, "events")) ReadEventKeys(events, data, animation);
         data.animations.push_back(std::move(animation));
     }
@@ -846,9 +936,9 @@ std::unique_ptr<SkeletonData> ReadSkeletonData(const char* text, size_t length, 
         if (data->bones.empty()) Fail("the skeleton has no bones");
         ReadIkConstraints(root, *data);
         ReadTransformConstraints(root, *data);
-        OrderConstraints(*data);
-        RefusePaths(root, "the skeleton");
         ReadSlots(root, *data);
+        ReadPathConstraints(root, *data);
+        OrderConstraints(*data);
         ReadSkins(root, *data, atlas);
         ReadEvents(root, *data);
         ReadAnimations(root, *data);

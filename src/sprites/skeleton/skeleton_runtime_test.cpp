@@ -443,6 +443,31 @@ TEST(SkeletonConstraints, TransformConstraintsMixTheTargetsTransformInWorldAndLo
     EXPECT_NEAR(r.BoneNamed("follower").WorldRotationX(), 60.0f, 1e-3f);
 }
 
+TEST(SkeletonConstraints, PathConstraintsPlaceBonesAlongStraightAndCurvedPaths) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    r.pose->UpdateWorldTransform();
+    const struct {
+        const char* bone;
+        const char* animation;
+        float x, y, rotation;
+    } cases[] = {
+        {"walker", nullptr, 20.0f, 100.0f, 0.0f},
+        {"walker2", nullptr, 35.0f, 100.0f, 0.0f},  // its length 10 and the spacing 5 after the first
+        // Half way along the symmetric curve: its middle, running level.
+        {"rider", nullptr, 30.0f, -22.5f, 0.0f},
+        // At its start it runs up toward the first handle.
+        {"rider", "rideStart", 0.0f, 0.0f, -90.0f},
+    };
+    for (const auto& c : cases) {
+        if (c.animation != nullptr) r.Play(c.animation, 0.0f);
+        const Bone& bone = r.BoneNamed(c.bone);
+        EXPECT_NEAR(bone.worldX, c.x, 1e-3f) << c.bone;
+        EXPECT_NEAR(bone.worldY, c.y, 1e-3f) << c.bone;
+        EXPECT_NEAR(bone.WorldRotationX(), c.rotation, 1e-3f) << c.bone;
+    }
+}
+
 TEST(SkeletonConstraints, ASkinsOwnBonesAndConstraintsActOnlyWhileItIsSet) {
     Rig r;
     ASSERT_NE(r.pose, nullptr);
@@ -515,7 +540,7 @@ TEST(SkeletonAnimation, DrawOrderKeysReorderTheSlotsUntilTheAnimationLeaves) {
     };
     state.SetAnimation(0, r.data->FindAnimation("swap"), true);
     state.Apply(*r.pose);
-    EXPECT_EQ(r.pose->drawOrder, (std::vector<int32_t>{1, 0, 2, 3}));
+    EXPECT_EQ(r.pose->drawOrder, (std::vector<int32_t>{1, 0, 2, 3, 4, 5}));
     EXPECT_EQ(drawn(), (std::vector<std::string>{"front", "back", "skinned"}));
     state.SetAnimation(0, r.data->FindAnimation("shear"), true);
     state.Apply(*r.pose);
@@ -570,7 +595,7 @@ TEST(SkeletonAttachments, APointLiesOnItsBoneAndLinkedMeshesShareTheirParentsDef
     }
 }
 
-TEST(SkeletonData, RefusesBadConstraintsDrawOrdersLinksAndWhatItDoesNotRead) {
+TEST(SkeletonData, RefusesBadConstraintsPathsDrawOrdersAndLinks) {
     const std::string bones = R"("bones": [{"name": "a"}, {"name": "b", "parent": "a"}, {"name": "c", "parent": "a"}])";
     const std::string slots = R"("slots": [{"name": "s", "bone": "a"}, {"name": "t", "bone": "a"}])";
     auto text = [&](const std::string& rest) { return "{" + bones + ", " + slots + ", " + rest + "}"; };
@@ -589,10 +614,14 @@ TEST(SkeletonData, RefusesBadConstraintsDrawOrdersLinksAndWhatItDoesNotRead) {
          "\"rotateMix\" is not in 0..1"},
         {text(R"("ik": [{"name": "k", "bones": ["b"], "target": "c", "softness": -1}])"),
          "ik constraint \"k\": negative softness"},
-        {text(R"("path": [{"name": "p", "bones": ["b"], "target": "t"}])"),
-         "the skeleton: path constraints are not supported"},
+        {text(R"("path": [{"name": "p", "bones": ["b"], "target": "u"}])"), "constraint \"p\": unknown slot \"u\""},
+        {text(R"("path": [{"name": "p", "bones": ["b"], "target": "t", "rotateMode": "spin"}])"),
+         "unknown rotate mode \"spin\""},
         {text(R"("skins": [{"name": "default", "attachments": {"s": {"p": {"type": "path", "vertices": []}}}}])"),
-         "path attachments are not supported"},
+         "path \"p\": a path needs two points or more, three vertices each"},
+        {text(R"("skins": [{"name": "default", "attachments": {"s": {"p": {"type": "path",
+             "vertices": [0, 0, 1, 1, 2, 2, 3, 3]}}}}])"),
+         "path \"p\": a path needs two points or more, three vertices each"},
         {text(R"("skins": [{"name": "default", "attachments": {"s": {"m": {"type": "linkedmesh", "path": "upper",
              "parent": "none"}}}}])"),
          "linked mesh \"m\": no parent mesh \"none\""},
@@ -607,7 +636,7 @@ TEST(SkeletonData, RefusesBadConstraintsDrawOrdersLinksAndWhatItDoesNotRead) {
         {text(R"("animations": {"x": {"drawOrder": [{"offsets": [{"slot": "t", "offset": 0}, {"slot": "s", "offset": 0}]}]}})"),
          "draw order offsets are not in slot order"},
         {text(R"("animations": {"x": {"ik": {"none": [{}]}}})"), "animation \"x\": unknown constraint \"none\""},
-        {text(R"("animations": {"x": {"path": {"p": {}}}})"), "animation \"x\": path constraints are not supported"},
+        {text(R"("animations": {"x": {"path": {"p": {}}}})"), "animation \"x\": unknown constraint \"p\""},
         {R"({"bones": [{"name": "a", "transform": "sideways"}]})", "unknown transform mode \"sideways\""},
     };
     for (const auto& c : cases) {

@@ -49,7 +49,8 @@ void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertex
             }
             case AttachmentKind::Clipping: clipper.ClipStart(skeleton, slot, *a); break;
             case AttachmentKind::BoundingBox:
-            case AttachmentKind::Point: break;
+            case AttachmentKind::Point:
+            case AttachmentKind::Path: break;
         }
         if (geometry.indexCount > 0 && clipper.IsClipping()) {
             clipper.ClipTriangles(geometry.positions, geometry.uvs, geometry.indices, geometry.indexCount);

@@ -123,7 +123,10 @@ inline constexpr char kShapesSkeleton[] = R"({
 // Slots: "back" and "front" show the upper and lower images as 16 x 16 squares on the root; "muzzle" a point at
 // (5, 0) on the gun; "skinned" the mesh triangle (0, 0) (10, 0) (0, 10), or its linked copies "copy" (showing the
 // lower image, taking the mesh's deform keys) and "still" (not taking them).
-// Animations: "swap" puts back on top of front; "bendBack" bends the arm the other way; "shear" turns the sheared
+// Path constraints: "walk" places "walker" and "walker2" (each 10 long) 20 along the straight path "track" from
+// (0, 100) to (100, 100), 5 apart; "ride" places "rider" half way along the curve "arc" from (0, 0) by the
+// handles (0, -30) and (60, -30) to (60, 0).
+// Animations: "swap" puts back on top of front; "rideStart" moves the rider to the curve's start; "bendBack" bends the arm the other way; "shear" turns the sheared
 // bone's x axis by 30 degrees over one second; "tint" keys front's light and dark colours from red on green to
 // blue on blue over one second; "dent" moves the mesh's second vertex by (4, 2); "loosen" gives "copy" the whole
 // turn.
@@ -140,7 +143,10 @@ inline constexpr char kRigSkeleton[] = R"({
     {"name": "pinned", "parent": "root", "x": 100},
     {"name": "sheared", "parent": "root"},
     {"name": "gun", "parent": "root", "x": 10, "rotation": 90},
-    {"name": "extra", "parent": "root", "x": 5, "skin": true}
+    {"name": "extra", "parent": "root", "x": 5, "skin": true},
+    {"name": "walker", "parent": "root", "length": 10},
+    {"name": "walker2", "parent": "root", "length": 10},
+    {"name": "rider", "parent": "root"}
   ],
   "ik": [
     {"name": "arm", "bones": ["upper", "lower"], "target": "target"},
@@ -158,7 +164,14 @@ inline constexpr char kRigSkeleton[] = R"({
     {"name": "back", "bone": "root", "attachment": "upper"},
     {"name": "front", "bone": "root", "attachment": "lower"},
     {"name": "muzzle", "bone": "gun", "attachment": "muzzle"},
-    {"name": "skinned", "bone": "root", "attachment": "mesh"}
+    {"name": "skinned", "bone": "root", "attachment": "mesh"},
+    {"name": "track", "bone": "root", "attachment": "track"},
+    {"name": "arc", "bone": "root", "attachment": "arc"}
+  ],
+  "path": [
+    {"name": "walk", "bones": ["walker", "walker2"], "target": "track", "positionMode": "fixed", "position": 20,
+     "spacing": 5},
+    {"name": "ride", "bones": ["rider"], "target": "arc", "position": 0.5}
   ],
   "skins": [
     {"name": "default", "attachments": {
@@ -170,7 +183,10 @@ inline constexpr char kRigSkeleton[] = R"({
                  "vertices": [0, 0, 10, 0, 0, 10]},
         "copy": {"type": "linkedmesh", "parent": "mesh", "path": "lower"},
         "still": {"type": "linkedmesh", "parent": "mesh", "path": "upper", "deform": false}
-      }
+      },
+      "track": {"track": {"type": "path", "vertexCount": 6,
+                          "vertices": [0, 100, 0, 100, 33.333333, 100, 66.666667, 100, 100, 100, 100, 100]}},
+      "arc": {"arc": {"type": "path", "vertexCount": 6, "vertices": [0, 0, 0, 0, 0, -30, 60, -30, 60, 0, 60, 0]}}
     }},
     {"name": "armed", "bones": ["extra"], "ik": ["extraIk"]}
   ],
@@ -181,6 +197,7 @@ inline constexpr char kRigSkeleton[] = R"({
     "tint": {"slots": {"front": {"twoColor": [{"time": 0, "light": "ff0000ff", "dark": "00ff00"},
                                               {"time": 1, "light": "0000ffff", "dark": "0000ff"}]}}},
     "dent": {"deform": {"default": {"skinned": {"mesh": [{"time": 0, "offset": 2, "vertices": [4, 2]}]}}}},
+    "rideStart": {"path": {"ride": {"position": [{"time": 0, "position": 0}]}}},
     "loosen": {"transform": {"copy": [{"time": 0, "rotateMix": 1, "translateMix": 0, "scaleMix": 0,
                                        "shearMix": 0}]}}
   }
