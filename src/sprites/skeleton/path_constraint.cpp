@@ -64,7 +64,7 @@ public:
     // its ends, a closed one round again.
     void At(float distance, float& px, float& py, float& degrees) const {
         const float total = Length();
-        if (total < kTiny) {
+        if (!(total >= kTiny) || !std::isfinite(total) || !std::isfinite(distance)) {  // nothing to follow
             px = curves_.front().x[0];
             py = curves_.front().y[0];
             degrees = 0.0f;
@@ -87,9 +87,9 @@ public:
         float t;
         if (constantSpeed_) {
             // The piece holding the distance, and the fraction of it.
-            const size_t piece = std::min(
-                static_cast<size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), distance) - lengths_.begin()),
-                lengths_.size() - 1) - 1;
+            const size_t after =
+                static_cast<size_t>(std::upper_bound(lengths_.begin(), lengths_.end(), distance) - lengths_.begin());
+            const size_t piece = std::clamp<size_t>(after, 1, lengths_.size() - 1) - 1;
             const float from = lengths_[piece], to = lengths_[piece + 1];
             const float fraction = to > from ? (distance - from) / (to - from) : 0.0f;
             curve = piece / kPieces;
