@@ -58,6 +58,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "sprites/skeleton/skeleton_data.h"
 
@@ -171,13 +173,14 @@ std::vector<float> Floats(json_object* object, const char* key) {
     return out;
 }
 
-TransformMode ParseTransformMode(const std::string& name) {
-    if (name == "normal") return TransformMode::Normal;
-    if (name == "onlyTranslation") return TransformMode::OnlyTranslation;
-    if (name == "noRotationOrReflection") return TransformMode::NoRotationOrReflection;
-    if (name == "noScale") return TransformMode::NoScale;
-    if (name == "noScaleOrReflection") return TransformMode::NoScaleOrReflection;
-    Fail("unknown transform mode \"" + name + "\"");
+// The value that the name stands for among the choices.
+template <typename Value>
+Value Choice(const std::string& name, const char* what,
+             std::initializer_list<std::pair<const char*, Value>> choices) {
+    for (const auto& [text, value] : choices) {
+        if (name == text) return value;
+    }
+    Fail(std::string("unknown ") + what + " \"" + name + "\"");
 }
 
 void ReadBones(json_object* root, SkeletonData& data) {
@@ -204,7 +207,11 @@ void ReadBones(json_object* root, SkeletonData& data) {
         bone.scaleY = Number(b, "scaleY", 1.0f);
         bone.shearX = Number(b, "shearX", 0.0f);
         bone.shearY = Number(b, "shearY", 0.0f);
-        bone.transformMode = ParseTransformMode(Text(b, "transform", "normal"));
+        bone.transformMode = Choice<TransformMode>(
+            Text(b, "transform", "normal"), "transform mode",
+            {{"normal", TransformMode::Normal}, {"onlyTranslation", TransformMode::OnlyTranslation},
+             {"noRotationOrReflection", TransformMode::NoRotationOrReflection}, {"noScale", TransformMode::NoScale},
+             {"noScaleOrReflection", TransformMode::NoScaleOrReflection}});
         bone.skinRequired = Flag(b, "skin", false);
         data.bones.push_back(std::move(bone));
     }
@@ -304,29 +311,17 @@ void ReadPathConstraints(json_object* root, SkeletonData& data) {
         const std::string target = Text(c, "target", "");
         path.target = data.FindSlot(target);
         if (path.target < 0) Fail("constraint \"" + path.name + "\": unknown slot \"" + target + "\"");
-        const std::string position = Text(c, "positionMode", "percent");
-        if (position != "percent" && position != "fixed") Fail("unknown position mode \"" + position + "\"");
-        path.positionMode = position == "fixed" ? Data::PositionMode::Fixed : Data::PositionMode::Percent;
-        const std::string spacing = Text(c, "spacingMode", "length");
-        if (spacing == "length") {
-            path.spacingMode = Data::SpacingMode::Length;
-        } else if (spacing == "fixed") {
-            path.spacingMode = Data::SpacingMode::Fixed;
-        } else if (spacing == "percent") {
-            path.spacingMode = Data::SpacingMode::Percent;
-        } else {
-            Fail("unknown spacing mode \"" + spacing + "\"");
-        }
-        const std::string rotate = Text(c, "rotateMode", "tangent");
-        if (rotate == "tangent") {
-            path.rotateMode = Data::RotateMode::Tangent;
-        } else if (rotate == "chain") {
-            path.rotateMode = Data::RotateMode::Chain;
-        } else if (rotate == "chainScale") {
-            path.rotateMode = Data::RotateMode::ChainScale;
-        } else {
-            Fail("unknown rotate mode \"" + rotate + "\"");
-        }
+        path.positionMode = Choice<Data::PositionMode>(Text(c, "positionMode", "percent"), "position mode",
+                                                       {{"fixed", Data::PositionMode::Fixed},
+                                                        {"percent", Data::PositionMode::Percent}});
+        path.spacingMode = Choice<Data::SpacingMode>(
+            Text(c, "spacingMode", "length"), "spacing mode",
+            {{"length", Data::SpacingMode::Length}, {"fixed", Data::SpacingMode::Fixed},
+             {"percent", Data::SpacingMode::Percent}});
+        path.rotateMode = Choice<Data::RotateMode>(
+            Text(c, "rotateMode", "tangent"), "rotate mode",
+            {{"tangent", Data::RotateMode::Tangent}, {"chain", Data::RotateMode::Chain},
+             {"chainScale", Data::RotateMode::ChainScale}});
         path.offsetRotation = Number(c, "rotation", 0.0f);
         path.position = Number(c, "position", 0.0f);
         path.spacing = Number(c, "spacing", 0.0f);
