@@ -443,6 +443,33 @@ TEST(SkeletonConstraints, TransformConstraintsMixTheTargetsTransformInWorldAndLo
     EXPECT_NEAR(r.BoneNamed("follower").WorldRotationX(), 60.0f, 1e-3f);
 }
 
+TEST(SkeletonConstraints, ConstraintsApplyInTheirOrderEachSeeingWhatTheOnesBeforeMoved) {
+    // "pin" moves the IK target from (40, 40) to the anchor at (80, 0): applied first, the arm reaches straight
+    // for the anchor; applied after, the arm bends toward where the target was.
+    const struct {
+        int ikOrder, pinOrder;
+        float lowerRotation, tipX, tipY;
+    } cases[] = {{1, 0, 0.0f, 80.0f, 0.0f}, {0, 1, 90.0f, 40.0f, 40.0f}};
+    for (const auto& c : cases) {
+        const std::string text = R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 40},
+            {"name": "lower", "parent": "upper", "x": 40, "length": 40},
+            {"name": "target", "parent": "root", "x": 40, "y": 40}, {"name": "anchor", "parent": "root", "x": 80}],
+            "ik": [{"name": "arm", "order": )" + std::to_string(c.ikOrder) +
+                                 R"(, "bones": ["upper", "lower"], "target": "target"}],
+            "transform": [{"name": "pin", "order": )" + std::to_string(c.pinOrder) +
+                                 R"(, "bones": ["target"], "target": "anchor", "rotateMix": 0, "scaleMix": 0,
+            "shearMix": 0}]})";
+        Loaded l(text);
+        ASSERT_NE(l.data, nullptr) << l.error;
+        Skeleton s(*l.data);
+        s.UpdateWorldTransform();
+        EXPECT_NEAR(s.bones[2].appliedRotation, c.lowerRotation, 1e-3f) << c.ikOrder;
+        EXPECT_NEAR(Tip(s.bones[2]).first, c.tipX, 1e-3f) << c.ikOrder;
+        EXPECT_NEAR(Tip(s.bones[2]).second, c.tipY, 1e-3f) << c.ikOrder;
+        EXPECT_NEAR(s.bones[3].worldX, 80.0f, 1e-4f) << c.ikOrder;
+    }
+}
+
 TEST(SkeletonConstraints, PathConstraintsPlaceBonesAlongStraightAndCurvedPaths) {
     Rig r;
     ASSERT_NE(r.pose, nullptr);
