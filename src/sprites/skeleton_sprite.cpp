@@ -18,7 +18,9 @@
 #include "graphics/draw_state.h"
 #include "graphics/image_decode.h"
 #include "graphics/render_state.h"
+#include "graphics/shader_resource.h"
 #include "graphics/texture_slots.h"
+#include "sprites/skeleton/black_tint.h"
 #include "sprites/skeleton/clipper.h"
 #include "sprites/skeleton/slot_geometry.h"
 #include "sprites/skeleton/text_scramble.h"
@@ -98,6 +100,20 @@ void AppendNames(int32_t list, const Items& items) {
             AppendText(list, item.name);
         }
     }
+}
+
+// The world vertices of the slot drawn or tested, kept from one draw to the next.
+skeleton::WorldVertexBuffer worldVertices;
+// What the applied user shader last received as its black tint.
+skeleton::BlackTintCache blackTint;
+
+// Takes the applied user shader into the black-tint cache when it is not the one seen last.
+void SeeAppliedShader() {
+    const ShaderResource* applied = Shader_Applied();
+    const int32_t id = applied != nullptr ? applied->index : -1;
+    if (id == blackTint.Shader()) return;
+    const ShaderProgram* program = Shader_AppliedProgram();
+    blackTint.TakeShader(id, program != nullptr ? ShaderProgram_FindUniform(*program, "zk_SpineTintBlackColour") : -1);
 }
 
 // Red, green and blue of the colour (0xBBGGRR) as 0..1.
@@ -261,12 +277,16 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
     ColourChannels(colour, dr, dg, db);
     std::optional<SavedBlendStates> saved;
     if (skeletonBlendModes) saved.emplace();
+    SeeAppliedShader();
     skeleton::Clipper clipper;
-    skeleton::ForEachSlotGeometry(s, clipper, [&](const skeleton::SlotGeometry& g) {
+    skeleton::ForEachSlotGeometry(s, clipper, worldVertices, [&](const skeleton::SlotGeometry& g) {
         const skeleton::Attachment* a = g.attachment;
         TextureObject* texture = a->region != nullptr ? GR_Texture_GetObject(a->region->texture) : nullptr;
         if (texture == nullptr) return;
         if (saved) SetSlotBlend(g.slot->data->blend);
+        const skeleton::Colour& dark = g.slot->dark;
+        const float tint[4] = {dark.r * dr, dark.g * dg, dark.b * db, alpha};
+        if (blackTint.Update(tint)) ShaderM_SetUniformF(blackTint.Uniform(), 4, tint);  // flushes the batch
         const skeleton::Colour& k = s.colour;
         const skeleton::Colour& sc = g.slot->colour;
         const skeleton::Colour& ac = a->colour;
@@ -410,11 +430,10 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
         }
         return true;
     };
-    std::vector<float> world;
-    for (size_t i = s.slots.size(); i-- > 0;) {
-        const skeleton::Slot& slot = s.slots[i];
+    for (size_t i = s.drawOrder.size(); i-- > 0;) {
+        const skeleton::Slot& slot = s.slots[static_cast<size_t>(s.drawOrder[i])];
         const skeleton::Attachment* a = slot.attachment;
-        if (a == nullptr) continue;
+        if (a == nullptr || !s.bones[static_cast<size_t>(slot.bone)].active) continue;
         const skeleton::Bone& bone = s.bones[static_cast<size_t>(slot.bone)];
         bool hit = false;
         if (a->kind == skeleton::AttachmentKind::Region) {
@@ -422,10 +441,10 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
             skeleton::Skeleton::RegionWorldVertices(bone, *a, corners);
             hit = inside(corners, 4, -1.0f);
         } else if (a->kind == skeleton::AttachmentKind::BoundingBox || a->kind == skeleton::AttachmentKind::Mesh) {
-            world.resize(a->WorldVerticesLength());
-            s.VertexWorldVertices(slot, *a, world.data());
+            float* world = worldVertices.Reserve(a->WorldVerticesLength());
+            s.VertexWorldVertices(slot, *a, world);
             if (a->kind == skeleton::AttachmentKind::BoundingBox) {
-                hit = inside(world.data(), world.size() / 2, 1.0f);
+                hit = inside(world, a->WorldVerticesLength() / 2, 1.0f);
             } else {
                 for (size_t t = 0; !hit && t + 2 < a->triangles.size(); t += 3) {
                     const float tri[6] = {world[a->triangles[t] * 2u], world[a->triangles[t] * 2u + 1],

@@ -121,6 +121,30 @@ TEST_F(SkeletonSpriteTest, AClippingAttachmentHidesWhatLiesOutsideItsPolygonUpTo
     EXPECT_NE(at(100, 60), kBlack);  // the lower bar comes after the end slot
 }
 
+TEST_F(SkeletonSpriteTest, ADrawOrderKeyPutsItsSlotOnTop) {
+    // The rig's first animation puts the back slot (the red upper image) over the front one (the green lower
+    // image), both 16 x 16 squares on the root; without the key's offset the front one stays on top.
+    constexpr uint32_t kGreen = 0xFF00FF00u;
+    const std::string swap = R"("offsets": [{"slot": "back", "offset": 1}])";
+    std::string unswapped = kRigSkeleton;
+    unswapped.replace(unswapped.find(swap), swap.size(), R"("offsets": [])");
+    const struct {
+        const char* what;
+        std::string skeleton;
+        uint32_t top;
+    } cases[] = {{"swapped", kRigSkeleton, kRed}, {"setup order", unswapped, kGreen}};
+    for (const auto& c : cases) {
+        WrittenSprites file(SkeletonSpritesFile({SkeletonSprite(c.skeleton)}), true);
+        ASSERT_TRUE(file.Loaded()) << c.what;
+        ASSERT_NE(Sprite_Get(0)->skeleton, nullptr) << c.what;
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawExt(0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+        EXPECT_EQ(frame[55u * kTestDeviceWidth + 35u], c.top) << c.what;
+    }
+}
+
 TEST_F(SkeletonSpriteTest, SlotBlendModesApplyOnlyWhileEnabled) {
     std::string additive = kArmSkeleton;
     const std::string slot = R"("attachment": "upper"})";

@@ -1,5 +1,5 @@
 // Seeds of the targets over sprites', sounds', fonts' and models' data, each made by the format's own writer
-// where the project has one: skeleton texts of the tests' arm and shapes, WAV images of the sound synthesiser, the
+// where the project has one: skeleton texts of the tests' arm, shapes and rig, WAV images of the sound synthesiser, the
 // sound theme's smallest Ogg file, MP3 files made as the tests make them, a DejaVu font, models written by the model
 // writer, the media commands the legacy music and CD layers send.
 #include <fstream>
@@ -49,7 +49,8 @@ Seeds SkeletonSeeds() {
     const std::string arm = std::string(kArmAtlas) + '\0' + kArmSkeleton;
     const std::string crlf = "page.png\r\nsize: 8, 8\r\nfilter: Linear, Linear\r\ndot\r\n  xy: 4, 4\r\n  size: 4, 4\r\n";
     const std::string shapes = std::string(kShapesAtlas) + '\0' + kShapesSkeleton;
-    return {Of(arm), Of(shapes),
+    const std::string rig = std::string(kArmAtlas) + '\0' + kRigSkeleton;
+    return {Of(arm), Of(shapes), Of(rig),
             Of(crlf + '\0' + "{\"bones\": [{\"name\": \"root\"}], \"slots\": [], \"animations\": {}}")};
 }
 

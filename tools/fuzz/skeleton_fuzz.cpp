@@ -1,6 +1,6 @@
 // Skeleton sprites' texts: the atlas text, a zero byte, then the skeleton text read against that atlas. A skeleton
-// that reads is posed by each animation at its start, middle and end, and its triangles are made and clipped as
-// drawing makes them.
+// that reads is posed under each of its skins and none by each animation at its start, middle and end, and its
+// triangles are made and clipped as drawing makes them.
 #include <algorithm>
 #include <string>
 
@@ -25,12 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     skeleton::Skeleton pose(*data);
     skeleton::Clipper clipper;
     skeleton::Bounds bounds;
-    for (const skeleton::Animation& animation : data->animations) {
-        for (const float time : {0.0f, animation.duration / 2.0f, animation.duration}) {
-            skeleton::ApplyAnimation(animation, pose, time, true, 1.0f);
-            pose.UpdateWorldTransform();
-            bounds.Update(pose);
-            skeleton::ForEachSlotGeometry(pose, clipper, [](const skeleton::SlotGeometry&) {});
+    skeleton::WorldVertexBuffer buffer;
+    // Each skin in turn (its own bones and constraints active), then none.
+    for (size_t skin = 0; skin <= data->skins.size(); ++skin) {
+        pose.SetSkin(skin < data->skins.size() ? data->skins[skin].get() : nullptr);
+        for (const skeleton::Animation& animation : data->animations) {
+            for (const float time : {0.0f, animation.duration / 2.0f, animation.duration}) {
+                skeleton::ApplyAnimation(animation, pose, time, true, 1.0f);
+                pose.UpdateWorldTransform();
+                bounds.Update(pose);
+                skeleton::ForEachSlotGeometry(pose, clipper, buffer, [](const skeleton::SlotGeometry&) {});
+            }
         }
     }
     return 0;

@@ -42,7 +42,7 @@ float Mix(float current, float target, float alpha) { return current + (target -
 
 void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha) {
     if (timeline.times.empty()) return;
-    float v[4];
+    float v[7];
     switch (timeline.kind) {
         case TimelineKind::Rotate: {
             Bone& bone = skeleton.bones[static_cast<size_t>(timeline.target)];
@@ -64,6 +64,69 @@ void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, flo
             bone.scaleY = Mix(bone.scaleY, bone.data->scaleY * v[1], alpha);
             break;
         }
+        case TimelineKind::Shear: {
+            Bone& bone = skeleton.bones[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 2, v);
+            bone.shearX = Mix(bone.shearX, bone.data->shearX + v[0], alpha);
+            bone.shearY = Mix(bone.shearY, bone.data->shearY + v[1], alpha);
+            break;
+        }
+        case TimelineKind::TwoColour: {
+            Slot& slot = skeleton.slots[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 7, v);
+            slot.colour = Colour{Mix(slot.colour.r, v[0], alpha), Mix(slot.colour.g, v[1], alpha),
+                                 Mix(slot.colour.b, v[2], alpha), Mix(slot.colour.a, v[3], alpha)};
+            slot.dark = Colour{Mix(slot.dark.r, v[4], alpha), Mix(slot.dark.g, v[5], alpha),
+                               Mix(slot.dark.b, v[6], alpha), slot.dark.a};
+            break;
+        }
+        case TimelineKind::Ik: {
+            IkConstraint& ik = skeleton.ikConstraints[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 5, v);
+            ik.mix = Mix(ik.mix, v[0], alpha);
+            ik.softness = Mix(ik.softness, v[1], alpha);
+            if (alpha <= 0.5f) break;
+            // The bend direction and the flags hold from one key to the next.
+            const float* key = &timeline.values[KeyAt(timeline.times, time) * 5];
+            ik.bendDirection = key[2] < 0.0f ? -1 : 1;
+            ik.compress = key[3] != 0.0f;
+            ik.stretch = key[4] != 0.0f;
+            break;
+        }
+        case TimelineKind::TransformConstraint: {
+            TransformConstraint& t = skeleton.transformConstraints[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 4, v);
+            t.rotateMix = Mix(t.rotateMix, v[0], alpha);
+            t.translateMix = Mix(t.translateMix, v[1], alpha);
+            t.scaleMix = Mix(t.scaleMix, v[2], alpha);
+            t.shearMix = Mix(t.shearMix, v[3], alpha);
+            break;
+        }
+        case TimelineKind::PathPosition:
+        case TimelineKind::PathSpacing: {
+            PathConstraint& path = skeleton.pathConstraints[static_cast<size_t>(timeline.target)];
+            float& value = timeline.kind == TimelineKind::PathPosition ? path.position : path.spacing;
+            Sample(timeline, time, 1, v);
+            value = Mix(value, v[0], alpha);
+            break;
+        }
+        case TimelineKind::PathMix: {
+            PathConstraint& path = skeleton.pathConstraints[static_cast<size_t>(timeline.target)];
+            Sample(timeline, time, 2, v);
+            path.rotateMix = Mix(path.rotateMix, v[0], alpha);
+            path.translateMix = Mix(path.translateMix, v[1], alpha);
+            break;
+        }
+        case TimelineKind::DrawOrder: {
+            if (alpha <= 0.5f) break;
+            const std::vector<int32_t>& order = timeline.drawOrders[KeyAt(timeline.times, time)];
+            if (time < timeline.times.front() || order.empty()) {
+                skeleton.SetDrawOrderToSetupPose();
+            } else {
+                skeleton.drawOrder = order;
+            }
+            break;
+        }
         case TimelineKind::Colour: {
             Slot& slot = skeleton.slots[static_cast<size_t>(timeline.target)];
             Sample(timeline, time, 4, v);
@@ -73,7 +136,7 @@ void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, flo
         }
         case TimelineKind::Deform: {
             Slot& slot = skeleton.slots[static_cast<size_t>(timeline.target)];
-            if (slot.attachment != timeline.attachment) break;
+            if (slot.attachment == nullptr || slot.attachment->DeformSource() != timeline.attachment) break;
             const size_t length = timeline.attachment->DeformLength();
             const size_t key = KeyAt(timeline.times, time);
             const float f = KeyFraction(timeline, key, time);
@@ -152,6 +215,8 @@ void AnimationState::Update(float delta) {
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
+    // Draw order keys set the order afresh at every apply; when no animation has them it is the setup order.
+    skeleton.SetDrawOrderToSetupPose();
     for (size_t i = 0; i < tracks_.size(); ++i) {
         TrackEntry* entry = tracks_[i].get();
         if (entry == nullptr) continue;

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sprites/skeleton/angles.h"
+
 namespace skeleton {
-namespace {
-
-constexpr float kRadians = 3.1415927f / 180.0f;
-constexpr float kDegrees = 180.0f / 3.1415927f;
-
-}  // namespace
 
 void Bone::SetToSetupPose() {
     x = data->x;
@@ -17,6 +13,18 @@ void Bone::SetToSetupPose() {
     rotation = data->rotation;
     scaleX = data->scaleX;
     scaleY = data->scaleY;
+    shearX = data->shearX;
+    shearY = data->shearY;
+}
+
+void Bone::TurnWorld(float degrees) {
+    if (degrees == 0.0f) return;
+    const float cs = std::cos(degrees * kRadians), sn = std::sin(degrees * kRadians);
+    const float a0 = a, b0 = b, c0 = c, d0 = d;
+    a = cs * a0 - sn * c0;
+    b = cs * b0 - sn * d0;
+    c = sn * a0 + cs * c0;
+    d = sn * b0 + cs * d0;
 }
 
 float Bone::WorldRotationX() const { return std::atan2(c, a) * kDegrees; }
@@ -29,44 +37,138 @@ Skeleton::Skeleton(const SkeletonData& data) : data_(&data) {
     for (size_t i = 0; i < bones.size(); ++i) {
         bones[i].data = &data.bones[i];
         bones[i].parent = data.bones[i].parent;
-        bones[i].SetToSetupPose();
     }
     slots.resize(data.slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i].data = &data.slots[i];
         slots[i].bone = data.slots[i].bone;
     }
+    ikConstraints.resize(data.ikConstraints.size());
+    for (size_t i = 0; i < ikConstraints.size(); ++i) ikConstraints[i].data = &data.ikConstraints[i];
+    transformConstraints.resize(data.transformConstraints.size());
+    for (size_t i = 0; i < transformConstraints.size(); ++i) {
+        transformConstraints[i].data = &data.transformConstraints[i];
+    }
+    pathConstraints.resize(data.pathConstraints.size());
+    for (size_t i = 0; i < pathConstraints.size(); ++i) pathConstraints[i].data = &data.pathConstraints[i];
+    SetBonesToSetupPose();
     SetSlotsToSetupPose();
+    SetSkin(nullptr);
+}
+
+void Skeleton::UpdateBone(Bone& bone) {
+    const float rx = (bone.appliedRotation + bone.ashearX) * kRadians;
+    const float ry = (bone.appliedRotation + bone.ashearY) * kRadians;  // the y axis lies 90 degrees beyond
+    const float la = std::cos(rx) * bone.ascaleX, lc = std::sin(rx) * bone.ascaleX;
+    const float lb = -std::sin(ry) * bone.ascaleY, ld = std::cos(ry) * bone.ascaleY;
+    // The skeleton's flips: F = diag(scaleX, scaleY), its own inverse.
+    float ia = scaleX, ib = 0.0f, ic = 0.0f, id = scaleY;
+    if (bone.parent < 0) {
+        bone.worldX = bone.ax * scaleX + x;
+        bone.worldY = bone.ay * scaleY + y;
+    } else {
+        const Bone& p = bones[static_cast<size_t>(bone.parent)];
+        bone.worldX = p.a * bone.ax + p.b * bone.ay + p.worldX;
+        bone.worldY = p.c * bone.ax + p.d * bone.ay + p.worldY;
+        // The parent's matrix without the flips, Q = F P, split as a rotation by theta times an upper triangle
+        // [[sx, k], [0, sy]]: the parts a mode keeps are put back together and the flips applied again.
+        const float qa = p.a * scaleX, qb = p.b * scaleX, qc = p.c * scaleY, qd = p.d * scaleY;
+        const float sx = std::sqrt(qa * qa + qc * qc), det = qa * qd - qb * qc;
+        switch (bone.data->transformMode) {
+            case TransformMode::Normal:
+                ia = p.a;
+                ib = p.b;
+                ic = p.c;
+                id = p.d;
+                break;
+            case TransformMode::OnlyTranslation: break;
+            case TransformMode::NoRotationOrReflection: {
+                const float k = sx > kTiny ? (qa * qb + qc * qd) / sx : 0.0f;
+                const float sy = sx > kTiny ? std::fabs(det) / sx : std::sqrt(qb * qb + qd * qd);
+                ia = sx * scaleX;
+                ib = k * scaleX;
+                id = sy * scaleY;
+                break;
+            }
+            case TransformMode::NoScale:
+            case TransformMode::NoScaleOrReflection: {
+                const float theta = std::atan2(qc, qa);
+                const float reflect = bone.data->transformMode == TransformMode::NoScale && det < 0.0f ? -1.0f : 1.0f;
+                ia = std::cos(theta) * scaleX;
+                ib = -std::sin(theta) * reflect * scaleX;
+                ic = std::sin(theta) * scaleY;
+                id = std::cos(theta) * reflect * scaleY;
+                break;
+            }
+        }
+    }
+    bone.ia = ia;
+    bone.ib = ib;
+    bone.ic = ic;
+    bone.id = id;
+    bone.a = ia * la + ib * lc;
+    bone.b = ia * lb + ib * ld;
+    bone.c = ic * la + id * lc;
+    bone.d = ic * lb + id * ld;
+}
+
+void Skeleton::UpdateMoved(std::vector<bool>& moved) {
+    // Parents come before their children in the data, so one pass in order reaches every bone below.
+    for (size_t i = 0; i < bones.size(); ++i) {
+        Bone& bone = bones[i];
+        if (!moved[i] && bone.parent >= 0 && moved[static_cast<size_t>(bone.parent)]) moved[i] = true;
+        if (moved[i] && bone.active) UpdateBone(bone);
+    }
 }
 
 void Skeleton::UpdateWorldTransform() {
-    // Parents come before their children in the data, so one pass in order suffices.
     for (Bone& bone : bones) {
-        const float r = bone.rotation * kRadians;
-        const float cs = std::cos(r), sn = std::sin(r);
-        const float la = cs * bone.scaleX, lb = -sn * bone.scaleY, lc = sn * bone.scaleX, ld = cs * bone.scaleY;
+        bone.ax = bone.x;
+        bone.ay = bone.y;
         bone.appliedRotation = bone.rotation;
-        if (bone.parent < 0) {
-            bone.a = la * scaleX;
-            bone.b = lb * scaleX;
-            bone.c = lc * scaleY;
-            bone.d = ld * scaleY;
-            bone.worldX = bone.x * scaleX + x;
-            bone.worldY = bone.y * scaleY + y;
-            continue;
+        bone.ascaleX = bone.scaleX;
+        bone.ascaleY = bone.scaleY;
+        bone.ashearX = bone.shearX;
+        bone.ashearY = bone.shearY;
+        if (bone.active) UpdateBone(bone);
+    }
+    for (const ConstraintRef& ref : data_->constraintOrder) {
+        const size_t i = static_cast<size_t>(ref.index);
+        switch (ref.kind) {
+            case ConstraintRef::Kind::Ik:
+                if (ikConstraints[i].active) ApplyIk(ikConstraints[i]);
+                break;
+            case ConstraintRef::Kind::Transform:
+                if (transformConstraints[i].active) ApplyTransform(transformConstraints[i]);
+                break;
+            case ConstraintRef::Kind::Path:
+                if (pathConstraints[i].active) ApplyPath(pathConstraints[i]);
+                break;
         }
-        const Bone& p = bones[static_cast<size_t>(bone.parent)];
-        bone.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
-        bone.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
-        bone.a = p.a * la + p.b * lc;
-        bone.b = p.a * lb + p.b * ld;
-        bone.c = p.c * la + p.d * lc;
-        bone.d = p.c * lb + p.d * ld;
     }
 }
 
 void Skeleton::SetBonesToSetupPose() {
     for (Bone& bone : bones) bone.SetToSetupPose();
+    for (IkConstraint& ik : ikConstraints) {
+        ik.mix = ik.data->mix;
+        ik.softness = ik.data->softness;
+        ik.bendDirection = ik.data->bendDirection;
+        ik.compress = ik.data->compress;
+        ik.stretch = ik.data->stretch;
+    }
+    for (TransformConstraint& t : transformConstraints) {
+        t.rotateMix = t.data->rotateMix;
+        t.translateMix = t.data->translateMix;
+        t.scaleMix = t.data->scaleMix;
+        t.shearMix = t.data->shearMix;
+    }
+    for (PathConstraint& p : pathConstraints) {
+        p.position = p.data->position;
+        p.spacing = p.data->spacing;
+        p.rotateMix = p.data->rotateMix;
+        p.translateMix = p.data->translateMix;
+    }
 }
 
 void Skeleton::SetSlotsToSetupPose() {
@@ -79,12 +181,64 @@ void Skeleton::SetSlotsToSetupPose() {
         slot.attachment = slot.data->attachment.empty() ? nullptr
                                                         : GetAttachment(static_cast<int32_t>(i), slot.data->attachment);
     }
+    SetDrawOrderToSetupPose();
+}
+
+void Skeleton::SetDrawOrderToSetupPose() {
+    drawOrder.resize(slots.size());
+    for (size_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = static_cast<int32_t>(i);
+}
+
+namespace {
+
+bool Lists(const std::vector<int32_t>& list, size_t index) {
+    return std::find(list.begin(), list.end(), static_cast<int32_t>(index)) != list.end();
+}
+
+// Active unless the constraint needs a skin that does not list it, or its target bone or one of its bones is not
+// active.
+template <typename Data>
+bool ConstraintActive(const Data& data, bool listed, int32_t targetBone, const std::vector<Bone>& bones) {
+    if (data.skinRequired && !listed) return false;
+    if (!bones[static_cast<size_t>(targetBone)].active) return false;
+    for (int32_t b : data.bones) {
+        if (!bones[static_cast<size_t>(b)].active) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Skeleton::SetSkin(const Skin* skin) {
+    skin_ = skin;
+    static const std::vector<int32_t> kNone;
+    const std::vector<int32_t>& skinBones = skin != nullptr ? skin->bones : kNone;
+    for (size_t i = 0; i < bones.size(); ++i) {
+        Bone& bone = bones[i];
+        bone.active = (!bone.data->skinRequired || Lists(skinBones, i)) &&
+                      (bone.parent < 0 || bones[static_cast<size_t>(bone.parent)].active);
+    }
+    for (size_t i = 0; i < ikConstraints.size(); ++i) {
+        const IkConstraintData& data = *ikConstraints[i].data;
+        ikConstraints[i].active =
+            ConstraintActive(data, skin != nullptr && Lists(skin->ikConstraints, i), data.target, bones);
+    }
+    for (size_t i = 0; i < transformConstraints.size(); ++i) {
+        const TransformConstraintData& data = *transformConstraints[i].data;
+        transformConstraints[i].active =
+            ConstraintActive(data, skin != nullptr && Lists(skin->transformConstraints, i), data.target, bones);
+    }
+    for (size_t i = 0; i < pathConstraints.size(); ++i) {
+        const PathConstraintData& data = *pathConstraints[i].data;
+        pathConstraints[i].active = ConstraintActive(data, skin != nullptr && Lists(skin->pathConstraints, i),
+                                                     slots[static_cast<size_t>(data.target)].bone, bones);
+    }
 }
 
 bool Skeleton::SetSkinByName(const std::string& name) {
     const Skin* skin = data_->FindSkin(name);
     if (skin == nullptr) return false;
-    skin_ = skin;
+    SetSkin(skin);
     return true;
 }
 
@@ -101,7 +255,8 @@ void Skeleton::RegionWorldVertices(const Bone& bone, const Attachment& region, f
 
 void Skeleton::VertexWorldVertices(const Slot& slot, const Attachment& attachment, float* out) const {
     const std::vector<float>& v = attachment.vertices;
-    const bool deformed = slot.deformAttachment == &attachment && slot.deform.size() == attachment.DeformLength();
+    const bool deformed =
+        slot.deformAttachment == attachment.DeformSource() && slot.deform.size() == attachment.DeformLength();
     auto offset = [&](size_t i) { return deformed ? slot.deform[i] : 0.0f; };
     if (attachment.bones.empty()) {
         const Bone& bone = bones[static_cast<size_t>(slot.bone)];
@@ -125,12 +280,21 @@ void Skeleton::VertexWorldVertices(const Slot& slot, const Attachment& attachmen
     }
 }
 
+void Skeleton::PointWorld(const Bone& bone, const Attachment& point, float& wx, float& wy, float& worldRotation) {
+    bone.LocalToWorld(point.x, point.y, wx, wy);
+    const float r = point.rotation * kRadians;
+    const float cs = std::cos(r), sn = std::sin(r);
+    worldRotation = std::atan2(bone.c * cs + bone.d * sn, bone.a * cs + bone.b * sn) * kDegrees;
+}
+
 void Bounds::Update(const Skeleton& skeleton) {
     polygons_.clear();
     minX = minY = 1e30f;
     maxX = maxY = -1e30f;
-    for (const Slot& slot : skeleton.slots) {
+    for (const int32_t index : skeleton.drawOrder) {
+        const Slot& slot = skeleton.slots[static_cast<size_t>(index)];
         if (slot.attachment == nullptr || slot.attachment->kind != AttachmentKind::BoundingBox) continue;
+        if (!skeleton.bones[static_cast<size_t>(slot.bone)].active) continue;
         Polygon polygon{slot.attachment, std::vector<float>(slot.attachment->WorldVerticesLength())};
         skeleton.VertexWorldVertices(slot, *slot.attachment, polygon.points.data());
         for (size_t i = 0; i + 1 < polygon.points.size(); i += 2) {

@@ -10,24 +10,52 @@
 
 namespace skeleton {
 
+// A bone's local values are those animations and scripts set; its applied values are those the world transform
+// is made from, the local values as constraints changed them in the last UpdateWorldTransform.
 struct Bone {
     const BoneData* data = nullptr;
     int32_t parent = -1;
-    float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f, shearX = 0.0f, shearY = 0.0f;
+    float ax = 0.0f, ay = 0.0f, appliedRotation = 0.0f, ascaleX = 1.0f, ascaleY = 1.0f, ashearX = 0.0f,
+          ashearY = 0.0f;
     // World transform: (wx, wy) = (a lx + b ly + worldX, c lx + d ly + worldY).
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, worldX = 0.0f, worldY = 0.0f;
-    float appliedRotation = 0.0f;
+    // What the bone took from its parent: its world matrix is this one times its applied local matrix.
+    float ia = 1.0f, ib = 0.0f, ic = 0.0f, id = 1.0f;
+    bool active = true;  // a skin-required bone is posed only while the skin lists it
 
     void SetToSetupPose();
     float WorldRotationX() const;  // degrees
     float WorldRotationY() const;
     float WorldScaleX() const;
     float WorldScaleY() const;
+    // Turns the world transform by that many degrees about the bone's place.
+    void TurnWorld(float degrees);
     // A point of the bone's frame in world coordinates.
     void LocalToWorld(float lx, float ly, float& wx, float& wy) const {
         wx = a * lx + b * ly + worldX;
         wy = c * lx + d * ly + worldY;
     }
+};
+
+struct IkConstraint {
+    const IkConstraintData* data = nullptr;
+    float mix = 1.0f, softness = 0.0f;
+    int32_t bendDirection = 1;
+    bool compress = false, stretch = false;
+    bool active = true;
+};
+
+struct TransformConstraint {
+    const TransformConstraintData* data = nullptr;
+    float rotateMix = 1.0f, translateMix = 1.0f, scaleMix = 1.0f, shearMix = 1.0f;
+    bool active = true;
+};
+
+struct PathConstraint {
+    const PathConstraintData* data = nullptr;
+    float position = 0.0f, spacing = 0.0f, rotateMix = 1.0f, translateMix = 1.0f;
+    bool active = true;
 };
 
 struct Slot {
@@ -47,11 +75,17 @@ public:
     explicit Skeleton(const SkeletonData& data);
 
     const SkeletonData& Data() const { return *data_; }
+    // Poses every active bone from its local values, then applies the active constraints in order, each
+    // reposing the bones it moved and their children.
     void UpdateWorldTransform();
+    // Bones and constraints to their setup values.
     void SetBonesToSetupPose();
+    // Slots to their setup colours and attachments, and the setup draw order.
     void SetSlotsToSetupPose();
-    // Null selects no skin. The slots keep their attachments; callers set the setup pose when they want it.
-    void SetSkin(const Skin* skin) { skin_ = skin; }
+    void SetDrawOrderToSetupPose();
+    // Null selects no skin. The slots keep their attachments; callers set the setup pose when they want it. The
+    // skin-required bones and constraints the skin lists become active, the others not.
+    void SetSkin(const Skin* skin);
     // False when no skin has that name (the skin is then unchanged).
     bool SetSkinByName(const std::string& name);
     const Skin* CurrentSkin() const { return skin_; }
@@ -63,16 +97,34 @@ public:
     // The vertices of a vertex attachment shown by the slot in world coordinates, moved by the slot's deform keys:
     // WorldVerticesLength() values.
     void VertexWorldVertices(const Slot& slot, const Attachment& attachment, float* out) const;
+    // A point attachment's world position and rotation (degrees) on the bone.
+    static void PointWorld(const Bone& bone, const Attachment& point, float& wx, float& wy, float& rotation);
 
     std::vector<Bone> bones;
-    std::vector<Slot> slots;  // in draw order
+    std::vector<Slot> slots;          // in the data's order
+    std::vector<int32_t> drawOrder;  // slot indices in the order they draw
+    std::vector<IkConstraint> ikConstraints;
+    std::vector<TransformConstraint> transformConstraints;
+    std::vector<PathConstraint> pathConstraints;
     Colour colour;
     float x = 0.0f, y = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f;  // the skeleton's flips (+1 or -1)
 
 private:
+    // The world transform of one bone from its applied values and its parent's world transform.
+    void UpdateBone(Bone& bone);
+    // Sets the bone's applied values to those that give its present world transform, which a constraint changed.
+    void SetAppliedFromWorld(Bone& bone);
+    // Reposes the bones marked moved and every bone below one of them, in order.
+    void UpdateMoved(std::vector<bool>& moved);
+    void ApplyIk(const IkConstraint& constraint);
+    void ApplyTransform(const TransformConstraint& constraint);
+    void ApplyPath(const PathConstraint& constraint);
+
     const SkeletonData* data_;
     const Skin* skin_ = nullptr;
+    std::vector<bool> moved_;       // scratch of UpdateWorldTransform
+    std::vector<float> pathWorld_;  // scratch: a path's world vertices
 };
 
 // The bounding-box attachments of a pose as world polygons, with their enclosing box.

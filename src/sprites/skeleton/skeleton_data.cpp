@@ -74,6 +74,11 @@ const Attachment* Skin::Find(int32_t slot, const std::string& attachmentName) co
 int32_t SkeletonData::FindBone(const std::string& name) const { return IndexByName(bones, name); }
 int32_t SkeletonData::FindSlot(const std::string& name) const { return IndexByName(slots, name); }
 int32_t SkeletonData::FindEvent(const std::string& name) const { return IndexByName(events, name); }
+int32_t SkeletonData::FindIkConstraint(const std::string& name) const { return IndexByName(ikConstraints, name); }
+int32_t SkeletonData::FindTransformConstraint(const std::string& name) const {
+    return IndexByName(transformConstraints, name);
+}
+int32_t SkeletonData::FindPathConstraint(const std::string& name) const { return IndexByName(pathConstraints, name); }
 
 const Skin* SkeletonData::FindSkin(const std::string& name) const {
     for (const auto& skin : skins) {

@@ -19,11 +19,20 @@ struct Colour {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 };
 
+// What a bone takes from its parent's world transform besides its position: everything (Normal); nothing
+// (OnlyTranslation); its scale and shear but neither its rotation nor a reflection; its rotation and reflection
+// but not its scale; its rotation alone. The skeleton's own flips apply whatever the mode.
+enum class TransformMode { Normal, OnlyTranslation, NoRotationOrReflection, NoScale, NoScaleOrReflection };
+
 struct BoneData {
     std::string name;
     int32_t parent = -1;  // index of the parent bone, -1 for the root
     float length = 0.0f;
     float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    // Shear turns the bone's x axis by shearX and its y axis by shearY degrees beyond its rotation.
+    float shearX = 0.0f, shearY = 0.0f;
+    TransformMode transformMode = TransformMode::Normal;
+    bool skinRequired = false;  // posed only while the skin lists it
 };
 
 enum class BlendMode { Normal, Additive, Multiply, Screen };
@@ -38,7 +47,7 @@ struct SlotData {
     BlendMode blend = BlendMode::Normal;
 };
 
-enum class AttachmentKind { Region, Mesh, BoundingBox, Clipping };
+enum class AttachmentKind { Region, Mesh, BoundingBox, Clipping, Point, Path };
 
 // One attachment of a skin. Regions are images placed on their bone; meshes, bounding boxes and clipping polygons
 // hold their vertices either in their slot's bone's frame (x, y pairs) or weighted: each vertex placed by several
@@ -49,7 +58,7 @@ struct Attachment {
     Colour colour;
     // Region and mesh: the atlas region they show (null for a sprite-made region until its atlas is set).
     const AtlasRegion* region = nullptr;
-    // Region: placement on the bone.
+    // Region: placement on the bone; point: x, y and rotation, a position and direction on the bone.
     float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f, width = 0.0f, height = 0.0f;
     float offset[8] = {};  // the four corners in the bone's frame, clockwise from the top left (UpdateOffset)
     float uvs[8] = {};     // their texture coordinates
@@ -60,13 +69,24 @@ struct Attachment {
     std::vector<float> vertices;
     std::vector<int32_t> bones;
     std::vector<float> meshUVs;  // mesh: per vertex, mapped into the region
+    std::vector<float> imageUVs;  // mesh: per vertex, 0..1 across the region's upright image
+    // A linked mesh shares its parent's vertices and triangles and shows its own region; deformParent is that
+    // parent when the linked mesh takes its deform keys, else null.
+    bool linked = false;
+    const Attachment* deformParent = nullptr;
     std::vector<uint32_t> triangles;
     int32_t endSlot = -1;  // clipping: the last slot it clips, -1 for every slot after it
+    // Path: cubic bezier curves through its points. Its vertices come in threes, each point between the handle
+    // that leads in and the one that leads out; a closed path's last curve runs back to the first point. With
+    // constant speed, places along it are measured by length, else each curve takes an equal share.
+    bool closed = false, constantSpeed = true;
 
     // The number of world coordinates of a vertex attachment (two per vertex).
     size_t WorldVerticesLength() const { return static_cast<size_t>(vertexCount) * 2; }
     // The number of offsets a deform key moves: two per vertex, or weighted two per bone of each vertex.
     size_t DeformLength() const { return bones.empty() ? vertices.size() : vertices.size() / 3 * 2; }
+    // The attachment whose deform keys move this one's vertices.
+    const Attachment* DeformSource() const { return deformParent != nullptr ? deformParent : this; }
 
     // Recomputes the region's corners from its placement and size.
     void UpdateOffset();
@@ -81,6 +101,9 @@ struct Skin {
     };
     std::string name;
     std::vector<Entry> entries;
+    // The skin-required bones and constraints that are active while the skin is set.
+    std::vector<int32_t> bones;
+    std::vector<int32_t> ikConstraints, transformConstraints, pathConstraints;
 
     const Attachment* Find(int32_t slot, const std::string& name) const;
 };
@@ -92,7 +115,10 @@ struct EventData {
     std::string stringValue;
 };
 
-enum class TimelineKind { Rotate, Translate, Scale, Attachment, Colour, Deform };
+enum class TimelineKind {
+    Rotate, Translate, Scale, Shear, Attachment, Colour, TwoColour, Deform, DrawOrder, Ik, TransformConstraint,
+    PathPosition, PathSpacing, PathMix
+};
 
 // How a key moves on to the next: in a straight line, not at all until the next key, or along a cubic bezier from
 // (0, 0) to (1, 1) with the control points (cx1, cy1) and (cx2, cy2), x being the fraction of the time between the
@@ -106,14 +132,22 @@ struct Curve {
     float Apply(float fraction) const;
 };
 
-// Keys of one property of one bone or slot, each moving on to the next along its curve (attachment keys step).
+// Keys of one property of one bone, slot or constraint, or of the draw order, each moving on to the next along
+// its curve (attachment and draw order keys step).
 struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
-    int32_t target = 0;  // bone index, or slot index for attachment, colour and deform timelines
+    // Bone index; slot index for attachment, colour and deform timelines; constraint index for constraint ones.
+    int32_t target = 0;
     std::vector<float> times;
     std::vector<Curve> curves;  // per key
-    std::vector<float> values;  // per key: 1 (rotate), 2 (translate, scale) or 4 (colour) values
+    // Per key: 1 (rotate), 2 (translate, scale, shear), 4 (colour), 7 (two colours: light r, g, b, a and dark r,
+    // g, b), 5 (ik: mix, softness, bend direction, compress, stretch; the last three step), 4 (transform
+    // constraint: rotate, translate, scale and shear mixes), 1 (path position, path spacing) or 2 (path rotate and
+    // translate mixes) values.
+    std::vector<float> values;
     std::vector<std::string> names;  // attachment keys: the name, empty to clear
+    // Draw order keys: per key the slot indices in draw order, empty for the setup order.
+    std::vector<std::vector<int32_t>> drawOrders;
     // Deform keys: the attachment whose vertices they move while its slot shows it, and per key the offsets to
     // its setup vertices from the first one given (the others are 0).
     const Attachment* attachment = nullptr;
@@ -137,6 +171,57 @@ struct Animation {
     std::vector<EventKey> events;  // in time order
 };
 
+// A two-bone constraint turns the first bone and its child, the second, so that the child's tip reaches the target
+// bone, bending the way bendDirection gives (1 turns the child clockwise on screen); a one-bone constraint points
+// its bone at the target. mix blends from the pose to the solution.
+struct IkConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;  // one or two: a parent and its child
+    int32_t target = 0;
+    float mix = 1.0f, softness = 0.0f;
+    int32_t bendDirection = 1;
+    bool compress = false, stretch = false, uniform = false, skinRequired = false;
+};
+
+// Moves its bones toward the target bone's transform plus the offsets, each part by its mix: in world
+// coordinates or on the bones' local values; relative adds the target's transform rather than taking it.
+struct TransformConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    int32_t target = 0;
+    float rotateMix = 1.0f, translateMix = 1.0f, scaleMix = 1.0f, shearMix = 1.0f;
+    float offsetRotation = 0.0f, offsetX = 0.0f, offsetY = 0.0f, offsetScaleX = 0.0f, offsetScaleY = 0.0f,
+          offsetShearY = 0.0f;
+    bool local = false, relative = false, skinRequired = false;
+};
+
+// Places its bones one after another along the path that the target slot shows, from position on, spacing apart:
+// each bone moves to its place by translateMix and turns by rotateMix toward the path's direction there (tangent),
+// or toward the next bone's place (chain), then also stretches to reach it (chainScale).
+struct PathConstraintData {
+    enum class PositionMode { Fixed, Percent };             // a length along the path, or a fraction of it
+    enum class SpacingMode { Length, Fixed, Percent };      // each bone's length plus spacing, a length, a fraction
+    enum class RotateMode { Tangent, Chain, ChainScale };
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    int32_t target = 0;  // a slot
+    PositionMode positionMode = PositionMode::Percent;
+    SpacingMode spacingMode = SpacingMode::Length;
+    RotateMode rotateMode = RotateMode::Tangent;
+    float offsetRotation = 0.0f, position = 0.0f, spacing = 0.0f, rotateMix = 1.0f, translateMix = 1.0f;
+    bool skinRequired = false;
+};
+
+// One constraint in the order they apply.
+struct ConstraintRef {
+    enum class Kind { Ik, Transform, Path };
+    Kind kind;
+    int32_t index;
+};
+
 struct SkeletonData {
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
@@ -144,12 +229,19 @@ struct SkeletonData {
     const Skin* defaultSkin = nullptr;  // the skin named "default", when there is one
     std::vector<EventData> events;
     std::vector<Animation> animations;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
+    std::vector<ConstraintRef> constraintOrder;  // by their "order", ties in the order read
 
     int32_t FindBone(const std::string& name) const;
     int32_t FindSlot(const std::string& name) const;
     const Skin* FindSkin(const std::string& name) const;
     const Animation* FindAnimation(const std::string& name) const;
     int32_t FindEvent(const std::string& name) const;
+    int32_t FindIkConstraint(const std::string& name) const;
+    int32_t FindTransformConstraint(const std::string& name) const;
+    int32_t FindPathConstraint(const std::string& name) const;
 };
 
 // Reads skeleton data from a skeleton text whose regions come from the atlas. Null on failure, with the reason in

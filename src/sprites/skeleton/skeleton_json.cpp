@@ -1,23 +1,50 @@
 // Reading the skeleton text. The text is one JSON object (any member may be left out):
 //
-//   "bones":  [ {"name", "parent" (a bone named earlier), "length", "x", "y", "rotation", "scaleX", "scaleY"} ]
+//   "bones":  [ {"name", "parent" (a bone named earlier), "length", "x", "y", "rotation", "scaleX", "scaleY",
+//                "shearX", "shearY", "transform" ("normal", "onlyTranslation", "noRotationOrReflection",
+//                "noScale", "noScaleOrReflection"), "skin" (true: posed only while a skin lists it)} ]
+//   "ik":     [ {"name", "order", "bones" (one, or a bone and its child), "target", "mix" (0..1, 1),
+//                "softness", "bendPositive" (true), "compress", "stretch", "uniform", "skin"} ]
+//   "transform": [ {"name", "order", "bones", "target", "rotation", "x", "y", "scaleX", "scaleY", "shearY" (the
+//                offsets), "rotateMix", "translateMix", "scaleMix", "shearMix" (0..1, 1), "local", "relative",
+//                "skin"} ]
 //   "slots":  [ {"name", "bone", "color" ("RRGGBBAA"), "dark" ("RRGGBB"), "attachment",
 //                "blend" ("normal", "additive", "multiply", "screen")} ]   (in draw order)
-//   "skins":  [ {"name", "attachments": {slot name: {attachment name: {...}}}} ]
-//             attachment: "type" ("region" by default, "mesh", "boundingbox", "clipping"), "path" (the atlas
-//             region, by default the attachment's name), "color"; region: "x", "y", "rotation", "scaleX",
-//             "scaleY", "width", "height"; mesh: "uvs" (one pair per vertex, 0..1 across the region's upright
-//             image), "vertices", "triangles"; boundingbox and clipping: "vertexCount" (by default half the
-//             vertices' length), "vertices"; clipping: "end" (the last slot it clips, by default the last of all)
+//   "path":   [ {"name", "order", "bones", "target" (a slot, which shows the path), "positionMode" ("fixed",
+//                "percent" by default), "spacingMode" ("length" by default, "fixed", "percent"), "rotateMode"
+//                ("tangent" by default, "chain", "chainScale"), "rotation" (an offset), "position", "spacing",
+//                "rotateMix", "translateMix" (0..1, 1), "skin"} ]
+//   "skins":  [ {"name", "bones", "ik", "transform", "path" (names of the skin-required bones and constraints
+//                it makes active), "attachments": {slot name: {attachment name: {...}}}} ]
+//             attachment: "type" ("region" by default, "mesh", "linkedmesh", "boundingbox", "clipping",
+//             "point", "path"), "path" (the atlas region, by default the attachment's name), "color"; region: "x", "y",
+//             "rotation", "scaleX", "scaleY", "width", "height"; mesh: "uvs" (one pair per vertex, 0..1 across
+//             the region's upright image), "vertices", "triangles"; linkedmesh: "parent" (a mesh, not itself
+//             linked, of the same slot), "skin" (the parent's, by default "default"), "deform" (true: the
+//             parent's deform keys move it); boundingbox and clipping: "vertexCount" (by default half the
+//             vertices' length), "vertices"; clipping: "end" (the last slot it clips, by default the last of
+//             all); point: "x", "y", "rotation"; path: "vertexCount" (three a point: the handle in, the point,
+//             the handle out), "vertices", "closed", "constantSpeed" (true; its "lengths" are measured anew)
 //             vertices: an x, y pair per vertex in the slot's bone's frame, or weighted: per vertex its bone count,
 //             then for each of its bones the bone's index, x, y in that bone's frame and the weight
 //   "events": {name: {"int", "float", "string"}}
 //   "animations": {name: {"bones": {bone: {"rotate": [{"time", "angle"}], "translate": [{"time", "x", "y"}],
-//                                           "scale": [{"time", "x", "y"}]}},
+//                                           "scale": [{"time", "x", "y"}], "shear": [{"time", "x", "y"}]}},
 //                         "slots": {slot: {"attachment": [{"time", "name" (null clears)}],
-//                                          "color": [{"time", "color"}]}},
+//                                          "color": [{"time", "color"}],
+//                                          "twoColor": [{"time", "light" ("RRGGBBAA"), "dark" ("RRGGBB")}]}},
+//                         "ik": {constraint: [{"time", "mix", "softness", "bendPositive", "compress", "stretch"}]},
+//                         "transform": {constraint: [{"time", "rotateMix", "translateMix", "scaleMix",
+//                                                     "shearMix"}]},
+//                         "path": {constraint: {"position": [{"time", "position"}], "spacing": [{"time",
+//                                  "spacing"}], "mix": [{"time", "rotateMix", "translateMix"}]}},
 //                         "deform": {skin: {slot: {attachment: [{"time", "offset", "vertices"}]}}},
+//                         "drawOrder": [{"time", "offsets": [{"slot", "offset"}]}],
 //                         "events": [{"time", "name", "int", "float", "string"}]}}
+//
+// Constraints apply in their "order" (by default 0; ties in the order above), each after the bones it reads are
+// posed. A draw order key moves each slot it names by its offset from its setup place, in setup order, the others
+// keeping their order in the places left; a key without offsets is the setup order.
 //
 // Rotations and translations are added to the bone's setup values, scales multiply them. A deform key gives
 // offsets to the attachment's setup vertices, two per vertex (weighted: two per bone of each vertex), starting at
@@ -31,6 +58,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "sprites/skeleton/skeleton_data.h"
 
@@ -82,6 +111,19 @@ float Number(json_object* object, const char* key, float fallback) {
     return static_cast<float>(d);
 }
 
+// A mix: a fraction 0..1.
+float MixValue(json_object* object, const char* key, float fallback) {
+    const float mix = Number(object, key, fallback);
+    if (mix < 0.0f || mix > 1.0f) Fail(std::string("\"") + key + "\" is not in 0..1");
+    return mix;
+}
+
+bool Flag(json_object* object, const char* key, bool fallback) {
+    json_object* value = Member(object, key);
+    if (value == nullptr) return fallback;
+    return json_object_get_boolean(Expect(value, json_type_boolean, key)) != 0;
+}
+
 std::string Text(json_object* object, const char* key, const std::string& fallback) {
     json_object* value = Member(object, key);
     if (value == nullptr || json_object_is_type(value, json_type_null)) return fallback;
@@ -131,6 +173,16 @@ std::vector<float> Floats(json_object* object, const char* key) {
     return out;
 }
 
+// The value that the name stands for among the choices.
+template <typename Value>
+Value Choice(const std::string& name, const char* what,
+             std::initializer_list<std::pair<const char*, Value>> choices) {
+    for (const auto& [text, value] : choices) {
+        if (name == text) return value;
+    }
+    Fail(std::string("unknown ") + what + " \"" + name + "\"");
+}
+
 void ReadBones(json_object* root, SkeletonData& data) {
     json_object* bones = Optional(root, "bones", json_type_array);
     if (bones == nullptr) return;
@@ -153,8 +205,146 @@ void ReadBones(json_object* root, SkeletonData& data) {
         bone.rotation = Number(b, "rotation", 0.0f);
         bone.scaleX = Number(b, "scaleX", 1.0f);
         bone.scaleY = Number(b, "scaleY", 1.0f);
+        bone.shearX = Number(b, "shearX", 0.0f);
+        bone.shearY = Number(b, "shearY", 0.0f);
+        bone.transformMode = Choice<TransformMode>(
+            Text(b, "transform", "normal"), "transform mode",
+            {{"normal", TransformMode::Normal}, {"onlyTranslation", TransformMode::OnlyTranslation},
+             {"noRotationOrReflection", TransformMode::NoRotationOrReflection}, {"noScale", TransformMode::NoScale},
+             {"noScaleOrReflection", TransformMode::NoScaleOrReflection}});
+        bone.skinRequired = Flag(b, "skin", false);
         data.bones.push_back(std::move(bone));
     }
+}
+
+// The bone a constraint names.
+int32_t ConstraintBone(const SkeletonData& data, const std::string& constraint, const std::string& bone) {
+    const int32_t index = data.FindBone(bone);
+    if (index < 0) Fail("constraint \"" + constraint + "\": unknown bone \"" + bone + "\"");
+    return index;
+}
+
+// The name, order and bones of a constraint, common to every kind.
+template <typename Constraint>
+void ReadConstraintBones(json_object* c, const SkeletonData& data, Constraint& constraint) {
+    constraint.name = Text(c, "name", "");
+    if (constraint.name.empty()) Fail("a constraint has no name");
+    constraint.order = static_cast<int32_t>(Number(c, "order", 0.0f));
+    constraint.skinRequired = Flag(c, "skin", false);
+    json_object* bones = Optional(c, "bones", json_type_array);
+    const size_t n = bones != nullptr ? Count(bones, "constraint bones") : 0;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* name = Expect(json_object_array_get_idx(bones, i), json_type_string, "a constraint's bone");
+        constraint.bones.push_back(ConstraintBone(data, constraint.name, json_object_get_string(name)));
+    }
+    if (constraint.bones.empty()) Fail("constraint \"" + constraint.name + "\" has no bones");
+}
+
+// The target bone of an IK or transform constraint, not one of its own bones.
+template <typename Constraint>
+void ReadTargetBone(json_object* c, const SkeletonData& data, Constraint& constraint) {
+    constraint.target = ConstraintBone(data, constraint.name, Text(c, "target", ""));
+    if (std::find(constraint.bones.begin(), constraint.bones.end(), constraint.target) != constraint.bones.end()) {
+        Fail("constraint \"" + constraint.name + "\": its target is one of its bones");
+    }
+}
+
+void ReadIkConstraints(json_object* root, SkeletonData& data) {
+    json_object* list = Optional(root, "ik", json_type_array);
+    const size_t n = list != nullptr ? Count(list, "ik constraints") : 0;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* c = Expect(json_object_array_get_idx(list, i), json_type_object, "an ik constraint");
+        IkConstraintData ik;
+        ReadConstraintBones(c, data, ik);
+        ReadTargetBone(c, data, ik);
+        if (ik.bones.size() > 2) Fail("ik constraint \"" + ik.name + "\" has more than two bones");
+        if (ik.bones.size() == 2 && data.bones[static_cast<size_t>(ik.bones[1])].parent != ik.bones[0]) {
+            Fail("ik constraint \"" + ik.name + "\": its second bone is not the first one's child");
+        }
+        ik.mix = MixValue(c, "mix", 1.0f);
+        ik.softness = Number(c, "softness", 0.0f);
+        if (ik.softness < 0.0f) Fail("ik constraint \"" + ik.name + "\": negative softness");
+        ik.bendDirection = Flag(c, "bendPositive", true) ? 1 : -1;
+        ik.compress = Flag(c, "compress", false);
+        ik.stretch = Flag(c, "stretch", false);
+        ik.uniform = Flag(c, "uniform", false);
+        data.constraintOrder.push_back({ConstraintRef::Kind::Ik, static_cast<int32_t>(data.ikConstraints.size())});
+        data.ikConstraints.push_back(std::move(ik));
+    }
+}
+
+void ReadTransformConstraints(json_object* root, SkeletonData& data) {
+    json_object* list = Optional(root, "transform", json_type_array);
+    const size_t n = list != nullptr ? Count(list, "transform constraints") : 0;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* c = Expect(json_object_array_get_idx(list, i), json_type_object, "a transform constraint");
+        TransformConstraintData t;
+        ReadConstraintBones(c, data, t);
+        ReadTargetBone(c, data, t);
+        t.offsetRotation = Number(c, "rotation", 0.0f);
+        t.offsetX = Number(c, "x", 0.0f);
+        t.offsetY = Number(c, "y", 0.0f);
+        t.offsetScaleX = Number(c, "scaleX", 0.0f);
+        t.offsetScaleY = Number(c, "scaleY", 0.0f);
+        t.offsetShearY = Number(c, "shearY", 0.0f);
+        t.rotateMix = MixValue(c, "rotateMix", 1.0f);
+        t.translateMix = MixValue(c, "translateMix", 1.0f);
+        t.scaleMix = MixValue(c, "scaleMix", 1.0f);
+        t.shearMix = MixValue(c, "shearMix", 1.0f);
+        t.local = Flag(c, "local", false);
+        t.relative = Flag(c, "relative", false);
+        data.constraintOrder.push_back(
+            {ConstraintRef::Kind::Transform, static_cast<int32_t>(data.transformConstraints.size())});
+        data.transformConstraints.push_back(std::move(t));
+    }
+}
+
+// Path constraints name a slot as their target: they read after the slots.
+void ReadPathConstraints(json_object* root, SkeletonData& data) {
+    using Data = PathConstraintData;
+    json_object* list = Optional(root, "path", json_type_array);
+    const size_t n = list != nullptr ? Count(list, "path constraints") : 0;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* c = Expect(json_object_array_get_idx(list, i), json_type_object, "a path constraint");
+        Data path;
+        ReadConstraintBones(c, data, path);
+        const std::string target = Text(c, "target", "");
+        path.target = data.FindSlot(target);
+        if (path.target < 0) Fail("constraint \"" + path.name + "\": unknown slot \"" + target + "\"");
+        path.positionMode = Choice<Data::PositionMode>(Text(c, "positionMode", "percent"), "position mode",
+                                                       {{"fixed", Data::PositionMode::Fixed},
+                                                        {"percent", Data::PositionMode::Percent}});
+        path.spacingMode = Choice<Data::SpacingMode>(
+            Text(c, "spacingMode", "length"), "spacing mode",
+            {{"length", Data::SpacingMode::Length}, {"fixed", Data::SpacingMode::Fixed},
+             {"percent", Data::SpacingMode::Percent}});
+        path.rotateMode = Choice<Data::RotateMode>(
+            Text(c, "rotateMode", "tangent"), "rotate mode",
+            {{"tangent", Data::RotateMode::Tangent}, {"chain", Data::RotateMode::Chain},
+             {"chainScale", Data::RotateMode::ChainScale}});
+        path.offsetRotation = Number(c, "rotation", 0.0f);
+        path.position = Number(c, "position", 0.0f);
+        path.spacing = Number(c, "spacing", 0.0f);
+        path.rotateMix = MixValue(c, "rotateMix", 1.0f);
+        path.translateMix = MixValue(c, "translateMix", 1.0f);
+        data.constraintOrder.push_back({ConstraintRef::Kind::Path, static_cast<int32_t>(data.pathConstraints.size())});
+        data.pathConstraints.push_back(std::move(path));
+    }
+}
+
+// Constraints apply by their order; a stable sort keeps ties in the order read.
+void OrderConstraints(SkeletonData& data) {
+    auto order = [&](const ConstraintRef& ref) {
+        const size_t i = static_cast<size_t>(ref.index);
+        switch (ref.kind) {
+            case ConstraintRef::Kind::Ik: return data.ikConstraints[i].order;
+            case ConstraintRef::Kind::Transform: return data.transformConstraints[i].order;
+            case ConstraintRef::Kind::Path: break;
+        }
+        return data.pathConstraints[i].order;
+    };
+    std::stable_sort(data.constraintOrder.begin(), data.constraintOrder.end(),
+                     [&](const ConstraintRef& x, const ConstraintRef& y) { return order(x) < order(y); });
 }
 
 BlendMode ParseBlend(const std::string& name) {
@@ -193,6 +383,8 @@ AttachmentKind ParseKind(const std::string& name) {
     if (name == "mesh") return AttachmentKind::Mesh;
     if (name == "boundingbox") return AttachmentKind::BoundingBox;
     if (name == "clipping") return AttachmentKind::Clipping;
+    if (name == "point") return AttachmentKind::Point;
+    if (name == "path") return AttachmentKind::Path;
     Fail("unknown attachment type \"" + name + "\"");
 }
 
@@ -224,12 +416,29 @@ void ReadVertices(json_object* a, const SkeletonData& data, int32_t vertexCount,
     if (i != values.size()) Fail(miscounted);
 }
 
+// The mesh's uvs across its region's image mapped into the region on its page.
+void MapMeshUVs(Attachment& mesh) {
+    const std::vector<float>& uvs = mesh.imageUVs;
+    mesh.meshUVs.resize(uvs.size());
+    for (size_t i = 0; i < uvs.size(); i += 2) {
+        mesh.region->ImageToPage(uvs[i], uvs[i + 1], mesh.meshUVs[i], mesh.meshUVs[i + 1]);
+    }
+}
+
 std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& name, const SkeletonData& data,
                                            const Atlas& atlas) {
     auto attachment = std::make_unique<Attachment>();
     attachment->name = name;
-    attachment->kind = ParseKind(Text(a, "type", "region"));
+    const std::string type = Text(a, "type", "region");
+    attachment->linked = type == "linkedmesh";
+    attachment->kind = attachment->linked ? AttachmentKind::Mesh : ParseKind(type);
     if (Member(a, "color") != nullptr) attachment->colour = ParseColour(Text(a, "color", ""));
+    if (attachment->kind == AttachmentKind::Point) {
+        attachment->x = Number(a, "x", 0.0f);
+        attachment->y = Number(a, "y", 0.0f);
+        attachment->rotation = Number(a, "rotation", 0.0f);
+        return attachment;
+    }
     if (attachment->kind == AttachmentKind::Region || attachment->kind == AttachmentKind::Mesh) {
         const std::string path = Text(a, "path", name);
         attachment->region = atlas.FindRegion(path);
@@ -247,6 +456,7 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
         attachment->UpdateRegionUVs();
         return attachment;
     }
+    if (attachment->linked) return attachment;  // the rest comes from its parent (LinkMeshes)
     if (attachment->kind != AttachmentKind::Mesh) {
         const size_t values = Floats(a, "vertices").size();
         const int32_t vertexCount =
@@ -256,7 +466,15 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
         if (Member(a, "vertexCount") == nullptr && values % 2 != 0) {
             Fail("attachment \"" + name + "\": an odd number of vertex values");
         }
-        if (vertexCount < 3) Fail("attachment \"" + name + "\": a polygon needs three points");
+        if (attachment->kind == AttachmentKind::Path) {
+            if (vertexCount < 6 || vertexCount % 3 != 0) {
+                Fail("path \"" + name + "\": a path needs two points or more, three vertices each");
+            }
+            attachment->closed = Flag(a, "closed", false);
+            attachment->constantSpeed = Flag(a, "constantSpeed", true);
+        } else if (vertexCount < 3) {
+            Fail("attachment \"" + name + "\": a polygon needs three points");
+        }
         if (attachment->kind == AttachmentKind::Clipping) {
             // Clipping cuts the polygon into triangles at every draw.
             if (vertexCount > kMaxClippingPoints) Fail("clipping \"" + name + "\": too many points");
@@ -272,11 +490,8 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
     const std::vector<float> uvs = Floats(a, "uvs");
     if (uvs.size() % 2 != 0) Fail("mesh \"" + name + "\": one uv pair per vertex");
     ReadVertices(a, data, static_cast<int32_t>(uvs.size() / 2), *attachment);
-    const AtlasRegion& r = *attachment->region;
-    attachment->meshUVs.resize(uvs.size());
-    for (size_t i = 0; i < uvs.size(); i += 2) {
-        r.ImageToPage(uvs[i], uvs[i + 1], attachment->meshUVs[i], attachment->meshUVs[i + 1]);
-    }
+    attachment->imageUVs = uvs;
+    MapMeshUVs(*attachment);
     const std::vector<float> triangles = Floats(a, "triangles");
     if (triangles.size() % 3 != 0) Fail("mesh \"" + name + "\": triangles come in threes");
     const std::string noVertex = "mesh \"" + name + "\": a triangle names no vertex";
@@ -287,14 +502,68 @@ std::unique_ptr<Attachment> ReadAttachment(json_object* a, const std::string& na
     return attachment;
 }
 
+// The indices of the things a skin lists by name under key.
+template <typename Find>
+std::vector<int32_t> SkinList(json_object* skin, const char* key, const std::string& what, Find find) {
+    std::vector<int32_t> out;
+    json_object* list = Optional(skin, key, json_type_array);
+    const size_t n = list != nullptr ? Count(list, key) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string name =
+            json_object_get_string(Expect(json_object_array_get_idx(list, i), json_type_string, key));
+        const int32_t index = find(name);
+        if (index < 0) Fail(what + ": unknown " + key + " \"" + name + "\"");
+        out.push_back(index);
+    }
+    return out;
+}
+
+// A linked mesh waiting for its parent, which may be in a skin read after its own.
+struct MeshLink {
+    Attachment* mesh;
+    int32_t slot;
+    std::string parent, skin;
+    bool inheritDeform;
+};
+
+void LinkMeshes(const SkeletonData& data, const std::vector<MeshLink>& links) {
+    for (const MeshLink& link : links) {
+        const std::string what = "linked mesh \"" + link.mesh->name + "\"";
+        const Skin* skin = data.FindSkin(link.skin);
+        if (skin == nullptr) Fail(what + ": unknown skin \"" + link.skin + "\"");
+        const Attachment* parent = skin->Find(link.slot, link.parent);
+        if (parent == nullptr || parent->kind != AttachmentKind::Mesh) {
+            Fail(what + ": no parent mesh \"" + link.parent + "\"");
+        }
+        if (parent->linked) Fail(what + ": its parent \"" + link.parent + "\" is itself linked");
+        Attachment& mesh = *link.mesh;
+        mesh.vertexCount = parent->vertexCount;
+        mesh.vertices = parent->vertices;
+        mesh.bones = parent->bones;
+        mesh.triangles = parent->triangles;
+        mesh.imageUVs = parent->imageUVs;
+        MapMeshUVs(mesh);
+        mesh.deformParent = link.inheritDeform ? parent : nullptr;
+    }
+}
+
 void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
     json_object* skins = Optional(root, "skins", json_type_array);
     if (skins == nullptr) return;
+    std::vector<MeshLink> links;
     const size_t n = Count(skins, "skins");
     for (size_t i = 0; i < n; ++i) {
         json_object* s = Expect(json_object_array_get_idx(skins, i), json_type_object, "a skin");
         auto skin = std::make_unique<Skin>();
         skin->name = Text(s, "name", "");
+        const std::string what = "skin \"" + skin->name + "\"";
+        skin->bones = SkinList(s, "bones", what, [&](const std::string& n) { return data.FindBone(n); });
+        skin->ikConstraints =
+            SkinList(s, "ik", what, [&](const std::string& n) { return data.FindIkConstraint(n); });
+        skin->transformConstraints =
+            SkinList(s, "transform", what, [&](const std::string& n) { return data.FindTransformConstraint(n); });
+        skin->pathConstraints =
+            SkinList(s, "path", what, [&](const std::string& n) { return data.FindPathConstraint(n); });
         if (json_object* slots = Optional(s, "attachments", json_type_object)) {
             json_object_object_foreach(slots, slotName, attachments) {
                 const int32_t slot = data.FindSlot(slotName);
@@ -304,12 +573,18 @@ void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
                     if (skin->entries.size() >= kMaxItems) Fail("too many attachments");
                     Expect(a, json_type_object, "an attachment");
                     skin->entries.push_back(Skin::Entry{slot, ReadAttachment(a, attachmentName, data, atlas)});
+                    Attachment& added = *skin->entries.back().attachment;
+                    if (added.linked) {
+                        links.push_back({&added, slot, Text(a, "parent", ""), Text(a, "skin", "default"),
+                                         Flag(a, "deform", true)});
+                    }
                 }
             }
         }
         if (skin->name == "default" && data.defaultSkin == nullptr) data.defaultSkin = skin.get();
         data.skins.push_back(std::move(skin));
     }
+    LinkMeshes(data, links);
 }
 
 void ReadEvents(json_object* root, SkeletonData& data) {
@@ -389,9 +664,12 @@ void ReadBoneTimelines(json_object* bones, const SkeletonData& data, Animation& 
                 timeline.kind = TimelineKind::Rotate;
                 ReadKeys(keys, property, timeline, animation,
                          [&](json_object* k) { timeline.values.push_back(Number(k, "angle", 0.0f)); });
-            } else if (std::strcmp(property, "translate") == 0 || std::strcmp(property, "scale") == 0) {
-                const bool scale = property[0] == 's';
-                timeline.kind = scale ? TimelineKind::Scale : TimelineKind::Translate;
+            } else if (std::strcmp(property, "translate") == 0 || std::strcmp(property, "scale") == 0 ||
+                       std::strcmp(property, "shear") == 0) {
+                const bool scale = std::strcmp(property, "scale") == 0;
+                timeline.kind = scale                     ? TimelineKind::Scale
+                                : property[0] == 't' ? TimelineKind::Translate
+                                                     : TimelineKind::Shear;
                 ReadKeys(keys, property, timeline, animation, [&](json_object* k) {
                     timeline.values.push_back(Number(k, "x", scale ? 1.0f : 0.0f));
                     timeline.values.push_back(Number(k, "y", scale ? 1.0f : 0.0f));
@@ -429,6 +707,14 @@ void ReadSlotTimelines(json_object* slots, const SkeletonData& data, Animation& 
                     const Colour c = ParseColour(Text(k, "color", "ffffffff"));
                     timeline.values.insert(timeline.values.end(), {c.r, c.g, c.b, c.a});
                 });
+            } else if (std::strcmp(property, "twoColor") == 0) {
+                timeline.kind = TimelineKind::TwoColour;
+                ReadKeys(keys, property, timeline, animation, [&](json_object* k) {
+                    const Colour light = ParseColour(Text(k, "light", "ffffffff"));
+                    const Colour dark = ParseColour(Text(k, "dark", "000000"));
+                    timeline.values.insert(timeline.values.end(),
+                                           {light.r, light.g, light.b, light.a, dark.r, dark.g, dark.b});
+                });
             } else {
                 Fail(std::string("unknown slot timeline \"") + property + "\"");
             }
@@ -451,7 +737,8 @@ void ReadDeformTimelines(json_object* skins, const SkeletonData& data, Animation
                 timeline.kind = TimelineKind::Deform;
                 timeline.target = slot;
                 timeline.attachment = skin->Find(slot, attachmentName);
-                if (timeline.attachment == nullptr || timeline.attachment->kind == AttachmentKind::Region) {
+                if (timeline.attachment == nullptr || timeline.attachment->kind == AttachmentKind::Region ||
+                    timeline.attachment->kind == AttachmentKind::Point) {
                     Fail("deform of \"" + std::string(attachmentName) + "\": no such vertex attachment");
                 }
                 const size_t length = timeline.attachment->DeformLength();
@@ -467,6 +754,88 @@ void ReadDeformTimelines(json_object* skins, const SkeletonData& data, Animation
                 });
                 animation.timelines.push_back(std::move(timeline));
             }
+        }
+    }
+}
+
+// Timelines of constraints by name: find gives the constraint's index, read each key's values.
+template <typename Find, typename ReadKey>
+void ReadConstraintTimelines(json_object* constraints, const char* what, TimelineKind kind, Find find,
+                             Animation& animation, ReadKey read) {
+    Expect(constraints, json_type_object, what);
+    json_object_object_foreach(constraints, name, keys) {
+        Timeline timeline;
+        timeline.kind = kind;
+        timeline.target = find(name);
+        if (timeline.target < 0) Fail("animation \"" + animation.name + "\": unknown constraint \"" + name + "\"");
+        ReadKeys(keys, what, timeline, animation, [&](json_object* k) { read(k, timeline.values); });
+        animation.timelines.push_back(std::move(timeline));
+    }
+}
+
+// A draw order key's slot indices in draw order: the named slots moved by their offsets, the others in their
+// setup order in the places left.
+std::vector<int32_t> ReadDrawOrder(json_object* key, const SkeletonData& data, const Animation& animation) {
+    json_object* offsets = Optional(key, "offsets", json_type_array);
+    if (offsets == nullptr) return {};
+    const size_t slots = data.slots.size();
+    std::vector<int32_t> order(slots, -1), unchanged;
+    size_t original = 0;
+    const size_t n = Count(offsets, "draw order offsets");
+    for (size_t i = 0; i < n; ++i) {
+        json_object* o = Expect(json_object_array_get_idx(offsets, i), json_type_object, "a draw order offset");
+        const std::string name = Text(o, "slot", "");
+        const size_t slot = static_cast<size_t>(AnimatedSlot(data, animation, name.c_str()));
+        if (slot < original) Fail("draw order offsets are not in slot order");
+        while (original < slot) unchanged.push_back(static_cast<int32_t>(original++));
+        const float place = static_cast<float>(slot) + Number(o, "offset", 0.0f);
+        if (place < 0.0f || place >= static_cast<float>(slots) || place != std::floor(place)) {
+            Fail("a draw order key moves slot \"" + name + "\" outside the slots");
+        }
+        if (order[static_cast<size_t>(place)] >= 0) Fail("a draw order key puts two slots in one place");
+        order[static_cast<size_t>(place)] = static_cast<int32_t>(original++);
+    }
+    while (original < slots) unchanged.push_back(static_cast<int32_t>(original++));
+    for (size_t i = slots; i-- > 0;) {
+        if (order[i] >= 0) continue;
+        order[i] = unchanged.back();
+        unchanged.pop_back();
+    }
+    return order;
+}
+
+void ReadDrawOrderKeys(json_object* keys, const SkeletonData& data, Animation& animation) {
+    Timeline timeline;
+    timeline.kind = TimelineKind::DrawOrder;
+    ReadKeys(keys, "draw order", timeline, animation,
+             [&](json_object* k) { timeline.drawOrders.push_back(ReadDrawOrder(k, data, animation)); });
+    animation.timelines.push_back(std::move(timeline));
+}
+
+void ReadPathTimelines(json_object* paths, const SkeletonData& data, Animation& animation) {
+    Expect(paths, json_type_object, "an animation's paths");
+    json_object_object_foreach(paths, name, properties) {
+        const int32_t constraint = data.FindPathConstraint(name);
+        if (constraint < 0) Fail("animation \"" + animation.name + "\": unknown constraint \"" + name + "\"");
+        Expect(properties, json_type_object, "a path constraint's timelines");
+        json_object_object_foreach(properties, property, keys) {
+            Timeline timeline;
+            timeline.target = constraint;
+            if (std::strcmp(property, "position") == 0 || std::strcmp(property, "spacing") == 0) {
+                const bool position = property[0] == 'p';
+                timeline.kind = position ? TimelineKind::PathPosition : TimelineKind::PathSpacing;
+                ReadKeys(keys, property, timeline, animation,
+                         [&](json_object* k) { timeline.values.push_back(Number(k, property, 0.0f)); });
+            } else if (std::strcmp(property, "mix") == 0) {
+                timeline.kind = TimelineKind::PathMix;
+                ReadKeys(keys, property, timeline, animation, [&](json_object* k) {
+                    timeline.values.push_back(MixValue(k, "rotateMix", 1.0f));
+                    timeline.values.push_back(MixValue(k, "translateMix", 1.0f));
+                });
+            } else {
+                Fail(std::string("unknown path constraint timeline \"") + property + "\"");
+            }
+            animation.timelines.push_back(std::move(timeline));
         }
     }
 }
@@ -505,6 +874,27 @@ void ReadAnimations(json_object* root, SkeletonData& data) {
         if (json_object* bones = Member(a, "bones")) ReadBoneTimelines(bones, data, animation);
         if (json_object* slots = Member(a, "slots")) ReadSlotTimelines(slots, data, animation);
         if (json_object* deform = Member(a, "deform")) ReadDeformTimelines(deform, data, animation);
+        if (json_object* ik = Member(a, "ik")) {
+            ReadConstraintTimelines(
+                ik, "ik", TimelineKind::Ik, [&](const char* n) { return data.FindIkConstraint(n); }, animation,
+                [](json_object* k, std::vector<float>& values) {
+                    values.insert(values.end(), {MixValue(k, "mix", 1.0f), std::max(Number(k, "softness", 0.0f), 0.0f),
+                                                 Flag(k, "bendPositive", true) ? 1.0f : -1.0f,
+                                                 Flag(k, "compress", false) ? 1.0f : 0.0f,
+                                                 Flag(k, "stretch", false) ? 1.0f : 0.0f});
+                });
+        }
+        if (json_object* transform = Member(a, "transform")) {
+            ReadConstraintTimelines(
+                transform, "transform", TimelineKind::TransformConstraint,
+                [&](const char* n) { return data.FindTransformConstraint(n); }, animation,
+                [](json_object* k, std::vector<float>& values) {
+                    values.insert(values.end(), {MixValue(k, "rotateMix", 1.0f), MixValue(k, "translateMix", 1.0f),
+                                                 MixValue(k, "scaleMix", 1.0f), MixValue(k, "shearMix", 1.0f)});
+                });
+        }
+        if (json_object* order = Member(a, "drawOrder")) ReadDrawOrderKeys(order, data, animation);
+        if (json_object* paths = Member(a, "path")) ReadPathTimelines(paths, data, animation);
         if (json_object* events = Member(a, "events")) ReadEventKeys(events, data, animation);
         data.animations.push_back(std::move(animation));
     }
@@ -539,7 +929,11 @@ std::unique_ptr<SkeletonData> ReadSkeletonData(const char* text, size_t length, 
         Expect(root, json_type_object, "the skeleton text");
         ReadBones(root, *data);
         if (data->bones.empty()) Fail("the skeleton has no bones");
+        ReadIkConstraints(root, *data);
+        ReadTransformConstraints(root, *data);
         ReadSlots(root, *data);
+        ReadPathConstraints(root, *data);
+        OrderConstraints(*data);
         ReadSkins(root, *data, atlas);
         ReadEvents(root, *data);
         ReadAnimations(root, *data);

@@ -7,6 +7,7 @@
 
 #include "sprites/skeleton/animation_state.h"
 #include "sprites/skeleton/atlas.h"
+#include "sprites/skeleton/black_tint.h"
 #include "sprites/skeleton/clipper.h"
 #include "sprites/skeleton/skeleton.h"
 #include "sprites/skeleton/skeleton_data.h"
@@ -341,9 +342,10 @@ TEST(SkeletonGeometry, AClippingAttachmentCutsTheSlotsFromItsOwnThroughItsEndSlo
     Skeleton s(*l.data);
     s.UpdateWorldTransform();
     Clipper clipper;
+    WorldVertexBuffer buffer;
     std::vector<std::string> slots;
     std::vector<float> areas;
-    ForEachSlotGeometry(s, clipper, [&](const SlotGeometry& g) {
+    ForEachSlotGeometry(s, clipper, buffer, [&](const SlotGeometry& g) {
         slots.push_back(g.slot->data->name);
         areas.push_back(Area(g));
         if (g.slot->data->name != "inner") return;
@@ -361,6 +363,367 @@ TEST(SkeletonGeometry, AClippingAttachmentCutsTheSlotsFromItsOwnThroughItsEndSlo
     EXPECT_NEAR(areas[0], 75.0f, 1e-3f);
     EXPECT_NEAR(areas[1], 100.0f, 1e-3f);  // after the end slot nothing is cut
     EXPECT_NEAR(areas[3], 50.0f, 1e-3f);
+}
+
+// The rig's setup pose, its world transform made.
+struct Rig : Loaded {
+    std::unique_ptr<Skeleton> pose;
+
+    Rig() : Loaded(kRigSkeleton) {
+        EXPECT_NE(data, nullptr) << error;
+        if (data != nullptr) pose = std::make_unique<Skeleton>(*data);
+    }
+    Bone& BoneNamed(const char* name) { return pose->bones[static_cast<size_t>(data->FindBone(name))]; }
+    void Play(const char* animation, float time) {
+        ApplyAnimation(*data->FindAnimation(animation), *pose, time, false, 1.0f);
+        pose->UpdateWorldTransform();
+    }
+};
+
+// Where the tip of the bone (its length along its x axis) lies.
+std::pair<float, float> Tip(const Bone& bone) {
+    float x, y;
+    bone.LocalToWorld(bone.data->length, 0.0f, x, y);
+    return {x, y};
+}
+
+TEST(SkeletonConstraints, ATwoBoneIkArmBendsToReachItsTargetAndStretchesOnlyWhenAsked) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    Bone& upper = r.BoneNamed("upper");
+    Bone& lower = r.BoneNamed("lower");
+    Bone& target = r.BoneNamed("target");
+    const struct {
+        const char* what;
+        float targetX, targetY;
+        bool bendBack, stretch;
+        float upperRotation, lowerRotation, scaleX, tipX, tipY;
+    } cases[] = {
+        // Both 40 long reaching (40, 40): a right angle at the elbow (40, 0), turned clockwise on screen.
+        {"in reach", 40.0f, 40.0f, false, false, 0.0f, 90.0f, 1.0f, 40.0f, 40.0f},
+        {"bending the other way", 40.0f, 40.0f, true, false, 90.0f, -90.0f, 1.0f, 40.0f, 40.0f},
+        {"out of reach", 100.0f, 0.0f, false, false, 0.0f, 0.0f, 1.0f, 80.0f, 0.0f},
+        {"out of reach, stretching", 100.0f, 0.0f, false, true, 0.0f, 0.0f, 1.25f, 100.0f, 0.0f},
+        {"straight down", 0.0f, 80.0f, false, false, 90.0f, 0.0f, 1.0f, 0.0f, 80.0f},
+    };
+    for (const auto& c : cases) {
+        r.pose->SetBonesToSetupPose();
+        target.x = c.targetX;
+        target.y = c.targetY;
+        if (c.bendBack) ApplyAnimation(*r.data->FindAnimation("bendBack"), *r.pose, 0.0f, false, 1.0f);
+        r.pose->ikConstraints[0].stretch = c.stretch;
+        r.pose->UpdateWorldTransform();
+        EXPECT_NEAR(upper.appliedRotation, c.upperRotation, 1e-3f) << c.what;
+        EXPECT_NEAR(lower.appliedRotation, c.lowerRotation, 1e-3f) << c.what;
+        EXPECT_NEAR(upper.ascaleX, c.scaleX, 1e-5f) << c.what;
+        EXPECT_NEAR(Tip(lower).first, c.tipX, 1e-3f) << c.what;
+        EXPECT_NEAR(Tip(lower).second, c.tipY, 1e-3f) << c.what;
+        EXPECT_EQ(upper.rotation, 0.0f) << c.what;  // the local values stay the animation's
+    }
+    // One bone, mix 0.5: from (0, -20) the target (40, 40) lies atan2(60, 40) = 56.31 degrees round.
+    target.x = 40.0f;
+    target.y = 40.0f;
+    r.pose->UpdateWorldTransform();
+    EXPECT_NEAR(r.BoneNamed("pointer").appliedRotation, 56.309932f / 2.0f, 1e-3f);
+}
+
+TEST(SkeletonConstraints, TransformConstraintsMixTheTargetsTransformInWorldAndLocalForms) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    r.pose->UpdateWorldTransform();
+    // Half of the source's 60 degrees; the source's turn on top of the adder's own 10; the source's point (10, 0).
+    EXPECT_NEAR(r.BoneNamed("follower").WorldRotationX(), 30.0f, 1e-3f);
+    EXPECT_NEAR(r.BoneNamed("follower").worldX, 10.0f, 1e-4f);
+    EXPECT_NEAR(r.BoneNamed("adder").WorldRotationX(), 70.0f, 1e-3f);
+    EXPECT_NEAR(r.BoneNamed("pinned").worldX, 5.0f, 1e-4f);
+    EXPECT_NEAR(r.BoneNamed("pinned").worldY, 8.660254f, 1e-4f);
+    EXPECT_NEAR(r.BoneNamed("pinned").WorldRotationX(), 0.0f, 1e-3f);
+    // A mix key gives the whole turn.
+    r.Play("loosen", 0.0f);
+    EXPECT_NEAR(r.BoneNamed("follower").WorldRotationX(), 60.0f, 1e-3f);
+}
+
+TEST(SkeletonConstraints, ConstraintsApplyInTheirOrderEachSeeingWhatTheOnesBeforeMoved) {
+    // "pin" moves the IK target from (40, 40) to the anchor at (80, 0): applied first, the arm reaches straight
+    // for the anchor; applied after, the arm bends toward where the target was.
+    const struct {
+        int ikOrder, pinOrder;
+        float lowerRotation, tipX, tipY;
+    } cases[] = {{1, 0, 0.0f, 80.0f, 0.0f}, {0, 1, 90.0f, 40.0f, 40.0f}};
+    for (const auto& c : cases) {
+        const std::string text = R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 40},
+            {"name": "lower", "parent": "upper", "x": 40, "length": 40},
+            {"name": "target", "parent": "root", "x": 40, "y": 40}, {"name": "anchor", "parent": "root", "x": 80}],
+            "ik": [{"name": "arm", "order": )" + std::to_string(c.ikOrder) +
+                                 R"(, "bones": ["upper", "lower"], "target": "target"}],
+            "transform": [{"name": "pin", "order": )" + std::to_string(c.pinOrder) +
+                                 R"(, "bones": ["target"], "target": "anchor", "rotateMix": 0, "scaleMix": 0,
+            "shearMix": 0}]})";
+        Loaded l(text);
+        ASSERT_NE(l.data, nullptr) << l.error;
+        Skeleton s(*l.data);
+        s.UpdateWorldTransform();
+        EXPECT_NEAR(s.bones[2].appliedRotation, c.lowerRotation, 1e-3f) << c.ikOrder;
+        EXPECT_NEAR(Tip(s.bones[2]).first, c.tipX, 1e-3f) << c.ikOrder;
+        EXPECT_NEAR(Tip(s.bones[2]).second, c.tipY, 1e-3f) << c.ikOrder;
+        EXPECT_NEAR(s.bones[3].worldX, 80.0f, 1e-4f) << c.ikOrder;
+    }
+}
+
+TEST(SkeletonConstraints, PathConstraintsPlaceBonesAlongStraightAndCurvedPaths) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    r.pose->UpdateWorldTransform();
+    const struct {
+        const char* bone;
+        const char* animation;
+        float x, y, rotation;
+    } cases[] = {
+        {"walker", nullptr, 20.0f, 100.0f, 0.0f},
+        {"walker2", nullptr, 35.0f, 100.0f, 0.0f},  // its length 10 and the spacing 5 after the first
+        // Half way along the symmetric curve: its middle, running level.
+        {"rider", nullptr, 30.0f, -22.5f, 0.0f},
+        // At its start it runs up toward the first handle.
+        {"rider", "rideStart", 0.0f, 0.0f, -90.0f},
+    };
+    for (const auto& c : cases) {
+        if (c.animation != nullptr) r.Play(c.animation, 0.0f);
+        const Bone& bone = r.BoneNamed(c.bone);
+        EXPECT_NEAR(bone.worldX, c.x, 1e-3f) << c.bone;
+        EXPECT_NEAR(bone.worldY, c.y, 1e-3f) << c.bone;
+        EXPECT_NEAR(bone.WorldRotationX(), c.rotation, 1e-3f) << c.bone;
+    }
+}
+
+TEST(SkeletonConstraints, ASkinsOwnBonesAndConstraintsActOnlyWhileItIsSet) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    Bone& extra = r.BoneNamed("extra");
+    r.pose->UpdateWorldTransform();
+    EXPECT_FALSE(extra.active);
+    EXPECT_FALSE(r.pose->ikConstraints[2].active);
+    ASSERT_TRUE(r.pose->SetSkinByName("armed"));
+    r.pose->UpdateWorldTransform();
+    EXPECT_TRUE(extra.active);
+    // From (5, 0) toward (40, 40).
+    EXPECT_NEAR(extra.appliedRotation, std::atan2(40.0f, 35.0f) * 180.0f / 3.1415927f, 1e-3f);
+    r.pose->SetSkin(r.data->defaultSkin);
+    EXPECT_FALSE(extra.active);
+}
+
+TEST(SkeletonPose, ShearTurnsOneAxisAndTransformModesChooseWhatABoneInherits) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    r.Play("shear", 1.0f);
+    EXPECT_NEAR(r.BoneNamed("sheared").WorldRotationX(), 30.0f, 1e-3f);
+    EXPECT_NEAR(r.BoneNamed("sheared").WorldRotationY(), 0.0f, 1e-3f);
+
+    // A parent turned 90 degrees and scaled by 2 (x by -2 to reflect it), and a child of each mode.
+    const struct {
+        const char* mode;
+        float parentScaleX;
+        float a, b, c, d;  // the child's world matrix
+    } cases[] = {
+        {"normal", 2.0f, 0.0f, -2.0f, 2.0f, 0.0f},
+        {"onlyTranslation", 2.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+        {"noRotationOrReflection", 2.0f, 2.0f, 0.0f, 0.0f, 2.0f},
+        {"noScale", 2.0f, 0.0f, -1.0f, 1.0f, 0.0f},
+        {"noScaleOrReflection", 2.0f, 0.0f, -1.0f, 1.0f, 0.0f},
+        {"normal", -2.0f, 0.0f, -2.0f, -2.0f, 0.0f},
+        {"noRotationOrReflection", -2.0f, 2.0f, 0.0f, 0.0f, 2.0f},
+        {"noScale", -2.0f, 0.0f, -1.0f, -1.0f, 0.0f},
+        {"noScaleOrReflection", -2.0f, 0.0f, 1.0f, -1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"bones": [{"name": "root"}, {"name": "p", "parent": "root",
+            "rotation": 90, "scaleY": 2, "scaleX": )") + std::to_string(c.parentScaleX) +
+                                 R"(}, {"name": "c", "parent": "p", "x": 5, "transform": ")" + c.mode + R"("}]})";
+        Loaded l(text);
+        ASSERT_NE(l.data, nullptr) << l.error;
+        Skeleton s(*l.data);
+        s.UpdateWorldTransform();
+        const Bone& child = s.bones[2];
+        const std::string what = std::string(c.mode) + " under x scale " + std::to_string(c.parentScaleX);
+        EXPECT_NEAR(child.a, c.a, 1e-5f) << what;
+        EXPECT_NEAR(child.b, c.b, 1e-5f) << what;
+        EXPECT_NEAR(child.c, c.c, 1e-5f) << what;
+        EXPECT_NEAR(child.d, c.d, 1e-5f) << what;
+        // Its place is the parent's point (5, 0) whatever the mode.
+        EXPECT_NEAR(child.worldY, 5.0f * c.parentScaleX, 1e-4f) << what;
+    }
+}
+
+TEST(SkeletonAnimation, DrawOrderKeysReorderTheSlotsUntilTheAnimationLeaves) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    AnimationStateData mixes(*r.data);
+    AnimationState state(mixes);
+    auto drawn = [&] {
+        Clipper clipper;
+        WorldVertexBuffer buffer;
+        std::vector<std::string> names;
+        ForEachSlotGeometry(*r.pose, clipper, buffer, [&](const SlotGeometry& g) { names.push_back(g.slot->data->name); });
+        return names;
+    };
+    state.SetAnimation(0, r.data->FindAnimation("swap"), true);
+    state.Apply(*r.pose);
+    EXPECT_EQ(r.pose->drawOrder, (std::vector<int32_t>{1, 0, 2, 3, 4, 5}));
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"front", "back", "skinned"}));
+    state.SetAnimation(0, r.data->FindAnimation("shear"), true);
+    state.Apply(*r.pose);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"back", "front", "skinned"}));
+}
+
+TEST(SkeletonAnimation, TwoColourKeysMoveTheLightAndDarkColours) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    r.Play("tint", 0.5f);
+    const Slot& front = r.pose->slots[1];
+    EXPECT_NEAR(front.colour.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(front.colour.g, 0.0f, 1e-5f);
+    EXPECT_NEAR(front.colour.b, 0.5f, 1e-5f);
+    EXPECT_NEAR(front.dark.g, 0.5f, 1e-5f);
+    EXPECT_NEAR(front.dark.b, 0.5f, 1e-5f);
+}
+
+TEST(SkeletonAttachments, APointLiesOnItsBoneAndLinkedMeshesShareTheirParentsDeformKeys) {
+    Rig r;
+    ASSERT_NE(r.pose, nullptr);
+    r.pose->UpdateWorldTransform();
+    // (5, 0) on the gun at (10, 0) turned 90 degrees.
+    const Slot& muzzle = r.pose->slots[2];
+    ASSERT_NE(muzzle.attachment, nullptr);
+    EXPECT_EQ(muzzle.attachment->kind, AttachmentKind::Point);
+    float x, y, rotation;
+    Skeleton::PointWorld(r.BoneNamed("gun"), *muzzle.attachment, x, y, rotation);
+    EXPECT_NEAR(x, 10.0f, 1e-4f);
+    EXPECT_NEAR(y, 5.0f, 1e-4f);
+    EXPECT_NEAR(rotation, 90.0f, 1e-3f);
+
+    // The dent moves the mesh's second vertex (10, 0) by (4, 2), in the mesh and in the copy that takes its keys;
+    // the copy shows its own region: (1, 0) of the lower image is the page's right edge.
+    const struct {
+        const char* attachment;
+        float secondX, secondY, secondU;
+    } cases[] = {
+        {"mesh", 14.0f, 2.0f, 0.5f},
+        {"copy", 14.0f, 2.0f, 1.0f},
+        {"still", 10.0f, 0.0f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        r.pose->SetSlotsToSetupPose();
+        Slot& slot = r.pose->slots[3];
+        slot.attachment = r.pose->GetAttachment(3, c.attachment);
+        ASSERT_NE(slot.attachment, nullptr) << c.attachment;
+        r.Play("dent", 0.0f);
+        const std::vector<float> world = WorldVertices(*r.pose, 3);
+        EXPECT_EQ(world, (std::vector<float>{0.0f, 0.0f, c.secondX, c.secondY, 0.0f, 10.0f})) << c.attachment;
+        EXPECT_FLOAT_EQ(slot.attachment->meshUVs[2], c.secondU) << c.attachment;
+    }
+}
+
+TEST(SkeletonData, RefusesBadConstraintsPathsDrawOrdersAndLinks) {
+    const std::string bones = R"("bones": [{"name": "a"}, {"name": "b", "parent": "a"}, {"name": "c", "parent": "a"}])";
+    const std::string slots = R"("slots": [{"name": "s", "bone": "a"}, {"name": "t", "bone": "a"}])";
+    auto text = [&](const std::string& rest) { return "{" + bones + ", " + slots + ", " + rest + "}"; };
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {text(R"("ik": [{"name": "k", "bones": ["b"], "target": "x"}])"), "constraint \"k\": unknown bone \"x\""},
+        {text(R"("ik": [{"name": "k", "bones": ["z"], "target": "a"}])"), "constraint \"k\": unknown bone \"z\""},
+        {text(R"("ik": [{"name": "k", "bones": ["b"], "target": "b"}])"), "constraint \"k\": its target is one of its bones"},
+        {text(R"("ik": [{"name": "k", "bones": ["b", "c"], "target": "a"}])"),
+         "ik constraint \"k\": its second bone is not the first one's child"},
+        {text(R"("ik": [{"name": "k", "bones": [], "target": "a"}])"), "constraint \"k\" has no bones"},
+        {text(R"("ik": [{"name": "k", "bones": ["b"], "target": "c", "mix": 1e9}])"), "\"mix\" is not in 0..1"},
+        {text(R"("transform": [{"name": "t", "bones": ["b"], "target": "c", "rotateMix": -1}])"),
+         "\"rotateMix\" is not in 0..1"},
+        {text(R"("ik": [{"name": "k", "bones": ["b"], "target": "c", "softness": -1}])"),
+         "ik constraint \"k\": negative softness"},
+        {text(R"("path": [{"name": "p", "bones": ["b"], "target": "u"}])"), "constraint \"p\": unknown slot \"u\""},
+        {text(R"("path": [{"name": "p", "bones": ["b"], "target": "t", "rotateMode": "spin"}])"),
+         "unknown rotate mode \"spin\""},
+        {text(R"("skins": [{"name": "default", "attachments": {"s": {"p": {"type": "path", "vertices": []}}}}])"),
+         "path \"p\": a path needs two points or more, three vertices each"},
+        {text(R"("skins": [{"name": "default", "attachments": {"s": {"p": {"type": "path",
+             "vertices": [0, 0, 1, 1, 2, 2, 3, 3]}}}}])"),
+         "path \"p\": a path needs two points or more, three vertices each"},
+        {text(R"("skins": [{"name": "default", "attachments": {"s": {"m": {"type": "linkedmesh", "path": "upper",
+             "parent": "none"}}}}])"),
+         "linked mesh \"m\": no parent mesh \"none\""},
+        {text(R"("skins": [{"name": "default", "attachments": {"s": {"m": {"type": "linkedmesh", "path": "upper",
+             "parent": "m"}}}}])"),
+         "linked mesh \"m\": its parent \"m\" is itself linked"},
+        {text(R"("skins": [{"name": "x", "bones": ["q"]}])"), "skin \"x\": unknown bones \"q\""},
+        {text(R"("animations": {"x": {"drawOrder": [{"offsets": [{"slot": "t", "offset": 1}]}]}})"),
+         "a draw order key moves slot \"t\" outside the slots"},
+        {text(R"("animations": {"x": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 1}, {"slot": "t", "offset": 0}]}]}})"),
+         "a draw order key puts two slots in one place"},
+        {text(R"("animations": {"x": {"drawOrder": [{"offsets": [{"slot": "t", "offset": 0}, {"slot": "s", "offset": 0}]}]}})"),
+         "draw order offsets are not in slot order"},
+        {text(R"("animations": {"x": {"ik": {"none": [{}]}}})"), "animation \"x\": unknown constraint \"none\""},
+        {text(R"("animations": {"x": {"path": {"p": {}}}})"), "animation \"x\": unknown constraint \"p\""},
+        {R"({"bones": [{"name": "a", "transform": "sideways"}]})", "unknown transform mode \"sideways\""},
+    };
+    for (const auto& c : cases) {
+        Loaded l(c.text);
+        EXPECT_EQ(l.data, nullptr) << c.text;
+        EXPECT_EQ(l.error, c.error) << c.text;
+    }
+}
+
+TEST(SkeletonGeometry, TheWorldVertexBufferGrowsToPowersOfTwoAndIsKeptAcrossDraws) {
+    WorldVertexBuffer buffer;
+    EXPECT_EQ(buffer.Capacity(), 0u);
+    const float* first = buffer.Reserve(6);
+    EXPECT_EQ(buffer.Capacity(), 8u);
+    EXPECT_EQ(buffer.Reserve(8), first);
+    buffer.Reserve(9);
+    EXPECT_EQ(buffer.Capacity(), 16u);
+    const float* grown = buffer.Reserve(2);
+    EXPECT_EQ(buffer.Capacity(), 16u);  // never shrunk
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(grown) % 128u, 0u);
+
+    // Each slot's world vertices are written to it, draw after draw.
+    Loaded l(kShapesSkeleton, kShapesAtlas);
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    s.UpdateWorldTransform();
+    Clipper clipper;
+    for (int draw = 0; draw < 2; ++draw) {
+        ForEachSlotGeometry(s, clipper, buffer, [&](const SlotGeometry& g) {
+            if (g.slot->data->name == "plain") {
+                EXPECT_EQ(g.positions, grown);
+            }
+        });
+    }
+}
+
+TEST(SkeletonBlackTint, IsSentOnlyWhenTheShaderOrTheValuesChange) {
+    BlackTintCache cache;
+    const float dark[4] = {0.5f, 0.0f, 0.0f, 1.0f}, faded[4] = {0.5f, 0.0f, 0.0f, 0.5f};
+    const float other[4] = {0.0f, 0.25f, 0.0f, 1.0f};
+    EXPECT_FALSE(cache.Update(dark));  // no shader seen
+    cache.TakeShader(3, 7);
+    const struct {
+        const char* what;
+        const float* values;
+        bool sent;
+    } slots[] = {
+        {"first slot after the shader changed", dark, true},
+        {"same values", dark, false},
+        {"another alpha", faded, true},
+        {"another dark colour", other, true},
+        {"unchanged again", other, false},
+    };
+    for (const auto& slot : slots) EXPECT_EQ(cache.Update(slot.values), slot.sent) << slot.what;
+    cache.TakeShader(4, 2);  // another shader takes the same values afresh
+    EXPECT_TRUE(cache.Update(other));
+    EXPECT_EQ(cache.Uniform(), 2);
+    cache.TakeShader(5, -1);  // a shader without the uniform receives nothing
+    EXPECT_FALSE(cache.Update(dark));
+    EXPECT_EQ(cache.Shader(), 5);
 }
 
 TEST(SkeletonTextScramble, ScramblingThenUnscramblingGivesTheTextBack) {

@@ -20,9 +20,28 @@ struct SlotGeometry {
     size_t indexCount;
 };
 
-// Calls visit for each slot that shows a region or a mesh with something left to draw. Clipping attachments start
-// clipping on the clipper, which ends after their end slot and after the last slot.
-void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper,
+// The scratch array that one slot's world vertices are written to: kept across slots and draws, its capacity a
+// power of two of at least 4 vertices, grown when a slot needs more and never shrunk.
+class WorldVertexBuffer {
+public:
+    WorldVertexBuffer() = default;
+    WorldVertexBuffer(const WorldVertexBuffer&) = delete;
+    WorldVertexBuffer& operator=(const WorldVertexBuffer&) = delete;
+    ~WorldVertexBuffer();
+
+    // Room for that many floats; the contents are not kept when it grows.
+    float* Reserve(size_t floats);
+    size_t Capacity() const { return capacity_; }
+
+private:
+    float* data_ = nullptr;
+    size_t capacity_ = 0;
+};
+
+// Calls visit for each slot, in draw order, whose bone is active and that shows a region or a mesh with something
+// left to draw. Clipping attachments start clipping on the clipper, which ends after their end slot and after the
+// last slot. World vertices go to the buffer.
+void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertexBuffer& buffer,
                          const std::function<void(const SlotGeometry&)>& visit);
 
 }  // namespace skeleton

@@ -1,7 +1,8 @@
 // Skeleton and atlas texts for tests: a two-bone arm whose second bone turns 90 degrees over one second, a region
 // on each bone, a bounding box on the first, an event at 0.5 s, a second animation to mix with, and a one-second
 // animation whose only key is an event at its start; and a skeleton of shapes with a clipping polygon, meshes
-// weighted and not, deform keys, curves and a turned atlas region.
+// weighted and not, deform keys, curves and a turned atlas region; and a rig with constraints, draw order, shear,
+// two-colour, point and linked mesh keys and attachments, and a skin with its own bone and constraint.
 #pragma once
 
 inline constexpr char kArmAtlas[] =
@@ -109,5 +110,95 @@ inline constexpr char kShapesSkeleton[] = R"({
       "deform": {"default": {"plain": {"plain": [{"time": 0, "curve": [0.3333333, 0, 0.6666667, 0]},
                                                  {"time": 1, "offset": 2, "vertices": [8, 0]}]}}}
     }
+  }
+})";
+
+// A rig over the arm's atlas using every kind the runtime reads beyond the arm and the shapes. Bones, all on the
+// root unless said: "upper" (length 40) and its child "lower" (40 along it, length 40), bent by the two-bone IK
+// "arm" to reach "target" at (40, 40); "pointer" at (0, -20), turned half way toward the target by the one-bone
+// IK "aim" (mix 0.5); "source" turned 60 degrees; "follower" at (10, 0), given half of the source's turn by the
+// transform constraint "copy"; "adder" turned 10, given the source's local turn on top of its own by "add" (local,
+// relative); "pinned" at (100, 0), moved by "pin" to the source's point (10, 0); "sheared"; "gun" at (10, 0)
+// turned 90 degrees; "extra" at (5, 0), needing the skin "armed", as does its IK "extraIk".
+// Slots: "back" and "front" show the upper and lower images as 16 x 16 squares on the root; "muzzle" a point at
+// (5, 0) on the gun; "skinned" the mesh triangle (0, 0) (10, 0) (0, 10), or its linked copies "copy" (showing the
+// lower image, taking the mesh's deform keys) and "still" (not taking them).
+// Path constraints: "walk" places "walker" and "walker2" (each 10 long) 20 along the straight path "track" from
+// (0, 100) to (100, 100), 5 apart; "ride" places "rider" half way along the curve "arc" from (0, 0) by the
+// handles (0, -30) and (60, -30) to (60, 0).
+// Animations: "swap" puts back on top of front; "rideStart" moves the rider to the curve's start; "bendBack" bends the arm the other way; "shear" turns the sheared
+// bone's x axis by 30 degrees over one second; "tint" keys front's light and dark colours from red on green to
+// blue on blue over one second; "dent" moves the mesh's second vertex by (4, 2); "loosen" gives "copy" the whole
+// turn.
+inline constexpr char kRigSkeleton[] = R"({
+  "bones": [
+    {"name": "root"},
+    {"name": "upper", "parent": "root", "length": 40},
+    {"name": "lower", "parent": "upper", "x": 40, "length": 40},
+    {"name": "target", "parent": "root", "x": 40, "y": 40},
+    {"name": "pointer", "parent": "root", "y": -20, "length": 10},
+    {"name": "source", "parent": "root", "rotation": 60},
+    {"name": "follower", "parent": "root", "x": 10},
+    {"name": "adder", "parent": "root", "rotation": 10},
+    {"name": "pinned", "parent": "root", "x": 100},
+    {"name": "sheared", "parent": "root"},
+    {"name": "gun", "parent": "root", "x": 10, "rotation": 90},
+    {"name": "extra", "parent": "root", "x": 5, "skin": true},
+    {"name": "walker", "parent": "root", "length": 10},
+    {"name": "walker2", "parent": "root", "length": 10},
+    {"name": "rider", "parent": "root"}
+  ],
+  "ik": [
+    {"name": "arm", "bones": ["upper", "lower"], "target": "target"},
+    {"name": "aim", "bones": ["pointer"], "target": "target", "mix": 0.5},
+    {"name": "extraIk", "bones": ["extra"], "target": "target", "skin": true}
+  ],
+  "transform": [
+    {"name": "copy", "bones": ["follower"], "target": "source", "rotateMix": 0.5, "translateMix": 0,
+     "scaleMix": 0, "shearMix": 0},
+    {"name": "add", "bones": ["adder"], "target": "source", "local": true, "relative": true, "translateMix": 0,
+     "scaleMix": 0, "shearMix": 0},
+    {"name": "pin", "bones": ["pinned"], "target": "source", "x": 10, "rotateMix": 0, "scaleMix": 0, "shearMix": 0}
+  ],
+  "slots": [
+    {"name": "back", "bone": "root", "attachment": "upper"},
+    {"name": "front", "bone": "root", "attachment": "lower"},
+    {"name": "muzzle", "bone": "gun", "attachment": "muzzle"},
+    {"name": "skinned", "bone": "root", "attachment": "mesh"},
+    {"name": "track", "bone": "root", "attachment": "track"},
+    {"name": "arc", "bone": "root", "attachment": "arc"}
+  ],
+  "path": [
+    {"name": "walk", "bones": ["walker", "walker2"], "target": "track", "positionMode": "fixed", "position": 20,
+     "spacing": 5},
+    {"name": "ride", "bones": ["rider"], "target": "arc", "position": 0.5}
+  ],
+  "skins": [
+    {"name": "default", "attachments": {
+      "back": {"upper": {"width": 16, "height": 16}},
+      "front": {"lower": {"width": 16, "height": 16}},
+      "muzzle": {"muzzle": {"type": "point", "x": 5}},
+      "skinned": {
+        "mesh": {"type": "mesh", "path": "upper", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
+                 "vertices": [0, 0, 10, 0, 0, 10]},
+        "copy": {"type": "linkedmesh", "parent": "mesh", "path": "lower"},
+        "still": {"type": "linkedmesh", "parent": "mesh", "path": "upper", "deform": false}
+      },
+      "track": {"track": {"type": "path", "vertexCount": 6,
+                          "vertices": [0, 100, 0, 100, 33.333333, 100, 66.666667, 100, 100, 100, 100, 100]}},
+      "arc": {"arc": {"type": "path", "vertexCount": 6, "vertices": [0, 0, 0, 0, 0, -30, 60, -30, 60, 0, 60, 0]}}
+    }},
+    {"name": "armed", "bones": ["extra"], "ik": ["extraIk"]}
+  ],
+  "animations": {
+    "swap": {"drawOrder": [{"time": 0, "offsets": [{"slot": "back", "offset": 1}]}]},
+    "bendBack": {"ik": {"arm": [{"time": 0, "bendPositive": false}]}},
+    "shear": {"bones": {"sheared": {"shear": [{"time": 0}, {"time": 1, "x": 30}]}}},
+    "tint": {"slots": {"front": {"twoColor": [{"time": 0, "light": "ff0000ff", "dark": "00ff00"},
+                                              {"time": 1, "light": "0000ffff", "dark": "0000ff"}]}}},
+    "dent": {"deform": {"default": {"skinned": {"mesh": [{"time": 0, "offset": 2, "vertices": [4, 2]}]}}}},
+    "rideStart": {"path": {"ride": {"position": [{"time": 0, "position": 0}]}}},
+    "loosen": {"transform": {"copy": [{"time": 0, "rotateMix": 1, "translateMix": 0, "scaleMix": 0,
+                                       "shearMix": 0}]}}
   }
 })";
