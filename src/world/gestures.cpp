@@ -527,8 +527,10 @@ bool PinchBegins(const TouchTrack& first, const TouchTrack& second) {
 }
 
 // Two touches start a rotation when the line between them has turned one way by more than the rotate angle over the
-// last rotate time. Their samples are walked back from the latest, a step back in whichever is newer, until both are
-// older than that time or the turning changes direction.
+// last rotate time. Their samples are walked back from the latest, a step back in whichever is newer, until the
+// turning changes direction or a pair of samples both older than that time is reached. That pair is looked at too: a
+// finger is sampled once a step, so a sample seldom lies exactly on the cutoff, and the walk must reach past it to
+// cover the whole rotate time.
 bool RotateBegins(const TouchTrack& first, const TouchTrack& second, int64_t now) {
     const int64_t cutoff = now - gestureSettings.rotateTime;
     int32_t back1 = 0, back2 = 0;
@@ -537,8 +539,10 @@ bool RotateBegins(const TouchTrack& first, const TouchTrack& second, int64_t now
     int64_t oldest = cutoff + 1;
     double turned = 0;
     std::optional<double> previous;
-    while (sample1 != nullptr && sample2 != nullptr && (sample1->time >= cutoff || sample2->time >= cutoff)) {
+    bool pastCutoff = false;
+    while (sample1 != nullptr && sample2 != nullptr && !pastCutoff) {
         oldest = std::min(sample1->time, sample2->time);
+        pastCutoff = sample1->time < cutoff && sample2->time < cutoff;
         if (const std::optional<double> angle = AngleOf(*sample1, *sample2)) {
             if (previous) {
                 const double delta = AngleStep(*angle, *previous);

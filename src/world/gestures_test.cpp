@@ -335,6 +335,31 @@ TEST_F(GestureRotation, TwoPointsTurningAboutTheirMidpointRotate) {
     EXPECT_TRUE(TwoFingerOnly(Idle()).empty());
 }
 
+// Two fingers turning 180 degrees a second start a rotation whatever the step times: at 60 steps a second no sample
+// lies on the far end of the rotate time, nor with steps of 16.0 to 17.4 ms.
+TEST_F(GestureRotation, ARotationStartsAtRealStepTimes) {
+    const struct {
+        const char* name;
+        std::vector<int64_t> steps;  // repeated in turn
+    } cases[] = {
+        {"60 steps a second", {16667}},
+        {"jittered steps", {16000, 17400, 16300, 17100, 16700, 16000, 17300, 16500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t starts = 0;
+        double degrees = 0;
+        for (size_t i = 0; degrees < 270; ++i) {  // 1.5 s
+            m_step = c.steps[i % c.steps.size()];
+            for (const Seen& s : Turn(degrees)) starts += s.type == kGestureRotateStart ? 1 : 0;
+            degrees += 180.0 * static_cast<double>(m_step) / 1000000;
+        }
+        EXPECT_EQ(starts, 1);
+        Turn(degrees, false);
+        Idle();
+    }
+}
+
 TEST_F(GestureRotation, ATurnBelowTheRotateAngleOverTheRotateTimeStartsNothing) {
     // Half a degree a step: 4 degrees over the rotate time, below its 5.
     std::vector<int32_t> types;
