@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -63,21 +65,25 @@ void AddFrameExtensions(SavedImage* frame, int32_t delay) {
     GifAddExtensionBlock(&frame->ExtensionBlockCount, &frame->ExtensionBlocks, GRAPHICS_EXT_FUNC_CODE, 4, control);
 }
 
-// The GIF-sized frame's pixels from the surface read back (outside the surface: 0).
-std::vector<uint32_t> FramePixels(const uint8_t* surfacePixels, int32_t surfaceWidth, int32_t surfaceHeight,
-                                  int32_t width, int32_t height, int32_t x, int32_t y, std::vector<bool>* inside) {
+// The part of the surface a frame covers: its corner in the surface and its size, read back as a block.
+struct SurfacePart {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    uint8_t* pixels = nullptr;
+};
+
+// The GIF-sized frame's pixels from the part of the surface it covers (outside the surface: 0, and not inside).
+std::vector<uint32_t> FramePixels(const SurfacePart& part, int32_t width, int32_t height, int32_t x, int32_t y,
+                                  std::vector<bool>* inside) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
     inside->assign(pixels.size(), false);
-    for (int32_t row = 0; row < height; ++row) {
-        const int64_t sy = static_cast<int64_t>(row) + y;
-        if (sy < 0 || sy >= surfaceHeight) continue;
-        for (int32_t column = 0; column < width; ++column) {
-            const int64_t sx = static_cast<int64_t>(column) + x;
-            if (sx < 0 || sx >= surfaceWidth) continue;
-            const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
-            std::memcpy(&pixels[at], surfacePixels + (sy * surfaceWidth + sx) * 4, 4);
-            (*inside)[at] = true;
-        }
+    // The part lies inside the frame, so its rows and columns in the frame are not negative.
+    const auto firstRow = static_cast<int32_t>(int64_t{part.y} - y);
+    const auto firstColumn = static_cast<int32_t>(int64_t{part.x} - x);
+    for (int32_t row = 0; row < part.height; ++row) {
+        const size_t at = static_cast<size_t>(firstRow + row) * static_cast<size_t>(width) + firstColumn;
+        std::memcpy(&pixels[at], part.pixels + static_cast<size_t>(row) * part.width * 4,
+                    static_cast<size_t>(part.width) * 4);
+        std::fill_n(inside->begin() + static_cast<ptrdiff_t>(at), part.width, true);
     }
     return pixels;
 }
@@ -182,19 +188,22 @@ int32_t Gif_Open(int32_t width, int32_t height, std::optional<uint32_t> backgrou
 int32_t Gif_AddSurface(int32_t id, int32_t surface, int32_t delay, int32_t x, int32_t y, int32_t quantise) {
     GifFileType* gif = Find(id);
     if (gif == nullptr || !Surface_Exists(surface)) return -1;
-    const int32_t surfaceWidth = Surface_GetWidth(surface);
-    const int32_t surfaceHeight = Surface_GetHeight(surface);
     TextureObject* texture = GR_Texture_GetObject(Surface_GetTexture(surface));
-    uint8_t* surfacePixels = texture != nullptr && surfaceWidth > 0 && surfaceHeight > 0
-                                 ? GR_ReadTexture(texture, 0, 0, surfaceWidth, surfaceHeight)
-                                 : nullptr;
-    if (surfacePixels == nullptr) return -1;
+    if (texture == nullptr) return -1;
     const int32_t width = gif->SWidth;
     const int32_t height = gif->SHeight;
+    // Only the part of the surface under the frame is read back: a large surface is never held whole.
+    SurfacePart part{x, y, width, height};
+    if (GR_ClipToSize(Surface_GetWidth(surface), Surface_GetHeight(surface), part.x, part.y, part.width,
+                      part.height)) {
+        part.pixels = GR_ReadTexture(texture, part.x, part.y, part.width, part.height);
+        if (part.pixels == nullptr) return -1;
+    } else {
+        part.width = part.height = 0;
+    }
     std::vector<bool> inside;
-    const std::vector<uint32_t> pixels =
-        FramePixels(surfacePixels, surfaceWidth, surfaceHeight, width, height, x, y, &inside);
-    MemoryManager::Free(surfacePixels);
+    const std::vector<uint32_t> pixels = FramePixels(part, width, height, x, y, &inside);
+    if (part.pixels != nullptr) MemoryManager::Free(part.pixels);
 
     ColorMapObject* palette = nullptr;
     GifByteType* raster = MakeRaster(pixels, inside, gif->SBackGroundColor, quantise != 0, &palette);

@@ -4,7 +4,9 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "files/testing/temp_sandbox.h"
+#include "graphics/batcher.h"
 #include "graphics/gif_builtins.h"
 #include "graphics/neuquant.h"
 #include "graphics/readback.h"
@@ -100,6 +103,16 @@ private:
     size_t m_at = 0;
     GifFileType* m_gif = nullptr;
 };
+
+// The process's resident memory in KiB: now, or at its peak since the last ResetPeakResident.
+int64_t ResidentKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+bool ResetPeakResident() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush); }
 
 class GifCalls : public testing::Test {
 protected:
@@ -219,6 +232,39 @@ TEST_F(GifCalls, FramesLoopCarryTheirPalettesAndTheIdIsReused) {
     Buffer_Free(static_cast<int32_t>(handle));
     Surface_Free(green, true);
     Surface_Free(quarters, true);
+}
+
+// A frame of a large surface reads back only the part it covers: a 16 x 16 frame of a 2048 x 2048 surface (16 MiB)
+// near its far corner, one reaching out past its near corner and one beside it, all background.
+TEST_F(GifCalls, AFrameReadsBackOnlyThePartOfTheSurfaceItCovers) {
+    const int32_t large = Surface_Create(2048, 2048, -1);
+    const std::vector<uint32_t> green(8 * 8, 0xFF00FF00u);
+    TextureObject* texture = GR_Texture_GetObject(Surface_GetTexture(large));
+    GR_WriteTexture(reinterpret_cast<const uint8_t*>(green.data()), texture, 2040, 2040, 8, 8);
+    GR_WriteTexture(reinterpret_cast<const uint8_t*>(green.data()), texture, 0, 0, 8, 8);
+    const double id = Call("gif_open", {16, 16, 0x0000FF});
+    GR_Batch_Flush();
+    const int64_t before = ResidentKiB("VmRSS");
+    if (!ResetPeakResident() || before < 0) GTEST_SKIP() << "the peak resident memory cannot be measured";
+    EXPECT_EQ(Call("gif_add_surface", {id, large, 5, 2042, 2042, 0}), 0);
+    EXPECT_LT(ResidentKiB("VmHWM") - before, 4 * 1024) << "the surface was read back whole";
+    EXPECT_EQ(Call("gif_add_surface", {id, large, 5, -3, -5, 0}), 0);
+    EXPECT_EQ(Call("gif_add_surface", {id, large, 5, 2048, 0, 0}), 0);
+    const double handle = Call("gif_save_buffer", {id});
+    const DecodedGif gif(BufferBytes(static_cast<int32_t>(handle)));
+    ASSERT_TRUE(gif.Valid());
+    ASSERT_EQ(gif->ImageCount, 3);
+    const struct {
+        int32_t frame, column, row;
+        uint8_t index;  // 28: green; 224: the background, outside the surface
+    } pixels[] = {{0, 0, 0, 28},  {0, 5, 5, 28}, {0, 6, 0, 224}, {0, 0, 6, 224}, {0, 15, 15, 224},
+                  {1, 2, 5, 224}, {1, 3, 4, 224}, {1, 3, 5, 28},  {1, 10, 12, 28}, {1, 11, 13, 0},
+                  {2, 0, 0, 224}, {2, 15, 15, 224}};
+    for (const auto& p : pixels) {
+        EXPECT_EQ(gif.Pixel(p.frame, p.column, p.row), p.index) << p.frame << ": " << p.column << "," << p.row;
+    }
+    Buffer_Free(static_cast<int32_t>(handle));
+    Surface_Free(large, true);
 }
 
 TEST_F(GifCalls, AQuantisedFrameUnder503PixelsIsTooSmall) {

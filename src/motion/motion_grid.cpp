@@ -59,6 +59,9 @@ private:
 
 CellQueue searchQueue;
 
+// A room coordinate worked out in 64 bits, as drawing and the collision tests take it.
+float Room(int64_t coordinate) { return static_cast<float>(coordinate); }
+
 class CGrid {
 public:
     CGrid(int32_t left, int32_t top, int32_t h, int32_t v, int32_t cellWidth, int32_t cellHeight)
@@ -75,10 +78,10 @@ public:
     void ClearAll() { std::fill(m_cells.begin(), m_cells.end(), MOTION_GRID_FREE); }
 
     void SetRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
-        const int32_t c1 = std::max(Column(std::min(x1, x2)), 0), c2 = std::min(Column(std::max(x1, x2)), m_h - 1);
-        const int32_t r1 = std::max(Row(std::min(y1, y2)), 0), r2 = std::min(Row(std::max(y1, y2)), m_v - 1);
-        for (int32_t x = c1; x <= c2; ++x) {
-            for (int32_t y = r1; y <= r2; ++y) Cell(x, y) = value;
+        const CellSpan columns = Columns(std::min(x1, x2), std::max(x1, x2));
+        const CellSpan rows = Rows(std::min(y1, y2), std::max(y1, y2));
+        for (int32_t x = columns.first; x <= columns.last; ++x) {
+            for (int32_t y = rows.first; y <= rows.last; ++y) Cell(x, y) = value;
         }
     }
 
@@ -87,18 +90,17 @@ public:
         const CSprite* sprite = Sprite_Get(instance->spriteIndex);
         const bool test = precise || (instance->maskIndex < 0 && sprite != nullptr &&
                                       Sprite_CollisionKind(sprite) == MASK_KIND_PRECISE);
-        const int32_t c1 = std::max(Column(instance->bboxLeft), 0), c2 = std::min(Column(instance->bboxRight), m_h - 1);
-        const int32_t r1 = std::max(Row(instance->bboxTop), 0), r2 = std::min(Row(instance->bboxBottom), m_v - 1);
-        for (int32_t x = c1; x <= c2; ++x) {
-            for (int32_t y = r1; y <= r2; ++y) {
+        const CellSpan columns = Columns(instance->bboxLeft, instance->bboxRight);
+        const CellSpan rows = Rows(instance->bboxTop, instance->bboxBottom);
+        for (int32_t x = columns.first; x <= columns.last; ++x) {
+            for (int32_t y = rows.first; y <= rows.last; ++y) {
                 int32_t& cell = Cell(x, y);
                 if (!test) {
                     cell = MOTION_GRID_FORBIDDEN;
-                } else if (cell != MOTION_GRID_FORBIDDEN) {
-                    const float cx = static_cast<float>(m_left + x * m_cellWidth);
-                    const float cy = static_cast<float>(m_top + y * m_cellHeight);
-                    if (CInstance_CollideRectangle(instance, cx, cy, cx + m_cellWidth - 1, cy + m_cellHeight - 1, true))
-                        cell = MOTION_GRID_FORBIDDEN;
+                } else if (cell != MOTION_GRID_FORBIDDEN &&
+                           CInstance_CollideRectangle(instance, Room(CornerX(x)), Room(CornerY(y)),
+                                                      Room(CornerX(x + 1) - 1), Room(CornerY(y + 1) - 1), true)) {
+                    cell = MOTION_GRID_FORBIDDEN;
                 }
             }
         }
@@ -106,7 +108,9 @@ public:
 
     bool FindPath(CPath* path, int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagonal) {
         if (!Inside(xs, ys) || !Inside(xg, yg)) return false;
-        const int32_t sx = Column(xs), sy = Row(ys), gx = Column(xg), gy = Row(yg);
+        // Both points lie inside, so their cells are the grid's.
+        const auto sx = static_cast<int32_t>(Column(xs)), sy = static_cast<int32_t>(Row(ys));
+        const auto gx = static_cast<int32_t>(Column(xg)), gy = static_cast<int32_t>(Row(yg));
         if (Cell(sx, sy) == MOTION_GRID_FORBIDDEN || Cell(gx, gy) == MOTION_GRID_FORBIDDEN) return false;
         const bool found = Search(sx, sy, gx, gy, diagonal);
         if (found) BuildPath(path, xs, ys, xg, yg, sx, sy, gx, gy, diagonal);
@@ -118,10 +122,8 @@ public:
         for (int32_t x = 0; x < m_h; ++x) {
             for (int32_t y = 0; y < m_v; ++y) {
                 const uint32_t colour = Cell(x, y) < 0 ? kForbiddenColour : kFreeColour;
-                const float x1 = static_cast<float>(m_left + x * m_cellWidth);
-                const float y1 = static_cast<float>(m_top + y * m_cellHeight);
-                GR_Draw_RectangleColour(x1, y1, x1 + m_cellWidth, y1 + m_cellHeight, colour, colour, colour, colour,
-                                        false);
+                GR_Draw_RectangleColour(Room(CornerX(x)), Room(CornerY(y)), Room(CornerX(x + 1)),
+                                        Room(CornerY(y + 1)), colour, colour, colour, colour, false);
             }
         }
     }
@@ -141,10 +143,26 @@ public:
     }
 
 private:
-    int32_t Column(int32_t x) const { return (x - m_left) / m_cellWidth; }
-    int32_t Row(int32_t y) const { return (y - m_top) / m_cellHeight; }
+    // The cells a span of room coordinates covers, clamped to the grid: first above last when it misses the grid.
+    struct CellSpan {
+        int32_t first, last;
+    };
+
+    // Room coordinates and cell counts reach the ends of 32 bits, so everything between them is worked out in 64.
+    int64_t Column(int32_t x) const { return (int64_t{x} - m_left) / m_cellWidth; }
+    int64_t Row(int32_t y) const { return (int64_t{y} - m_top) / m_cellHeight; }
+    static CellSpan Clamped(int64_t first, int64_t last, int32_t count) {
+        return {static_cast<int32_t>(std::clamp<int64_t>(first, 0, count)),
+                static_cast<int32_t>(std::clamp<int64_t>(last, -1, count - 1))};
+    }
+    CellSpan Columns(int32_t from, int32_t to) const { return Clamped(Column(from), Column(to), m_h); }
+    CellSpan Rows(int32_t from, int32_t to) const { return Clamped(Row(from), Row(to), m_v); }
+    // The room position of a cell's top-left corner (column or row h or v: the grid's far edge).
+    int64_t CornerX(int32_t column) const { return m_left + int64_t{column} * m_cellWidth; }
+    int64_t CornerY(int32_t row) const { return m_top + int64_t{row} * m_cellHeight; }
     bool Inside(int32_t x, int32_t y) const {
-        return x >= m_left && x < m_left + m_h * m_cellWidth && y >= m_top && y < m_top + m_v * m_cellHeight;
+        return x >= m_left && x < m_left + int64_t{m_h} * m_cellWidth && y >= m_top &&
+               y < m_top + int64_t{m_v} * m_cellHeight;
     }
     bool Open(int32_t x, int32_t y) { return Contains(x, y) && Cell(x, y) == MOTION_GRID_FREE; }
 
@@ -199,8 +217,8 @@ private:
             x += kSteps[k][0];
             y += kSteps[k][1];
             if (x != sx || y != sy) {
-                points.push_back({static_cast<float>(m_left + x * m_cellWidth + m_cellWidth / 2),
-                                  static_cast<float>(m_top + y * m_cellHeight + m_cellHeight / 2), kPointSpeed});
+                points.push_back(
+                    {Room(CornerX(x) + m_cellWidth / 2), Room(CornerY(y) + m_cellHeight / 2), kPointSpeed});
             }
         }
         points.push_back({static_cast<float>(xs), static_cast<float>(ys), kPointSpeed});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "ds/ds_entry_points.h"
+#include "graphics/batcher.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
 #include "shell/builtins_registration.h"
@@ -189,6 +191,36 @@ TEST_F(MotionGrid, CellsCopyIntoADsGridOfTheSameSize) {
     Do("mp_grid_to_ds_grid", {grid + 1, same});
     EXPECT_TRUE(Reported("Invalid source or destination grid"));
     DataStructures_FreeAll();
+}
+
+// Grids whose cells reach the ends of 32 bits: cells, corners and the grid's far edge are found without wrapping.
+TEST_F(MotionGrid, GridsAtTheEndsOf32BitsFindTheirCellsPathsAndCorners) {
+    constexpr int32_t kMost = INT32_MAX, kLeast = INT32_MIN;
+    // Ten 32-pixel cells a side ending at the last coordinate: a row's path from its first cell to its last point.
+    const int32_t high = static_cast<int32_t>(Real("mp_grid_create", {kMost - 319, kMost - 319, 10, 10, 32, 32}));
+    EXPECT_EQ(Real("mp_grid_path", {high, path, kMost - 300, kMost - 300, kMost, kMost - 300, 0}), 1);
+    EXPECT_EQ(Path_Get(path)->GetNumber(), 10) << "the start, eight cell centres and the goal";
+    ExpectOnlyFreeOrForbidden(high);
+
+    // Ten cells of 2^28 from the first coordinate: the grid spans more than 32 bits hold.
+    const int32_t low = static_cast<int32_t>(Real("mp_grid_create", {kLeast, kLeast, 10, 10, 1 << 28, 1 << 28}));
+    EXPECT_EQ(Real("mp_grid_path", {low, path, kLeast, kLeast, -100, -100, 1}), 1);
+    EXPECT_EQ(Real("mp_grid_path", {low, path, kLeast, kLeast, kMost, 0, 1}), 0) << "past the grid's far edge";
+    Do("mp_grid_add_rectangle", {low, 0, 0, kMost, kMost});
+    for (int32_t x = 0; x < 10; ++x) {
+        for (int32_t y = 0; y < 10; ++y) {
+            EXPECT_EQ(Real("mp_grid_get_cell", {low, x, y}), x >= 8 && y >= 8 ? -1 : 0) << x << "," << y;
+        }
+    }
+
+    // Drawn, each cell is a rectangle of its own: the batch holds the last one, whose corner lies past 2^31 - 1.
+    const int32_t edge = static_cast<int32_t>(Real("mp_grid_create", {kMost, kMost, 2, 1, 1, 1}));
+    GR_Batch_Flush();
+    Do("mp_grid_draw", {edge});
+    const auto* corner = reinterpret_cast<const Vertex_UVColourPos*>(batch.staging);
+    EXPECT_EQ(corner[0].x, 2147483648.0f);
+    EXPECT_EQ(corner[0].y, 2147483648.0f);
+    GR_Batch_Flush();
 }
 
 TEST(MotionGridInstances, AnInstanceForbidsTheCellsItsBoxCoversOrItsMaskMeets) {

@@ -1,6 +1,7 @@
 #include "text/font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "datafile/game_data_image.h"
@@ -46,6 +47,11 @@ private:
     ChunkReader& m_chunk;
     uint32_t m_record;
 };
+
+// A glyph's advance is 16 bits: a wider one (a game's separation can be any 32-bit value) stops at the nearer end.
+int16_t SaturatedAdvance(int64_t advance) {
+    return static_cast<int16_t>(std::clamp<int64_t>(advance, INT16_MIN, INT16_MAX));
+}
 
 }  // namespace
 
@@ -159,7 +165,7 @@ void CFontZK::CreateFromSprite(int32_t spriteIndex, const std::u32string& charac
             }
         }
         made.push_back({c, 0, 0, static_cast<int16_t>(j), static_cast<int16_t>(source->height),
-                        static_cast<int16_t>(separation + right - left), static_cast<int16_t>(-left), 0});
+                        SaturatedAdvance(int64_t{separation} + right - left), static_cast<int16_t>(-left), 0});
     }
     if (!hasSpace) {
         int32_t widest = -999;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "core/builtin_function.h"
@@ -67,6 +68,24 @@ TEST_F(FontBuiltins, SpriteFontsAreAddedReplacedAndDeleted) {
     EXPECT_EQ(Real("font_exists", {0}), 1);
     EXPECT_EQ(Real("font_replace_sprite_ext", {1, 5, "ab", 0, 0}), 0);
     EXPECT_NE(errors.LastReport().find("Trying to replace font from non-existing sprite."), std::string::npos);
+}
+
+// Separations and first characters anywhere in 32 bits: a glyph's advance is 16 bits and stops at its nearer end
+// instead of wrapping round, and the characters after the last one wrap as characters do.
+TEST_F(FontBuiltins, SpriteFontsTakeSeparationsAndFirstCharactersAtTheEndsOf32Bits) {
+    const struct {
+        int32_t separation;
+        double width;  // of "12": two glyphs 4 pixels wide; a text narrower than nothing measures 0
+    } cases[] = {{INT32_MAX, 2 * 32767}, {40000, 2 * 32767}, {INT32_MIN, 0}, {-40000, 0}, {3, 14}};
+    for (const auto& c : cases) {
+        for (const double font : {Real("font_add_sprite", {0, '1', 0, c.separation}),
+                                  Real("font_add_sprite_ext", {0, "12", 1, c.separation})}) {
+            Call("draw_set_font", {font});
+            EXPECT_EQ(Real("string_width", {"12"}), c.width) << c.separation;
+        }
+    }
+    const double last = Real("font_add_sprite", {0, INT32_MAX, 0, 0});  // 0xFFFF, then 0
+    EXPECT_EQ(Real("font_get_first", {last}), 0);
 }
 
 TEST_F(FontBuiltins, QueriesOfAMissingFontAnswerTheNeutralValues) {

@@ -28,7 +28,8 @@ FontTable& Table() {
 std::u32string Consecutive(int32_t sprite, int32_t first) {
     std::u32string characters;
     const int32_t frames = Sprite_GetFrameCount(sprite);
-    for (int32_t i = 0; i < frames; ++i) characters.push_back(static_cast<char32_t>(first + i));
+    // Characters are cut to 16 bits later, so the count wraps as they do rather than overflowing at the end of 32.
+    for (int32_t i = 0; i < frames; ++i) characters.push_back(static_cast<char32_t>(static_cast<uint32_t>(first) + i));
     return characters;
 }
 

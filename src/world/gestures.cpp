@@ -31,13 +31,20 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
+// The way from one window point to another; pointers lie anywhere in 32 bits, so the way takes 64.
+struct Offset {
+    int64_t x = 0, y = 0;
+};
+Offset Difference(Point to, Point from) { return {int64_t{to.x} - from.x, int64_t{to.y} - from.y}; }
+
 bool ButtonDown(int32_t device) { return IO_ButtonDown(kLeftButton, device) != 0; }
 Point DevicePosition(int32_t device) { return {io::deviceX[device], io::deviceY[device]}; }
 GuiPoint ToGui(Point at) { return GUI_TransformPoint(static_cast<float>(at.x), static_cast<float>(at.y)); }
 
 // The length of a pixel vector in inches.
-float Inches(int32_t dx, int32_t dy) {
-    const double x = dx / Platform_GetDpiX(), y = dy / Platform_GetDpiY();
+float Inches(Offset pixels) {
+    const double x = static_cast<double>(pixels.x) / Platform_GetDpiX();
+    const double y = static_cast<double>(pixels.y) / Platform_GetDpiY();
     return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
@@ -105,7 +112,7 @@ public:
 
 protected:
     bool Down() const { return ButtonDown(m_device); }
-    float DeltaInches() const { return Inches(m_delta.x, m_delta.y); }
+    float DeltaInches() const { return Inches(m_delta); }
     // Held no longer than the drag time since the state began and not moved more than the drag distance in the last
     // update.
     bool HeldStill(int64_t now) const {
@@ -116,7 +123,7 @@ protected:
         if (!Down()) return;
         m_previous = m_current;
         m_current = DevicePosition(m_device);
-        m_delta = {m_current.x - m_previous.x, m_current.y - m_previous.y};
+        m_delta = Difference(m_current, m_previous);
         if (m_view == -1) m_view = Window_ViewAtPosition(m_current.x, m_current.y);
     }
 
@@ -137,10 +144,11 @@ protected:
         add("rawposY", at.y);
         add("guiposX", gui.x);
         add("guiposY", gui.y);
-        add("diffX", x - px);
-        add("diffY", y - py);
-        add("rawdiffX", at.x - previous.x);
-        add("rawdiffY", at.y - previous.y);
+        const Offset diff = Difference({x, y}, {px, py}), rawDiff = Difference(at, previous);
+        add("diffX", static_cast<double>(diff.x));
+        add("diffY", static_cast<double>(diff.y));
+        add("rawdiffX", static_cast<double>(rawDiff.x));
+        add("rawdiffY", static_cast<double>(rawDiff.y));
         add("guidiffX", gui.x - guiPrevious.x);
         add("guidiffY", gui.y - guiPrevious.y);
         add("rawstartposX", m_start.x);
@@ -168,7 +176,8 @@ protected:
 
     int32_t m_device;
     int32_t m_view = -1;
-    Point m_start, m_current, m_previous, m_delta;
+    Point m_start, m_current, m_previous;
+    Offset m_delta;
 };
 
 class Drag final : public Recogniser {
@@ -195,8 +204,9 @@ public:
         double vx = 0, vy = 0;
         if (now != m_lastUpdate) {
             const double seconds = (now - m_lastUpdate) / kMicroseconds;
-            vx = std::trunc((m_current.x - m_previous.x) / seconds);
-            vy = std::trunc((m_current.y - m_previous.y) / seconds);
+            const Offset moved = Difference(m_current, m_previous);
+            vx = std::trunc(static_cast<double>(moved.x) / seconds);
+            vy = std::trunc(static_cast<double>(moved.y) / seconds);
         }
         const double speed = std::hypot(vx / Platform_GetDpiX(), vy / Platform_GetDpiY());
         const bool flick = speed > gestureSettings.flickSpeed;
@@ -246,7 +256,7 @@ public:
                 if (now - m_stateTime > gestureSettings.doubleTapTime) {
                     Finish();
                 } else if (Down()) {
-                    if (Inches(m_current.x - m_start.x, m_current.y - m_start.y) < gestureSettings.doubleTapDistance) {
+                    if (Inches(Difference(m_current, m_start)) < gestureSettings.doubleTapDistance) {
                         Enter(2, now);
                         if (m_count == 1) Append<DoubleTap>(m_device, now, m_current, m_current);
                     } else {
@@ -359,7 +369,9 @@ protected:
     // At the start: the centre between the touches, the view under it, and the instances under it that have the
     // first event type, then those that have the others.
     void Begin(int32_t firstType, std::initializer_list<int32_t> otherTypes) {
-        m_centre = {(m_latest[0].x + m_latest[1].x) / 2, (m_latest[0].y + m_latest[1].y) / 2};
+        // The mean of two 32-bit values lies between them, but their sum takes 64 bits.
+        const auto mean = [](int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); };
+        m_centre = {mean(m_latest[0].x, m_latest[1].x), mean(m_latest[0].y, m_latest[1].y)};
         m_view = Window_ViewAtPosition(m_centre.x, m_centre.y);
         CollectInstances(firstType, m_centre, m_instances, false);
         for (int32_t type : otherTypes) CollectInstances(type, m_centre, m_instances, true);
@@ -515,8 +527,10 @@ bool PinchBegins(const TouchTrack& first, const TouchTrack& second) {
 }
 
 // Two touches start a rotation when the line between them has turned one way by more than the rotate angle over the
-// last rotate time. Their samples are walked back from the latest, a step back in whichever is newer, until both are
-// older than that time or the turning changes direction.
+// last rotate time. Their samples are walked back from the latest, a step back in whichever is newer, until the
+// turning changes direction or a pair of samples both older than that time is reached. That pair is looked at too: a
+// finger is sampled once a step, so a sample seldom lies exactly on the cutoff, and the walk must reach past it to
+// cover the whole rotate time.
 bool RotateBegins(const TouchTrack& first, const TouchTrack& second, int64_t now) {
     const int64_t cutoff = now - gestureSettings.rotateTime;
     int32_t back1 = 0, back2 = 0;
@@ -525,8 +539,10 @@ bool RotateBegins(const TouchTrack& first, const TouchTrack& second, int64_t now
     int64_t oldest = cutoff + 1;
     double turned = 0;
     std::optional<double> previous;
-    while (sample1 != nullptr && sample2 != nullptr && (sample1->time >= cutoff || sample2->time >= cutoff)) {
+    bool pastCutoff = false;
+    while (sample1 != nullptr && sample2 != nullptr && !pastCutoff) {
         oldest = std::min(sample1->time, sample2->time);
+        pastCutoff = sample1->time < cutoff && sample2->time < cutoff;
         if (const std::optional<double> angle = AngleOf(*sample1, *sample2)) {
             if (previous) {
                 const double delta = AngleStep(*angle, *previous);

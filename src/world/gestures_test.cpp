@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -229,6 +230,37 @@ TEST_F(Gestures, TwoPointsMovingApartAndTogetherPinchOutInAndEnd) {
     EXPECT_TRUE(TwoFingerOnly(Idle()).empty());
 }
 
+// Pointers at opposite ends of 32 bits, or both near one end: the ways between them and their midpoint are worked out
+// in full, never wrapped round.
+TEST_F(Gestures, PointersAtTheEndsOf32BitsAreFarApart) {
+    constexpr int32_t kMost = INT32_MAX, kLeast = INT32_MIN;
+    StepWith(true, kLeast, 0);
+    StepWith(false, kLeast, 0);
+    StepWith(true, kMost, 0);
+    std::vector<Seen> seen = StepWith(false, kMost, 0);
+    ASSERT_EQ(Types(seen), std::vector<int32_t>{kGestureTap}) << "a click at the other end is no double tap";
+    EXPECT_EQ(seen[0].values.at("tapcount"), "1");
+    Idle();
+
+    StepWith(true, kLeast, 0);
+    EXPECT_EQ(Types(StepWith(true, kMost, 0)), std::vector<int32_t>{kGestureDragStart}) << "the longest step";
+    seen = StepWith(true, kLeast, 0);
+    ASSERT_EQ(Types(seen), std::vector<int32_t>{kGestureDragging});
+    EXPECT_EQ(seen[0].values.at("rawdiffX"), "-4294967295");
+    EXPECT_EQ(seen[0].values.at("diffX"), "-4294967295");
+    EXPECT_EQ(Types(StepWith(false, kLeast, 0)), (std::vector<int32_t>{kGestureDragEnd, kGestureFlick}));
+    Idle();
+
+    // Two fingers 1000 pixels apart below the last column; the first moves 400 pixels away from the second (that far
+    // out a sample's inches, as floats, step by 2).
+    StepTwo({true, kMost - 1000, 100}, {true, kMost, 100});
+    StepTwo({true, kMost - 1400, 100}, {true, kMost, 100});
+    seen = TwoFingerOnly(StepTwo({true, kMost - 1400, 100}, {true, kMost, 100}));
+    ASSERT_EQ(Types(seen), std::vector<int32_t>{kGesturePinchStart});
+    EXPECT_EQ(seen[0].values.at("rawmidpointX"), "2147482947");
+    EXPECT_EQ(seen[0].values.at("rawmidpointY"), "100");
+}
+
 // Fingers 100 pixels apart on a level line; each moves once by 12 pixels or not at all.
 TEST_F(Gestures, APinchStartsOnlyForFingersMovingTowardsOrAwayFromEachOther) {
     const struct {
@@ -301,6 +333,31 @@ TEST_F(GestureRotation, TwoPointsTurningAboutTheirMidpointRotate) {
     ASSERT_EQ(Types(end), std::vector<int32_t>{kGestureRotateEnd});
     EXPECT_NEAR(Value(end[0], "absoluteangle"), 4, 0.3);
     EXPECT_TRUE(TwoFingerOnly(Idle()).empty());
+}
+
+// Two fingers turning 180 degrees a second start a rotation whatever the step times: at 60 steps a second no sample
+// lies on the far end of the rotate time, nor with steps of 16.0 to 17.4 ms.
+TEST_F(GestureRotation, ARotationStartsAtRealStepTimes) {
+    const struct {
+        const char* name;
+        std::vector<int64_t> steps;  // repeated in turn
+    } cases[] = {
+        {"60 steps a second", {16667}},
+        {"jittered steps", {16000, 17400, 16300, 17100, 16700, 16000, 17300, 16500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t starts = 0;
+        double degrees = 0;
+        for (size_t i = 0; degrees < 270; ++i) {  // 1.5 s
+            m_step = c.steps[i % c.steps.size()];
+            for (const Seen& s : Turn(degrees)) starts += s.type == kGestureRotateStart ? 1 : 0;
+            degrees += 180.0 * static_cast<double>(m_step) / 1000000;
+        }
+        EXPECT_EQ(starts, 1);
+        Turn(degrees, false);
+        Idle();
+    }
 }
 
 TEST_F(GestureRotation, ATurnBelowTheRotateAngleOverTheRotateTimeStartsNothing) {

@@ -424,6 +424,7 @@ int main(int argc, char** argv) {
         {"io_recording_fuzz", seeds::RecordingSeeds},
         {"gamepad_mapping_fuzz", seeds::GamepadMappingSeeds},
         {"virtual_buttons_fuzz", seeds::VirtualButtonSeeds},
+        {"gesture_tracks_fuzz", seeds::GestureTrackSeeds},
         {"replay_script_fuzz", seeds::ReplayScriptSeeds},
         {"protected_save_fuzz", seeds::ProtectedSaveSeeds},
         {"game_text_files_fuzz", seeds::GameTextFileSeeds},

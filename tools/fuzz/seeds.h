@@ -35,10 +35,11 @@ Seeds MediaCommandSeeds();
 Seeds TrueTypeSeeds();
 Seeds ModelSeeds();
 Seeds GifWriterSeeds();
-// Input: recorded frames, gamepad mapping texts, the options file's virtual buttons.
+// Input: recorded frames, gamepad mapping texts, the options file's virtual buttons, pointer tracks of gestures.
 Seeds RecordingSeeds();
 Seeds GamepadMappingSeeds();
 Seeds VirtualButtonSeeds();
+Seeds GestureTrackSeeds();
 // The replay driver's input scripts.
 Seeds ReplayScriptSeeds();
 // JPEG images of the library's encoder; the data-structure text of a grid of zeros.
