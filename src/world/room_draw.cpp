@@ -148,7 +148,7 @@ void PrepareApplicationSurface() {
         s.applicationSurfaceHeight = s.savedHeight;
     }
     if (ApplicationSurfaceId < 0 || !Surface_Exists(ApplicationSurfaceId)) {
-        ApplicationSurfaceId = Surface_Create(s.applicationSurfaceWidth, s.applicationSurfaceHeight, -1);
+        Surface_CreateApplicationSurface(s.applicationSurfaceWidth, s.applicationSurfaceHeight);
         windowSettings.nominalWidth = s.applicationSurfaceWidth;
         windowSettings.nominalHeight = s.applicationSurfaceHeight;
     }
