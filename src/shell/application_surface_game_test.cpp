@@ -1,9 +1,15 @@
 // The application surface in a running game: it answers its size, copies whole and gives the GUI layer its size
-// when the game set none; and its two switches draw the room straight to the window or leave the surface for the
-// game to draw.
+// when the game set none; its two switches draw the room straight to the window or leave the surface for the game
+// to draw; and the first read of it or of the screen in a step finds the last frame's pixels, also in a real window,
+// whose swap loses the back buffer.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_code.h"
@@ -13,6 +19,8 @@
 #include "graphics/surface.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
 #include "world/object.h"
 #include "world/room_draw.h"
 
@@ -30,10 +38,16 @@ kzl::Builtin surface_get_height("surface_get_height");
 kzl::Builtin surface_create("surface_create");
 kzl::Builtin surface_copy("surface_copy");
 kzl::Builtin surface_getpixel("surface_getpixel");
+kzl::Builtin surface_save("surface_save");
 kzl::Builtin surface_free("surface_free");
 kzl::Builtin draw_surface_ext("draw_surface_ext");
 kzl::Builtin draw_set_colour("draw_set_colour");
 kzl::Builtin draw_rectangle("draw_rectangle");
+kzl::Builtin draw_getpixel("draw_getpixel");
+kzl::Builtin screen_save("screen_save");
+kzl::Builtin sprite_create_from_surface("sprite_create_from_surface");
+kzl::Builtin sprite_create_from_screen("sprite_create_from_screen");
+kzl::Builtin file_exists("file_exists");
 
 // What the game asks for at its start, and what its handlers saw.
 struct Probe {
@@ -45,10 +59,46 @@ struct Probe {
 };
 Probe g_probe;
 
+// One read of the surface or the screen, the first thing of a step; the answer is a colour, a sprite's frame count
+// or whether the file exists.
+enum class Read { kNone, kSurfacePixel, kSurfaceSprite, kSurfaceFile, kScreenPixel, kScreenSprite, kScreenFile };
+Read g_read = Read::kNone;
+double g_answer = -1;
+
 void Create(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjProbe_Create_0");
     if (g_probe.surfaceOff) application_surface_enable(s, false);
     if (g_probe.drawsSurface) application_surface_draw_enable(s, false);
+}
+
+double FramesOf(double sprite) {
+    const CSprite* made = Sprite_Get(static_cast<int32_t>(sprite));
+    return made != nullptr ? made->frameCount : -1;
+}
+
+void Step(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjProbe_Step_0");
+    const double surface = ApplicationSurfaceId;
+    switch (std::exchange(g_read, Read::kNone)) {
+        case Read::kNone: return;
+        case Read::kSurfacePixel: g_answer = surface_getpixel(s, surface, 100.0, 50.0).Real(); return;
+        case Read::kSurfaceSprite:
+            g_answer = FramesOf(sprite_create_from_surface(s, surface, 0.0, 0.0, kWidth, kHeight, false, false, 0.0,
+                                                           0.0).Real());
+            return;
+        case Read::kSurfaceFile:
+            surface_save(s, surface, "surface.png");
+            g_answer = file_exists(s, "surface.png").Real();
+            return;
+        case Read::kScreenPixel: g_answer = draw_getpixel(s, 100.0, 50.0).Real(); return;
+        case Read::kScreenSprite:
+            g_answer = FramesOf(sprite_create_from_screen(s, 0.0, 0.0, kWidth, kHeight, false, false, 0.0, 0.0).Real());
+            return;
+        case Read::kScreenFile:
+            screen_save(s, "screen.png");
+            g_answer = file_exists(s, "screen.png").Real();
+            return;
+    }
 }
 
 // The surface's size, and a whole copy of it read at the block and at the far corner.
@@ -78,6 +128,7 @@ void DrawGui(CInstance* self, CInstance* other) {
 
 constexpr CompiledFunction kFunctions[] = {
     {"kzl_Object_ObjProbe_Create_0", Create, nullptr},
+    {"kzl_Object_ObjProbe_Step_0", Step, nullptr},
     {"kzl_Object_ObjProbe_Draw_77", PostDraw, nullptr},
     {"kzl_Object_ObjProbe_Draw_64", DrawGui, nullptr},
 };
@@ -86,7 +137,7 @@ constexpr CompiledFunction kFunctions[] = {
 std::vector<uint8_t> ProbeGame() {
     datafile::ObjectDefinition probe;
     probe.name = "ObjProbe";
-    probe.events = {{EVENT_CREATE, 0, 0}, {kEventDraw, kDrawPost, 1}, {kEventDraw, kDrawGUI, 2}};
+    probe.events = {{EVENT_CREATE, 0, 0}, {EVENT_STEP, 0, 1}, {kEventDraw, kDrawPost, 2}, {kEventDraw, kDrawGUI, 3}};
     return TestGame_OneTargetGame(probe);
 }
 
@@ -109,6 +160,7 @@ protected:
     void SetUp() override {
         TestGameFunctions = kFunctions;
         g_probe = Probe{};
+        g_read = Read::kNone;
     }
 };
 
@@ -159,6 +211,40 @@ TEST_F(ApplicationSurfaceGame, ItsSwitchesDrawTheRoomStraightToTheWindowOrLeaveT
         }
         EXPECT_EQ(harness.End(), 0);
     }
+}
+
+// Each read, the first of its step after frames that only drew, answers the last frame: the block's white, a sprite
+// of one frame, a file written.
+void ExpectFirstReadsFindTheLastFrame(RunnerHarness& harness) {
+    const struct {
+        Read read;
+        const char* what;
+        double answer;
+    } kReads[] = {
+        {Read::kSurfacePixel, "surface_getpixel", kWhite},     {Read::kSurfaceSprite, "sprite_create_from_surface", 1},
+        {Read::kSurfaceFile, "surface_save", 1},               {Read::kScreenPixel, "draw_getpixel", kWhite},
+        {Read::kScreenSprite, "sprite_create_from_screen", 1}, {Read::kScreenFile, "screen_save", 1},
+    };
+    for (const auto& r : kReads) {
+        harness.RunFrames(3);
+        g_read = r.read;
+        g_answer = -1;
+        harness.RunFrames(1);
+        EXPECT_EQ(g_answer, r.answer) << r.what;
+    }
+}
+
+// Run by the x_server/ group under xvfb-run; in a whole run of the program SDL's video is offscreen.
+TEST_F(ApplicationSurfaceGame, InARealWindowTheFirstReadInAStepFindsTheLastFrame) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X server (the x_server/ group gives one)";
+    RunnerHarness::VideoDriver = "x11";
+    RunnerHarness harness(ProbeGame(), TestGame_Link);
+    RunnerHarness::VideoDriver = "offscreen";
+    ASSERT_TRUE(harness.Started());
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "SDL's video is already offscreen";
+    ASSERT_TRUE(GR_DeviceExists());
+    ExpectFirstReadsFindTheLastFrame(harness);
+    EXPECT_EQ(harness.End(), 0);
 }
 
 }  // namespace application_surface_game_test
