@@ -38,14 +38,6 @@ float screenClear[4] = {};
 
 SwapPixels swapPixels = SwapPixels::kAsDriver;
 
-// SDL's offscreen driver draws a window into an off-screen buffer that a swap leaves as it is; a real window's back
-// buffer is undefined after a swap.
-bool SwapKeepsPixels() {
-    if (swapPixels != SwapPixels::kAsDriver) return swapPixels == SwapPixels::kKept;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
-}
-
 TextureObject* ApplicationSurfaceTexture() {
     const SurfaceRecord* record = Surface_Find(ApplicationSurfaceId);
     return record != nullptr ? GR_Texture_GetObject(record->textureId) : nullptr;
@@ -109,7 +101,7 @@ void GR_Screen_BeginFrame() {
     // A real window's swap loses the back buffer: its frames are drawn in the screen target's texture, which keeps
     // them for what reads or samples the screen after the present, and the present draws the texture onto the back
     // buffer.
-    frameOnBackBuffer = SwapKeepsPixels() && screen != nullptr && screen->device != nullptr &&
+    frameOnBackBuffer = GR_Screen_SwapKeepsPixels() && screen != nullptr && screen->device != nullptr &&
                         display.window != nullptr && gl::Targets_MatchesBackBuffer(*screen->device);
     gl::Targets_SetBackBufferBacking(frameOnBackBuffer && textureHoldsFrame ? screen->device : nullptr);
     if (!frameOnBackBuffer) RestoreSurfaceTexture(surfaceLeftOnBackBuffer);
@@ -226,7 +218,15 @@ bool GR_Screen_BeforePresent(bool fogOn) {
 
 void GR_Screen_BeforeSwap() {
     gl::Targets_FinishClear();
-    gl::Targets_BeforeSwap(SwapKeepsPixels());
+    gl::Targets_BeforeSwap(GR_Screen_SwapKeepsPixels());
+}
+
+// SDL's offscreen driver draws a window into an off-screen buffer that a swap leaves as it is; a real window's back
+// buffer is undefined after a swap.
+bool GR_Screen_SwapKeepsPixels() {
+    if (swapPixels != SwapPixels::kAsDriver) return swapPixels == SwapPixels::kKept;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
 void GR_Screen_SetSwapPixels(SwapPixels swap) {

@@ -49,6 +49,8 @@ void GR_Screen_BeforeSwap();
 // loses them), or, for tests, kept or lost whatever the driver. Set between two frames.
 enum class SwapPixels { kAsDriver, kKept, kLost };
 void GR_Screen_SetSwapPixels(SwapPixels swap);
+// Whether the window's swap keeps the back buffer: only then is a frame drawn on it.
+bool GR_Screen_SwapKeepsPixels();
 
 // Where a read of the screen target finds the frame's pixels: its texture or the back buffer.
 enum class ScreenPixels { kTexture, kBackBuffer };
