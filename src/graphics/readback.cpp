@@ -60,7 +60,6 @@ uint8_t* GR_ReadTexture(TextureObject* texture, int32_t x, int32_t y, int32_t wi
     if (texture->device == nullptr) return nullptr;
     const ScreenPixels from = texture == GR_Texture_GetScreenTarget() ? GR_Screen_PixelsForRead()
                                                                       : GR_Screen_SurfacePixelsForRead(texture);
-    if (from == ScreenPixels::kNone) return nullptr;
     const uint32_t bytes = static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4;
     auto* block = static_cast<uint8_t*>(MemAlloc(bytes, true));
     uint8_t* start = block + (static_cast<size_t>(clip.skipRows) * width + clip.skipColumns) * 4;

@@ -18,24 +18,18 @@
 namespace {
 
 bool frameOnBackBuffer = false;
-// The screen target's texture holds the frame last presented: a frame drawn into it, or a copy kept at the present.
+// The screen target's texture holds the frame last presented: one drawn into it or moved there from the back buffer.
 // A texture just made holds the screen as a fresh one starts.
 bool textureHoldsFrame = true;
-bool keepNextFrame = false;
-bool keepEveryFrame = false;
 
 // The application surface takes the back buffer from the screen target while the screen holds nothing of the frame
 // but a clear: the room is drawn on the back buffer, and the surface's copy over the whole screen at the frame's end
 // hands the back buffer back to the screen with the room on it. The surface's texture then misses those pixels; they
-// stay on the back buffer until anything else is drawn there or a swap loses them.
+// stay on the back buffer until anything else is drawn there. Only a frame drawn on the back buffer lends it, which
+// a real window's frame never is: its swap would lose the surface's pixels, which are read, sampled and drawn on
+// after it.
 TextureObject* surfaceOnBackBuffer = nullptr;
 TextureObject* surfaceLeftOnBackBuffer = nullptr;
-// A real window's swap loses what the surface left on the back buffer. Copying it into the texture before every swap
-// would copy the whole frame for a surface that is cleared again before anything looks at it, as a room's drawing
-// does: the texture is left without those pixels instead, and the first thing that needs them (a read, a sample, a
-// draw on the surface before a whole clear) finds them gone. A read then answers nothing, and from then on the
-// surface keeps its texture.
-TextureObject* surfaceLostAtSwap = nullptr;
 uint32_t backBufferChangesAtHandBack = 0;
 bool surfaceKeepsTexture = false;  // once the surface's pixels were needed after they were lost
 bool screenClearOwed = false;      // the screen's clear, taken from the back buffer, for its texture
@@ -43,28 +37,6 @@ bool screenMissing = false;        // the screen's texture lacks the last frame 
 float screenClear[4] = {};
 
 SwapPixels swapPixels = SwapPixels::kAsDriver;
-
-// SDL's offscreen driver draws a window into an off-screen buffer that a swap leaves as it is; a real window's back
-// buffer is undefined after a swap.
-bool SwapKeepsPixels() {
-    if (swapPixels != SwapPixels::kAsDriver) return swapPixels == SwapPixels::kKept;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
-}
-
-// Something needed the pixels of a frame after its swap, which no copy held: from now on every present keeps one.
-void KeepEveryFrame(const char* why) {
-    if (!keepEveryFrame) debugOutputConsole.Output("%s: each frame now keeps a copy of the screen\n", why);
-    keepEveryFrame = true;
-}
-
-// A frame on the back buffer that drew over pixels its swap lost (the back buffer drawn on for any other reason is
-// covered whole).
-void NoteLostPixels() {
-    if (gl::Targets_TakeBackBufferLost() && frameOnBackBuffer) {
-        KeepEveryFrame("A frame was drawn over pixels its swap lost");
-    }
-}
 
 TextureObject* ApplicationSurfaceTexture() {
     const SurfaceRecord* record = Surface_Find(ApplicationSurfaceId);
@@ -85,16 +57,8 @@ void KeepSurfaceTexture(const char* why) {
     surfaceKeepsTexture = true;
 }
 
-// Whether the object is the surface whose last pixels a swap lost.
-bool LostAtSwap(const TextureObject* object) { return object != nullptr && object == surfaceLostAtSwap; }
-
 // The surface's texture takes back the pixels it left on the back buffer, when they are still there.
 void RestoreSurfaceTexture(TextureObject* object) {
-    if (LostAtSwap(object)) {
-        surfaceLostAtSwap = nullptr;
-        KeepSurfaceTexture("The application surface was needed after its swap");
-        return;
-    }
     if (object == nullptr || object != surfaceLeftOnBackBuffer) return;
     if (SurfaceStillOnBackBuffer()) {
         gl::Targets_CopyFromBackBuffer(*object->device);
@@ -119,7 +83,7 @@ void MoveSurfaceToTexture() {
 void GR_Screen_Reset() {
     frameOnBackBuffer = false;
     textureHoldsFrame = true;
-    surfaceOnBackBuffer = surfaceLeftOnBackBuffer = surfaceLostAtSwap = nullptr;
+    surfaceOnBackBuffer = surfaceLeftOnBackBuffer = nullptr;
     screenClearOwed = screenMissing = false;
     gl::Targets_SetBackBufferBacking(nullptr);
 }
@@ -128,15 +92,17 @@ void GR_Screen_ForgetTexture(const TextureObject* object) {
     if (object == nullptr) return;
     if (object == surfaceOnBackBuffer) surfaceOnBackBuffer = nullptr;
     if (object == surfaceLeftOnBackBuffer) surfaceLeftOnBackBuffer = nullptr;
-    if (object == surfaceLostAtSwap) surfaceLostAtSwap = nullptr;
 }
 
 void GR_Screen_BeginFrame() {
     if (surfaceOnBackBuffer != nullptr) MoveSurfaceToTexture();
     screenClearOwed = false;
     const TextureObject* screen = GR_Texture_GetScreenTarget();
-    frameOnBackBuffer = screen != nullptr && screen->device != nullptr && display.window != nullptr &&
-                        gl::Targets_MatchesBackBuffer(*screen->device);
+    // A real window's swap loses the back buffer: its frames are drawn in the screen target's texture, which keeps
+    // them for what reads or samples the screen after the present, and the present draws the texture onto the back
+    // buffer.
+    frameOnBackBuffer = GR_Screen_SwapKeepsPixels() && screen != nullptr && screen->device != nullptr &&
+                        display.window != nullptr && gl::Targets_MatchesBackBuffer(*screen->device);
     gl::Targets_SetBackBufferBacking(frameOnBackBuffer && textureHoldsFrame ? screen->device : nullptr);
     if (!frameOnBackBuffer) RestoreSurfaceTexture(surfaceLeftOnBackBuffer);
     gl::Targets_TakeBackBufferLost();
@@ -156,13 +122,7 @@ void GR_Screen_BeforeBind(TextureObject* const targets[4]) {
         surface != ApplicationSurfaceTexture() || surface->device == nullptr ||
         !gl::Targets_MatchesBackBuffer(*surface->device) || !gl::Targets_BackBufferBound() ||
         gl::Targets_BackBufferDrawn()) {
-        // Drawn in its texture, a surface whose pixels a swap lost starts from the older picture there: a room clears
-        // it before drawing, so this is no sign that anything needs what was lost.
-        if (LostAtSwap(surface)) {
-            surfaceLostAtSwap = nullptr;
-        } else {
-            RestoreSurfaceTexture(surface);
-        }
+        RestoreSurfaceTexture(surface);
         return;
     }
     // Nothing was drawn on the screen in this frame but a clear: the back buffer holds what the surface left on it if
@@ -170,17 +130,15 @@ void GR_Screen_BeforeBind(TextureObject* const targets[4]) {
     // that holds it; the copy of the surface over the whole screen covers either.
     const bool left = surface == surfaceLeftOnBackBuffer;
     const bool pixelsHere = left && SurfaceStillOnBackBuffer();
-    // A texture without the pixels a swap lost backs nothing: a draw before a whole clear finds them lost.
-    const bool lost = LostAtSwap(surface);
-    surfaceLeftOnBackBuffer = surfaceLostAtSwap = nullptr;
+    surfaceLeftOnBackBuffer = nullptr;
     screenClearOwed = gl::Targets_TakeBackBufferClear(screenClear);
     screenMissing = !screenClearOwed && !textureHoldsFrame;
-    NoteLostPixels();
+    // Pixels the screen's drawing found lost are no concern of the surface's.
+    gl::Targets_TakeBackBufferLost();
     frameOnBackBuffer = false;
     textureHoldsFrame = true;
     surfaceOnBackBuffer = surface;
-    gl::Targets_HandOverBackBuffer(left || lost ? nullptr : surface->device, pixelsHere, surface->device->depth,
-                                   true);
+    gl::Targets_HandOverBackBuffer(left ? nullptr : surface->device, pixelsHere, surface->device->depth, true);
 }
 
 void GR_Screen_AfterBind(const TextureObject* target) {
@@ -239,49 +197,48 @@ void GR_Screen_MoveToTexture() {
         return;
     }
     if (!frameOnBackBuffer) return;
-    NoteLostPixels();
     frameOnBackBuffer = false;
     gl::Targets_SetBackBufferBacking(nullptr);
-    TextureObject* screen = GR_Texture_GetScreenTarget();
-    if (gl::Targets_BackBufferWritten() || SwapKeepsPixels()) {
-        gl::Targets_CopyFromBackBuffer(*screen->device);
-    } else if (!textureHoldsFrame) {
-        KeepEveryFrame("The screen was sampled after its swap");
-    }
+    gl::Targets_CopyFromBackBuffer(*GR_Texture_GetScreenTarget()->device);
     textureHoldsFrame = true;
     GR_BindRenderTargets();
 }
-
-void GR_Screen_KeepNextFrame() { keepNextFrame = true; }
 
 bool GR_Screen_BeforePresent(bool fogOn) {
     if (surfaceOnBackBuffer != nullptr) MoveSurfaceToTexture();
     if (std::exchange(screenMissing, false)) KeepSurfaceTexture("The screen was shown without its last frame");
     if (fogOn) GR_Screen_MoveToTexture();
-    NoteLostPixels();
-    const bool keep = (keepNextFrame || keepEveryFrame) && !SwapKeepsPixels();
-    keepNextFrame = false;
     if (!frameOnBackBuffer) {
         textureHoldsFrame = true;
         return false;
     }
-    if (keep) gl::Targets_CopyFromBackBuffer(*GR_Texture_GetScreenTarget()->device);
-    textureHoldsFrame = keep;
+    textureHoldsFrame = false;
     return true;
 }
 
 void GR_Screen_BeforeSwap() {
     gl::Targets_FinishClear();
-    if (!SwapKeepsPixels() && surfaceLeftOnBackBuffer != nullptr) {
-        surfaceLostAtSwap = std::exchange(surfaceLeftOnBackBuffer, nullptr);
-    }
-    gl::Targets_BeforeSwap(SwapKeepsPixels());
+    gl::Targets_BeforeSwap(GR_Screen_SwapKeepsPixels());
+}
+
+// SDL's offscreen driver draws a window into an off-screen buffer that a swap leaves as it is; a real window's back
+// buffer is undefined after a swap.
+bool GR_Screen_SwapKeepsPixels() {
+    if (swapPixels != SwapPixels::kAsDriver) return swapPixels == SwapPixels::kKept;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
 void GR_Screen_SetSwapPixels(SwapPixels swap) {
+    // Between two frames: the textures take what the back buffer holds of the surface and the screen, as a window
+    // whose swap loses the back buffer has them.
+    RestoreSurfaceTexture(surfaceLeftOnBackBuffer);
+    if (frameOnBackBuffer && !textureHoldsFrame) {
+        gl::Targets_CopyFromBackBuffer(*GR_Texture_GetScreenTarget()->device);
+        textureHoldsFrame = true;
+    }
     swapPixels = swap;
-    keepNextFrame = keepEveryFrame = surfaceKeepsTexture = false;
-    surfaceLostAtSwap = nullptr;
+    surfaceKeepsTexture = false;
 }
 
 ScreenPixels GR_Screen_SurfacePixelsForRead(TextureObject* object) {
@@ -289,15 +246,8 @@ ScreenPixels GR_Screen_SurfacePixelsForRead(TextureObject* object) {
     if (object != nullptr && object == surfaceLeftOnBackBuffer && SurfaceStillOnBackBuffer()) {
         return ScreenPixels::kBackBuffer;
     }
-    const bool lost = LostAtSwap(object);
     RestoreSurfaceTexture(object);
-    return lost ? ScreenPixels::kNone : ScreenPixels::kTexture;
+    return ScreenPixels::kTexture;
 }
 
-ScreenPixels GR_Screen_PixelsForRead() {
-    if (!frameOnBackBuffer) return ScreenPixels::kTexture;
-    if (gl::Targets_BackBufferWritten() || SwapKeepsPixels()) return ScreenPixels::kBackBuffer;
-    if (textureHoldsFrame) return ScreenPixels::kTexture;
-    KeepEveryFrame("The screen was read after its swap");
-    return ScreenPixels::kNone;
-}
+ScreenPixels GR_Screen_PixelsForRead() { return frameOnBackBuffer ? ScreenPixels::kBackBuffer : ScreenPixels::kTexture; }

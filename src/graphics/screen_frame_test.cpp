@@ -102,13 +102,27 @@ TEST_F(ScreenFrameTest, TheFrameIsDrawnOnTheBackBufferAndReadsBackRightSideUp) {
     MemoryManager::Free(block);
 }
 
-// A real window's swap leaves its back buffer undefined; the off-screen one keeps it. Either way a frame asked to be
-// kept reads back after its present.
-TEST_F(ScreenFrameTest, AFrameAskedToBeKeptReadsBackAfterItsPresent) {
-    DrawPattern();
-    GR_Screen_KeepNextFrame();
-    End_Frame(true);
-    ExpectPattern(TestDevice_ReadFrame(), "after the present");
+// A real window's swap leaves its back buffer undefined; the off-screen one keeps it. Either way the frame reads back
+// after its present, and the next frame draws on it where it does not clear it first.
+TEST_F(ScreenFrameTest, TheFrameReadsBackAfterItsPresentWhateverTheSwapDoes) {
+    for (const SwapPixels swap : {SwapPixels::kKept, SwapPixels::kLost}) {
+        SCOPED_TRACE(swap == SwapPixels::kKept ? "a swap that keeps the back buffer" : "a swap that loses it");
+        GR_Screen_SetSwapPixels(swap);
+        TestDevice_BeginFrame();
+        DrawPattern();
+        End_Frame(true);
+        ExpectPattern(TestDevice_ReadFrame(), "after the present");
+        TestDevice_BeginFrame();
+        GR_ViewportRaw(kWidth - 4, 0, 4, 4);
+        GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+        GR_ViewportRaw(0, 0, kWidth, kHeight);
+        GR_Batch_Flush();
+        const std::vector<uint32_t> frame = TestDevice_ReadFrame();
+        ExpectPattern(frame, "the next frame");
+        EXPECT_EQ(frame[kWidth - 1], kBlue);
+        End_Frame(true);
+    }
+    GR_Screen_SetSwapPixels(SwapPixels::kAsDriver);
 }
 
 // Sampling the screen target needs its texture: the frame drawn so far moves there, right side up, and the rest of
@@ -237,7 +251,6 @@ TEST_F(ApplicationSurfaceTest, TheRoomIsDrawnOnTheBackBufferAndHandedToTheScreen
     ExpectPattern(TestDevice_ReadFrame(), "the screen read back");
     EXPECT_EQ(SurfaceTexture(), texture) << "the surface was copied into its texture";
     ExpectPattern(SurfaceRead(), "the surface read after its hand-back");
-    GR_Screen_KeepNextFrame();
     End_Frame(true);
     ExpectPattern(TestDevice_ReadFrame(), "the screen after the present");
 
@@ -256,56 +269,47 @@ TEST_F(ApplicationSurfaceTest, TheRoomIsDrawnOnTheBackBufferAndHandedToTheScreen
     EXPECT_EQ(frame[kWidth - 1], kBlue);
 }
 
-// A real window's swap loses the back buffer's pixels, and with them what the surface left there. They are not copied
-// into its texture first: each frame of a room clears the surface before anything looks at it, and borrows the back
-// buffer again. What needs them after the swap (a read, a draw before a whole clear) finds them gone: a read answers
-// nothing, and from then on the surface keeps its texture, with its pixels there also after a swap.
-TEST_F(ApplicationSurfaceTest, ARealWindowsSwapLeavesTheSurfaceWithoutACopy) {
-    for (const bool read : {true, false}) {
-        SCOPED_TRACE(read ? "a read after the swap" : "a draw before a whole clear");
-        GR_Screen_SetSwapPixels(SwapPixels::kLost);
-        const std::vector<uint32_t> texture = SurfaceTexture();
-        for (int32_t frame = 0; frame < 2; ++frame) {
-            TestDevice_BeginFrame();
-            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
-            Surface_SetTarget(0, ApplicationSurfaceId);
-            ASSERT_TRUE(GR_Screen_OnBackBuffer(Surface())) << "frame " << frame;
-            DrawPattern();
-            Surface_ResetTarget();
-            DrawSurfaceOverScreen(1.0f);
-            ExpectPattern(Shown(), "the back buffer");
-            End_Frame(true);
-            EXPECT_EQ(SurfaceTexture(), texture) << "the surface was copied into its texture at the swap";
-        }
+// A real window's swap loses the back buffer's pixels: there the frame is drawn in the screen's texture and the
+// surface in its own, where their pixels are read after the swap and the next frame draws on them where it does not
+// clear them first.
+TEST_F(ApplicationSurfaceTest, InARealWindowTheSurfaceAndTheScreenKeepTheirPixelsAcrossTheSwap) {
+    GR_Screen_SetSwapPixels(SwapPixels::kLost);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
         TestDevice_BeginFrame();
         GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
-        if (read) {
-            EXPECT_EQ(GR_ReadTexture(Surface(), 0, 0, kWidth, kHeight), nullptr);
-        } else {
-            Surface_SetTarget(0, ApplicationSurfaceId);
-            GR_ViewportRaw(kWidth - 4, 0, 4, 4);
-            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
-            GR_ViewportRaw(0, 0, kWidth, kHeight);
-            Surface_ResetTarget();
-            DrawSurfaceOverScreen(1.0f);
-            End_Frame(true);
-            TestDevice_BeginFrame();
-            GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
-        }
+        EXPECT_FALSE(GR_Screen_OnBackBuffer(Screen()));
         Surface_SetTarget(0, ApplicationSurfaceId);
-        EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface())) << "the surface keeps its texture";
+        EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface()));
         DrawPattern();
         Surface_ResetTarget();
         DrawSurfaceOverScreen(1.0f);
-        ExpectPattern(Shown(), "the back buffer from the surface's texture");
         End_Frame(true);
+        ExpectPattern(Shown(), "what the present showed");
+        ExpectPattern(TestDevice_ReadFrame(), "the screen read after the swap");
         ExpectPattern(SurfaceRead(), "the surface read after the swap");
     }
+    TestDevice_BeginFrame();
+    Surface_SetTarget(0, ApplicationSurfaceId);
+    GR_ViewportRaw(kWidth - 4, 0, 4, 4);
+    GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    GR_ViewportRaw(0, 0, kWidth, kHeight);
+    Surface_ResetTarget();
+    std::vector<uint32_t> read = SurfaceRead();
+    ExpectPattern(read, "the surface drawn on after the swap");
+    EXPECT_EQ(read[kWidth - 1], kBlue);
+    GR_ViewportRaw(0, kHeight - 4, 4, 4);
+    GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
+    GR_ViewportRaw(0, 0, kWidth, kHeight);
+    GR_Batch_Flush();
+    read = TestDevice_ReadFrame();
+    ExpectPattern(read, "the screen drawn on after the swap");
+    EXPECT_EQ(read[static_cast<size_t>(kHeight - 1) * kWidth], kBlue);
 }
 
-// A frame that cannot borrow the back buffer (one of another size, as while a window is resized) draws the surface in
-// its texture: that alone does not need what the swap lost, and the frame after borrows the back buffer again.
-TEST_F(ApplicationSurfaceTest, ASurfaceDrawnInItsTextureAfterALosingSwapBorrowsTheBackBufferAgain) {
+// In a real window the surface stays in its texture whatever the back buffer's size (one of another size, as while
+// the window is resized, could not be borrowed anyway), and every frame shows it.
+TEST_F(ApplicationSurfaceTest, InARealWindowTheSurfaceIsDrawnInItsTextureAtEveryBackBufferSize) {
     GR_Screen_SetSwapPixels(SwapPixels::kLost);
     for (const int32_t width : {kWidth, kWidth + 32, kWidth}) {
         SCOPED_TRACE(width);
@@ -313,7 +317,7 @@ TEST_F(ApplicationSurfaceTest, ASurfaceDrawnInItsTextureAfterALosingSwapBorrowsT
         TestDevice_BeginFrame();
         GR_D3D_ClearTarget(kBlue, 1.0f, 0, 1);
         Surface_SetTarget(0, ApplicationSurfaceId);
-        EXPECT_EQ(GR_Screen_OnBackBuffer(Surface()), width == kWidth);
+        EXPECT_FALSE(GR_Screen_OnBackBuffer(Surface()));
         DrawPattern();
         Surface_ResetTarget();
         DrawSurfaceOverScreen(1.0f);

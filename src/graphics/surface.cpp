@@ -66,6 +66,13 @@ int32_t Surface_CreateExt(int32_t width, int32_t height, int32_t id, int32_t for
     return id;
 }
 
+int32_t Surface_CreateApplicationSurface(int32_t width, int32_t height) {
+    ApplicationSurfaceId = Surface_Create(width, height, -1);
+    applicationWidth = width;
+    applicationHeight = height;
+    return ApplicationSurfaceId;
+}
+
 bool Surface_Exists(int32_t id) { return Surface_Find(id) != nullptr; }
 
 int32_t Surface_Count() { return static_cast<int32_t>(surfaces.size()); }

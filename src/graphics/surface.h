@@ -18,6 +18,8 @@ extern int32_t ApplicationSurfaceId;
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id);
 int32_t Surface_CreateExt(int32_t width, int32_t height, int32_t id, int32_t formatKind);
+// A new surface that becomes the application surface, its size cached beside its id.
+int32_t Surface_CreateApplicationSurface(int32_t width, int32_t height);
 bool Surface_Exists(int32_t id);
 // Surfaces that exist now, the application surface among them.
 int32_t Surface_Count();

@@ -14,6 +14,7 @@
 #include "sprites/vector_shape_builtins.h"
 #include "text/font_builtins.h"
 #include "text/text_builtins.h"
+#include "world/application_surface_builtins.h"
 #include "world/background_builtins.h"
 #include "world/gui_layer.h"
 #include "world/room.h"
@@ -121,7 +122,7 @@ void RegisterGraphicsFunctions() {
     const std::span<const BuiltinSpec> tables[] = {
         DisplayBuiltins(), WindowBuiltins(), DrawBuiltins(), ColourBuiltins(), SpriteDrawBuiltins(),
         BackgroundBuiltins(gameData.header.generation), FontTextureBuiltins(), TextureBuiltins(), TextBuiltins(),
-        VectorShapeBuiltins(), TileBuiltins(), SurfaceBuiltins(), SkeletonBuiltins(),
+        VectorShapeBuiltins(), TileBuiltins(), SurfaceBuiltins(), SkeletonBuiltins(), ApplicationSurfaceBuiltins(),
     };
     std::unordered_map<std::string_view, const BuiltinSpec*> byName;
     for (std::span<const BuiltinSpec> table : tables) {
@@ -135,7 +136,8 @@ void RegisterGraphicsFunctions() {
             byName.erase(found);
         }
     }
-    // The areas' other members of this section (the background resource built-ins) follow in their tables' order.
+    // The areas' other members of this section (the background resource built-ins, the application surface's
+    // switches) follow in their tables' order.
     for (std::span<const BuiltinSpec> table : tables) {
         for (const BuiltinSpec& spec : table) {
             if (byName.erase(spec.name) != 0) group.push_back(spec);

@@ -231,8 +231,9 @@ TEST_F(VectorSpriteTest, AVectorFileWithAFarOriginGetsTheLargestRadius) {
 }
 
 // Drawing on a surface, whose render target has the stencil buffer the clip masks count in, or on the window's frame:
-// straight on the window's back buffer, which has a stencil buffer of its own, or, while the back buffer's size
-// differs from the frame's (a window being resized), in the frame's texture, which has one as a surface's has.
+// straight on the window's back buffer, which has a stencil buffer of its own, or in the frame's texture, which has
+// one as a surface's has: a real window's frame always (its swap loses the back buffer), the off-screen one's while
+// the back buffer's size differs from the frame's (a window being resized).
 enum class DrawnOn { Surface, Window, WindowsTexture };
 
 class VectorSpriteDraw : public VectorSpriteTest {
@@ -254,7 +255,8 @@ protected:
             m_surface = Surface_Create(kWidth, kHeight, -1);
             ASSERT_TRUE(Surface_SetTarget(0, m_surface));
         } else {
-            ASSERT_EQ(GR_Screen_OnBackBuffer(GR_Texture_GetScreenTarget()), target == DrawnOn::Window);
+            ASSERT_EQ(GR_Screen_OnBackBuffer(GR_Texture_GetScreenTarget()),
+                      target == DrawnOn::Window && GR_Screen_SwapKeepsPixels());
             m_stride = kTestDeviceWidth;
         }
         GR_D3D_ClearTarget(kBlackPixel, 1.0f, 0, 3);

@@ -232,7 +232,10 @@ Matrix4x4 CCamera::ProjectionForTarget() const {
 
 void CCamera::Update() {
     if (UpdateScript != -1) {
+        const int32_t id = Id;
         RunScript(UpdateScript);
+        // The script may have destroyed this camera.
+        if (CameraManager().GetCamera(id) != this) return;
     } else if (CInstance* instance = View_FollowedInstance(Target); instance != nullptr) {
         const float tx = std::floor(instance->x);
         const float ty = std::floor(instance->y);

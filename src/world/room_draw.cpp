@@ -126,6 +126,9 @@ void DeliverDrawEvent(CInstance* instance, int32_t type, int32_t subtype, bool& 
 
 CCamera* DefaultCamera() { return CameraManager().GetCamera(DefaultCameraID); }
 
+// The camera of that id, or none when it is gone (or the id names none).
+CCamera* LiveCamera(int32_t id) { return id >= 0 ? CameraManager().GetCamera(id) : nullptr; }
+
 // The application surface at the start of the pass: made, resized or freed as the settings ask.
 void PrepareApplicationSurface() {
     RoomDrawState& s = RoomDraw;
@@ -145,7 +148,7 @@ void PrepareApplicationSurface() {
         s.applicationSurfaceHeight = s.savedHeight;
     }
     if (ApplicationSurfaceId < 0 || !Surface_Exists(ApplicationSurfaceId)) {
-        ApplicationSurfaceId = Surface_Create(s.applicationSurfaceWidth, s.applicationSurfaceHeight, -1);
+        Surface_CreateApplicationSurface(s.applicationSurfaceWidth, s.applicationSurfaceHeight);
         windowSettings.nominalWidth = s.applicationSurfaceWidth;
         windowSettings.nominalHeight = s.applicationSurfaceHeight;
     }
@@ -416,12 +419,14 @@ void DrawViews() {
                            Real_TruncateInt32(static_cast<float>(v.wport) * scaleX),
                            Real_TruncateInt32(static_cast<float>(v.hport) * scaleY));
         }
-        CCamera* camera = nullptr;
+        // Game code in the begin script or the room's draw may destroy the view's camera: it is looked up again
+        // by its id after each, and what belonged to it is skipped once it is gone.
+        int32_t cameraId = -1;
         if (LayerModeEnabled) {
-            camera = CameraManager().SetActiveCamera(v.camera);
-            if (camera != nullptr) {
+            if (CCamera* camera = CameraManager().SetActiveCamera(v.camera); camera != nullptr) {
+                cameraId = camera->GetID();
                 camera->RunBeginScript();
-                camera->Apply();
+                if (CCamera* kept = LiveCamera(cameraId); kept != nullptr) kept->Apply();
             }
         } else {
             GR_SetViewProjection(v.xview, v.yview, v.wview, v.hview, v.angle);
@@ -431,7 +436,7 @@ void DrawViews() {
         s.portScaleX = scaleX;
         s.portScaleY = scaleY;
         if (LayerModeEnabled) {
-            if (camera != nullptr) camera->RunEndScript();
+            if (CCamera* camera = LiveCamera(cameraId); camera != nullptr) camera->RunEndScript();
             CameraManager().SetActiveCamera(-1);
         }
     }

@@ -54,8 +54,23 @@ TaggedValue& LayerScript(CInstance*, CInstance*, TaggedValue& result, int, Tagge
                     SelectedShader());
     return result;
 }
-enum Function { kLogDraw, kLayerScript };
-const CompiledFunction kFunctions[] = {{"log_draw", LogDraw, nullptr}, {"layer_script", nullptr, LayerScript}};
+// Game code that destroys the camera of view 0 while the view is drawn, and a camera's end script that says it ran.
+int32_t g_viewCamera = -1;
+void DestroyViewCamera(CInstance*, CInstance*) { CameraManager().DestroyCamera(g_viewCamera); }
+TaggedValue& DestroyViewCameraScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    CameraManager().DestroyCamera(g_viewCamera);
+    return result;
+}
+TaggedValue& CameraEndScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    g_log.push_back("camera end");
+    return result;
+}
+enum Function { kLogDraw, kLayerScript, kDestroyViewCamera, kDestroyViewCameraScript, kCameraEndScript };
+const CompiledFunction kFunctions[] = {{"log_draw", LogDraw, nullptr},
+                                       {"layer_script", nullptr, LayerScript},
+                                       {"destroy_view_camera", DestroyViewCamera, nullptr},
+                                       {"destroy_view_camera_script", nullptr, DestroyViewCameraScript},
+                                       {"camera_end_script", nullptr, CameraEndScript}};
 
 constexpr int32_t kAllDrawEvents[] = {kDrawPre,  kDrawBegin,    kDrawNormal, kDrawEnd,
                                       kDrawPost, kDrawGUIBegin, kDrawGUI,    kDrawGUIEnd};
@@ -68,6 +83,8 @@ protected:
         object = world.AddObject();
         for (int32_t subtype : kAllDrawEvents) world.AddEvent(object, kEventDraw, subtype, kLogDraw);
         quiet = world.AddObject();
+        destroyer = world.AddObject();
+        world.AddEvent(destroyer, kEventDraw, kDrawNormal, kDestroyViewCamera);
         world.Link();
     }
     void TearDown() override { LayerModeEnabled = false; }
@@ -79,7 +96,8 @@ protected:
 
     EventWorld world{kFunctions};
     int32_t object = -1;
-    int32_t quiet = -1;  // no events
+    int32_t quiet = -1;      // no events
+    int32_t destroyer = -1;  // its draw event destroys the camera of view 0
 };
 
 TEST_F(RoomDrawTest, OneFrameDeliversTheDrawEventsInOrderDeepestFirst) {
@@ -207,6 +225,50 @@ TEST_F(RoomDrawTest, ALayersShaderIsSelectedWhileItsElementsAndScriptsRunAndRese
     Layer_FreeAllLayers(&room);
     Script_Free();
     Shader_FreeAll();
+}
+
+// A view's camera destroyed by game code while the view is updated or drawn: what was left to do with that camera
+// (rebuilding its matrices, applying it, its end script) is skipped, and the frame ends as usual.
+TEST_F(RoomDrawTest, AViewWhoseCameraIsDestroyedWhileItIsDrawnSkipsWhatBelongedToTheCamera) {
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_destroy", kDestroyViewCameraScript}, {"scr_end", kCameraEndScript}});
+    CRoom& room = world.Room();
+    room.viewsEnabled = true;
+    RoomView& v = room.views[0];
+    v.visible = true;
+    v.wview = v.wport = 64;
+    v.hview = v.hport = 48;
+    enum Where { kUpdateScript, kBeginScript, kDrawEvent };
+    const struct {
+        const char* what;
+        Where where;
+    } kCases[] = {{"in its update script", kUpdateScript},
+                  {"in its begin script", kBeginScript},
+                  {"in a draw event of the room", kDrawEvent}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        CCamera* camera = CameraManager().CreateCamera();
+        g_viewCamera = v.camera = camera->GetID();
+        camera->UpdateScript = c.where == kUpdateScript ? 0 : -1;
+        camera->BeginScript = c.where == kBeginScript ? 0 : -1;
+        camera->EndScript = 1;
+        CameraManager().RefreshSlots();
+        CInstance* instance = nullptr;
+        if (c.where == kDrawEvent) {
+            instance = Room_CreateInstanceDepth(&room, 0, 0, 0, destroyer);
+            instance->flags |= INSTANCE_VISIBLE;
+        }
+        g_log.clear();
+        DrawRoom();
+        EXPECT_EQ(CameraManager().GetCamera(g_viewCamera), nullptr);
+        EXPECT_EQ(CameraManager().GetActiveCamera(), nullptr);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "camera end"), 0);
+        if (instance != nullptr) instance->flags &= ~INSTANCE_VISIBLE;
+        CameraManager().EndRoom();
+    }
+    v = RoomView{};
+    Script_Free();
 }
 
 struct FollowCase {

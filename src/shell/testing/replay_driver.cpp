@@ -14,7 +14,6 @@
 #include "graphics/image_decode.h"
 #include "graphics/pixels.h"
 #include "graphics/readback.h"
-#include "graphics/screen_frame.h"
 #include "input/gamepad.h"
 #include "input/gamepad_devices.h"
 #include "input/io_state.h"
@@ -172,8 +171,6 @@ bool ReplayDriver::RunFrame() {
     // The pointer stays where the script put it, whatever the window reports.
     lastMouseX = m_pointerX;
     lastMouseY = m_pointerY;
-    // A shot reads the frame after its swap, which leaves a window's back buffer undefined.
-    if (!m_pendingShots.empty() && !m_options.shotsFolder.empty()) GR_Screen_KeepNextFrame();
     m_harness->RunFrames(1);
     ++m_frame;
     if (!run::gameRunning) return false;
