@@ -22,9 +22,9 @@ bool CompileStage(ShaderProgram& program, bool pixel) {
     if (!pixel) program.deviceSamplers.clear();
     TranslatedStage translated;
     std::string error;
-    bool ok = ShaderStage_Translate(stage.bytecode, pixel, translated, error) &&
-              (pixel || ShaderStage_InputSignature(stage.bytecode, program.signature));
+    bool ok = ShaderStage_Translate(stage.bytecode, pixel, translated, error);
     if (ok) {
+        if (!pixel) program.signature = translated.inputs;
         for (const TranslatedStage::TextureSampler& s : translated.samplers) {
             program.deviceSamplers.push_back({s.name, s.textureRegister});
         }

@@ -3,9 +3,16 @@
 #include <spirv_cross/spirv_cross_c.h>
 #include <vkd3d/vkd3d_shader.h>
 
+#include <cstring>
 #include <memory>
 
+#include "platform/process.h"
+
 namespace {
+
+// A translation takes a fraction of a millisecond and a few megabytes; these bounds only stop a runaway.
+constexpr int32_t kTranslationSeconds = 5;
+constexpr uint64_t kTranslationBytes = 512ull << 20;
 
 // Every register a stage may use gets a binding: the translator refuses a register without one.
 std::vector<vkd3d_shader_resource_binding> Bindings(bool pixel) {
@@ -149,15 +156,7 @@ bool ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out
     return true;
 }
 
-}  // namespace
-
-bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out,
-                           std::string& error) {
-    std::vector<uint32_t> spirv;
-    return ToSpirv(bytecode, pixel, spirv, error) && ToGlsl(spirv, pixel, out, error);
-}
-
-bool ShaderStage_InputSignature(const std::vector<uint8_t>& bytecode, std::vector<ShaderSignatureInput>& out) {
+bool InputSignature(const std::vector<uint8_t>& bytecode, std::vector<ShaderSignatureInput>& out, std::string& error) {
     const vkd3d_shader_code code = {bytecode.data(), bytecode.size()};
     vkd3d_shader_signature signature = {};
     char* messages = nullptr;
@@ -166,6 +165,7 @@ bool ShaderStage_InputSignature(const std::vector<uint8_t>& bytecode, std::vecto
     if (result < 0) {
         // A signature that fails part way keeps the elements read so far.
         vkd3d_shader_free_shader_signature(&signature);
+        error = "the input signature cannot be read";
         return false;
     }
     out.clear();
@@ -176,4 +176,112 @@ bool ShaderStage_InputSignature(const std::vector<uint8_t>& bytecode, std::vecto
     }
     vkd3d_shader_free_shader_signature(&signature);
     return true;
+}
+
+// The child's answer: whether it translated, then the message, or the GLSL with its samplers and inputs.
+void PutWord(std::string& out, uint32_t word) { out.append(reinterpret_cast<const char*>(&word), 4); }
+void PutText(std::string& out, const std::string& text) {
+    PutWord(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+std::string Encode(bool ok, const std::string& message, const TranslatedStage& stage) {
+    std::string out;
+    PutWord(out, ok ? 1 : 0);
+    if (!ok) {
+        PutText(out, message);
+        return out;
+    }
+    PutText(out, stage.glsl);
+    PutWord(out, static_cast<uint32_t>(stage.samplers.size()));
+    for (const TranslatedStage::TextureSampler& s : stage.samplers) {
+        PutText(out, s.name);
+        PutWord(out, static_cast<uint32_t>(s.textureRegister));
+    }
+    PutWord(out, static_cast<uint32_t>(stage.inputs.size()));
+    for (const ShaderSignatureInput& input : stage.inputs) {
+        PutText(out, input.semantic);
+        for (int32_t word : {input.semanticIndex, input.reg, input.systemValue ? 1 : 0}) {
+            PutWord(out, static_cast<uint32_t>(word));
+        }
+    }
+    return out;
+}
+
+class AnswerReader {
+public:
+    explicit AnswerReader(const std::string& answer) : m_answer(answer) {}
+    bool Word(uint32_t& out) {
+        if (m_answer.size() - m_at < 4) return false;
+        std::memcpy(&out, m_answer.data() + m_at, 4);
+        m_at += 4;
+        return true;
+    }
+    bool Int(int32_t& out) {
+        uint32_t word;
+        if (!Word(word)) return false;
+        out = static_cast<int32_t>(word);
+        return true;
+    }
+    bool Text(std::string& out) {
+        uint32_t size;
+        if (!Word(size) || m_answer.size() - m_at < size) return false;
+        out.assign(m_answer, m_at, size);
+        m_at += size;
+        return true;
+    }
+
+private:
+    const std::string& m_answer;
+    size_t m_at = 0;
+};
+
+bool Decode(const std::string& answer, TranslatedStage& out, std::string& error) {
+    AnswerReader reader(answer);
+    uint32_t ok = 0, samplers = 0, inputs = 0;
+    if (!reader.Word(ok) || ok == 0) {
+        if (!reader.Text(error)) error = "the translator gave no answer";
+        return false;
+    }
+    out = TranslatedStage{};
+    if (!reader.Text(out.glsl) || !reader.Word(samplers)) return false;
+    for (uint32_t i = 0; i < samplers; ++i) {
+        TranslatedStage::TextureSampler s;
+        if (!reader.Text(s.name) || !reader.Int(s.textureRegister)) return false;
+        out.samplers.push_back(std::move(s));
+    }
+    if (!reader.Word(inputs)) return false;
+    for (uint32_t i = 0; i < inputs; ++i) {
+        ShaderSignatureInput input;
+        int32_t systemValue;
+        if (!reader.Text(input.semantic) || !reader.Int(input.semanticIndex) || !reader.Int(input.reg) ||
+            !reader.Int(systemValue)) {
+            return false;
+        }
+        input.systemValue = systemValue != 0;
+        out.inputs.push_back(std::move(input));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out,
+                           std::string& error) {
+    std::string answer;
+    const bool ended = Process_RunApart(
+        [&bytecode, pixel] {
+            TranslatedStage stage;
+            std::string message;
+            std::vector<uint32_t> spirv;
+            const bool ok = ToSpirv(bytecode, pixel, spirv, message) && ToGlsl(spirv, pixel, stage, message) &&
+                            (pixel || InputSignature(bytecode, stage.inputs, message));
+            return Encode(ok, message, stage);
+        },
+        kTranslationSeconds, kTranslationBytes, answer);
+    if (!ended) {
+        error = "the translator failed on the bytecode";
+        return false;
+    }
+    return Decode(answer, out, error);
 }

@@ -6,6 +6,8 @@
 //   from texture stage t;
 // - stage outputs and inputs between the stages: "zk_varying<register>";
 // - the vertex stage multiplies the position's y by the uniform "zk_TargetFlip" after its own work.
+// The translators are libraries that assert, and may crash or hang, on bytecode they do not expect: a translation
+// runs in a child process of its own, bounded in time and memory, so that a damaged stage only answers false.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,14 @@
 constexpr int32_t kShaderConstantBufferRegisters = 14;
 constexpr int32_t kShaderTextureRegisters = 8;
 
+// An input of the vertex stage's signature, as the bytecode declares it.
+struct ShaderSignatureInput {
+    std::string semantic;
+    int32_t semanticIndex;
+    int32_t reg;
+    bool systemValue;  // filled in by the device, needs no vertex element
+};
+
 struct TranslatedStage {
     std::string glsl;
     struct TextureSampler {
@@ -23,16 +33,8 @@ struct TranslatedStage {
         int32_t textureRegister;
     };
     std::vector<TextureSampler> samplers;
+    std::vector<ShaderSignatureInput> inputs;  // of a vertex stage
 };
 
 // False, with the translator's message in error, for bytecode it cannot turn into GLSL.
 bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out, std::string& error);
-
-// The vertex stage's input signature, as the bytecode declares it.
-struct ShaderSignatureInput {
-    std::string semantic;
-    int32_t semanticIndex;
-    int32_t reg;
-    bool systemValue;  // filled in by the device, needs no vertex element
-};
-bool ShaderStage_InputSignature(const std::vector<uint8_t>& bytecode, std::vector<ShaderSignatureInput>& out);

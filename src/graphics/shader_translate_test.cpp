@@ -1,10 +1,10 @@
-// Stage bytecode read without a device: the input signature of a vertex stage as the bytecode declares it, and a
-// container whose last chunk runs past its end refused by both readers, leaving nothing behind.
+// Stage bytecode translated without a device: the GLSL names the device binds and the vertex stage's input
+// signature come back from the child process; bytecode the translator asserts on (a temporary register past the
+// ones declared) ends only the child, and the stage answers refused.
 #include "graphics/shader_translate.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,31 +12,35 @@
 
 namespace shader_translate_test {
 
-TEST(ShaderTranslate, TheVertexStagesSignatureGivesEachInputsRegister) {
-    std::vector<ShaderSignatureInput> inputs;
-    ASSERT_TRUE(ShaderStage_InputSignature(stage_bytecode::MatrixVertexStage(5), inputs));
-    ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(inputs[0].semantic, "POSITION");
-    EXPECT_EQ(inputs[0].reg, 0);
-    EXPECT_EQ(inputs[1].semantic, "TEXCOORD");
-    EXPECT_EQ(inputs[1].semanticIndex, 0);
-    EXPECT_EQ(inputs[1].reg, 1);
-    EXPECT_FALSE(inputs[1].systemValue);
+using namespace stage_bytecode;
+
+TEST(ShaderTranslate, AStageComesBackWithItsNamesSamplersAndSignature) {
+    TranslatedStage vertex, pixel;
+    std::string error;
+    ASSERT_TRUE(ShaderStage_Translate(MatrixVertexStage(5), false, vertex, error)) << error;
+    EXPECT_NE(vertex.glsl.find("uniform zk_vs_cb0"), std::string::npos) << vertex.glsl;
+    EXPECT_NE(vertex.glsl.find("out vec2 zk_varying1;"), std::string::npos) << vertex.glsl;
+    ASSERT_EQ(vertex.inputs.size(), 2u);
+    EXPECT_EQ(vertex.inputs[0].semantic, "POSITION");
+    EXPECT_EQ(vertex.inputs[0].reg, 0);
+    EXPECT_EQ(vertex.inputs[1].semantic, "TEXCOORD");
+    EXPECT_EQ(vertex.inputs[1].reg, 1);
+    ASSERT_TRUE(ShaderStage_Translate(TintPixelStage(4), true, pixel, error)) << error;
+    ASSERT_EQ(pixel.samplers.size(), 1u);
+    EXPECT_EQ(pixel.samplers[0].name, "zk_ps_t0_s0");
+    EXPECT_EQ(pixel.samplers[0].textureRegister, 0);
+    EXPECT_TRUE(pixel.inputs.empty());
 }
 
-// The signature reader keeps the elements it read before the chunk that fails: they are freed all the same.
-TEST(ShaderTranslate, AChunkRunningPastTheContainerIsRefusedByBothReaders) {
-    std::vector<uint8_t> bytecode = stage_bytecode::MatrixVertexStage(4);
-    const std::string bytes(bytecode.begin(), bytecode.end());
-    const uint32_t huge = 0x00646361;
-    std::memcpy(bytecode.data() + bytes.find("SHDR") + 4, &huge, 4);
-    stage_bytecode::FixChecksum(bytecode);
-    std::vector<ShaderSignatureInput> inputs;
-    EXPECT_FALSE(ShaderStage_InputSignature(bytecode, inputs));
+TEST(ShaderTranslate, BytecodeTheTranslatorAssertsOnIsRefused) {
+    const std::vector<uint8_t> bytecode =
+        Container(true, 4, {}, {{"SV_Target", 0, 0, 0, 15}},
+                  {DeclareOutput(0, 15, false), DeclareTemps(1),
+                   Instruction(kMov, {Dest(kOutput, 0, 15), Src(kTemp, 5, "xyzw")}), Instruction(kRet, {})});
     TranslatedStage stage;
     std::string error;
-    EXPECT_FALSE(ShaderStage_Translate(bytecode, false, stage, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ShaderStage_Translate(bytecode, true, stage, error));
+    EXPECT_EQ(error, "the translator failed on the bytecode");
 }
 
 }  // namespace shader_translate_test

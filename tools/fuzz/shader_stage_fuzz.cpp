@@ -1,6 +1,7 @@
 // Stage bytecode: the first byte says the stage (bit 0 set: pixel), the rest is the container, whose checksum is
-// written afresh so that every mutation reaches the translators (vkd3d-shader to SPIR-V, spirv-cross to GLSL) and
-// the input signature reader instead of stopping at the checksum.
+// written afresh so that every mutation reaches the translators (vkd3d-shader to SPIR-V, spirv-cross to GLSL, the
+// input signature) instead of stopping at the checksum. The translation runs in its bounded child process, as the
+// game runs it: what the libraries do there must end in an answer here.
 #include <string>
 #include <vector>
 
@@ -15,7 +16,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     TranslatedStage stage;
     std::string error;
     ShaderStage_Translate(bytecode, pixel, stage, error);
-    std::vector<ShaderSignatureInput> inputs;
-    ShaderStage_InputSignature(bytecode, inputs);
     return 0;
 }
