@@ -15,17 +15,16 @@
 #include "core/testing/captured_stdout.h"
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
-#include "datafile/game_data_image.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/shader_builtins.h"
 #include "graphics/shader_resource.h"
 #include "graphics/testing/stage_bytecode.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/testing/tint_shader.h"
 #include "graphics/texture_slots.h"
 #include "graphics/vertex_buffer.h"
 #include "graphics/vertex_builtins.h"
-#include "shader_writer.h"
 
 namespace user_shader_draw_test {
 
@@ -35,35 +34,10 @@ using core_testing::Result;
 constexpr uint32_t kTexel = 0xFF3264C8u;  // red 200, green 100, blue 50, opaque
 constexpr uint32_t kCleared = 0xFF000000u;
 
-datafile::ShaderStageInfo VertexStage(int model) {
-    datafile::ShaderStageInfo stage;
-    stage.constantBuffers = {{"Matrices", 0, 320}};
-    stage.uniforms = {{"zk_Matrices", 0, 0, 320, 5, 4, 4, 5}};
-    stage.inputs = {{"POSITION", 0}, {"TEXCOORD", 0}};
-    stage.bytecode = stage_bytecode::MatrixVertexStage(model);
-    return stage;
-}
-
-datafile::ShaderStageInfo PixelStage(int model) {
-    datafile::ShaderStageInfo stage;
-    stage.constantBuffers = {{"Globals", 0, 128}};
-    stage.uniforms = {{"tint", 0, 0, 16, 3, 4, 1, 0},
-                      {"count", 0, 16, 4, 2, 1, 1, 0},
-                      {"offsets", 0, 32, 24, 3, 2, 1, 2},  // float2[2]: a register and a half
-                      {"uMatrix", 0, 64, 64, 3, 4, 4, 0}};
-    stage.samplers = {{"zk_BaseTexture", 0}};
-    stage.bytecode = stage_bytecode::TintPixelStage(model);
-    return stage;
-}
-
-std::optional<datafile::ShaderInfo> Shader(const char* name, datafile::ShaderStageInfo vertex,
-                                           datafile::ShaderStageInfo pixel) {
-    datafile::ShaderInfo shader;
-    shader.name = name;
-    shader.vertex = std::move(vertex);
-    shader.pixel = std::move(pixel);
-    return shader;
-}
+using tint_shader::Load;
+using tint_shader::PixelStage;
+using tint_shader::Shader;
+using tint_shader::VertexStage;
 
 uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
@@ -92,15 +66,6 @@ protected:
         GR_Texture_Free(texture);
     }
 
-    static void Load(const std::vector<std::optional<datafile::ShaderInfo>>& shaders) {
-        datafile::DataFileWriter writer;
-        datafile::WriteShaders(writer, shaders);
-        static GameDataImage image;  // stage texts point into it while the shaders live
-        image = GameDataImage(writer.Build());
-        GameData_WalkChunks(image, [](ChunkReader& chunk) {
-            if (std::strcmp(chunk.Tag(), "SHDR") == 0) SHDR_Load(chunk);
-        });
-    }
     static double Call(const char* name, std::initializer_list<Arg> args = {}) {
         return core_testing::CallByName<Result>(name, core_testing::ValuesOf(args)).v.real;
     }
