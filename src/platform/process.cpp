@@ -11,6 +11,17 @@
 #include <cstdio>
 #include <ctime>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNNER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNNER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef RUNNER_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 extern char** environ;
 
 namespace {
@@ -130,6 +141,11 @@ uint64_t AddressSpaceBytes() {
 // the work, its answer down the pipe, and an end that runs none of the parent's exit handlers.
 [[noreturn]] void RunChild(const std::function<std::string()>& work, int32_t seconds, uint64_t limit, int out) {
     for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(fault, SIG_DFL);
+#ifdef RUNNER_ADDRESS_SANITIZER
+    // A sanitizer's report of the child (its memory bound reached) ends the child alone: the parent's last words
+    // (a fuzzer keeping the input as a finding, say) are not the child's.
+    __sanitizer_set_death_callback(nullptr);
+#endif
     const rlimit cpu = {static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds)};
     setrlimit(RLIMIT_CPU, &cpu);
     if (limit != 0) {
