@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev libzip-dev libjson-c-dev
   libvorbisidec-dev libogg-dev libmpg123-dev lame libpcre2-dev libbox2d-dev libcurl4-openssl-dev
+  libvkd3d-dev libspirv-cross-c-shared-dev
   xdg-utils
   sound-theme-freedesktop tuxpaint-stamps-default wesnoth-1.16-data
   xvfb xdotool

@@ -13,6 +13,7 @@
 #include "graphics/gl/gl_texture.h"
 #include "graphics/render_targets.h"
 #include "graphics/screen_frame.h"
+#include "graphics/shader_resource.h"
 #include "graphics/state_manager.h"
 #include "graphics/texture_object.h"
 #include "graphics/vertex_format.h"
@@ -108,11 +109,35 @@ gl::BuiltinProgram ProgramForLayout(const gl::VertexLayout& layout) {
     return layout.attributes[2].components != 0 ? gl::BuiltinProgram::Textured2D : gl::BuiltinProgram::Colour;
 }
 
+// The applied user shader draws with its own program, its constant buffers and the input layout of the format; a
+// format it has no layout for draws nothing.
+void DrawWithShader(ShaderProgram& program, int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format,
+                    int32_t stride, uint32_t buffer) {
+    const InputLayoutCacheEntry* layout = ShaderProgram_GetInputLayout(program, format);
+    if (layout == nullptr) return;
+    if (stateManager.values.depthEnable || stateManager.values.stencilEnable) GR_Screen_BeforeDepthTest();
+    stateManager.Flush(true);
+    ShaderProgram_BindConstants(program);
+    gl::UserShader_Draw(program.device, layout->attributes, stride, buffer, type, byteOffset, vertexCount);
+    ++batchCounters.draws;
+}
+
+// The texture stage a draw's texture goes to: the applied shader's base texture register, else stage 0.
+int32_t BaseTextureStage() {
+    const ShaderResource* shader = Shader_Applied();
+    return shader != nullptr && shader->program >= 0 && shader->baseTextureRegister > 0 ? shader->baseTextureRegister
+                                                                                        : 0;
+}
+
 void DrawBuiltin(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format, uint32_t buffer,
                  bool whiteVertices) {
     int32_t stride = GR_Format_Stride(format);
     if (stride == 1 || !gl::Shaders_Ready()) {
         debugOutputConsole.Output("Draw failed due to invalid input layout\n");
+        return;
+    }
+    if (ShaderProgram* program = Shader_AppliedProgram(); program != nullptr && program->device.program != 0) {
+        DrawWithShader(*program, type, vertexCount, byteOffset, format, stride, buffer);
         return;
     }
     if (stateManager.values.depthEnable || stateManager.values.stencilEnable) GR_Screen_BeforeDepthTest();
@@ -169,7 +194,8 @@ bool CoversTargetTexelForPixel(const uint8_t* staging, int32_t width, int32_t he
 // texture's texels, so the device can copy them instead, which costs a software rasteriser no shading pass. nullptr
 // for any other batch.
 TextureObject* WholeCopyTarget(int32_t type, int32_t vertices, bool whiteVertices) {
-    if (type != kPrimTriangleList || vertices != 6 || !whiteVertices || batch.format != kFormatUVColourPos) {
+    if (type != kPrimTriangleList || vertices != 6 || !whiteVertices || batch.format != kFormatUVColourPos ||
+        Shader_AppliedProgram() != nullptr) {
         return nullptr;
     }
     const PipelineValues& v = stateManager.values;
@@ -204,6 +230,7 @@ void RecomputeDerived(bool viewOrWorldChanged) {
     if (viewOrWorldChanged) Matrix_Multiply(matrices[kMatrixWorldView], matrices[kMatrixWorld], matrices[kMatrixView]);
     Matrix_Multiply(matrices[kMatrixWorldViewProjection], matrices[kMatrixWorldView], matrices[kMatrixProjection]);
     stateManager.flags |= kSM_Matrices;
+    Shader_WriteMatrices();
 }
 
 }  // namespace
@@ -273,7 +300,7 @@ void GR_Batch_Flush() {
                 // The application surface copied over the whole screen from the back buffer leaves it there.
                 TextureObject* copyTarget = WholeCopyTarget(type, vertices, white);
                 if (copyTarget == nullptr || !GR_Screen_HandBack(batch.texture, copyTarget)) {
-                    GR_SetTexture(0, batch.texture);
+                    GR_SetTexture(BaseTextureStage(), batch.texture);
                     if (copyTarget != nullptr && gl::Texture_CopyWhole(*batch.texture->device, *copyTarget->device)) {
                         ++batchCounters.draws;
                     } else {
@@ -346,7 +373,7 @@ void GR_VertexBuffer_Update(VertexBufferNode* node, const void* data, uint32_t l
 void GR_D3D_DrawBuffer(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format, TextureObject* texture,
                        VertexBufferNode* node) {
     GR_Batch_Flush();
-    GR_SetTexture(0, texture);
+    GR_SetTexture(BaseTextureStage(), texture);
     GR_D3D_Draw(type, vertexCount, byteOffset, format, node->buffer);
 }
 

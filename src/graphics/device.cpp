@@ -50,6 +50,7 @@ void ReleaseDeviceObjects() {
     Surface_FreeAll();
     GR_Texture_FreeScreenTargets();
     GR_Batch_ReleaseBuffers();
+    ShaderM_ReleaseAll();
     stateManager.ReleaseAll();
     for (TextureObject* object = GR_Texture_FirstObject(); object != nullptr; object = object->next) {
         TextureObject_ReleaseDevice(object);
@@ -126,6 +127,7 @@ bool GR_D3D_InitDevice(DisplayWindow* window, int32_t width, int32_t height, uin
     GR_D3D_CreateBuiltinShaders();
     StateManager_MarkAllDirty();
     display.deviceReady = true;
+    ShaderM_RecreateAll();
     renderStateFlags.startupInterpolation = (flags & kDisplayInterpolation) != 0;
     GR_SetTextureInterpolation(renderStateFlags.startupInterpolation);
     display.keepAspectRatio = (flags & kDisplayKeepAspect) != 0;
@@ -202,6 +204,7 @@ bool GR_D3D_RecoverDeviceLost() {
     GR_D3D_CreateBuiltinShaders();
     StateManager_MarkAllDirty();
     display.deviceReady = true;
+    ShaderM_RecreateAll();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include "core/console.h"
+#include "graphics/device.h"
+#include "graphics/vertex_format.h"
 
 namespace {
 
@@ -13,10 +15,43 @@ namespace {
 // file) gets that much, and its uniforms past it keep only what lies inside.
 constexpr int32_t kLargestConstantBuffer = 4096 * 16;
 
-bool RefuseStage(const ShaderStageRecord&) { return false; }
+// Translates the stage and, with a device, compiles it (and links the program after the pixel stage). Without a
+// device the translation alone answers; the device objects are made when the display is made again.
+bool CompileStage(ShaderProgram& program, bool pixel) {
+    const ShaderStageRecord& stage = pixel ? program.pixel : program.vertex;
+    if (!pixel) program.deviceSamplers.clear();
+    TranslatedStage translated;
+    std::string error;
+    bool ok = ShaderStage_Translate(stage.bytecode, pixel, translated, error);
+    if (ok) {
+        if (!pixel) program.signature = translated.inputs;
+        for (const TranslatedStage::TextureSampler& s : translated.samplers) {
+            program.deviceSamplers.push_back({s.name, s.textureRegister});
+        }
+        ok = !GR_DeviceExists() || (gl::UserShader_Compile(program.device, pixel, translated.glsl, error) &&
+                                    (!pixel || gl::UserShader_Link(program.device, program.deviceSamplers, error)));
+    }
+    if (!ok) {
+        debugOutputConsole.Output("The %s stage cannot be made on this device: %s\n", pixel ? "pixel" : "vertex",
+                                  error.c_str());
+    }
+    return ok;
+}
 
-ShaderStageCompiler compiler = {RefuseStage, RefuseStage};
+bool CompileVertex(ShaderProgram& program) { return CompileStage(program, false); }
+bool CompilePixel(ShaderProgram& program) { return CompileStage(program, true); }
+
+ShaderStageCompiler compiler = {CompileVertex, CompilePixel};
 std::vector<std::unique_ptr<ShaderProgram>> programs;
+
+void ReleaseDevice(ShaderProgram& program) {
+    if (!GR_DeviceExists()) return;
+    gl::UserShader_Release(program.device);
+    for (ShaderConstantBuffer& buffer : program.constantBuffers) {
+        gl::UserShader_ReleaseBuffer(buffer.device);
+        buffer.dirty = true;
+    }
+}
 
 int32_t UsageOfSemantic(const std::string& semantic) {
     static const char* const names[] = {"POSITION", "COLOR",    "NORMAL",     "TEXCOORD",  "BLENDWEIGHT", "BLENDINDICES",
@@ -51,13 +86,21 @@ void AddStage(ShaderProgram& program, const ShaderStageRecord& stage, int32_t st
 
 void ShaderProgram_SetCompiler(const ShaderStageCompiler& replacement) { compiler = replacement; }
 
+ShaderStageCompiler ShaderProgram_DeviceCompiler() { return {CompileVertex, CompilePixel}; }
+
 int32_t ShaderProgram_Create(const ShaderStageRecord& vertex, const ShaderStageRecord& pixel, int32_t kind) {
-    if (!compiler.vertex(vertex)) return -1;
-    if (!compiler.pixel(pixel)) return -2;
     auto program = std::make_unique<ShaderProgram>();
     program->vertex = vertex;
     program->pixel = pixel;
     program->kind = kind;
+    if (!compiler.vertex(*program)) {
+        ReleaseDevice(*program);
+        return -1;
+    }
+    if (!compiler.pixel(*program)) {
+        ReleaseDevice(*program);
+        return -2;
+    }
     AddStage(*program, vertex, 0);
     AddStage(*program, pixel, 1);
     for (const ShaderStageRecord::Input& input : vertex.inputs) {
@@ -72,7 +115,10 @@ ShaderProgram* ShaderProgram_Get(int32_t index) {
     return programs[static_cast<size_t>(index)].get();
 }
 
-void ShaderProgram_FreeAll() { programs.clear(); }
+void ShaderProgram_FreeAll() {
+    for (const auto& program : programs) ReleaseDevice(*program);
+    programs.clear();
+}
 
 int32_t ShaderProgram_FindUniform(const ShaderProgram& program, const char* name) {
     const std::string underscored = std::string("_") + name;
@@ -129,4 +175,128 @@ void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t index, const voi
         std::memcpy(uniform.data, source, static_cast<size_t>(std::min(bytes, uniform.size)));
     }
     program.constantBuffers[static_cast<size_t>(uniform.buffer)].dirty = true;
+}
+
+namespace {
+
+gl::UserAttribute Attribute(int32_t components, bool bytes, bool normalised, int32_t offset) {
+    return {0, components, bytes, normalised, static_cast<uint32_t>(offset)};
+}
+
+// Where the format keeps the element of a usage for an input; false when it has none.
+bool FormatElement(int32_t format, int32_t usage, int32_t semanticIndex, gl::UserAttribute& out) {
+    const gl::UserAttribute position = Attribute(3, false, false, 0), colour = Attribute(4, true, true, 0);
+    auto at = [](gl::UserAttribute a, uint32_t offset) {
+        a.offset = offset;
+        return a;
+    };
+    switch (format) {
+        case 16:
+            if (usage == kUsagePosition) out = position;
+            else if (usage == kUsageColour) out = at(colour, 12);
+            else return false;
+            return true;
+        case 24:
+            if (usage == kUsagePosition) out = at(position, 12);
+            else if (usage == kUsageColour) out = at(colour, 8);
+            else if (usage == kUsageTexCoord) out = Attribute(2, false, false, 0);
+            else return false;
+            return true;
+        case 36:
+            if (usage == kUsagePosition) out = position;
+            else if (usage == kUsageNormal) out = at(position, 12);
+            else if (usage == kUsageColour) out = at(colour, 24);
+            else if (usage == kUsageTexCoord) out = Attribute(2, false, false, 28);
+            else return false;
+            return true;
+        default: break;
+    }
+    const VertexFormat* user = (format & kUserVertexFormatBit) != 0 ? VertexFormat_Find(format) : nullptr;
+    if (user == nullptr) return false;
+    for (const VertexInputElement& e : user->inputElements) {
+        if (e.usage != usage || e.semanticIndex != semanticIndex) continue;
+        if (e.type == kVertexColour) out = Attribute(4, true, true, e.offset);
+        else if (e.type == kVertexUByte4) out = Attribute(4, true, false, e.offset);
+        else out = Attribute(e.type, false, false, e.offset);
+        return true;
+    }
+    return false;
+}
+
+// The format's elements for the program's inputs, then each input the vertex stage reads given its element; false
+// when one has none, as the device refuses such a layout.
+bool MakeLayout(const ShaderProgram& program, int32_t format, std::vector<gl::UserAttribute>& out) {
+    struct Element {
+        int32_t usage, semanticIndex;
+        gl::UserAttribute attribute;
+    };
+    std::vector<Element> elements;
+    for (const ShaderInput& input : program.inputs) {
+        gl::UserAttribute attribute;
+        if (FormatElement(format, input.usage, input.semanticIndex, attribute)) {
+            elements.push_back({input.usage, input.semanticIndex, attribute});
+        }
+    }
+    if (elements.empty()) return false;
+    for (const ShaderSignatureInput& input : program.signature) {
+        if (input.systemValue) continue;
+        const auto match = std::find_if(elements.begin(), elements.end(), [&input](const Element& e) {
+            return e.semanticIndex == input.semanticIndex &&
+                   strcasecmp(VertexUsage_SemanticName(e.usage), input.semantic.c_str()) == 0;
+        });
+        if (match == elements.end()) {
+            debugOutputConsole.Output(
+                "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n");
+            return false;
+        }
+        gl::UserAttribute attribute = match->attribute;
+        attribute.location = static_cast<uint32_t>(input.reg);
+        out.push_back(attribute);
+    }
+    return true;
+}
+
+}  // namespace
+
+const InputLayoutCacheEntry* ShaderProgram_GetInputLayout(ShaderProgram& program, int32_t format) {
+    auto answer = [&program](size_t index) -> const InputLayoutCacheEntry* {
+        program.lastLayout = static_cast<int32_t>(index);
+        const InputLayoutCacheEntry& entry = program.layouts[index];
+        return entry.made ? &entry : nullptr;
+    };
+    if (program.lastLayout >= 0 && program.layouts[static_cast<size_t>(program.lastLayout)].format == format) {
+        return answer(static_cast<size_t>(program.lastLayout));
+    }
+    for (size_t i = 0; i < program.layouts.size(); ++i) {
+        if (program.layouts[i].format == format) return answer(i);
+    }
+    InputLayoutCacheEntry entry{format, false, {}};
+    entry.made = MakeLayout(program, format, entry.attributes);
+    program.layouts.push_back(std::move(entry));
+    return answer(program.layouts.size() - 1);
+}
+
+void ShaderProgram_BindConstants(ShaderProgram& program) {
+    for (ShaderConstantBuffer& buffer : program.constantBuffers) {
+        if (buffer.dirty) {
+            gl::UserShader_UploadConstants(buffer.device, buffer.data.data(), static_cast<uint32_t>(buffer.size));
+            buffer.dirty = false;
+        }
+        gl::UserShader_BindConstants(buffer.device, buffer.stage == 1, buffer.reg);
+    }
+}
+
+void ShaderM_ReleaseAll() {
+    for (const auto& program : programs) {
+        ReleaseDevice(*program);
+        program->layouts.clear();
+        program->lastLayout = -1;
+    }
+    if (GR_DeviceExists()) gl::UserShader_ReleaseVertexArray();
+}
+
+void ShaderM_RecreateAll() {
+    for (const auto& program : programs) {
+        if (!compiler.vertex(*program) || !compiler.pixel(*program)) ReleaseDevice(*program);
+    }
 }

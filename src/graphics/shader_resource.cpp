@@ -205,8 +205,7 @@ void Write(ShaderProgram& program, int32_t uniform, const void* data, int32_t by
     }
 }
 
-// The runner's own uniforms: the five matrices and the lights.
-void WriteBuiltinUniforms(const ShaderResource& shader, ShaderProgram& program) {
+void WriteMatrices(const ShaderResource& shader, ShaderProgram& program) {
     float matrices[5][16];
     for (int32_t slot = 0; slot < 5; ++slot) {
         Matrix4x4 m;
@@ -214,6 +213,11 @@ void WriteBuiltinUniforms(const ShaderResource& shader, ShaderProgram& program) 
         std::memcpy(matrices[slot], m.m, sizeof m.m);
     }
     Write(program, shader.matricesUniform, matrices, sizeof matrices);
+}
+
+// The runner's own uniforms: the five matrices and the lights.
+void WriteBuiltinUniforms(const ShaderResource& shader, ShaderProgram& program) {
+    WriteMatrices(shader, program);
     float direction[8][4], position[8][4], colour[8][4];
     for (int32_t i = 0; i < 8; ++i) {
         const LightTableEntry& light = LightTable.lights[i];
@@ -320,6 +324,10 @@ ShaderResource* Shader_Applied() { return selection.applied; }
 
 ShaderProgram* Shader_AppliedProgram() {
     return selection.applied != nullptr ? ShaderProgram_Get(selection.applied->program) : nullptr;
+}
+
+void Shader_WriteMatrices() {
+    if (ShaderProgram* program = Shader_AppliedProgram()) WriteMatrices(*selection.applied, *program);
 }
 
 void ShaderM_SetUniformF(int32_t handle, int32_t count, const float* values) {

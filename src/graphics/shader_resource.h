@@ -1,7 +1,7 @@
 // User shaders of the data file (the SHDR chunk): one resource per shader with its name, kind, stage records and
 // compile result, the selection of the shader that draws, and the uniform setters behind the script built-ins.
-// Stage records hold another platform's bytecode, so on this device every shader answers not compiled and
-// drawing keeps the built-in shading while one is selected.
+// A shader whose stages the device cannot make answers not compiled, and drawing keeps the built-in shading while
+// it is selected.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,8 @@ ShaderResource* Shader_Pending();
 ShaderResource* Shader_Applied();
 // The program of the applied shader, or null (no shader, or one that did not compile).
 ShaderProgram* Shader_AppliedProgram();
+// Writes the five matrices to the applied shader's zk_Matrices (the batch is already flushed).
+void Shader_WriteMatrices();
 
 // Uniform setters on the applied shader: each flushes the batch and applies a pending change first; a handle
 // outside the applied program's uniforms does nothing.

@@ -1,6 +1,6 @@
-// Shaders written by the data-file writer load back with their names, kinds and stage tables; on this device they
-// answer not compiled. With a stage compiler that accepts them (as another device would) their uniforms and
-// samplers are found by name and uniform writes land in the constant buffers as laid out.
+// Shaders written by the data-file writer load back with their names, kinds and stage tables; with a stage compiler
+// that refuses them they answer not compiled. With one that accepts them their uniforms and samplers are found by
+// name and uniform writes land in the constant buffers as laid out.
 #include "graphics/shader_resource.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ using core_testing::Result;
 using datafile::ShaderInfo;
 using datafile::ShaderStageInfo;
 
-bool Accept(const ShaderStageRecord&) { return true; }
-bool Refuse(const ShaderStageRecord&) { return false; }
+bool Accept(ShaderProgram&) { return true; }
+bool Refuse(ShaderProgram&) { return false; }
 
 ShaderStageInfo VertexStage() {
     ShaderStageInfo stage;
@@ -71,9 +71,10 @@ protected:
     void SetUp() override {
         core_testing::RegisterOnce("shader_set", [] { Function_AddGroup(ShaderBuiltins()); });
         Error_EndedByError = false;
+        ShaderProgram_SetCompiler({Refuse, Refuse});
     }
     void TearDown() override {
-        ShaderProgram_SetCompiler({Refuse, Refuse});
+        ShaderProgram_SetCompiler(ShaderProgram_DeviceCompiler());
         Shader_FreeAll();
     }
 
@@ -109,7 +110,7 @@ protected:
     }
 };
 
-TEST_F(ShaderChunk, TheChunkLoadsBackAndItsShadersAnswerNotCompiledHere) {
+TEST_F(ShaderChunk, TheChunkLoadsBackAndItsRefusedShadersAnswerNotCompiled) {
     std::string printed;
     printed = CapturedStdout([] { ASSERT_TRUE(Load(Shaders(1))); });
     EXPECT_EQ(printed, "Invalid shader (is it marked as incompatible type for this target?) \"shd_none\":\n");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,10 @@ void Process_SetMessagePump(void (*pump)());
 // The process's scheduling priority: -3 idle, -2 lowest, -1 below normal, 1 above normal, 2 high, 3 the highest;
 // any other value normal. A raise the system refuses leaves the priority as it was.
 void Process_SetPriority(int32_t level);
+
+// Runs work in a child process of its own, so that a fault inside it (a library's crash or assertion, a hang, a
+// runaway allocation) ends only the child: the child has seconds of time and memoryBytes beyond what this process
+// holds. What work answers comes back in out; false when the child could not start, or faulted, or ran past a
+// bound.
+bool Process_RunApart(const std::function<std::string()>& work, int32_t seconds, uint64_t memoryBytes,
+                      std::string& out);

@@ -12,6 +12,7 @@
 #include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/render_state.h"
+#include "graphics/shader_resource.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
 #include "sprites/sprite.h"
@@ -176,13 +177,41 @@ bool MapFill(const CSprite& sprite, const VectorFill& fill, FillMapping& out) {
     return true;
 }
 
+// Under a user shader solid fills carry texture coordinates as the shader's vertex stage may read them: all at
+// the top-left corner of the sprite's first page entry, drawn with its texture.
+struct ShadedSolid {
+    TextureObject* texture;
+    float u, v;
+};
+
+bool ShadeSolids(const CSprite& sprite, ShadedSolid& out) {
+    if (Shader_AppliedProgram() == nullptr || sprite.pageEntries.empty() || sprite.pageEntries[0] == nullptr) {
+        return false;
+    }
+    const TexturePageEntry& entry = *sprite.pageEntries[0];
+    const TextureSlot* slot = GR_Texture_GetSlot(entry.texture);
+    if (slot == nullptr || slot->texture == nullptr) return false;
+    out = {slot->texture, entry.sourceX * slot->uScale, entry.sourceY * slot->vScale};
+    return true;
+}
+
 // Triangle lists written in groups that fit a batch. Every index was checked against its points when the payload
 // was read, and a 16-bit index never reaches past the 65536 points a mesh places at most.
 class MeshWriter {
 public:
     explicit MeshWriter(const std::vector<float>& placed) : m_placed(placed) {}
 
-    void Solid(const std::vector<uint16_t>& triangles, uint32_t colour) const {
+    void Solid(const std::vector<uint16_t>& triangles, uint32_t colour, const ShadedSolid* shaded) const {
+        if (shaded != nullptr) {
+            ForGroups(triangles, [&](const uint16_t* t, int32_t n) {
+                auto* v = static_cast<Vertex_UVColourPos*>(
+                    GR_Batch_Alloc(kPrimTriangleList, shaded->texture, kFormatUVColourPos, 3 * n));
+                for (int32_t i = 0; i < 3 * n; ++i) {
+                    v[i] = {shaded->u, shaded->v, colour, m_placed[2 * t[i]], m_placed[2 * t[i] + 1], GR_DrawDepth};
+                }
+            });
+            return;
+        }
         TextureObject* white = SlotTexture(GR_WhiteTexture);
         ForGroups(triangles, [&](const uint16_t* t, int32_t n) {
             auto* v =
@@ -273,6 +302,8 @@ float FringeWidth(const Matrix4x4& m) {
 
 void DrawShapeMeshes(const ObjectDraw& d) {
     const float fringeWidth = d.antialias ? FringeWidth(d.matrix) : 0.0f;
+    ShadedSolid shadedSolid;
+    const ShadedSolid* shaded = ShadeSolids(*d.sprite, shadedSolid) ? &shadedSolid : nullptr;
     std::vector<float> placed;
     for (const VectorSubshape& subshape : d.shape->subshapes) {
         for (const VectorMesh& mesh : subshape.meshes) {
@@ -292,7 +323,7 @@ void DrawShapeMeshes(const ObjectDraw& d) {
                 FillMapping mapping;
                 if (fill.type == eVectorFill_Solid) {
                     const uint32_t colour = Coloured(fill.colour, d.fillMultiplier, d.transform);
-                    writer.Solid(mesh.fillTriangles, colour);
+                    writer.Solid(mesh.fillTriangles, colour, shaded);
                     if (d.antialias) {
                         WriteFringe(mesh.fillPoints, mesh.fillFringeEdges, mesh.fillFringeOffsets, fringeWidth,
                                     d.matrix, colour, Coloured(fill.colour, d.fringeMultiplier, d.fringeTransform));
@@ -307,7 +338,7 @@ void DrawShapeMeshes(const ObjectDraw& d) {
                 Place(mesh.linePoints, points, d.matrix, placed);
                 const uint32_t line = subshape.lineColours[static_cast<size_t>(mesh.lineStyle)];
                 const uint32_t colour = Coloured(line, d.fillMultiplier, d.transform);
-                MeshWriter(placed).Solid(mesh.lineTriangles, colour);
+                MeshWriter(placed).Solid(mesh.lineTriangles, colour, shaded);
                 if (d.antialias) {
                     WriteFringe(mesh.linePoints, mesh.lineFringeEdges, mesh.lineFringeOffsets, fringeWidth, d.matrix,
                                 colour, Coloured(line, d.fringeMultiplier, d.fringeTransform));

@@ -20,8 +20,10 @@
 #include "graphics/image_decode.h"
 #include "graphics/readback.h"
 #include "graphics/screen_frame.h"
+#include "graphics/shader_resource.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/testing/tint_shader.h"
 #include "graphics/texture_object.h"
 #include "graphics/texture_slots.h"
 #include "graphics/view.h"
@@ -489,6 +491,29 @@ TEST_F(VectorSpriteDraw, ABitmapOfAPayloadFromVersionEightIsAPageEntryOfTheSprit
     const std::vector<uint32_t> pixels = Pixels();
     EXPECT_TRUE(Near(At(pixels, 10, 10), kGreenPixel)) << std::hex << At(pixels, 10, 10);
     EXPECT_TRUE(Near(At(pixels, 18, 18), kGreenPixel)) << std::hex << At(pixels, 18, 18);
+}
+
+// Under a user shader a solid fill carries texture coordinates at the top-left corner of the sprite's first page
+// entry, with its texture: a shader that samples its texture shows that entry's colour where the fill lies.
+TEST_F(VectorSpriteDraw, SolidFillsUnderAUserShaderSampleTheFirstPageEntry) {
+    SpriteInfo info = VectorSprite("paged", OneFrame({Rectangle(1, 0, 0, 20, 20, kWhite)}, {Place(0, 1)}));
+    info.frames = {WrittenSprites::Frame(0), WrittenSprites::Frame(1)};
+    WrittenSprites file(SpriteStrip{2, 2, {kGreenPixel, kRedPixel}}, {info});
+    ASSERT_TRUE(file.Loaded());
+    tint_shader::Load({tint_shader::Shader("shd_tint", tint_shader::VertexStage(4), tint_shader::PixelStage(4))});
+    ASSERT_TRUE(Shader_Set(0));
+    const ShaderProgram& program = *Shader_AppliedProgram();
+    const float tint[4] = {1, 1, 1, 1};
+    const int32_t once = 1;
+    ShaderM_SetUniformF(ShaderProgram_FindUniform(program, "tint"), 4, tint);
+    ShaderM_SetUniformI(ShaderProgram_FindUniform(program, "count"), 1, &once);
+    Sprite_Get(0)->DrawExt(0, 7, 8, 1, 1, 0, 0xFFFFFF, 1);
+    const std::vector<uint32_t> pixels = Pixels();
+    Shader_Reset();
+    Shader_FreeAll();
+    EXPECT_TRUE(Near(At(pixels, 10, 10), kGreenPixel)) << std::hex << At(pixels, 10, 10);
+    EXPECT_TRUE(Near(At(pixels, 18, 18), kGreenPixel)) << std::hex << At(pixels, 18, 18);
+    EXPECT_EQ(At(pixels, 30, 30), kBlackPixel);
 }
 
 TEST_F(VectorSpriteDraw, AntiAliasingAddsAFringeThatFadesOutward) {

@@ -411,6 +411,7 @@ int main(int argc, char** argv) {
         {"game_save_fuzz", seeds::GameSaveSeeds},
         {"builtin_sweep_fuzz", seeds::BuiltinSweepSeeds},
         {"shader_fuzz", seeds::ShaderSeeds},
+        {"shader_stage_fuzz", seeds::ShaderStageSeeds},
         {"vector_payload_fuzz", seeds::VectorPayloadSeeds},
         {"skeleton_fuzz", seeds::SkeletonSeeds},
         {"sound_data_fuzz", seeds::SoundDataSeeds},

@@ -23,6 +23,8 @@ Bytes FileBytes(const std::string& path);
 Seeds GameDataSeeds();
 Seeds GameSaveSeeds();
 Seeds ShaderSeeds();
+// Stage bytecode of the tests' generator, for the translators.
+Seeds ShaderStageSeeds();
 // Sprites, sounds, fonts and models: vector payloads, skeleton texts, sound data, legacy sound files, audio
 // group files, MP3 files, media commands, TrueType fonts, 3D model texts, GIF writer inputs.
 Seeds VectorPayloadSeeds();

@@ -11,8 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static const bool compiling = [] {
-        ShaderProgram_SetCompiler({[](const ShaderStageRecord&) { return true; },
-                                   [](const ShaderStageRecord&) { return true; }});
+        ShaderProgram_SetCompiler({[](ShaderProgram&) { return true; }, [](ShaderProgram&) { return true; }});
         return true;
     }();
     (void)compiling;

@@ -206,16 +206,6 @@ void PointAttributes(int32_t stride, uint32_t base) {
     }
 }
 
-GLenum Topology(int32_t primitiveType) {
-    switch (primitiveType) {
-        case 2: return GL_LINES;
-        case 3: return GL_LINE_STRIP;
-        case 4: return GL_TRIANGLES;
-        case 5: return GL_TRIANGLE_STRIP;
-        default: return GL_POINTS;
-    }
-}
-
 }  // namespace
 
 bool Shaders_Create() {
@@ -289,6 +279,16 @@ void Shaders_Draw(BuiltinProgram which, int32_t stride, uint32_t buffer, int32_t
 }
 
 void Shaders_Submit() { glFlush(); }
+
+uint32_t Topology(int32_t primitiveType) {
+    switch (primitiveType) {
+        case 2: return GL_LINES;
+        case 3: return GL_LINE_STRIP;
+        case 4: return GL_TRIANGLES;
+        case 5: return GL_TRIANGLE_STRIP;
+        default: return GL_POINTS;
+    }
+}
 
 void Shaders_DrawLayout(BuiltinProgram which, const VertexLayout& layout, uint32_t buffer, int32_t primitiveType,
                         uint32_t byteOffset, int32_t count) {

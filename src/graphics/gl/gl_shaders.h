@@ -16,6 +16,8 @@ bool Shaders_Ready();
 // (16, 24 or 36), with the given primitive type (1 point list .. 5 triangle strip).
 void Shaders_Draw(BuiltinProgram program, int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset,
                   int32_t count);
+// The device's primitive for a primitive type (1 point list .. 5 triangle strip).
+uint32_t Topology(int32_t primitiveType);
 // Hands the drawing queued so far to the device, which starts on it while the caller builds the next batch.
 void Shaders_Submit();
 

@@ -1,0 +1,140 @@
+#include "graphics/gl/gl_user_shaders.h"
+
+#include <epoxy/gl.h>
+
+#include "graphics/gl/gl_pipeline.h"
+#include "graphics/gl/gl_shaders.h"
+#include "graphics/gl/gl_targets.h"
+#include "graphics/shader_translate.h"
+
+namespace gl {
+
+namespace {
+
+// The built-in shaders use binding points 0 to 3.
+constexpr GLuint kFirstBindingPoint = 4;
+// The attribute locations a draw sets or clears: as many as a vertex format has elements.
+constexpr GLuint kAttributeLocations = 16;
+
+GLuint vertexArray = 0;
+
+GLuint BindingPoint(bool pixel, int32_t reg) {
+    return kFirstBindingPoint + (pixel ? kShaderConstantBufferRegisters : 0) + static_cast<GLuint>(reg);
+}
+
+std::string ShaderLog(GLuint shader) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return log;
+}
+
+}  // namespace
+
+bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& glsl, std::string& error) {
+    GLuint& shader = pixel ? program.pixelShader : program.vertexShader;
+    if (shader != 0) glDeleteShader(shader);
+    shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+    const char* source = glsl.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return true;
+    error = ShaderLog(shader);
+    glDeleteShader(shader);
+    shader = 0;
+    return false;
+}
+
+bool UserShader_Link(UserProgram& program, const std::vector<UserSampler>& samplers, std::string& error) {
+    if (program.program != 0) glDeleteProgram(program.program);
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, program.vertexShader);
+    glAttachShader(id, program.pixelShader);
+    glLinkProgram(id);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(id, sizeof log, nullptr, log);
+        error = log;
+        glDeleteProgram(id);
+        program.program = 0;
+        return false;
+    }
+    for (bool pixel : {false, true}) {
+        for (int32_t reg = 0; reg < kShaderConstantBufferRegisters; ++reg) {
+            const std::string block = std::string(pixel ? "zk_ps_cb" : "zk_vs_cb") + std::to_string(reg);
+            const GLuint index = glGetUniformBlockIndex(id, block.c_str());
+            if (index != GL_INVALID_INDEX) glUniformBlockBinding(id, index, BindingPoint(pixel, reg));
+        }
+    }
+    glUseProgram(id);
+    for (const UserSampler& sampler : samplers) {
+        const GLint location = glGetUniformLocation(id, sampler.name.c_str());
+        if (location >= 0) glUniform1i(location, sampler.stage);
+    }
+    program.program = id;
+    program.flipLocation = glGetUniformLocation(id, "zk_TargetFlip");
+    program.flip = 0.0f;
+    return true;
+}
+
+void UserShader_Release(UserProgram& program) {
+    if (program.program != 0) glDeleteProgram(program.program);
+    if (program.vertexShader != 0) glDeleteShader(program.vertexShader);
+    if (program.pixelShader != 0) glDeleteShader(program.pixelShader);
+    program = UserProgram{};
+}
+
+void UserShader_UploadConstants(uint32_t& buffer, const void* data, uint32_t bytes) {
+    if (buffer == 0) glGenBuffers(1, &buffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+    // A fresh store for every upload, as for the built-in constants: drawing still queued keeps the old one.
+    glBufferData(GL_UNIFORM_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
+}
+
+void UserShader_BindConstants(uint32_t buffer, bool pixel, int32_t reg) {
+    if (buffer == 0 || reg < 0 || reg >= kShaderConstantBufferRegisters) return;
+    glBindBufferBase(GL_UNIFORM_BUFFER, BindingPoint(pixel, reg), buffer);
+}
+
+void UserShader_ReleaseBuffer(uint32_t& buffer) {
+    if (buffer != 0) glDeleteBuffers(1, &buffer);
+    buffer = 0;
+}
+
+void UserShader_Draw(UserProgram& program, const std::vector<UserAttribute>& attributes, int32_t stride,
+                     uint32_t buffer, int32_t primitiveType, uint32_t byteOffset, int32_t count) {
+    if (program.program == 0 || stride <= 0) return;
+    glUseProgram(program.program);
+    const float flip = Pipeline_TargetFlipped() ? -1.0f : 1.0f;
+    if (program.flip != flip) {
+        glUniform1f(program.flipLocation, flip);
+        program.flip = flip;
+    }
+    Targets_BeforeDraw();
+    if (vertexArray == 0) glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const uint32_t base = byteOffset % static_cast<uint32_t>(stride);
+    for (GLuint location = 0; location < kAttributeLocations; ++location) {
+        glDisableVertexAttribArray(location);
+        glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    for (const UserAttribute& a : attributes) {
+        if (a.location >= kAttributeLocations) continue;
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, a.bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                              a.normalised ? GL_TRUE : GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(base + a.offset)));
+    }
+    glDrawArrays(Topology(primitiveType), static_cast<GLint>(byteOffset / static_cast<uint32_t>(stride)), count);
+}
+
+void UserShader_ReleaseVertexArray() {
+    if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
+    vertexArray = 0;
+}
+
+}  // namespace gl

@@ -1,0 +1,287 @@
+#include "graphics/shader_translate.h"
+
+#include <spirv_cross/spirv_cross_c.h>
+#include <vkd3d/vkd3d_shader.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/process.h"
+
+namespace {
+
+// A translation takes a fraction of a millisecond and a few megabytes; these bounds only stop a runaway.
+constexpr int32_t kTranslationSeconds = 5;
+constexpr uint64_t kTranslationBytes = 512ull << 20;
+
+// Every register a stage may use gets a binding: the translator refuses a register without one.
+std::vector<vkd3d_shader_resource_binding> Bindings(bool pixel) {
+    const vkd3d_shader_visibility visibility = pixel ? VKD3D_SHADER_VISIBILITY_PIXEL : VKD3D_SHADER_VISIBILITY_VERTEX;
+    std::vector<vkd3d_shader_resource_binding> bindings;
+    auto add = [&](vkd3d_shader_descriptor_type type, int32_t count, unsigned flags) {
+        for (int32_t r = 0; r < count; ++r) {
+            const unsigned reg = static_cast<unsigned>(r);
+            bindings.push_back({type, 0, reg, visibility, flags, {0, reg, 1}});
+        }
+    };
+    add(VKD3D_SHADER_DESCRIPTOR_TYPE_CBV, kShaderConstantBufferRegisters, VKD3D_SHADER_BINDING_FLAG_BUFFER);
+    add(VKD3D_SHADER_DESCRIPTOR_TYPE_SRV, kShaderTextureRegisters, VKD3D_SHADER_BINDING_FLAG_IMAGE);
+    add(VKD3D_SHADER_DESCRIPTOR_TYPE_SAMPLER, kShaderTextureRegisters, VKD3D_SHADER_BINDING_FLAG_IMAGE);
+    return bindings;
+}
+
+bool ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint32_t>& spirv, std::string& error) {
+    const std::vector<vkd3d_shader_resource_binding> bindings = Bindings(pixel);
+    vkd3d_shader_spirv_target_info target = {};
+    target.type = VKD3D_SHADER_STRUCTURE_TYPE_SPIRV_TARGET_INFO;
+    target.environment = VKD3D_SHADER_SPIRV_ENVIRONMENT_OPENGL_4_5;
+    vkd3d_shader_interface_info interface = {};
+    interface.type = VKD3D_SHADER_STRUCTURE_TYPE_INTERFACE_INFO;
+    interface.next = &target;
+    interface.bindings = bindings.data();
+    interface.binding_count = static_cast<unsigned>(bindings.size());
+    vkd3d_shader_compile_info info = {};
+    info.type = VKD3D_SHADER_STRUCTURE_TYPE_COMPILE_INFO;
+    info.next = &interface;
+    info.source = {bytecode.data(), bytecode.size()};
+    info.source_type = VKD3D_SHADER_SOURCE_DXBC_TPF;
+    info.target_type = VKD3D_SHADER_TARGET_SPIRV_BINARY;
+    info.log_level = VKD3D_SHADER_LOG_ERROR;
+    vkd3d_shader_code code = {};
+    char* messages = nullptr;
+    const int result = vkd3d_shader_compile(&info, &code, &messages);
+    if (messages != nullptr) {
+        error = messages;
+        vkd3d_shader_free_messages(messages);
+    }
+    if (result < 0) {
+        if (error.empty()) error = "the translator refused the bytecode (" + std::to_string(result) + ")";
+        return false;
+    }
+    const auto* words = static_cast<const uint32_t*>(code.code);
+    spirv.assign(words, words + code.size / 4);
+    vkd3d_shader_free_shader_code(&code);
+    return true;
+}
+
+struct ContextDeleter {
+    void operator()(spvc_context_s* context) const { spvc_context_destroy(context); }
+};
+
+// Renames every resource of a type by a decoration of it.
+void RenameResources(spvc_compiler compiler, spvc_resources resources, spvc_resource_type type,
+                     SpvDecoration decoration, const std::string& prefix, bool renameType) {
+    const spvc_reflected_resource* list = nullptr;
+    size_t count = 0;
+    if (spvc_resources_get_resource_list_for_type(resources, type, &list, &count) != SPVC_SUCCESS) return;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string n = std::to_string(spvc_compiler_get_decoration(compiler, list[i].id, decoration));
+        if (renameType) {
+            spvc_compiler_set_name(compiler, list[i].base_type_id, (prefix + n).c_str());
+            spvc_compiler_set_name(compiler, list[i].id, (prefix + n + "_").c_str());
+        } else {
+            spvc_compiler_set_name(compiler, list[i].id, (prefix + n).c_str());
+        }
+    }
+}
+
+bool ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out, std::string& error) {
+    spvc_context raw = nullptr;
+    if (spvc_context_create(&raw) != SPVC_SUCCESS) {
+        error = "no memory for the GLSL writer";
+        return false;
+    }
+    std::unique_ptr<spvc_context_s, ContextDeleter> context(raw);
+    spvc_parsed_ir ir = nullptr;
+    spvc_compiler compiler = nullptr;
+    spvc_compiler_options options = nullptr;
+    spvc_resources resources = nullptr;
+    auto failed = [&] {
+        error = spvc_context_get_last_error_string(raw);
+        return false;
+    };
+    if (spvc_context_parse_spirv(raw, spirv.data(), spirv.size(), &ir) != SPVC_SUCCESS ||
+        spvc_context_create_compiler(raw, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP, &compiler) !=
+            SPVC_SUCCESS ||
+        spvc_compiler_create_compiler_options(compiler, &options) != SPVC_SUCCESS) {
+        return failed();
+    }
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
+    // Depth stays as the bytecode gives it (0 to 1, inside the device's -1 to 1), as the built-in shaders leave the
+    // projection's: both then test against the same depths, and a 2D projection's depth of 0 stays inside the clip
+    // volume instead of on its near edge.
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FIXUP_DEPTH_CONVENTION, SPVC_FALSE);
+    if (spvc_compiler_install_compiler_options(compiler, options) != SPVC_SUCCESS ||
+        spvc_compiler_build_combined_image_samplers(compiler) != SPVC_SUCCESS ||
+        spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS) {
+        return failed();
+    }
+    const std::string stage = pixel ? "zk_ps_" : "zk_vs_";
+    RenameResources(compiler, resources, SPVC_RESOURCE_TYPE_UNIFORM_BUFFER, SpvDecorationBinding, stage + "cb", true);
+    if (pixel) {
+        RenameResources(compiler, resources, SPVC_RESOURCE_TYPE_STAGE_INPUT, SpvDecorationLocation, "zk_varying",
+                        false);
+    } else {
+        RenameResources(compiler, resources, SPVC_RESOURCE_TYPE_STAGE_OUTPUT, SpvDecorationLocation, "zk_varying",
+                        false);
+    }
+    const spvc_combined_image_sampler* pairs = nullptr;
+    size_t pairCount = 0;
+    if (spvc_compiler_get_combined_image_samplers(compiler, &pairs, &pairCount) != SPVC_SUCCESS) return failed();
+    out.samplers.clear();
+    for (size_t i = 0; i < pairCount; ++i) {
+        const unsigned texture = spvc_compiler_get_decoration(compiler, pairs[i].image_id, SpvDecorationBinding);
+        const unsigned sampler = spvc_compiler_get_decoration(compiler, pairs[i].sampler_id, SpvDecorationBinding);
+        std::string name = stage + "t" + std::to_string(texture) + "_s" + std::to_string(sampler);
+        spvc_compiler_set_name(compiler, pairs[i].combined_id, name.c_str());
+        out.samplers.push_back({std::move(name), static_cast<int32_t>(texture)});
+    }
+    const char* source = nullptr;
+    if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS) return failed();
+    out.glsl = source;
+    if (!pixel) {
+        // The device flips drawing onto a render target upside down; the stage's own main runs first.
+        const size_t main = out.glsl.find("void main()");
+        if (main == std::string::npos) {
+            error = "the GLSL writer made no main function";
+            return false;
+        }
+        out.glsl.replace(main, 11, "void zk_main()");
+        out.glsl += "\nuniform float zk_TargetFlip;\nvoid main()\n{\n    zk_main();\n"
+                    "    gl_Position.y *= zk_TargetFlip;\n}\n";
+    }
+    return true;
+}
+
+bool InputSignature(const std::vector<uint8_t>& bytecode, std::vector<ShaderSignatureInput>& out, std::string& error) {
+    const vkd3d_shader_code code = {bytecode.data(), bytecode.size()};
+    vkd3d_shader_signature signature = {};
+    char* messages = nullptr;
+    const int result = vkd3d_shader_parse_input_signature(&code, &signature, &messages);
+    vkd3d_shader_free_messages(messages);
+    if (result < 0) {
+        // A signature that fails part way keeps the elements read so far.
+        vkd3d_shader_free_shader_signature(&signature);
+        error = "the input signature cannot be read";
+        return false;
+    }
+    out.clear();
+    for (unsigned i = 0; i < signature.element_count; ++i) {
+        const vkd3d_shader_signature_element& e = signature.elements[i];
+        out.push_back({e.semantic_name, static_cast<int32_t>(e.semantic_index), static_cast<int32_t>(e.register_index),
+                       e.sysval_semantic != VKD3D_SHADER_SV_NONE});
+    }
+    vkd3d_shader_free_shader_signature(&signature);
+    return true;
+}
+
+// The child's answer: whether it translated, then the message, or the GLSL with its samplers and inputs.
+void PutWord(std::string& out, uint32_t word) { out.append(reinterpret_cast<const char*>(&word), 4); }
+void PutText(std::string& out, const std::string& text) {
+    PutWord(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+std::string Encode(bool ok, const std::string& message, const TranslatedStage& stage) {
+    std::string out;
+    PutWord(out, ok ? 1 : 0);
+    if (!ok) {
+        PutText(out, message);
+        return out;
+    }
+    PutText(out, stage.glsl);
+    PutWord(out, static_cast<uint32_t>(stage.samplers.size()));
+    for (const TranslatedStage::TextureSampler& s : stage.samplers) {
+        PutText(out, s.name);
+        PutWord(out, static_cast<uint32_t>(s.textureRegister));
+    }
+    PutWord(out, static_cast<uint32_t>(stage.inputs.size()));
+    for (const ShaderSignatureInput& input : stage.inputs) {
+        PutText(out, input.semantic);
+        for (int32_t word : {input.semanticIndex, input.reg, input.systemValue ? 1 : 0}) {
+            PutWord(out, static_cast<uint32_t>(word));
+        }
+    }
+    return out;
+}
+
+class AnswerReader {
+public:
+    explicit AnswerReader(const std::string& answer) : m_answer(answer) {}
+    bool Word(uint32_t& out) {
+        if (m_answer.size() - m_at < 4) return false;
+        std::memcpy(&out, m_answer.data() + m_at, 4);
+        m_at += 4;
+        return true;
+    }
+    bool Int(int32_t& out) {
+        uint32_t word;
+        if (!Word(word)) return false;
+        out = static_cast<int32_t>(word);
+        return true;
+    }
+    bool Text(std::string& out) {
+        uint32_t size;
+        if (!Word(size) || m_answer.size() - m_at < size) return false;
+        out.assign(m_answer, m_at, size);
+        m_at += size;
+        return true;
+    }
+
+private:
+    const std::string& m_answer;
+    size_t m_at = 0;
+};
+
+bool Decode(const std::string& answer, TranslatedStage& out, std::string& error) {
+    AnswerReader reader(answer);
+    uint32_t ok = 0, samplers = 0, inputs = 0;
+    if (!reader.Word(ok) || ok == 0) {
+        if (!reader.Text(error)) error = "the translator gave no answer";
+        return false;
+    }
+    out = TranslatedStage{};
+    if (!reader.Text(out.glsl) || !reader.Word(samplers)) return false;
+    for (uint32_t i = 0; i < samplers; ++i) {
+        TranslatedStage::TextureSampler s;
+        if (!reader.Text(s.name) || !reader.Int(s.textureRegister)) return false;
+        out.samplers.push_back(std::move(s));
+    }
+    if (!reader.Word(inputs)) return false;
+    for (uint32_t i = 0; i < inputs; ++i) {
+        ShaderSignatureInput input;
+        int32_t systemValue;
+        if (!reader.Text(input.semantic) || !reader.Int(input.semanticIndex) || !reader.Int(input.reg) ||
+            !reader.Int(systemValue)) {
+            return false;
+        }
+        input.systemValue = systemValue != 0;
+        out.inputs.push_back(std::move(input));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out,
+                           std::string& error) {
+    std::string answer;
+    const bool ended = Process_RunApart(
+        [&bytecode, pixel] {
+            TranslatedStage stage;
+            std::string message;
+            std::vector<uint32_t> spirv;
+            const bool ok = ToSpirv(bytecode, pixel, spirv, message) && ToGlsl(spirv, pixel, stage, message) &&
+                            (pixel || InputSignature(bytecode, stage.inputs, message));
+            return Encode(ok, message, stage);
+        },
+        kTranslationSeconds, kTranslationBytes, answer);
+    if (!ended) {
+        error = "the translator failed on the bytecode";
+        return false;
+    }
+    return Decode(answer, out, error);
+}

@@ -1,0 +1,46 @@
+// Stage bytecode translated without a device: the GLSL names the device binds and the vertex stage's input
+// signature come back from the child process; bytecode the translator asserts on (a temporary register past the
+// ones declared) ends only the child, and the stage answers refused.
+#include "graphics/shader_translate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/testing/stage_bytecode.h"
+
+namespace shader_translate_test {
+
+using namespace stage_bytecode;
+
+TEST(ShaderTranslate, AStageComesBackWithItsNamesSamplersAndSignature) {
+    TranslatedStage vertex, pixel;
+    std::string error;
+    ASSERT_TRUE(ShaderStage_Translate(MatrixVertexStage(5), false, vertex, error)) << error;
+    EXPECT_NE(vertex.glsl.find("uniform zk_vs_cb0"), std::string::npos) << vertex.glsl;
+    EXPECT_NE(vertex.glsl.find("out vec2 zk_varying1;"), std::string::npos) << vertex.glsl;
+    ASSERT_EQ(vertex.inputs.size(), 2u);
+    EXPECT_EQ(vertex.inputs[0].semantic, "POSITION");
+    EXPECT_EQ(vertex.inputs[0].reg, 0);
+    EXPECT_EQ(vertex.inputs[1].semantic, "TEXCOORD");
+    EXPECT_EQ(vertex.inputs[1].reg, 1);
+    ASSERT_TRUE(ShaderStage_Translate(TintPixelStage(4), true, pixel, error)) << error;
+    ASSERT_EQ(pixel.samplers.size(), 1u);
+    EXPECT_EQ(pixel.samplers[0].name, "zk_ps_t0_s0");
+    EXPECT_EQ(pixel.samplers[0].textureRegister, 0);
+    EXPECT_TRUE(pixel.inputs.empty());
+}
+
+TEST(ShaderTranslate, BytecodeTheTranslatorAssertsOnIsRefused) {
+    const std::vector<uint8_t> bytecode =
+        Container(true, 4, {}, {{"SV_Target", 0, 0, 0, 15}},
+                  {DeclareOutput(0, 15, false), DeclareTemps(1),
+                   Instruction(kMov, {Dest(kOutput, 0, 15), Src(kTemp, 5, "xyzw")}), Instruction(kRet, {})});
+    TranslatedStage stage;
+    std::string error;
+    EXPECT_FALSE(ShaderStage_Translate(bytecode, true, stage, error));
+    EXPECT_EQ(error, "the translator failed on the bytecode");
+}
+
+}  // namespace shader_translate_test

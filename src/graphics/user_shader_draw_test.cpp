@@ -1,0 +1,240 @@
+// Shaders of a data file drawn on the OpenGL device: their bytecode (written by the tests' own generator) is
+// translated, compiled and linked, and a quad drawn under the shader shows exactly the texture times the uniforms as
+// the script set them, placed by zk_Matrices; a user vertex format without colour draws, one without the inputs the
+// shader reads draws nothing; damaged bytecode answers not compiled; a lost device made again keeps handles and
+// pixels.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/testing/builtin_calls.h"
+#include "core/testing/captured_stdout.h"
+#include "core/testing/raised_errors.h"
+#include "core/testing/test_values.h"
+#include "graphics/batcher.h"
+#include "graphics/device.h"
+#include "graphics/shader_builtins.h"
+#include "graphics/shader_resource.h"
+#include "graphics/testing/stage_bytecode.h"
+#include "graphics/testing/test_device.h"
+#include "graphics/testing/tint_shader.h"
+#include "graphics/texture_slots.h"
+#include "graphics/vertex_buffer.h"
+#include "graphics/vertex_builtins.h"
+
+namespace user_shader_draw_test {
+
+using core_testing::Arg;
+using core_testing::Result;
+
+constexpr uint32_t kTexel = 0xFF3264C8u;  // red 200, green 100, blue 50, opaque
+constexpr uint32_t kCleared = 0xFF000000u;
+
+using tint_shader::Load;
+using tint_shader::PixelStage;
+using tint_shader::Shader;
+using tint_shader::VertexStage;
+
+uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+class UserShaders : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
+        core_testing::RegisterOnce("shader_set", [] { Function_AddGroup(ShaderBuiltins()); });
+        core_testing::RegisterOnce("vertex_format_begin", [] {
+            Function_AddGroup(VertexFormatBuiltins());
+            Function_AddGroup(VertexBufferBuiltins());
+            Function_AddGroup(BufferVertexBuiltins());
+        });
+        Error_EndedByError = false;
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kCleared, 1.0f, 0, 1);
+        raw.assign(16 + 4 * 4 * 4, 0);
+        const uint32_t header[4] = {0x20574152u, 4, 4, 0};  // "RAW ", 4 x 4
+        std::memcpy(raw.data(), header, sizeof header);
+        for (size_t i = 16; i < raw.size(); i += 4) std::memcpy(raw.data() + i, &kTexel, 4);
+        texture = GR_Texture_CreateFromData(raw.data(), static_cast<uint32_t>(raw.size()), false);
+    }
+    void TearDown() override {
+        Shader_Reset();
+        Shader_FreeAll();
+        GR_Texture_Free(texture);
+    }
+
+    static double Call(const char* name, std::initializer_list<Arg> args = {}) {
+        return core_testing::CallByName<Result>(name, core_testing::ValuesOf(args)).v.real;
+    }
+    static int32_t Uniform(const char* name) { return static_cast<int32_t>(Call("shader_get_uniform", {0, name})); }
+
+    // A quad of the built-in textured format over x 10..30, y 20..40 (moved by the world matrix).
+    void DrawQuad() {
+        auto* v = static_cast<Vertex_UVColourPos*>(
+            GR_Batch_Alloc(kPrimTriangleList, GR_Texture_GetObject(texture), kFormatUVColourPos, 6));
+        const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 6; ++i) {
+            v[i] = {corners[i][0], corners[i][1], 0xFFFFFFFFu, 10 + 20 * corners[i][0], 20 + 20 * corners[i][1], 0};
+        }
+        GR_Batch_Flush();
+    }
+    static uint32_t PixelAt(int32_t x, int32_t y) {
+        return TestDevice_ReadFrame()[static_cast<size_t>(y) * kTestDeviceWidth + x];
+    }
+
+    std::vector<uint8_t> raw;  // the texture reads its pixels from here
+    int32_t texture = -1;
+};
+
+TEST_F(UserShaders, AQuadUnderTheShaderShowsTheTextureTimesTheUniformsAsWritten) {
+    for (int model : {4, 5}) {
+        Load({Shader("shd_tint", VertexStage(model), PixelStage(model))});
+        ASSERT_EQ(Call("shader_is_compiled", {0}), 1) << model;
+        Call("shader_set", {0});
+        Result offsets;
+        offsets.v = test_values::Row({64 / 255.0, 128 / 255.0, 32 / 255.0, 1});
+        Matrix4x4 scale = {{64 / 255.0f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+        const struct {
+            const char* step;
+            std::function<void()> set;
+            uint32_t inside;
+        } steps[] = {
+            {"nothing set: transparent black", [] {}, kCleared},
+            {"tint and count",
+             [] {
+                 Call("shader_set_uniform_f", {Uniform("tint"), 0.5, 1, 1, 1});
+                 Call("shader_set_uniform_i", {Uniform("count"), 1});
+             },
+             Rgba(100, 100, 50, 255)},
+            {"count of two", [] { Call("shader_set_uniform_i", {Uniform("count"), 2.9}); }, Rgba(200, 200, 100, 255)},
+            {"a float2 array, one register per element",
+             [&offsets] {
+                 Call("shader_set_uniform_i", {Uniform("count"), 1});
+                 Call("shader_set_uniform_f_array", {Uniform("offsets"), offsets.v});
+             },
+             Rgba(164, 228, 82, 255)},
+            {"the world matrix",
+             [&scale] {
+                 GR_SetMatrix(kMatrixWorld, scale);
+                 Call("shader_set_uniform_matrix", {Uniform("uMatrix")});
+                 Matrix4x4 identity;
+                 Matrix_Identity(identity);
+                 GR_SetMatrix(kMatrixWorld, identity);
+             },
+             Rgba(228, 228, 82, 255)},
+        };
+        for (const auto& step : steps) {
+            step.set();
+            DrawQuad();
+            EXPECT_EQ(PixelAt(20, 30), step.inside) << model << ": " << step.step;
+            EXPECT_EQ(PixelAt(5, 30), kCleared) << model << ": " << step.step;
+            EXPECT_EQ(PixelAt(20, 45), kCleared) << model << ": " << step.step;
+        }
+        // zk_Matrices follows the world matrix set after the shader was applied.
+        Matrix4x4 moved = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 60, 0, 0, 1}};
+        GR_SetMatrix(kMatrixWorld, moved);
+        DrawQuad();
+        EXPECT_EQ(PixelAt(80, 30), Rgba(228, 228, 82, 255)) << model;
+        Call("shader_reset", {0});
+        Shader_FreeAll();
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kCleared, 1.0f, 0, 1);
+    }
+}
+
+// A vertex buffer of a user format: position and texture coordinates only, or position alone.
+TEST_F(UserShaders, UserFormatsWithoutColourDrawAndOnesMissingAnInputDrawNothing) {
+    Load({Shader("shd_tint", VertexStage(4), PixelStage(4))});
+    Call("shader_set", {0});
+    Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+    Call("shader_set_uniform_i", {Uniform("count"), 1});
+    auto submit = [this](bool texcoords) {
+        Call("vertex_format_begin");
+        Call("vertex_format_add_position_3d");
+        if (texcoords) Call("vertex_format_add_texcoord");
+        const double format = Call("vertex_format_end");
+        const double buffer = Call("vertex_create_buffer");
+        Call("vertex_begin", {buffer, format});
+        const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+        for (const auto& c : corners) {
+            Call("vertex_position_3d", {buffer, 50 + 20 * c[0], 20 + 20 * c[1], 0});
+            if (texcoords) Call("vertex_texcoord", {buffer, c[0], c[1]});
+        }
+        Call("vertex_end", {buffer});
+        const int32_t draws = batchCounters.draws;
+        const std::string printed = CapturedStdout([&] {
+            Call("vertex_submit", {buffer, kPrimTriangleList, texture});
+            GR_Batch_Flush();
+        });
+        Call("vertex_delete_buffer", {buffer});
+        return std::make_pair(batchCounters.draws - draws, printed);
+    };
+    RaisedErrors errors;
+    const auto [draws, printed] = submit(true);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(PixelAt(60, 30), kTexel);
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kCleared, 1.0f, 0, 1);
+    const auto [refused, message] = submit(false);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(message, "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n");
+    EXPECT_EQ(PixelAt(60, 30), kCleared);
+    EXPECT_TRUE(errors.All().empty());
+}
+
+// Stages the translator refuses, whatever the damage, answer not compiled and report their error when applied.
+TEST_F(UserShaders, DamagedStagesAnswerNotCompiled) {
+    // The token stream's length word made huge: with the checksum as it was, and summed again.
+    std::vector<uint8_t> flipped = stage_bytecode::TintPixelStage(4);
+    const std::string bytes(flipped.begin(), flipped.end());
+    flipped[bytes.find("SHDR") + 15] = 0x7F;
+    std::vector<uint8_t> resummed = flipped;
+    stage_bytecode::FixChecksum(resummed);
+    std::vector<uint8_t> cut = stage_bytecode::TintPixelStage(4);
+    cut.resize(cut.size() / 2);
+    std::vector<uint8_t> farRegister = stage_bytecode::Container(
+        true, 4, {}, {{"SV_Target", 0, 0, 0, 15}},
+        {stage_bytecode::DeclareConstantBuffer(20, 1), stage_bytecode::DeclareOutput(0, 15, false),
+         stage_bytecode::Instruction(stage_bytecode::kMov, {stage_bytecode::Dest(stage_bytecode::kOutput, 0, 15),
+                                                            stage_bytecode::ConstantBuffer(20, 0, "xyzw")}),
+         stage_bytecode::Instruction(stage_bytecode::kRet, {})});
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytecode;
+    } cases[] = {
+        {"a length changed", flipped}, {"a length changed and summed again", resummed}, {"cut in half", cut},
+        {"a constant buffer past the device's registers", farRegister}, {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        datafile::ShaderStageInfo pixel = PixelStage(4);
+        pixel.bytecode = c.bytecode;
+        std::string printed = CapturedStdout([&] { Load({Shader("shd_damaged", VertexStage(4), pixel)}); });
+        EXPECT_EQ(Call("shader_is_compiled", {0}), 0) << c.name;
+        EXPECT_EQ(Shader_Get(0)->error, "Pixel shader not compatible with this device") << c.name;
+        EXPECT_EQ(printed.rfind("The pixel stage cannot be made on this device: ", 0), 0u) << c.name << ": " << printed;
+    }
+}
+
+// A lost device is made again: the shader's handles still name its uniforms and it draws the same pixels.
+TEST_F(UserShaders, ADeviceMadeAgainKeepsHandlesAndPixels) {
+    Load({Shader("shd_tint", VertexStage(5), PixelStage(5))});
+    Call("shader_set", {0});
+    const int32_t tint = Uniform("tint");
+    Call("shader_set_uniform_f", {tint, 0.5, 1, 1, 1});
+    Call("shader_set_uniform_i", {Uniform("count"), 1});
+    DrawQuad();
+    ASSERT_EQ(PixelAt(20, 30), Rgba(100, 100, 50, 255));
+    ASSERT_TRUE(GR_D3D_RecoverDeviceLost());
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kCleared, 1.0f, 0, 1);
+    EXPECT_EQ(Uniform("tint"), tint);
+    EXPECT_NE(Shader_AppliedProgram()->device.program, 0u);
+    DrawQuad();
+    EXPECT_EQ(PixelAt(20, 30), Rgba(100, 100, 50, 255));
+}
+
+}  // namespace user_shader_draw_test
