@@ -32,7 +32,7 @@ void CBucketBase::Init() {
     m_mainFreeCount = 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(RUNNER_ADDRESS_SANITIZER)
 __attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
 #endif
 void CBucketBase::RefillMain() {
@@ -51,7 +51,7 @@ void CBucketBase::RefillMain() {
     m_freeCount -= taken;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(RUNNER_ADDRESS_SANITIZER)
 __attribute__((no_sanitize("address")))  // free blocks are poisoned; the last one's link is written here on purpose
 #endif
 void CBucketBase::ReturnMain() {
@@ -103,7 +103,7 @@ bool CBucketBase::FreeIfOwned(void* p) {
     return true;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(RUNNER_ADDRESS_SANITIZER)
 __attribute__((no_sanitize("address")))  // free blocks are poisoned; their links are read here on purpose
 #endif
 void CBucketBase::CheckFreeList() {
@@ -111,7 +111,7 @@ void CBucketBase::CheckFreeList() {
     CheckList(m_mainFree);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(RUNNER_ADDRESS_SANITIZER)
 __attribute__((no_sanitize("address")))
 #endif
 void CBucketBase::CheckList(void* head) const {
