@@ -1,6 +1,7 @@
 #include "world/event_builtins.h"
 
 #include <array>
+#include <limits>
 
 #include "core/self_instance.h"
 #include "world/event_dispatch.h"
@@ -45,5 +46,7 @@ void Event_Inherited(CInstance* self, CInstance* other) {
 }
 
 void Event_User(CInstance* self, CInstance* other, int32_t n) {
+    // No event is numbered past the 32-bit range: a user event that would be is none.
+    if (n > std::numeric_limits<int32_t>::max() - kFirstUserEvent) return;
     Perform_Event(self, other, EVENT_OTHER, n + kFirstUserEvent);
 }

@@ -354,6 +354,17 @@ TEST_F(InstanceBuiltins, RoomOrderAndGameEnd) {
     runner::ExitCode = savedExit;
 }
 
+// A user event's number is counted from the first user event: one whose event number would pass the 32-bit range is
+// no event, and the call does nothing.
+TEST_F(InstanceBuiltins, AUserEventNumberedPastTheLastEventIsNone) {
+    core_testing::RegisterOnce("event_user", [] { Function_Misc_Register(false); });
+    CInstance* box = Command_CreateInstance(thing, 0, 0);
+    for (const double n : {2147483647.0, 2147483638.0, 2147483637.0, -2147483648.0}) {
+        core_testing::Call("event_user", {n}, box);
+        EXPECT_TRUE(Active(box)) << n;
+    }
+}
+
 // Code of the global scripts and room creation code run with the global object as self, which is no instance:
 // the built-ins that act on their caller leave it untouched, while those that name instances still reach them.
 TEST_F(InstanceBuiltins, BuiltinsCalledByTheGlobalObjectTreatItAsNoInstance) {

@@ -7,14 +7,23 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+// GCC 12 warns of a member of its own regular expressions' states that it thinks may be used uninitialized.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
+#include <stdexcept>
 
 #include "core/builtin_function.h"
 #include "core/instance_id_map.h"
 #include "core/runner_globals.h"
 #include "core/shared_string.h"
-#include "fuzz_game.h"
+#include "builtin_sweep_game.h"
+#include "builtin_sweep_sequences.h"
+#include "core/instance.h"
 #include "shell/frame_loop.h"
+#include "shell/testing/runner_harness.h"
 #include "world/run_state.h"
 
 namespace builtin_sweep {
@@ -61,8 +70,6 @@ const std::vector<LeftOut> kLeftOut = {
     {"action_webpage", "opens a window (the browser)"},
     {"execute_program", "starts another program"},
     {"execute_shell", "starts another program"},
-    {"sleep", "waits for as long as it is asked"},
-    {"action_sleep", "waits for as long as it is asked"},
 };
 
 // The built-ins whose prescribed cost grows with a distance: a goal or a reach far away is avoided at these
@@ -73,9 +80,15 @@ struct FarReach {
 };
 const FarReach kFarReach[] = {
     {"mp_linear_path", {1, 2}},        {"mp_potential_path", {1, 2}},        {"mp_linear_path_object", {1, 2}},
-    {"mp_potential_path_object", {1, 2}}, {"move_contact_all", {1, 1}},
+    {"mp_potential_path_object", {1, 2}}, {"move_contact_all", {1, 1}},        {"move_contact_solid", {1, 1}},
+    {"move_outside_all", {1, 1}},         {"move_outside_solid", {1, 1}},      {"action_move_contact", {1, 1}},
 };
 constexpr double kFarestReach = 1e6;
+
+// sleep and action_sleep wait as long as they are asked: a finite duration above this (milliseconds, or seconds for
+// the action) is avoided; NaN, negative and infinite ones are made.
+const char* const kSleeps[] = {"sleep", "action_sleep"};
+constexpr double kLongestSleep = 2;
 
 // The built-ins that make as many cells, characters or bytes as an argument asks, up to the largest block there is
 // (2^31 bytes): a count far above the ordinary but below that bound is served, in time that grows with it. Such
@@ -88,7 +101,9 @@ struct ServedSize {
 const ServedSize kServedSizes[] = {
     {"array_create", {0, 0}},   {"ds_grid_create", {0, 1}}, {"ds_grid_resize", {1, 2}}, {"buffer_create", {0, 0}},
     {"buffer_resize", {1, 1}},  {"string_repeat", {1, 1}},  {"string_format", {1, 2}},
-    {"ds_list_set", {1, 1}},    {"ds_list_set_pre", {1, 1}}, {"buffer_load_async", {2, 2}},
+    {"ds_list_set", {1, 1}},    {"ds_list_set_pre", {1, 1}}, {"ds_list_set_post", {1, 1}},
+    {"buffer_load_async", {2, 2}}, {"buffer_load_ext", {2, 2}}, {"buffer_load_partial", {4, 4}},
+    {"buffer_copy", {4, 4}},
 };
 constexpr double kOrdinarySize = 1 << 20;
 constexpr double kLargestBlock = 2147483647.0;
@@ -149,7 +164,8 @@ struct HandleKind {
     std::function<void(Helpers&, double)> free;
 };
 
-double MakeInstance(Helpers&) { return Invoke("instance_create", {8, 8, 0}); }
+// An instance of the sweep's object over the origin, where the plausible coordinates (1, 1) land.
+double MakeInstance(Helpers&) { return Invoke("instance_create_depth", {0, 0, 0, 0}); }
 
 double MakeJointInstances(Helpers& h) {
     const double fixture = Invoke("physics_fixture_create", {});
@@ -198,7 +214,7 @@ const std::vector<HandleKind>& Kinds() {
          [](Helpers&, double h) { Invoke("path_delete", {h}); }},
         {"timeline", {"timeline_"}, [](Helpers&) { return Invoke("timeline_add", {}); },
          [](Helpers&, double h) { Invoke("timeline_delete", {h}); }},
-        {"instance", {"instance_", "physics_fixture_bind"}, MakeInstance,
+        {"instance", {"instance_"}, MakeInstance,
          [](Helpers&, double h) { Invoke("instance_destroy", {h}); }},
         {"sound", {"audio_", "sound_"},
          [](Helpers& k) { return Invoke("audio_create_buffer_sound", {k.soundBuffer, 4, 8000, 0, 256, 0}); },
@@ -245,9 +261,9 @@ const std::vector<HandleKind>& Kinds() {
          [](Helpers&, double h) { Invoke("physics_fixture_delete", {h}); }},
         {"physics joint", {"physics_joint_"}, MakeJointInstances,
          [](Helpers&, double h) { Invoke("physics_joint_delete", {h}); }},
-        {"camera", {"camera_", "view_set_camera"}, [](Helpers&) { return Invoke("camera_create", {}); },
+        {"camera", {"camera_"}, [](Helpers&) { return Invoke("camera_create", {}); },
          [](Helpers&, double h) { Invoke("camera_destroy", {h}); }},
-        {"layer", {"layer_"}, [](Helpers&) { return Invoke("layer_create", {50}); },
+        {"layer", {"layer_"}, [](Helpers&) { return Invoke("layer_create", {50, 0}); },
          [](Helpers&, double h) { Invoke("layer_destroy", {h}); }},
         {"layer sprite", {"layer_sprite_"}, [](Helpers& k) { return Invoke("layer_sprite_create", {k.layer, 0, 0, k.sprite}); },
          [](Helpers&, double h) { Invoke("layer_sprite_destroy", {h}); }},
@@ -260,6 +276,86 @@ const std::vector<HandleKind>& Kinds() {
     };
     return kinds;
 }
+
+// The argument positions that take a handle or resource of a kind, by built-in name: where a rule names a
+// built-in, its plausible arguments follow the rules, else the first takes the kind its name's prefix says (Kinds).
+// The resources are those the game's resource-name check lists by argument kind (sounds, sprites, objects, rooms,
+// scripts); an object, room or script is the game's first (index 0: the sweep's object, its room; the game has no
+// script, so a script is refused). The rest are the sweep's own kinds, at the positions past the first.
+struct ArgumentRule {
+    const char* names;  // a regular expression over the whole name
+    std::vector<int32_t> positions;
+    const char* kind;  // a HandleKind's name, or "resource 0"
+};
+constexpr const char* kFirstResource = "resource 0";
+const ArgumentRule kArgumentRules[] = {
+    // Sounds.
+    {R"(audio_(exists|is_playing|is_paused|play_sound|play_sound_at|stop_sound|pause_sound|resume_sound|sound_\w+|)"
+     R"(get_name|get_type|sound_length)|sound_(?!add$|global_volume$)\w+|action_(sound|end_sound|if_sound|)"
+     R"(replace_sound))",
+     {0}, "sound"},
+    {R"(audio_play_sound_on|audio_play_in_sync_group)", {1}, "sound"},
+    {R"(audio_play_sound_on)", {0}, "audio emitter"},
+    {R"(audio_create_buffer_sound)", {0}, "buffer"},
+    {R"(audio_queue_sound)", {0}, "play queue"},
+    {R"(audio_queue_sound)", {1}, "buffer"},
+    // Sprites (backgrounds are sprites).
+    {R"(draw_sprite\w*|draw_background\w*|draw_skeleton(_collision|_time)?|draw_shape\w*|collision_shape|)"
+     R"(sprite_(?!add$|add_alpha$|create_from_)\w+|background_(?!add|create_)\w+|font_add_sprite\w*|tile_add|)"
+     R"(skeleton_(bone|skin|slot)_(list|data)|action_(sprite_set|set_sprite|draw_sprite|replace_sprite|set_cursor|)"
+     R"(draw_background))",
+     {0}, "sprite"},
+    {R"(sprite_set_alpha_from_sprite)", {0, 1}, "sprite"},
+    {R"(layer_(background_(create|change|sprite)|sprite_change)|font_replace_sprite\w*|part_type_sprite|)"
+     R"(skeleton_attachment_create|object_set_(sprite|mask))",
+     {1}, "sprite"},
+    {R"(physics_particle_draw\w*|action_draw_life_images)", {2}, "sprite"},
+    {R"(layer_(sprite|tile|tilemap)_create)", {3}, "sprite"},
+    {R"((sprite|background)_create_from_surface)", {0}, "surface"},
+    {R"(sprite_add_from_surface)", {1}, "surface"},
+    // Objects.
+    {R"(instance_(exists|find|number|destroy|activate_object|deactivate_object|change)|object_(?!add$)\w+|)"
+     R"(event_perform_object|distance_to_object|action_(change_object|create_object\w*|if_object|if_number))",
+     {0}, kFirstResource},
+    {R"(object_is_ancestor|object_set_parent)", {0, 1}, kFirstResource},
+    {R"(action_create_object_random)", {0, 1, 2, 3}, kFirstResource},
+    {R"(layer_has_instance|mp_grid_add_instances)", {1}, kFirstResource},
+    {R"(instance_(create|place|position|nearest|furthest)(_list)?|place_meeting|place_empty|)"
+     R"(position_(meeting|change)|collision_point(_list)?)",
+     {2}, kFirstResource},
+    {R"(collision_circle(_list)?|mp_(linear|potential)_step_object|instance_create_(depth|layer))", {3},
+     kFirstResource},
+    {R"(collision_(rectangle|ellipse|line)(_list)?|mp_linear_path_object)", {4}, kFirstResource},
+    {R"(mp_potential_path_object)", {5}, kFirstResource},
+    // Rooms and scripts.
+    {R"(room_(?!add$|goto_next$|goto_previous$|restart$)\w+|layer_set_target_room|action_another_room)", {0},
+     kFirstResource},
+    {R"(room_assign)", {0, 1}, kFirstResource},
+    {R"(room_instance_add)", {0, 3}, kFirstResource},
+    {R"(script_(execute|exists|get_name|get_text)|action_execute_script)", {0}, kFirstResource},
+    {R"(layer_script_(begin|end))", {1}, kFirstResource},
+    {R"(timeline_moment_add_script)", {2}, kFirstResource},
+    // Instances.
+    {R"(camera_set_view_target|layer_add_instance|physics_fixture_bind(_ext)?)", {1}, "instance"},
+    {R"(physics_joint_\w+_create)", {0, 1}, "instance"},
+    {R"(physics_fixture_bind(_ext)?)", {0}, "physics fixture"},
+    // The rest of the sweep's kinds.
+    {R"(layer_(sprite|background|tilemap)_create|layer_add_instance)", {0}, "layer"},
+    {R"(part_particles_create\w*)", {3}, "particle type"},
+    {R"(part_emitter_(burst|stream))", {2}, "particle type"},
+    {R"(part_type_(death|step))", {2}, "particle type"},
+    {R"(part_emitter_\w+)", {1}, "particle emitter"},
+    {R"(vertex_begin|vertex_create_buffer_from_buffer(_ext)?)", {1}, "vertex format"},
+    {R"(vertex_create_buffer_from_buffer(_ext)?)", {0}, "buffer"},
+    {R"(buffer_copy_from_vertex_buffer)", {0}, "vertex buffer"},
+    {R"(buffer_copy|buffer_copy_from_vertex_buffer)", {3}, "buffer"},
+    {R"(buffer_(get|set)_surface)", {1}, "surface"},
+    {R"(surface_copy(_part)?)", {3}, "surface"},
+    {R"(ds_map_(add|replace)_list)", {2}, "list"},
+    {R"(ds_map_(add|replace)_map)", {2}, "map"},
+    {R"(view_set_camera)", {1}, "camera"},
+    {R"(mp_grid_path)", {1}, "path"},
+};
 
 // The hostile values, by name.
 struct Hostile {
@@ -330,12 +426,69 @@ void MakeFixedValues(std::vector<TaggedValue>& values, std::vector<std::string>&
     }
 }
 
+// The calls of a built-in with the count of arguments: one without arguments, else each position with each value,
+// and with two or more every position at once with each value.
+int64_t CallsOf(int32_t count, int64_t palette) {
+    if (count == 0) return 1;
+    return (count == 1 ? 1 : int64_t{count} + 1) * palette;
+}
+
+constexpr int32_t kNoKind = -1;
+constexpr int32_t kFirstResourceKind = -2;
+
+// The kind each of a built-in's argument positions takes: the rules that name it, else the kind of its prefix at
+// the first position.
+std::vector<int32_t> ArgumentKinds(std::string_view name, int32_t count) {
+    static const std::vector<std::regex> rules = [] {
+        std::vector<std::regex> compiled;
+        for (const ArgumentRule& rule : kArgumentRules) compiled.emplace_back(rule.names);
+        return compiled;
+    }();
+    const std::vector<HandleKind>& kinds = Kinds();
+    const auto kindIndex = [&](std::string_view kind) {
+        if (kind == kFirstResource) return kFirstResourceKind;
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (kind == kinds[k].name) return static_cast<int32_t>(k);
+        }
+        return kNoKind;
+    };
+    std::vector<int32_t> positions(static_cast<size_t>(count), kNoKind);
+    bool named = false;
+    const std::string text(name);
+    for (size_t r = 0; r < rules.size(); ++r) {
+        if (!std::regex_match(text, rules[r])) continue;
+        named = true;
+        for (int32_t position : kArgumentRules[r].positions) {
+            if (position < count) positions[static_cast<size_t>(position)] = kindIndex(kArgumentRules[r].kind);
+        }
+    }
+    if (named || count == 0) return positions;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        for (const char* prefix : kinds[k].prefixes) {
+            if (name.starts_with(prefix)) positions[0] = static_cast<int32_t>(k);
+        }
+    }
+    return positions;
+}
+
+// The value as a number, whatever its numeric kind; false for the kinds that are no number.
+bool NumberOf(const TaggedValue& value, double& number) {
+    switch (value.kind & VALUE_KIND_MASK) {
+        case VALUE_REAL:
+        case VALUE_BOOL: number = value.real; return true;
+        case VALUE_INT32: number = value.i32; return true;
+        case VALUE_INT64: number = static_cast<double>(value.i64); return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 const std::vector<LeftOut>& LeftOutBuiltins() { return kLeftOut; }
 
 Sweep::Sweep() {
     StartGame();
+    const std::vector<std::string> faults = SequenceTableFaults();
     for (int32_t i = 0; i < Function_Count(); ++i) {
         const char* name = nullptr;
         BuiltinRoutine routine = nullptr;
@@ -347,6 +500,7 @@ Sweep::Sweep() {
         m_builtins.push_back(i);
         m_calls.builtins.emplace_back(name);
         m_calls.argumentCounts.push_back(count < 0 ? kVariadicArguments : count);
+        m_argumentKinds.push_back(ArgumentKinds(name, m_calls.argumentCounts.back()));
     }
     m_calls.values = m_fixedNames;
     for (const HandleKind& kind : Kinds()) {
@@ -355,7 +509,17 @@ Sweep::Sweep() {
     }
     m_calls.firstCall.push_back(0);
     for (int32_t count : m_calls.argumentCounts) {
-        m_calls.firstCall.push_back(m_calls.firstCall.back() + (count == 0 ? 1 : int64_t{count} * PaletteSize()));
+        m_calls.firstCall.push_back(m_calls.firstCall.back() + CallsOf(count, PaletteSize()));
+    }
+    for (const SequenceTemplate& sequence : SequenceTemplates()) {
+        m_calls.sequences.push_back(std::string(sequence.family) + ": " + sequence.name);
+    }
+    for (const SequenceValue& value : SequenceValues()) m_calls.sequenceValues.emplace_back(value.name);
+    // A template that names no built-in, or calls one wrongly, would pass untried.
+    if (!faults.empty()) {
+        std::string text = "the sweep's sequences are wrong:";
+        for (const std::string& fault : faults) text += "\n  " + fault;
+        throw std::logic_error(text);
     }
 }
 
@@ -367,7 +531,7 @@ void Sweep::StartGame() {
     for (TaggedValue& v : m_fixedValues) Value_Release(&v);
     m_fixedValues.clear();
     m_game.reset();
-    m_game = std::make_unique<RunnerHarness>(fuzz::SmallGame(), fuzz::SmallGameLink);
+    m_game = std::make_unique<RunnerHarness>(GameImage(), GameLink);
     m_game->RunFrames(1);
     runner::CatchingErrors = true;
     frameLimitEnabled = false;
@@ -379,6 +543,10 @@ void Sweep::StartGame() {
 
 int32_t Sweep::TableSize() const { return Function_Count(); }
 
+int64_t CallTable::SequenceCount() const {
+    return static_cast<int64_t>(sequences.size()) * kPlaceCount * static_cast<int64_t>(sequenceValues.size());
+}
+
 CallSite CallTable::Site(int64_t call) const {
     const auto next = std::upper_bound(firstCall.begin(), firstCall.end() - 1, call);
     CallSite site;
@@ -388,21 +556,47 @@ CallSite CallTable::Site(int64_t call) const {
     const int64_t within = call - firstCall[b];
     const int64_t palette = static_cast<int64_t>(values.size());
     site.position = static_cast<int32_t>(within / palette);
+    if (site.position == argumentCounts[b]) site.position = kEveryPosition;
     site.value = static_cast<int32_t>(within % palette);
+    return site;
+}
+
+SequenceSite CallTable::Sequence(int64_t number) const {
+    const int64_t within = number - CallCount();
+    const int64_t valueCount = static_cast<int64_t>(sequenceValues.size());
+    SequenceSite site;
+    site.sequence = static_cast<int32_t>(within / (kPlaceCount * valueCount));
+    site.place = static_cast<int32_t>(within / valueCount % kPlaceCount);
+    site.value = static_cast<int32_t>(within % valueCount);
     return site;
 }
 
 std::string CallTable::Describe(const CallSite& site) const {
     std::string text = builtins[static_cast<size_t>(site.builtin)];
-    if (site.position < 0) return text + ", no arguments";
-    return text + ", argument " + std::to_string(site.position) + " = " + values[static_cast<size_t>(site.value)];
+    if (site.position == -1) return text + ", no arguments";
+    const std::string& value = values[static_cast<size_t>(site.value)];
+    if (site.position == kEveryPosition) return text + ", every argument = " + value;
+    return text + ", argument " + std::to_string(site.position) + " = " + value;
 }
 
+std::string CallTable::Describe(const SequenceSite& site) const {
+    return sequences[static_cast<size_t>(site.sequence)] + ", " + PlaceName(static_cast<Place>(site.place)) +
+           ", with " + sequenceValues[static_cast<size_t>(site.value)];
+}
+
+std::string CallTable::Describe(int64_t number) const {
+    return number < CallCount() ? Describe(Site(number)) : Describe(Sequence(number));
+}
+
+// The text: the counts, the built-ins with their argument counts, the palette, the templates and their values.
 std::string CallTable::Text() const {
     std::ostringstream text;
-    text << builtins.size() << ' ' << values.size() << '\n';
+    text << builtins.size() << ' ' << values.size() << ' ' << sequences.size() << ' ' << sequenceValues.size()
+         << '\n';
     for (size_t b = 0; b < builtins.size(); ++b) text << builtins[b] << ' ' << argumentCounts[b] << '\n';
-    for (const std::string& value : values) text << value << '\n';
+    for (const std::vector<std::string>* lines : {&values, &sequences, &sequenceValues}) {
+        for (const std::string& line : *lines) text << line << '\n';
+    }
     return text.str();
 }
 
@@ -411,17 +605,24 @@ CallTable CallTable::FromText(const std::string& text) {
     CallTable table;
     size_t builtinCount = 0;
     size_t valueCount = 0;
-    in >> builtinCount >> valueCount;
+    size_t sequenceCount = 0;
+    size_t sequenceValueCount = 0;
+    in >> builtinCount >> valueCount >> sequenceCount >> sequenceValueCount;
     table.firstCall.push_back(0);
     for (size_t b = 0; b < builtinCount && in; ++b) {
         int32_t count = 0;
         in >> table.builtins.emplace_back() >> count;
         table.argumentCounts.push_back(count);
-        table.firstCall.push_back(table.firstCall.back() + (count == 0 ? 1 : int64_t{count} * int64_t(valueCount)));
+        table.firstCall.push_back(table.firstCall.back() + CallsOf(count, static_cast<int64_t>(valueCount)));
     }
     in.ignore();
-    std::string value;
-    while (table.values.size() < valueCount && std::getline(in, value)) table.values.push_back(value);
+    const auto readLines = [&in](std::vector<std::string>& lines, size_t count) {
+        std::string line;
+        while (lines.size() < count && std::getline(in, line)) lines.push_back(line);
+    };
+    readLines(table.values, valueCount);
+    readLines(table.sequences, sequenceCount);
+    readLines(table.sequenceValues, sequenceValueCount);
     return table;
 }
 
@@ -433,9 +634,9 @@ void Sweep::MakeHandles() {
     h.soundBuffer = Invoke("buffer_create", {512, 0, 1});
     Invoke("buffer_fill", {h.soundBuffer, 0, 1, 0, 512});
     h.system = Invoke("part_system_create", {});
-    h.layer = Invoke("layer_create", {60});
-    m_self = Instance_FindById(static_cast<int32_t>(MakeInstance(h)));
-    m_other = Instance_FindById(static_cast<int32_t>(MakeInstance(h)));
+    h.layer = Invoke("layer_create", {60, 0});
+    m_selfId = static_cast<int32_t>(MakeInstance(h));
+    m_otherId = static_cast<int32_t>(MakeInstance(h));
     m_live.clear();
     for (const HandleKind& kind : Kinds()) {
         const double live = kind.make(h);
@@ -458,11 +659,11 @@ void Sweep::FreeHandles() {
     Invoke("sprite_delete", {h.sprite});
     Invoke("surface_free", {h.surface});
     Invoke("buffer_delete", {h.soundBuffer});
-    Invoke("instance_destroy", {}, m_self);
-    Invoke("instance_destroy", {}, m_other);
+    Invoke("instance_destroy", {static_cast<double>(m_selfId)});
+    Invoke("instance_destroy", {static_cast<double>(m_otherId)});
     for (TaggedValue& v : m_handleValues) Value_Release(&v);
     m_handleValues.clear();
-    m_self = m_other = nullptr;
+    m_selfId = m_otherId = -1;
     runner::ErrorRaised = false;
 }
 
@@ -481,27 +682,25 @@ void Sweep::EndBatch() {
 
 void Sweep::PlausibleArguments(int32_t builtin, int32_t count, std::vector<TaggedValue>& args) const {
     args.resize(static_cast<size_t>(count));
-    for (TaggedValue& a : args) Value_InitReal(&a, 1);
-    if (count == 0) return;
-    const std::string_view name = m_calls.builtins[static_cast<size_t>(builtin)];
-    const std::vector<HandleKind>& kinds = Kinds();
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        for (const char* prefix : kinds[k].prefixes) {
-            if (name.starts_with(prefix)) Value_InitReal(&args[0], m_live[k]);
-        }
+    const std::vector<int32_t>& kinds = m_argumentKinds[static_cast<size_t>(builtin)];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int32_t kind = kinds[i];
+        const double value = kind == kFirstResourceKind ? 0 : kind == kNoKind ? 1 : m_live[static_cast<size_t>(kind)];
+        Value_InitReal(&args[i], value);
     }
 }
 
-bool Sweep::Avoided(const CallSite& site) const {
-    if (site.position < 0) return false;
+const TaggedValue& Sweep::PaletteValue(int32_t value) const {
     const size_t fixed = m_fixedValues.size();
-    const size_t index = static_cast<size_t>(site.value);
-    const TaggedValue& value = index < fixed ? m_fixedValues[index] : m_handleValues[index - fixed];
-    if (value.kind != VALUE_REAL) return false;
-    const double v = value.real;
-    const std::string_view name = m_calls.builtins[static_cast<size_t>(site.builtin)];
+    const size_t index = static_cast<size_t>(value);
+    return index < fixed ? m_fixedValues[index] : m_handleValues[index - fixed];
+}
+
+bool Sweep::AvoidedAt(std::string_view name, int32_t position, const TaggedValue& value) const {
+    double v = 0;
+    if (!NumberOf(value, v)) return false;
     const auto at = [&](const char* builtin, const int32_t (&positions)[2]) {
-        return name == builtin && (site.position == positions[0] || site.position == positions[1]);
+        return name == builtin && (position == positions[0] || position == positions[1]);
     };
     if (!std::isfinite(v) || std::fabs(v) > kFarestReach) {
         for (const FarReach& far : kFarReach) {
@@ -513,6 +712,22 @@ bool Sweep::Avoided(const CallSite& site) const {
             if (at(served.name, served.positions)) return true;
         }
     }
+    if (std::isfinite(v) && v > kLongestSleep && position == 0) {
+        for (const char* sleep : kSleeps) {
+            if (name == sleep) return true;
+        }
+    }
+    return false;
+}
+
+bool Sweep::Avoided(const CallSite& site) const {
+    if (site.position == -1) return false;
+    const std::string_view name = m_calls.builtins[static_cast<size_t>(site.builtin)];
+    const TaggedValue& value = PaletteValue(site.value);
+    if (site.position != kEveryPosition) return AvoidedAt(name, site.position, value);
+    for (int32_t p = 0; p < m_calls.argumentCounts[static_cast<size_t>(site.builtin)]; ++p) {
+        if (AvoidedAt(name, p, value)) return true;
+    }
     return false;
 }
 
@@ -521,20 +736,53 @@ bool Sweep::Call(const CallSite& site) {
     const int32_t count = m_calls.argumentCounts[static_cast<size_t>(site.builtin)];
     std::vector<TaggedValue> args;
     PlausibleArguments(site.builtin, count, args);
-    if (site.position >= 0) {
-        const size_t fixed = m_fixedValues.size();
-        const size_t v = static_cast<size_t>(site.value);
-        args[static_cast<size_t>(site.position)] = v < fixed ? m_fixedValues[v] : m_handleValues[v - fixed];
+    for (int32_t p = 0; p < count; ++p) {
+        if (site.position == p || site.position == kEveryPosition) args[static_cast<size_t>(p)] = PaletteValue(site.value);
     }
     std::vector<TaggedValue*> pointers;
     for (TaggedValue& a : args) pointers.push_back(&a);
     TaggedValue result;
     Value_InitUndefined(&result);
-    Builtin_CallByIndex(m_self, m_other, result, count, m_builtins[static_cast<size_t>(site.builtin)],
-                        pointers.data());
+    Builtin_CallByIndex(Instance_FindById(m_selfId), Instance_FindById(m_otherId), result, count,
+                        m_builtins[static_cast<size_t>(site.builtin)], pointers.data());
     Value_Release(&result);
     runner::ErrorRaised = false;
     return true;
+}
+
+bool Sweep::RunSequence(const SequenceSite& site) {
+    // A part waits this many frames for its event: the asynchronous one comes a frame after it is queued.
+    constexpr int kFramesForEvent = 4;
+    const SequenceTemplate& sequence = SequenceTemplates()[static_cast<size_t>(site.sequence)];
+    const Place place = static_cast<Place>(site.place);
+    bool everyPartMade = true;
+    BeginBatch();
+    {
+        SequenceContext context;
+        context.value = SequenceValues()[static_cast<size_t>(site.value)].value;
+        context.sprite = g_helpers.sprite;
+        context.surface = g_helpers.surface;
+        context.soundBuffer = g_helpers.soundBuffer;
+        context.system = g_helpers.system;
+        context.layer = g_helpers.layer;
+        for (const char* part : sequence.parts) {
+            if (!run::gameRunning) break;
+            if (place == Place::BetweenFrames) {
+                RunPart(part, context, Instance_FindById(m_selfId));
+            } else {
+                AwaitEvent(place, [&](CInstance* self) { RunPart(part, context, self); });
+                for (int frame = 0; frame < kFramesForEvent && EventAwaited() && run::gameRunning; ++frame) {
+                    m_game->RunFrames(1);
+                }
+                everyPartMade = everyPartMade && !EventAwaited();
+                ForgetAwaited();
+            }
+            m_game->RunFrames(1);
+            runner::ErrorRaised = false;
+        }
+    }
+    EndBatch();
+    return everyPartMade;
 }
 
 }  // namespace builtin_sweep

@@ -1,8 +1,11 @@
 // The sweep of every registered built-in: each argument position of each built-in takes each value of a palette
 // (hostile numbers and texts, undefined, arrays, and a live and a destroyed handle of every kind of resource) while
-// the other arguments stay plausible, called from an instance of a small running game, with a frame (step and draw)
-// after each built-in's calls so that what they stored is used. The calls are numbered in one fixed order, so that a
-// run can start anywhere and a failing call is named by its number. The sweep program and the fuzz target drive it.
+// the other arguments stay plausible (a live handle of the kind each position takes), and then every position takes
+// the same value at once; called from an instance of a small running game (builtin_sweep_game.h), with a frame (step
+// and draw) after each built-in's calls so that what they stored is used. After the calls come the sequences
+// (builtin_sweep_sequences.h): each template, in each place (between frames, inside the step, draw, collision and
+// asynchronous events), with each of a few values. Calls and sequences are numbered in one fixed order, so that a
+// run can start anywhere and a failure is named by its number. The sweep program and the fuzz target drive it.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +30,11 @@ struct LeftOut {
 // the sweep would only measure, and, until their mending lands, the known faults mended elsewhere.
 const std::vector<LeftOut>& LeftOutBuiltins();
 
+// The position of a call whose every argument takes the palette's value.
+constexpr int32_t kEveryPosition = -2;
+
 // One call: the built-in (its index among the swept ones), the argument position that takes the palette's value
-// (-1 for a built-in without arguments) and the value's index in the palette.
+// (-1 for a built-in without arguments, kEveryPosition for all of them) and the value's index in the palette.
 struct CallSite {
     int32_t builtin = 0;
     int32_t position = -1;
@@ -38,18 +44,36 @@ struct CallSite {
 // A variadic built-in is called with this many arguments.
 constexpr int32_t kVariadicArguments = 6;
 
+// One sequence: the template, the place and the value, by their indices.
+struct SequenceSite {
+    int32_t sequence = 0;
+    int32_t place = 0;
+    int32_t value = 0;
+};
+
 // The numbering of the calls, which a sweep and its report share: each built-in's calls in table order, each
-// argument position's in palette order.
+// argument position's in palette order, then every position at once in palette order. The sequences follow the
+// calls: each template's in every place, each place's with every value.
 struct CallTable {
     std::vector<std::string> builtins;
     std::vector<int32_t> argumentCounts;
     std::vector<int64_t> firstCall;  // one more than builtins: the total last
     std::vector<std::string> values;
+    std::vector<std::string> sequences;
+    std::vector<std::string> sequenceValues;
 
     int64_t CallCount() const { return firstCall.back(); }
+    int64_t SequenceCount() const;
+    // The calls and then the sequences.
+    int64_t Count() const { return CallCount() + SequenceCount(); }
     CallSite Site(int64_t call) const;
-    // "name, argument 2 = nan" (or "name, no arguments").
+    // The site of a number from CallCount() on.
+    SequenceSite Sequence(int64_t number) const;
+    // "name, argument 2 = nan" (or "name, no arguments", or "name, every argument = nan").
     std::string Describe(const CallSite& site) const;
+    // "template, in the draw event, with nan"; any number, call or sequence.
+    std::string Describe(const SequenceSite& site) const;
+    std::string Describe(int64_t number) const;
     // A text of lines, and the table read back from one.
     std::string Text() const;
     static CallTable FromText(const std::string& text);
@@ -73,6 +97,9 @@ public:
     // False when the call is one the sweep avoids (a prescribed cost), which is then not made.
     bool Call(const CallSite& site);
     void EndBatch();
+    // A sequence, in a batch of its own: false when one of its parts found no event to run in (the part is then
+    // not made).
+    bool RunSequence(const SequenceSite& site);
     // How often a call's fatal error ended the game, which then started again.
     int32_t GameRestarts() const { return m_gameStarts; }
 
@@ -81,7 +108,9 @@ private:
     void MakeHandles();
     void FreeHandles();
     void PlausibleArguments(int32_t builtin, int32_t count, std::vector<TaggedValue>& args) const;
+    const TaggedValue& PaletteValue(int32_t value) const;
     bool Avoided(const CallSite& site) const;
+    bool AvoidedAt(std::string_view name, int32_t position, const TaggedValue& value) const;
 
     std::vector<int32_t> m_builtins;  // table indices
     CallTable m_calls;
@@ -91,8 +120,11 @@ private:
     std::vector<TaggedValue> m_fixedValues;  // the hostile values but the handles, made for each game
     std::vector<TaggedValue> m_handleValues;  // per batch: live and destroyed handles, in kind order
     std::vector<int32_t> m_live;              // per batch: the live handle of each kind (-1 when none)
-    CInstance* m_self = nullptr;
-    CInstance* m_other = nullptr;
+    // Per built-in: the kind each argument position takes (an index of the handle kinds, kNoKind for none,
+    // kFirstResourceKind for the game's first object, room or script).
+    std::vector<std::vector<int32_t>> m_argumentKinds;
+    int32_t m_selfId = -1;  // the instances of the batch, by id: a call may destroy them
+    int32_t m_otherId = -1;
 };
 
 }  // namespace builtin_sweep

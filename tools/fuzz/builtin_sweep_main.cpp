@@ -1,12 +1,14 @@
 // builtin_sweep: the sweep of every built-in (builtin_sweep.h), in one of three modes:
 //   builtin_sweep --sweep [--from NAME] [--to NAME] [--shard I/N]
-//       every call in order, in forked children: a call that fails a sanitizer check, passes the memory bound or
-//       runs past the time bound is reported by its built-in, argument position and value, and the sweep goes on
-//       from the next call in a fresh child. Ends non-zero when any call failed.
-//   builtin_sweep --sample COUNT --seed SEED
-//       COUNT calls drawn from the whole sweep by the seed, in this process (the test command's sample).
+//       every call in order, then every sequence, in forked children: a call or sequence that fails a sanitizer
+//       check, passes the memory bound or runs past the time bound is reported by its built-in, argument position
+//       and value (or its template, place and value), and the sweep goes on from the next one in a fresh child.
+//       --from and --to keep the calls of those built-ins and no sequences. Ends non-zero when any failed.
+//   builtin_sweep --sample COUNT --seed SEED [--sequences COUNT]
+//       COUNT calls and the sequences drawn from the whole sweep by the seed, in this process (the test command's
+//       sample).
 //   builtin_sweep --call NUMBER
-//       one call of the sweep by its number, in this process (to see a failing call's report again).
+//       one call or sequence of the sweep by its number, in this process (to see a failure's report again).
 //   builtin_sweep --list
 //       the table's size, the built-ins swept and those left out with why.
 // The user's data folder, and with it the game's save area, is a fresh temporary folder for the run.
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "builtin_sweep.h"
+#include "builtin_sweep_game.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ struct Progress {
     std::atomic<int32_t> inFrame;
     std::atomic<int64_t> made;  // calls made (not avoided) by the child
     std::atomic<int64_t> avoided;
+    std::atomic<int64_t> sequences;          // sequences run whole
+    std::atomic<int64_t> sequencesUnplaced;  // sequences with a part that found no event to run in
     std::atomic<int32_t> gameRestarts;
 };
 
@@ -56,11 +61,27 @@ int64_t NowMs() {
         .count();
 }
 
-// Runs the calls [from, to) batch by batch, saying which before each.
+// Runs the sequence, counting it.
+void RunSequence(Sweep& sweep, int64_t number, Progress* progress) {
+    if (sweep.RunSequence(sweep.Calls().Sequence(number))) {
+        ++progress->sequences;
+    } else {
+        ++progress->sequencesUnplaced;
+    }
+}
+
+// Runs the calls and sequences [from, to), a built-in's calls or a sequence a batch, saying which before each.
 void RunCalls(Sweep& sweep, int64_t from, int64_t to, Progress* progress) {
     const builtin_sweep::CallTable& calls = sweep.Calls();
     int64_t call = from;
     while (call < to) {
+        if (call >= calls.CallCount()) {
+            progress->call = call;
+            progress->since = NowMs();
+            RunSequence(sweep, call++, progress);
+            progress->gameRestarts = sweep.GameRestarts();
+            continue;
+        }
         const CallSite first = calls.Site(call);
         const int64_t end = std::min(to, calls.firstCall[static_cast<size_t>(first.builtin) + 1]);
         sweep.BeginBatch();
@@ -113,6 +134,8 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
     int failures = 0;
     int64_t made = 0;
     int64_t avoided = 0;
+    int64_t sequences = 0;
+    int64_t sequencesUnplaced = 0;
     int64_t gameRestarts = 0;
     int64_t next = from;
     int child = 0;
@@ -160,6 +183,8 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
         }
         made += progress->made;
         avoided += progress->avoided;
+        sequences += progress->sequences;
+        sequencesUnplaced += progress->sequencesUnplaced;
         gameRestarts += progress->gameRestarts;
         if (failure.empty()) break;
         ++failures;
@@ -167,18 +192,20 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
         const std::string where = progress->since == 0 ? "starting"
                                   : progress->inFrame ? "the frame after " + table.builtins[static_cast<size_t>(
                                                                                  table.Site(call).builtin)]
-                                                      : table.Describe(table.Site(call));
+                                                      : table.Describe(call);
         std::printf("FAILED call %lld (%s): %s\n      %s\n      log: %s\n", static_cast<long long>(call),
                     where.c_str(), failure.c_str(), Cause(log).c_str(), log.c_str());
         std::fflush(stdout);
         // A child that cannot start would fail again.
         next = progress->since == 0 ? to : call + 1;
     }
-    std::printf("built-ins in the table: %lld, swept: %lld; calls made: %lld, avoided: %lld; games ended by a fatal "
-                "error: %lld; failing: %d\n",
+    std::printf("built-ins in the table: %lld, swept: %lld; calls made: %lld, avoided: %lld; sequences run: %lld (of "
+                "%zu templates in %d places with %zu values), with a part that met no event: %lld; games ended by a "
+                "fatal error: %lld; failing: %d\n",
                 static_cast<long long>(tableSize), static_cast<long long>(table.builtins.size()),
-                static_cast<long long>(made), static_cast<long long>(avoided), static_cast<long long>(gameRestarts),
-                failures);
+                static_cast<long long>(made), static_cast<long long>(avoided), static_cast<long long>(sequences),
+                table.sequences.size(), builtin_sweep::kPlaceCount, table.sequenceValues.size(),
+                static_cast<long long>(sequencesUnplaced), static_cast<long long>(gameRestarts), failures);
     return failures == 0 ? 0 : 1;
 }
 
@@ -211,6 +238,7 @@ int main(int argc, char** argv) {
     std::string fromName;
     std::string toName;
     int64_t count = 0;
+    int64_t sequenceCount = 0;
     int64_t call = 0;
     uint32_t seed = 1;
     int shard = 0;
@@ -226,6 +254,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--sample" && hasValue) {
             mode = arg;
             count = std::atoll(argv[++i]);
+        } else if (arg == "--sequences" && hasValue) {
+            sequenceCount = std::atoll(argv[++i]);
         } else if (arg == "--seed" && hasValue) {
             seed = static_cast<uint32_t>(std::atoll(argv[++i]));
         } else if (arg == "--from" && hasValue) {
@@ -242,7 +272,8 @@ int main(int argc, char** argv) {
     }
     if (mode.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --sweep [--from NAME] [--to NAME] [--shard I/N] | --sample COUNT [--seed SEED] | "
+                     "usage: %s --sweep [--from NAME] [--to NAME] [--shard I/N] | --sample COUNT [--seed SEED] "
+                     "[--sequences COUNT] | "
                      "--call NUMBER | --list\n",
                      argv[0]);
         return 2;
@@ -282,8 +313,10 @@ int main(int argc, char** argv) {
             if (fromName == table.builtins[b]) first = b;
             if (toName == table.builtins[b]) last = b;
         }
+        // Named built-ins keep to their calls; the whole sweep goes on to the sequences.
+        const bool named = !fromName.empty() || !toName.empty();
         const int64_t start = table.firstCall[first];
-        const int64_t size = table.firstCall[last + 1] - start;
+        const int64_t size = (named ? table.firstCall[last + 1] : table.Count()) - start;
         result = SweepMode(table, start + size * shard / shards, start + size * (shard + 1) / shards, folder,
                            tableSize);
         std::printf("children's logs: %s\n", folder.c_str());
@@ -292,22 +325,26 @@ int main(int argc, char** argv) {
     {
         Sweep sweep;
         if (mode == "--list") {
-            std::printf("built-ins in the table: %d, swept: %d, palette: %d values, calls: %lld\n", sweep.TableSize(),
-                        sweep.BuiltinCount(), sweep.PaletteSize(),
-                        static_cast<long long>(sweep.Calls().CallCount()));
+            std::printf("built-ins in the table: %d, swept: %d, palette: %d values, calls: %lld, sequences: %lld\n",
+                        sweep.TableSize(), sweep.BuiltinCount(), sweep.PaletteSize(),
+                        static_cast<long long>(sweep.Calls().CallCount()),
+                        static_cast<long long>(sweep.Calls().SequenceCount()));
             for (const builtin_sweep::LeftOut& out : builtin_sweep::LeftOutBuiltins()) {
                 std::printf("left out: %s (%s)\n", out.name, out.reason);
             }
-        } else if (mode == "--call" && (call < 0 || call >= sweep.Calls().CallCount())) {
+        } else if (mode == "--call" && (call < 0 || call >= sweep.Calls().Count())) {
             std::fprintf(stderr, "builtin_sweep: no call %lld (the sweep has %lld)\n", static_cast<long long>(call),
-                         static_cast<long long>(sweep.Calls().CallCount()));
+                         static_cast<long long>(sweep.Calls().Count()));
             result = 2;
         } else if (mode == "--call") {
-            const CallSite site = sweep.Calls().Site(call);
-            std::fprintf(stderr, "call %lld: %s\n", static_cast<long long>(call), sweep.Calls().Describe(site).c_str());
-            sweep.BeginBatch();
-            sweep.Call(site);
-            sweep.EndBatch();
+            std::fprintf(stderr, "call %lld: %s\n", static_cast<long long>(call), sweep.Calls().Describe(call).c_str());
+            if (call >= sweep.Calls().CallCount() && !sweep.RunSequence(sweep.Calls().Sequence(call))) {
+                std::fprintf(stderr, "a part of the sequence met no event to run in\n");
+            } else if (call < sweep.Calls().CallCount()) {
+                sweep.BeginBatch();
+                sweep.Call(sweep.Calls().Site(call));
+                sweep.EndBatch();
+            }
         } else {
             std::mt19937_64 random(seed);
             std::vector<int64_t> calls(static_cast<size_t>(count));
@@ -325,7 +362,13 @@ int main(int argc, char** argv) {
                 sweep.Call(site);
             }
             if (batch >= 0) sweep.EndBatch();
-            std::printf("%lld calls of %d built-ins made\n", static_cast<long long>(count), sweep.BuiltinCount());
+            const uint64_t sequences = static_cast<uint64_t>(sweep.Calls().SequenceCount());
+            for (int64_t i = 0; i < sequenceCount; ++i) {
+                sweep.RunSequence(sweep.Calls().Sequence(sweep.Calls().CallCount() +
+                                                         static_cast<int64_t>(random() % sequences)));
+            }
+            std::printf("%lld calls of %d built-ins made, %lld sequences run\n", static_cast<long long>(count),
+                        sweep.BuiltinCount(), static_cast<long long>(sequenceCount));
         }
     }
     return result;

@@ -396,6 +396,16 @@ Seeds BuiltinSweepSeeds() {
                                 static_cast<uint8_t>(builtin / 64), static_cast<uint8_t>(builtin * 7)};
         seed.insert(seed.end(), std::begin(call), std::end(call));
     }
+    // Sequences (an input starting with 0xFF): each template in each place, with a value by turns, eight seeds.
+    for (uint8_t slice = 0; slice < 8; ++slice) {
+        Bytes& seed = out.emplace_back(1, 0xFF);
+        for (uint8_t sequence = slice; sequence < 64; sequence += 8) {
+            for (uint8_t place = 0; place < 5; ++place) {
+                const uint8_t part[] = {sequence, place, static_cast<uint8_t>(sequence + place)};
+                seed.insert(seed.end(), std::begin(part), std::end(part));
+            }
+        }
+    }
     return out;
 }
 

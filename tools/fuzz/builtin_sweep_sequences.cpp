@@ -1,0 +1,375 @@
+#include "builtin_sweep_sequences.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "core/builtin_function.h"
+#include "core/instance.h"
+#include "core/runner_globals.h"
+#include "core/shared_string.h"
+
+namespace builtin_sweep {
+
+namespace {
+
+// Buffer kinds and types, and the primitive kind, as the built-ins number them: buffer_fixed 0, buffer_grow 1;
+// buffer_u8 1, buffer_s16 4; pr_trianglelist 4. Object 0 is the sweep's object; event 3 step, 8 draw, 4 collision.
+const std::vector<SequenceTemplate> kTemplates = {
+    // Data structures.
+    {"data structures", "list: made, used, destroyed, used again",
+     {"h0 = ds_list_create()", "ds_list_add(h0, v); ds_list_find_value(h0, 0); ds_list_insert(h0, v, v)",
+      "ds_list_destroy(h0)", "ds_list_add(h0, v); ds_list_size(h0); ds_list_destroy(h0)"}},
+    {"data structures", "map: its slot taken by a new map",
+     {"h0 = ds_map_create(); ds_map_add(h0, \"k\", v)", "ds_map_destroy(h0); h1 = ds_map_create()",
+      "ds_map_find_value(h0, \"k\"); ds_map_add(h1, \"k\", v)", "ds_map_destroy(h1); ds_map_size(h0)"}},
+    {"data structures", "list holding itself",
+     {"h0 = ds_list_create(); ds_list_add(h0, h0); ds_list_mark_as_list(h0, 0)",
+      "ds_list_copy(h0, h0); h1 = ds_list_write(h0); ds_list_read(h0, h1)", "ds_list_destroy(h0)",
+      "ds_list_size(h0); ds_list_find_value(h0, 0)"}},
+    {"data structures", "map and list holding each other",
+     {"h0 = ds_map_create(); h1 = ds_list_create(); ds_map_add_list(h0, \"l\", h1); ds_list_add(h1, h0); "
+      "ds_list_mark_as_map(h1, 0)",
+      "h2 = json_encode(h0); h3 = ds_map_write(h0); ds_map_copy(h0, h0)", "ds_map_destroy(h0)",
+      "ds_list_size(h1); ds_list_find_value(h1, 0); ds_list_destroy(h1)"}},
+    {"data structures", "grid, stack and priority queue holding and copying themselves",
+     {"h0 = ds_grid_create(4, 4); ds_grid_set(h0, 1, 1, h0); h1 = ds_stack_create(); ds_stack_push(h1, h1); "
+      "h2 = ds_priority_create(); ds_priority_add(h2, h2, v)",
+      "ds_grid_copy(h0, h0); ds_stack_copy(h1, h1); ds_priority_copy(h2, h2); ds_grid_write(h0); ds_stack_write(h1); "
+      "ds_priority_write(h2)",
+      "ds_grid_destroy(h0); ds_stack_destroy(h1); ds_priority_destroy(h2)",
+      "ds_grid_get(h0, 1, 1); ds_stack_pop(h1); ds_priority_find_max(h2)"}},
+    {"data structures", "queue destroyed, its slot taken, copied from",
+     {"h0 = ds_queue_create(); ds_queue_enqueue(h0, v)", "ds_queue_destroy(h0); h1 = ds_queue_create()",
+      "ds_queue_dequeue(h0); ds_queue_copy(h1, h0); ds_queue_destroy(h1)", "ds_queue_size(h0); ds_queue_copy(h0, h0)"}},
+    // Buffers and vertex buffers.
+    {"buffers", "buffer: made, used, deleted, used again",
+     {"h0 = buffer_create(16, 1, 1); buffer_write(h0, 1, v)",
+      "buffer_seek(h0, 0, v); buffer_read(h0, 1); buffer_copy(h0, 0, 16, h0, v); buffer_poke(h0, v, 1, 7)",
+      "buffer_delete(h0)", "buffer_write(h0, 1, v); buffer_read(h0, 1); buffer_get_size(h0)"}},
+    {"buffers", "buffer saved and loaded asynchronously, deleted while it waits",
+     {"h0 = buffer_create(16, 0, 1); buffer_fill(h0, 0, 1, v, 16); buffer_save_async(h0, \"sequence.bin\", 0, 16)",
+      "buffer_delete(h0); h1 = buffer_create(8, 1, 1); buffer_load_async(h1, \"sequence.bin\", 0, 16)",
+      "buffer_delete(h1); buffer_get_size(h0)", "buffer_get_size(h1); buffer_peek(h1, v, 1)"}},
+    {"buffers", "vertex buffer: its format deleted while it is drawn",
+     {"vertex_format_begin(); vertex_format_add_position(); vertex_format_add_colour(); h0 = vertex_format_end(); "
+      "h1 = vertex_create_buffer(); vertex_begin(h1, h0); vertex_position(h1, v, v); vertex_colour(h1, 255, 1); "
+      "vertex_position(h1, 1, v); vertex_colour(h1, 255, 1); vertex_position(h1, v, 1); vertex_colour(h1, 255, 1); "
+      "vertex_end(h1)",
+      "vertex_submit(h1, 4, -1)", "vertex_format_delete(h0); vertex_submit(h1, 4, -1)",
+      "vertex_delete_buffer(h1); vertex_submit(h1, 4, -1); vertex_get_number(h1)"}},
+    {"buffers", "vertex buffer left open across frames, then deleted",
+     {"vertex_format_begin(); vertex_format_add_position(); h1 = vertex_format_end(); h0 = vertex_create_buffer(); "
+      "vertex_begin(h0, h1); vertex_position(h0, v, v)",
+      "vertex_position(h0, 1, 1); vertex_freeze(h0)", "vertex_delete_buffer(h0); vertex_end(h0)",
+      "vertex_format_delete(h1); h2 = buffer_create(64, 0, 1); h3 = vertex_create_buffer_from_buffer(h2, h1); "
+      "vertex_submit(h3, 4, -1); buffer_delete(h2); vertex_delete_buffer(h3)"}},
+    // Surfaces.
+    {"surfaces", "target freed while set",
+     {"h0 = surface_create(16, 16); surface_set_target(h0); draw_rectangle(0, 0, v, v, 0)",
+      "draw_circle(v, 1, 4, 0); surface_free(h0)", "surface_reset_target(); draw_surface(h0, 0, 0)",
+      "surface_reset_target(); surface_getpixel(h0, v, 1)"}},
+    {"surfaces", "targets stacked and left set across frames",
+     {"h0 = surface_create(16, 16); h1 = surface_create(8, 8); surface_set_target(h0); surface_set_target(h1)",
+      "draw_point(v, v); surface_copy(h1, v, 1, h1)", "surface_free(h1); surface_reset_target()",
+      "surface_set_target(h1); surface_reset_target(); surface_reset_target(); surface_free(h0)"}},
+    {"surfaces", "a sprite and a buffer from a freed surface, its slot taken",
+     {"h0 = surface_create(16, 16); h1 = sprite_create_from_surface(h0, 0, 0, 16, 16, 0, 0, 0, 0)",
+      "surface_free(h0); h2 = surface_create(4, 4); sprite_add_from_surface(h1, h0, 0, 0, 16, 16, 0, 0)",
+      "h3 = buffer_create(1024, 0, 1); buffer_get_surface(h3, h0, 0, 0, 0); surface_copy_part(h2, 0, 0, h0, v, v, 16, "
+      "16)",
+      "sprite_delete(h1); surface_free(h2); buffer_delete(h3); draw_surface(h2, 0, 0)"}},
+    // Sprites and fonts.
+    {"sprites and fonts", "a font's sprite deleted while the font is drawn",
+     {"h0 = sprite_create_from_surface(surf, 0, 0, 16, 16, 0, 0, 0, 0); sprite_add_from_surface(h0, surf, 0, 0, 16, "
+      "16, 0, 0); h1 = font_add_sprite(h0, 32, 1, 1); draw_set_font(h1)",
+      "draw_text(v, 0, \"!A\"); string_width(\"!A\")", "sprite_delete(h0); draw_text(0, v, \"!A\")",
+      "font_delete(h1); draw_text(0, 0, \"!A\"); string_height(\"!\"); draw_set_font(-1)"}},
+    {"sprites and fonts", "a sprite merged into itself, deleted under the instance that shows it",
+     {"h0 = sprite_duplicate(spr); sprite_merge(h0, h0); variable_instance_set(self, \"sprite_index\", h0); "
+      "variable_instance_set(self, \"mask_index\", h0)",
+      "sprite_set_offset(h0, v, v); sprite_collision_mask(h0, 1, 0, 0, 0, 15, 15, 0, 0); place_meeting(1, 1, 0)",
+      "sprite_delete(h0); place_meeting(1, 1, 0); collision_point(1, 1, 0, 1, 0)",
+      "variable_instance_set(self, \"sprite_index\", 0); variable_instance_set(self, \"mask_index\", -1)"}},
+    // Audio.
+    {"audio", "buffer sound whose buffer is deleted while it plays",
+     {"h0 = buffer_create(512, 0, 1); h1 = audio_create_buffer_sound(h0, 4, 8000, 0, 512, 0); "
+      "h2 = audio_play_sound(h1, 0, 1)",
+      "buffer_delete(h0); audio_sound_gain(h2, v, 0)", "audio_free_buffer_sound(h1); audio_is_playing(h2)",
+      "audio_stop_sound(h2); h3 = audio_play_sound(h1, 0, 0)"}},
+    {"audio", "play queue freed while it plays",
+     {"h0 = audio_create_play_queue(4, 8000, 0); h1 = buffer_create(512, 0, 1); audio_queue_sound(h0, h1, 0, 512); "
+      "h2 = audio_play_sound(h0, 0, 0)",
+      "buffer_delete(h1); audio_queue_sound(h0, h1, v, 512)", "audio_free_play_queue(h0)",
+      "audio_is_playing(h2); audio_stop_sound(h2); audio_queue_sound(h0, sndbuf, 0, 256)"}},
+    {"audio", "emitter and sync group freed while they play",
+     {"h0 = audio_emitter_create(); h1 = audio_create_buffer_sound(sndbuf, 4, 8000, 0, 256, 0); "
+      "h2 = audio_play_sound_on(h0, h1, 1, 0); h3 = audio_create_sync_group(1); audio_play_in_sync_group(h3, h1, 0, 1); "
+      "audio_start_sync_group(h3)",
+      "audio_emitter_free(h0); audio_emitter_position(h0, v, v, 0)",
+      "audio_destroy_sync_group(h3); audio_start_sync_group(h3); audio_free_buffer_sound(h1)",
+      "h0 = audio_emitter_create(); audio_play_sound_on(h0, h1, 0, 0); audio_emitter_free(h0)"}},
+    // Paths and motion grids.
+    {"paths and motion grids", "a path followed, deleted and its slot taken",
+     {"h0 = path_add(); path_add_point(h0, 0, 0, 100); path_add_point(h0, v, 16, 100); path_start(h0, 1, 1, 0)",
+      "path_append(h0, h0); path_assign(h0, h0); path_delete(h0); h1 = path_add()",
+      "path_add_point(h1, v, v, 100); path_get_length(h0)", "path_end(); path_delete(h1); path_get_x(h1, 0.5)"}},
+    {"paths and motion grids", "a motion grid searched and drawn, destroyed, searched again",
+     {"h0 = mp_grid_create(0, 0, 8, 8, 16, 16); h1 = path_add(); mp_grid_add_instances(h0, 0, 1); "
+      "mp_grid_add_cell(h0, 3, 3)",
+      "mp_grid_path(h0, h1, 0, 0, v, v, 1); mp_grid_draw(h0)", "mp_grid_destroy(h0); mp_grid_path(h0, h1, 1, 1, 60, 60, 1)",
+      "mp_grid_draw(h0); path_delete(h1); mp_grid_path(h0, h1, 1, 1, 2, 2, 0)"}},
+    {"paths and motion grids", "steps toward far goals past the instances' masks",
+     {"mp_linear_step(v, 1, 4, 0); mp_potential_step(1, v, 4, 1); move_towards_point(v, v, 4)",
+      "move_contact_solid(v, 4); move_outside_all(v, 4); move_bounce_all(1)",
+      "mp_linear_step_object(v, v, 4, 0); place_free(v, 1)", "instance_place(v, v, 0); distance_to_object(0)"}},
+    // Particles.
+    {"particles", "a type destroyed while its particles live, its slot taken",
+     {"h0 = part_system_create(); h1 = part_type_create(); part_type_life(h1, 30, 30); "
+      "part_particles_create(h0, v, v, h1, 4)",
+      "part_type_destroy(h1); part_system_update(h0); part_system_drawit(h0)",
+      "h2 = part_type_create(); part_particles_create(h0, 1, 1, h1, 4)",
+      "part_system_destroy(h0); part_particles_count(h0); part_type_destroy(h2)"}},
+    {"particles", "an emitter streaming from a destroyed system",
+     {"h0 = part_system_create(); h1 = part_type_create(); h2 = part_emitter_create(h0); "
+      "part_emitter_region(h0, h2, 0, v, 0, v, 0, 0); part_emitter_stream(h0, h2, h1, 2)",
+      "part_system_destroy(h0)", "part_emitter_burst(h0, h2, h1, 4); part_emitter_destroy(h0, h2)",
+      "part_type_destroy(h1); h0 = part_system_create(); part_emitter_stream(h0, h2, h1, 2); part_system_destroy(h0)"}},
+    {"particles", "two types that make each other when they die, one destroyed",
+     {"h0 = part_system_create(); h1 = part_type_create(); h2 = part_type_create(); part_type_life(h1, 1, 1); "
+      "part_type_life(h2, 1, 1); part_type_death(h1, 1, h2); part_type_death(h2, 1, h1); "
+      "part_particles_create(h0, 0, 0, h1, 2)",
+      "part_type_destroy(h2)", "part_system_drawit(h0)", "part_system_destroy(h0); part_type_destroy(h1)"}},
+    // Physics.
+    {"physics", "a fixture bound, deleted and bound again, its body destroyed",
+     {"h0 = instance_create_depth(0, 0, 0, 0); h1 = physics_fixture_create(); physics_fixture_set_box_shape(h1, 4, 4); "
+      "physics_fixture_bind(h1, h0)",
+      "physics_fixture_delete(h1); physics_world_gravity(v, v)", "physics_fixture_bind(h1, h0); instance_destroy(h0)",
+      "physics_fixture_bind(h1, h0); physics_world_gravity(0, 10)"}},
+    {"physics", "a joint whose instances are destroyed",
+     {"h0 = instance_create_depth(0, 0, 0, 0); h1 = instance_create_depth(8, 8, 0, 0); h2 = physics_fixture_create(); "
+      "physics_fixture_set_circle_shape(h2, 4); physics_fixture_bind(h2, h0); physics_fixture_bind(h2, h1); "
+      "h3 = physics_joint_distance_create(h0, h1, 0, 0, 8, 8, 0)",
+      "instance_destroy(h0); physics_joint_get_value(h3, 0)", "physics_joint_delete(h3); physics_joint_delete(h3)",
+      "instance_destroy(h1); physics_fixture_delete(h2); physics_joint_get_value(h3, v)"}},
+    // Cameras and views.
+    {"cameras and views", "a camera destroyed while a view shows it",
+     {"h0 = camera_create_view(0, 0, 32, 32); view_set_camera(0, h0); view_set_visible(0, 1); "
+      "camera_set_view_target(h0, self)",
+      "camera_set_view_pos(h0, v, v); camera_apply(h0)", "camera_destroy(h0)",
+      "camera_apply(h0); view_set_camera(0, h0); h1 = camera_create(); camera_destroy(h1); view_set_visible(0, 0)"}},
+    {"cameras and views", "the default camera destroyed, its target gone",
+     {"h0 = camera_create(); h1 = instance_create_depth(0, 0, 0, 0); camera_set_view_target(h0, h1); "
+      "camera_set_view_border(h0, v, v); camera_set_default(h0)",
+      "instance_destroy(h1); camera_apply(h0)", "camera_destroy(h0)", "h2 = camera_create(); camera_apply(h0); "
+      "camera_set_default(h2); camera_destroy(h2)"}},
+    // Layers and tiles.
+    {"layers and tiles", "a layer destroyed under its elements",
+     {"h0 = layer_create(v, \"sequence\"); h1 = layer_sprite_create(h0, 0, 0, spr); h2 = layer_background_create(h0, spr)",
+      "layer_destroy(h0); layer_sprite_change(h1, spr)",
+      "layer_sprite_destroy(h1); h3 = layer_create(1, \"sequence\"); layer_background_visible(h2, 1)",
+      "layer_background_destroy(h2); layer_destroy(h3); layer_sprite_x(h1, v)"}},
+    {"layers and tiles", "a tile map whose tile set and layer go",
+     {"h0 = layer_create(1, \"sequence\"); h1 = background_create_color(16, 16, 255); h2 = layer_tilemap_create(h0, 0, 0, h1, 4, 4); "
+      "tilemap_set(h2, 1, v, v)",
+      "background_delete(h1); tilemap_get(h2, 1, 1)", "layer_tilemap_destroy(h2); tilemap_set_at_pixel(h2, 1, v, 1)",
+      "layer_destroy(h0); tilemap_get_at_pixel(h2, 1, 1)"}},
+    {"layers and tiles", "a tile deleted with its layer, then moved",
+     {"h0 = tile_add(spr, 0, 0, 16, 16, v, v, 1)", "tile_layer_shift(1, v, v); tile_set_region(h0, v, 0, 16, 16)",
+      "tile_delete(h0); tile_layer_delete(1)", "tile_set_position(h0, 1, 1); tile_get_ids()"}},
+    // Timelines.
+    {"timelines", "a timeline deleted while an instance runs it",
+     {"h0 = timeline_add(); timeline_moment_add_script(h0, 1, 0); variable_instance_set(self, \"timeline_index\", h0); "
+      "variable_instance_set(self, \"timeline_running\", 1)",
+      "timeline_moment_add_script(h0, v, 0); timeline_max_moment(h0)", "timeline_delete(h0)",
+      "h1 = timeline_add(); timeline_clear(h0); timeline_delete(h1); variable_instance_set(self, \"timeline_index\", "
+      "-1)"}},
+    // Textures.
+    {"textures", "the textures of a freed surface and a deleted sprite drawn",
+     {"h0 = surface_create(16, 16); h1 = surface_get_texture(h0); h2 = sprite_duplicate(spr); "
+      "h3 = sprite_get_texture(h2, 0)",
+      "draw_primitive_begin_texture(4, h1); draw_vertex_texture(0, 0, 0, 0); draw_vertex_texture(v, 0, 1, 0); "
+      "draw_vertex_texture(0, v, 0, 1); draw_primitive_end()",
+      "surface_free(h0); sprite_delete(h2); texture_set_stage(0, h1); texture_get_width(h3)",
+      "draw_primitive_begin_texture(4, h3); draw_vertex_texture(0, 0, 0, 0); draw_primitive_end(); "
+      "texture_get_uvs(h3); texture_set_stage(0, -1)"}},
+    {"textures", "a primitive, the matrix and state stacks left open across frames",
+     {"draw_primitive_begin(4); draw_vertex(v, 0); h0 = matrix_build(v, 0, 0, 0, 0, 0, 1, 1, 1); "
+      "matrix_stack_set(h0); matrix_stack_push(); gpu_push_state(); draw_set_alpha(0.5)",
+      "draw_vertex(0, v); matrix_stack_push(); h1 = matrix_stack_top()",
+      "draw_primitive_end(); matrix_stack_pop(); matrix_stack_pop(); gpu_pop_state(); gpu_pop_state()",
+      "matrix_stack_pop(); matrix_stack_clear(); matrix_stack_set(h1); draw_set_alpha(1)"}},
+    // Skeletons.
+    {"skeletons", "skeleton calls on a sprite that is none, then deleted under them",
+     {"h0 = sprite_duplicate(spr); variable_instance_set(self, \"sprite_index\", h0); skeleton_animation_set(\"walk\"); "
+      "skeleton_animation_mix(\"a\", \"b\", v)",
+      "skeleton_animation_set_frame(0, v); skeleton_animation_get_frame(0); "
+      "draw_skeleton(h0, \"a\", \"s\", v, 0, 0, 1, 1, 0, 255, 1)",
+      "sprite_delete(h0); skeleton_animation_get(); draw_skeleton_instance(self, \"a\", \"s\", 0, 0, 0, 1, 1, 0, 255, 1)",
+      "variable_instance_set(self, \"sprite_index\", 0); skeleton_attachment_create(\"x\", h0, 0, 0, 0, 1, 1, 0)"}},
+    // Instances.
+    {"instances", "an instance made, destroyed, used again",
+     {"h0 = instance_create_depth(0, 0, 0, 0); variable_instance_set(h0, \"x\", v)",
+      "instance_destroy(h0); variable_instance_get(h0, \"x\"); place_meeting(v, 1, h0)",
+      "h1 = instance_create_depth(v, v, 0, 0); instance_destroy(h1); instance_destroy(h1)",
+      "instance_exists(h0); instance_place(1, 1, h0); instance_nearest(v, v, 0)"}},
+    {"instances", "instances deactivated across frames, destroyed while inactive",
+     {"h0 = instance_create_depth(0, 0, 0, 0); instance_deactivate_object(h0)",
+      "instance_activate_region(v, v, 16, 16, 1); instance_destroy(h0)", "instance_deactivate_all(1)",
+      "instance_activate_all(); instance_exists(h0)"}},
+    {"instances", "the instance changed into its own object, its events performed from inside them",
+     {"h0 = instance_create_depth(0, 0, 0, 0); instance_change(0, 1); event_perform(3, 0)",
+      "instance_destroy(h0); event_perform_object(0, 4, 0); event_perform(8, 0)",
+      "h1 = instance_create_depth(v, v, 0, 0); variable_instance_set(h1, \"x\", v); instance_destroy(h1)",
+      "instance_furthest(1, 1, 0); instance_number(0)"}},
+};
+
+const std::vector<SequenceValue> kValues = {
+    {"1", 1.0},           {"0", 0.0},
+    {"-1", -1.0},         {"2^31-1", 2147483647.0},
+    {"-2^31", -2147483648.0}, {"nan", std::numeric_limits<double>::quiet_NaN()},
+};
+
+// One call of a part: the slot it stores its result in (-1 for none), the built-in and the arguments' texts.
+struct PartCall {
+    int32_t slot = -1;
+    std::string name;
+    std::vector<std::string> arguments;
+};
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+int32_t SlotOf(std::string_view text) {
+    return text.size() == 2 && text[0] == 'h' && text[1] >= '0' && text[1] <= '3' ? text[1] - '0' : -1;
+}
+
+std::vector<PartCall> ParsePart(std::string_view part) {
+    std::vector<PartCall> calls;
+    while (!part.empty()) {
+        const size_t end = part.find(';');
+        std::string_view text = Trimmed(part.substr(0, end));
+        part = end == std::string_view::npos ? std::string_view() : part.substr(end + 1);
+        PartCall& call = calls.emplace_back();
+        const size_t equals = text.find('=');
+        const size_t open = text.find('(');
+        if (equals != std::string_view::npos && equals < open) {
+            call.slot = SlotOf(Trimmed(text.substr(0, equals)));
+            text = Trimmed(text.substr(equals + 1));
+        }
+        const size_t opening = text.find('(');
+        call.name = std::string(text.substr(0, opening));
+        if (opening == std::string_view::npos || text.back() != ')') continue;
+        std::string_view arguments = text.substr(opening + 1, text.size() - opening - 2);
+        while (!Trimmed(arguments).empty()) {
+            const size_t comma = arguments.find(',');
+            call.arguments.emplace_back(Trimmed(arguments.substr(0, comma)));
+            arguments = comma == std::string_view::npos ? std::string_view() : arguments.substr(comma + 1);
+        }
+    }
+    return calls;
+}
+
+bool IsNumber(const std::string& text) {
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+}
+
+bool IsArgument(const std::string& text) {
+    static const char* const kNames[] = {"v", "self", "spr", "surf", "sndbuf", "sys", "layer"};
+    for (const char* name : kNames) {
+        if (text == name) return true;
+    }
+    return SlotOf(text) >= 0 || (text.size() >= 2 && text.front() == '"' && text.back() == '"') || IsNumber(text);
+}
+
+void Evaluate(const std::string& text, const SequenceContext& context, CInstance* self, TaggedValue& value) {
+    Value_InitUndefined(&value);
+    if (const int32_t slot = SlotOf(text); slot >= 0) {
+        Value_Copy(&value, &context.slots[slot]);
+    } else if (text.front() == '"') {
+        Value_MakeString(&value, text.substr(1, text.size() - 2).c_str());
+    } else {
+        const double number = text == "v"        ? context.value
+                              : text == "self"   ? (self != nullptr ? self->id : -4)
+                              : text == "spr"    ? context.sprite
+                              : text == "surf"   ? context.surface
+                              : text == "sndbuf" ? context.soundBuffer
+                              : text == "sys"    ? context.system
+                              : text == "layer"  ? context.layer
+                                                 : std::strtod(text.c_str(), nullptr);
+        Value_InitReal(&value, number);
+    }
+}
+
+}  // namespace
+
+SequenceContext::SequenceContext() {
+    for (TaggedValue& slot : slots) Value_InitUndefined(&slot);
+}
+
+SequenceContext::~SequenceContext() {
+    for (TaggedValue& slot : slots) Value_Release(&slot);
+}
+
+const std::vector<SequenceTemplate>& SequenceTemplates() { return kTemplates; }
+
+const std::vector<SequenceValue>& SequenceValues() { return kValues; }
+
+void RunPart(const char* part, SequenceContext& context, CInstance* self) {
+    for (const PartCall& call : ParsePart(part)) {
+        int32_t index = -1;
+        if (!Function_Find(call.name.c_str(), index)) continue;
+        std::vector<TaggedValue> arguments(call.arguments.size());
+        std::vector<TaggedValue*> pointers;
+        for (size_t i = 0; i < arguments.size(); ++i) {
+            Evaluate(call.arguments[i], context, self, arguments[i]);
+            pointers.push_back(&arguments[i]);
+        }
+        TaggedValue result;
+        Value_InitUndefined(&result);
+        Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
+        for (TaggedValue& argument : arguments) Value_Release(&argument);
+        if (call.slot >= 0) {
+            Value_Release(&context.slots[call.slot]);
+            context.slots[call.slot] = result;
+        } else {
+            Value_Release(&result);
+        }
+        runner::ErrorRaised = false;
+    }
+}
+
+std::vector<std::string> SequenceTableFaults() {
+    std::vector<std::string> faults;
+    for (const SequenceTemplate& sequence : kTemplates) {
+        for (const char* part : sequence.parts) {
+            for (const PartCall& call : ParsePart(part)) {
+                const std::string where = std::string(sequence.name) + ": " + call.name;
+                int32_t index = -1;
+                const char* name = nullptr;
+                BuiltinRoutine routine = nullptr;
+                int32_t count = 0;
+                if (!Function_Find(call.name.c_str(), index) || !Function_Get(index, name, routine, count)) {
+                    faults.push_back(where + " is no built-in");
+                    continue;
+                }
+                if (count >= 0 && static_cast<size_t>(count) != call.arguments.size()) {
+                    faults.push_back(where + " takes " + std::to_string(count) + " arguments");
+                }
+                for (const std::string& argument : call.arguments) {
+                    if (!IsArgument(argument)) faults.push_back(where + ": no such argument " + argument);
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace builtin_sweep

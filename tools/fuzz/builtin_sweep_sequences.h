@@ -1,0 +1,58 @@
+// The sweep's sequences: for each family of built-ins a few templates of calls in a row on the same handles (made,
+// used, destroyed and used again; a handle's slot taken by a new one; structures holding themselves or each other;
+// targets and stacks left set across frames). A template is a list of parts, each a line of calls that a frame
+// follows:
+//     h0 = ds_list_create(); ds_list_add(h0, v)
+// An argument is a number, a "text", a slot h0 to h3 (the result of an earlier call), v (the value the sequence
+// runs with), self (the instance the part runs in) or one of the batch's helpers: spr (a 16 x 16 sprite), surf (a
+// 16 x 16 surface), sndbuf (512 bytes of silence as 16-bit samples), sys (a particle system) and layer (a layer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/tagged_value.h"
+
+class CInstance;
+
+namespace builtin_sweep {
+
+struct SequenceTemplate {
+    const char* family;
+    const char* name;
+    std::vector<const char*> parts;
+};
+const std::vector<SequenceTemplate>& SequenceTemplates();
+
+// The values a sequence runs with, by name.
+struct SequenceValue {
+    const char* name;
+    double value;
+};
+const std::vector<SequenceValue>& SequenceValues();
+
+// What a part's calls read and write.
+struct SequenceContext {
+    double value = 0;
+    TaggedValue slots[4];
+    double sprite = -1;
+    double surface = -1;
+    double soundBuffer = -1;
+    double system = -1;
+    double layer = -1;
+
+    SequenceContext();
+    ~SequenceContext();
+    SequenceContext(const SequenceContext&) = delete;
+    SequenceContext& operator=(const SequenceContext&) = delete;
+};
+
+// Runs a part's calls with self as self and other; runtime errors are caught and forgotten.
+void RunPart(const char* part, SequenceContext& context, CInstance* self);
+
+// The faults of the templates' texts (a built-in unknown or given the wrong number of arguments, an argument
+// that is none of the above), one line each; none when the table is sound.
+std::vector<std::string> SequenceTableFaults();
+
+}  // namespace builtin_sweep
