@@ -278,15 +278,18 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
     std::optional<SavedBlendStates> saved;
     if (skeletonBlendModes) saved.emplace();
     SeeAppliedShader();
+    // Every slot showing an attachment gives the shader its black tint, also one that draws nothing (a bounding
+    // box, a point, a region without a page texture), before its own triangles go to the batch.
+    auto sendBlackTint = [&](const skeleton::Slot& slot) {
+        const float tint[4] = {slot.dark.r * dr, slot.dark.g * dg, slot.dark.b * db, alpha};
+        if (blackTint.Update(tint)) ShaderM_SetUniformF(blackTint.Uniform(), 4, tint);  // flushes the batch
+    };
     skeleton::Clipper clipper;
     skeleton::ForEachSlotGeometry(s, clipper, worldVertices, [&](const skeleton::SlotGeometry& g) {
         const skeleton::Attachment* a = g.attachment;
         TextureObject* texture = a->region != nullptr ? GR_Texture_GetObject(a->region->texture) : nullptr;
         if (texture == nullptr) return;
         if (saved) SetSlotBlend(g.slot->data->blend);
-        const skeleton::Colour& dark = g.slot->dark;
-        const float tint[4] = {dark.r * dr, dark.g * dg, dark.b * db, alpha};
-        if (blackTint.Update(tint)) ShaderM_SetUniformF(blackTint.Uniform(), 4, tint);  // flushes the batch
         const skeleton::Colour& k = s.colour;
         const skeleton::Colour& sc = g.slot->colour;
         const skeleton::Colour& ac = a->colour;
@@ -294,7 +297,7 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
             ChannelByte(k.r * sc.r * ac.r * dr) | (ChannelByte(k.g * sc.g * ac.g * dg) << 8) |
             (ChannelByte(k.b * sc.b * ac.b * db) << 16) | (ChannelByte(k.a * sc.a * ac.a * alpha) << 24);
         EmitTriangles(texture, g, vertexColour);
-    });
+    }, sendBlackTint);
 }
 
 void CSkeletonSprite::DrawOutlines(const CSkeletonInstance& record) {
