@@ -107,10 +107,11 @@ skeleton::WorldVertexBuffer worldVertices;
 // What the applied user shader last received as its black tint.
 skeleton::BlackTintCache blackTint;
 
-// Takes the applied user shader into the black-tint cache when it is not the one seen last.
+// Takes the applied user shader into the black-tint cache when it is not the one seen last. Shaders are told apart
+// by their serial, as a later pass of the game loads a table of its own whose indices start again.
 void SeeAppliedShader() {
     const ShaderResource* applied = Shader_Applied();
-    const int32_t id = applied != nullptr ? applied->index : -1;
+    const int32_t id = applied != nullptr ? applied->serial : -1;
     if (id == blackTint.Shader()) return;
     const ShaderProgram* program = Shader_AppliedProgram();
     blackTint.TakeShader(id, program != nullptr ? ShaderProgram_FindUniform(*program, "zk_SpineTintBlackColour") : -1);
