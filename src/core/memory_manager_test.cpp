@@ -1,6 +1,9 @@
 #include "core/memory_manager.h"
 
 #include <gtest/gtest.h>
+#if defined(RUNNER_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -424,16 +427,13 @@ TEST_F(MemoryManagerTest, ForeignPointerAtTheStartOfAMappingIsNotReadBlindly) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-TEST(MemoryManagerDeathTest, AFreedPoolBlockIsPoisonedUnderAddressSanitizer) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            auto* p = static_cast<volatile char*>(MemoryManager::Alloc(48, "test", __LINE__, false));
-            MemoryManager::Free(const_cast<char*>(p));
-            p[3] = 1;
-        },
-        "use-after-poison");
+#if defined(RUNNER_ADDRESS_SANITIZER)
+// The test code itself is not instrumented, so it asks the sanitizer about the block instead of touching it.
+TEST(MemoryManagerPoison, AFreedPoolBlockIsPoisonedAndAnAllocatedOneIsNot) {
+    auto* p = static_cast<char*>(MemoryManager::Alloc(48, "test", __LINE__, false));
+    EXPECT_EQ(__asan_region_is_poisoned(p, 48), nullptr);
+    MemoryManager::Free(p);
+    EXPECT_TRUE(__asan_address_is_poisoned(p + 3));
 }
 #endif
 

@@ -175,6 +175,8 @@ bool LoadRecord(ChunkReader& chunk, uint32_t record, size_t index) {
         shader->attributes.emplace_back(attribute != nullptr ? attribute : "");
     }
     shader->index = static_cast<int32_t>(shaders.size());
+    static int32_t loaded = 0;
+    shader->serial = loaded++;
     if (!Compile(chunk, *shader, vertex, pixel)) return false;
     shaders.push_back(std::move(shader));
     return true;

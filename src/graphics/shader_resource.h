@@ -14,6 +14,9 @@ class ChunkReader;
 
 struct ShaderResource {
     int32_t index;
+    // Distinct for every shader loaded in the run: a shader of a table loaded later (another pass of the game) at
+    // the same index is told apart from the one before it.
+    int32_t serial;
     std::string name;
     int32_t kind;  // bit 31 cleared
     std::vector<std::string> attributes;

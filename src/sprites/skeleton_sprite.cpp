@@ -107,10 +107,11 @@ skeleton::WorldVertexBuffer worldVertices;
 // What the applied user shader last received as its black tint.
 skeleton::BlackTintCache blackTint;
 
-// Takes the applied user shader into the black-tint cache when it is not the one seen last.
+// Takes the applied user shader into the black-tint cache when it is not the one seen last. Shaders are told apart
+// by their serial, as a later pass of the game loads a table of its own whose indices start again.
 void SeeAppliedShader() {
     const ShaderResource* applied = Shader_Applied();
-    const int32_t id = applied != nullptr ? applied->index : -1;
+    const int32_t id = applied != nullptr ? applied->serial : -1;
     if (id == blackTint.Shader()) return;
     const ShaderProgram* program = Shader_AppliedProgram();
     blackTint.TakeShader(id, program != nullptr ? ShaderProgram_FindUniform(*program, "zk_SpineTintBlackColour") : -1);
@@ -278,15 +279,18 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
     std::optional<SavedBlendStates> saved;
     if (skeletonBlendModes) saved.emplace();
     SeeAppliedShader();
+    // Every slot showing an attachment gives the shader its black tint, also one that draws nothing (a bounding
+    // box, a point, a region without a page texture), before its own triangles go to the batch.
+    auto sendBlackTint = [&](const skeleton::Slot& slot) {
+        const float tint[4] = {slot.dark.r * dr, slot.dark.g * dg, slot.dark.b * db, alpha};
+        if (blackTint.Update(tint)) ShaderM_SetUniformF(blackTint.Uniform(), 4, tint);  // flushes the batch
+    };
     skeleton::Clipper clipper;
     skeleton::ForEachSlotGeometry(s, clipper, worldVertices, [&](const skeleton::SlotGeometry& g) {
         const skeleton::Attachment* a = g.attachment;
         TextureObject* texture = a->region != nullptr ? GR_Texture_GetObject(a->region->texture) : nullptr;
         if (texture == nullptr) return;
         if (saved) SetSlotBlend(g.slot->data->blend);
-        const skeleton::Colour& dark = g.slot->dark;
-        const float tint[4] = {dark.r * dr, dark.g * dg, dark.b * db, alpha};
-        if (blackTint.Update(tint)) ShaderM_SetUniformF(blackTint.Uniform(), 4, tint);  // flushes the batch
         const skeleton::Colour& k = s.colour;
         const skeleton::Colour& sc = g.slot->colour;
         const skeleton::Colour& ac = a->colour;
@@ -294,7 +298,7 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
             ChannelByte(k.r * sc.r * ac.r * dr) | (ChannelByte(k.g * sc.g * ac.g * dg) << 8) |
             (ChannelByte(k.b * sc.b * ac.b * db) << 16) | (ChannelByte(k.a * sc.a * ac.a * alpha) << 24);
         EmitTriangles(texture, g, vertexColour);
-    });
+    }, sendBlackTint);
 }
 
 void CSkeletonSprite::DrawOutlines(const CSkeletonInstance& record) {

@@ -19,6 +19,7 @@
 #include "core/instance_id_map.h"
 #include "core/runner_globals.h"
 #include "core/shared_string.h"
+#include "particles/particle_system.h"
 #include "builtin_sweep_game.h"
 #include "builtin_sweep_sequences.h"
 #include "core/instance.h"
@@ -677,6 +678,11 @@ void Sweep::FreeHandles() {
     h.jointBodies.clear();
     Invoke("layer_destroy", {h.layer});
     Invoke("part_system_destroy", {h.system});
+    // So do the systems the batch's calls made: particles left to live on would be updated at every later frame,
+    // and a million of a type that spawns its own kind each report an error at every step.
+    for (int32_t system = 0; system < ParticleSystem_CountSlots(); ++system) {
+        if (ParticleSystem_Exists(system)) ParticleSystem_Destroy(system);
+    }
     Invoke("sprite_delete", {h.sprite});
     Invoke("surface_free", {h.surface});
     Invoke("buffer_delete", {h.soundBuffer});

@@ -28,11 +28,13 @@ float* WorldVertexBuffer::Reserve(size_t floats) {
 }
 
 void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertexBuffer& buffer,
-                         const std::function<void(const SlotGeometry&)>& visit) {
+                         const std::function<void(const SlotGeometry&)>& visit,
+                         const std::function<void(const Slot&)>& enter) {
     for (const int32_t index : skeleton.drawOrder) {
         const Slot& slot = skeleton.slots[static_cast<size_t>(index)];
         const Attachment* a = slot.attachment;
         if (a == nullptr || !skeleton.bones[static_cast<size_t>(slot.bone)].active) continue;
+        if (enter) enter(slot);
         SlotGeometry geometry{&slot, a, nullptr, nullptr, nullptr, 0};
         switch (a->kind) {
             case AttachmentKind::Region: {

@@ -40,8 +40,10 @@ private:
 
 // Calls visit for each slot, in draw order, whose bone is active and that shows a region or a mesh with something
 // left to draw. Clipping attachments start clipping on the clipper, which ends after their end slot and after the
-// last slot. World vertices go to the buffer.
+// last slot. World vertices go to the buffer. When given, enter is called first for every slot whose bone is active
+// and that shows an attachment of any kind, whether or not it draws.
 void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertexBuffer& buffer,
-                         const std::function<void(const SlotGeometry&)>& visit);
+                         const std::function<void(const SlotGeometry&)>& visit,
+                         const std::function<void(const Slot&)>& enter = {});
 
 }  // namespace skeleton
