@@ -155,6 +155,9 @@ struct Helpers {
     double system = -1;
     double layer = -1;
     CInstance* self = nullptr;
+    // The instances the joints' bodies belong to: a joint's deletion leaves them, and a room holding a body per
+    // batch would make each step, and the game's end, slower with every batch.
+    std::vector<double> jointBodies;
 };
 
 // A kind of handle: how one is made and freed, and the built-ins (by name prefix) that take one first.
@@ -171,8 +174,8 @@ double MakeInstance(Helpers&) { return Invoke("instance_create_depth", {0, 0, 0,
 double MakeJointInstances(Helpers& h) {
     const double fixture = Invoke("physics_fixture_create", {});
     Invoke("physics_fixture_set_box_shape", {fixture, 4, 4});
-    const double a = MakeInstance(h);
-    const double b = MakeInstance(h);
+    const double a = h.jointBodies.emplace_back(MakeInstance(h));
+    const double b = h.jointBodies.emplace_back(MakeInstance(h));
     Invoke("physics_fixture_bind", {fixture, a});
     Invoke("physics_fixture_bind", {fixture, b});
     Invoke("physics_fixture_delete", {fixture});
@@ -537,9 +540,25 @@ void Sweep::StartGame() {
     runner::CatchingErrors = true;
     frameLimitEnabled = false;
     MakeFixedValues(m_fixedValues, m_fixedNames);
-    // Joints need the room's physics world.
+    MakePhysicsWorld();
+}
+
+void Sweep::MakePhysicsWorld() {
     Invoke("physics_world_create", {0.1});
     runner::ErrorRaised = false;
+}
+
+void Sweep::EnterRoom(int32_t room) {
+    // The change comes at the end of a frame; a room end or start handler that fails may hold it back or end the game.
+    constexpr int kFramesForRoom = 4;
+    if (run::currentRoomIndex == room || !run::gameRunning) return;
+    Invoke("room_goto", {static_cast<double>(room)});
+    for (int frame = 0; frame < kFramesForRoom && run::currentRoomIndex != room && run::gameRunning; ++frame) {
+        m_game->RunFrames(1);
+    }
+    runner::ErrorRaised = false;
+    // The room's world goes with the room.
+    if (room == kPhysicsRoom) MakePhysicsWorld();
 }
 
 int32_t Sweep::TableSize() const { return Function_Count(); }
@@ -655,6 +674,8 @@ void Sweep::FreeHandles() {
     const std::vector<HandleKind>& kinds = Kinds();
     // The handles that hold others go first.
     for (size_t i = kinds.size(); i-- > 0;) kinds[i].free(h, m_live[i]);
+    for (const double body : h.jointBodies) Invoke("instance_destroy", {body});
+    h.jointBodies.clear();
     Invoke("layer_destroy", {h.layer});
     Invoke("part_system_destroy", {h.system});
     // So do the systems the batch's calls made: particles left to live on would be updated at every later frame,
@@ -673,7 +694,12 @@ void Sweep::FreeHandles() {
     runner::ErrorRaised = false;
 }
 
-void Sweep::BeginBatch() { MakeHandles(); }
+void Sweep::BeginBatch() { BeginBatchIn(kPhysicsRoom); }
+
+void Sweep::BeginBatchIn(int32_t room) {
+    EnterRoom(room);
+    MakeHandles();
+}
 
 void Sweep::EndBatch() {
     FreeHandles();
@@ -762,7 +788,7 @@ bool Sweep::RunSequence(const SequenceSite& site) {
     const SequenceTemplate& sequence = SequenceTemplates()[static_cast<size_t>(site.sequence)];
     const Place place = static_cast<Place>(site.place);
     bool everyPartMade = true;
-    BeginBatch();
+    BeginBatchIn(RoomOf(place));
     {
         SequenceContext context;
         context.value = SequenceValues()[static_cast<size_t>(site.value)].value;

@@ -105,6 +105,10 @@ public:
 
 private:
     void StartGame();
+    void MakePhysicsWorld();
+    // Goes to the room (of the game's two) unless the game is there.
+    void EnterRoom(int32_t room);
+    void BeginBatchIn(int32_t room);
     void MakeHandles();
     void FreeHandles();
     void PlausibleArguments(int32_t builtin, int32_t count, std::vector<TaggedValue>& args) const;

@@ -1,5 +1,6 @@
 #include "builtin_sweep_game.h"
 
+#include <string>
 #include <utility>
 
 #include "core/builtin_function.h"
@@ -61,10 +62,11 @@ const char* PlaceName(Place place) {
     return "";
 }
 
+int32_t RoomOf(Place place) { return place == Place::Collision ? kPlainRoom : kPhysicsRoom; }
+
 std::vector<uint8_t> GameImage() {
     TestGame game;
     game.header.gameId = 7;
-    game.header.roomOrder = {0};
     datafile::ObjectDefinition sweep;
     sweep.name = "ObjSweep";
     sweep.sprite = 0;  // the block sprite, with its precise mask
@@ -73,10 +75,16 @@ std::vector<uint8_t> GameImage() {
                     {EVENT_COLLISION, kSweepObject, 2},
                     {EVENT_OTHER, kSystemEvent, 3}};
     game.objects = {sweep};
-    datafile::RoomInfo room = TestRoom("room0", {kSweepObject, kSweepObject}, 100001);
-    room.instances[1].x = 4;
-    room.instances[1].y = 4;
-    return TestGame_BuildWithBlockSprite(game, room);
+    game.header.roomOrder = {kPhysicsRoom, kPlainRoom};
+    // The two rooms are alike: two overlapping instances over the origin.
+    std::vector<datafile::RoomInfo> rooms;
+    for (const int32_t index : {kPhysicsRoom, kPlainRoom}) {
+        datafile::RoomInfo& room = rooms.emplace_back(
+            TestRoom("room" + std::to_string(index), {kSweepObject, kSweepObject}, 100001 + 2 * index));
+        room.instances[1].x = 4;
+        room.instances[1].y = 4;
+    }
+    return TestGame_BuildWithBlockSprite(game, rooms);
 }
 
 void GameLink(CompiledCodeLink* link) {

@@ -1,7 +1,8 @@
-// The sweep's game: one object, ObjSweep, drawn with a 16 x 16 block sprite whose precise mask fills it, and a room
-// holding two of its instances over the origin, where the sweep's plausible coordinates land, so that collision and
-// motion built-ins meet a real box and mask. Its step, draw, collision (with its own kind) and asynchronous (system
-// event) handlers run the part of a sequence that waits for one of them, with the event's instance as self.
+// The sweep's game: one object, ObjSweep, drawn with a 16 x 16 block sprite whose precise mask fills it, and two
+// rooms each holding two of its instances over the origin, where the sweep's plausible coordinates land, so that
+// collision and motion built-ins meet a real box and mask. Its step, draw, collision (with its own kind) and
+// asynchronous (system event) handlers run the part of a sequence that waits for one of them, with the event's
+// instance as self.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,13 @@ namespace builtin_sweep {
 enum class Place : int32_t { BetweenFrames, Step, Draw, Collision, Async };
 constexpr int32_t kPlaceCount = 5;
 const char* PlaceName(Place place);
+
+// The room the calls run in, which the sweep gives a physics world (joints need one), and a room without one: a
+// step that steps a physics world runs no ordinary collision events, so the collision place runs there.
+constexpr int32_t kPhysicsRoom = 0;
+constexpr int32_t kPlainRoom = 1;
+// The room a place runs in.
+int32_t RoomOf(Place place);
 
 // The game's data file, and the link of its handlers.
 std::vector<uint8_t> GameImage();

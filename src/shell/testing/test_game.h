@@ -118,14 +118,19 @@ inline void TestGame_WriteBlockSprite(datafile::DataFileWriter& writer) {
     datafile::WriteSprites(writer, true, {sprite});
 }
 
-// A game of the header, the block sprite (sprite 0), the objects and the one room.
-inline std::vector<uint8_t> TestGame_BuildWithBlockSprite(const TestGame& game, const datafile::RoomInfo& room) {
+// A game of the header, the block sprite (sprite 0), the objects and the rooms.
+inline std::vector<uint8_t> TestGame_BuildWithBlockSprite(const TestGame& game,
+                                                          const std::vector<datafile::RoomInfo>& rooms) {
     datafile::DataFileWriter writer;
     datafile::WriteHeader(writer, game.header);
     TestGame_WriteBlockSprite(writer);
     datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
-    datafile::WriteRooms(writer, {room});
+    datafile::WriteRooms(writer, rooms);
     return writer.Build();
+}
+
+inline std::vector<uint8_t> TestGame_BuildWithBlockSprite(const TestGame& game, const datafile::RoomInfo& room) {
+    return TestGame_BuildWithBlockSprite(game, std::vector<datafile::RoomInfo>{room});
 }
 
 // A 160 x 120 window showing a 160 x 120 room 1:1 with one instance of the object (drawn with the block sprite, so
