@@ -76,7 +76,7 @@ TEST_F(SkeletonSpriteTest, SingleImageRecordsLoadAndBadRecordsLeaveTheSpriteWith
     }
 }
 
-TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsWithTheAngle) {
+TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsClockwiseWithTheAngle) {
     WrittenSprites file(SkeletonSpritesFile({SkeletonSprite()}), true);
     ASSERT_TRUE(file.Loaded());
     CSprite* sprite = Sprite_Get(0);
@@ -86,14 +86,15 @@ TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsWithTheAngle) {
         sprite->DrawExt(0.0f, 40.0f, 60.0f, 1.0f, 1.0f, angle, 0xFFFFFF, 1.0f);
         const std::vector<uint32_t> frame = TestDevice_ReadFrame();
         auto at = [&](int32_t x, int32_t y) { return frame[static_cast<size_t>(y) * kTestDeviceWidth + x]; };
-        // The upper bar runs 40 pixels from the root along the root bone, which turns counter-clockwise with the
-        // angle.
+        // The upper bar runs 40 pixels from the root along the root bone, turned by minus the angle in the data's
+        // y-up frame, which the room's y-down world shows clockwise.
         if (angle == 0.0f) {
             EXPECT_EQ(at(60, 60), kRed);
-            EXPECT_EQ(at(40, 40), kBlack);
+            EXPECT_EQ(at(40, 80), kBlack);
         } else {
-            EXPECT_EQ(at(40, 40), kRed);
+            EXPECT_EQ(at(40, 80), kRed);
             EXPECT_EQ(at(60, 60), kBlack);
+            EXPECT_EQ(at(40, 40), kBlack);
         }
     }
 }
