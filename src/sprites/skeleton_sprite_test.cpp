@@ -188,6 +188,16 @@ TEST_F(SkeletonSpriteTest, AnAttachmentMadeFromABitmapSpriteShowsItsFrameWithThe
     EXPECT_EQ(at(77, 57), kMagenta);
     EXPECT_EQ(at(82, 62), kMagenta);
     EXPECT_EQ(at(90, 60), kBlack);
+    // With its origin at its top left corner the square hangs right and down from the elbow, as the sprite would
+    // from its origin: 80..87 both ways.
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"corner", 0, 1, 0, 0, 2, 2, 0}, self).v.real, 1.0);
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_set", {"lower", "corner"}, self).v.real, 1.0);
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+    Sprite_Get(1)->skeleton->DrawAnimated({}, {}, 0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f, self);
+    const std::vector<uint32_t> hanging = TestDevice_ReadFrame();
+    EXPECT_EQ(hanging[65u * kTestDeviceWidth + 85u], kMagenta);
+    EXPECT_EQ(hanging[55u * kTestDeviceWidth + 85u], kBlack);
     // A sprite that is not a bitmap is refused.
     EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"bad", 1, 0, 0, 0, 1, 1, 0}, self).v.real, -1.0);
 }
