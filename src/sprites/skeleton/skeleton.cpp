@@ -149,6 +149,17 @@ void Skeleton::UpdateBone(Bone& bone) {
     bone.d = bone.ic * lb + bone.id * ld;
 }
 
+void Skeleton::UpdateChain(int32_t top, int32_t bottom) {
+    if (top == bottom) {
+        UpdateBone(bones[static_cast<size_t>(bottom)]);
+        return;
+    }
+    chain_.clear();
+    for (int32_t i = bottom; i != top; i = bones[static_cast<size_t>(i)].parent) chain_.push_back(i);
+    chain_.push_back(top);
+    for (auto i = chain_.rbegin(); i != chain_.rend(); ++i) UpdateBone(bones[static_cast<size_t>(*i)]);
+}
+
 void Skeleton::UpdateWorldTransform() {
     for (Bone& bone : bones) {
         bone.ax = bone.x;
@@ -162,7 +173,7 @@ void Skeleton::UpdateWorldTransform() {
     for (const UpdateStep& step : updateOrder_) {
         const size_t i = static_cast<size_t>(step.index);
         switch (step.kind) {
-            case UpdateStep::Kind::Bone: UpdateBone(bones[i]); break;
+            case UpdateStep::Kind::Bone: UpdateChain(step.top, step.index); break;
             case UpdateStep::Kind::Ik: ApplyIk(ikConstraints[i]); break;
             case UpdateStep::Kind::Transform: ApplyTransform(transformConstraints[i]); break;
             case UpdateStep::Kind::Path: ApplyPath(pathConstraints[i]); break;
@@ -176,17 +187,16 @@ void Skeleton::BuildUpdateOrder() {
     // parent up to date.
     std::vector<char> posed(bones.size(), 0);
     std::vector<int32_t> scratch;
-    // The bone up to date, after those of its parents that are not.
+    // The bone up to date, after those of its parents that are not: one step however long that chain is, so that
+    // posing a long chain again takes no more room than a single bone.
     auto pose = [&](int32_t index) {
-        if (!bones[static_cast<size_t>(index)].active) return;
-        scratch.clear();
+        if (!bones[static_cast<size_t>(index)].active || posed[static_cast<size_t>(index)]) return;
+        int32_t top = index;
         for (int32_t i = index; i >= 0 && !posed[static_cast<size_t>(i)]; i = bones[static_cast<size_t>(i)].parent) {
-            scratch.push_back(i);
+            posed[static_cast<size_t>(i)] = 1;
+            top = i;
         }
-        for (auto i = scratch.rbegin(); i != scratch.rend(); ++i) {
-            posed[static_cast<size_t>(*i)] = 1;
-            updateOrder_.push_back({UpdateStep::Kind::Bone, *i});
-        }
+        updateOrder_.push_back({UpdateStep::Kind::Bone, index, top});
     };
     // The bone and those below it to be posed again when next read (and at the end).
     auto unpose = [&](int32_t index) {

@@ -116,11 +116,13 @@ public:
     bool yDown = false;
 
 private:
-    // A step of the pose: a bone's world transform made from its parent's, or a constraint applied.
+    // A step of the pose: the world transforms of the bones from top down to index (top being index or a bone above
+    // it), each made from its parent's; or a constraint applied.
     struct UpdateStep {
         enum class Kind : uint8_t { Bone, Ik, Transform, Path };
         Kind kind;
         int32_t index;
+        int32_t top = -1;
     };
 
     // The flips the world takes from the skeleton: F = diag(FlipX(), FlipY()), its own inverse.
@@ -131,6 +133,8 @@ private:
     void Inherit(Bone& bone) const;
     // The world transform of one bone from its applied values and its parent's world transform.
     void UpdateBone(Bone& bone);
+    // The world transforms of the bones from top down to bottom.
+    void UpdateChain(int32_t top, int32_t bottom);
     // Sets the bone's applied values to those that give its present world transform, which a constraint changed,
     // under its parent's present world transform.
     void SetAppliedFromWorld(Bone& bone);
@@ -145,6 +149,7 @@ private:
     std::vector<UpdateStep> updateOrder_;
     // Each bone's children: those of bone i are children_[childStart_[i]] up to children_[childStart_[i + 1]].
     std::vector<int32_t> childStart_, children_;
+    std::vector<int32_t> chain_;     // scratch of UpdateChain
     std::vector<float> pathWorld_;  // scratch: a path's world vertices
     std::vector<float> pathPlaces_;  // scratch: x, y and direction of each place along a path
 };
