@@ -308,6 +308,11 @@ TEST_F(ExportedSkeletonTest, APathConstraintMovesEachBoneFromItsOwnPoseAndChains
             {"name": "second", "parent": "first", "x": 10, "length": 10})",
          StraightPath({{20, 0}, {60, 0}}), R"("rotateMix": 0.5, "translateMix": 0.5)", 10.0, 0.0, 45.0, 15.0, 5.0,
          45.0},
+        // The whole way with an offset of 45 degrees: at the places (20, 0) and (30, 0), along the path plus 45.
+        {"turned by an offset",
+         R"({"name": "first", "parent": "root", "rotation": 90, "length": 10},
+            {"name": "second", "parent": "first", "x": 10, "length": 10})",
+         StraightPath({{20, 0}, {60, 0}}), R"("rotation": 45)", 20.0, 0.0, 45.0, 30.0, 0.0, 45.0},
         // The chain mode on the path (0, 0) (10, 0) (10, 30), 40 long, bones 20 long: the places 0, 20 and 40 along
         // it are (0, 0), (10, 10) and (10, 30). The first bone points from (0, 0) to (10, 10), 45 degrees, its tip
         // at 20 (cos 45, sin 45) = (14.1421, 14.1421); the second starts there and points to (10, 30): (-4.1421,

@@ -381,8 +381,8 @@ void CSkeletonInstance::CreateAttachmentFromSprite(const std::string& name, cons
     attachment->name = name;
     attachment->width = static_cast<float>(entry->sourceWidth);
     attachment->height = static_cast<float>(entry->sourceHeight);
-    // The sprite's origin sits on the bone; the image turns and scales about it. The bone's y runs up, so the
-    // image's centre lies below its origin by the image's y, and the angle turns it counter-clockwise.
+    // The sprite's origin sits on the bone; the image turns and scales about it. The bone's y runs up where the
+    // image's runs down, so the centre's y from the origin is negated; the angle turns it counter-clockwise.
     const float vx = (attachment->width / 2.0f - (xOrigin - static_cast<float>(entry->targetX))) * xscale;
     const float vy = -(attachment->height / 2.0f - (yOrigin - static_cast<float>(entry->targetY))) * yscale;
     attachment->rotation = angle;

@@ -134,7 +134,9 @@ void Skeleton::ApplyPath(const PathConstraint& constraint) {
         if (i == count) break;
         const Bone& bone = bones[static_cast<size_t>(data.bones[i])];
         float spacing = constraint.spacing;
-        if (data.spacingMode == PathConstraintData::SpacingMode::Length) spacing += bone.data->length * bone.WorldScaleX();
+        if (data.spacingMode == PathConstraintData::SpacingMode::Length) {
+            spacing += bone.data->length * bone.WorldScaleX();
+        }
         if (data.spacingMode == PathConstraintData::SpacingMode::Percent) spacing *= total;
         place[3] = spacing;
         distance += spacing;
