@@ -353,6 +353,8 @@ bool ConstraintActive(const Data& data, bool listed, int32_t targetBone, const s
 }  // namespace
 
 void Skeleton::SetSkin(const Skin* skin) {
+    // The same skin leaves the active bones and constraints, and so the order, as they are.
+    if (skin == skin_ && !updateOrder_.empty()) return;
     skin_ = skin;
     static const Skin kNone;
     const Skin& listing = skin != nullptr ? *skin : kNone;
