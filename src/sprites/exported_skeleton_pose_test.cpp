@@ -268,6 +268,20 @@ TEST_F(ExportedSkeletonTest, InheritModesUnderAParentOfUnevenOrReflectedScaleAre
     }
 }
 
+TEST_F(ExportedSkeletonTest, ATransformConstraintsOffsetsTurnAndMoveAsInTheTool) {
+    // The follower takes the source's turn of 60 degrees plus the offset 30, 90, and the source's point (10, 0):
+    // 10 (cos 60, sin 60) = (5, 8.6603).
+    Shown shown(R"({"bones": [{"name": "root"}, {"name": "source", "parent": "root", "rotation": 60},
+        {"name": "follower", "parent": "root", "x": 40}],
+      "transform": [{"name": "copy", "bones": ["follower"], "target": "source", "rotation": 30, "x": 10,
+                     "scaleMix": 0, "shearMix": 0}]})");
+    ASSERT_TRUE(shown.Loaded());
+    shown.Pose();
+    const BoneState follower = shown.Bone("follower");
+    ExpectAt(follower, 5.0, 8.6603, "follower");
+    EXPECT_NEAR(follower.worldAngleX, -90.0, 1e-3);
+}
+
 // A path through the points along straight pieces: each curve's handles a third of the way along it, so lengths
 // and places along it are exact.
 std::string StraightPath(const std::vector<std::pair<double, double>>& points) {
