@@ -86,9 +86,10 @@ void ExpectAt(const BoneState& bone, double x, double y, const std::string& what
     EXPECT_NEAR(bone.worldY, kY - y, 1e-3) << what;
 }
 
-TEST_F(ExportedSkeletonTest, ABoneAboveItsParentInTheToolIsDrawnAboveItAndTurnsAsInTheTool) {
+TEST_F(ExportedSkeletonTest, ABoneAboveItsParentInTheToolIsDrawnAboveItTurnsAndClipsAsInTheTool) {
     // "up" 30 above the root with a 4 x 4 red square and a hit box of the same size on it; "turned" 30 left of the
-    // root turned 90 degrees (from x toward y: pointing up in the tool) with a 40 x 4 green bar along it.
+    // root turned 90 degrees (from x toward y: pointing up in the tool) with a 40 x 4 green bar along it, clipped to
+    // the window (-40, 20)..(-20, 50).
     const std::string skeleton = R"({
   "skeleton": {"spine": "3.8.99", "width": 70, "height": 70},
   "bones": [
@@ -98,11 +99,14 @@ TEST_F(ExportedSkeletonTest, ABoneAboveItsParentInTheToolIsDrawnAboveItAndTurnsA
   ],
   "slots": [
     {"name": "square", "bone": "up", "attachment": "upper"},
+    {"name": "clip", "bone": "root", "attachment": "window"},
     {"name": "bar", "bone": "turned", "attachment": "lower"},
     {"name": "hit", "bone": "up", "attachment": "hit"}
   ],
   "skins": [{"name": "default", "attachments": {
     "square": {"upper": {"width": 4, "height": 4}},
+    "clip": {"window": {"type": "clipping", "end": "bar", "vertexCount": 4,
+                        "vertices": [-40, 20, -20, 20, -20, 50, -40, 50]}},
     "bar": {"lower": {"x": 20, "width": 40, "height": 4}},
     "hit": {"hit": {"type": "boundingbox", "vertexCount": 4, "vertices": [-2, -2, 2, -2, 2, 2, -2, 2]}}
   }}]
@@ -117,8 +121,9 @@ TEST_F(ExportedSkeletonTest, ABoneAboveItsParentInTheToolIsDrawnAboveItAndTurnsA
     // The square at (64, 48 - 30); nothing where y would run down.
     EXPECT_EQ(at(64, 18), 0xFF0000FFu);
     EXPECT_EQ(at(64, 78), 0xFF000000u);
-    // The bar from (34, 48) up to (34, 8).
-    EXPECT_EQ(at(34, 28), 0xFF00FF00u);
+    // The bar runs from (34, 48) up to (34, 8), shown from 20 above the root: up to y 28.
+    EXPECT_EQ(at(34, 18), 0xFF00FF00u);
+    EXPECT_EQ(at(34, 38), 0xFF000000u);
     EXPECT_EQ(at(34, 68), 0xFF000000u);
     // What is read from the pose agrees: the bone, the bounds and the collision.
     const BoneState up = shown.Bone("up");
