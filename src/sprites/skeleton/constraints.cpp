@@ -29,6 +29,13 @@ bool InheritedDirection(const Bone& bone, float dx, float dy, float& degrees) {
     return true;
 }
 
+// The turn (degrees, within half a turn) that points the bone's tip in the direction (degrees, in the frame the
+// bone inherited): its tip lies along its x axis, or against it where its x scale is negative.
+float TurnTipTo(const Bone& bone, float direction) {
+    const float tip = bone.appliedRotation + bone.ashearX + (bone.ascaleX < 0.0f ? 180.0f : 0.0f);
+    return WrapDegrees(direction - tip);
+}
+
 }  // namespace
 
 void Skeleton::SetAppliedFromWorld(Bone& bone) {
@@ -66,17 +73,6 @@ void Skeleton::SetAppliedFromWorld(Bone& bone) {
         bone.ashearY = 0.0f;
     }
 }
-
-namespace {
-
-// The turn (degrees, within half a turn) that points the bone's tip in the direction (degrees, in the frame the
-// bone inherited): its tip lies along its x axis, or against it where its x scale is negative.
-float TurnTipTo(const Bone& bone, float direction) {
-    const float tip = bone.appliedRotation + bone.ashearX + (bone.ascaleX < 0.0f ? 180.0f : 0.0f);
-    return WrapDegrees(direction - tip);
-}
-
-}  // namespace
 
 void Skeleton::ApplyIk(const IkConstraint& constraint) {
     const IkConstraintData& data = *constraint.data;

@@ -86,7 +86,7 @@ public:
     void SetDrawOrderToSetupPose();
     // Null selects no skin. The slots keep their attachments; callers set the setup pose when they want it. The
     // skin-required bones and constraints the skin lists become active, the others not; a listed bone makes the
-    // bones above it active too. The order of a pose's steps is made again.
+    // bones above it active too. The order of a pose's steps is made again, unless the skin is the one shown.
     void SetSkin(const Skin* skin);
     // False when no skin has that name (the skin is then unchanged).
     bool SetSkinByName(const std::string& name);
@@ -111,8 +111,8 @@ public:
     Colour colour;
     float x = 0.0f, y = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f;  // the skeleton's flips (+1 or -1)
-    // The data's y runs up. Where the world's y runs down (the room's), the whole pose is turned over in y, so a
-    // bone above its parent in the data is drawn above it: the y flip then counts as negated.
+    // The data's y runs up. Set where the world's y runs down (the room's): the whole pose is then turned over in y,
+    // as if the y flip were negated, so that a bone above its parent in the data shows above it.
     bool yDown = false;
 
 private:
@@ -149,9 +149,9 @@ private:
     std::vector<UpdateStep> updateOrder_;
     // Each bone's children: those of bone i are children_[childStart_[i]] up to children_[childStart_[i + 1]].
     std::vector<int32_t> childStart_, children_;
-    std::vector<int32_t> chain_;     // scratch of UpdateChain
+    std::vector<int32_t> chain_;    // scratch of UpdateChain
     std::vector<float> pathWorld_;  // scratch: a path's world vertices
-    std::vector<float> pathPlaces_;  // scratch: x, y and direction of each place along a path
+    std::vector<float> pathPlaces_;  // scratch: the places along a path (ApplyPath)
 };
 
 // The bounding-box attachments of a pose as world polygons, with their enclosing box.
