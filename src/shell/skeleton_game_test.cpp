@@ -79,11 +79,11 @@ TEST(SkeletonGame, HalfASecondInTheForearmHasTurnedHalfWayAboutTheElbow) {
     };
     // The upper arm lies still from the root (10, 30) to the elbow (50, 30).
     EXPECT_EQ(at(30, 30), kRed);
-    // The forearm runs from the elbow at about 45 degrees (clockwise on screen, y down), not along the upper arm
-    // and not yet at 90 degrees.
+    // The forearm runs from the elbow at about 45 degrees, turned as in the tool (whose y runs up): counter-clockwise
+    // on screen; not along the upper arm and not yet at 90 degrees.
     const float radians = 45.0f * 3.1415927f / 180.0f;
     for (float along : {10.0f, 20.0f, 30.0f}) {
-        EXPECT_EQ(at(50 + along * std::cos(radians), 30 + along * std::sin(radians)), kGreen) << along;
+        EXPECT_EQ(at(50 + along * std::cos(radians), 30 - along * std::sin(radians)), kGreen) << along;
     }
     EXPECT_EQ(at(80, 30), kBlue);
     EXPECT_EQ(at(50, 60), kBlue);

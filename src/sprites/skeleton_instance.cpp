@@ -89,6 +89,7 @@ float WrapFloat(float a, float m) { return m > 0.0f ? a - std::floor(a / m) * m 
 CSkeletonInstance::CSkeletonInstance(const skeleton::SkeletonData* data) : data_(data) {
     if (data == nullptr) return;
     skeleton_ = std::make_unique<skeleton::Skeleton>(*data);
+    skeleton_->yDown = true;  // the room's y runs down
     rootScaleX_ = skeleton_->bones[0].scaleX;
     rootScaleY_ = skeleton_->bones[0].scaleY;
     stateData_ = std::make_unique<skeleton::AnimationStateData>(*data);
@@ -380,10 +381,11 @@ void CSkeletonInstance::CreateAttachmentFromSprite(const std::string& name, cons
     attachment->name = name;
     attachment->width = static_cast<float>(entry->sourceWidth);
     attachment->height = static_cast<float>(entry->sourceHeight);
-    // The sprite's origin sits on the bone; the image turns and scales about it.
+    // The sprite's origin sits on the bone; the image turns and scales about it. The bone's y runs up where the
+    // image's runs down, so the centre's y from the origin is negated; the angle turns it counter-clockwise.
     const float vx = (attachment->width / 2.0f - (xOrigin - static_cast<float>(entry->targetX))) * xscale;
-    const float vy = (attachment->height / 2.0f - (yOrigin - static_cast<float>(entry->targetY))) * yscale;
-    attachment->rotation = -angle;
+    const float vy = -(attachment->height / 2.0f - (yOrigin - static_cast<float>(entry->targetY))) * yscale;
+    attachment->rotation = angle;
     const float radians = attachment->rotation * 3.1415927f / 180.0f;
     attachment->x = vx * std::cos(radians) - vy * std::sin(radians);
     attachment->y = vx * std::sin(radians) + vy * std::cos(radians);

@@ -76,7 +76,7 @@ TEST_F(SkeletonSpriteTest, SingleImageRecordsLoadAndBadRecordsLeaveTheSpriteWith
     }
 }
 
-TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsWithTheAngle) {
+TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsClockwiseWithTheAngle) {
     WrittenSprites file(SkeletonSpritesFile({SkeletonSprite()}), true);
     ASSERT_TRUE(file.Loaded());
     CSprite* sprite = Sprite_Get(0);
@@ -86,14 +86,15 @@ TEST_F(SkeletonSpriteTest, DrawsEachRegionWhereItsBoneIsAndTurnsWithTheAngle) {
         sprite->DrawExt(0.0f, 40.0f, 60.0f, 1.0f, 1.0f, angle, 0xFFFFFF, 1.0f);
         const std::vector<uint32_t> frame = TestDevice_ReadFrame();
         auto at = [&](int32_t x, int32_t y) { return frame[static_cast<size_t>(y) * kTestDeviceWidth + x]; };
-        // The upper bar runs 40 pixels from the root along the root bone, which turns counter-clockwise with the
-        // angle.
+        // The upper bar runs 40 pixels from the root along the root bone, turned by minus the angle in the data's
+        // y-up frame, which the room's y-down world shows clockwise.
         if (angle == 0.0f) {
             EXPECT_EQ(at(60, 60), kRed);
-            EXPECT_EQ(at(40, 40), kBlack);
+            EXPECT_EQ(at(40, 80), kBlack);
         } else {
-            EXPECT_EQ(at(40, 40), kRed);
+            EXPECT_EQ(at(40, 80), kRed);
             EXPECT_EQ(at(60, 60), kBlack);
+            EXPECT_EQ(at(40, 40), kBlack);
         }
     }
 }
@@ -187,6 +188,16 @@ TEST_F(SkeletonSpriteTest, AnAttachmentMadeFromABitmapSpriteShowsItsFrameWithThe
     EXPECT_EQ(at(77, 57), kMagenta);
     EXPECT_EQ(at(82, 62), kMagenta);
     EXPECT_EQ(at(90, 60), kBlack);
+    // With its origin at its top left corner the square hangs right and down from the elbow, as the sprite would
+    // from its origin: 80..87 both ways.
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"corner", 0, 1, 0, 0, 2, 2, 0}, self).v.real, 1.0);
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_set", {"lower", "corner"}, self).v.real, 1.0);
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+    Sprite_Get(1)->skeleton->DrawAnimated({}, {}, 0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f, self);
+    const std::vector<uint32_t> hanging = TestDevice_ReadFrame();
+    EXPECT_EQ(hanging[65u * kTestDeviceWidth + 85u], kMagenta);
+    EXPECT_EQ(hanging[55u * kTestDeviceWidth + 85u], kBlack);
     // A sprite that is not a bitmap is refused.
     EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"bad", 1, 0, 0, 0, 1, 1, 0}, self).v.real, -1.0);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sprites/skeleton/angles.h"
+
 namespace skeleton {
 namespace {
 
@@ -45,9 +47,13 @@ void ApplyTimeline(const Timeline& timeline, Skeleton& skeleton, float time, flo
     float v[7];
     switch (timeline.kind) {
         case TimelineKind::Rotate: {
+            // Each step between keys, and the blend toward the keyed rotation, takes the shorter way round.
             Bone& bone = skeleton.bones[static_cast<size_t>(timeline.target)];
-            Sample(timeline, time, 1, v);
-            bone.rotation = Mix(bone.rotation, bone.data->rotation + v[0], alpha);
+            const size_t key = KeyAt(timeline.times, time);
+            const float from = timeline.values[key];
+            const float step = key + 1 < timeline.times.size() ? WrapDegrees(timeline.values[key + 1] - from) : 0.0f;
+            const float keyed = bone.data->rotation + from + step * KeyFraction(timeline, key, time);
+            bone.rotation += WrapDegrees(keyed - bone.rotation) * alpha;
             break;
         }
         case TimelineKind::Translate: {

@@ -1,6 +1,7 @@
 // The constraints of a pose: IK constraints turning one bone toward a target or bending a parent and child so the
 // child's tip reaches it, and transform constraints moving bones toward a target bone's transform. Each changes its
-// bones' applied values; UpdateMoved then reposes them and the bones below them.
+// bones' applied values; the pose's order then reposes the bones below them (and, for local transform
+// constraints, the bones themselves).
 #include <algorithm>
 #include <cmath>
 
@@ -28,13 +29,21 @@ bool InheritedDirection(const Bone& bone, float dx, float dy, float& degrees) {
     return true;
 }
 
+// The turn (degrees, within half a turn) that points the bone's tip in the direction (degrees, in the frame the
+// bone inherited): its tip lies along its x axis, or against it where its x scale is negative.
+float TurnTipTo(const Bone& bone, float direction) {
+    const float tip = bone.appliedRotation + bone.ashearX + (bone.ascaleX < 0.0f ? 180.0f : 0.0f);
+    return WrapDegrees(direction - tip);
+}
+
 }  // namespace
 
 void Skeleton::SetAppliedFromWorld(Bone& bone) {
+    Inherit(bone);
     float px = bone.worldX, py = bone.worldY;
     if (bone.parent < 0) {
-        px = (px - x) * scaleX;
-        py = (py - y) * scaleY;
+        px = (px - x) * FlipX();
+        py = (py - y) * FlipY();
     } else {
         const Bone& p = bones[static_cast<size_t>(bone.parent)];
         px -= p.worldX;
@@ -69,16 +78,14 @@ void Skeleton::ApplyIk(const IkConstraint& constraint) {
     const IkConstraintData& data = *constraint.data;
     const Bone& target = bones[static_cast<size_t>(data.target)];
     const float mix = constraint.mix;
-    moved_.assign(bones.size(), false);
     Bone& first = bones[static_cast<size_t>(data.bones[0])];
-    moved_[static_cast<size_t>(data.bones[0])] = true;
     if (data.bones.size() == 1) {
-        // Point the bone's x axis at the target, then stretch or compress it along that axis to reach it.
+        // Point the bone's tip at the target, then stretch or compress it along its length to reach it.
         float direction;
         if (!InheritedDirection(first, target.worldX - first.worldX, target.worldY - first.worldY, direction)) {
             return;
         }
-        first.appliedRotation += WrapDegrees(direction - first.appliedRotation - first.ashearX) * mix;
+        first.appliedRotation += TurnTipTo(first, direction) * mix;
         UpdateBone(first);
         const float dx = target.worldX - first.worldX, dy = target.worldY - first.worldY;
         const float reach = first.data->length * first.WorldScaleX(), distance = std::sqrt(dx * dx + dy * dy);
@@ -86,15 +93,16 @@ void Skeleton::ApplyIk(const IkConstraint& constraint) {
             const float s = (distance / reach - 1.0f) * mix + 1.0f;
             first.ascaleX *= s;
             if (data.uniform) first.ascaleY *= s;
+            UpdateBone(first);
         }
-        UpdateMoved(moved_);
         return;
     }
     Bone& second = bones[static_cast<size_t>(data.bones[1])];
     // Solved in the frame the first bone inherited, with its origin at the first bone: there turning the first
     // bone turns the elbow and the tip rigidly about the origin.
     struct Frame {
-        float ex, ey, tx, ty, l1, l2;  // elbow, tip, target; the two lengths
+        float ex, ey, tx, ty, l1, l2;  // elbow, target; the two lengths
+        float a, b, c, d, x, y;        // the frame in world coordinates
     };
     auto frame = [&](Frame& f) {
         float cx = second.worldX - first.worldX, cy = second.worldY - first.worldY;
@@ -113,59 +121,69 @@ void Skeleton::ApplyIk(const IkConstraint& constraint) {
         f.ey = cy;
         f.l1 = std::sqrt(cx * cx + cy * cy);
         f.l2 = std::sqrt((tipX - cx) * (tipX - cx) + (tipY - cy) * (tipY - cy));
+        f.a = first.ia;
+        f.b = first.ib;
+        f.c = first.ic;
+        f.d = first.id;
+        f.x = first.worldX;
+        f.y = first.worldY;
         return f.l1 > kTiny && f.l2 > kTiny;
     };
     Frame f;
     if (!frame(f)) return;
-    float distance = std::sqrt(f.tx * f.tx + f.ty * f.ty);
+    const float distance = std::sqrt(f.tx * f.tx + f.ty * f.ty);
     if (distance < kTiny) return;
-    const float reach = f.l1 + f.l2;
-    if (constraint.stretch && distance > reach) {
+    if (constraint.stretch && distance > f.l1 + f.l2) {
         // Out of reach: the first bone grows along its length until the straight arm reaches.
-        const float s = (distance / reach - 1.0f) * mix + 1.0f;
+        const float s = (distance / (f.l1 + f.l2) - 1.0f) * mix + 1.0f;
         first.ascaleX *= s;
         if (data.uniform) first.ascaleY *= s;
         UpdateBone(first);
         UpdateBone(second);
         if (!frame(f)) return;
     }
-    // Where the tip goes: the target, pulled back short of full reach by the softness, at most full reach away.
-    float want = std::min(distance, f.l1 + f.l2);
-    const float softStart = f.l1 + f.l2 - constraint.softness;
-    if (constraint.softness > kTiny && distance > softStart) {
-        want = std::min(want, f.l1 + f.l2 - constraint.softness * std::exp(-(distance - softStart) / constraint.softness));
+    const float reach = f.l1 + f.l2;
+    // Where the tip goes: the target, at most full reach away. With softness the target is pulled toward the first
+    // bone once it comes within the softness of full reach (by o - s (1 - q^2), o being how far it came and q =
+    // min(1, o / 2s) - 1), so the arm straightens gradually; the softness counts in the bones' scale.
+    float want = std::min(distance, reach);
+    const float softness = constraint.softness * std::fabs(first.ascaleX) * (std::fabs(second.ascaleX) + 1.0f) / 2.0f;
+    const float over = distance - reach + softness;
+    if (softness > kTiny && over > 0.0f) {
+        const float q = std::min(1.0f, over / (2.0f * softness)) - 1.0f;
+        want = std::min(want, distance - (over - softness * (1.0f - q * q)));
     }
     want = std::max(want, std::fabs(f.l1 - f.l2));
-    if (want < kTiny) {
-        UpdateMoved(moved_);
-        return;
-    }
+    if (want < kTiny) return;
     // The elbow lies l1 from the origin and l2 from the tip, on the side the bend direction gives.
     const float cosAngle = std::clamp((want * want + f.l1 * f.l1 - f.l2 * f.l2) / (2.0f * want * f.l1), -1.0f, 1.0f);
     const float elbowDirection = std::atan2(f.ty, f.tx) * kDegrees -
                                  static_cast<float>(constraint.bendDirection) * std::acos(cosAngle) * kDegrees;
-    first.appliedRotation += WrapDegrees(elbowDirection - std::atan2(f.ey, f.ex) * kDegrees) * mix;
+    const float firstRotation = first.appliedRotation;
+    const float firstTurn = WrapDegrees(elbowDirection - std::atan2(f.ey, f.ex) * kDegrees);
+    first.appliedRotation += firstTurn;
     UpdateBone(first);
     UpdateBone(second);
-    // The second bone points at the tip's place.
+    // The second bone's tip toward the tip's place.
     const float tipFrameX = f.tx / distance * want, tipFrameY = f.ty / distance * want;
-    const float tipX = first.ia * tipFrameX + first.ib * tipFrameY + first.worldX;
-    const float tipY = first.ic * tipFrameX + first.id * tipFrameY + first.worldY;
-    float direction;
+    const float tipX = f.a * tipFrameX + f.b * tipFrameY + f.x, tipY = f.c * tipFrameX + f.d * tipFrameY + f.y;
+    float direction, secondTurn = 0.0f;
     if (InheritedDirection(second, tipX - second.worldX, tipY - second.worldY, direction)) {
-        second.appliedRotation += WrapDegrees(direction - second.appliedRotation - second.ashearX) * mix;
+        secondTurn = TurnTipTo(second, direction);
     }
-    UpdateMoved(moved_);
+    // Each bone turns from its own rotation toward the solved one by the mix.
+    first.appliedRotation = firstRotation + firstTurn * mix;
+    second.appliedRotation += secondTurn * mix;
+    UpdateBone(first);
+    UpdateBone(second);
 }
 
 void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
     const TransformConstraintData& data = *constraint.data;
     const Bone& target = bones[static_cast<size_t>(data.target)];
-    moved_.assign(bones.size(), false);
     if (data.local) {
         for (const int32_t index : data.bones) {
             Bone& bone = bones[static_cast<size_t>(index)];
-            moved_[static_cast<size_t>(index)] = true;
             if (data.relative) {
                 bone.appliedRotation += (target.appliedRotation + data.offsetRotation) * constraint.rotateMix;
                 bone.ax += (target.ax + data.offsetX) * constraint.translateMix;
@@ -183,7 +201,6 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
                 bone.ashearY += WrapDegrees(target.ashearY + data.offsetShearY - bone.ashearY) * constraint.shearMix;
             }
         }
-        UpdateMoved(moved_);
         return;
     }
     // In world coordinates: a reflected target turns its offsets the other way.
@@ -195,7 +212,6 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
     target.LocalToWorld(data.offsetX, data.offsetY, tx, ty);
     for (const int32_t index : data.bones) {
         Bone& bone = bones[static_cast<size_t>(index)];
-        moved_[static_cast<size_t>(index)] = true;
         const float rotation = std::atan2(bone.c, bone.a) * kDegrees;
         float turn = data.relative ? targetRotation + offsetRotation : WrapDegrees(targetRotation - rotation + offsetRotation);
         turn *= constraint.rotateMix;
@@ -234,9 +250,9 @@ void Skeleton::ApplyTransform(const TransformConstraint& constraint) {
             bone.b = std::cos(r) * length;
             bone.d = std::sin(r) * length;
         }
-        SetAppliedFromWorld(bone);
     }
-    UpdateMoved(moved_);
+    // Once every bone is placed, so that each bone's parent is where the constraint left it.
+    for (const int32_t index : data.bones) SetAppliedFromWorld(bones[static_cast<size_t>(index)]);
 }
 
 }  // namespace skeleton

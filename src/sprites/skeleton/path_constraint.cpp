@@ -119,39 +119,69 @@ void Skeleton::ApplyPath(const PathConstraint& constraint) {
     VertexWorldVertices(slot, *slot.attachment, pathWorld_.data());
     const PathWalk walk(pathWorld_.data(), *slot.attachment);
     const float total = walk.Length();
+    const bool tangent = data.rotateMode == PathConstraintData::RotateMode::Tangent;
+    const bool chainScale = data.rotateMode == PathConstraintData::RotateMode::ChainScale;
+    // The places along the path, four values each (x, y, direction, the spacing on to the next): one per bone
+    // from the position on, and in the chain modes one more, where the last bone points.
+    const size_t count = data.bones.size(), places = tangent ? count : count + 1;
+    pathPlaces_.resize(places * 4);
     float distance = data.positionMode == PathConstraintData::PositionMode::Percent ? constraint.position * total
                                                                                      : constraint.position;
-    moved_.assign(bones.size(), false);
-    for (const int32_t index : data.bones) {
-        Bone& bone = bones[static_cast<size_t>(index)];
-        // A bone below one placed before it starts from where that one's placing put it.
-        if (bone.parent >= 0 && moved_[static_cast<size_t>(bone.parent)]) UpdateBone(bone);
-        const float length = bone.data->length * bone.WorldScaleX();
+    for (size_t i = 0; i < places; ++i) {
+        float* place = &pathPlaces_[i * 4];
+        walk.At(distance, place[0], place[1], place[2]);
+        place[3] = 0.0f;
+        if (i == count) break;
+        const Bone& bone = bones[static_cast<size_t>(data.bones[i])];
         float spacing = constraint.spacing;
-        if (data.spacingMode == PathConstraintData::SpacingMode::Length) spacing += length;
+        if (data.spacingMode == PathConstraintData::SpacingMode::Length) {
+            spacing += bone.data->length * bone.WorldScaleX();
+        }
         if (data.spacingMode == PathConstraintData::SpacingMode::Percent) spacing *= total;
-        float px, py, direction;
-        walk.At(distance, px, py, direction);
-        float toNext = 0.0f;
-        if (data.rotateMode != PathConstraintData::RotateMode::Tangent) {
-            float nx, ny, unused;
-            walk.At(distance + spacing, nx, ny, unused);
-            toNext = std::sqrt((nx - px) * (nx - px) + (ny - py) * (ny - py));
-            if (toNext > kTiny) direction = std::atan2(ny - py, nx - px) * kDegrees;
-        }
-        bone.worldX += (px - bone.worldX) * constraint.translateMix;
-        bone.worldY += (py - bone.worldY) * constraint.translateMix;
-        bone.TurnWorld(WrapDegrees(direction + data.offsetRotation - bone.WorldRotationX()) * constraint.rotateMix);
-        if (data.rotateMode == PathConstraintData::RotateMode::ChainScale && length > kTiny) {
-            const float s = (toNext / length - 1.0f) * constraint.rotateMix + 1.0f;
-            bone.a *= s;
-            bone.c *= s;
-        }
-        SetAppliedFromWorld(bone);
-        moved_[static_cast<size_t>(index)] = true;
+        place[3] = spacing;
         distance += spacing;
     }
-    UpdateMoved(moved_);
+    // In the chain mode without an offset each bone starts at the tip of the one before (where that one's turn
+    // took it), else at its place. The offset turns the other way where the path's bone is reflected.
+    const Bone& pathBone = bones[static_cast<size_t>(slot.bone)];
+    const bool fromTip = data.offsetRotation == 0.0f && data.rotateMode == PathConstraintData::RotateMode::Chain;
+    const float offset = pathBone.a * pathBone.d - pathBone.b * pathBone.c < 0.0f ? -data.offsetRotation
+                                                                                : data.offsetRotation;
+    float startX = pathPlaces_[0], startY = pathPlaces_[1];
+    // Each bone moves and turns from its own world transform, as the pose left it before the constraint.
+    for (size_t i = 0; i < count; ++i) {
+        Bone& bone = bones[static_cast<size_t>(data.bones[i])];
+        bone.worldX += (startX - bone.worldX) * constraint.translateMix;
+        bone.worldY += (startY - bone.worldY) * constraint.translateMix;
+        const float* place = &pathPlaces_[i * 4];
+        const float* next = i + 1 < places ? place + 4 : place;
+        const float dx = next[0] - startX, dy = next[1] - startY;
+        if (chainScale) {
+            const float length = bone.data->length * bone.WorldScaleX();
+            if (length > kTiny) {
+                const float s = (std::sqrt(dx * dx + dy * dy) / length - 1.0f) * constraint.rotateMix + 1.0f;
+                bone.a *= s;
+                bone.c *= s;
+            }
+        }
+        startX = next[0];
+        startY = next[1];
+        // Along the path at its place, else toward the next start (along the path there when it is no farther on).
+        float direction = place[2];
+        if (!tangent) direction = place[3] == 0.0f ? next[2] : std::atan2(dy, dx) * kDegrees;
+        float turn = direction - bone.WorldRotationX();
+        if (fromTip) {
+            // The tip of the bone turned the whole way, the mix taking the start of the next from the place.
+            const float cs = std::cos(turn * kRadians), sn = std::sin(turn * kRadians);
+            startX += (bone.data->length * (cs * bone.a - sn * bone.c) - dx) * constraint.rotateMix;
+            startY += (bone.data->length * (sn * bone.a + cs * bone.c) - dy) * constraint.rotateMix;
+        } else {
+            turn += offset;
+        }
+        bone.TurnWorld(WrapDegrees(turn) * constraint.rotateMix);
+    }
+    // Once every bone is placed, so that each bone's parent is where the constraint left it.
+    for (const int32_t index : data.bones) SetAppliedFromWorld(bones[static_cast<size_t>(index)]);
 }
 
 }  // namespace skeleton

@@ -34,9 +34,18 @@ float Bone::WorldScaleY() const { return std::sqrt(b * b + d * d); }
 
 Skeleton::Skeleton(const SkeletonData& data) : data_(&data) {
     bones.resize(data.bones.size());
+    childStart_.assign(bones.size() + 1, 0);
     for (size_t i = 0; i < bones.size(); ++i) {
         bones[i].data = &data.bones[i];
         bones[i].parent = data.bones[i].parent;
+        if (bones[i].parent >= 0) ++childStart_[static_cast<size_t>(bones[i].parent) + 1];
+    }
+    for (size_t i = 1; i < childStart_.size(); ++i) childStart_[i] += childStart_[i - 1];
+    children_.resize(static_cast<size_t>(childStart_.back()));
+    std::vector<int32_t> filled(childStart_.begin(), childStart_.end() - 1);
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (bones[i].parent >= 0) children_[static_cast<size_t>(filled[static_cast<size_t>(bones[i].parent)]++)] =
+                                      static_cast<int32_t>(i);
     }
     slots.resize(data.slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -56,69 +65,99 @@ Skeleton::Skeleton(const SkeletonData& data) : data_(&data) {
     SetSkin(nullptr);
 }
 
+void Skeleton::Inherit(Bone& bone) const {
+    const float fx = FlipX(), fy = FlipY();
+    const TransformMode mode = bone.data->transformMode;
+    if (bone.parent < 0 || mode == TransformMode::OnlyTranslation) {
+        bone.ia = fx;
+        bone.ib = 0.0f;
+        bone.ic = 0.0f;
+        bone.id = fy;
+        return;
+    }
+    const Bone& p = bones[static_cast<size_t>(bone.parent)];
+    if (mode == TransformMode::Normal) {
+        bone.ia = p.a;
+        bone.ib = p.b;
+        bone.ic = p.c;
+        bone.id = p.d;
+        return;
+    }
+    // The other modes put a matrix M of their own in the parent's place, made from the parent's matrix without
+    // the flips, Q = F P, and turn the bone back by some degrees: I = F M R(-turn), F being its own inverse.
+    const float qa = p.a * fx, qb = p.b * fx, qc = p.c * fy, qd = p.d * fy;
+    float ma, mb, mc, md, turn;
+    if (mode == TransformMode::NoRotationOrReflection) {
+        // The parent's rotation t (that of its x axis) with the scales |q| (that axis's length) and |det Q| / |q|;
+        // the bone turns by its own rotation less t.
+        const float lengthSquared = qa * qa + qc * qc;
+        if (lengthSquared > 1e-4f) {
+            const float s = std::fabs(qa * qd - qb * qc) / lengthSquared;
+            ma = qa;
+            mc = qc;
+            mb = -qc * s;
+            md = qa * s;
+            turn = std::atan2(qc, qa) * kDegrees;
+        } else {  // the x axis has collapsed: the y axis gives the rotation
+            ma = mc = 0.0f;
+            mb = -qb;
+            md = qd;
+            turn = 90.0f - std::atan2(qd, qb) * kDegrees;
+        }
+    } else {
+        // The parent's matrix applied to the bone's own direction, brought to unit length, is the bone's x axis;
+        // its y axis a quarter turn on, turned over only for NoScale under a reflecting parent. The bone's rotation
+        // is then in M.
+        const float r = bone.appliedRotation * kRadians;
+        float za = qa * std::cos(r) + qb * std::sin(r), zc = qc * std::cos(r) + qd * std::sin(r);
+        const float length = std::sqrt(za * za + zc * zc);
+        if (length > kTiny) {
+            za /= length;
+            zc /= length;
+        }
+        const float reflect = mode == TransformMode::NoScale && qa * qd - qb * qc < 0.0f ? -1.0f : 1.0f;
+        ma = za;
+        mc = zc;
+        mb = -zc * reflect;
+        md = za * reflect;
+        turn = bone.appliedRotation;
+    }
+    const float cs = std::cos(turn * kRadians), sn = std::sin(turn * kRadians);
+    bone.ia = fx * (ma * cs - mb * sn);
+    bone.ib = fx * (ma * sn + mb * cs);
+    bone.ic = fy * (mc * cs - md * sn);
+    bone.id = fy * (mc * sn + md * cs);
+}
+
 void Skeleton::UpdateBone(Bone& bone) {
-    const float rx = (bone.appliedRotation + bone.ashearX) * kRadians;
-    const float ry = (bone.appliedRotation + bone.ashearY) * kRadians;  // the y axis lies 90 degrees beyond
-    const float la = std::cos(rx) * bone.ascaleX, lc = std::sin(rx) * bone.ascaleX;
-    const float lb = -std::sin(ry) * bone.ascaleY, ld = std::cos(ry) * bone.ascaleY;
-    // The skeleton's flips: F = diag(scaleX, scaleY), its own inverse.
-    float ia = scaleX, ib = 0.0f, ic = 0.0f, id = scaleY;
     if (bone.parent < 0) {
-        bone.worldX = bone.ax * scaleX + x;
-        bone.worldY = bone.ay * scaleY + y;
+        bone.worldX = bone.ax * FlipX() + x;
+        bone.worldY = bone.ay * FlipY() + y;
     } else {
         const Bone& p = bones[static_cast<size_t>(bone.parent)];
         bone.worldX = p.a * bone.ax + p.b * bone.ay + p.worldX;
         bone.worldY = p.c * bone.ax + p.d * bone.ay + p.worldY;
-        // The parent's matrix without the flips, Q = F P, split as a rotation by theta times an upper triangle
-        // [[sx, k], [0, sy]]: the parts a mode keeps are put back together and the flips applied again.
-        const float qa = p.a * scaleX, qb = p.b * scaleX, qc = p.c * scaleY, qd = p.d * scaleY;
-        const float sx = std::sqrt(qa * qa + qc * qc), det = qa * qd - qb * qc;
-        switch (bone.data->transformMode) {
-            case TransformMode::Normal:
-                ia = p.a;
-                ib = p.b;
-                ic = p.c;
-                id = p.d;
-                break;
-            case TransformMode::OnlyTranslation: break;
-            case TransformMode::NoRotationOrReflection: {
-                const float k = sx > kTiny ? (qa * qb + qc * qd) / sx : 0.0f;
-                const float sy = sx > kTiny ? std::fabs(det) / sx : std::sqrt(qb * qb + qd * qd);
-                ia = sx * scaleX;
-                ib = k * scaleX;
-                id = sy * scaleY;
-                break;
-            }
-            case TransformMode::NoScale:
-            case TransformMode::NoScaleOrReflection: {
-                const float theta = std::atan2(qc, qa);
-                const float reflect = bone.data->transformMode == TransformMode::NoScale && det < 0.0f ? -1.0f : 1.0f;
-                ia = std::cos(theta) * scaleX;
-                ib = -std::sin(theta) * reflect * scaleX;
-                ic = std::sin(theta) * scaleY;
-                id = std::cos(theta) * reflect * scaleY;
-                break;
-            }
-        }
     }
-    bone.ia = ia;
-    bone.ib = ib;
-    bone.ic = ic;
-    bone.id = id;
-    bone.a = ia * la + ib * lc;
-    bone.b = ia * lb + ib * ld;
-    bone.c = ic * la + id * lc;
-    bone.d = ic * lb + id * ld;
+    Inherit(bone);
+    const float rx = (bone.appliedRotation + bone.ashearX) * kRadians;
+    const float ry = (bone.appliedRotation + bone.ashearY) * kRadians;  // the y axis lies 90 degrees beyond
+    const float la = std::cos(rx) * bone.ascaleX, lc = std::sin(rx) * bone.ascaleX;
+    const float lb = -std::sin(ry) * bone.ascaleY, ld = std::cos(ry) * bone.ascaleY;
+    bone.a = bone.ia * la + bone.ib * lc;
+    bone.b = bone.ia * lb + bone.ib * ld;
+    bone.c = bone.ic * la + bone.id * lc;
+    bone.d = bone.ic * lb + bone.id * ld;
 }
 
-void Skeleton::UpdateMoved(std::vector<bool>& moved) {
-    // Parents come before their children in the data, so one pass in order reaches every bone below.
-    for (size_t i = 0; i < bones.size(); ++i) {
-        Bone& bone = bones[i];
-        if (!moved[i] && bone.parent >= 0 && moved[static_cast<size_t>(bone.parent)]) moved[i] = true;
-        if (moved[i] && bone.active) UpdateBone(bone);
+void Skeleton::UpdateChain(int32_t top, int32_t bottom) {
+    if (top == bottom) {
+        UpdateBone(bones[static_cast<size_t>(bottom)]);
+        return;
     }
+    chain_.clear();
+    for (int32_t i = bottom; i != top; i = bones[static_cast<size_t>(i)].parent) chain_.push_back(i);
+    chain_.push_back(top);
+    for (auto i = chain_.rbegin(); i != chain_.rend(); ++i) UpdateBone(bones[static_cast<size_t>(*i)]);
 }
 
 void Skeleton::UpdateWorldTransform() {
@@ -130,22 +169,123 @@ void Skeleton::UpdateWorldTransform() {
         bone.ascaleY = bone.scaleY;
         bone.ashearX = bone.shearX;
         bone.ashearY = bone.shearY;
-        if (bone.active) UpdateBone(bone);
+    }
+    for (const UpdateStep& step : updateOrder_) {
+        const size_t i = static_cast<size_t>(step.index);
+        switch (step.kind) {
+            case UpdateStep::Kind::Bone: UpdateChain(step.top, step.index); break;
+            case UpdateStep::Kind::Ik: ApplyIk(ikConstraints[i]); break;
+            case UpdateStep::Kind::Transform: ApplyTransform(transformConstraints[i]); break;
+            case UpdateStep::Kind::Path: ApplyPath(pathConstraints[i]); break;
+        }
+    }
+}
+
+void Skeleton::BuildUpdateOrder() {
+    updateOrder_.clear();
+    // Whether a bone's world transform is up to date at the present end of the order. A bone up to date has its
+    // parent up to date.
+    std::vector<char> posed(bones.size(), 0);
+    std::vector<int32_t> scratch;
+    // The bone up to date, after those of its parents that are not: one step however long that chain is, so that
+    // posing a long chain again takes no more room than a single bone.
+    auto pose = [&](int32_t index) {
+        if (!bones[static_cast<size_t>(index)].active || posed[static_cast<size_t>(index)]) return;
+        int32_t top = index;
+        for (int32_t i = index; i >= 0 && !posed[static_cast<size_t>(i)]; i = bones[static_cast<size_t>(i)].parent) {
+            posed[static_cast<size_t>(i)] = 1;
+            top = i;
+        }
+        updateOrder_.push_back({UpdateStep::Kind::Bone, index, top});
+    };
+    // The bone and those below it to be posed again when next read (and at the end).
+    auto unpose = [&](int32_t index) {
+        scratch.assign(1, index);
+        while (!scratch.empty()) {
+            const size_t i = static_cast<size_t>(scratch.back());
+            scratch.pop_back();
+            if (!posed[i]) continue;  // then neither is any bone below it
+            posed[i] = 0;
+            scratch.insert(scratch.end(), children_.begin() + childStart_[i], children_.begin() + childStart_[i + 1]);
+        }
+    };
+    auto unposeChildren = [&](int32_t index) {
+        const size_t i = static_cast<size_t>(index);
+        for (int32_t k = childStart_[i]; k < childStart_[i + 1]; ++k) unpose(children_[static_cast<size_t>(k)]);
+    };
+    // A constraint leaves the world transforms of its bones as it set them (parents first, so that each still
+    // has its parent up to date) and those below them to follow.
+    auto placed = [&](std::vector<int32_t> constrained) {
+        for (const int32_t b : constrained) unposeChildren(b);
+        std::sort(constrained.begin(), constrained.end());
+        for (const int32_t b : constrained) {
+            const int32_t parent = bones[static_cast<size_t>(b)].parent;
+            if (parent < 0 || posed[static_cast<size_t>(parent)]) posed[static_cast<size_t>(b)] = 1;
+        }
+    };
+    // The weighted path attachments of every skin by their slot: a path constraint reads their bones.
+    std::vector<std::pair<int32_t, const Attachment*>> weightedPaths;
+    if (!pathConstraints.empty()) {
+        for (const auto& skin : data_->skins) {
+            for (const Skin::Entry& entry : skin->entries) {
+                const Attachment& a = *entry.attachment;
+                if (a.kind == AttachmentKind::Path && !a.bones.empty()) weightedPaths.emplace_back(entry.slot, &a);
+            }
+        }
+        std::sort(weightedPaths.begin(), weightedPaths.end(),
+                  [](const auto& l, const auto& r) { return l.first < r.first; });
     }
     for (const ConstraintRef& ref : data_->constraintOrder) {
         const size_t i = static_cast<size_t>(ref.index);
         switch (ref.kind) {
-            case ConstraintRef::Kind::Ik:
-                if (ikConstraints[i].active) ApplyIk(ikConstraints[i]);
+            case ConstraintRef::Kind::Ik: {
+                if (!ikConstraints[i].active) break;
+                const IkConstraintData& data = *ikConstraints[i].data;
+                pose(data.target);
+                for (const int32_t b : data.bones) pose(b);
+                updateOrder_.push_back({UpdateStep::Kind::Ik, ref.index});
+                placed(data.bones);
                 break;
-            case ConstraintRef::Kind::Transform:
-                if (transformConstraints[i].active) ApplyTransform(transformConstraints[i]);
+            }
+            case ConstraintRef::Kind::Transform: {
+                if (!transformConstraints[i].active) break;
+                const TransformConstraintData& data = *transformConstraints[i].data;
+                pose(data.target);
+                if (data.local) {
+                    // It changes its bones' local values: they are posed from them afterwards.
+                    for (const int32_t b : data.bones) {
+                        if (bones[static_cast<size_t>(b)].parent >= 0) pose(bones[static_cast<size_t>(b)].parent);
+                    }
+                    updateOrder_.push_back({UpdateStep::Kind::Transform, ref.index});
+                    for (const int32_t b : data.bones) unpose(b);
+                } else {
+                    for (const int32_t b : data.bones) pose(b);
+                    updateOrder_.push_back({UpdateStep::Kind::Transform, ref.index});
+                    placed(data.bones);
+                }
                 break;
-            case ConstraintRef::Kind::Path:
-                if (pathConstraints[i].active) ApplyPath(pathConstraints[i]);
+            }
+            case ConstraintRef::Kind::Path: {
+                if (!pathConstraints[i].active) break;
+                const PathConstraintData& data = *pathConstraints[i].data;
+                pose(slots[static_cast<size_t>(data.target)].bone);
+                const auto range = std::equal_range(
+                    weightedPaths.begin(), weightedPaths.end(), std::make_pair(data.target, nullptr),
+                    [](const auto& l, const auto& r) { return l.first < r.first; });
+                for (auto path = range.first; path != range.second; ++path) {
+                    const std::vector<int32_t>& weights = path->second->bones;
+                    for (size_t k = 0; k < weights.size(); k += static_cast<size_t>(weights[k]) + 1) {
+                        for (int32_t n = 1; n <= weights[k]; ++n) pose(weights[k + static_cast<size_t>(n)]);
+                    }
+                }
+                for (const int32_t b : data.bones) pose(b);
+                updateOrder_.push_back({UpdateStep::Kind::Path, ref.index});
+                placed(data.bones);
                 break;
+            }
         }
     }
+    for (size_t i = 0; i < bones.size(); ++i) pose(static_cast<int32_t>(i));
 }
 
 void Skeleton::SetBonesToSetupPose() {
@@ -191,8 +331,11 @@ void Skeleton::SetDrawOrderToSetupPose() {
 
 namespace {
 
-bool Lists(const std::vector<int32_t>& list, size_t index) {
-    return std::find(list.begin(), list.end(), static_cast<int32_t>(index)) != list.end();
+// Marks of the indices the list holds, among count.
+std::vector<char> Marks(const std::vector<int32_t>& list, size_t count) {
+    std::vector<char> marks(count, 0);
+    for (const int32_t i : list) marks[static_cast<size_t>(i)] = 1;
+    return marks;
 }
 
 // Active unless the constraint needs a skin that does not list it, or its target bone or one of its bones is not
@@ -210,29 +353,40 @@ bool ConstraintActive(const Data& data, bool listed, int32_t targetBone, const s
 }  // namespace
 
 void Skeleton::SetSkin(const Skin* skin) {
+    // The same skin leaves the active bones and constraints, and so the order, as they are.
+    if (skin == skin_ && !updateOrder_.empty()) return;
     skin_ = skin;
-    static const std::vector<int32_t> kNone;
-    const std::vector<int32_t>& skinBones = skin != nullptr ? skin->bones : kNone;
+    static const Skin kNone;
+    const Skin& listing = skin != nullptr ? *skin : kNone;
+    // A bone the skin lists is posed with every bone above it, skin-required or not.
+    std::vector<char> listed(bones.size(), 0);
+    for (const int32_t b : listing.bones) {
+        for (int32_t i = b; i >= 0 && !listed[static_cast<size_t>(i)]; i = bones[static_cast<size_t>(i)].parent) {
+            listed[static_cast<size_t>(i)] = 1;
+        }
+    }
     for (size_t i = 0; i < bones.size(); ++i) {
         Bone& bone = bones[i];
-        bone.active = (!bone.data->skinRequired || Lists(skinBones, i)) &&
+        bone.active = (!bone.data->skinRequired || listed[i]) &&
                       (bone.parent < 0 || bones[static_cast<size_t>(bone.parent)].active);
     }
+    const std::vector<char> ik = Marks(listing.ikConstraints, ikConstraints.size());
     for (size_t i = 0; i < ikConstraints.size(); ++i) {
         const IkConstraintData& data = *ikConstraints[i].data;
-        ikConstraints[i].active =
-            ConstraintActive(data, skin != nullptr && Lists(skin->ikConstraints, i), data.target, bones);
+        ikConstraints[i].active = ConstraintActive(data, ik[i], data.target, bones);
     }
+    const std::vector<char> transform = Marks(listing.transformConstraints, transformConstraints.size());
     for (size_t i = 0; i < transformConstraints.size(); ++i) {
         const TransformConstraintData& data = *transformConstraints[i].data;
-        transformConstraints[i].active =
-            ConstraintActive(data, skin != nullptr && Lists(skin->transformConstraints, i), data.target, bones);
+        transformConstraints[i].active = ConstraintActive(data, transform[i], data.target, bones);
     }
+    const std::vector<char> path = Marks(listing.pathConstraints, pathConstraints.size());
     for (size_t i = 0; i < pathConstraints.size(); ++i) {
         const PathConstraintData& data = *pathConstraints[i].data;
-        pathConstraints[i].active = ConstraintActive(data, skin != nullptr && Lists(skin->pathConstraints, i),
-                                                     slots[static_cast<size_t>(data.target)].bone, bones);
+        pathConstraints[i].active =
+            ConstraintActive(data, path[i], slots[static_cast<size_t>(data.target)].bone, bones);
     }
+    BuildUpdateOrder();
 }
 
 bool Skeleton::SetSkinByName(const std::string& name) {

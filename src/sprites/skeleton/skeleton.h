@@ -75,8 +75,9 @@ public:
     explicit Skeleton(const SkeletonData& data);
 
     const SkeletonData& Data() const { return *data_; }
-    // Poses every active bone from its local values, then applies the active constraints in order, each
-    // reposing the bones it moved and their children.
+    // Poses every active bone from its local values and applies the active constraints in order, each seeing the
+    // bones it reads as the constraints before it left them; the bones below those a constraint moved follow it.
+    // The order of the steps is made once for the skin (SetSkin), so a pose is linear in bones and constraints.
     void UpdateWorldTransform();
     // Bones and constraints to their setup values.
     void SetBonesToSetupPose();
@@ -84,7 +85,8 @@ public:
     void SetSlotsToSetupPose();
     void SetDrawOrderToSetupPose();
     // Null selects no skin. The slots keep their attachments; callers set the setup pose when they want it. The
-    // skin-required bones and constraints the skin lists become active, the others not.
+    // skin-required bones and constraints the skin lists become active, the others not; a listed bone makes the
+    // bones above it active too. The order of a pose's steps is made again, unless the skin is the one shown.
     void SetSkin(const Skin* skin);
     // False when no skin has that name (the skin is then unchanged).
     bool SetSkinByName(const std::string& name);
@@ -109,22 +111,47 @@ public:
     Colour colour;
     float x = 0.0f, y = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f;  // the skeleton's flips (+1 or -1)
+    // The data's y runs up. Set where the world's y runs down (the room's): the whole pose is then turned over in y,
+    // as if the y flip were negated, so that a bone above its parent in the data shows above it.
+    bool yDown = false;
 
 private:
+    // A step of the pose: the world transforms of the bones from top down to index (top being index or a bone above
+    // it), each made from its parent's; or a constraint applied.
+    struct UpdateStep {
+        enum class Kind : uint8_t { Bone, Ik, Transform, Path };
+        Kind kind;
+        int32_t index;
+        int32_t top = -1;
+    };
+
+    // The flips the world takes from the skeleton: F = diag(FlipX(), FlipY()), its own inverse.
+    float FlipX() const { return scaleX; }
+    float FlipY() const { return yDown ? -scaleY : scaleY; }
+    // What the bone takes from its parent's present world transform (or from the flips, for the root) as
+    // its transform mode chooses: the matrix I of Bone::ia..id.
+    void Inherit(Bone& bone) const;
     // The world transform of one bone from its applied values and its parent's world transform.
     void UpdateBone(Bone& bone);
-    // Sets the bone's applied values to those that give its present world transform, which a constraint changed.
+    // The world transforms of the bones from top down to bottom.
+    void UpdateChain(int32_t top, int32_t bottom);
+    // Sets the bone's applied values to those that give its present world transform, which a constraint changed,
+    // under its parent's present world transform.
     void SetAppliedFromWorld(Bone& bone);
-    // Reposes the bones marked moved and every bone below one of them, in order.
-    void UpdateMoved(std::vector<bool>& moved);
+    // The steps of a pose for the active bones and constraints (see UpdateWorldTransform).
+    void BuildUpdateOrder();
     void ApplyIk(const IkConstraint& constraint);
     void ApplyTransform(const TransformConstraint& constraint);
     void ApplyPath(const PathConstraint& constraint);
 
     const SkeletonData* data_;
     const Skin* skin_ = nullptr;
-    std::vector<bool> moved_;       // scratch of UpdateWorldTransform
+    std::vector<UpdateStep> updateOrder_;
+    // Each bone's children: those of bone i are children_[childStart_[i]] up to children_[childStart_[i + 1]].
+    std::vector<int32_t> childStart_, children_;
+    std::vector<int32_t> chain_;    // scratch of UpdateChain
     std::vector<float> pathWorld_;  // scratch: a path's world vertices
+    std::vector<float> pathPlaces_;  // scratch: the places along a path (ApplyPath)
 };
 
 // The bounding-box attachments of a pose as world polygons, with their enclosing box.

@@ -19,7 +19,8 @@ void Attachment::UpdateOffset() {
     const float halfW = width * scaleX / 2.0f, halfH = height * scaleY / 2.0f;
     const float radians = rotation * 3.1415927f / 180.0f;
     const float cs = std::cos(radians), sn = std::sin(radians);
-    const float corners[4][2] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
+    // The bone's y runs up: the image's top edge lies at +halfH.
+    const float corners[4][2] = {{-halfW, halfH}, {halfW, halfH}, {halfW, -halfH}, {-halfW, -halfH}};
     for (int i = 0; i < 4; ++i) {
         offset[i * 2] = x + corners[i][0] * cs - corners[i][1] * sn;
         offset[i * 2 + 1] = y + corners[i][0] * sn + corners[i][1] * cs;

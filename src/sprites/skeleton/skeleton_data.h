@@ -2,8 +2,9 @@
 // animations, as read from a skeleton text (skeleton_json.cpp) over an atlas (atlas.h). Instances pose it with a
 // Skeleton (skeleton.h) and animate it with an AnimationState (animation_state.h).
 //
-// Coordinates are room coordinates: x to the right, y down, angles in degrees turning clockwise on screen (the
-// runner turns the root bone by minus the instance's angle, which turns counter-clockwise).
+// Coordinates are the exporting tool's: x to the right, y up, angles in degrees turning from x toward y
+// (counter-clockwise). A pose's world is the data's turned over by the skeleton's flips; the runner's world has y
+// down (Skeleton::yDown), so a skeleton shows as it does in the tool.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +61,8 @@ struct Attachment {
     const AtlasRegion* region = nullptr;
     // Region: placement on the bone; point: x, y and rotation, a position and direction on the bone.
     float x = 0.0f, y = 0.0f, rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f, width = 0.0f, height = 0.0f;
-    float offset[8] = {};  // the four corners in the bone's frame, clockwise from the top left (UpdateOffset)
+    // The image's four corners in the bone's frame: top left, top right, bottom right, bottom left (UpdateOffset).
+    float offset[8] = {};
     float uvs[8] = {};     // their texture coordinates
     // Mesh, bounding box, clipping: vertexCount vertices. Unweighted, vertices holds an x, y pair per vertex and
     // bones is empty; weighted, bones holds per vertex its bone count, then that many bone indices, and vertices
@@ -172,7 +174,7 @@ struct Animation {
 };
 
 // A two-bone constraint turns the first bone and its child, the second, so that the child's tip reaches the target
-// bone, bending the way bendDirection gives (1 turns the child clockwise on screen); a one-bone constraint points
+// bone, bending the way bendDirection gives (1 turns the child from x toward y); a one-bone constraint points
 // its bone at the target. mix blends from the pose to the solution.
 struct IkConstraintData {
     std::string name;

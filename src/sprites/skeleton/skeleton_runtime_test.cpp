@@ -182,17 +182,18 @@ TEST(SkeletonPose, ChildBonesFollowTheirParentsAndRegionsFollowTheirBones) {
     Skeleton s(*l.data);
     s.x = 100.0f;
     s.y = 50.0f;
-    s.bones[0].rotation = 90.0f;  // clockwise on screen: +x turns to +y
+    s.bones[0].rotation = 90.0f;  // from x toward y: +x turns to +y
     s.UpdateWorldTransform();
     EXPECT_NEAR(s.bones[1].worldX, 100.0f, 1e-4f);
     EXPECT_NEAR(s.bones[1].worldY, 90.0f, 1e-4f);
     EXPECT_NEAR(s.bones[1].WorldRotationX(), 90.0f, 1e-3f);
     float corners[8];
     Skeleton::RegionWorldVertices(s.bones[1], *s.slots[1].attachment, corners);
-    // The lower bar runs from the elbow 40 along +y: top left corner (0, -5) in the bone's frame.
-    EXPECT_NEAR(corners[0], 105.0f, 1e-3f);
+    // The lower bar runs from the elbow 40 along +y: its top left corner is (0, 5) in the bone's frame (y up),
+    // its bottom right (40, -5); the bone's y axis points along -x.
+    EXPECT_NEAR(corners[0], 95.0f, 1e-3f);
     EXPECT_NEAR(corners[1], 90.0f, 1e-3f);
-    EXPECT_NEAR(corners[4], 95.0f, 1e-3f);
+    EXPECT_NEAR(corners[4], 105.0f, 1e-3f);
     EXPECT_NEAR(corners[5], 130.0f, 1e-3f);
 
     s.scaleX = -1.0f;  // a flip mirrors the whole pose about the skeleton's x
@@ -258,6 +259,31 @@ TEST(SkeletonAnimation, KeysMoveOnAlongTheirCurvesOnEveryKindOfTimeline) {
     EXPECT_NEAR(easing.Apply(0.125f), 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(easing.Apply(0.0f), 0.0f);
     EXPECT_FLOAT_EQ(easing.Apply(1.0f), 1.0f);
+}
+
+TEST(SkeletonAnimation, RotateKeysAndBlendsTakeTheShorterWayRound) {
+    // Each step's difference is brought into -180..180: from 170 to -170 it is -340 + 360 = 20, so half way the bone
+    // is at 180 (not at 0); from -170 to 170, -20, half way -180. A blend of one half from 170 toward a key of -170
+    // goes the same 20 degrees, to 180.
+    Loaded l(R"({"bones": [{"name": "root"}, {"name": "bone", "parent": "root"}],
+      "animations": {
+        "over": {"bones": {"bone": {"rotate": [{"time": 0, "angle": 170}, {"time": 1, "angle": -170}]}}},
+        "back": {"bones": {"bone": {"rotate": [{"time": 0, "angle": -170}, {"time": 1, "angle": 170}]}}},
+        "hold": {"bones": {"bone": {"rotate": [{"time": 0, "angle": -170}]}}}
+      }})");
+    ASSERT_NE(l.data, nullptr) << l.error;
+    Skeleton s(*l.data);
+    const struct {
+        const char* animation;
+        float start, alpha, expected;
+    } cases[] = {{"over", 0.0f, 1.0f, 180.0f}, {"back", 0.0f, 1.0f, -180.0f}, {"hold", 170.0f, 0.5f, 180.0f}};
+    for (const auto& c : cases) {
+        s.bones[1].rotation = c.start;
+        ApplyAnimation(*l.data->FindAnimation(c.animation), s, 0.5f, false, c.alpha);
+        // The same direction whichever of 180 and -180 it is named by.
+        EXPECT_NEAR(std::remainder(s.bones[1].rotation - c.expected, 360.0f), 0.0f, 1e-3f) << c.animation;
+        EXPECT_NEAR(std::fabs(s.bones[1].rotation), 180.0f, 1e-3f) << c.animation;
+    }
 }
 
 TEST(SkeletonAnimation, TimelinesInterpolateAndTracksMixAndEventsFireOnce) {
@@ -349,12 +375,13 @@ TEST(SkeletonGeometry, AClippingAttachmentCutsTheSlotsFromItsOwnThroughItsEndSlo
         slots.push_back(g.slot->data->name);
         areas.push_back(Area(g));
         if (g.slot->data->name != "inner") return;
-        // The L's notch takes the square's quarter beyond (10, 10); the rest keeps the uvs of its place.
+        // The L's notch takes the square's quarter beyond (10, 10); the rest keeps the uvs of its place (the
+        // image's top edge at y 15, y running up).
         for (size_t i = 0; i < g.indexCount; ++i) {
             const float x = g.positions[g.indices[i] * 2u], y = g.positions[g.indices[i] * 2u + 1];
             EXPECT_FALSE(x > 10.0001f && y > 10.0001f) << x << ", " << y;
             EXPECT_NEAR(g.uvs[g.indices[i] * 2u], (x - 5.0f) / 20.0f, 1e-5f);
-            EXPECT_NEAR(g.uvs[g.indices[i] * 2u + 1], (y - 5.0f) / 10.0f, 1e-5f);
+            EXPECT_NEAR(g.uvs[g.indices[i] * 2u + 1], (15.0f - y) / 10.0f, 1e-5f);
         }
     });
     EXPECT_FALSE(clipper.IsClipping());
