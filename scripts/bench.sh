@@ -51,7 +51,11 @@ math_builtins_bench|BM_LengthdirX|dispatched_vs_plain|<=3|lengthdir_x dispatched
 event_dispatch_bench|BM_StepEventDispatch|ratio_vs_plain|<=2|step dispatch per instance, vs std::function calls
 instance_destroy_bench|BM_CreateWithCollectorOn|ratio_vs_collector_off|<=3|create an instance, collector on vs off
 path_finder_bench|a_star_corner_to_corner|ratio_vs_plain|<=2|path finder on the largest level grid, vs plain A*
-memory_pools_bench|BM_PairAfterBurst/64|ratio_vs_malloc|<=2|pool allocate + free of 64 bytes after a burst of 100k, vs malloc'
+memory_pools_bench|BM_PairAfterBurst/64|ratio_vs_malloc|<=2|pool allocate + free of 64 bytes after a burst of 100k, vs malloc
+user_shader_bench|user_draw|ratio_vs_builtin|<=1.2|a one-quad batch under a user shader, vs the built-in shader (main-thread CPU)
+user_shader_bench|user_draw_matrix_changed|ratio_vs_builtin|<=1.2|the same with the world matrix set before every draw
+user_shader_bench|shaders_at_start|added_s|<=2|seconds 200 shaders add to a start (translate, compile, link)
+user_shader_bench|runaway_shaders_at_start|added_s|<=15|seconds 50 stages running the translator to its bound add to a start'
 
 echo
 echo "== summary (medians of $repetitions repetitions; machine load: $(cut -d' ' -f1-3 /proc/loadavg))"

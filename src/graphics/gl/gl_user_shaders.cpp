@@ -85,10 +85,15 @@ void UserShader_Release(UserProgram& program) {
 }
 
 void UserShader_UploadConstants(uint32_t& buffer, const void* data, uint32_t bytes) {
-    if (buffer == 0) glGenBuffers(1, &buffer);
+    // The store is made once and written in place after: a fresh store at every upload cost the driver a copy.
+    if (buffer == 0) {
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        glBufferData(GL_UNIFORM_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
+        return;
+    }
     glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-    // A fresh store for every upload, as for the built-in constants: drawing still queued keeps the old one.
-    glBufferData(GL_UNIFORM_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, bytes, data);
 }
 
 void UserShader_BindConstants(uint32_t buffer, bool pixel, int32_t reg) {

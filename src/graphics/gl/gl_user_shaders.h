@@ -26,7 +26,8 @@ struct UserSampler {
 bool UserShader_Link(UserProgram& program, const std::vector<UserSampler>& samplers, std::string& error);
 void UserShader_Release(UserProgram& program);
 
-// A constant buffer's device buffer, made on first upload; the copy goes to the stage's register.
+// A constant buffer's device buffer, made at the first upload and written in place at the next; the copy goes to the
+// stage's register.
 void UserShader_UploadConstants(uint32_t& buffer, const void* data, uint32_t bytes);
 void UserShader_BindConstants(uint32_t buffer, bool pixel, int32_t reg);
 void UserShader_ReleaseBuffer(uint32_t& buffer);
