@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         if (!TestDevice_Ensure()) GTEST_SKIP() << "no OpenGL device";
         TestDevice_BeginFrame();
+        ShaderTranslation_ForgetKept();  // what tests before translated
     }
     void TearDown() override { Shader_FreeAll(); }
 
