@@ -329,6 +329,7 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, Tra
         switch (translator->Run(request, answer)) {
             case WorkerProcess::Outcome::Answered:
                 result.translated = Decode(answer, result.stage, result.error);
+                if (!result.translated && result.error.empty()) result.error = "the translator's answer is cut short";
                 break;
             case WorkerProcess::Outcome::Faulted: result.error = "the translator failed on the bytecode"; break;
             case WorkerProcess::Outcome::PastBound:
