@@ -4,6 +4,8 @@
 //   user_draw:                 the tint shader applied, its uniforms set once
 //   user_draw_matrix_changed:  the world matrix set before every draw, so that every draw uploads a constant buffer
 //                              (the user shader's zk_Matrices, the built-in shader's matrices)
+//   user_draw_tint_changed:    the tint shader's pixel-stage uniform set before every draw, against built-in draws
+//                              with the world matrix set before every draw
 // ratio_vs_builtin = the user shader's main-thread time / the built-in shader's, measured in the same iteration;
 // wall_ratio_vs_builtin the same by the clock.
 // What shaders add to a game's start, by the clock: the shader chunk loaded on the device (each stage translated in
@@ -87,6 +89,12 @@ void MoveEveryDraw(int i) {
     GR_SetMatrix(kMatrixWorld, world);
 }
 
+void TintEveryDraw(int i) {
+    SetOnce(i);
+    const float tint[4] = {static_cast<float>(i % 2), 1, 1, 1};
+    ShaderM_SetUniformF(tintUniform, 4, tint);
+}
+
 void Compare(benchmark::State& state, void (*userSet)(int), void (*builtinSet)(int)) {
     if (!TestDevice_Ensure()) {
         state.SkipWithError("no OpenGL device");
@@ -123,6 +131,8 @@ void user_draw_matrix_changed(benchmark::State& state) {
         },
         MoveEveryDraw);
 }
+
+void user_draw_tint_changed(benchmark::State& state) { Compare(state, TintEveryDraw, MoveEveryDraw); }
 
 // 200 shaders sharing the tint shader's vertex stage, each writing a colour of its own.
 std::vector<std::optional<datafile::ShaderInfo>> ColourShaders(int count) {
@@ -171,6 +181,7 @@ void runaway_shaders_at_start(benchmark::State& state) {
 
 BENCHMARK(user_draw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(user_draw_matrix_changed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(user_draw_tint_changed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(shaders_at_start)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(runaway_shaders_at_start)->Unit(benchmark::kMillisecond)->Iterations(1);
 

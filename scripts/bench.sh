@@ -54,6 +54,7 @@ path_finder_bench|a_star_corner_to_corner|ratio_vs_plain|<=2|path finder on the 
 memory_pools_bench|BM_PairAfterBurst/64|ratio_vs_malloc|<=2|pool allocate + free of 64 bytes after a burst of 100k, vs malloc
 user_shader_bench|user_draw|ratio_vs_builtin|<=1.2|a one-quad batch under a user shader, vs the built-in shader (main-thread CPU)
 user_shader_bench|user_draw_matrix_changed|ratio_vs_builtin|<=1.2|the same with the world matrix set before every draw
+user_shader_bench|user_draw_tint_changed|ratio_vs_builtin|<=1.2|the same with a pixel-stage uniform set before every draw
 user_shader_bench|shaders_at_start|added_s|<=2|seconds 200 shaders add to a start (translate, compile, link)
 user_shader_bench|runaway_shaders_at_start|added_s|<=15|seconds 50 stages running the translator to its bound add to a start'
 
