@@ -53,7 +53,12 @@ instance_destroy_bench|BM_CreateWithCollectorOn|ratio_vs_collector_off|<=3|creat
 path_finder_bench|a_star_corner_to_corner|ratio_vs_plain|<=2|path finder on the largest level grid, vs plain A*
 memory_pools_bench|BM_PairAfterBurst/64|ratio_vs_malloc|<=2|pool allocate + free of 64 bytes after a burst of 100k, vs malloc
 skeleton_pose_bench|BM_PoseChain/300|ratio_vs_unconstrained|<=16|skeleton pose: 300-bone chain, a constraint on each bone, vs none
-skeleton_pose_bench|BM_PoseChain/3000|ratio_vs_unconstrained|<=16|skeleton pose: 3k-bone chain, a constraint on each bone, vs none'
+skeleton_pose_bench|BM_PoseChain/3000|ratio_vs_unconstrained|<=16|skeleton pose: 3k-bone chain, a constraint on each bone, vs none
+user_shader_bench|user_draw|ratio_vs_builtin|<=1.2|a one-quad batch under a user shader, vs the built-in shader (main-thread CPU)
+user_shader_bench|user_draw_matrix_changed|ratio_vs_builtin|<=1.2|the same with the world matrix set before every draw
+user_shader_bench|user_draw_tint_changed|ratio_vs_builtin|<=1.2|the same with a pixel-stage uniform set before every draw
+user_shader_bench|shaders_at_start|added_s|<=2|seconds 200 shaders add to a start (translate, compile, link)
+user_shader_bench|runaway_shaders_at_start|added_s|<=15|seconds 50 stages running the translator to its bound add to a start'
 
 echo
 echo "== summary (medians of $repetitions repetitions; machine load: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -113,12 +113,13 @@ gl::BuiltinProgram ProgramForLayout(const gl::VertexLayout& layout) {
 // format it has no layout for draws nothing.
 void DrawWithShader(ShaderProgram& program, int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format,
                     int32_t stride, uint32_t buffer) {
-    const InputLayoutCacheEntry* layout = ShaderProgram_GetInputLayout(program, format);
+    InputLayoutCacheEntry* layout = ShaderProgram_GetInputLayout(program, format);
     if (layout == nullptr) return;
     if (stateManager.values.depthEnable || stateManager.values.stencilEnable) GR_Screen_BeforeDepthTest();
     stateManager.Flush(true);
     ShaderProgram_BindConstants(program);
-    gl::UserShader_Draw(program.device, layout->attributes, stride, buffer, type, byteOffset, vertexCount);
+    gl::UserShader_Draw(program.device, layout->vertexArray, layout->attributes, stride, buffer, type, byteOffset,
+                        vertexCount);
     ++batchCounters.draws;
 }
 

@@ -47,6 +47,7 @@ std::vector<std::unique_ptr<ShaderProgram>> programs;
 void ReleaseDevice(ShaderProgram& program) {
     if (!GR_DeviceExists()) return;
     gl::UserShader_Release(program.device);
+    for (InputLayoutCacheEntry& layout : program.layouts) gl::UserShader_ReleaseVertexArray(layout.vertexArray);
     for (ShaderConstantBuffer& buffer : program.constantBuffers) {
         gl::UserShader_ReleaseBuffer(buffer.device);
         buffer.dirty = true;
@@ -84,6 +85,8 @@ void AddStage(ShaderProgram& program, const ShaderStageRecord& stage, int32_t st
 
 }  // namespace
 
+ShaderProgramCounters shaderProgramCounters;
+
 void ShaderProgram_SetCompiler(const ShaderStageCompiler& replacement) { compiler = replacement; }
 
 ShaderStageCompiler ShaderProgram_DeviceCompiler() { return {CompileVertex, CompilePixel}; }
@@ -118,6 +121,7 @@ ShaderProgram* ShaderProgram_Get(int32_t index) {
 void ShaderProgram_FreeAll() {
     for (const auto& program : programs) ReleaseDevice(*program);
     programs.clear();
+    ShaderTranslation_ForgetKept();
 }
 
 int32_t ShaderProgram_FindUniform(const ShaderProgram& program, const char* name) {
@@ -258,10 +262,10 @@ bool MakeLayout(const ShaderProgram& program, int32_t format, std::vector<gl::Us
 
 }  // namespace
 
-const InputLayoutCacheEntry* ShaderProgram_GetInputLayout(ShaderProgram& program, int32_t format) {
-    auto answer = [&program](size_t index) -> const InputLayoutCacheEntry* {
+InputLayoutCacheEntry* ShaderProgram_GetInputLayout(ShaderProgram& program, int32_t format) {
+    auto answer = [&program](size_t index) -> InputLayoutCacheEntry* {
         program.lastLayout = static_cast<int32_t>(index);
-        const InputLayoutCacheEntry& entry = program.layouts[index];
+        InputLayoutCacheEntry& entry = program.layouts[index];
         return entry.made ? &entry : nullptr;
     };
     if (program.lastLayout >= 0 && program.layouts[static_cast<size_t>(program.lastLayout)].format == format) {
@@ -270,7 +274,8 @@ const InputLayoutCacheEntry* ShaderProgram_GetInputLayout(ShaderProgram& program
     for (size_t i = 0; i < program.layouts.size(); ++i) {
         if (program.layouts[i].format == format) return answer(i);
     }
-    InputLayoutCacheEntry entry{format, false, {}};
+    ++shaderProgramCounters.layoutsMade;
+    InputLayoutCacheEntry entry{format, false, {}, {}};
     entry.made = MakeLayout(program, format, entry.attributes);
     program.layouts.push_back(std::move(entry));
     return answer(program.layouts.size() - 1);
@@ -281,6 +286,7 @@ void ShaderProgram_BindConstants(ShaderProgram& program) {
         if (buffer.dirty) {
             gl::UserShader_UploadConstants(buffer.device, buffer.data.data(), static_cast<uint32_t>(buffer.size));
             buffer.dirty = false;
+            ++shaderProgramCounters.constantUploads;
         }
         gl::UserShader_BindConstants(buffer.device, buffer.stage == 1, buffer.reg);
     }
@@ -292,10 +298,10 @@ void ShaderM_ReleaseAll() {
         program->layouts.clear();
         program->lastLayout = -1;
     }
-    if (GR_DeviceExists()) gl::UserShader_ReleaseVertexArray();
 }
 
 void ShaderM_RecreateAll() {
+    const ShaderTranslationLoad load;
     for (const auto& program : programs) {
         if (!compiler.vertex(*program) || !compiler.pixel(*program)) ReleaseDevice(*program);
     }

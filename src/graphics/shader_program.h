@@ -64,12 +64,13 @@ struct ShaderInput {
     int32_t semanticIndex;
 };
 
-// The vertex attributes of one vertex format for a program; none (made false) when the format does not give every
-// input the vertex stage reads. A failure is kept and not tried again.
+// The vertex attributes of one vertex format for a program, and the device's vertex array of them; none (made false)
+// when the format does not give every input the vertex stage reads. A failure is kept and not tried again.
 struct InputLayoutCacheEntry {
     int32_t format;
     bool made;
     std::vector<gl::UserAttribute> attributes;
+    gl::UserVertexArray vertexArray;
 };
 
 struct ShaderProgram {
@@ -105,9 +106,16 @@ void ShaderProgram_FreeAll();
 
 // The attributes of a vertex format (16, 24, 36 or a user format's id) for the program, made once and cached; null
 // when the format cannot feed the vertex stage (said on the debug console when the layout is first made).
-const InputLayoutCacheEntry* ShaderProgram_GetInputLayout(ShaderProgram& program, int32_t format);
+InputLayoutCacheEntry* ShaderProgram_GetInputLayout(ShaderProgram& program, int32_t format);
 // Uploads each dirty constant buffer and binds every one to its stage's register.
 void ShaderProgram_BindConstants(ShaderProgram& program);
+
+// What the draws under user shaders made and sent, counted for the run.
+struct ShaderProgramCounters {
+    int32_t layoutsMade;      // input layouts, also the ones that failed
+    int32_t constantUploads;  // constant buffers copied to the device
+};
+extern ShaderProgramCounters shaderProgramCounters;
 
 // Around a display reset: the device objects of every program go, the CPU copies and tables stay; then both stages
 // are made again from their records (a program whose stages fail keeps none and no longer draws).

@@ -8,6 +8,7 @@
 #include "datafile/game_data_image.h"
 #include "datafile/game_data_reader.h"
 #include "graphics/batcher.h"
+#include "graphics/shader_translate.h"
 #include "graphics/state_manager.h"
 
 namespace {
@@ -254,6 +255,7 @@ bool SHDR_Load(ChunkReader& chunk) {
     shaders.clear();
     std::vector<uint32_t> records;
     if (!chunk.ReadWordList(0, records)) return false;
+    const ShaderTranslationLoad load;
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i] != 0 && !LoadRecord(chunk, records[i], i)) return false;
     }

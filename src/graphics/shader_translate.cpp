@@ -5,14 +5,11 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/process.h"
 
 namespace {
-
-// A translation takes a fraction of a millisecond and a few megabytes; these bounds only stop a runaway.
-constexpr int32_t kTranslationSeconds = 5;
-constexpr uint64_t kTranslationBytes = 512ull << 20;
 
 // Every register a stage may use gets a binding: the translator refuses a register without one.
 std::vector<vkd3d_shader_resource_binding> Bindings(bool pixel) {
@@ -264,24 +261,90 @@ bool Decode(const std::string& answer, TranslatedStage& out, std::string& error)
     return true;
 }
 
+// The translator's side: the request is the stage's kind (1 for a pixel stage) and its bytecode.
+std::string Request(const std::vector<uint8_t>& bytecode, bool pixel) {
+    std::string request(1, pixel ? 1 : 0);
+    request.append(bytecode.begin(), bytecode.end());
+    return request;
+}
+
+std::string Translate(const std::string& request) {
+    const bool pixel = request[0] == 1;
+    const std::vector<uint8_t> bytecode(request.begin() + 1, request.end());
+    TranslatedStage stage;
+    std::string message;
+    std::vector<uint32_t> spirv;
+    const bool ok = ToSpirv(bytecode, pixel, spirv, message) && ToGlsl(spirv, pixel, stage, message) &&
+                    (pixel || InputSignature(bytecode, stage.inputs, message));
+    return Encode(ok, message, stage);
+}
+
+// A translation takes a fraction of a millisecond of the translator's time and a few megabytes; the bounds only stop
+// a runaway. A load's bound keeps a data file of stages that each run to the stage's bound from holding the start
+// for minutes; the wall-clock guard ends a translator that neither answers nor runs.
+constexpr WorkerProcess::Bounds kTranslatorBounds = {2000, 10000, 30000, 512ull << 20};
+
+struct KeptTranslation {
+    bool translated;
+    TranslatedStage stage;
+    std::string error;
+};
+
+// By request: the same bytecode is translated once in the run, however many shaders share it and however often the
+// device is made again.
+std::unordered_map<std::string, KeptTranslation> kept;
+std::unique_ptr<WorkerProcess> translator;  // of the open load
+int32_t openLoads = 0;
+ShaderTranslationCounts counts;
+
 }  // namespace
+
+ShaderTranslationLoad::ShaderTranslationLoad() {
+    if (openLoads++ == 0) translator = std::make_unique<WorkerProcess>(Translate, kTranslatorBounds);
+}
+
+ShaderTranslationLoad::~ShaderTranslationLoad() {
+    if (--openLoads > 0) return;
+    counts.translatorsStarted += translator->ChildrenStarted();
+    translator.reset();
+}
+
+ShaderTranslationCounts ShaderTranslation_Counts() {
+    ShaderTranslationCounts now = counts;
+    if (translator != nullptr) now.translatorsStarted += translator->ChildrenStarted();
+    return now;
+}
+
+void ShaderTranslation_ForgetKept() { kept.clear(); }
 
 bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out,
                            std::string& error) {
-    std::string answer;
-    const bool ended = Process_RunApart(
-        [&bytecode, pixel] {
-            TranslatedStage stage;
-            std::string message;
-            std::vector<uint32_t> spirv;
-            const bool ok = ToSpirv(bytecode, pixel, spirv, message) && ToGlsl(spirv, pixel, stage, message) &&
-                            (pixel || InputSignature(bytecode, stage.inputs, message));
-            return Encode(ok, message, stage);
-        },
-        kTranslationSeconds, kTranslationBytes, answer);
-    if (!ended) {
-        error = "the translator failed on the bytecode";
+    const std::string request = Request(bytecode, pixel);
+    auto found = kept.find(request);
+    if (found == kept.end()) {
+        const ShaderTranslationLoad load;  // a stage translated outside a load is a load of its own
+        ++counts.stagesTranslated;
+        std::string answer;
+        KeptTranslation result{false, {}, {}};
+        switch (translator->Run(request, answer)) {
+            case WorkerProcess::Outcome::Answered:
+                result.translated = Decode(answer, result.stage, result.error);
+                if (!result.translated && result.error.empty()) result.error = "the translator's answer is cut short";
+                break;
+            case WorkerProcess::Outcome::Faulted: result.error = "the translator failed on the bytecode"; break;
+            case WorkerProcess::Outcome::PastBound:
+                result.error = "the translator ran past its bound of time on the bytecode";
+                break;
+            // Not kept: the stage itself may be sound, and a later load has time again.
+            case WorkerProcess::Outcome::NotStarted: error = "the translator could not be started"; return false;
+            case WorkerProcess::Outcome::Spent: error = "the translator's time for this load is spent"; return false;
+        }
+        found = kept.emplace(request, std::move(result)).first;
+    }
+    if (!found->second.translated) {
+        error = found->second.error;
         return false;
     }
-    return Decode(answer, out, error);
+    out = found->second.stage;
+    return true;
 }

@@ -18,6 +18,7 @@
 #include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/shader_builtins.h"
+#include "graphics/shader_program.h"
 #include "graphics/shader_resource.h"
 #include "graphics/testing/stage_bytecode.h"
 #include "graphics/testing/test_device.h"
@@ -184,6 +185,90 @@ TEST_F(UserShaders, UserFormatsWithoutColourDrawAndOnesMissingAnInputDrawNothing
     EXPECT_EQ(message, "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n");
     EXPECT_EQ(PixelAt(60, 30), kCleared);
     EXPECT_TRUE(errors.All().empty());
+}
+
+// The device's forms are made once: an input layout per vertex format (a failed one too, and not tried again at the
+// next draw), a constant buffer's upload only when a uniform in it was written since.
+TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBufferIsNotUploadedAgain) {
+    Load({Shader("shd_tint", VertexStage(5), PixelStage(5))});
+    Call("shader_set", {0});
+    Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+    Call("shader_set_uniform_i", {Uniform("count"), 1});
+    Call("vertex_format_begin");
+    Call("vertex_format_add_position_3d");
+    const double positionOnly = Call("vertex_format_end");
+    const double buffer = Call("vertex_create_buffer");
+    Call("vertex_begin", {buffer, positionOnly});
+    for (int i = 0; i < 3; ++i) Call("vertex_position_3d", {buffer, 50 + 20 * (i % 2), 20 + 20 * (i / 2), 0});
+    Call("vertex_end", {buffer});
+    const ShaderProgramCounters start = shaderProgramCounters;
+    const struct {
+        const char* step;
+        std::function<void()> draw;
+        int32_t layoutsMade, uploads;  // since the start
+    } steps[] = {
+        {"the first draw", [this] { DrawQuad(); }, 1, 2},
+        {"again", [this] { DrawQuad(); }, 1, 2},
+        {"a uniform of the pixel stage written", [this] {
+             Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+             DrawQuad();
+         }, 1, 3},
+        {"a format without the inputs", [&] {
+             Call("vertex_submit", {buffer, kPrimTriangleList, texture});
+             GR_Batch_Flush();
+         }, 2, 3},
+        {"that format again", [&] {
+             Call("vertex_submit", {buffer, kPrimTriangleList, texture});
+             GR_Batch_Flush();
+         }, 2, 3},
+        {"the first format again", [this] { DrawQuad(); }, 2, 3},
+    };
+    for (const auto& step : steps) {
+        CapturedStdout(step.draw);
+        EXPECT_EQ(shaderProgramCounters.layoutsMade - start.layoutsMade, step.layoutsMade) << step.step;
+        EXPECT_EQ(shaderProgramCounters.constantUploads - start.constantUploads, step.uploads) << step.step;
+    }
+    EXPECT_EQ(PixelAt(20, 30), kTexel);
+    Call("vertex_delete_buffer", {buffer});
+}
+
+// Each program and format keeps its vertex array, pointed again when the buffer changes: draws from frozen buffers,
+// one after another, show each buffer's own vertices, also after the buffer drawn last was freed.
+TEST_F(UserShaders, DrawsFromBufferAfterBufferShowEachOnesVertices) {
+    Load({Shader("shd_tint", VertexStage(4), PixelStage(4))});
+    Call("shader_set", {0});
+    Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+    Call("shader_set_uniform_i", {Uniform("count"), 1});
+    Call("vertex_format_begin");
+    Call("vertex_format_add_position_3d");
+    Call("vertex_format_add_texcoord");
+    const double format = Call("vertex_format_end");
+    auto frozenQuad = [format](float x) {
+        const double buffer = Call("vertex_create_buffer");
+        Call("vertex_begin", {buffer, format});
+        const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+        for (const auto& c : corners) {
+            Call("vertex_position_3d", {buffer, x + 10 * c[0], 20 + 10 * c[1], 0});
+            Call("vertex_texcoord", {buffer, c[0], c[1]});
+        }
+        Call("vertex_end", {buffer});
+        Call("vertex_freeze", {buffer});
+        return buffer;
+    };
+    auto draw = [this](double buffer) {
+        Call("vertex_submit", {buffer, kPrimTriangleList, texture});
+        GR_Batch_Flush();
+    };
+    const double first = frozenQuad(10), second = frozenQuad(40);
+    draw(first);
+    draw(second);
+    Call("vertex_delete_buffer", {second});
+    const double third = frozenQuad(70);
+    draw(third);
+    for (const int32_t x : {15, 45, 75}) EXPECT_EQ(PixelAt(x, 25), kTexel) << x;
+    for (const int32_t x : {5, 30, 60, 90}) EXPECT_EQ(PixelAt(x, 25), kCleared) << x;
+    Call("vertex_delete_buffer", {first});
+    Call("vertex_delete_buffer", {third});
 }
 
 // Stages the translator refuses, whatever the damage, answer not compiled and report their error when applied.

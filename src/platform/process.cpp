@@ -1,14 +1,18 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -137,38 +141,93 @@ uint64_t AddressSpaceBytes() {
     return read ? pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// The child's side: the default action for every fault (the parent's crash report is not the child's), the bounds,
-// the work, its answer down the pipe, and an end that runs none of the parent's exit handlers.
-[[noreturn]] void RunChild(const std::function<std::string()>& work, int32_t seconds, uint64_t limit, int out) {
+int64_t MonotonicMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+bool SendAll(int socket, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(socket, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReceiveAll(int socket, char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::recv(socket, data, size, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A request or an answer goes as its length (32 bits) and its bytes.
+bool SendFrame(int socket, const std::string& bytes) {
+    const auto length = static_cast<uint32_t>(bytes.size());
+    return bytes.size() == length && SendAll(socket, reinterpret_cast<const char*>(&length), sizeof length) &&
+           SendAll(socket, bytes.data(), bytes.size());
+}
+
+// The child's side: the default action for every fault (the parent's crash report is not the child's), its prints
+// sent nowhere, the bounds, then each request's answer until the parent closes the socket; its end runs none of the
+// parent's exit handlers.
+[[noreturn]] void Serve(const std::function<std::string(const std::string&)>& work, int socket, uint64_t memoryLimit,
+                        int64_t cpuMs) {
     for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(fault, SIG_DFL);
 #ifdef RUNNER_ADDRESS_SANITIZER
     // A sanitizer's report of the child (its memory bound reached) ends the child alone: the parent's last words
     // (a fuzzer keeping the input as a finding, say) are not the child's.
     __sanitizer_set_death_callback(nullptr);
 #endif
-    const rlimit cpu = {static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds)};
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        ::close(nowhere);
+    }
+    // The parent ends a child past its bounds; the system's own bound ends one the parent no longer watches.
+    const auto seconds = static_cast<rlim_t>(cpuMs / 1000 + 1);
+    const rlimit cpu = {seconds, seconds};
     setrlimit(RLIMIT_CPU, &cpu);
-    if (limit != 0) {
-        const rlimit memory = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+    if (memoryLimit != 0) {
+        const rlimit memory = {static_cast<rlim_t>(memoryLimit), static_cast<rlim_t>(memoryLimit)};
         setrlimit(RLIMIT_AS, &memory);
     }
-    const std::string answer = work();
-    size_t written = 0;
-    while (written < answer.size()) {
-        const ssize_t n = ::write(out, answer.data() + written, answer.size() - written);
-        if (n <= 0 && errno != EINTR) _exit(1);
-        if (n > 0) written += static_cast<size_t>(n);
+    std::string request;
+    for (;;) {
+        uint32_t length = 0;
+        if (!ReceiveAll(socket, reinterpret_cast<char*>(&length), sizeof length)) break;
+        request.resize(length);
+        if (!ReceiveAll(socket, request.data(), length) || !SendFrame(socket, work(request))) break;
     }
     _exit(0);
 }
 
 }  // namespace
 
-bool Process_RunApart(const std::function<std::string()>& work, int32_t seconds, uint64_t memoryBytes,
-                      std::string& out) {
+WorkerProcess::WorkerProcess(std::function<std::string(const std::string&)> work, const Bounds& bounds)
+    : m_work(std::move(work)), m_bounds(bounds) {}
+
+WorkerProcess::~WorkerProcess() {
+    if (m_pid == 0) return;
+    ::kill(m_pid, SIGKILL);
+    ::close(m_socket);
+    while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+bool WorkerProcess::Start() {
     const uint64_t held = AddressSpaceBytes();
     int ends[2];
-    if (::pipe(ends) != 0) return false;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(ends[0]);
@@ -177,38 +236,75 @@ bool Process_RunApart(const std::function<std::string()>& work, int32_t seconds,
     }
     if (pid == 0) {
         ::close(ends[0]);
-        RunChild(work, seconds, held != 0 ? held + memoryBytes : 0, ends[1]);
+        Serve(m_work, ends[1], held != 0 ? held + m_bounds.memoryBytes : 0, m_bounds.totalCpuMs);
     }
     ::close(ends[1]);
-    out.clear();
-    const timespec start = [] {
-        timespec t;
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        return t;
-    }();
-    bool late = false;
+    m_socket = ends[0];
+    m_pid = pid;
+    ++m_childrenStarted;
+    return true;
+}
+
+int64_t WorkerProcess::ChildCpuNs() const {
+    clockid_t clock;
+    timespec used;
+    if (clock_getcpuclockid(m_pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+    return int64_t{used.tv_sec} * 1000000000 + used.tv_nsec;
+}
+
+void WorkerProcess::End(bool kill) {
+    if (kill) ::kill(m_pid, SIGKILL);
+    ::close(m_socket);
+    rusage usage = {};
+    while (::wait4(m_pid, nullptr, 0, &usage) < 0 && errno == EINTR) {
+    }
+    const int64_t childNs = (int64_t{usage.ru_utime.tv_sec} + usage.ru_stime.tv_sec) * 1000000000 +
+                            (int64_t{usage.ru_utime.tv_usec} + usage.ru_stime.tv_usec) * 1000;
+    m_cpuUsedNs += std::max<int64_t>(childNs - m_childCpuAtRequestNs, 0);
+    m_socket = -1;
+    m_pid = 0;
+}
+
+WorkerProcess::Outcome WorkerProcess::Run(const std::string& request, std::string& answer) {
+    answer.clear();
+    const int64_t leftNs = m_bounds.totalCpuMs * 1000000 - m_cpuUsedNs;
+    if (leftNs <= 0) return Outcome::Spent;
+    if (m_pid == 0 && !Start()) return Outcome::NotStarted;
+    m_childCpuAtRequestNs = ChildCpuNs();
+    if (!SendFrame(m_socket, request)) {
+        End(true);
+        return Outcome::Faulted;
+    }
+    const int64_t limitNs = std::min(m_bounds.requestCpuMs * 1000000, leftNs);
+    const int64_t wallStart = MonotonicMs();
+    std::string received;
     for (;;) {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const int64_t waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        if (waited >= int64_t{seconds} * 1000) {
-            late = true;
-            break;
+        const int64_t usedNs = ChildCpuNs() - m_childCpuAtRequestNs;
+        const int64_t wallLeft = m_bounds.requestWallMs - (MonotonicMs() - wallStart);
+        if (usedNs >= limitNs || wallLeft <= 0) {
+            End(true);
+            return Outcome::PastBound;
         }
-        pollfd wait = {ends[0], POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(int64_t{seconds} * 1000 - waited));
-        if (ready < 0 && errno == EINTR) continue;
+        // The child cannot use more CPU time than the wall-clock time that passes, so this wait ends before any
+        // bound is passed by much.
+        pollfd wait = {m_socket, POLLIN, 0};
+        const int64_t waitMs = std::min((limitNs - usedNs) / 1000000 + 1, wallLeft);
+        const int ready = ::poll(&wait, 1, static_cast<int>(waitMs));
         if (ready <= 0) continue;
-        char block[4096];
-        const ssize_t n = ::read(ends[0], block, sizeof block);
+        char block[65536];
+        const ssize_t n = ::recv(m_socket, block, sizeof block, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(block, static_cast<size_t>(n));
+        if (n <= 0) {
+            End(false);
+            return Outcome::Faulted;
+        }
+        received.append(block, static_cast<size_t>(n));
+        uint32_t length = 0;
+        if (received.size() < sizeof length) continue;
+        std::memcpy(&length, received.data(), sizeof length);
+        if (received.size() - sizeof length < length) continue;
+        answer.assign(received, sizeof length, length);
+        m_cpuUsedNs += std::max<int64_t>(ChildCpuNs() - m_childCpuAtRequestNs, 0);
+        return Outcome::Answered;
     }
-    ::close(ends[0]);
-    if (late) ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return !late && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -27,9 +27,48 @@ void Process_SetMessagePump(void (*pump)());
 // any other value normal. A raise the system refuses leaves the priority as it was.
 void Process_SetPriority(int32_t level);
 
-// Runs work in a child process of its own, so that a fault inside it (a library's crash or assertion, a hang, a
-// runaway allocation) ends only the child: the child has seconds of time and memoryBytes beyond what this process
-// holds. What work answers comes back in out; false when the child could not start, or faulted, or ran past a
-// bound.
-bool Process_RunApart(const std::function<std::string()>& work, int32_t seconds, uint64_t memoryBytes,
-                      std::string& out);
+// A child process that does work apart from this one, one request after another, so that a fault inside the work
+// (a library's crash or assertion, a runaway loop or allocation) ends only the child. The child is started at the
+// first request, and again at the request after one that ended it; what it prints goes nowhere. Its time is counted
+// in its own CPU time, so that a busy machine does not cut a request short: each request has a bound, and all the
+// requests of the worker's life one more. A child that neither answers nor runs is ended after a wall-clock guard.
+class WorkerProcess {
+public:
+    struct Bounds {
+        int64_t requestCpuMs;   // for one request
+        int64_t totalCpuMs;     // for every request of the worker's life
+        int64_t requestWallMs;  // for one request, in wall-clock time
+        uint64_t memoryBytes;   // beyond what this process holds when a child starts
+    };
+    enum class Outcome {
+        Answered,
+        Faulted,     // the child ended (a crash, an assertion, memory past its bound)
+        PastBound,   // the request ran past its bound; the child was ended
+        Spent,       // the worker's CPU time is spent: the request was not sent
+        NotStarted,  // no child could be started
+    };
+
+    WorkerProcess(std::function<std::string(const std::string&)> work, const Bounds& bounds);
+    ~WorkerProcess();
+    WorkerProcess(const WorkerProcess&) = delete;
+    WorkerProcess& operator=(const WorkerProcess&) = delete;
+
+    // Sends request to the child; what the work answered comes back in answer.
+    Outcome Run(const std::string& request, std::string& answer);
+    int32_t ChildrenStarted() const { return m_childrenStarted; }
+
+private:
+    bool Start();
+    // Ends the child and adds the CPU time it used since the request began.
+    void End(bool kill);
+    // The child's CPU time so far; 0 when it cannot be read (the child has ended).
+    int64_t ChildCpuNs() const;
+
+    std::function<std::string(const std::string&)> m_work;
+    Bounds m_bounds;
+    int m_socket = -1;
+    int m_pid = 0;
+    int64_t m_cpuUsedNs = 0;            // by the requests so far
+    int64_t m_childCpuAtRequestNs = 0;  // the child's CPU time when the request began
+    int32_t m_childrenStarted = 0;
+};

@@ -1,7 +1,8 @@
 // Stage bytecode: the first byte says the stage (bit 0 set: pixel), the rest is the container, whose checksum is
 // written afresh so that every mutation reaches the translators (vkd3d-shader to SPIR-V, spirv-cross to GLSL, the
-// input signature) instead of stopping at the checksum. The translation runs in its bounded child process, as the
-// game runs it: what the libraries do there must end in an answer here.
+// input signature) instead of stopping at the checksum. The translation runs in its bounded translator process, as
+// the game runs it: what the libraries do there must end in an answer here. Each input is a load of its own, with
+// its own bounds, and its answer is not kept: the run would grow by every input.
 #include <string>
 #include <vector>
 
@@ -16,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     TranslatedStage stage;
     std::string error;
     ShaderStage_Translate(bytecode, pixel, stage, error);
+    ShaderTranslation_ForgetKept();
     return 0;
 }

@@ -126,6 +126,7 @@ struct Layout {
 Program programs[6];
 Layout layouts[3];  // strides 16, 24, 36
 GLuint userLayout = 0;  // re-pointed at every draw of a user format
+uint32_t vertexBufferReleases = 0;
 
 GLuint Compile(GLenum kind, const char* defines, const char* body) {
     GLuint shader = glCreateShader(kind);
@@ -332,6 +333,8 @@ void VertexBuffer_Unmap(uint32_t buffer) {
     glUnmapBuffer(GL_ARRAY_BUFFER);
 }
 
+uint32_t VertexBuffer_Releases() { return vertexBufferReleases; }
+
 void VertexBuffer_Update(uint32_t buffer, const void* data, uint32_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
@@ -340,6 +343,7 @@ void VertexBuffer_Update(uint32_t buffer, const void* data, uint32_t bytes) {
 void VertexBuffer_Release(uint32_t buffer) {
     GLuint id = buffer;
     if (id != 0) glDeleteBuffers(1, &id);
+    ++vertexBufferReleases;
     for (Layout& l : layouts) {
         if (l.boundBuffer == buffer) l.boundBuffer = 0;
     }

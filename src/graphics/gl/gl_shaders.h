@@ -46,5 +46,8 @@ void VertexBuffer_Unmap(uint32_t buffer);
 // Copies bytes to the start of a static buffer.
 void VertexBuffer_Update(uint32_t buffer, const void* data, uint32_t bytes);
 void VertexBuffer_Release(uint32_t buffer);
+// How many vertex buffers were released so far: a vertex array pointed before a release may name a buffer gone,
+// whose number a new buffer can take.
+uint32_t VertexBuffer_Releases();
 
 }  // namespace gl

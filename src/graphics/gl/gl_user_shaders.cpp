@@ -13,11 +13,8 @@ namespace {
 
 // The built-in shaders use binding points 0 to 3.
 constexpr GLuint kFirstBindingPoint = 4;
-// The attribute locations a draw sets or clears: as many as a vertex format has elements.
+// The attribute locations every device has; a stage's input register past them gets no attribute.
 constexpr GLuint kAttributeLocations = 16;
-
-GLuint vertexArray = 0;
-
 GLuint BindingPoint(bool pixel, int32_t reg) {
     return kFirstBindingPoint + (pixel ? kShaderConstantBufferRegisters : 0) + static_cast<GLuint>(reg);
 }
@@ -88,10 +85,15 @@ void UserShader_Release(UserProgram& program) {
 }
 
 void UserShader_UploadConstants(uint32_t& buffer, const void* data, uint32_t bytes) {
-    if (buffer == 0) glGenBuffers(1, &buffer);
+    // The store is made once and written in place after: a fresh store at every upload cost the driver a copy.
+    if (buffer == 0) {
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_UNIFORM_BUFFER, buffer);
+        glBufferData(GL_UNIFORM_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
+        return;
+    }
     glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-    // A fresh store for every upload, as for the built-in constants: drawing still queued keeps the old one.
-    glBufferData(GL_UNIFORM_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, bytes, data);
 }
 
 void UserShader_BindConstants(uint32_t buffer, bool pixel, int32_t reg) {
@@ -104,8 +106,8 @@ void UserShader_ReleaseBuffer(uint32_t& buffer) {
     buffer = 0;
 }
 
-void UserShader_Draw(UserProgram& program, const std::vector<UserAttribute>& attributes, int32_t stride,
-                     uint32_t buffer, int32_t primitiveType, uint32_t byteOffset, int32_t count) {
+void UserShader_Draw(UserProgram& program, UserVertexArray& vertexArray, const std::vector<UserAttribute>& attributes,
+                     int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset, int32_t count) {
     if (program.program == 0 || stride <= 0) return;
     glUseProgram(program.program);
     const float flip = Pipeline_TargetFlipped() ? -1.0f : 1.0f;
@@ -114,27 +116,30 @@ void UserShader_Draw(UserProgram& program, const std::vector<UserAttribute>& att
         program.flip = flip;
     }
     Targets_BeforeDraw();
-    if (vertexArray == 0) glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const bool made = vertexArray.array != 0;
+    if (!made) glGenVertexArrays(1, &vertexArray.array);
+    glBindVertexArray(vertexArray.array);
     const uint32_t base = byteOffset % static_cast<uint32_t>(stride);
-    for (GLuint location = 0; location < kAttributeLocations; ++location) {
-        glDisableVertexAttribArray(location);
-        glVertexAttrib4f(location, 0.0f, 0.0f, 0.0f, 1.0f);
-    }
-    for (const UserAttribute& a : attributes) {
-        if (a.location >= kAttributeLocations) continue;
-        glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.components, a.bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
-                              a.normalised ? GL_TRUE : GL_FALSE, stride,
-                              reinterpret_cast<const void*>(static_cast<uintptr_t>(base + a.offset)));
+    if (!made || vertexArray.buffer != buffer || vertexArray.base != base ||
+        vertexArray.releases != VertexBuffer_Releases()) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        for (const UserAttribute& a : attributes) {
+            if (a.location >= kAttributeLocations) continue;
+            if (!made) glEnableVertexAttribArray(a.location);
+            glVertexAttribPointer(a.location, a.components, a.bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                                  a.normalised ? GL_TRUE : GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(base + a.offset)));
+        }
+        vertexArray.buffer = buffer;
+        vertexArray.base = base;
+        vertexArray.releases = VertexBuffer_Releases();
     }
     glDrawArrays(Topology(primitiveType), static_cast<GLint>(byteOffset / static_cast<uint32_t>(stride)), count);
 }
 
-void UserShader_ReleaseVertexArray() {
-    if (vertexArray != 0) glDeleteVertexArrays(1, &vertexArray);
-    vertexArray = 0;
+void UserShader_ReleaseVertexArray(UserVertexArray& vertexArray) {
+    if (vertexArray.array != 0) glDeleteVertexArrays(1, &vertexArray.array);
+    vertexArray = UserVertexArray{};
 }
 
 }  // namespace gl

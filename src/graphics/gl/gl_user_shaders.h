@@ -26,7 +26,8 @@ struct UserSampler {
 bool UserShader_Link(UserProgram& program, const std::vector<UserSampler>& samplers, std::string& error);
 void UserShader_Release(UserProgram& program);
 
-// A constant buffer's device buffer, made on first upload; the copy goes to the stage's register.
+// A constant buffer's device buffer, made at the first upload and written in place at the next; the copy goes to the
+// stage's register.
 void UserShader_UploadConstants(uint32_t& buffer, const void* data, uint32_t bytes);
 void UserShader_BindConstants(uint32_t buffer, bool pixel, int32_t reg);
 void UserShader_ReleaseBuffer(uint32_t& buffer);
@@ -39,11 +40,18 @@ struct UserAttribute {
     bool normalised;  // bytes scaled to 0..1
     uint32_t offset;
 };
-// Draws count vertices from byteOffset of the buffer with the program and the attributes; other locations read
-// (0, 0, 0, 1).
-void UserShader_Draw(UserProgram& program, const std::vector<UserAttribute>& attributes, int32_t stride,
-                     uint32_t buffer, int32_t primitiveType, uint32_t byteOffset, int32_t count);
-// The vertex array the draws use, freed with the device.
-void UserShader_ReleaseVertexArray();
+// The vertex array of one program and vertex format: made at its first draw with its attributes on (the others read
+// (0, 0, 0, 1)), pointed again only when a draw's buffer or base (its offset within a vertex) differs from the last,
+// or a vertex buffer was released since.
+struct UserVertexArray {
+    uint32_t array = 0;
+    uint32_t buffer = 0;
+    uint32_t base = 0;
+    uint32_t releases = 0;  // the vertex buffer releases counted when it was pointed
+};
+// Draws count vertices from byteOffset of the buffer with the program, through the vertex array of the attributes.
+void UserShader_Draw(UserProgram& program, UserVertexArray& vertexArray, const std::vector<UserAttribute>& attributes,
+                     int32_t stride, uint32_t buffer, int32_t primitiveType, uint32_t byteOffset, int32_t count);
+void UserShader_ReleaseVertexArray(UserVertexArray& vertexArray);
 
 }  // namespace gl
