@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/scoped_env.h"
 #include "core/testing/temp_files.h"
 #include "core/testing/wait_until.h"
 #include "input/io_state.h"
@@ -242,7 +243,7 @@ TEST(InputGame, UnderAnXServerKeysAndClicksSentToTheWindowReachTheGame) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh)";
     VirtualDisplay x;
     ASSERT_FALSE(x.Name().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", x.Name().c_str(), 1);
+    const ScopedEnv display("DISPLAY", x.Name().c_str());  // put back before the server stops, however the test ends
     RunnerHarness::VideoDriver = "x11";
     TestGameFunctions = kFunctions;
     EventLog.clear();
@@ -271,7 +272,6 @@ TEST(InputGame, UnderAnXServerKeysAndClicksSentToTheWindowReachTheGame) {
         EXPECT_TRUE(Logged("mouse enter"));
         harness.End();
     }
-    unsetenv("DISPLAY");
 }
 
 }  // namespace input_game_test
