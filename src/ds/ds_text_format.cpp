@@ -242,8 +242,9 @@ bool DsReadValue(TaggedValue* target, CStream* stream, DsReadMode mode) { return
 namespace {
 
 // The arrays that enclose the value being written, outermost first. An array met again among them holds itself: it
-// is written with no rows, as is one at the deepest level, so that a text costs no more than the structure's size.
-// An array shared by two cells is not on the path at its second cell and is written there again.
+// is written there with no rows, as is one at the deepest level, so that an array holding itself in k cells is
+// written once rather than k^256 times. An array shared by two cells is not on the path at its second cell and is
+// written there again.
 struct ArrayPath {
     const ValueArray* arrays[kMaxArrayDepth];
     int32_t depth = 0;
