@@ -1,5 +1,6 @@
 #include "ds/ds_text_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/console.h"
@@ -25,8 +26,8 @@ constexpr int32_t kPriorityId = 502;
 constexpr int32_t kGridId = 602;
 
 // Arrays inside values hold items no deeper than this many levels: the reader refuses a text nested deeper, and the
-// writer writes an array at this level without its rows, so that an array holding itself (or one nested deeper)
-// comes out as a text that reads back.
+// writer writes an array at this level without its rows, so that an array nested deeper comes out as a text that
+// reads back.
 constexpr int32_t kMaxArrayDepth = 256;
 
 int64_t BytesLeft(const CStream* s) {
@@ -240,7 +241,20 @@ bool DsReadValue(TaggedValue* target, CStream* stream, DsReadMode mode) { return
 
 namespace {
 
-void WriteValue(CStream* stream, const TaggedValue* v, int32_t depth) {
+// The arrays that enclose the value being written, outermost first. An array met again among them holds itself: it
+// is written there with no rows, as is one at the deepest level, so that an array holding itself in k cells is
+// written once rather than k^256 times. An array shared by two cells is not on the path at its second cell and is
+// written there again.
+struct ArrayPath {
+    const ValueArray* arrays[kMaxArrayDepth];
+    int32_t depth = 0;
+
+    bool Enters(const ValueArray* array) const {
+        return array != nullptr && depth < kMaxArrayDepth && std::find(arrays, arrays + depth, array) == arrays + depth;
+    }
+};
+
+void WriteValue(CStream* stream, const TaggedValue* v, ArrayPath* path) {
     const uint32_t kind = v->kind & VALUE_KIND_MASK;
     stream->WriteInt32(static_cast<int32_t>(kind));
     switch (kind) {
@@ -252,16 +266,21 @@ void WriteValue(CStream* stream, const TaggedValue* v, int32_t depth) {
             stream->WriteString(Value_GetStringText(v));
             return;
         case VALUE_ARRAY: {
-            const ValueArray* array = depth < kMaxArrayDepth ? v->arr : nullptr;
-            const int32_t rows = array != nullptr ? array->rowCount : 0;
-            stream->WriteInt32(rows);
-            for (int32_t r = 0; r < rows; ++r) {
+            const ValueArray* array = v->arr;
+            if (!path->Enters(array)) {
+                stream->WriteInt32(0);
+                return;
+            }
+            path->arrays[path->depth++] = array;
+            stream->WriteInt32(array->rowCount);
+            for (int32_t r = 0; r < array->rowCount; ++r) {
                 const ValueArrayRow& row = array->rows[r];
                 stream->WriteInt32(row.length);
                 for (int32_t i = 0; i < row.length; ++i) {
-                    WriteValue(stream, &row.cells[i], depth + 1);
+                    WriteValue(stream, &row.cells[i], path);
                 }
             }
+            --path->depth;
             return;
         }
         case VALUE_PTR:
@@ -284,7 +303,10 @@ void WriteValue(CStream* stream, const TaggedValue* v, int32_t depth) {
 
 }  // namespace
 
-void DsWriteValue(CStream* stream, const TaggedValue* v) { WriteValue(stream, v, 0); }
+void DsWriteValue(CStream* stream, const TaggedValue* v) {
+    ArrayPath path;
+    WriteValue(stream, v, &path);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Stack: n, then the values from the bottom.

@@ -15,7 +15,7 @@ enum DsReadMode : int32_t {
     DS_READ_LEGACY,    // every value is a kind code, a real and a text
 };
 
-// Writes one value. Arrays nest at most 256 levels in a text: an array deeper down (an array that holds itself, say)
+// Writes one value. Arrays nest at most 256 levels in a text: an array deeper down, or one met again inside itself,
 // is written with no rows.
 void DsWriteValue(CStream* stream, const TaggedValue* v);
 // Releases what target held, then reads one value into it. False for a text that cannot be a value: a length or

@@ -254,10 +254,12 @@ TEST_F(DsTextTest, BadTextsLeaveTheStructureAsItWas) {
     EXPECT_EQ(Write("list", list), listText);
 }
 
-// Arrays of the shape [1, next]: one that holds itself as next, or a chain of them ending in [1].
-TaggedValue SelfHoldingArray() {
+// Arrays of the shape [1, next, ...]: one that holds itself as next (and as the cells after it), or a chain of them
+// ending in [1].
+TaggedValue SelfHoldingArray(int times) {
     TaggedValue a = test_values::Row({1});
-    Variable_WriteElement(&a, &a, 1);
+    Array_ElementForWrite(&a, times);  // the row grown first: a write into an array already held elsewhere copies it
+    for (int cell = 1; cell <= times; ++cell) Value_Copy(&a.arr->rows[0].cells[cell], &a);
     return a;
 }
 
@@ -272,20 +274,63 @@ TaggedValue NestedArray(int levels) {
     return inner;
 }
 
+// Two cells holding one array nested the given levels deep.
+TaggedValue SharedByTwoCells(int levels) {
+    TaggedValue shared = NestedArray(levels);
+    TaggedValue a = test_values::Row({});
+    Variable_WriteElement(&a, &shared, 0);
+    Variable_WriteElement(&a, &shared, 1);
+    Value_Release(&shared);
+    return a;
+}
+
+// The cells after the first that an array holding itself holds itself in are emptied, so that it can be freed.
+void LetGo(TaggedValue* array) {
+    const ValueArrayRow& row = array->arr->rows[0];
+    for (int32_t i = 0; i < row.length; ++i) {
+        TaggedValue* cell = &row.cells[i];
+        if ((cell->kind & VALUE_KIND_MASK) == VALUE_ARRAY && cell->arr == array->arr) {
+            Value_Release(cell);
+            Value_InitReal(cell, 0);
+        }
+    }
+}
+
+bool IsArray(const TaggedValue* v) { return (v->kind & VALUE_KIND_MASK) == VALUE_ARRAY; }
+
 // How many levels down the chain of [1, next] arrays hold items.
 int LevelsWithItems(const TaggedValue* v) {
     int levels = 0;
-    while ((v->kind & VALUE_KIND_MASK) == VALUE_ARRAY && v->arr != nullptr && v->arr->rowCount > 0 &&
-           v->arr->rows[0].length > 1) {
+    while (IsArray(v) && v->arr != nullptr && v->arr->rowCount > 0 && v->arr->rows[0].length > 1) {
         ++levels;
         v = &v->arr->rows[0].cells[1];
     }
     return levels;
 }
 
-// Every writer stops an array that holds itself, or one nested deeper than a text can hold, at the level the reader
-// takes: what is written reads back.
-TEST_F(DsTextTest, ArraysNestedPastTheReadersDepthAreWrittenAsItReadsThem) {
+// The shape of an array read back: per cell of its first row, the levels of items below it ("-" for a cell that is
+// not an array, "e" for an array without rows).
+std::string Shape(const TaggedValue* v) {
+    if (!IsArray(v) || v->arr == nullptr || v->arr->rowCount == 0) return "not an array with rows";
+    std::string shape;
+    const ValueArrayRow& row = v->arr->rows[0];
+    for (int32_t i = 0; i < row.length; ++i) {
+        const TaggedValue* cell = &row.cells[i];
+        if (!shape.empty()) shape += ",";
+        if (!IsArray(cell))
+            shape += "-";
+        else if (cell->arr == nullptr || cell->arr->rowCount == 0)
+            shape += "e";
+        else
+            shape += std::to_string(LevelsWithItems(cell));
+    }
+    return shape;
+}
+
+// Every writer writes an array met again inside itself without rows, one nested deeper than a text can hold at the
+// level the reader takes, and an array shared by two cells in both: what is written reads back, at a cost that
+// follows the structure's size (an array holding itself twice once took 2^256 cells).
+TEST_F(DsTextTest, ArraysHoldingThemselvesOrNestedPastTheReadersDepthAreWrittenAsItReadsThem) {
     struct Kind {
         const char* name;
         void (*put)(int handle, const Arg& value);
@@ -308,10 +353,13 @@ TEST_F(DsTextTest, ArraysNestedPastTheReadersDepthAreWrittenAsItReadsThem) {
     struct Case {
         const char* name;
         TaggedValue (*make)();
+        const char* shape;  // what reads back
     };
     const Case cases[] = {
-        {"an array holding itself", SelfHoldingArray},
-        {"300 levels", [] { return NestedArray(300); }},
+        {"an array holding itself", [] { return SelfHoldingArray(1); }, "-,e"},
+        {"an array holding itself twice", [] { return SelfHoldingArray(2); }, "-,e,e"},
+        {"300 levels", [] { return NestedArray(300); }, "-,255"},
+        {"255 levels in two cells", [] { return SharedByTwoCells(255); }, "254,254"},
     };
     for (const Case& c : cases) {
         test_values::Held array(c.make());
@@ -322,15 +370,10 @@ TEST_F(DsTextTest, ArraysNestedPastTheReadersDepthAreWrittenAsItReadsThem) {
             const int back = Create(kind.name);
             Call((std::string("ds_") + kind.name + "_read").c_str(), {back, text.c_str()});
             const ds_testing::Result value = kind.get(back);
-            EXPECT_EQ(LevelsWithItems(&value.v), 256) << c.name << " in a " << kind.name;
+            EXPECT_EQ(Shape(&value.v), c.shape) << c.name << " in a " << kind.name;
         }
         DataStructures_FreeAll();
-        // Holding itself no longer, the array is freed with its holder.
-        TaggedValue* next = &array.v.arr->rows[0].cells[1];
-        if (next->arr == array.v.arr) {
-            Value_Release(next);
-            Value_InitReal(next, 0);
-        }
+        LetGo(&array.v);
     }
 }
 

@@ -49,7 +49,8 @@ ShaderStageInfo PixelStage() {
     return stage;
 }
 
-// Four slots: a shader with both stages, an empty slot, one whose vertex stage is an error text, one with neither.
+// Five slots: a shader with both stages, an empty slot, one whose vertex stage is an error text, one with neither, and
+// one whose vertex stage compiled but whose pixel stage is an error text.
 std::vector<std::optional<ShaderInfo>> Shaders(uint32_t firstKind) {
     ShaderInfo both;
     both.name = "shd_glow";
@@ -63,7 +64,11 @@ std::vector<std::optional<ShaderInfo>> Shaders(uint32_t firstKind) {
     ShaderInfo none;
     none.name = "shd_none";
     none.kind = 0x80000002u;
-    return {both, std::nullopt, failed, none};
+    ShaderInfo pixelFailed;
+    pixelFailed.name = "shd_pixel_failed";
+    pixelFailed.vertex = VertexStage();
+    pixelFailed.pixelError = "line 7: undeclared identifier";
+    return {both, std::nullopt, failed, none, pixelFailed};
 }
 
 class ShaderChunk : public testing::Test {
@@ -114,7 +119,7 @@ TEST_F(ShaderChunk, TheChunkLoadsBackAndItsRefusedShadersAnswerNotCompiled) {
     std::string printed;
     printed = CapturedStdout([] { ASSERT_TRUE(Load(Shaders(1))); });
     EXPECT_EQ(printed, "Invalid shader (is it marked as incompatible type for this target?) \"shd_none\":\n");
-    ASSERT_EQ(Shader_Count(), 3);
+    ASSERT_EQ(Shader_Count(), 4);
     const struct {
         const char* name;
         int32_t kind;
@@ -122,8 +127,9 @@ TEST_F(ShaderChunk, TheChunkLoadsBackAndItsRefusedShadersAnswerNotCompiled) {
         uint8_t stage;
     } expected[] = {{"shd_glow", 1, "Vertex shader not compatible with this device", 0},
                     {"shd_failed", 0, "line 3: syntax error", 0},
-                    {"shd_none", 2, "Invalid shader", 0}};
-    for (int32_t id = 0; id < 3; ++id) {
+                    {"shd_none", 2, "Invalid shader", 0},
+                    {"shd_pixel_failed", 0, "line 7: undeclared identifier", 1}};
+    for (int32_t id = 0; id < 4; ++id) {
         const ShaderResource* shader = Shader_Get(id);
         const auto& e = expected[id];
         EXPECT_EQ(shader->index, id);  // the empty slot takes no id
@@ -149,7 +155,7 @@ TEST_F(ShaderChunk, TheChunkLoadsBackAndItsRefusedShadersAnswerNotCompiled) {
     EXPECT_EQ(Shader_AppliedProgram(), nullptr);
     Call("shader_reset");
     EXPECT_EQ(Call("shader_current").v.real, -1);
-    Call("shader_set", {3});
+    Call("shader_set", {Shader_Count()});
     EXPECT_NE(errors.LastReport().find("\n\n\nIllegal shader handle\n"), std::string::npos);
     Call("shader_get_name", {9});
     EXPECT_EQ(errors.Last(), "Illegal shader index 9");

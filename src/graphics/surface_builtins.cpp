@@ -1,5 +1,6 @@
 #include "graphics/surface_builtins.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/array_results.h"
@@ -42,14 +43,24 @@ void DrawTiled(int32_t id, TaggedValue* args, float xScale, float yScale, uint32
                       static_cast<float>(width), static_cast<float>(height), colour, alpha);
 }
 
+// The sides of a new surface from arguments 0 and 1. A side below 1 is refused as 0 is; when errors are caught the
+// surface is still made, a negative side taken as 0 so that no negative size reaches the device.
+void NewSurfaceSides(TaggedValue* args, int32_t& width, int32_t& height) {
+    width = QBGI32(args, 0);
+    height = QBGI32(args, 1);
+    if (width < 1 || height < 1) Error_Raise("Can't create a surface with either a width or height of 0");
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+}
+
 void F_SurfaceCreate(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t width = QBGI32(args, 0), height = QBGI32(args, 1);
-    if (width == 0 || height == 0) Error_Raise("Can't create a surface with either a width or height of 0");
+    int32_t width, height;
+    NewSurfaceSides(args, width, height);
     Answer(result, Surface_Create(width, height, -1));
 }
 void F_SurfaceCreateSpecial(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t width = QBGI32(args, 0), height = QBGI32(args, 1);
-    if (width == 0 || height == 0) Error_Raise("Can't create a surface with either a width or height of 0");
+    int32_t width, height;
+    NewSurfaceSides(args, width, height);
     Answer(result, Surface_CreateExt(width, height, -1, QBGI32(args, 2)));
 }
 void F_SurfaceCreateExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {

@@ -62,6 +62,19 @@ TEST_F(SurfaceCalls, BadSizesAndMissingSurfacesAreRefusedWithTheirTexts) {
     RaisedErrors errors;
     Call("surface_create", {0, 10});
     EXPECT_EQ(errors.Last(), "Can't create a surface with either a width or height of 0");
+    // A negative side is refused as 0 is; the surface made while errors are caught is no wider than 0, and drawing
+    // into it stays inside the target.
+    for (const char* create : {"surface_create", "surface_create_special"}) {
+        const size_t raised = errors.All().size();
+        const int negative = static_cast<int>(Real(create, {-2147483648.0, -2147483648.0, 0}));
+        ASSERT_EQ(errors.All().size(), raised + 1) << create;
+        EXPECT_EQ(errors.Last(), "Can't create a surface with either a width or height of 0") << create;
+        EXPECT_EQ(Real("surface_get_width", {negative}), 0) << create;
+        Call("surface_set_target", {negative});
+        Call("draw_clear", {kGreen});
+        Call("surface_reset_target");
+        Call("surface_free", {negative});
+    }
 
     const int id = static_cast<int>(Real("surface_create", {16, 8}));
     Call("surface_resize", {id, 0, 10});

@@ -1,7 +1,8 @@
 // Keyboard and mouse end to end, run headless: input queued on the window (a key, a click over an instance, the
 // wheel) reaches the object's events in the step after it arrives, in the order of the keyboard and mouse stages;
 // the idle steps run the no-key event; a recorded run keeps the game's debug events beside the input and played back
-// gives the same event log; and under a virtual X server, keys and clicks sent to the real window reach the game.
+// gives the same event log; and under a virtual X server, keys, clicks and typed text sent to the real window reach
+// the game.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/testing/scoped_env.h"
 #include "core/testing/temp_files.h"
 #include "core/testing/wait_until.h"
 #include "input/io_state.h"
@@ -242,7 +244,7 @@ TEST(InputGame, UnderAnXServerKeysAndClicksSentToTheWindowReachTheGame) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup.sh)";
     VirtualDisplay x;
     ASSERT_FALSE(x.Name().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", x.Name().c_str(), 1);
+    const ScopedEnv display("DISPLAY", x.Name().c_str());  // put back before the server stops, however the test ends
     RunnerHarness::VideoDriver = "x11";
     TestGameFunctions = kFunctions;
     EventLog.clear();
@@ -269,9 +271,15 @@ TEST(InputGame, UnderAnXServerKeysAndClicksSentToTheWindowReachTheGame) {
         EXPECT_EQ(RunToEnd({"xdotool", "mouseup", "1"}), 0);
         EXPECT_TRUE(RunUntilLogged(harness, "left release"));
         EXPECT_TRUE(Logged("mouse enter"));
+        // Typed text, capitals through Shift, reaches keyboard_string whole: each key's text comes with its key.
+        EXPECT_EQ(RunToEnd({"xdotool", "type", "--delay", "50", "Bea Tester"}), 0);
+        core_testing::WaitUntil([&] {
+            harness.RunFrames(1);
+            return std::string(IO_GetKeyboardString()).ends_with("Bea Tester");
+        });
+        EXPECT_EQ(std::string(IO_GetKeyboardString()), "aBea Tester");
         harness.End();
     }
-    unsetenv("DISPLAY");
 }
 
 }  // namespace input_game_test

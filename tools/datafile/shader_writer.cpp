@@ -69,14 +69,19 @@ void WriteShaders(DataFileWriter& writer, const std::vector<std::optional<Shader
         chunk.Text(s.name);
         chunk.U32(s.kind);
         chunk.Zeros(6 * 4);  // program data for other back ends
-        chunk.Text(s.vertex ? std::string() : s.vertexError);  // a stage record takes the place of its text
-        chunk.Text(s.pixel ? std::string() : s.pixelError);
+        // A shader with an error text holds that text alone (the vertex stage's when both have one): the loader
+        // takes two non-zero stage words as two stage records. Otherwise the stage records take the texts' place.
+        const bool vertexFailed = !s.vertex && !s.vertexError.empty();
+        const bool failed = vertexFailed || (!s.pixel && !s.pixelError.empty());
+        chunk.Text(vertexFailed ? s.vertexError : std::string());
+        chunk.Text(failed && !vertexFailed ? s.pixelError : std::string());
         chunk.U32(static_cast<uint32_t>(s.attributes.size()));
         for (const std::string& attribute : s.attributes) chunk.Text(attribute);
         if ((s.kind & kExtendedRecord) != 0) {
             chunk.U32(2);
             chunk.Zeros(4 * 8 + 3 * 4);
         }
+        if (failed) continue;
         if (s.vertex) {
             chunk.PutOffset(record + 32, chunk.Here());
             WriteStage(chunk, *s.vertex);

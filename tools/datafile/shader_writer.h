@@ -41,7 +41,8 @@ struct ShaderInfo {
     std::string name;
     uint32_t kind = 0;  // bit 31 adds the extended fields (version 2, all zero)
     std::vector<std::string> attributes;
-    // Each stage is a record, or an error text, or absent.
+    // Each stage is a record, or an error text, or absent. A shader with an error text is written with that text
+    // alone, in its stage's word.
     std::optional<ShaderStageInfo> vertex, pixel;
     std::string vertexError, pixelError;
 };

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/game_code.h"
@@ -14,6 +15,7 @@
 #include "game/game_variables.h"
 #include "game/menus/testing/menu_script_run.h"
 #include "game/testing/room_instances.h"
+#include "game/units/unit_member.h"
 #include "game_asset_indices.h"
 #include "world/run_state.h"
 
@@ -171,6 +173,38 @@ TEST_F(OptionsScreenRun, TheRowsShowTheSettingsInTheScrollBox) {
     EXPECT_EQ(Of(buttons[0], var::_parent), Value(static_cast<double>(windows[0]->id)));
 }
 
+// The box shows or hides each widget whole by its own extent, so a row's label and its controls must end in the same
+// scroll step for the row to show or hide as one: at no scroll position is a switch shown without its label.
+TEST_F(OptionsScreenRun, AtEveryScrollPositionARowsLabelShowsExactlyWhenItsControlsDo) {
+    Enter(rooms::RoomOptions);
+    harness->RunFrames(4);
+    const auto label = [](size_t i) { return game_testing::InstancesOf(objects::obj_lightui_label).at(i); };
+    const auto toggle = [](size_t i) { return game_testing::InstancesOf(objects::obj_lightui_toggle).at(i); };
+    const auto radio = [](size_t i) { return game_testing::InstancesOf(objects::obj_lightui_radio).at(i); };
+    const auto slider = [](size_t i) { return game_testing::InstancesOf(objects::obj_lightui_slider).at(i); };
+    // Each row's label (the headings stand alone) and its controls.
+    const std::vector<std::pair<CInstance*, std::vector<CInstance*>>> rows = {
+        {label(1), {toggle(0)}},  {label(2), {toggle(1)}},
+        {label(3), {toggle(2)}},  {label(5), {radio(0), radio(1)}},
+        {label(6), {radio(2), radio(3), radio(4)}}, {label(7), {slider(0)}},
+        {label(8), {slider(1)}},  {label(9), {toggle(3)}},
+        {label(10), {toggle(4)}},
+    };
+    CInstance* box = game_testing::InstancesOf(objects::obj_lightui_scroll_box).at(0);
+    const double last = Number(box, var::sections_scrollable);
+    ASSERT_GT(last, 0);
+    for (int position = 0; position <= last; ++position) {
+        kzl::SetMember(Value(static_cast<double>(box->id)), var::_scroll_step_current, position);
+        harness->RunFrames(2);  // the box moves its rows, then each row's holder shows or hides it
+        for (const auto& [label, controls] : rows) {
+            for (CInstance* control : controls) {
+                EXPECT_EQ(Visible(control), Visible(label))
+                    << "scroll position " << position << ", row of \"" << Of(label, var::_t).Text() << "\"";
+            }
+        }
+    }
+}
+
 TEST_F(OptionsScreenRun, ADifficultyChosenIsStoredAndShownAgainAndAnUnknownOneShowsNone) {
     SetGlobal(var::CfgMode, 7);
     Enter(rooms::RoomOptions);
@@ -195,8 +229,8 @@ TEST_F(OptionsScreenRun, SwitchingTheTutorialOnStartsItAgainAndOffKeepsItsStep) 
     SetGlobal(var::TrainEventIndex, 5);
     Enter(rooms::RoomOptions);
     harness->RunFrames(4);
-    // The tutorial's toggle at (316, 144) in the box, 64 x 32.
-    const int toggleX = kRowsLeft + 316 + 32, toggleY = kRowsTop + 144 + 16;
+    // The tutorial's toggle at (316, 144) in the box, 48 x 16.
+    const int toggleX = kRowsLeft + 316 + 24, toggleY = kRowsTop + 144 + 8;
     ClickAt(toggleX, toggleY);
     EXPECT_EQ(Global(var::CfgGameTrain).Real(), 1);
     EXPECT_EQ(Global(var::TrainEventIndex).Real(), 0);
