@@ -22,6 +22,12 @@ GLuint BindingPoint(bool pixel, int32_t reg) {
     return kFirstBindingPoint + (pixel ? kShaderConstantBufferRegisters : 0) + static_cast<GLuint>(reg);
 }
 
+// The "#version" line the device compiles a stage with: its own GLSL version, 330 at the least.
+std::string VersionLine() {
+    static const int version = epoxy_glsl_version();
+    return "#version " + std::to_string(version > 330 ? version : 330) + "\n";
+}
+
 std::string ShaderLog(GLuint shader) {
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
@@ -34,7 +40,9 @@ bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& gls
     GLuint& shader = pixel ? program.pixelShader : program.vertexShader;
     if (shader != 0) glDeleteShader(shader);
     shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const char* source = glsl.c_str();
+    const std::string versioned = glsl.starts_with("#version ") ? VersionLine() + glsl.substr(glsl.find('\n') + 1)
+                                                                 : glsl;
+    const char* source = versioned.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -77,6 +85,8 @@ bool UserShader_Link(UserProgram& program, const std::vector<UserSampler>& sampl
     program.program = id;
     program.flipLocation = glGetUniformLocation(id, "zk_TargetFlip");
     program.flip = 0.0f;
+    program.targetHeightLocation = glGetUniformLocation(id, "zk_TargetHeight");
+    program.targetHeight = -1.0f;
     return true;
 }
 
@@ -112,6 +122,11 @@ void UserShader_Draw(UserProgram& program, const std::vector<UserAttribute>& att
     if (program.flip != flip) {
         glUniform1f(program.flipLocation, flip);
         program.flip = flip;
+    }
+    const auto height = static_cast<float>(Targets_BottomUpHeight());
+    if (program.targetHeight != height && program.targetHeightLocation >= 0) {
+        glUniform1f(program.targetHeightLocation, height);
+        program.targetHeight = height;
     }
     Targets_BeforeDraw();
     if (vertexArray == 0) glGenVertexArrays(1, &vertexArray);
