@@ -83,7 +83,7 @@ bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::stri
         return false;
     }
     const uint64_t words = std::min<uint64_t>(Word(chunk + 4), size / 4);
-    uint64_t temporaries = 0, instructions = 0;
+    uint64_t temporaries = 0, indexable = 0, instructions = 0;
     for (uint64_t at = 2; at < words;) {
         const uint32_t token = Word(chunk + 4 * at);
         const uint32_t opcode = token & 0x7FF;
@@ -95,7 +95,10 @@ bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::stri
         }
         const uint8_t* operands = chunk + 4 * (at + 1);
         if (opcode == kDeclareTemps && length >= 2) temporaries += Word(operands);
-        if (opcode == kDeclareIndexableTemp && length >= 4) temporaries += Word(operands + 4);
+        if (opcode == kDeclareIndexableTemp && length >= 4) {
+            temporaries += Word(operands + 4);
+            indexable += Word(operands + 4);
+        }
         // A constant buffer's operand: its token, its slot, its size in registers.
         const bool bufferTooLarge = opcode == kDeclareConstantBuffer && length >= 4 &&
                                     Word(operands + 8) > kStageConstantBufferRegisters;
@@ -107,6 +110,10 @@ bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::stri
         }
         if (temporaries > kStageTemporaryRegisters) {
             error = "the stage's temporary registers are more than 4096";
+            return false;
+        }
+        if (indexable > kDeviceIndexableRegisters) {
+            error = "the stage's indexable temporary registers are more than the device is given (256)";
             return false;
         }
         if (!IsDeclaration(opcode) && ++instructions > kStageInstructions) {

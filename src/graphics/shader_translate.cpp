@@ -289,7 +289,7 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, Tra
     }
     if (!ShaderStage_DecodeAnswer(answer, out, error)) return false;
     if (out.glsl.size() > kLargestStageGlsl) {
-        error = "the stage's GLSL is larger than the device is given";
+        error = "the stage's GLSL is larger than the device is given (128 KiB)";
         return false;
     }
     out.inputs = std::move(inputs);

@@ -13,8 +13,8 @@
 //   (the back buffer), 0 where they run from its top (a texture).
 // The translators are libraries that assert, and may crash or hang, on bytecode they do not expect: a translation
 // runs in a child process of its own, bounded in time and memory, so that a damaged stage only answers false. Before
-// that, a stage past Direct3D 11's own limits is refused (graphics/shader_bytecode.h), and after it, GLSL past
-// kLargestStageGlsl: the device's compile and first draw grow with what it is given.
+// that, a stage past Direct3D 11's own limits or the device's bound on indexable temporaries is refused
+// (graphics/shader_bytecode.h), and after it, GLSL past kLargestStageGlsl.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,9 @@
 constexpr int32_t kShaderConstantBufferRegisters = 14;
 constexpr int32_t kShaderTextureRegisters = 8;
 
-// The most GLSL one stage may give the device.
-constexpr size_t kLargestStageGlsl = 256 * 1024;
+// The most GLSL one stage may give the device: the software renderer's compile and first draw grow with it
+// (measured: 2.4 s and 2.7 s for 147 KB).
+constexpr size_t kLargestStageGlsl = 128 * 1024;
 
 struct TranslatedStage {
     std::string glsl;

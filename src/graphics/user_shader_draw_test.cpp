@@ -391,10 +391,10 @@ TEST_F(UserShaders, AShaderWithoutZkBaseTextureKeepsTheStagesTextures) {
     }
 }
 
-// Stages past Direct3D 11's limits are refused before the device sees them (the device's compile and first draw of
-// such a stage grow without bound); one inside them draws. The indexable temporary holds i / 255 in register i,
-// and cb0[0].x = 3 picks red 3.
-TEST_F(UserShaders, StagesPastDirect3DsLimitsAnswerNotCompiled) {
+// Stages past Direct3D 11's limits or the device's bounds are refused before the device sees them (the device's
+// compile and first draw of such a stage grow without bound); one inside them draws. The indexable temporary holds
+// i / 255 in register i, and cb0[0].x = 3 picks red 3.
+TEST_F(UserShaders, StagesPastDirect3DsLimitsOrTheDevicesBoundsAnswerNotCompiled) {
     using namespace stage_bytecode;
     auto onePixelStage = [](std::vector<Tokens> program) {
         program.push_back(Instruction(kMov, {Dest(kOutput, 0, 15), Literal4(0, 0, 0, 0)}));
@@ -403,6 +403,10 @@ TEST_F(UserShaders, StagesPastDirect3DsLimitsAnswerNotCompiled) {
     };
     std::vector<Tokens> manyInstructions = {DeclareOutput(0, 15, false), DeclareTemps(1)};
     manyInstructions.resize(2 + 65536, Instruction(kMov, {Dest(kTemp, 0, 1), Literal(0)}));
+    // Each a line of about 50 characters of GLSL.
+    std::vector<Tokens> muchGlsl = {DeclareConstantBuffer(0, 1), DeclareOutput(0, 15, false), DeclareTemps(1)};
+    muchGlsl.resize(3 + 3000, Instruction(kMad, {Dest(kTemp, 0, 15), Src(kTemp, 0, "yzwx"),
+                                                 ConstantBuffer(0, 0, "wzyx"), Src(kTemp, 0, "xyzw")}));
     const struct {
         const char* name;
         std::vector<uint8_t> bytecode;
@@ -416,6 +420,10 @@ TEST_F(UserShaders, StagesPastDirect3DsLimitsAnswerNotCompiled) {
          onePixelStage({DeclareConstantBuffer(0, 4097), DeclareOutput(0, 15, false)}),
          "a constant buffer of the stage has more than 4096 registers"},
         {"65,537 instructions", onePixelStage(manyInstructions), "the stage has more than 65536 instructions"},
+        {"an indexable temporary of 257 registers", IndexedTempPixelStage(257),
+         "the stage's indexable temporary registers are more than the device is given (256)"},
+        {"3,000 instructions", onePixelStage(muchGlsl),
+         "the stage's GLSL is larger than the device is given (128 KiB)"},
     };
     for (const auto& c : cases) {
         const std::string printed = CapturedStdout([&] { Load({OneUniformShader(c.bytecode, "index", 2, 1)}); });
@@ -423,7 +431,7 @@ TEST_F(UserShaders, StagesPastDirect3DsLimitsAnswerNotCompiled) {
         EXPECT_EQ(printed, std::string("The pixel stage cannot be made on this device: ") + c.reason + "\n")
             << c.name;
     }
-    Load({OneUniformShader(IndexedTempPixelStage(16), "index", 2, 1)});
+    Load({OneUniformShader(IndexedTempPixelStage(256), "index", 2, 1)});
     ASSERT_EQ(Call("shader_is_compiled", {0}), 1);
     Call("shader_set", {0});
     Call("shader_set_uniform_i", {Uniform("index"), 3});
