@@ -22,10 +22,18 @@ GLuint BindingPoint(bool pixel, int32_t reg) {
     return kFirstBindingPoint + (pixel ? kShaderConstantBufferRegisters : 0) + static_cast<GLuint>(reg);
 }
 
-// The "#version" line the device compiles a stage with: its own GLSL version, 330 at the least.
-std::string VersionLine() {
+// The lines the device compiles a stage with: its own GLSL version, 330 at the least; below 4.00 and 4.20 the
+// extensions that give the integer bit functions and the half conversions, where the device has them.
+std::string VersionLines() {
     static const int version = epoxy_glsl_version();
-    return "#version " + std::to_string(version > 330 ? version : 330) + "\n";
+    std::string lines = "#version " + std::to_string(version > 330 ? version : 330) + "\n";
+    if (version < 400 && epoxy_has_gl_extension("GL_ARB_gpu_shader5")) {
+        lines += "#extension GL_ARB_gpu_shader5 : enable\n";
+    }
+    if (version < 420 && epoxy_has_gl_extension("GL_ARB_shading_language_packing")) {
+        lines += "#extension GL_ARB_shading_language_packing : enable\n";
+    }
+    return lines;
 }
 
 std::string ShaderLog(GLuint shader) {
@@ -40,7 +48,7 @@ bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& gls
     GLuint& shader = pixel ? program.pixelShader : program.vertexShader;
     if (shader != 0) glDeleteShader(shader);
     shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const std::string versioned = glsl.starts_with("#version ") ? VersionLine() + glsl.substr(glsl.find('\n') + 1)
+    const std::string versioned = glsl.starts_with("#version ") ? VersionLines() + glsl.substr(glsl.find('\n') + 1)
                                                                  : glsl;
     const char* source = versioned.c_str();
     glShaderSource(shader, 1, &source, nullptr);

@@ -17,8 +17,9 @@ struct UserProgram {
     float targetHeight = -1.0f;
 };
 
-// Compiles one stage into program as the GLSL version the device has (the translation is written for 330, which
-// lacks the integer bit functions of shader model 5); false with the device's log in error.
+// Compiles one stage into program as the GLSL version the device has, with the extensions that give a 3.30 device
+// shader model 5's integer bit functions where it has them (the translation is written for 330, which lacks them);
+// false with the device's log in error.
 bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& glsl, std::string& error);
 // Links both stages; each sampler is pointed at its texture stage and each constant buffer block at its binding
 // point. False with the device's log in error.
