@@ -403,6 +403,9 @@ TEST_F(UserShaders, StagesPastDirect3DsLimitsOrTheDevicesBoundsAnswerNotCompiled
     };
     std::vector<Tokens> manyInstructions = {DeclareOutput(0, 15, false), DeclareTemps(1)};
     manyInstructions.resize(2 + 65536, Instruction(kMov, {Dest(kTemp, 0, 1), Literal(0)}));
+    // dcl_immediateConstantBuffer: the custom-data opcode of class 3, its length in words, four words a register.
+    Tokens immediates = {53 | 3 << 11, 2 + 4 * 4097};
+    immediates.resize(2 + 4 * 4097, 0);
     // Each a line of about 50 characters of GLSL.
     std::vector<Tokens> muchGlsl = {DeclareConstantBuffer(0, 1), DeclareOutput(0, 15, false), DeclareTemps(1)};
     muchGlsl.resize(3 + 3000, Instruction(kMad, {Dest(kTemp, 0, 15), Src(kTemp, 0, "yzwx"),
@@ -418,6 +421,8 @@ TEST_F(UserShaders, StagesPastDirect3DsLimitsOrTheDevicesBoundsAnswerNotCompiled
          "the stage's temporary registers are more than 4096"},
         {"a constant buffer of 4,097 registers",
          onePixelStage({DeclareConstantBuffer(0, 4097), DeclareOutput(0, 15, false)}),
+         "a constant buffer of the stage has more than 4096 registers"},
+        {"an immediate constant buffer of 4,097 registers", onePixelStage({immediates, DeclareOutput(0, 15, false)}),
          "a constant buffer of the stage has more than 4096 registers"},
         {"65,537 instructions", onePixelStage(manyInstructions), "the stage has more than 65536 instructions"},
         {"an indexable temporary of 257 registers", IndexedTempPixelStage(257),
