@@ -12,6 +12,10 @@
 #include "graphics/testing/stage_bytecode.h"
 #include "platform/process.h"
 
+// The bounds the game's translation runs under.
+constexpr int32_t kTranslationSeconds = 5;
+constexpr uint64_t kTranslationBytes = 512ull << 20;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1) return 0;
     const bool pixel = (bytes[0] & 1) != 0;
@@ -29,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             if (!ShaderStage_ToSpirv(bytecode, pixel, spirv, message)) return std::string();
             return std::string(reinterpret_cast<const char*>(spirv.data()), spirv.size() * 4);
         },
-        5, 512ull << 20, words);
+        kTranslationSeconds, kTranslationBytes, words);
     if (!ended || words.empty()) return 0;
     std::vector<uint32_t> spirv(words.size() / 4);
     std::memcpy(spirv.data(), words.data(), spirv.size() * 4);
