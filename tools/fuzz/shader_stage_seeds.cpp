@@ -1,6 +1,6 @@
 // Stage bytecode of the tests' generator: the vertex and the pixel stage in shader models 4 and 5, and the stages
-// reading SV_VertexID, SV_Position, integer bits, textures without a sampler and an indexable temporary, each behind
-// the byte that names its stage.
+// reading SV_VertexID, SV_Position, integer bits, textures without a sampler and an indexable temporary, and a vertex
+// stage whose input's system-value word is no known value, each behind the byte that names its stage.
 #include "graphics/testing/stage_bytecode.h"
 #include "seeds.h"
 
@@ -22,6 +22,11 @@ Seeds ShaderStageSeeds() {
     add(false, stage_bytecode::VertexIdStage());
     add(true, stage_bytecode::BitsPixelStage());
     add(true, stage_bytecode::IndexedTempPixelStage(16));
+    using namespace stage_bytecode;
+    add(false, Container(false, 4, {{"POSITION", 0, 0xFFFFFFFFu, 0, 7}}, {{"SV_Position", 0, 1, 0, 15}},
+                         {DeclareInput(0, 7, false), DeclareOutput(0, 15, true),
+                          Instruction(kMov, {Dest(kOutput, 0, 7), Src(kInput, 0, "xyzx")}),
+                          Instruction(kMov, {Dest(kOutput, 0, 8), Literal(FloatBits(1.0f))}), Instruction(kRet, {})}));
     return out;
 }
 
