@@ -123,11 +123,12 @@ void DrawWithShader(ShaderProgram& program, int32_t type, int32_t vertexCount, u
     ++batchCounters.draws;
 }
 
-// The texture stage a draw's texture goes to: the applied shader's base texture register, else stage 0.
+// The texture stage a draw's texture goes to: the applied shader's base texture register, none (-1) when its
+// program has no zk_BaseTexture, so that the textures texture_set_stage put on the stages stay; stage 0 for the
+// built-in shaders (also drawing for a shader without a program).
 int32_t BaseTextureStage() {
     const ShaderResource* shader = Shader_Applied();
-    return shader != nullptr && shader->program >= 0 && shader->baseTextureRegister > 0 ? shader->baseTextureRegister
-                                                                                        : 0;
+    return shader != nullptr && shader->program >= 0 ? shader->baseTextureRegister : 0;
 }
 
 void DrawBuiltin(int32_t type, int32_t vertexCount, uint32_t byteOffset, int32_t format, uint32_t buffer,

@@ -27,7 +27,10 @@ std::vector<vkd3d_shader_resource_binding> Bindings(bool pixel) {
     return bindings;
 }
 
-bool ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint32_t>& spirv, std::string& error) {
+}  // namespace
+
+bool ShaderStage_ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint32_t>& spirv,
+                         std::string& error) {
     const std::vector<vkd3d_shader_resource_binding> bindings = Bindings(pixel);
     vkd3d_shader_spirv_target_info target = {};
     target.type = VKD3D_SHADER_STRUCTURE_TYPE_SPIRV_TARGET_INFO;
@@ -61,6 +64,8 @@ bool ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint3
     return true;
 }
 
+namespace {
+
 struct ContextDeleter {
     void operator()(spvc_context_s* context) const { spvc_context_destroy(context); }
 };
@@ -82,7 +87,36 @@ void RenameResources(spvc_compiler compiler, spvc_resources resources, spvc_reso
     }
 }
 
-bool ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out, std::string& error) {
+// Renames the stage's main function so that a main of ours can run around it.
+bool WrapMain(std::string& glsl, std::string& error) {
+    const size_t main = glsl.find("void main()");
+    if (main == std::string::npos) {
+        error = "the GLSL writer made no main function";
+        return false;
+    }
+    glsl.replace(main, 11, "void zk_main()");
+    return true;
+}
+
+// Direct3D measures a pixel's position from the target's top-left, its centre at .5. The device's window rows run
+// from the bottom of the back buffer and from the top of a texture (drawn flipped), so the row is turned round where
+// the target has a height in zk_TargetHeight.
+bool MeasurePositionFromTheTop(std::string& glsl, std::string& error) {
+    const std::string builtin = "gl_FragCoord";
+    if (glsl.find(builtin) == std::string::npos) return true;
+    for (size_t at = glsl.find(builtin); at != std::string::npos; at = glsl.find(builtin, at)) {
+        glsl.replace(at, builtin.size(), "zk_FragCoord");
+    }
+    if (!WrapMain(glsl, error)) return false;
+    glsl.insert(glsl.find("void zk_main()"), "uniform float zk_TargetHeight;\nvec4 zk_FragCoord;\n\n");
+    glsl += "\nvoid main()\n{\n    zk_FragCoord = gl_FragCoord;\n"
+            "    if (zk_TargetHeight > 0.0) zk_FragCoord.y = zk_TargetHeight - gl_FragCoord.y;\n    zk_main();\n}\n";
+    return true;
+}
+
+}  // namespace
+
+bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out, std::string& error) {
     spvc_context raw = nullptr;
     if (spvc_context_create(&raw) != SPVC_SUCCESS) {
         error = "no memory for the GLSL writer";
@@ -93,6 +127,7 @@ bool ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out
     spvc_compiler compiler = nullptr;
     spvc_compiler_options options = nullptr;
     spvc_resources resources = nullptr;
+    spvc_variable_id loadSampler = 0;
     auto failed = [&] {
         error = spvc_context_get_last_error_string(raw);
         return false;
@@ -111,7 +146,10 @@ bool ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out
     // projection's: both then test against the same depths, and a 2D projection's depth of 0 stays inside the clip
     // volume instead of on its near edge.
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FIXUP_DEPTH_CONVENTION, SPVC_FALSE);
+    // GLSL reads every texture through a sampler: loads and sizes, which Direct3D reads without one, get a sampler
+    // of their own, made before the pairs are.
     if (spvc_compiler_install_compiler_options(compiler, options) != SPVC_SUCCESS ||
+        spvc_compiler_build_dummy_sampler_for_combined_images(compiler, &loadSampler) != SPVC_SUCCESS ||
         spvc_compiler_build_combined_image_samplers(compiler) != SPVC_SUCCESS ||
         spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS) {
         return failed();
@@ -132,57 +170,34 @@ bool ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out
     for (size_t i = 0; i < pairCount; ++i) {
         const unsigned texture = spvc_compiler_get_decoration(compiler, pairs[i].image_id, SpvDecorationBinding);
         const unsigned sampler = spvc_compiler_get_decoration(compiler, pairs[i].sampler_id, SpvDecorationBinding);
-        std::string name = stage + "t" + std::to_string(texture) + "_s" + std::to_string(sampler);
+        std::string name = stage + "t" + std::to_string(texture) +
+                           (pairs[i].sampler_id == loadSampler ? "_load" : "_s" + std::to_string(sampler));
         spvc_compiler_set_name(compiler, pairs[i].combined_id, name.c_str());
         out.samplers.push_back({std::move(name), static_cast<int32_t>(texture)});
     }
     const char* source = nullptr;
     if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS) return failed();
     out.glsl = source;
-    if (!pixel) {
-        // The device flips drawing onto a render target upside down; the stage's own main runs first.
-        const size_t main = out.glsl.find("void main()");
-        if (main == std::string::npos) {
-            error = "the GLSL writer made no main function";
-            return false;
-        }
-        out.glsl.replace(main, 11, "void zk_main()");
-        out.glsl += "\nuniform float zk_TargetFlip;\nvoid main()\n{\n    zk_main();\n"
-                    "    gl_Position.y *= zk_TargetFlip;\n}\n";
-    }
+    if (pixel) return MeasurePositionFromTheTop(out.glsl, error);
+    // The device flips drawing onto a render target upside down; the stage's own main runs first.
+    if (!WrapMain(out.glsl, error)) return false;
+    out.glsl += "\nuniform float zk_TargetFlip;\nvoid main()\n{\n    zk_main();\n"
+                "    gl_Position.y *= zk_TargetFlip;\n}\n";
     return true;
 }
 
-bool InputSignature(const std::vector<uint8_t>& bytecode, std::vector<ShaderSignatureInput>& out, std::string& error) {
-    const vkd3d_shader_code code = {bytecode.data(), bytecode.size()};
-    vkd3d_shader_signature signature = {};
-    char* messages = nullptr;
-    const int result = vkd3d_shader_parse_input_signature(&code, &signature, &messages);
-    vkd3d_shader_free_messages(messages);
-    if (result < 0) {
-        // A signature that fails part way keeps the elements read so far.
-        vkd3d_shader_free_shader_signature(&signature);
-        error = "the input signature cannot be read";
-        return false;
-    }
-    out.clear();
-    for (unsigned i = 0; i < signature.element_count; ++i) {
-        const vkd3d_shader_signature_element& e = signature.elements[i];
-        out.push_back({e.semantic_name, static_cast<int32_t>(e.semantic_index), static_cast<int32_t>(e.register_index),
-                       e.sysval_semantic != VKD3D_SHADER_SV_NONE});
-    }
-    vkd3d_shader_free_shader_signature(&signature);
-    return true;
-}
+namespace {
 
-// The child's answer: whether it translated, then the message, or the GLSL with its samplers and inputs.
+// The child's answer: whether it translated, then the message, or the GLSL with its samplers.
 void PutWord(std::string& out, uint32_t word) { out.append(reinterpret_cast<const char*>(&word), 4); }
 void PutText(std::string& out, const std::string& text) {
     PutWord(out, static_cast<uint32_t>(text.size()));
     out += text;
 }
 
-std::string Encode(bool ok, const std::string& message, const TranslatedStage& stage) {
+}  // namespace
+
+std::string ShaderStage_EncodeAnswer(bool ok, const std::string& message, const TranslatedStage& stage) {
     std::string out;
     PutWord(out, ok ? 1 : 0);
     if (!ok) {
@@ -195,15 +210,10 @@ std::string Encode(bool ok, const std::string& message, const TranslatedStage& s
         PutText(out, s.name);
         PutWord(out, static_cast<uint32_t>(s.textureRegister));
     }
-    PutWord(out, static_cast<uint32_t>(stage.inputs.size()));
-    for (const ShaderSignatureInput& input : stage.inputs) {
-        PutText(out, input.semantic);
-        for (int32_t word : {input.semanticIndex, input.reg, input.systemValue ? 1 : 0}) {
-            PutWord(out, static_cast<uint32_t>(word));
-        }
-    }
     return out;
 }
+
+namespace {
 
 class AnswerReader {
 public:
@@ -233,9 +243,11 @@ private:
     size_t m_at = 0;
 };
 
-bool Decode(const std::string& answer, TranslatedStage& out, std::string& error) {
+}  // namespace
+
+bool ShaderStage_DecodeAnswer(const std::string& answer, TranslatedStage& out, std::string& error) {
     AnswerReader reader(answer);
-    uint32_t ok = 0, samplers = 0, inputs = 0;
+    uint32_t ok = 0, samplers = 0;
     if (!reader.Word(ok) || ok == 0) {
         if (!reader.Text(error)) error = "the translator gave no answer";
         return false;
@@ -247,19 +259,10 @@ bool Decode(const std::string& answer, TranslatedStage& out, std::string& error)
         if (!reader.Text(s.name) || !reader.Int(s.textureRegister)) return false;
         out.samplers.push_back(std::move(s));
     }
-    if (!reader.Word(inputs)) return false;
-    for (uint32_t i = 0; i < inputs; ++i) {
-        ShaderSignatureInput input;
-        int32_t systemValue;
-        if (!reader.Text(input.semantic) || !reader.Int(input.semanticIndex) || !reader.Int(input.reg) ||
-            !reader.Int(systemValue)) {
-            return false;
-        }
-        input.systemValue = systemValue != 0;
-        out.inputs.push_back(std::move(input));
-    }
     return true;
 }
+
+namespace {
 
 // The translator's side: the request is the stage's kind (1 for a pixel stage) and its bytecode.
 std::string Request(const std::vector<uint8_t>& bytecode, bool pixel) {
@@ -274,9 +277,9 @@ std::string Translate(const std::string& request) {
     TranslatedStage stage;
     std::string message;
     std::vector<uint32_t> spirv;
-    const bool ok = ToSpirv(bytecode, pixel, spirv, message) && ToGlsl(spirv, pixel, stage, message) &&
-                    (pixel || InputSignature(bytecode, stage.inputs, message));
-    return Encode(ok, message, stage);
+    const bool ok = ShaderStage_ToSpirv(bytecode, pixel, spirv, message) &&
+                    ShaderStage_ToGlsl(spirv, pixel, stage, message);
+    return ShaderStage_EncodeAnswer(ok, message, stage);
 }
 
 // A translation takes a fraction of a millisecond of the translator's time and a few megabytes; the bounds only stop
@@ -319,6 +322,11 @@ void ShaderTranslation_ForgetKept() { kept.clear(); }
 
 bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out,
                            std::string& error) {
+    std::vector<ShaderSignatureInput> inputs;
+    if (!ShaderBytecode_WithinLimits(bytecode, error) ||
+        (!pixel && !ShaderBytecode_InputSignature(bytecode, inputs, error))) {
+        return false;
+    }
     const std::string request = Request(bytecode, pixel);
     auto found = kept.find(request);
     if (found == kept.end()) {
@@ -328,7 +336,7 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, Tra
         KeptTranslation result{false, {}, {}};
         switch (translator->Run(request, answer)) {
             case WorkerProcess::Outcome::Answered:
-                result.translated = Decode(answer, result.stage, result.error);
+                result.translated = ShaderStage_DecodeAnswer(answer, result.stage, result.error);
                 if (!result.translated && result.error.empty()) result.error = "the translator's answer is cut short";
                 break;
             case WorkerProcess::Outcome::Faulted: result.error = "the translator failed on the bytecode"; break;
@@ -345,6 +353,11 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, Tra
         error = found->second.error;
         return false;
     }
+    if (found->second.stage.glsl.size() > kLargestStageGlsl) {
+        error = "the stage's GLSL is larger than the device is given (128 KiB)";
+        return false;
+    }
     out = found->second.stage;
+    out.inputs = std::move(inputs);
     return true;
 }

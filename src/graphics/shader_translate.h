@@ -1,30 +1,35 @@
-// Turns a stage's Direct3D shader bytecode (shader model 4 or 5) into GLSL 330 for the OpenGL device: the bytecode
-// goes to SPIR-V through vkd3d-shader, the SPIR-V to GLSL through spirv-cross. Names in the GLSL are fixed so that
-// the two stages of a program link and the device can bind what they use:
+// Turns a stage's Direct3D shader bytecode (shader model 4 or 5) into GLSL 330 for the OpenGL device (the device
+// compiles it as the GLSL version it has: see gl_user_shaders.h): the bytecode goes to SPIR-V through vkd3d-shader,
+// the SPIR-V to GLSL through spirv-cross. Names in the GLSL are fixed so that the two stages of a program link and
+// the device can bind what they use:
 // - constant buffer register r: the uniform block "zk_vs_cb<r>" or "zk_ps_cb<r>" (std140, registers of vec4);
 // - texture register t read through sampler register s: the sampler "zk_vs_t<t>_s<s>" or "zk_ps_t<t>_s<s>", drawn
-//   from texture stage t;
+//   from texture stage t; a texture read without a sampler (a load, a size) through "zk_vs_t<t>_load" or
+//   "zk_ps_t<t>_load", also drawn from texture stage t;
 // - stage outputs and inputs between the stages: "zk_varying<register>";
-// - the vertex stage multiplies the position's y by the uniform "zk_TargetFlip" after its own work.
+// - the vertex stage multiplies the position's y by the uniform "zk_TargetFlip" after its own work;
+// - a pixel stage reading its position (SV_Position) gets it measured from the target's top-left, as Direct3D
+//   measures it: the uniform "zk_TargetHeight" is the target's height where the device's rows run from its bottom
+//   (the back buffer), 0 where they run from its top (a texture).
 // The translators are libraries that assert, and may crash or hang, on bytecode they do not expect: translations run
-// in a child process, the translator, bounded in time and memory, so that a damaged stage only answers false.
+// in a child process, the translator, bounded in time and memory, so that a damaged stage only answers false. Before
+// that, a stage past Direct3D 11's own limits or the device's bound on indexable temporaries is refused
+// (graphics/shader_bytecode.h), and after it, GLSL past kLargestStageGlsl.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "graphics/shader_bytecode.h"
+
 // The registers a stage may use, as the device has them.
 constexpr int32_t kShaderConstantBufferRegisters = 14;
 constexpr int32_t kShaderTextureRegisters = 8;
 
-// An input of the vertex stage's signature, as the bytecode declares it.
-struct ShaderSignatureInput {
-    std::string semantic;
-    int32_t semanticIndex;
-    int32_t reg;
-    bool systemValue;  // filled in by the device, needs no vertex element
-};
+// The most GLSL one stage may give the device: the software renderer's compile and first draw grow with it
+// (measured: 2.4 s and 2.7 s for 147 KB).
+constexpr size_t kLargestStageGlsl = 128 * 1024;
 
 struct TranslatedStage {
     std::string glsl;
@@ -59,3 +64,12 @@ struct ShaderTranslationCounts {
 ShaderTranslationCounts ShaderTranslation_Counts();
 // The kept translations go with the programs, at the end of the run.
 void ShaderTranslation_ForgetKept();
+
+// The translation's steps, as ShaderStage_Translate runs them apart: the bytecode to SPIR-V (vkd3d-shader), the SPIR-V
+// to GLSL with the names above (spirv-cross), and the answer that carries the GLSL and its samplers out of the child
+// process. The fuzz target runs the first apart and the others, which are ours, in its own process.
+bool ShaderStage_ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint32_t>& spirv,
+                         std::string& error);
+bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out, std::string& error);
+std::string ShaderStage_EncodeAnswer(bool ok, const std::string& message, const TranslatedStage& stage);
+bool ShaderStage_DecodeAnswer(const std::string& answer, TranslatedStage& out, std::string& error);

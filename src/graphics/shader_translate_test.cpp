@@ -1,6 +1,6 @@
-// Stage bytecode translated without a device: the GLSL names the device binds and the vertex stage's input
-// signature come back from the child process; bytecode the translator asserts on (a temporary register past the
-// ones declared) ends only the child, and the stage answers refused.
+// Stage bytecode translated without a device: the GLSL names the device binds come back from the child process and
+// the vertex stage's input signature is read beside it, every word as an integer; bytecode the translator asserts on
+// (a temporary register past the ones declared) ends only the child, and the stage answers refused.
 #include "graphics/shader_translate.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,24 @@ TEST(ShaderTranslate, BytecodeTheTranslatorAssertsOnIsRefused) {
     std::string error;
     EXPECT_FALSE(ShaderStage_Translate(bytecode, true, stage, error));
     EXPECT_EQ(error, "the translator failed on the bytecode");
+}
+
+// A signature's system-value word holds whatever number the file gives: one outside the known system values still
+// marks an input the device fills in, and the stage translates.
+TEST(ShaderTranslate, ASignaturesSystemValueWordIsReadAsTheIntegerItIs) {
+    for (uint32_t word : {0x40u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        const std::vector<uint8_t> bytecode =
+            Container(false, 4, {{"POSITION", 0, word, 0, 7}}, {{"SV_Position", 0, 1, 0, 15}},
+                      {DeclareInput(0, 7, false), DeclareOutput(0, 15, true),
+                       Instruction(kMov, {Dest(kOutput, 0, 7), Src(kInput, 0, "xyzx")}),
+                       Instruction(kMov, {Dest(kOutput, 0, 8), Literal(FloatBits(1.0f))}), Instruction(kRet, {})});
+        TranslatedStage stage;
+        std::string error;
+        ASSERT_TRUE(ShaderStage_Translate(bytecode, false, stage, error)) << word << ": " << error;
+        ASSERT_EQ(stage.inputs.size(), 1u) << word;
+        EXPECT_EQ(stage.inputs[0].semantic, "POSITION") << word;
+        EXPECT_TRUE(stage.inputs[0].systemValue) << word;
+    }
 }
 
 }  // namespace shader_translate_test

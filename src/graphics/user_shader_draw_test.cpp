@@ -2,7 +2,9 @@
 // translated, compiled and linked, and a quad drawn under the shader shows exactly the texture times the uniforms as
 // the script set them, placed by zk_Matrices; a user vertex format without colour draws, one without the inputs the
 // shader reads draws nothing; damaged bytecode answers not compiled; a lost device made again keeps handles and
-// pixels.
+// pixels. Stages as the compiler writes them read their pixel's position from the target's top-left, run shader
+// model 5's integer bit instructions, read textures without a sampler, leave the stages texture_set_stage filled
+// when they have no zk_BaseTexture, and a stage past Direct3D 11's limits answers not compiled.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,12 +16,15 @@
 #include "core/testing/builtin_calls.h"
 #include "core/testing/captured_stdout.h"
 #include "core/testing/raised_errors.h"
+#include "core/memory_manager.h"
 #include "core/testing/test_values.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
+#include "graphics/readback.h"
 #include "graphics/shader_builtins.h"
 #include "graphics/shader_program.h"
 #include "graphics/shader_resource.h"
+#include "graphics/surface.h"
 #include "graphics/testing/stage_bytecode.h"
 #include "graphics/testing/test_device.h"
 #include "graphics/testing/tint_shader.h"
@@ -34,6 +39,7 @@ using core_testing::Result;
 
 constexpr uint32_t kTexel = 0xFF3264C8u;  // red 200, green 100, blue 50, opaque
 constexpr uint32_t kCleared = 0xFF000000u;
+constexpr uint32_t kGreen = 0xFF00FF00u, kRed = 0xFF0000FFu;
 
 using tint_shader::Load;
 using tint_shader::PixelStage;
@@ -65,6 +71,8 @@ protected:
         Shader_Reset();
         Shader_FreeAll();
         GR_Texture_Free(texture);
+        for (int32_t made : madeTextures) GR_Texture_Free(made);
+        for (int32_t stage = 0; stage < 4; ++stage) GR_SetTexture(stage, nullptr);
     }
 
     static double Call(const char* name, std::initializer_list<Arg> args = {}) {
@@ -86,9 +94,43 @@ protected:
         return TestDevice_ReadFrame()[static_cast<size_t>(y) * kTestDeviceWidth + x];
     }
 
+    // A texture of width x height texels of the given colours, rows from the top; its bytes live in the fixture.
+    int32_t MakeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& texels) {
+        std::vector<uint8_t>& bytes = textureBytes.emplace_back(16 + texels.size() * 4);
+        const uint32_t header[4] = {0x20574152u, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0};
+        std::memcpy(bytes.data(), header, sizeof header);
+        std::memcpy(bytes.data() + 16, texels.data(), texels.size() * 4);
+        return madeTextures.emplace_back(
+            GR_Texture_CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false));
+    }
+
+    // A quad over the whole of a target of the given size, drawn with the texture (none for -1).
+    static void DrawCovering(int32_t width, int32_t height, int32_t withTexture) {
+        auto* v = static_cast<Vertex_UVColourPos*>(GR_Batch_Alloc(
+            kPrimTriangleList, withTexture >= 0 ? GR_Texture_GetObject(withTexture) : nullptr, kFormatUVColourPos, 6));
+        const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 6; ++i) {
+            v[i] = {corners[i][0], corners[i][1], 0xFFFFFFFFu, width * corners[i][0], height * corners[i][1], 0};
+        }
+        GR_Batch_Flush();
+    }
+
     std::vector<uint8_t> raw;  // the texture reads its pixels from here
     int32_t texture = -1;
+    std::vector<std::vector<uint8_t>> textureBytes;
+    std::vector<int32_t> madeTextures;
 };
+
+// The stage records of a shader whose pixel stage is the given bytecode with one constant buffer of 16 bytes holding
+// one uniform.
+std::optional<datafile::ShaderInfo> OneUniformShader(std::vector<uint8_t> pixelBytecode, const char* uniform,
+                                                     uint32_t typeCode, uint32_t columns) {
+    datafile::ShaderStageInfo pixel;
+    pixel.constantBuffers = {{"Globals", 0, 16}};
+    pixel.uniforms = {{uniform, 0, 0, 4 * columns, typeCode, columns, 1, 0}};
+    pixel.bytecode = std::move(pixelBytecode);
+    return Shader("shd_one_uniform", VertexStage(5), pixel);
+}
 
 TEST_F(UserShaders, AQuadUnderTheShaderShowsTheTextureTimesTheUniformsAsWritten) {
     for (int model : {4, 5}) {
@@ -320,6 +362,171 @@ TEST_F(UserShaders, ADeviceMadeAgainKeepsHandlesAndPixels) {
     EXPECT_NE(Shader_AppliedProgram()->device.program, 0u);
     DrawQuad();
     EXPECT_EQ(PixelAt(20, 30), Rgba(100, 100, 50, 255));
+}
+
+// Direct3D gives a pixel stage SV_Position from the target's top-left, the pixel at column c and row r at
+// (c + .5, r + .5), on the screen as on a surface. The stage is green where both coordinates lie below the uniform
+// corner, red elsewhere; with the corner at (32 + d, 20 + d), the pixel (31, 19) at (31.5, 19.5) is green for d of 0
+// and -0.25, red for -0.75; (30, 18) green, (32, 19), (31, 20) and the target's bottom-left corner red.
+TEST_F(UserShaders, PixelPositionsCountFromTheTargetsTopLeftWithCentresAtAHalf) {
+    for (int model : {4, 5}) {
+        Load({OneUniformShader(stage_bytecode::PositionPixelStage(model), "corner", 3, 2)});
+        ASSERT_EQ(Call("shader_is_compiled", {0}), 1) << model;
+        const int32_t surface = Surface_Create(64, 48, -1);
+        for (bool onSurface : {false, true}) {
+            const int32_t width = onSurface ? 64 : kTestDeviceWidth, height = onSurface ? 48 : kTestDeviceHeight;
+            for (double d : {0.0, -0.25, -0.75}) {
+                if (onSurface) Surface_SetTarget(0, surface);
+                Call("shader_set", {0});
+                Call("shader_set_uniform_f", {Uniform("corner"), 32 + d, 20 + d});
+                DrawCovering(width, height, texture);
+                Call("shader_reset", {0});
+                std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+                if (onSurface) {
+                    uint8_t* read = GR_ReadTexture(GR_Texture_GetObject(Surface_GetTexture(surface)), 0, 0, width,
+                                                   height);
+                    std::memcpy(pixels.data(), read, pixels.size() * 4);
+                    MemoryManager::Free(read);
+                    Surface_ResetTarget();
+                } else {
+                    pixels = TestDevice_ReadFrame();
+                }
+                auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y * width + x)]; };
+                const std::string where = std::string(onSurface ? "surface" : "screen") + ", model " +
+                                          std::to_string(model) + ", d " + std::to_string(d);
+                EXPECT_EQ(at(31, 19), d > -0.5 ? kGreen : kRed) << where;
+                EXPECT_EQ(at(30, 18), kGreen) << where;
+                EXPECT_EQ(at(32, 19), kRed) << where;
+                EXPECT_EQ(at(31, 20), kRed) << where;
+                EXPECT_EQ(at(0, height - 1), kRed) << where;
+            }
+        }
+        Surface_Free(surface, true);
+        Shader_FreeAll();
+    }
+}
+
+// Shader model 5's integer bit instructions, as the compiler emits them for shifts and masks, half conversions and
+// bit scans. With bits = (0xC800, 6, 0x005A0000, the bits of 2.0):
+// - red: ubfe(width 8, offset 8, 0xC800) = 0xC8 = 200, plus ibfe(4, 12, 0xC800) = 0xC as a signed 4-bit field = -4:
+//   196;
+// - green: bfi(4, 4, 6, 0) = (6 << 4) & 0xF0 = 96, plus firstbit_hi of f32tof16(2.0) = 0x4000, whose highest set
+//   bit (14) lies 31 - 14 = 17 from the top: 113;
+// - blue: bfrev(0x005A0000) = 0x5A00, the half 192.0, by f16tof32: 192.
+// A vertex stage making texture coordinates from SV_VertexID with bfi draws the texture.
+TEST_F(UserShaders, IntegerBitInstructionsOfShaderModel5Run) {
+    Load({OneUniformShader(stage_bytecode::BitsPixelStage(), "bits", 2, 4)});
+    ASSERT_EQ(Call("shader_is_compiled", {0}), 1);
+    Call("shader_set", {0});
+    Call("shader_set_uniform_i", {Uniform("bits"), 0xC800, 6, 0x005A0000, 0x40000000});
+    DrawQuad();
+    EXPECT_EQ(PixelAt(20, 30), Rgba(196, 113, 192, 255));
+    Call("shader_reset", {0});
+    Shader_FreeAll();
+
+    datafile::ShaderStageInfo vertex = VertexStage(5);
+    vertex.bytecode = stage_bytecode::VertexIdStage();
+    Load({Shader("shd_vertex_id", vertex, PixelStage(5))});
+    ASSERT_EQ(Call("shader_is_compiled", {0}), 1);
+    Call("shader_set", {0});
+    Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+    Call("shader_set_uniform_i", {Uniform("count"), 1});
+    TestDevice_BeginFrame();
+    GR_D3D_ClearTarget(kCleared, 1.0f, 0, 1);
+    DrawQuad();
+    EXPECT_EQ(PixelAt(20, 30), kTexel);
+    EXPECT_EQ(PixelAt(5, 30), kCleared);
+}
+
+// Texture2D.Load and GetDimensions read t1 without a sampler: the stage asks the size of the texture on stage 1
+// (4 x 2) and loads its texel (3, 1), the bottom-right one.
+TEST_F(UserShaders, TexturesReadWithoutASamplerComeFromTheirStage) {
+    const uint32_t bottomRight = Rgba(10, 20, 30, 255);
+    const int32_t onStage = MakeTexture(4, 2, {kGreen, kGreen, kGreen, kGreen, kRed, kRed, kRed, bottomRight});
+    for (int model : {4, 5}) {
+        datafile::ShaderStageInfo pixel;
+        pixel.samplers = {{"tex", 1}};
+        pixel.bytecode = stage_bytecode::LoadPixelStage(model);
+        Load({Shader("shd_load", VertexStage(model), pixel)});
+        ASSERT_EQ(Call("shader_is_compiled", {0}), 1) << model;
+        Call("shader_set", {0});
+        Call("texture_set_stage", {Call("shader_get_sampler_index", {0, "tex"}), onStage});
+        DrawQuad();
+        EXPECT_EQ(PixelAt(20, 30), bottomRight) << model;
+        Call("shader_reset", {0});
+        Shader_FreeAll();
+    }
+}
+
+// A shader whose sampler is not zk_BaseTexture samples what texture_set_stage put on its stage: the draw's own
+// texture (or the white of none) goes to no stage.
+TEST_F(UserShaders, AShaderWithoutZkBaseTextureKeepsTheStagesTextures) {
+    const uint32_t staged = Rgba(40, 80, 120, 255);
+    const int32_t onStage = MakeTexture(2, 2, {staged, staged, staged, staged});
+    datafile::ShaderStageInfo pixel = PixelStage(4);
+    pixel.samplers = {{"paletteTexture", 0}};
+    Load({Shader("shd_staged", VertexStage(4), pixel)});
+    Call("shader_set", {0});
+    Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+    Call("shader_set_uniform_i", {Uniform("count"), 1});
+    Call("texture_set_stage", {Call("shader_get_sampler_index", {0, "paletteTexture"}), onStage});
+    for (int32_t drawn : {texture, -1}) {
+        DrawCovering(kTestDeviceWidth, kTestDeviceHeight, drawn);
+        EXPECT_EQ(PixelAt(20, 30), staged) << drawn;
+    }
+}
+
+// Stages past Direct3D 11's limits or the device's bounds are refused before the device sees them (the device's
+// compile and first draw of such a stage grow without bound); one inside them draws. The indexable temporary holds
+// i / 255 in register i, and cb0[0].x = 3 picks red 3.
+TEST_F(UserShaders, StagesPastDirect3DsLimitsOrTheDevicesBoundsAnswerNotCompiled) {
+    using namespace stage_bytecode;
+    auto onePixelStage = [](std::vector<Tokens> program) {
+        program.push_back(Instruction(kMov, {Dest(kOutput, 0, 15), Literal4(0, 0, 0, 0)}));
+        program.push_back(Instruction(kRet, {}));
+        return Container(true, 5, {}, {{"SV_Target", 0, 0, 0, 15}}, program);
+    };
+    std::vector<Tokens> manyInstructions = {DeclareOutput(0, 15, false), DeclareTemps(1)};
+    manyInstructions.resize(2 + 65536, Instruction(kMov, {Dest(kTemp, 0, 1), Literal(0)}));
+    // dcl_immediateConstantBuffer: the custom-data opcode of class 3, its length in words, four words a register.
+    Tokens immediates = {53 | 3 << 11, 2 + 4 * 4097};
+    immediates.resize(2 + 4 * 4097, 0);
+    // Each a line of about 50 characters of GLSL.
+    std::vector<Tokens> muchGlsl = {DeclareConstantBuffer(0, 1), DeclareOutput(0, 15, false), DeclareTemps(1)};
+    muchGlsl.resize(3 + 3000, Instruction(kMad, {Dest(kTemp, 0, 15), Src(kTemp, 0, "yzwx"),
+                                                 ConstantBuffer(0, 0, "wzyx"), Src(kTemp, 0, "xyzw")}));
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytecode;
+        const char* reason;
+    } cases[] = {
+        {"an indexable temporary of 65,536 registers", IndexedTempPixelStage(65536),
+         "the stage's temporary registers are more than 4096"},
+        {"4,095 indexable and 2 temporary registers", IndexedTempPixelStage(4095),
+         "the stage's temporary registers are more than 4096"},
+        {"a constant buffer of 4,097 registers",
+         onePixelStage({DeclareConstantBuffer(0, 4097), DeclareOutput(0, 15, false)}),
+         "a constant buffer of the stage has more than 4096 registers"},
+        {"an immediate constant buffer of 4,097 registers", onePixelStage({immediates, DeclareOutput(0, 15, false)}),
+         "a constant buffer of the stage has more than 4096 registers"},
+        {"65,537 instructions", onePixelStage(manyInstructions), "the stage has more than 65536 instructions"},
+        {"an indexable temporary of 257 registers", IndexedTempPixelStage(257),
+         "the stage's indexable temporary registers are more than the device is given (256)"},
+        {"3,000 instructions", onePixelStage(muchGlsl),
+         "the stage's GLSL is larger than the device is given (128 KiB)"},
+    };
+    for (const auto& c : cases) {
+        const std::string printed = CapturedStdout([&] { Load({OneUniformShader(c.bytecode, "index", 2, 1)}); });
+        EXPECT_EQ(Call("shader_is_compiled", {0}), 0) << c.name;
+        EXPECT_EQ(printed, std::string("The pixel stage cannot be made on this device: ") + c.reason + "\n")
+            << c.name;
+    }
+    Load({OneUniformShader(IndexedTempPixelStage(256), "index", 2, 1)});
+    ASSERT_EQ(Call("shader_is_compiled", {0}), 1);
+    Call("shader_set", {0});
+    Call("shader_set_uniform_i", {Uniform("index"), 3});
+    DrawQuad();
+    EXPECT_EQ(PixelAt(20, 30), Rgba(3, 0, 0, 255));
 }
 
 }  // namespace user_shader_draw_test

@@ -1,22 +1,54 @@
 // Stage bytecode: the first byte says the stage (bit 0 set: pixel), the rest is the container, whose checksum is
-// written afresh so that every mutation reaches the translators (vkd3d-shader to SPIR-V, spirv-cross to GLSL, the
-// input signature) instead of stopping at the checksum. The translation runs in its bounded translator process, as
-// the game runs it: what the libraries do there must end in an answer here. Each input is a load of its own, with
-// its own bounds, and its answer is not kept: the run would grow by every input.
+// written afresh so that every mutation reaches the translators instead of stopping at the checksum. What is ours
+// runs here, where a fault is a finding: the limits and the input signature read from the bytecode, the SPIR-V's
+// renaming into GLSL, the child's answer encoded and decoded. vkd3d-shader, which asserts on bytecode it does not
+// expect, runs apart in a bounded translator process, as the game runs it; its faults end only that process.
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "graphics/shader_bytecode.h"
 #include "graphics/shader_translate.h"
 #include "graphics/testing/stage_bytecode.h"
+#include "platform/process.h"
+
+namespace {
+
+// The game's bound on one stage; the run's inputs share one translator, with no bound on their sum.
+constexpr WorkerProcess::Bounds kSpirvBounds = {2000, std::numeric_limits<int64_t>::max(), 30000, 512ull << 20};
+
+// The request is the stage's kind (1 for a pixel stage) and its bytecode; the answer the SPIR-V's words, empty where
+// vkd3d-shader refused the bytecode.
+std::string ToSpirvWords(const std::string& request) {
+    const std::vector<uint8_t> bytecode(request.begin() + 1, request.end());
+    std::vector<uint32_t> spirv;
+    std::string message;
+    if (!ShaderStage_ToSpirv(bytecode, request[0] == 1, spirv, message)) return std::string();
+    return std::string(reinterpret_cast<const char*>(spirv.data()), spirv.size() * 4);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (size < 1) return 0;
     const bool pixel = (bytes[0] & 1) != 0;
     std::vector<uint8_t> bytecode(bytes + 1, bytes + size);
     stage_bytecode::FixChecksum(bytecode);
-    TranslatedStage stage;
     std::string error;
-    ShaderStage_Translate(bytecode, pixel, stage, error);
-    ShaderTranslation_ForgetKept();
+    std::vector<ShaderSignatureInput> inputs;
+    ShaderBytecode_InputSignature(bytecode, inputs, error);
+    if (!ShaderBytecode_WithinLimits(bytecode, error)) return 0;
+    static WorkerProcess translator(ToSpirvWords, kSpirvBounds);
+    std::string request(1, pixel ? 1 : 0);
+    request.append(bytecode.begin(), bytecode.end());
+    std::string words;
+    if (translator.Run(request, words) != WorkerProcess::Outcome::Answered || words.empty()) return 0;
+    std::vector<uint32_t> spirv(words.size() / 4);
+    std::memcpy(spirv.data(), words.data(), spirv.size() * 4);
+    TranslatedStage stage, decoded;
+    const bool ok = ShaderStage_ToGlsl(spirv, pixel, stage, error);
+    ShaderStage_DecodeAnswer(ShaderStage_EncodeAnswer(ok, error, stage), decoded, error);
     return 0;
 }

@@ -171,6 +171,8 @@ void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDevic
 
 bool Targets_BackBufferBound() { return backBufferBound; }
 
+int32_t Targets_BottomUpHeight() { return backBufferBound ? backBufferHeight : 0; }
+
 void Targets_SetBackBufferSize(int32_t width, int32_t height) {
     backBufferWidth = width;
     backBufferHeight = height;

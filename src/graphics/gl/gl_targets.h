@@ -12,6 +12,9 @@ namespace gl {
 // use); with no colour target and no depth buffer the back buffer is bound.
 void Targets_Bind(const TextureDeviceRecord* const colour[4], const TextureDeviceRecord* depthSource);
 bool Targets_BackBufferBound();
+// The bound target's height where the device's window rows run from its bottom (the back buffer), 0 where they run
+// from its top (a texture, drawn flipped).
+int32_t Targets_BottomUpHeight();
 void Targets_SetBackBufferSize(int32_t width, int32_t height);
 // Clears every bound colour target to rgba and, when asked, the depth and stencil buffer; ignores the scissor and
 // every write mask. The colour clear of render targets waits until their pixels are needed (see below).

@@ -19,6 +19,20 @@ GLuint BindingPoint(bool pixel, int32_t reg) {
     return kFirstBindingPoint + (pixel ? kShaderConstantBufferRegisters : 0) + static_cast<GLuint>(reg);
 }
 
+// The lines the device compiles a stage with: its own GLSL version, 330 at the least; below 4.00 and 4.20 the
+// extensions that give the integer bit functions and the half conversions, where the device has them.
+std::string VersionLines() {
+    static const int version = epoxy_glsl_version();
+    std::string lines = "#version " + std::to_string(version > 330 ? version : 330) + "\n";
+    if (version < 400 && epoxy_has_gl_extension("GL_ARB_gpu_shader5")) {
+        lines += "#extension GL_ARB_gpu_shader5 : enable\n";
+    }
+    if (version < 420 && epoxy_has_gl_extension("GL_ARB_shading_language_packing")) {
+        lines += "#extension GL_ARB_shading_language_packing : enable\n";
+    }
+    return lines;
+}
+
 std::string ShaderLog(GLuint shader) {
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
@@ -31,7 +45,9 @@ bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& gls
     GLuint& shader = pixel ? program.pixelShader : program.vertexShader;
     if (shader != 0) glDeleteShader(shader);
     shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const char* source = glsl.c_str();
+    const std::string versioned = glsl.starts_with("#version ") ? VersionLines() + glsl.substr(glsl.find('\n') + 1)
+                                                                 : glsl;
+    const char* source = versioned.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -74,6 +90,8 @@ bool UserShader_Link(UserProgram& program, const std::vector<UserSampler>& sampl
     program.program = id;
     program.flipLocation = glGetUniformLocation(id, "zk_TargetFlip");
     program.flip = 0.0f;
+    program.targetHeightLocation = glGetUniformLocation(id, "zk_TargetHeight");
+    program.targetHeight = -1.0f;
     return true;
 }
 
@@ -114,6 +132,11 @@ void UserShader_Draw(UserProgram& program, UserVertexArray& vertexArray, const s
     if (program.flip != flip) {
         glUniform1f(program.flipLocation, flip);
         program.flip = flip;
+    }
+    const auto height = static_cast<float>(Targets_BottomUpHeight());
+    if (program.targetHeight != height && program.targetHeightLocation >= 0) {
+        glUniform1f(program.targetHeightLocation, height);
+        program.targetHeight = height;
     }
     Targets_BeforeDraw();
     const bool made = vertexArray.array != 0;

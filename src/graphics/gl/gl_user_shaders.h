@@ -13,9 +13,13 @@ struct UserProgram {
     uint32_t vertexShader = 0, pixelShader = 0, program = 0;
     int32_t flipLocation = -1;
     float flip = 0.0f;
+    int32_t targetHeightLocation = -1;
+    float targetHeight = -1.0f;
 };
 
-// Compiles one stage into program; false with the device's log in error.
+// Compiles one stage into program as the GLSL version the device has, with the extensions that give a 3.30 device
+// shader model 5's integer bit functions where it has them (the translation is written for 330, which lacks them);
+// false with the device's log in error.
 bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& glsl, std::string& error);
 // Links both stages; each sampler is pointed at its texture stage and each constant buffer block at its binding
 // point. False with the device's log in error.

@@ -7,8 +7,10 @@
 namespace stage_bytecode {
 namespace {
 
+constexpr uint32_t kOneComponent = 1;
 constexpr uint32_t kFourComponents = 2;
 constexpr uint32_t kSwizzleMode = 1 << 2;
+constexpr uint32_t kSelectOneMode = 2 << 2;
 constexpr uint32_t kOneIndex = 1 << 20;
 constexpr uint32_t kTwoIndices = 2 << 20;
 constexpr uint32_t kConstantBufferType = 8;
@@ -41,7 +43,7 @@ std::vector<uint8_t> Signature(const std::vector<SignatureElement>& elements, bo
         names += static_cast<uint32_t>(e.semantic.size()) + 1;
         Put32(chunk, e.index);
         Put32(chunk, e.systemValue);
-        Put32(chunk, 3);  // float components
+        Put32(chunk, e.componentType);
         Put32(chunk, e.reg);
         // Inputs give the components read; outputs the ones never written.
         Put32(chunk, e.mask | (output ? (~e.mask & 15u) : e.mask) << 8);
@@ -65,6 +67,34 @@ Tokens Src(OperandType type, uint32_t reg, const char* swizzle) {
     return {kFourComponents | kSwizzleMode | Swizzle(swizzle) << 4 | type << 12 | kOneIndex, reg};
 }
 
+Tokens Scalar(OperandType type, uint32_t reg, char component) {
+    const auto index = static_cast<uint32_t>(std::strchr("xyzw", component) - "xyzw");
+    return {kFourComponents | kSelectOneMode | index << 4 | type << 12 | kOneIndex, reg};
+}
+
+Tokens Literal(uint32_t word) { return {kOneComponent | kImmediate << 12, word}; }
+
+Tokens Literal4(uint32_t x, uint32_t y, uint32_t z, uint32_t w) {
+    return {kFourComponents | kImmediate << 12, x, y, z, w};
+}
+
+uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+Tokens IndexedTemp(uint32_t array, uint32_t indexTemp, char indexComponent, bool dest) {
+    constexpr uint32_t kSecondIndexImmediatePlusRelative = 3 << 25;
+    const uint32_t components = dest ? 15u << 4 : kSwizzleMode | Swizzle("xyzw") << 4;
+    Tokens tokens = {kFourComponents | components | kIndexableTemp << 12 | kTwoIndices |
+                         kSecondIndexImmediatePlusRelative,
+                     array, 0};
+    const Tokens index = Scalar(kTemp, indexTemp, indexComponent);
+    tokens.insert(tokens.end(), index.begin(), index.end());
+    return tokens;
+}
+
 Tokens ConstantBuffer(uint32_t slot, uint32_t reg, const char* swizzle) {
     return {kFourComponents | kSwizzleMode | Swizzle(swizzle) << 4 | kConstantBufferType << 12 | kTwoIndices, slot, reg};
 }
@@ -73,6 +103,16 @@ Tokens Instruction(uint32_t opcode, std::initializer_list<Tokens> operands, uint
     Tokens tokens = {0};
     for (const Tokens& operand : operands) tokens.insert(tokens.end(), operand.begin(), operand.end());
     tokens[0] = Token(opcode, tokens.size(), control);
+    return tokens;
+}
+
+Tokens TextureInstruction(uint32_t opcode, std::initializer_list<Tokens> operands, uint32_t control) {
+    constexpr uint32_t kExtended = 1u << 31, kResourceDimension = 2, kReturnType = 3, kTexture2D = 3, kFloat = 5;
+    Tokens tokens = Instruction(opcode, operands, control);
+    tokens[0] |= kExtended;
+    tokens.insert(tokens.begin() + 1, {kExtended | kResourceDimension | kTexture2D << 6,
+                                       kReturnType | kFloat << 6 | kFloat << 10 | kFloat << 14 | kFloat << 18});
+    tokens[0] += 2u << 24;
     return tokens;
 }
 
@@ -92,11 +132,25 @@ Tokens DeclareInput(uint32_t reg, uint32_t mask, bool pixel) {
     return pixel ? Instruction(98, {Dest(kInput, reg, mask)}, kLinear) : Instruction(95, {Dest(kInput, reg, mask)});
 }
 
+Tokens DeclarePixelPosition(uint32_t reg, uint32_t mask) {
+    constexpr uint32_t kLinearNoPerspective = 4, kPosition = 1;
+    return Instruction(100, {Dest(kInput, reg, mask), {kPosition}}, kLinearNoPerspective);
+}
+
+Tokens DeclareVertexId(uint32_t reg) {
+    constexpr uint32_t kVertexId = 6;
+    return Instruction(96, {Dest(kInput, reg, 1), {kVertexId}});
+}
+
 Tokens DeclareOutput(uint32_t reg, uint32_t mask, bool position) {
     return position ? Instruction(103, {Dest(kOutput, reg, mask), {1}}) : Instruction(101, {Dest(kOutput, reg, mask)});
 }
 
 Tokens DeclareTemps(uint32_t count) { return Instruction(104, {{count}}); }
+
+Tokens DeclareIndexableTemp(uint32_t array, uint32_t registers, uint32_t components) {
+    return Instruction(105, {{array, registers, components}});
+}
 
 std::vector<uint8_t> Container(bool pixel, int model, const std::vector<SignatureElement>& inputs,
                                const std::vector<SignatureElement>& outputs, const std::vector<Tokens>& program) {
@@ -164,23 +218,30 @@ void FixChecksum(std::vector<uint8_t>& container) {
     std::memcpy(container.data() + 4, md5.state, 16);
 }
 
-std::vector<uint8_t> MatrixVertexStage(int model) {
-    const std::vector<Tokens> program = {
-        DeclareConstantBuffer(0, 20),
-        DeclareInput(0, 7, false),
-        DeclareInput(1, 3, false),
-        DeclareOutput(0, 15, true),
-        DeclareOutput(1, 3, false),
-        DeclareTemps(1),
+namespace {
+
+// o0 = v0.xyz1 times the world-view-projection matrix, the fifth of zk_Matrices (cb0[16] to cb0[19]), through r0.
+std::vector<Tokens> PositionTimesMatrix() {
+    return {
         Instruction(kMul, {Dest(kTemp, 0, 15), Src(kInput, 0, "xxxx"), ConstantBuffer(0, 16, "xyzw")}),
         Instruction(kMad, {Dest(kTemp, 0, 15), Src(kInput, 0, "yyyy"), ConstantBuffer(0, 17, "xyzw"),
                            Src(kTemp, 0, "xyzw")}),
         Instruction(kMad, {Dest(kTemp, 0, 15), Src(kInput, 0, "zzzz"), ConstantBuffer(0, 18, "xyzw"),
                            Src(kTemp, 0, "xyzw")}),
         Instruction(kAdd, {Dest(kOutput, 0, 15), Src(kTemp, 0, "xyzw"), ConstantBuffer(0, 19, "xyzw")}),
-        Instruction(kMov, {Dest(kOutput, 1, 3), Src(kInput, 1, "xyxx")}),
-        Instruction(kRet, {}),
     };
+}
+
+}  // namespace
+
+std::vector<uint8_t> MatrixVertexStage(int model) {
+    std::vector<Tokens> program = {
+        DeclareConstantBuffer(0, 20), DeclareInput(0, 7, false), DeclareInput(1, 3, false),
+        DeclareOutput(0, 15, true),   DeclareOutput(1, 3, false), DeclareTemps(1),
+    };
+    for (Tokens& tokens : PositionTimesMatrix()) program.push_back(std::move(tokens));
+    program.push_back(Instruction(kMov, {Dest(kOutput, 1, 3), Src(kInput, 1, "xyxx")}));
+    program.push_back(Instruction(kRet, {}));
     return Container(false, model, {{"POSITION", 0, 0, 0, 7}, {"TEXCOORD", 0, 0, 1, 3}},
                      {{"SV_Position", 0, 1, 0, 15}, {"TEXCOORD", 0, 0, 1, 3}}, program);
 }
@@ -206,6 +267,102 @@ std::vector<uint8_t> TintPixelStage(int model) {
     };
     return Container(true, model, {{"SV_Position", 0, 1, 0, 15}, {"TEXCOORD", 0, 0, 1, 3}},
                      {{"SV_Target", 0, 0, 0, 15}}, program);
+}
+
+std::vector<uint8_t> VertexIdStage() {
+    const float half = 0.5f;
+    std::vector<Tokens> program = {
+        DeclareConstantBuffer(0, 20), DeclareInput(0, 7, false),  DeclareVertexId(1),
+        DeclareOutput(0, 15, true),   DeclareOutput(1, 3, false), DeclareTemps(1),
+    };
+    for (Tokens& tokens : PositionTimesMatrix()) program.push_back(std::move(tokens));
+    const std::vector<Tokens> texcoords = {
+        Instruction(kBfi, {Dest(kTemp, 0, 1), Literal(1), Literal(1), Scalar(kInput, 1, 'x'), Literal(0)}),
+        Instruction(kAnd, {Dest(kTemp, 0, 2), Scalar(kInput, 1, 'x'), Literal(2)}),
+        Instruction(kUtof, {Dest(kTemp, 0, 3), Src(kTemp, 0, "xyxx")}),
+        Instruction(kMul, {Dest(kOutput, 1, 3), Src(kTemp, 0, "xyxx"),
+                           Literal4(FloatBits(half), FloatBits(half), 0, 0)}),
+        Instruction(kRet, {}),
+    };
+    program.insert(program.end(), texcoords.begin(), texcoords.end());
+    return Container(false, 5, {{"POSITION", 0, 0, 0, 7}, {"SV_VertexID", 0, 6, 1, 1, 1}},
+                     {{"SV_Position", 0, 1, 0, 15}, {"TEXCOORD", 0, 0, 1, 3}}, program);
+}
+
+std::vector<uint8_t> PositionPixelStage(int model) {
+    const uint32_t one = FloatBits(1.0f);
+    const std::vector<Tokens> program = {
+        DeclareConstantBuffer(0, 1),
+        DeclarePixelPosition(0, 3),
+        DeclareOutput(0, 15, false),
+        DeclareTemps(1),
+        Instruction(kLt, {Dest(kTemp, 0, 3), Src(kInput, 0, "xyxx"), ConstantBuffer(0, 0, "xyxx")}),
+        Instruction(kAnd, {Dest(kTemp, 0, 1), Scalar(kTemp, 0, 'y'), Scalar(kTemp, 0, 'x')}),
+        Instruction(kMovc, {Dest(kOutput, 0, 15), Src(kTemp, 0, "xxxx"), Literal4(0, one, 0, one),
+                            Literal4(one, 0, 0, one)}),
+        Instruction(kRet, {}),
+    };
+    return Container(true, model, {{"SV_Position", 0, 1, 0, 15}}, {{"SV_Target", 0, 0, 0, 15}}, program);
+}
+
+std::vector<uint8_t> BitsPixelStage() {
+    const uint32_t third = FloatBits(1.0f / 255.0f);
+    const std::vector<Tokens> program = {
+        DeclareConstantBuffer(0, 1),
+        DeclareOutput(0, 15, false),
+        DeclareTemps(1),
+        Instruction(kUbfe, {Dest(kTemp, 0, 1), Literal(8), Literal(8), ConstantBuffer(0, 0, "xxxx")}),
+        Instruction(kIbfe, {Dest(kTemp, 0, 2), Literal(4), Literal(12), ConstantBuffer(0, 0, "xxxx")}),
+        Instruction(kIadd, {Dest(kTemp, 0, 1), Scalar(kTemp, 0, 'y'), Scalar(kTemp, 0, 'x')}),
+        Instruction(kF32ToF16, {Dest(kTemp, 0, 2), ConstantBuffer(0, 0, "wwww")}),
+        Instruction(kFirstBitHi, {Dest(kTemp, 0, 4), Scalar(kTemp, 0, 'y')}),
+        Instruction(kBfi, {Dest(kTemp, 0, 8), Literal(4), Literal(4), ConstantBuffer(0, 0, "yyyy"), Literal(0)}),
+        Instruction(kIadd, {Dest(kTemp, 0, 2), Scalar(kTemp, 0, 'z'), Scalar(kTemp, 0, 'w')}),
+        Instruction(kUtof, {Dest(kTemp, 0, 3), Src(kTemp, 0, "xyxx")}),
+        Instruction(kBfrev, {Dest(kTemp, 0, 4), ConstantBuffer(0, 0, "zzzz")}),
+        Instruction(kF16ToF32, {Dest(kTemp, 0, 4), Scalar(kTemp, 0, 'z')}),
+        Instruction(kMul, {Dest(kOutput, 0, 7), Src(kTemp, 0, "xyzx"), Literal4(third, third, third, 0)}),
+        Instruction(kMov, {Dest(kOutput, 0, 8), Literal(FloatBits(1.0f))}),
+        Instruction(kRet, {}),
+    };
+    return Container(true, 5, {}, {{"SV_Target", 0, 0, 0, 15}}, program);
+}
+
+std::vector<uint8_t> LoadPixelStage(int model) {
+    auto texture = [model](uint32_t opcode, std::initializer_list<Tokens> operands, uint32_t control = 0) {
+        return model >= 5 ? TextureInstruction(opcode, operands, control) : Instruction(opcode, operands, control);
+    };
+    const uint32_t minusOne = ~0u;
+    const std::vector<Tokens> program = {
+        DeclareTexture2D(1),
+        DeclareOutput(0, 15, false),
+        DeclareTemps(1),
+        texture(kResinfo, {Dest(kTemp, 0, 3), Literal(0), Src(kResource, 1, "xyzw")}, kResinfoUint),
+        Instruction(kIadd, {Dest(kTemp, 0, 3), Src(kTemp, 0, "xyxx"), Literal4(minusOne, minusOne, 0, 0)}),
+        Instruction(kMov, {Dest(kTemp, 0, 12), Literal4(0, 0, 0, 0)}),
+        texture(kLd, {Dest(kOutput, 0, 15), Src(kTemp, 0, "xyzw"), Src(kResource, 1, "xyzw")}),
+        Instruction(kRet, {}),
+    };
+    return Container(true, model, {}, {{"SV_Target", 0, 0, 0, 15}}, program);
+}
+
+std::vector<uint8_t> IndexedTempPixelStage(uint32_t registers) {
+    std::vector<Tokens> program = {
+        DeclareConstantBuffer(0, 1),
+        DeclareOutput(0, 15, false),
+        DeclareTemps(2),
+        DeclareIndexableTemp(0, registers, 4),
+    };
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t value = FloatBits(static_cast<float>(i) / 255.0f);
+        program.push_back(Instruction(kMov, {Dest(kTemp, 1, 1), Literal(i)}));
+        program.push_back(Instruction(kMov, {IndexedTemp(0, 1, 'x', true), Literal4(value, 0, 0, FloatBits(1.0f))}));
+    }
+    program.push_back(Instruction(kMov, {Dest(kTemp, 0, 1), ConstantBuffer(0, 0, "xxxx")}));
+    program.push_back(Instruction(kMov, {Dest(kTemp, 0, 15), IndexedTemp(0, 0, 'x', false)}));
+    program.push_back(Instruction(kMov, {Dest(kOutput, 0, 15), Src(kTemp, 0, "xyzw")}));
+    program.push_back(Instruction(kRet, {}));
+    return Container(true, 5, {}, {{"SV_Target", 0, 0, 0, 15}}, program);
 }
 
 }  // namespace stage_bytecode
