@@ -10,7 +10,7 @@
 // squares at a level's density (10 000 on a 4096 x 4096 board, the board grown or shrunk with their number), of which
 // the first `moving` drift 1 to 3 pixels each way a step. Each iteration moves them, then times the flush that
 // files each moved unit again (refile_ns_per_unit, per unit moved) and a search of the index under each moved unit's
-// box (search_ns_per_query). The same is timed first in the same run for 200 units all drifting, and the ratios
+// box (search_ns_per_query), by the processor time the process spent on them. The same is timed first in the same run for 200 units all drifting, and the ratios
 // give each figure against that one: a cost per unit that does not grow with the crowd gives 1.
 
 #include <benchmark/benchmark.h>
@@ -109,17 +109,17 @@ DriftCost TimeDrift(int units, int moving, int steps) {
             CInstance_SetPosition(unit, wrapped(unit->x + static_cast<float>(drift(random))),
                                   wrapped(unit->y + static_cast<float>(drift(random))));
         }
-        const auto t0 = bench::Clock::now();
+        const double t0 = bench::ProcessCpuNanos();
         CollisionTree_FlushDirty();
-        const auto t1 = bench::Clock::now();
+        const double t1 = bench::ProcessCpuNanos();
         const RTree& tree = *CollisionTree_Get();
         for (int i = 0; i < moving; ++i) {
             int32_t found = 0;
             tree.Search(CollisionTree_RectOf(crowd[static_cast<size_t>(i)]), found, [](CInstance*) { return true; });
             hits += found;
         }
-        searchNs += bench::Nanos(t1, bench::Clock::now());
-        refileNs += bench::Nanos(t0, t1);
+        searchNs += bench::ProcessCpuNanos() - t1;
+        refileNs += t1 - t0;
     }
     const double moves = static_cast<double>(moving) * steps;
     return {refileNs / moves, searchNs / moves, static_cast<double>(hits) / moves};

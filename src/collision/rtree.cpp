@@ -350,12 +350,15 @@ void RTree::RemoveFromLeaf(Node* leaf, int32_t slot, CInstance* instance, std::v
     for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
         int32_t i = 0;
         while (node->items[i].child != child) ++i;
-        if (child->count >= kMinBranches) {
-            node->rects[i] = Cover(child);
-        } else {
+        if (child->count < kMinBranches) {
             reinsert.push_back(child);
             node->Drop(i);
+            continue;
         }
+        // Every cover is its child's exact cover: once one stays as it was, so do those above it.
+        const RTreeRect cover = Cover(child);
+        if (node->rects[i] == cover) break;
+        node->rects[i] = cover;
     }
 }
 
