@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,14 @@ using Clock = std::chrono::steady_clock;
 
 inline double Nanos(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::nano>(to - from).count();
+}
+
+// The processor time the process has spent, which other programs loading the machine change far less than the time
+// on the clock.
+inline double ProcessCpuNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 // The table index of the named built-in; registerGroup registers its group when the table lacks it.

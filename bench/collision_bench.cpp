@@ -1,13 +1,23 @@
-// One step of motion and collision events for 2000 moving instances against the frame's budget of 1/60 s.
+// The spatial index and the collision events.
 //
-// The instances are 32-pixel squares of one object that has a collision event with itself, scattered over a
-// 4000 x 4000 room and moving at random speeds (wrapping at the edges), with the spatial index in use. Each
-// iteration is one step's motion stage and collision-event pass; the counters give nanoseconds per step, the
-// collision events run per step, and share_of_60hz = step time / (1 s / 60).
+// BM_MovingInstancesWithCollisionEvents: one step of motion and collision events for 2000 moving instances against
+// the frame's budget of 1/60 s. The instances are 32-pixel squares of one object that has a collision event with
+// itself, scattered over a 4000 x 4000 room and moving at random speeds (wrapping at the edges), with the spatial
+// index in use. Each iteration is one step's motion stage and collision-event pass; the counters give nanoseconds
+// per step, the collision events run per step, and share_of_60hz = step time / (1 s / 60).
+//
+// BM_IndexDrift/units/moving: the index alone. Units of one solid object (filed, without collision events), 32-pixel
+// squares at a level's density (10 000 on a 4096 x 4096 board, the board grown or shrunk with their number), of which
+// the first `moving` drift 1 to 3 pixels each way a step. Each iteration moves them, then times the flush that
+// files each moved unit again (refile_ns_per_unit, per unit moved) and a search of the index under each moved unit's
+// box (search_ns_per_query), by the processor time the process spent on them. The same is timed first in the same run for 200 units all drifting, and the ratios
+// give each figure against that one: a cost per unit that does not grow with the crowd gives 1.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "bench_support.h"
 #include "collision/collision_events.h"
@@ -67,6 +77,73 @@ void BM_MovingInstancesWithCollisionEvents(benchmark::State& state) {
     state.counters["share_of_60hz"] = stepNs / steps / kFrameBudgetNs;
 }
 BENCHMARK(BM_MovingInstancesWithCollisionEvents)->MinTime(0.5);
+
+constexpr int kDriftBaseUnits = 200;
+constexpr int kDriftSteps = 40;
+
+// Nanoseconds per unit moved of re-filing and of a search under a moved unit's box, over steps steps.
+struct DriftCost {
+    double refileNs = 0;
+    double searchNs = 0;
+    double hitsPerSearch = 0;
+};
+
+DriftCost TimeDrift(int units, int moving, int steps) {
+    CollisionWorld world{{}, true};
+    const int32_t block = world.AddObject(kBox32, true);
+    world.World().Link();
+    const float side = 4096.0f * std::sqrt(static_cast<float>(units) / 10000.0f);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> place(0, side);
+    std::uniform_int_distribution<int> drift(-3, 3);
+    std::vector<CInstance*> crowd;
+    crowd.reserve(static_cast<size_t>(units));
+    for (int i = 0; i < units; ++i) crowd.push_back(Command_CreateInstance(block, place(random), place(random)));
+    CollisionTree_FlushDirty();
+    const auto wrapped = [side](float v) { return v < 0 ? v + side : v >= side ? v - side : v; };
+    double refileNs = 0, searchNs = 0;
+    int64_t hits = 0;
+    for (int step = 0; step < steps; ++step) {
+        for (int i = 0; i < moving; ++i) {
+            CInstance* unit = crowd[static_cast<size_t>(i)];
+            CInstance_SetPosition(unit, wrapped(unit->x + static_cast<float>(drift(random))),
+                                  wrapped(unit->y + static_cast<float>(drift(random))));
+        }
+        const double t0 = bench::ProcessCpuNanos();
+        CollisionTree_FlushDirty();
+        const double t1 = bench::ProcessCpuNanos();
+        const RTree& tree = *CollisionTree_Get();
+        for (int i = 0; i < moving; ++i) {
+            int32_t found = 0;
+            tree.Search(CollisionTree_RectOf(crowd[static_cast<size_t>(i)]), found, [](CInstance*) { return true; });
+            hits += found;
+        }
+        searchNs += bench::ProcessCpuNanos() - t1;
+        refileNs += t1 - t0;
+    }
+    const double moves = static_cast<double>(moving) * steps;
+    return {refileNs / moves, searchNs / moves, static_cast<double>(hits) / moves};
+}
+
+void BM_IndexDrift(benchmark::State& state) {
+    const int units = static_cast<int>(state.range(0));
+    const int moving = static_cast<int>(state.range(1));
+    const DriftCost base = TimeDrift(kDriftBaseUnits, kDriftBaseUnits, kDriftSteps);
+    DriftCost cost;
+    for (auto _ : state) cost = TimeDrift(units, moving, kDriftSteps);
+    state.counters["refile_ns_per_unit"] = cost.refileNs;
+    state.counters["search_ns_per_query"] = cost.searchNs;
+    state.counters["hits_per_search"] = cost.hitsPerSearch;
+    state.counters["refile_us_per_step"] = cost.refileNs * moving / 1000;
+    state.counters["refile_ratio_vs_200"] = cost.refileNs / base.refileNs;
+    state.counters["search_ratio_vs_200"] = cost.searchNs / base.searchNs;
+}
+BENCHMARK(BM_IndexDrift)
+    ->Args({200, 200})
+    ->Args({10000, 10000})
+    ->Args({100000, 100000})
+    ->Args({10000, 200})
+    ->Iterations(1);
 
 }  // namespace
 

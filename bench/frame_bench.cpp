@@ -18,8 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -40,6 +38,7 @@ namespace {
 
 using bench::Clock;
 using bench::Nanos;
+using bench::ProcessCpuNanos;
 constexpr int32_t kFirstId = 100001;
 constexpr double kFrameBudgetNs = 1e9 / 60;
 // The moving colliders' density: kBaseUnits units and kBaseUnits / kUnitsPerBlock blocks on a board kBaseSide
@@ -156,12 +155,6 @@ std::vector<uint8_t> MovingCollidersGame(int units, bool mutual) {
     datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
     datafile::WriteRooms(writer, {room});
     return writer.Build();
-}
-
-double ProcessCpuNanos() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 // A pass of the runner on a game with the pacing's sleeps answered at once, two frames run to settle it.

@@ -30,19 +30,6 @@ void Collide(CInstance* self, CInstance* other) {
 
 const CompiledFunction kFunctions[] = {{"collide", Collide, nullptr}};
 
-// One step's worth of motion and then the pass: the previous positions are noted and every instance moves by its
-// speeds.
-void Step() {
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
-        i->xprevious = i->x;
-        i->yprevious = i->y;
-    }
-    for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
-        CInstance_SetPosition(i, i->x + i->hspeed, i->y + i->vspeed);
-    }
-    CollisionEvents_Run();
-}
-
 class CollisionEvents : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -62,7 +49,7 @@ TEST_P(CollisionEvents, SolidMoversArePutBackBeforeTheEventsAndAgainWhenStillOve
     CInstance* b = Command_CreateInstance(ball, 50, 0);
     CInstance_SetHspeed(a, 10);
     CInstance_SetHspeed(b, -10);
-    Step();
+    CollisionWorld::Step();
     // Both events see the positions before the step, and the pair, still overlapping after moving on, ends there.
     // The index searches for the latest mover first.
     const std::vector<std::string> listOrder = {"1 hits 2 at 0", "2 hits 1 at 50"};
@@ -81,7 +68,7 @@ TEST_P(CollisionEvents, SolidMoversThatTurnRoundMoveOnAfterTheEvents) {
     CInstance_SetHspeed(a, 10);
     CInstance_SetHspeed(b, -10);
     g_bounce = true;
-    Step();
+    CollisionWorld::Step();
     EXPECT_EQ(a->x, -10.0f);
     EXPECT_EQ(b->x, 60.0f);
 }
@@ -94,7 +81,7 @@ TEST_P(CollisionEvents, SameObjectPairsGetOneEventEachWithTheIndexAndTwoWithout)
     CInstance* b = Command_CreateInstance(bug, 10, 0);
     CInstance_SetHspeed(a, 1);
     CInstance_SetHspeed(b, 1);
-    Step();
+    CollisionWorld::Step();
     const std::vector<std::string> once = {"2 hits 1 at 11", "1 hits 2 at 1"};
     const std::vector<std::string> twice = {"1 hits 2 at 1", "2 hits 1 at 11", "2 hits 1 at 11", "1 hits 2 at 1"};
     EXPECT_EQ(g_log, IndexMode() ? once : twice);
@@ -107,10 +94,10 @@ TEST_P(CollisionEvents, AnInstanceStandingStillIsFoundByTheMover) {
     world.World().Link();
     Command_CreateInstance(post, 40, 0);
     CInstance* m = Command_CreateInstance(mover, 0, 0);
-    Step();  // both just entered the room
+    CollisionWorld::Step();  // both just entered the room
     g_log.clear();
     CInstance_SetHspeed(m, 10);
-    Step();
+    CollisionWorld::Step();
     EXPECT_EQ(g_log, (std::vector<std::string>{"1 hits 2 at 40"}));
 }
 
@@ -124,7 +111,7 @@ TEST_P(CollisionEvents, DeactivatedAndMarkedInstancesTakeNoPart) {
     b->flags |= INSTANCE_DEACTIVATED;
     c->flags |= INSTANCE_MARKED;
     CInstance_SetHspeed(a, 1);
-    Step();
+    CollisionWorld::Step();
     EXPECT_TRUE(g_log.empty());
 }
 
@@ -147,10 +134,10 @@ TEST_P(CollisionEvents, ThePassAndItsTestsAndBoxesAreProfilerSections) {
     CInstance_SetHspeed(a, 1);
     g_markers.clear();
     Profiler_SetHooks(PushMarker, PopMarker);
-    Step();
+    CollisionWorld::Step();
     EXPECT_TRUE(g_markers.empty()) << "the profiler is off";
     Profiler_SetOn(true);
-    Step();
+    CollisionWorld::Step();
     Profiler_SetOn(false);
     Profiler_SetHooks(nullptr, nullptr);
     ASSERT_FALSE(g_markers.empty());

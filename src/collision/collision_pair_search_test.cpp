@@ -61,7 +61,8 @@ void MoveFiled(RTree& tree, const std::vector<CInstance*>& filed, const CInstanc
         if (instance == kept || random() % skipOneIn == 0) continue;
         const RTreeRect before = CollisionTree_RectOf(instance);
         PlaceAt(instance, instance->x + step(random), instance->y + step(random));
-        tree.Move(before, CollisionTree_RectOf(instance), instance);
+        tree.Unfile(before, instance);
+        tree.Insert(CollisionTree_RectOf(instance), instance);
     }
 }
 
@@ -88,7 +89,7 @@ TEST_P(CollisionPairSearchScenes, FindsThePairsOfSearchingInListOrder) {
 
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(0, 800), step(-12, 12);
-    RTree tree(8);
+    RTree tree;
     std::vector<CInstance*> filed;
     const int32_t objects[] = {bug, rock, grass, dust};
     for (int i = 0; i < 400; ++i) {
@@ -163,7 +164,7 @@ TEST_P(CollisionPairSearchBoards, FindsThePairsOfSearchingInListOrder) {
 
     std::mt19937 random(board.seed);
     std::uniform_real_distribution<float> place(0, board.side), scale(0.25f, 3), step(-20, 20);
-    RTree tree(4);
+    RTree tree;
     std::vector<CInstance*> filed, unfiled;
     for (int i = 0; i < board.instances + board.unfiled; ++i) {
         CInstance* instance = Command_CreateInstance(objects[random() % std::size(objects)], 0, 0);
@@ -252,7 +253,7 @@ TEST(CollisionPairSearch, PairsByTheObjectsEventsWhereKindsAreShared) {
         if (shared.eventPastAnts != 0) world.World().AddEvent(ant, EVENT_COLLISION, ant + shared.eventPastAnts, 0);
         world.World().Link();
 
-        RTree tree(4);
+        RTree tree;
         ExpectPairsOfListOrder(tree, FileScattered(tree, {ant, ant + shared.metPastAnts}, 300, 500, 5), 100);
     }
 }
@@ -266,7 +267,7 @@ TEST(CollisionPairSearch, FindsThePairsOfBlocksListedAmongUnits) {
     const int32_t block = world.AddObject(kBox32, false);
     world.World().AddEvent(unit, EVENT_COLLISION, block, 0);
     world.World().Link();
-    RTree tree(4);
+    RTree tree;
     std::vector<CInstance*> units, blocks;
     for (CInstance* instance : FileScattered(tree, {block, unit, unit, unit}, 400, 600, 13)) {
         (instance->objectIndex == block ? blocks : units).push_back(instance);

@@ -12,10 +12,6 @@
 
 namespace {
 
-// How far an instance's box may move before it is filed again: a unit moving a few pixels a step keeps its place in
-// the tree for several steps, at the price of fatter covers for searches to descend.
-constexpr int32_t kCollisionTreeMargin = 24;
-
 // A plain pointer: instances left at exit may still leave the index after static destruction.
 RTree* g_tree = nullptr;
 InstanceLinkRing g_dirty = {{&g_dirty.head, &g_dirty.head, nullptr, nullptr}};
@@ -23,13 +19,13 @@ InstanceLinkRing g_collision = {{&g_collision.head, &g_collision.head, nullptr, 
 bool g_allObjectsIndexed = false;
 
 RTree& Tree() {
-    if (g_tree == nullptr) g_tree = new RTree(kCollisionTreeMargin);
+    if (g_tree == nullptr) g_tree = new RTree();
     return *g_tree;
 }
 
 void NewTree() {
     delete g_tree;
-    g_tree = new RTree(kCollisionTreeMargin);
+    g_tree = new RTree();
 }
 
 RTreeRect Normalised(const InstanceBox& b) {
@@ -131,6 +127,8 @@ bool CollisionTree_IndexesAllObjects() { return g_allObjectsIndexed; }
 
 void CollisionTree_SetIndexesAllObjects() { g_allObjectsIndexed = true; }
 
+void CollisionTree_ClearIndexesAllObjects() { g_allObjectsIndexed = false; }
+
 RTree* CollisionTree_Get() { return g_tree; }
 
 RTreeRect CollisionTree_RectOf(const CInstance* instance) { return Normalised(BoxOf(instance)); }
@@ -143,7 +141,6 @@ void CollisionTree_AddToCollisionList(CInstance* instance) {
 
 void CollisionTree_Reset() {
     NewTree();
-    g_allObjectsIndexed = false;
     EmptyDirtyList();
     Empty(&g_collision);
 }
@@ -155,7 +152,6 @@ void CollisionTree_Drop() {
 
 void CollisionTree_Rebuild(bool clearQueryFlags) {
     NewTree();
-    if (clearQueryFlags) g_allObjectsIndexed = false;
     if (clearQueryFlags) Object_ForEach([](CObject* object) { object->flags &= ~OBJECT_INDEXED_ON_DEMAND; });
     if (CurrentRoom == nullptr) return;
     for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr; instance = instance->next) {
@@ -212,11 +208,8 @@ void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
     RTree& tree = Tree();
     const RTreeRect old = Normalised(before), now = CollisionTree_RectOf(instance);
     if (old == now && Filed(instance)) return;
-    if (Filed(instance)) {
-        tree.Move(old, now, instance);
-    } else {
-        tree.Insert(now, instance);
-    }
+    if (Filed(instance)) tree.Unfile(old, instance);
+    tree.Insert(now, instance);
     instance->flags |= INSTANCE_IN_COLLISION_TREE;
 }
 

@@ -14,9 +14,10 @@
 bool CollisionTree_InUse();
 // Set when every object's instances are indexed, whether or not the object takes part in collisions.
 bool CollisionTree_IndexesAllObjects();
-// Queries against every instance file every object's instances once per room: from then on all objects count as
-// indexed.
+// Queries against every instance file every object's instances: from then on all objects count as indexed, until a
+// room record is cleared.
 void CollisionTree_SetIndexesAllObjects();
+void CollisionTree_ClearIndexesAllObjects();
 
 // A new, empty tree; both lists emptied. Used at room end and game end.
 void CollisionTree_Reset();

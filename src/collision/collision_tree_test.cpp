@@ -1,18 +1,26 @@
-// The dirty list of the spatial index: a flush re-files every instance marked since the last one at its new box,
-// newest mark first, whatever marks came before and whoever left the list meanwhile.
+// The spatial index's filing: a flush re-files every instance marked since the last one at its new box, newest mark
+// first, whatever marks came before and whoever left the list meanwhile; and each change of box unfiles the instance
+// and files it again, which orders what searches and the collision events meet.
 #include "collision/collision_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "collision/instance_queries.h"
 #include "collision/testing/collision_world.h"
 #include "core/instance.h"
+#include "core/instance_id_map.h"
+#include "core/testing/builtin_calls.h"
+#include "ds/ds_list.h"
 #include "motion/instance_motion.h"
+#include "shell/builtins_registration.h"
 #include "world/instance_lifecycle.h"
+#include "world/room.h"
 
 namespace collision_tree_test {
 
@@ -98,6 +106,151 @@ TEST(CollisionTree, TheFlushRefilesTheNewestMarkFirst) {
         // rocks end in the same tree.
         EXPECT_EQ(filings, RefiledAfter(c.rocks, lastLive, c.destroyed)) << c.name;
     }
+}
+
+// A query against every instance files every object's instances once: the index then holds them until a room record
+// is cleared, which makes the index again from the current room's instances and forgets the query. Room end and room
+// start keep it.
+TEST(CollisionTree, AllObjectsStayIndexedUntilARoomRecordIsCleared) {
+    CollisionWorld world{{}, true};
+    const int32_t plain = world.AddObject(kBox32, false);
+    world.World().Link();
+    CInstance* stone = Command_CreateInstance(plain, 0, 0);
+    const auto filed = [stone] {
+        int32_t hits = 0;
+        return CollisionTree_Get() != nullptr &&
+               !CollisionTree_Get()->Search(CollisionTree_RectOf(stone), hits,
+                                            [stone](CInstance* i) { return i != stone; });
+    };
+    EXPECT_FALSE(filed()) << "no collision event, not solid: not filed";
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 0, 0, 5, 5, QUERY_ALL, false, false, nullptr), stone);
+    EXPECT_TRUE(CollisionTree_IndexesAllObjects());
+    EXPECT_TRUE(filed());
+    CollisionTree_Reset();
+    CollisionTree_Rebuild(true);
+    EXPECT_TRUE(CollisionTree_IndexesAllObjects()) << "room end and room start";
+    EXPECT_TRUE(filed()) << "made again with every object's instances";
+    {
+        const CRoom record;
+        EXPECT_FALSE(CollisionTree_IndexesAllObjects());
+    }
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 0, 0, 5, 5, QUERY_ALL, false, false, nullptr), stone);
+}
+
+// The hero and crate scene: 32 x 32 boxes, the hero with a collision event with crates. Each instance is filed under
+// its exact box and filed again whenever that box changes: the instance leaves its leaf (the leaf's last branch takes
+// its place) and is added where the descent leads, so what searches meet comes in the order these moves left.
+std::vector<std::string> g_heroLog;
+
+void HeroMeetsCrate(CInstance* self, CInstance* other) {
+    g_heroLog.push_back(std::to_string(self->id - 100000) + " meets " + std::to_string(other->id - 100000));
+}
+
+const CompiledFunction kHeroFunctions[] = {{"hero_meets_crate", HeroMeetsCrate, nullptr}};
+
+class FilingOrder : public testing::Test {
+protected:
+    void SetUp() override {
+        core_testing::RegisterOnce("instance_place_list", Function_Game_Register);
+        g_heroLog.clear();
+        hero = world.AddObject(kBox32, false);
+        crate = world.AddObject(kBox32, false);
+        world.World().AddEvent(hero, EVENT_COLLISION, crate, 0);
+        world.World().Link();
+        list = dsLists.Add(new CDS_List());
+    }
+    void TearDown() override {
+        delete dsLists.slots[list];
+        dsLists.slots[list] = nullptr;
+    }
+
+    // The instances a list built-in appended, by their number in creation order.
+    std::vector<int32_t> Listed(const char* name, std::initializer_list<core_testing::Arg> args, CInstance* self) {
+        CDS_List* found = DsList_FromIndex(list);
+        found->Clear();
+        core_testing::Call(name, args, self);
+        std::vector<int32_t> numbers;
+        for (int32_t i = 0; i < found->Size(); ++i) {
+            numbers.push_back(static_cast<int32_t>(found->GetItem(i)->real) - 100000);
+        }
+        return numbers;
+    }
+
+    CollisionWorld world{kHeroFunctions, true};
+    int32_t hero = -1, crate = -1, list = -1;
+};
+
+// The hero (1) at x 0 and crates 2, 3 and 4 at x 8, 16 and 24 fill one leaf in that order. The hero moving to x 1
+// leaves it (4 takes its place) and comes last: [4, 2, 3, 1].
+TEST_F(FilingOrder, AMovedHeroMeetsTheCratesInTheOrderItsRefilingLeft) {
+    CInstance* p = Command_CreateInstance(hero, 0, 0);
+    for (const float x : {8.0f, 16.0f, 24.0f}) Command_CreateInstance(crate, x, 0);
+    CollisionWorld::Step();
+    ASSERT_EQ(g_heroLog, (std::vector<std::string>{"1 meets 4", "1 meets 3", "1 meets 2"}))
+        << "the newest arrival is checked first, and each crate finds the hero";
+    g_heroLog.clear();
+    CInstance_SetHspeed(p, 1);
+    CollisionWorld::Step();
+    EXPECT_EQ(g_heroLog, (std::vector<std::string>{"1 meets 4", "1 meets 2", "1 meets 3"}));
+    CInstance_SetHspeed(p, 0);
+
+    const core_testing::Result first = core_testing::Call("instance_place", {2, 0, static_cast<double>(crate)}, p);
+    EXPECT_EQ(first.v.real, 100004);
+    EXPECT_EQ(Listed("instance_place_list", {2, 0, static_cast<double>(crate), static_cast<double>(list), 0}, p),
+              (std::vector<int32_t>{4, 2, 3}));
+    EXPECT_EQ(Listed("collision_rectangle_list", {0, 0, 40, 31, -3, 0, 0, static_cast<double>(list), 0}, p),
+              (std::vector<int32_t>{4, 2, 3, 1}));
+}
+
+// place_free and place_empty file the hero where they try it and, once it is back, where it stands: it leaves the
+// leaf [1, 2, 3, 4] (4 takes its place) and comes last. instance_place and place_meeting try it without filing it.
+TEST_F(FilingOrder, PlacementTestsFileTheCallerWhereTheyTryIt) {
+    struct Case {
+        const char* name;
+        std::vector<core_testing::Arg> args;
+        std::vector<int32_t> order;
+    };
+    const double crates = crate;
+    const Case cases[] = {
+        {"place_free", {100, 0}, {4, 2, 3, 1}},
+        {"place_empty", {100, 0, crates}, {4, 2, 3, 1}},
+        {"place_meeting", {100, 0, crates}, {1, 2, 3, 4}},
+        {"instance_place", {100, 0, crates}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        CInstance* p = Command_CreateInstance(hero, 0, 0);
+        std::vector<CInstance*> made = {p};
+        for (const float x : {8.0f, 16.0f, 24.0f}) made.push_back(Command_CreateInstance(crate, x, 0));
+        core_testing::CallByName<core_testing::Result>(c.name, core_testing::ValuesIn(c.args), p);
+        EXPECT_EQ(p->x, 0.0f) << c.name;
+        // Numbered by their place in made, as ids go on from case to case.
+        std::vector<int32_t> order;
+        for (const int32_t n : Listed("collision_rectangle_list", {0, 0, 40, 31, -3, 0, 0, static_cast<double>(list), 0},
+                                           p)) {
+            CInstance* found = Instance_FindById(n + 100000);
+            order.push_back(static_cast<int32_t>(std::find(made.begin(), made.end(), found) - made.begin()) + 1);
+        }
+        EXPECT_EQ(order, c.order) << c.name;
+        for (CInstance* i : made) Command_Destroy(i);
+        Room_RemoveMarkedInstances(CurrentRoom);
+    }
+}
+
+// Seven crates 40 px apart split into leaves [1, 2, 3, 4] and [5, 6, 7]. Crate 2 moved one pixel leaves its leaf
+// (4 takes its place) and, its box still within the leaf's cover, is added to it again: [1, 4, 3, 2].
+TEST_F(FilingOrder, ACrateMovedOnePixelComesLastInItsLeaf) {
+    std::vector<CInstance*> crates;
+    for (int32_t i = 0; i < 7; ++i) crates.push_back(Command_CreateInstance(crate, 40.0f * i, 0));
+    const auto row = [&] {
+        return Listed("collision_rectangle_list",
+                      {0, 0, 300, 31, static_cast<double>(crate), 0, 0, static_cast<double>(list), 0}, crates[0]);
+    };
+    EXPECT_EQ(row(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+    CInstance_SetPosition(crates[1], 41, 0);
+    EXPECT_EQ(row(), (std::vector<int32_t>{1, 4, 3, 2, 5, 6, 7}));
+    crates[2]->flags |= INSTANCE_BBOX_STALE;
+    CollisionTree_MarkDirty(crates[2]);
+    EXPECT_EQ(row(), (std::vector<int32_t>{1, 4, 3, 2, 5, 6, 7})) << "a box computed again unchanged stays filed";
 }
 
 }  // namespace collision_tree_test

@@ -1,6 +1,8 @@
 #include "collision/instance_queries.h"
 
 #include <cfloat>
+#include <cstddef>
+#include <type_traits>
 
 #include "collision/bounding_box.h"
 #include "collision/collision_tree.h"
@@ -61,19 +63,28 @@ CInstance* Scan(int32_t target, CInstance* skip, InstanceMatches* list, Test tes
     return matches.first;
 }
 
-// Searches the index under rect for active instances of the target that pass test.
-template <typename Test>
-CInstance* SearchIndex(const RTreeRect& rect, int32_t target, CInstance* skip, InstanceMatches* list, Test test) {
+// Searches the index, by search(tree, visit), for active instances of the target that pass test.
+template <typename Search, typename Test>
+CInstance* SearchIndexBy(Search search, int32_t target, CInstance* skip, InstanceMatches* list, Test test) {
     CollisionTree_FlushDirty();
     const RTree* tree = CollisionTree_Get();
     Matches matches{list};
     if (tree == nullptr) return nullptr;
-    int32_t hits = 0;
-    tree->Search(rect, hits, [&](CInstance* instance) {
+    search(*tree, [&](CInstance* instance) {
         if (instance == skip || !Instance_IsActive(instance) || !Query_MatchesTarget(instance, target)) return true;
         return !test(instance) || matches.Take(instance);
     });
     return matches.first;
+}
+
+// Searches the index under rect.
+template <typename Test>
+CInstance* SearchIndex(const RTreeRect& rect, int32_t target, CInstance* skip, InstanceMatches* list, Test test) {
+    const auto search = [&rect](const RTree& tree, auto&& visit) {
+        int32_t hits = 0;
+        tree.Search(rect, hits, visit);
+    };
+    return SearchIndexBy(search, target, skip, list, test);
 }
 
 RTreeRect RectOfCorners(float x1, float y1, float x2, float y2) {
@@ -82,15 +93,19 @@ RTreeRect RectOfCorners(float x1, float y1, float x2, float y2) {
     return {lo(x1, x2), lo(y1, y2), hi(x1, x2), hi(y1, y2)};
 }
 
-// The shape queries: the caller is skipped with not-me, and not-me with the caller's own id finds nothing.
-template <typename Test>
-CInstance* ShapeQuery(CInstance* self, int32_t target, bool notMe, InstanceMatches* list, bool indexable,
-                      const RTreeRect& rect, Test test) {
+// The shape queries: the caller is skipped with not-me, and not-me with the caller's own id finds nothing. Those
+// that may search the index give indexSearch(skip, test), the others none.
+template <typename IndexSearch, typename Test>
+CInstance* ShapeQuery(CInstance* self, int32_t target, bool notMe, InstanceMatches* list,
+                      [[maybe_unused]] IndexSearch indexSearch, Test test) {
     CInstance* skip = notMe ? self : nullptr;
     if (skip != nullptr && target == skip->id) return nullptr;
+    constexpr bool indexable = !std::is_same_v<IndexSearch, std::nullptr_t>;
     const QueryPlan plan = indexable ? Query_PrepareIndex(target) : QueryPlan::Scan;
     if (plan == QueryPlan::Nothing) return nullptr;
-    if (plan == QueryPlan::Index) return SearchIndex(rect, target, skip, list, test);
+    if constexpr (indexable) {
+        if (plan == QueryPlan::Index) return indexSearch(skip, test);
+    }
     return Scan(target, skip, list, test);
 }
 
@@ -103,7 +118,25 @@ void FileWhereQueried(CObject* object, bool needMask) {
     }
 }
 
-// Self's box with self standing at (x, y), computed without re-filing self; Restore puts self back.
+// Self standing at (x, y) for a placement test, with its box computed there when refile asks (re-filing it in the
+// index when it is filed); put back at its position when done, its box then stale.
+class PlacedAt {
+public:
+    PlacedAt(CInstance* self, float x, float y, bool refile) : m_self(self), m_x(self->x), m_y(self->y) {
+        CInstance_SetPosition(self, x, y);
+        if (refile) CInstance_FreshBox(self);
+    }
+    PlacedAt(const PlacedAt&) = delete;
+    PlacedAt& operator=(const PlacedAt&) = delete;
+    ~PlacedAt() { CInstance_SetPosition(m_self, m_x, m_y); }
+
+private:
+    CInstance* m_self;
+    float m_x, m_y;
+};
+
+// Self's box with self standing at (x, y), computed without re-filing self; the destructor puts self and its box
+// back.
 class TrialPosition {
 public:
     TrialPosition(CInstance* self, float x, float y) : m_self(self), m_x(self->x), m_y(self->y) {
@@ -182,51 +215,70 @@ QueryPlan Query_PrepareIndex(int32_t target) {
 
 CInstance* Command_CollisionPoint(CInstance* self, float x, float y, int32_t target, bool precise, bool notMe,
                                   InstanceMatches* list) {
-    return ShapeQuery(self, target, notMe, list, false, {},
+    return ShapeQuery(self, target, notMe, list, nullptr,
                       [&](CInstance* i) { return CInstance_CollidePoint(i, x, y, precise); });
 }
 
 CInstance* Command_CollisionEllipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
                                     bool precise, bool notMe, InstanceMatches* list) {
-    return ShapeQuery(self, target, notMe, list, false, {},
+    return ShapeQuery(self, target, notMe, list, nullptr,
                       [&](CInstance* i) { return CInstance_CollideEllipse(i, x1, y1, x2, y2, precise); });
 }
 
 CInstance* Command_CollisionRectangle(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
                                       bool precise, bool notMe, InstanceMatches* list) {
-    return ShapeQuery(self, target, notMe, list, true, RectOfCorners(x1, y1, x2, y2),
+    const auto indexSearch = [&](CInstance* skip, auto test) {
+        return SearchIndex(RectOfCorners(x1, y1, x2, y2), target, skip, list, test);
+    };
+    return ShapeQuery(self, target, notMe, list, indexSearch,
                       [&](CInstance* i) { return CInstance_CollideRectangle(i, x1, y1, x2, y2, precise); });
 }
 
-// The index is searched under the line's bounding rectangle; the line test decides.
+// The index is walked along the line with its endpoints truncated; the line test decides.
 CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
                                  bool precise, bool notMe, InstanceMatches* list) {
-    return ShapeQuery(self, target, notMe, list, true, RectOfCorners(x1, y1, x2, y2),
+    const auto indexSearch = [&](CInstance* skip, auto test) {
+        const auto search = [&](const RTree& tree, auto&& visit) {
+            tree.SearchLine(Real_TruncateInt32(x1), Real_TruncateInt32(y1), Real_TruncateInt32(x2),
+                            Real_TruncateInt32(y2), visit);
+        };
+        return SearchIndexBy(search, target, skip, list, test);
+    };
+    return ShapeQuery(self, target, notMe, list, indexSearch,
                       [&](CInstance* i) { return CInstance_CollideLine(i, x1, y1, x2, y2, precise); });
 }
 
 CInstance* Command_InstancePlace(CInstance* self, float x, float y, int32_t target, InstanceMatches* list) {
     const QueryPlan plan = Query_PrepareIndex(target);
     if (plan == QueryPlan::Nothing) return nullptr;
-    if (plan == QueryPlan::Index) CollisionTree_FlushDirty();
-    const TrialPosition trial(self, x, y);
     const auto meets = [&](CInstance* i) { return CInstance_CollideInstance(i, self, true); };
-    if (plan == QueryPlan::Index) return SearchIndex(CollisionTree_RectOf(self), target, self, list, meets);
-    return Scan(target, self, list, meets);
+    if (plan == QueryPlan::Scan) {
+        const PlacedAt placed(self, x, y, false);
+        return Scan(target, self, list, meets);
+    }
+    CollisionTree_FlushDirty();
+    const TrialPosition trial(self, x, y);
+    return SearchIndex(CollisionTree_RectOf(self), target, self, list, meets);
 }
 
 bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y) {
     return Command_InstancePlace(self, x, y, target, nullptr) != nullptr;
 }
 
+// Unlike instance_place, the placement tests file self in the index where they try it, when it is filed.
 bool Command_PlaceEmpty(CInstance* self, float x, float y, int32_t target) {
-    return Command_InstancePlace(self, x, y, target, nullptr) == nullptr;
+    const bool index = Query_PrepareIndex(target) == QueryPlan::Index;
+    if (index) CollisionTree_FlushDirty();
+    const PlacedAt placed(self, x, y, index);
+    const auto meets = [&](CInstance* i) { return CInstance_CollideInstance(i, self, true); };
+    if (index) return SearchIndex(CollisionTree_RectOf(self), target, self, nullptr, meets) == nullptr;
+    return Scan(target, self, nullptr, meets) == nullptr;
 }
 
 bool Command_PlaceFree(CInstance* self, float x, float y) {
     const bool index = CollisionTree_InUse();
     if (index) CollisionTree_FlushDirty();
-    const TrialPosition trial(self, x, y);
+    const PlacedAt placed(self, x, y, index);
     const auto blocks = [&](CInstance* i) {
         return (i->flags & INSTANCE_SOLID) != 0 && CInstance_CollideInstance(i, self, true);
     };

@@ -49,7 +49,7 @@ TEST_P(InstanceQueries, CollisionRectangleSkipsTheCallerOnlyWithNotMe) {
     EXPECT_EQ(Real("collision_rectangle", {0, 0, 10, 10, 999, 0, 0}, a), -4) << "no such object";
 }
 
-// Each move is small enough to stay inside the box the index filed: queries still see the box where it is now.
+// The instance moves a few pixels at a time: each query sees its box where it is now.
 TEST_P(InstanceQueries, QueriesFollowAnInstanceMovingAFewPixelsAStep) {
     CInstance* self = Command_CreateInstance(wall, 500, 500);
     CInstance* b = Command_CreateInstance(box, 40, 0);

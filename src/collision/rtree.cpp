@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "collision/fetch_line.h"
 #include "core/huge_pages.h"
@@ -13,9 +14,6 @@
 namespace {
 
 constexpr int32_t kSplitTotal = RTree::kMaxBranches + 1;
-
-// A leaf's cover grown for a moved filing may span at most this many of its fat boxes each way.
-constexpr int64_t kLeafSpread = 3;
 
 // Node blocks come from huge pages, which are never returned: the blocks of a tree that is gone wait here for the
 // next tree (a room's tree is made again with the room). A spare block's first node holds its link and its size.
@@ -59,19 +57,6 @@ RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
 float Area(const RTreeRect& r) {
     return static_cast<float>(static_cast<int64_t>(r.maxX) - r.minX) *
            static_cast<float>(static_cast<int64_t>(r.maxY) - r.minY);
-}
-
-bool Contains(const RTreeRect& outer, const RTreeRect& inner) {
-    return outer.minX <= inner.minX && outer.minY <= inner.minY && inner.maxX <= outer.maxX && inner.maxY <= outer.maxY;
-}
-
-// Grown without wrapping: boxes far outside the room reach the ends of the 32-bit range.
-RTreeRect Grown(const RTreeRect& r, int32_t margin) {
-    const auto clamped = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    return {clamped(static_cast<int64_t>(r.minX) - margin), clamped(static_cast<int64_t>(r.minY) - margin),
-            clamped(static_cast<int64_t>(r.maxX) + margin), clamped(static_cast<int64_t>(r.maxY) + margin)};
 }
 
 RTreeRect Cover(const RTree::Node* node) {
@@ -172,8 +157,7 @@ struct Partition {
 
 }  // namespace
 
-RTree::RTree(int32_t margin, int32_t blockSize)
-    : m_margin(std::max(margin, 0)), m_blockSize(std::max(blockSize, 1)), m_usedInBlock(m_blockSize) {
+RTree::RTree(int32_t blockSize) : m_blockSize(std::max(blockSize, 1)), m_usedInBlock(m_blockSize) {
     m_root = AllocNode();
     m_root->level = 0;
 }
@@ -211,62 +195,17 @@ bool RTree::RootCover(RTreeRect& cover) const {
 void RTree::Insert(const RTreeRect& rect, CInstance* instance) {
     Filing& filing = m_filings[instance];
     if (++filing.copies > 1) filing.leaf = nullptr;
-    InsertAtLevel(Branch::Leaf(Grown(rect, m_margin), rect, instance), 0);
-}
-
-bool RTree::Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance) {
-    Filing* filing = m_filings.Find(instance);
-    if (filing != nullptr && filing->leaf != nullptr) {
-        Node* leaf = filing->leaf;
-        const int32_t i = filing->slot;
-        if (Contains(filing->fat, now)) {
-            leaf->exact[i] = now;
-            return false;
-        }
-        const RTreeRect fat = Grown(now, m_margin);
-        if (WidenLeafFor(leaf, fat)) {
-            leaf->rects[i] = filing->fat = fat;
-            leaf->exact[i] = now;
-            return true;
-        }
-    }
-    Unfile(before, instance);
-    Insert(now, instance);
-    return true;
-}
-
-// A unit stays in its leaf while it moves among its neighbours; one that leaves them is filed again from the root.
-bool RTree::WidenLeafFor(Node* leaf, const RTreeRect& fat) {
-    Node* parent = leaf->parent;
-    if (parent == nullptr) return true;
-    int32_t i = 0;
-    while (parent->items[i].child != leaf) ++i;
-    if (Contains(parent->rects[i], fat)) return true;
-    const RTreeRect cover = Combine(parent->rects[i], fat);
-    const int64_t spreadX = (static_cast<int64_t>(fat.maxX) - fat.minX + 1) * kLeafSpread;
-    const int64_t spreadY = (static_cast<int64_t>(fat.maxY) - fat.minY + 1) * kLeafSpread;
-    if (static_cast<int64_t>(cover.maxX) - cover.minX + 1 > spreadX ||
-        static_cast<int64_t>(cover.maxY) - cover.minY + 1 > spreadY) {
-        return false;
-    }
-    // Every cover on the way up takes in the grown one, as filing below it would have grown them.
-    const Node* child = leaf;
-    for (Node* node = parent; node != nullptr; child = node, node = node->parent) {
-        int32_t j = 0;
-        while (node->items[j].child != child) ++j;
-        if (Contains(node->rects[j], fat)) break;
-        node->rects[j] = Combine(node->rects[j], fat);
-    }
-    return true;
+    InsertAtLevel(Branch::Leaf(rect, instance), 0);
 }
 
 void RTree::FetchLeaf(const CInstance* instance) const {
     const Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
-    // A move within the fat box writes the exact box and reads nothing else of the leaf; one past it reads the
-    // leaf's parent.
-    Collision_FetchLine(&filing->leaf->exact[filing->slot]);
-    Collision_FetchLine(&filing->leaf->parent);
+    // Unfiling reads the whole leaf: its header with the instances, and the rectangles for the cover.
+    const Node* leaf = filing->leaf;
+    Collision_FetchLine(&leaf->parent);
+    Collision_FetchLine(&leaf->rects[0]);
+    Collision_FetchLine(&leaf->rects[kMaxBranches - 1]);
 }
 
 void RTree::InsertAtLevel(const Branch& branch, int32_t level) {
@@ -312,7 +251,6 @@ void RTree::Adopt(const Branch& branch, Node* node, int32_t index) {
     if (filing == nullptr || filing->copies != 1) return;
     filing->leaf = node;
     filing->slot = index;
-    filing->fat = branch.rect;
 }
 
 void RTree::DropBranch(Node* node, int32_t index) {
@@ -347,6 +285,28 @@ void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
     }
 }
 
+RTree::LineWalk RTree::LineWalk::Of(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    return {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2) - static_cast<float>(x1),
+            static_cast<float>(y2) - static_cast<float>(y1)};
+}
+
+bool RTree::LineWalk::MayCross(const RTreeRect& rect) const {
+    const float left = static_cast<float>(rect.minX), top = static_cast<float>(rect.minY);
+    const float right = static_cast<float>(rect.maxX), bottom = static_cast<float>(rect.maxY);
+    const float x1 = x0 + dx, y1 = y0 + dy;
+    if (!(x0 < right + 1.0f && x1 >= left)) return false;
+    if (!(std::min(y0, y1) < bottom + 1.0f)) return false;
+    const float ya = x0 < left ? y0 + (dy + 1.0f) / (dx + 1.0f) * (left - x0) : y0;
+    if (!(top <= std::max(y0, y1))) return false;
+    const float yb = x1 > right ? y1 + (y1 - ya + 1.0f) / (x1 - std::max(left, x0) + 1.0f) * (right - x1) : y1;
+    if (ya < top && yb < top) return false;
+    return !(ya >= bottom + 1.0f && yb >= bottom + 1.0f);
+}
+
 bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
     m_reinsert.clear();
     if (RemoveRec(rect, instance, m_root, m_reinsert)) return true;
@@ -363,7 +323,7 @@ bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
         return !RootCover(cover) || Remove(cover, instance);
     }
     m_reinsert.clear();
-    RemoveFromLeaf(filing->leaf, instance, m_reinsert);
+    RemoveFromLeaf(filing->leaf, filing->slot, instance, m_reinsert);
     Condense(m_reinsert);
     return false;
 }
@@ -383,26 +343,22 @@ void RTree::Condense(const std::vector<Node*>& reinsert) {
     }
 }
 
-void RTree::RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert) {
-    for (int32_t i = 0; i < leaf->count; ++i) {
-        if (leaf->items[i].instance == instance) {
-            DropBranch(leaf, i);
-            break;
-        }
-    }
+void RTree::RemoveFromLeaf(Node* leaf, int32_t slot, CInstance* instance, std::vector<Node*>& reinsert) {
+    DropBranch(leaf, slot);
     Forget(instance);
     Node* child = leaf;
     for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
         int32_t i = 0;
         while (node->items[i].child != child) ++i;
-        if (child->count >= kMinBranches) {
-            // Taken up to the root even where a cover stays as it was: a cover above may still be wider than its
-            // branches since a filing took a new fat box in its leaf, and the search tightens it.
-            node->rects[i] = Cover(child);
-        } else {
+        if (child->count < kMinBranches) {
             reinsert.push_back(child);
             node->Drop(i);
+            continue;
         }
+        // Every cover is its child's exact cover: once one stays as it was, so do those above it.
+        const RTreeRect cover = Cover(child);
+        if (node->rects[i] == cover) break;
+        node->rects[i] = cover;
     }
 }
 

@@ -1,17 +1,13 @@
 // RTree: the spatial index of instances, an R-tree of their bounding boxes with at most 6 and at least 2 branches a
 // node and Guttman's quadratic split. The order in which searches visit instances follows from the insert, split
 // and removal rules and from the sequence of filings, so the same run always visits in the same order.
-// An instance is filed under its box grown by the tree's margin (its fat box) and keeps its exact box beside it:
-// the tree's shape follows the fat boxes, searches answer by the exact ones, and an instance that moves within its
-// fat box is not filed again (units moving a few pixels a step leave the tree's shape alone for several steps).
-// One that leaves it stays in its leaf under a new fat box while the leaf's cover, grown to hold that, stays within a
-// few fat boxes: only a unit that leaves its neighbours is taken out and filed again from the root.
+// An instance is filed under its exact box, and a moved one is unfiled and filed again, so that the order a search
+// meets instances in is the one these rules give for the sequence of boxes filed.
 // Nodes come from a pool of blocks on huge pages that reuses released nodes, and a tree that is gone leaves its
 // blocks to the next: filing and unfiling do not allocate per node.
-// Each node knows its parent and the tree knows the leaf, the place there and the fat box of every instance filed
-// once, so a move within the fat box writes the exact box without reading the rest of the leaf, and unfiling a moved
-// instance starts at its leaf instead of searching from the root; what it changes on the way up is what the search
-// would.
+// Each node knows its parent and the tree knows the leaf and the place there of every instance filed once, so
+// unfiling a moved instance starts at its leaf instead of searching from the root; what it changes on the way up is
+// what the search would.
 #pragma once
 
 #include <emmintrin.h>
@@ -42,29 +38,27 @@ public:
 
     struct Node;
     // A rectangle and either the child node (inner nodes) or the instance (leaves); the node's level tells which.
-    // In a leaf, rect is the instance's fat box and exact its box, which lies inside rect; inner branches leave
-    // exact unused. Branches are handed around as Branch values and stored in the node's arrays.
+    // Branches are handed around as Branch values and stored in the node's arrays.
     struct Branch {
         RTreeRect rect;
-        RTreeRect exact;
         union {
             Node* child;
             CInstance* instance;
         };
         static Branch Inner(const RTreeRect& rect, Node* child) {
-            Branch b{rect, rect, {}};
+            Branch b{rect, {}};
             b.child = child;
             return b;
         }
-        static Branch Leaf(const RTreeRect& fat, const RTreeRect& exact, CInstance* instance) {
-            Branch b{fat, exact, {}};
+        static Branch Leaf(const RTreeRect& rect, CInstance* instance) {
+            Branch b{rect, {}};
             b.instance = instance;
             return b;
         }
     };
-    // The branches are kept as parallel arrays rather than as Branch records: a search tests only one kind of
-    // rectangle of a node (the covers in inner nodes, the exact boxes in leaves), and these then lie side by side in
-    // two cache lines, the header and the children in a third, instead of spread over the whole node.
+    // The branches are kept as parallel arrays rather than as Branch records: a search tests only the rectangles,
+    // and these then lie side by side in two cache lines, the header and the children in a third, instead of spread
+    // over the whole node.
     struct alignas(64) Node {
         int32_t count;
         int32_t level;  // 0 for a leaf
@@ -74,23 +68,21 @@ public:
             CInstance* instance;
         } items[kMaxBranches];
         RTreeRect rects[kMaxBranches];
-        RTreeRect exact[kMaxBranches];  // leaves only
 
         Branch At(int32_t i) const {
-            Branch b{rects[i], exact[i], {}};
+            Branch b{rects[i], {}};
             b.child = items[i].child;
             return b;
         }
         void Put(int32_t i, const Branch& b) {
             rects[i] = b.rect;
-            exact[i] = b.exact;
             items[i].child = b.child;
         }
         // Branch i leaves; the last branch takes its place.
         void Drop(int32_t i) { Put(i, At(--count)); }
     };
-    // Boxes are filed grown by margin pixels on every side; nodes are allocated blockSize at a time.
-    explicit RTree(int32_t margin = 0, int32_t blockSize = 1024);
+    // Nodes are allocated blockSize at a time.
+    explicit RTree(int32_t blockSize = 1024);
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
     ~RTree();
@@ -102,17 +94,23 @@ public:
     // Unfiles the instance wherever it is filed, as Remove(rect) followed, when that finds nothing, by Remove under
     // the cover of the whole tree. Answers true when it was not filed.
     bool Unfile(const RTreeRect& rect, CInstance* instance);
-    // The instance filed under before now has the box now: when now lies within its fat box only its exact box
-    // changes; otherwise it takes a new fat box in its leaf when WidenLeafFor allows, else it is unfiled as
-    // Unfile(before) does and filed again. Answers whether its fat box changed.
-    bool Move(const RTreeRect& before, const RTreeRect& now, CInstance* instance);
-    // Calls visit(instance) for every filed instance whose exact box overlaps rect, counting each in hits; visit
+    // Calls visit(instance) for every filed instance whose rectangle overlaps rect, counting each in hits; visit
     // stops the search by answering false, and Search then answers false.
     template <typename Visit>
     bool Search(const RTreeRect& rect, int32_t& hits, Visit&& visit) const {
         return SearchNode(m_root, rect, hits, visit);
     }
-    // Calls visit(instance, exact) for every filing with its exact box, leaf by leaf depth first: instances met one
+    // Calls visit(instance) for the filed instances whose rectangle the line from (x1, y1) to (x2, y2) may cross, as
+    // the walk of LineMayCross judges it, in the order Search meets them; visit stops the walk by answering false.
+    // Answers the number of instances visited.
+    template <typename Visit>
+    int32_t SearchLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Visit&& visit) const {
+        const LineWalk line = LineWalk::Of(x1, y1, x2, y2);
+        int32_t hits = 0;
+        SearchLineNode(m_root, line, hits, visit);
+        return hits;
+    }
+    // Calls visit(instance, rect) for every filing with its rectangle, leaf by leaf depth first: instances met one
     // after another lie close together, so work done for each in this order finds the tree and its neighbours still
     // in the cache. It is also the order searches meet filings in: a search visits the leaves depth first in branch
     // order too, so it meets the filings overlapping its rect in the order this walk meets them.
@@ -120,9 +118,9 @@ public:
     void ForEachFiled(Visit&& visit) const {
         VisitLeaves(m_root, visit);
     }
-    // Start loading what a Move of the instance reads, so that moving many instances one after another need not
+    // Start loading what unfiling the instance reads, so that re-filing many instances one after another need not
     // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
-    // arrived, FetchLeaf the lines of the leaf that hold its exact box and its parent.
+    // arrived, FetchLeaf the lines of the leaf that hold its branch and its parent.
     void FetchFiling(const CInstance* instance) const { m_filings.Fetch(instance); }
     void FetchLeaf(const CInstance* instance) const;
     // The cover of the root's branches; false for an empty tree.
@@ -130,13 +128,22 @@ public:
     const Node* Root() const { return m_root; }
 
 private:
+    // The line with its endpoints ordered so that x grows, in single precision as its tests are made.
+    struct LineWalk {
+        float x0, y0, dx, dy;
+        static LineWalk Of(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+        // Whether the line may cross the rectangle: it spans the rectangle's columns, and between its heights where
+        // it enters and leaves them (each taken a pixel wide) it meets the rectangle's rows.
+        bool MayCross(const RTreeRect& rect) const;
+    };
+    template <typename Visit>
+    static bool SearchLineNode(const Node* node, const LineWalk& line, int32_t& hits, Visit& visit);
     template <typename Visit>
     static bool SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, Visit& visit);
     template <typename Visit>
     static void VisitLeaves(const Node* node, Visit& visit);
     // Which branches of the node overlap rect, one bit each in branch order: the tests are made without a jump each,
-    // and the branches are then visited in the order one test after another would visit them. A leaf's branches
-    // are tested by their exact boxes.
+    // and the branches are then visited in the order one test after another would visit them.
     static uint32_t OverlapMask(const Node* node, const RTreeRect& rect);
 
     Node* AllocNode();
@@ -144,9 +151,6 @@ private:
     bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
     void InsertAtLevel(const Branch& branch, int32_t level);
     bool AddBranch(const Branch& branch, Node* node, Node** newNode);
-    // Whether the leaf can take fat in place of one of its filings' fat box: its cover holds fat, or grown to hold it
-    // stays small, and is then grown on the way up as far as the covers above miss fat.
-    static bool WidenLeafFor(Node* leaf, const RTreeRect& fat);
     // Records that the branch now sits in node at index: its child's parent, or its instance's leaf and place.
     void Adopt(const Branch& branch, Node* node, int32_t index);
     // Node::Drop, and the branch that takes the dropped one's place in a leaf is recorded there.
@@ -155,24 +159,21 @@ private:
     void Forget(CInstance* instance);
     void SplitNode(Node* node, const Branch& branch, Node** newNode);
     bool RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert);
-    // Takes the instance's branch out of its leaf and mends the covers up to the root, as RemoveRec does on the way
-    // back from that leaf.
-    void RemoveFromLeaf(Node* leaf, CInstance* instance, std::vector<Node*>& reinsert);
+    // Takes the instance's branch (at slot) out of its leaf and mends the covers up to the root, as RemoveRec does
+    // on the way back from that leaf.
+    void RemoveFromLeaf(Node* leaf, int32_t slot, CInstance* instance, std::vector<Node*>& reinsert);
     // Files again the branches of the nodes left under-full and lowers a root with a single child.
     void Condense(const std::vector<Node*>& reinsert);
 
-    // Where an instance is filed: its leaf, its branch's index there and its fat box, so that a move within the fat
-    // box reads no more of the leaf than the line of its exact box. With its key it fills one cache line. An instance
-    // no longer filed keeps its entry with no copies. Filed more than once, its leaves are not followed (leaf stays
-    // null) and unfiling searches as Remove does.
-    struct alignas(32) Filing {
+    // Where an instance is filed: its leaf and its branch's index there. An instance no longer filed keeps its entry
+    // with no copies. Filed more than once, its leaves are not followed (leaf stays null) and unfiling searches as
+    // Remove does.
+    struct Filing {
         Node* leaf = nullptr;
         int32_t copies = 0;
         int32_t slot = 0;
-        RTreeRect fat = {};
     };
 
-    int32_t m_margin;
     int32_t m_blockSize;
     std::vector<Node*> m_blocks;
     int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
@@ -185,7 +186,7 @@ private:
 // Each box and rect are compared in one go: (box.minX, box.minY, rect.minX, rect.minY) must nowhere be greater than
 // (rect.maxX, rect.maxY, box.maxX, box.maxY).
 inline uint32_t RTree::OverlapMask(const Node* node, const RTreeRect& rect) {
-    const RTreeRect* boxes = node->level > 0 ? node->rects : node->exact;
+    const RTreeRect* boxes = node->rects;
     const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&rect));
     uint32_t mask = 0;
     for (int32_t i = 0; i < node->count; ++i) {
@@ -210,20 +211,34 @@ bool RTree::SearchNode(const Node* node, const RTreeRect& rect, int32_t& hits, V
     return true;
 }
 
+template <typename Visit>
+bool RTree::SearchLineNode(const Node* node, const LineWalk& line, int32_t& hits, Visit& visit) {
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (!line.MayCross(node->rects[i])) continue;
+        if (node->level > 0) {
+            if (!SearchLineNode(node->items[i].child, line, hits, visit)) return false;
+        } else {
+            ++hits;
+            if (!visit(node->items[i].instance)) return false;
+        }
+    }
+    return true;
+}
+
 // An inner node's children are fetched before the first is entered, so that their loads overlap: of a leaf, the
-// header with the children and the exact boxes.
+// header with the children and the rectangles.
 template <typename Visit>
 void RTree::VisitLeaves(const Node* node, Visit& visit) {
     if (node->level == 0) {
-        for (int32_t i = 0; i < node->count; ++i) visit(node->items[i].instance, node->exact[i]);
+        for (int32_t i = 0; i < node->count; ++i) visit(node->items[i].instance, node->rects[i]);
         return;
     }
     for (int32_t i = 0; i < node->count; ++i) {
         const Node* child = node->items[i].child;
         Collision_FetchLine(child);
         if (node->level == 1) {
-            Collision_FetchLine(&child->exact[0]);
-            Collision_FetchLine(&child->exact[kMaxBranches - 1]);
+            Collision_FetchLine(&child->rects[0]);
+            Collision_FetchLine(&child->rects[kMaxBranches - 1]);
         }
     }
     for (int32_t i = 0; i < node->count; ++i) VisitLeaves(node->items[i].child, visit);

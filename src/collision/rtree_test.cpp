@@ -1,7 +1,6 @@
-// The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts, moves and
-// removals, unfiling from an instance's own leaf that shapes the tree as searching for it does, and fat boxes:
-// moves within them leave the tree's shape alone while searches still answer by the exact boxes, and moves a little
-// beyond them keep the instance in its leaf.
+// The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts and
+// removals, unfiling from an instance's own leaf that shapes the tree as searching for it does, the leaf walk that
+// meets filings in the searches' order, and the line walk.
 #include "collision/rtree.h"
 
 #include <gtest/gtest.h>
@@ -41,30 +40,34 @@ std::set<CInstance*> Found(const RTree& tree, const RTreeRect& rect) {
 
 RTreeRect Square(int32_t x, int32_t y, int32_t size) { return {x, y, x + size - 1, y + size - 1}; }
 
+// A leaf's instances in branch order, by their item numbers.
+std::vector<int> ItemsOf(const RTree::Node* leaf) {
+    std::vector<int> items;
+    for (int32_t i = 0; i < leaf->count; ++i) {
+        items.push_back(static_cast<int>(reinterpret_cast<int*>(leaf->items[i].instance) - g_slots));
+    }
+    return items;
+}
+
+// Seven 10 px squares in a row, 40 px apart. The seeds are the first and the last (the most waste); then 1 goes to
+// the first group (growth differences 1440 each way for 1 and 5, the earlier wins), 5 to the second (1080 each for 2
+// and 5, the second group is smaller), 2 to the first (720 each for 2 and 4, the groups alike), 4 to the second (360
+// each for 3 and 4, the second smaller), and 3, which grows both alike, to the first.
 TEST(RTree, SevenInsertsSplitTheRootIntoTwoLeaves) {
     RTree tree;
     for (int i = 0; i < 6; ++i) tree.Insert(Square(i * 40, 0, 10), Item(i));
     EXPECT_EQ(tree.Root()->level, 0);
     EXPECT_EQ(tree.Root()->count, 6);
+    const RTree::Node* first = tree.Root();
     tree.Insert(Square(6 * 40, 0, 10), Item(6));
     const RTree::Node* root = tree.Root();
     ASSERT_EQ(root->level, 1);
     ASSERT_EQ(root->count, 2);
-    int32_t total = 0;
-    for (int i = 0; i < 2; ++i) {
-        const RTree::Node* leaf = root->items[i].child;
-        EXPECT_EQ(leaf->level, 0);
-        EXPECT_GE(leaf->count, RTree::kMinBranches);
-        total += leaf->count;
-    }
-    EXPECT_EQ(total, 7);
-    // The seeds are the two rectangles farthest apart: the first and the last go to different leaves.
-    const auto holds = [](const RTree::Node* leaf, CInstance* item) {
-        return std::any_of(leaf->items, leaf->items + leaf->count,
-                           [item](const RTree::Node::Item& b) { return b.instance == item; });
-    };
-    EXPECT_TRUE(holds(root->items[0].child, Item(0)));
-    EXPECT_TRUE(holds(root->items[1].child, Item(6)));
+    EXPECT_EQ(root->items[0].child, first) << "the node split keeps the first group";
+    EXPECT_EQ(ItemsOf(root->items[0].child), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(ItemsOf(root->items[1].child), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(root->rects[0], (RTreeRect{0, 0, 129, 9}));
+    EXPECT_EQ(root->rects[1], (RTreeRect{160, 0, 249, 9}));
 }
 
 // A room's tree is made again with the room: the blocks of the tree before serve the next one, whatever their
@@ -74,8 +77,8 @@ TEST(RTree, TreesMadeAgainReuseTheBlocksOfTreesGone) {
         for (int i = 0; i < 500; ++i) tree.Insert(Square((i % 25) * 20, (i / 25) * 20, 12), Item(i));
     };
     const auto round = [&fill] {
-        RTree small(0, 8);
-        RTree large(4, 64);
+        RTree small(8);
+        RTree large(64);
         fill(small);
         fill(large);
         EXPECT_EQ(Found(small, Square(0, 0, 30)), Found(large, Square(0, 0, 30)));
@@ -87,29 +90,40 @@ TEST(RTree, TreesMadeAgainReuseTheBlocksOfTreesGone) {
     EXPECT_EQ(HugePages_RegionBytes(), regions);
 }
 
+// From the split above, leaves [0, 1, 2, 3] and [4, 5, 6]: removing 4 and then 5 leaves the second leaf with 6
+// alone. The leaf leaves the root (a root of one branch then gives way to its child, the first leaf), 6 is filed again
+// there after the others, and both nodes freed are handed out again before fresh ones, the last freed first.
 TEST(RTree, AnUnderfullLeafIsDissolvedAndItsBranchFiledAgain) {
-    RTree tree;
-    for (int i = 0; i < 7; ++i) tree.Insert(Square(i * 40, 0, 10), Item(i));
-    ASSERT_EQ(tree.Root()->level, 1);
-    const RTree::Node* first = tree.Root()->items[0].child;
-    std::vector<CInstance*> inFirst;
-    for (int32_t i = 0; i < first->count; ++i) inFirst.push_back(first->items[i].instance);
-    // Empty the first leaf down to one branch.
-    for (size_t i = 0; i + 1 < inFirst.size(); ++i) {
-        const int index = static_cast<int>(reinterpret_cast<int*>(inFirst[i]) - g_slots);
-        EXPECT_FALSE(tree.Remove(Square(index * 40, 0, 10), inFirst[i]));
+    for (const bool fromLeaf : {false, true}) {
+        SCOPED_TRACE(fromLeaf ? "unfiled from its leaf" : "removed by search");
+        RTree tree;
+        for (int i = 0; i < 7; ++i) tree.Insert(Square(i * 40, 0, 10), Item(i));
+        ASSERT_EQ(tree.Root()->level, 1);
+        const RTree::Node* first = tree.Root()->items[0].child;
+        const RTree::Node* second = tree.Root()->items[1].child;
+        const RTree::Node* oldRoot = tree.Root();
+        for (const int i : {4, 5}) {
+            const RTreeRect filed = Square(i * 40, 0, 10);
+            EXPECT_FALSE(fromLeaf ? tree.Unfile(filed, Item(i)) : tree.Remove(filed, Item(i)));
+        }
+        EXPECT_EQ(tree.Root(), first);
+        EXPECT_EQ(tree.Root()->level, 0);
+        EXPECT_EQ(ItemsOf(tree.Root()), (std::vector<int>{0, 1, 2, 3, 6}));
+        EXPECT_EQ(tree.Remove(Square(0, 0, 10), Item(99)), true) << "an instance never filed is not found";
+        // Two more filings split the leaf again.
+        tree.Insert(Square(400, 0, 10), Item(7));
+        tree.Insert(Square(440, 0, 10), Item(8));
+        ASSERT_EQ(tree.Root()->level, 1);
+        EXPECT_EQ(tree.Root()->items[0].child, first);
+        EXPECT_EQ(tree.Root()->items[1].child, oldRoot);
+        EXPECT_EQ(tree.Root(), second);
     }
-    // The survivor joined the other leaf, which is the whole tree again.
-    EXPECT_EQ(tree.Root()->level, 0);
-    EXPECT_EQ(tree.Root()->count, 7 - static_cast<int32_t>(inFirst.size()) + 1);
-    EXPECT_EQ(Found(tree, {-1000, -1000, 1000, 1000}).count(inFirst.back()), 1u);
-    EXPECT_TRUE(tree.Remove(Square(0, 0, 10), Item(99))) << "an instance never filed is not found";
 }
 
 TEST(RTree, SearchesAgreeWithAScan) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> place(0, 2000), size(1, 60), pick(0, 399);
-    RTree tree(0, 16);  // no margin, small blocks: the pool grows and reuses released nodes
+    RTree tree(16);  // small blocks: the pool grows and reuses released nodes
     std::vector<std::optional<RTreeRect>> filed(400);
     for (int round = 0; round < 6000; ++round) {
         const int i = pick(random);
@@ -150,7 +164,7 @@ void ExpectSameShape(const RTree::Node* a, const RTree::Node* b, int round) {
 void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::vector<CInstance*>& out) {
     for (int32_t i = 0; i < node->count; ++i) {
         const RTree::Branch b = node->At(i);
-        if (!RTreeRect_Overlap(node->level == 0 ? b.exact : b.rect, rect)) continue;
+        if (!RTreeRect_Overlap(b.rect, rect)) continue;
         if (node->level == 0) {
             out.push_back(b.instance);
         } else {
@@ -161,12 +175,11 @@ void CollectInBranchOrder(const RTree::Node* node, const RTreeRect& rect, std::v
 
 // Unfiling from the instance's leaf leaves the tree exactly as removing under its rectangle, and under the whole
 // tree's cover when that misses, does: the same nodes, branch order and search order (depth first, in branch
-// order). Some removals name a rectangle away from the filed one, some follow a move, and a few instances are filed
-// twice.
+// order). Some removals name a rectangle away from the filed one, and a few instances are filed twice.
 TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int32_t> place(0, 3000), size(4, 40), pick(0, 299), step(-12, 12);
-    RTree searched(0, 16), followed(0, 16);
+    RTree searched(16), followed(16);
     std::vector<std::vector<RTreeRect>> filed(300);
     const auto removeBySearch = [&](const RTreeRect& rect, CInstance* item) {
         RTreeRect cover;
@@ -177,14 +190,6 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
         CInstance* item = Item(i);
         std::vector<RTreeRect> fresh;
         if (!filed[i].empty()) {
-            if (round % 3 == 0 && filed[i].size() == 1) {
-                // Moved first, both trees alike: a move past the fat box may leave covers wider than their branches
-                // for the removal to meet.
-                const RTreeRect from = filed[i].back();
-                filed[i].back() = Square(from.minX + step(random), from.minY + step(random), size(random));
-                searched.Move(from, filed[i].back(), item);
-                followed.Move(from, filed[i].back(), item);
-            }
             const RTreeRect old = filed[i].back();
             filed[i].pop_back();
             const RTreeRect named = round % 7 == 0 ? Square(place(random), place(random), 5) : old;
@@ -215,158 +220,12 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
     EXPECT_TRUE(followed.Unfile(Square(0, 0, 10), Item(299 + 1))) << "an instance never filed is not found";
 }
 
-std::vector<RTreeRect> Leaves(const RTree::Node* node) {
-    std::vector<RTreeRect> rects;
-    for (int32_t i = 0; i < node->count; ++i) {
-        if (node->level == 0) {
-            rects.push_back(node->rects[i]);
-        } else {
-            const std::vector<RTreeRect> below = Leaves(node->items[i].child);
-            rects.insert(rects.end(), below.begin(), below.end());
-        }
-    }
-    return rects;
-}
-
-bool SameRects(const std::vector<RTreeRect>& a, const std::vector<RTreeRect>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
-}
-
-// Units drifting a few pixels a move, some jumping far: every search finds exactly the instances whose box (not fat
-// box) overlaps it, each once, and a second tree driven the same way visits them in the same order.
-TEST(RTree, FatBoxesAnswerSearchesByTheExactBoxes) {
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int32_t> place(0, 2000), pick(0, 199), drift(-3, 3), query(0, 2000);
-    RTree tree(8, 16), twin(8, 16);
-    std::vector<std::optional<RTreeRect>> filed(200);
-    int32_t refiled = 0, moves = 0;
-    for (int round = 0; round < 20000; ++round) {
-        const int i = pick(random);
-        if (!filed[i]) {
-            filed[i] = Square(place(random), place(random), 16);
-            tree.Insert(*filed[i], Item(i));
-            twin.Insert(*filed[i], Item(i));
-        } else if (round % 97 == 0) {
-            ASSERT_FALSE(tree.Unfile(*filed[i], Item(i))) << "round " << round;
-            twin.Unfile(*filed[i], Item(i));
-            filed[i].reset();
-        } else {
-            const RTreeRect before = *filed[i];
-            filed[i] = round % 31 == 0 ? Square(place(random), place(random), 16)
-                                       : Square(before.minX + drift(random), before.minY + drift(random), 16);
-            ++moves;
-            refiled += tree.Move(before, *filed[i], Item(i)) ? 1 : 0;
-            twin.Move(before, *filed[i], Item(i));
-        }
-        if (round % 50 == 0) {
-            const RTreeRect rect = Square(query(random), query(random), 1 + round % 200);
-            std::set<CInstance*> expected;
-            for (int j = 0; j < 200; ++j) {
-                if (filed[j] && RTreeRect_Overlap(*filed[j], rect)) expected.insert(Item(j));
-            }
-            const std::vector<CInstance*> order = VisitOrder(tree, rect);
-            ASSERT_EQ(std::set<CInstance*>(order.begin(), order.end()), expected) << "round " << round;
-            ASSERT_EQ(order.size(), expected.size()) << "round " << round << ": an instance visited twice";
-            ASSERT_EQ(VisitOrder(twin, rect), order) << "round " << round;
-        }
-    }
-    EXPECT_LT(refiled * 2, moves) << "most drifts stay within the fat box";
-}
-
-TEST(RTree, AMoveWithinTheFatBoxChangesOnlyTheExactBox) {
-    RTree tree(8);
-    for (int i = 0; i < 20; ++i) tree.Insert(Square(i * 50, 0, 16), Item(i));
-    const std::vector<RTreeRect> shape = Leaves(tree.Root());
-    EXPECT_FALSE(tree.Move(Square(100, 0, 16), Square(108, -8, 16), Item(2))) << "moved by the margin exactly";
-    EXPECT_TRUE(SameRects(Leaves(tree.Root()), shape));
-    EXPECT_EQ(Found(tree, Square(100, 0, 4)), std::set<CInstance*>{}) << "the old place is only in the fat box";
-    EXPECT_EQ(Found(tree, Square(120, -8, 4)), std::set<CInstance*>{Item(2)});
-
-    EXPECT_TRUE(tree.Move(Square(108, -8, 16), Square(109, -8, 16), Item(2))) << "one pixel past the fat box";
-    EXPECT_FALSE(SameRects(Leaves(tree.Root()), shape));
-    EXPECT_EQ(Found(tree, Square(124, 7, 1)), std::set<CInstance*>{Item(2)});
-    EXPECT_EQ(Found(tree, Square(108, -8, 1)), std::set<CInstance*>{});
-
-    // Boxes at the ends of the coordinate range grow without wrapping around.
-    const RTreeRect far = {INT32_MAX - 4, INT32_MIN, INT32_MAX, INT32_MIN + 4};
-    tree.Insert(far, Item(30));
-    EXPECT_EQ(Found(tree, {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN}), std::set<CInstance*>{Item(30)});
-    EXPECT_EQ(Found(tree, Square(0, 0, 10)), std::set<CInstance*>{Item(0)});
-    EXPECT_FALSE(tree.Move(far, far, Item(30)));
-}
-
-// The leaf that holds the instance, null when none does.
-const RTree::Node* LeafOf(const RTree::Node* node, CInstance* instance) {
-    for (int32_t i = 0; i < node->count; ++i) {
-        if (node->level == 0) {
-            if (node->items[i].instance == instance) return node;
-        } else if (const RTree::Node* leaf = LeafOf(node->items[i].child, instance)) {
-            return leaf;
-        }
-    }
-    return nullptr;
-}
-
-// Whether every inner branch's rectangle holds all the rectangles of its child.
-bool CoversHold(const RTree::Node* node) {
-    if (node->level == 0) return true;
-    for (int32_t i = 0; i < node->count; ++i) {
-        const RTree::Node* child = node->items[i].child;
-        for (int32_t j = 0; j < child->count; ++j) {
-            const RTreeRect& inner = child->rects[j];
-            const RTreeRect& cover = node->rects[i];
-            if (inner.minX < cover.minX || inner.minY < cover.minY || inner.maxX > cover.maxX ||
-                inner.maxY > cover.maxY) {
-                return false;
-            }
-        }
-        if (!CoversHold(child)) return false;
-    }
-    return true;
-}
-
-// Two groups of four far apart, one leaf each. A unit that leaves its fat box but stays among its neighbours keeps
-// its leaf under a new fat box, the covers above grown to hold it; one that leaves them is filed again elsewhere.
-TEST(RTree, AMovePastTheFatBoxKeepsTheLeafWhileTheUnitStaysAmongItsNeighbours) {
-    struct Case {
-        int32_t x, y;
-        bool sameLeaf;
-    };
-    const Case cases[] = {
-        {-10, 0, true},    // a little past the fat box to the left
-        {-4, -30, true},   // past it upwards, the leaf's cover grown to three fat boxes' height
-        {990, 20, false},  // among the other group
-        {1050, 40, false},
-    };
-    for (const Case& c : cases) {
-        RTree tree(8);
-        for (int i = 0; i < 8; ++i) tree.Insert(Square((i / 4) * 1000 + (i % 2) * 20, (i % 4) / 2 * 20, 16), Item(i));
-        const RTree::Node* leaf = LeafOf(tree.Root(), Item(0));
-        ASSERT_NE(leaf, nullptr);
-        ASSERT_EQ(leaf, LeafOf(tree.Root(), Item(3))) << "a group fills one leaf";
-        ASSERT_EQ(leaf->items[0].instance, Item(0));
-        ASSERT_NE(leaf, LeafOf(tree.Root(), Item(4)));
-
-        const RTreeRect now = Square(c.x, c.y, 16);
-        EXPECT_TRUE(tree.Move(Square(0, 0, 16), now, Item(0))) << c.x << "," << c.y;
-        EXPECT_EQ(LeafOf(tree.Root(), Item(0)) == leaf, c.sameLeaf) << c.x << "," << c.y;
-        // Filed again from the root it would come last in whatever leaf took it.
-        EXPECT_EQ(leaf->items[0].instance == Item(0), c.sameLeaf) << c.x << "," << c.y << ": its place in the leaf";
-        EXPECT_TRUE(CoversHold(tree.Root())) << c.x << "," << c.y;
-        EXPECT_EQ(Found(tree, Square(c.x, c.y, 1)), std::set<CInstance*>{Item(0)}) << c.x << "," << c.y;
-        EXPECT_EQ(Found(tree, Square(15, 15, 1)), std::set<CInstance*>{}) << c.x << "," << c.y;
-        // Moved back within the new fat box, only the exact box changes.
-        EXPECT_FALSE(tree.Move(now, Square(c.x + 8, c.y, 16), Item(0))) << c.x << "," << c.y;
-    }
-}
-
-// The leaf walk meets every filing with its exact box, and in the order searches meet them: what a search over any
-// rect visits is what the walk meets overlapping it, in the walk's order, through moves within and beyond the fat
-// boxes and for an instance filed twice.
+// The leaf walk meets every filing with its box, and in the order searches meet them: what a search over any rect
+// visits is what the walk meets overlapping it, in the walk's order, through moves and for an instance filed twice.
 TEST(RTree, TheLeafWalkMeetsTheFilingsInTheOrderSearchesDo) {
     std::mt19937 random(23);
     std::uniform_int_distribution<int32_t> place(0, 600), size(4, 40), drift(-12, 12);
-    RTree tree(8);
+    RTree tree;
     std::vector<RTreeRect> filed;
     for (int i = 0; i < 300; ++i) {
         filed.push_back(Square(place(random), place(random), size(random)));
@@ -379,25 +238,68 @@ TEST(RTree, TheLeafWalkMeetsTheFilingsInTheOrderSearchesDo) {
             if (i == 3) continue;
             const RTreeRect before = filed[static_cast<size_t>(i)];
             filed[static_cast<size_t>(i)] = Square(before.minX + drift(random), before.minY + drift(random), size(random));
-            tree.Move(before, filed[static_cast<size_t>(i)], Item(i));
+            tree.Unfile(before, Item(i));
+            tree.Insert(filed[static_cast<size_t>(i)], Item(i));
         }
         std::vector<std::pair<CInstance*, RTreeRect>> walk;
-        tree.ForEachFiled([&](CInstance* instance, const RTreeRect& exact) { walk.emplace_back(instance, exact); });
+        tree.ForEachFiled([&](CInstance* instance, const RTreeRect& box) { walk.emplace_back(instance, box); });
         ASSERT_EQ(walk.size(), 301u) << "round " << round;
-        for (const auto& [instance, exact] : walk) {
-            ASSERT_EQ(exact, filed[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)]);
+        for (const auto& [instance, box] : walk) {
+            ASSERT_EQ(box, filed[static_cast<size_t>(reinterpret_cast<int*>(instance) - g_slots)]);
         }
         for (int search = 0; search < 10; ++search) {
             const RTreeRect rect = Square(place(random), place(random), search == 0 ? 600 : size(random) * 2);
             std::vector<CInstance*> met;
-            for (const auto& [instance, exact] : walk) {
-                if (RTreeRect_Overlap(exact, rect)) met.push_back(instance);
+            for (const auto& [instance, box] : walk) {
+                if (RTreeRect_Overlap(box, rect)) met.push_back(instance);
             }
             ASSERT_EQ(VisitOrder(tree, rect), met) << "round " << round << ", search " << search;
             visits += met.size();
         }
     }
     EXPECT_GT(visits, 5000u) << "the searches find enough to tell orders apart";
+}
+
+// The line walk over one filing: it skips a rectangle the line passes beside, judging where the line enters and
+// leaves the rectangle's columns by the slope (dy + 1) / (dx + 1), and walks either way along the line alike.
+TEST(RTree, TheLineWalkVisitsWhatTheLineMayCross) {
+    struct Case {
+        RTreeRect rect;
+        int32_t x1, y1, x2, y2;
+        bool crosses;
+    };
+    const RTreeRect square = {10, 10, 19, 19};
+    const Case cases[] = {
+        {square, 0, 0, 30, 30, true},
+        {square, 30, 30, 0, 0, true},            // the same line the other way
+        {square, 0, 30, 30, 0, true},            // rising: enters at y 20.65, leaves at 10.29
+        {square, 0, 30, 30, 30, false},          // below
+        {square, 0, 0, 5, 5, false},             // ends before the rectangle's columns
+        {square, 15, 0, 15, 30, true},           // upright through it
+        {square, 25, 0, 25, 30, false},          // upright beside it
+        {{10, 3, 19, 19}, 0, 0, 30, 4, false},   // above the corner: y 1.61 to 2.22 across its columns
+        {{10, 3, 19, 19}, 0, 0, 30, 6, true},    // through the corner: 2.26 to 3.52
+    };
+    for (const Case& c : cases) {
+        RTree tree;
+        tree.Insert(c.rect, Item(0));
+        int32_t visits = 0;
+        const int32_t hits = tree.SearchLine(c.x1, c.y1, c.x2, c.y2, [&](CInstance*) { return ++visits, true; });
+        EXPECT_EQ(hits, c.crosses ? 1 : 0) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+        EXPECT_EQ(visits, hits);
+    }
+    // Over many filings it meets those it visits in the order a search does, and stops when told.
+    RTree tree;
+    for (int i = 0; i < 100; ++i) tree.Insert(Square((i % 10) * 30, (i / 10) * 30, 20), Item(i));
+    std::vector<CInstance*> walked;
+    tree.SearchLine(0, 0, 299, 299, [&](CInstance* instance) { return walked.push_back(instance), true; });
+    std::vector<CInstance*> searched = VisitOrder(tree, {0, 0, 299, 299});
+    std::erase_if(searched, [&](CInstance* i) { return std::find(walked.begin(), walked.end(), i) == walked.end(); });
+    EXPECT_EQ(walked, searched);
+    EXPECT_GE(walked.size(), 10u);
+    EXPECT_LT(walked.size(), 40u);
+    int32_t visits = 0;
+    EXPECT_EQ(tree.SearchLine(0, 0, 299, 299, [&](CInstance*) { return ++visits < 3; }), 3);
 }
 
 TEST(RTree, ASearchStopsWhenTheVisitorSaysSo) {

@@ -56,7 +56,7 @@ bool ReadLayoutA(ChunkReader& chunk, GameOptions& options, bool newFormat) {
     return true;
 }
 
-bool ReadLayoutB(ChunkReader& chunk, GameOptions& options) {
+bool ReadLayoutB(ChunkReader& chunk, GameOptions& options, bool newFormat) {
     uint32_t newAudio, showCursor, colour, setDisplayMode, fullscreenSwitch, freeze, showExtra;
     if (!chunk.ReadU32(8, newAudio) || !chunk.ReadU32(16, showCursor) || !chunk.ReadU32(32, colour) ||
         !chunk.ReadU32(36, setDisplayMode) || !chunk.ReadI32(40, options.colourDepthCode) ||
@@ -71,6 +71,9 @@ bool ReadLayoutB(ChunkReader& chunk, GameOptions& options) {
     options.allowFullscreenSwitch = fullscreenSwitch != 0;
     options.freezeWhenInactive = freeze != 0;
     options.errorsShowExtra = showExtra != 0;
+    // The new format always uses the index and rounded coordinates, whatever the layout.
+    options.CollisionIndexEnabled = newFormat;
+    options.preciseBoundingBoxes = newFormat;
     return true;
 }
 
@@ -118,6 +121,8 @@ void Options_Reset(GameOptions& options) {
     options.allowFullscreenSwitch = true;
     options.freezeWhenInactive = false;
     options.errorsShowExtra = false;
+    options.CollisionIndexEnabled = false;
+    options.preciseBoundingBoxes = false;
     runner::NoErrors = false;
     options.optionConstants.clear();
     if (!runner::SleepMarginGiven) Timing_SetSleepMargin(kDefaultSleepMargin);
@@ -132,7 +137,7 @@ bool OPTN_Load(ChunkReader& chunk, GameOptions& options, bool newFormat) {
         if (layoutVersion != kLayoutAVersion) return false;
         return ReadLayoutA(chunk, options, newFormat) && ReadConstants(chunk, kLayoutAConstants, options);
     }
-    return ReadLayoutB(chunk, options) && ReadConstants(chunk, kLayoutBConstants, options);
+    return ReadLayoutB(chunk, options, newFormat) && ReadConstants(chunk, kLayoutBConstants, options);
 }
 
 DisplayMode Options_DisplayMode(const GameOptions& options) {

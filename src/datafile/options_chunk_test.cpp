@@ -89,10 +89,15 @@ TEST_F(OptionsChunkTest, ReadsBothLayouts) {
 }
 
 TEST_F(OptionsChunkTest, TheNewFormatAlwaysUsesTheCollisionIndexAndPreciseBoxes) {
-    OptionsInfo info;
-    const Loaded loaded = Load(info, true);
-    EXPECT_TRUE(loaded.options.CollisionIndexEnabled);
-    EXPECT_TRUE(loaded.options.preciseBoundingBoxes);
+    for (OptionsInfo::Layout layout : {OptionsInfo::Layout::A, OptionsInfo::Layout::B}) {
+        SCOPED_TRACE(layout == OptionsInfo::Layout::A ? "layout A" : "layout B");
+        OptionsInfo info;
+        info.layout = layout;
+        const Loaded loaded = Load(info, true);
+        ASSERT_TRUE(loaded.answer);
+        EXPECT_TRUE(loaded.options.CollisionIndexEnabled);
+        EXPECT_TRUE(loaded.options.preciseBoundingBoxes);
+    }
 }
 
 TEST_F(OptionsChunkTest, LayoutAOfAnotherVersionChangesNothing) {
@@ -150,8 +155,9 @@ TEST_F(OptionsChunkTest, ResetGivesTheDefaultsAndKeepsTheRest) {
     EXPECT_FALSE(runner::NoErrors) << "-noerrors holds only until the options reset";
     EXPECT_TRUE(options.optionConstants.empty());
     EXPECT_EQ(Timing_GetSleepMargin(), 10);
+    EXPECT_FALSE(options.CollisionIndexEnabled);
+    EXPECT_FALSE(options.preciseBoundingBoxes);
     EXPECT_TRUE(options.useNewAudio) << "options without a default keep their value";
-    EXPECT_TRUE(options.CollisionIndexEnabled);
     EXPECT_EQ(options.drawColour, 0x123u);
 }
 

@@ -302,6 +302,23 @@ TEST_F(InstanceBuiltins, RegionCallsWalkTheListsAgainOnlyWhenTheyChanged) {
     Room_RemoveMarkedInstances(CurrentRoom);
 }
 
+// An instance is out of the list its flag names only between its activation change and the step that applies it:
+// a snapshot reads the other list only while changes wait. One flagged deactivated with none waiting (no built-in
+// leaves it so) is therefore not seen in the active list.
+TEST_F(InstanceBuiltins, SnapshotsReadTheOtherListOnlyWhileActivationChangesWait) {
+    CInstance* flagged = Command_CreateInstance(thing, 0, 0);
+    CInstance* changed = Command_CreateInstance(thing, 40, 0);
+    ASSERT_EQ(Instance_ActivationChangeList.count, 0);
+    flagged->flags |= INSTANCE_DEACTIVATED;
+    Instance_DeactivatedListChanged = true;
+    EXPECT_TRUE(InstanceSnapshot_Get(true).empty());
+    Instance_SetActivation(changed, false);
+    EXPECT_EQ(InstanceSnapshot_Get(true), (std::vector<CInstance*>{flagged, changed}));
+    EXPECT_TRUE(InstanceSnapshot_Get(false).empty());
+    flagged->flags &= ~INSTANCE_DEACTIVATED;
+    Instance_SetActivation(changed, true);
+}
+
 TEST_F(InstanceBuiltins, DeactivateRegionSpecialReadsOnlyTheArgumentsPassed) {
     CInstance* self = Command_CreateInstance(thing, 0, 0);
     CInstance* other = Command_CreateInstance(thing, 10, 0);

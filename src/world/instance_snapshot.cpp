@@ -2,6 +2,7 @@
 
 #include "core/instance.h"
 #include "core/instance_list.h"
+#include "core/instance_pending_lists.h"
 #include "world/instance_lifecycle.h"
 #include "world/room.h"
 
@@ -51,7 +52,12 @@ const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated) {
     ++snapshot.builds;
     snapshot.items.clear();
     if (CurrentRoom == nullptr) return snapshot.items;
+    // An instance is out of its flag's list only between its activation change and the step applying it: the other
+    // list is walked only while changes wait.
+    const bool pending = Instance_ActivationChangeList.count != 0;
     for (const InstanceList* list : {&CurrentRoom->activeInstances, &CurrentRoom->deactivatedInstances}) {
+        const bool ownList = (list == &CurrentRoom->deactivatedInstances) == deactivated;
+        if (!ownList && !pending) continue;
         for (CInstance* i = list->first; i != nullptr; i = i->next) {
             const bool off = (i->flags & INSTANCE_DEACTIVATED) != 0;
             if ((i->flags & INSTANCE_MARKED) == 0 && off == deactivated) snapshot.items.push_back(i);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "collision/collision_tree.h"
 #include "core/code.h"
 #include "core/console.h"
 #include "core/game_data_flags.h"
@@ -113,6 +114,9 @@ void CRoom::Clear() {
     tiles.clear();
     tiles.shrink_to_fit();
     tileCache = -1;
+    // The index starts again from the current room's instances, and queries file every object again on demand.
+    CollisionTree_Rebuild(true);
+    CollisionTree_ClearIndexesAllObjects();
 }
 
 void CRoom::DeleteAllActive() { DeleteAll(activeInstances); }

@@ -7,9 +7,12 @@
 #include <span>
 #include <vector>
 
+#include "collision/collision_events.h"
 #include "collision/collision_tree.h"
+#include "core/instance.h"
 #include "datafile/options_chunk.h"
 #include "graphics/texture_slots.h"
+#include "motion/instance_motion.h"
 #include "sprite_writer.h"
 #include "sprites/testing/skeleton_sprites.h"
 #include "sprites/testing/written_sprites.h"
@@ -41,6 +44,19 @@ public:
     }
 
     EventWorld& World() { return m_world; }
+
+    // One step's worth of motion and then the collision-event pass: the previous positions are noted and every
+    // instance of the current room moves by its speeds.
+    static void Step() {
+        for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
+            i->xprevious = i->x;
+            i->yprevious = i->y;
+        }
+        for (CInstance* i = CurrentRoom->activeInstances.first; i != nullptr; i = i->next) {
+            CInstance_SetPosition(i, i->x + i->hspeed, i->y + i->vspeed);
+        }
+        CollisionEvents_Run();
+    }
 
     // A new object drawn with sprite (-1: none), solid or not.
     int32_t AddObject(int32_t sprite, bool solid) {
