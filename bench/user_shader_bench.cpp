@@ -11,7 +11,8 @@
 // What shaders add to a game's start, by the clock: the shader chunk loaded on the device (each stage translated in
 // the translator process, compiled and linked), against a chunk without shaders; added_s = the seconds added.
 //   shaders_at_start:         200 shaders, each with a pixel stage of its own
-//   runaway_shaders_at_start: a sound shader, then 50 whose pixel stage runs the translator until its bound
+//   runaway_shaders_at_start: a sound shader, then 50 whose pixel stage declares temporaries without end (the
+//                             translator would run until its bound; the limits refuse them before it sees them)
 #include <benchmark/benchmark.h>
 
 #include <time.h>

@@ -59,13 +59,15 @@ TEST_F(ShaderTranslation, ALoadSendsEachBytecodeOnceToOneTranslatorAndADeviceMad
     EXPECT_EQ(reset.translatorsStarted, loaded.translatorsStarted);
 }
 
-TEST_F(ShaderTranslation, AStageThatEndsTheTranslatorOrRunsPastItsBoundAnswersNotCompiledAndTheNextGoesToAFreshOne) {
+TEST_F(ShaderTranslation, AStageThatEndsTheTranslatorAnswersNotCompiledAndTheNextGoesToAFreshOne) {
     // A temporary register past the ones declared: the translator asserts.
     const std::vector<uint8_t> asserting =
         Container(true, 4, {}, {{"SV_Target", 0, 0, 0, 15}},
                   {DeclareOutput(0, 15, false), DeclareTemps(1),
                    Instruction(kMov, {Dest(kOutput, 0, 15), Src(kTemp, 5, "xyzw")}), Instruction(kRet, {})});
-    // Temporaries without end: the translator declares them one by one.
+    // Temporaries without end, which the translator would declare one by one: refused before any translator sees
+    // them, so only the asserting stage starts a translator afresh (a stage past the translator's bound of time is
+    // the worker's own test).
     const std::vector<uint8_t> runaway =
         Container(true, 4, {}, {{"SV_Target", 0, 0, 0, 15}},
                   {DeclareOutput(0, 15, false), DeclareTemps(0x7FFFFFFF),
@@ -81,7 +83,7 @@ TEST_F(ShaderTranslation, AStageThatEndsTheTranslatorOrRunsPastItsBoundAnswersNo
     EXPECT_TRUE(Compiled(2));
     EXPECT_FALSE(Compiled(3));
     EXPECT_TRUE(Compiled(4));
-    EXPECT_EQ(ShaderTranslation_Counts().translatorsStarted - before.translatorsStarted, 3);
+    EXPECT_EQ(ShaderTranslation_Counts().translatorsStarted - before.translatorsStarted, 2);
     EXPECT_NE(printed.find("The pixel stage cannot be made on this device: the translator failed on the bytecode"),
               std::string::npos)
         << printed;
