@@ -51,7 +51,8 @@ math_builtins_bench|BM_LengthdirX|dispatched_vs_plain|<=3|lengthdir_x dispatched
 event_dispatch_bench|BM_StepEventDispatch|ratio_vs_plain|<=2|step dispatch per instance, vs std::function calls
 instance_destroy_bench|BM_CreateWithCollectorOn|ratio_vs_collector_off|<=3|create an instance, collector on vs off
 path_finder_bench|a_star_corner_to_corner|ratio_vs_plain|<=2|path finder on the largest level grid, vs plain A*
-memory_pools_bench|BM_PairAfterBurst/64|ratio_vs_malloc|<=2|pool allocate + free of 64 bytes after a burst of 100k, vs malloc'
+memory_pools_bench|BM_PairAfterBurst/64|ratio_vs_malloc|<=2|pool allocate + free of 64 bytes after a burst of 100k, vs malloc
+skeleton_load_bench|BM_ChainLoad|ratio_vs_1k|<=3|skeleton read: a chain of 10k bones, vs ten chains of 1k'
 
 echo
 echo "== summary (medians of $repetitions repetitions; machine load: $(cut -d' ' -f1-3 /proc/loadavg))"
