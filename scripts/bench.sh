@@ -64,7 +64,8 @@ user_shader_bench|user_draw|ratio_vs_builtin|<=1.2|a one-quad batch under a user
 user_shader_bench|user_draw_matrix_changed|ratio_vs_builtin|<=1.2|the same with the world matrix set before every draw
 user_shader_bench|user_draw_tint_changed|ratio_vs_builtin|<=1.2|the same with a pixel-stage uniform set before every draw
 user_shader_bench|shaders_at_start|added_s|<=2|seconds 200 shaders add to a start (translate, compile, link)
-user_shader_bench|runaway_shaders_at_start|added_s|<=2|seconds 50 stages declaring temporaries without end add to a start'
+user_shader_bench|runaway_shaders_at_start|added_s|<=2|seconds 50 stages declaring temporaries without end add to a start
+skeleton_load_bench|BM_ChainLoad|ratio_vs_1k|<=3|skeleton read: a chain of 10k bones, vs ten chains of 1k'
 
 echo
 echo "== summary (medians of $repetitions repetitions; machine load: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -64,14 +65,22 @@ void DeliverEvent(const skeleton::Event& event) {
 namespace {
 
 // Records taken from their instances while a pose was running (by an event the pose raised) stay alive until no
-// pose runs, since the pose and its caller may still read them; they are freed at the next take or make.
+// pose runs, since the pose and its caller may still read them; they are freed at the next take or make. So do the
+// data and atlas a skeleton sprite gave up meanwhile, which those records read.
 int32_t posesRunning = 0;
 std::vector<CSkeletonInstance*> retiredRecords;
+std::vector<std::unique_ptr<skeleton::SkeletonData>> retiredData;
+std::vector<std::unique_ptr<skeleton::Atlas>> retiredAtlases;
+
+// The instances holding a record, so that the records made on a skeleton's data are found when the data goes.
+std::unordered_set<CInstance*> recordHolders;
 
 void FreeRetiredRecords() {
     if (posesRunning > 0) return;
     for (CSkeletonInstance* record : retiredRecords) delete record;
     retiredRecords.clear();
+    retiredData.clear();
+    retiredAtlases.clear();
 }
 
 class PoseRunning {
@@ -556,15 +565,34 @@ CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
     InstanceSkeletons.copy = [](CInstance* to, const CInstance* from) {
         CInstance_DropSkeleton(to);
         to->skeleton = CSkeletonInstance::Copy(*from->skeleton).release();
+        recordHolders.insert(to);
         ++Instance_MotionChanges;
     };
     instance->skeleton = new CSkeletonInstance(sprite->skeleton->Data());
+    recordHolders.insert(instance);
     ++Instance_MotionChanges;
     return instance->skeleton;
 }
 
 void CInstance_DropSkeleton(CInstance* instance) {
     CSkeletonInstance* record = std::exchange(instance->skeleton, nullptr);
-    if (record != nullptr) retiredRecords.push_back(record);
+    if (record != nullptr) {
+        retiredRecords.push_back(record);
+        recordHolders.erase(instance);
+    }
     FreeRetiredRecords();
+}
+
+void CSkeletonInstance_ReleaseData(std::unique_ptr<skeleton::SkeletonData> data,
+                                   std::unique_ptr<skeleton::Atlas> atlas) {
+    if (data != nullptr) {
+        std::vector<CInstance*> showing;
+        for (CInstance* instance : recordHolders) {
+            if (instance->skeleton->Data() == data.get()) showing.push_back(instance);
+        }
+        for (CInstance* instance : showing) CInstance_DropSkeleton(instance);
+    }
+    if (posesRunning == 0) return;
+    if (data != nullptr) retiredData.push_back(std::move(data));
+    if (atlas != nullptr) retiredAtlases.push_back(std::move(atlas));
 }

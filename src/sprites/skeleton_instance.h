@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "sprites/skeleton/animation_state.h"
+#include "sprites/skeleton/atlas.h"
 #include "sprites/skeleton/skeleton.h"
+#include "sprites/skeleton/skeleton_data.h"
 
 class CInstance;
 class CSprite;
@@ -152,3 +154,8 @@ private:
 CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance);
 // Frees and forgets the instance's skeleton record.
 void CInstance_DropSkeleton(CInstance* instance);
+// A skeleton sprite gives up its data and atlas: every instance's record made on that data, active or deactivated,
+// in any room, is dropped (made again from the sprite's new data on next use). While a pose runs (an event it raised
+// deleted or replaced the sprite) the data and atlas stay alive until it ends, since the pose still reads them.
+void CSkeletonInstance_ReleaseData(std::unique_ptr<skeleton::SkeletonData> data,
+                                   std::unique_ptr<skeleton::Atlas> atlas);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/debug_console.h"
@@ -104,6 +105,8 @@ void AppendNames(int32_t list, const Items& items) {
 
 // The world vertices of the slot drawn or tested, kept from one draw to the next.
 skeleton::WorldVertexBuffer worldVertices;
+// The clipper of every draw, kept so that its arrays keep their room: a draw makes no heap allocation.
+skeleton::Clipper clipper;
 // What the applied user shader last received as its black tint.
 skeleton::BlackTintCache blackTint;
 
@@ -172,6 +175,10 @@ void EmitTriangles(TextureObject* texture, const skeleton::SlotGeometry& g, uint
 }
 
 }  // namespace
+
+CSkeletonSprite::~CSkeletonSprite() { Release(); }
+
+void CSkeletonSprite::Release() { CSkeletonInstance_ReleaseData(std::move(data_), std::move(atlas_)); }
 
 bool CSkeletonSprite::Build(const char* json, size_t jsonLength, const char* atlasText, size_t atlasLength,
                             const skeleton::Atlas::PageLoader& loader, bool report) {
@@ -252,8 +259,7 @@ bool CSkeletonSprite::CreateFromFile(const char* path) {
     const std::string folder = slash == std::string::npos ? "" : whole.substr(0, slash + 1);
     const std::string file = slash == std::string::npos ? whole : whole.substr(slash + 1);
     const std::string base = folder + file.substr(0, file.rfind('.'));
-    data_.reset();
-    atlas_.reset();
+    Release();
     const std::optional<std::string> atlasText = ReadSkeletonTextFile(base + ".atlas");
     const std::optional<std::string> json = ReadSkeletonTextFile(base + ".json");
     if (!atlasText || !json) {
@@ -285,7 +291,6 @@ void CSkeletonSprite::Draw(const skeleton::Skeleton& s, uint32_t colour, float a
         const float tint[4] = {slot.dark.r * dr, slot.dark.g * dg, slot.dark.b * db, alpha};
         if (blackTint.Update(tint)) ShaderM_SetUniformF(blackTint.Uniform(), 4, tint);  // flushes the batch
     };
-    skeleton::Clipper clipper;
     skeleton::ForEachSlotGeometry(s, clipper, worldVertices, [&](const skeleton::SlotGeometry& g) {
         const skeleton::Attachment* a = g.attachment;
         TextureObject* texture = a->region != nullptr ? GR_Texture_GetObject(a->region->texture) : nullptr;

@@ -19,6 +19,8 @@ public:
     CSkeletonSprite() = default;
     CSkeletonSprite(const CSkeletonSprite&) = delete;
     CSkeletonSprite& operator=(const CSkeletonSprite&) = delete;
+    // The instances' records made on the data are dropped before it goes.
+    ~CSkeletonSprite();
 
     // From a data-file record: the scrambled texts, then (single) one page image of textureLength bytes or (multi)
     // textureCount entries of width, height, length and the image. available is the number of bytes from the
@@ -66,6 +68,8 @@ public:
     void SlotMapsToList(int32_t list) const;
 
 private:
+    // Gives up the data and the atlas (CSkeletonInstance_ReleaseData).
+    void Release();
     // Reads the atlas, then the skeleton data over it; report writes the loading lines of file loads to the debug
     // console.
     bool Build(const char* json, size_t jsonLength, const char* atlas, size_t atlasLength,

@@ -129,17 +129,20 @@ double Invoke(const char* name, std::initializer_list<double> args, CInstance* s
     return answer;
 }
 
-double InvokeText(const char* name, const char* text, double second) {
+// A call whose first argument is a text and the rest numbers.
+double InvokeText(const char* name, const char* text, std::initializer_list<double> rest) {
     int32_t index = -1;
     if (!Function_Find(name, index)) return -1;
-    TaggedValue values[2];
+    std::vector<TaggedValue> values(rest.size() + 1);
     Value_InitUndefined(&values[0]);
     Value_MakeString(&values[0], text);
-    Value_InitReal(&values[1], second);
-    TaggedValue* pointers[] = {&values[0], &values[1]};
+    size_t i = 1;
+    for (double a : rest) Value_InitReal(&values[i++], a);
+    std::vector<TaggedValue*> pointers;
+    for (TaggedValue& value : values) pointers.push_back(&value);
     TaggedValue result;
     Value_InitUndefined(&result);
-    Builtin_CallByIndex(nullptr, nullptr, result, 2, index, pointers);
+    Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(pointers.size()), index, pointers.data());
     const double answer = result.kind == VALUE_REAL ? result.real : -1;
     Value_Release(&result);
     Value_Release(&values[0]);
@@ -271,12 +274,14 @@ const std::vector<HandleKind>& Kinds() {
          [](Helpers&, double h) { Invoke("layer_destroy", {h}); }},
         {"layer sprite", {"layer_sprite_"}, [](Helpers& k) { return Invoke("layer_sprite_create", {k.layer, 0, 0, k.sprite}); },
          [](Helpers&, double h) { Invoke("layer_sprite_destroy", {h}); }},
-        {"text file", {"file_text_"}, [](Helpers&) { return InvokeText("file_text_open_write", "sweep.txt", 0); },
+        {"text file", {"file_text_"}, [](Helpers&) { return InvokeText("file_text_open_write", "sweep.txt", {0}); },
          [](Helpers&, double h) { Invoke("file_text_close", {h}); }},
-        {"binary file", {"file_bin_"}, [](Helpers&) { return InvokeText("file_bin_open", "sweep.bin", 2); },
+        {"binary file", {"file_bin_"}, [](Helpers&) { return InvokeText("file_bin_open", "sweep.bin", {2}); },
          [](Helpers&, double h) { Invoke("file_bin_close", {h}); }},
         {"motion grid", {"mp_grid_"}, [](Helpers&) { return Invoke("mp_grid_create", {0, 0, 8, 8, 16, 16}); },
          [](Helpers&, double h) { Invoke("mp_grid_destroy", {h}); }},
+        {"skeleton sprite", {}, [](Helpers&) { return InvokeText("sprite_add", kSkeletonFile, {1, 0, 0, 0, 0}); },
+         [](Helpers&, double h) { Invoke("sprite_delete", {h}); }},
     };
     return kinds;
 }
@@ -284,8 +289,9 @@ const std::vector<HandleKind>& Kinds() {
 // The argument positions that take a handle or resource of a kind, by built-in name: where a rule names a
 // built-in, its plausible arguments follow the rules, else the first takes the kind its name's prefix says (Kinds).
 // The resources are those the game's resource-name check lists by argument kind (sounds, sprites, objects, rooms,
-// scripts); an object, room or script is the game's first (index 0: the sweep's object, its room; the game has no
-// script, so a script is refused). The rest are the sweep's own kinds, at the positions past the first.
+// scripts), and shaders; an object, room, script or shader is the game's first (index 0: the sweep's object, its
+// room, its shader; the game has no script, so a script is refused). The rest are the sweep's own kinds, at the
+// positions past the first, and the skeleton sprite the skeleton built-ins take.
 struct ArgumentRule {
     const char* names;  // a regular expression over the whole name
     std::vector<int32_t> positions;
@@ -309,6 +315,8 @@ const ArgumentRule kArgumentRules[] = {
      R"(skeleton_(bone|skin|slot)_(list|data)|action_(sprite_set|set_sprite|draw_sprite|replace_sprite|set_cursor|)"
      R"(draw_background))",
      {0}, "sprite"},
+    // The skeleton built-ins that take a sprite take the skeleton sprite of the game's files.
+    {R"(draw_skeleton(_collision|_time)?|skeleton_(animation|bone|skin|slot)_(list|data))", {0}, "skeleton sprite"},
     {R"(sprite_set_alpha_from_sprite)", {0, 1}, "sprite"},
     {R"(layer_(background_(create|change|sprite)|sprite_change)|font_replace_sprite\w*|part_type_sprite|)"
      R"(skeleton_attachment_create|object_set_(sprite|mask))",
@@ -331,6 +339,8 @@ const ArgumentRule kArgumentRules[] = {
      kFirstResource},
     {R"(collision_(rectangle|ellipse|line)(_list)?|mp_linear_path_object)", {4}, kFirstResource},
     {R"(mp_potential_path_object)", {5}, kFirstResource},
+    // Shaders: the game's one shader.
+    {R"(shader_(set|get_name|get_uniform|get_sampler_index|is_compiled))", {0}, kFirstResource},
     // Rooms and scripts.
     {R"(room_(?!add$|goto_next$|goto_previous$|restart$)\w+|layer_set_target_room|action_another_room)", {0},
      kFirstResource},
@@ -536,6 +546,7 @@ void Sweep::StartGame() {
     m_fixedValues.clear();
     m_game.reset();
     m_game = std::make_unique<RunnerHarness>(GameImage(), GameLink);
+    WriteSkeletonFiles();
     m_game->RunFrames(1);
     runner::CatchingErrors = true;
     frameLimitEnabled = false;
@@ -683,6 +694,8 @@ void Sweep::FreeHandles() {
     for (int32_t system = 0; system < ParticleSystem_CountSlots(); ++system) {
         if (ParticleSystem_Exists(system)) ParticleSystem_Destroy(system);
     }
+    // A shader a call set would draw every later batch's frames.
+    Invoke("shader_reset", {});
     Invoke("sprite_delete", {h.sprite});
     Invoke("surface_free", {h.surface});
     Invoke("buffer_delete", {h.soundBuffer});
@@ -797,6 +810,8 @@ bool Sweep::RunSequence(const SequenceSite& site) {
         context.soundBuffer = g_helpers.soundBuffer;
         context.system = g_helpers.system;
         context.layer = g_helpers.layer;
+        context.skeletonSprite = kSkeletonSprite;
+        context.shader = kSweepShader;
         for (const char* part : sequence.parts) {
             if (!run::gameRunning) break;
             if (place == Place::BetweenFrames) {

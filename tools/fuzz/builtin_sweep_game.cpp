@@ -1,12 +1,19 @@
 #include "builtin_sweep_game.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/builtin_function.h"
 #include "files/async_request.h"
+#include "files/load_save.h"
+#include "graphics/testing/tint_shader.h"
+#include "shader_writer.h"
 #include "shell/testing/test_game.h"
+#include "sprites/testing/skeleton_sprites.h"
 #include "world/object.h"
+#include "world/room_draw.h"
 
 namespace builtin_sweep {
 
@@ -14,6 +21,82 @@ namespace {
 
 constexpr int32_t kSweepObject = 0;
 constexpr int32_t kSystemEvent = 75;
+
+// Over the arm's atlas (the regions "upper" and "lower"), y up as the exporting tool writes it. A clipping square
+// clips from the first slot through "skinned"; the arm's two bones reach for "target" (two-bone IK, softened);
+// "follower" (no scale inherited) takes half of the forearm's turn and place; "walker" rides the curved path
+// "track" in chain mode; the skin "armed" adds the bone "extra" with its own IK and shows the lower image on the
+// upper arm. "walk" keys every kind of timeline, with an event half way; "idle" scales the root, mirrored in y.
+constexpr char kSweepRig[] = R"({
+  "skeleton": {"hash": "sweep", "spine": "3.8.99", "width": 80, "height": 80},
+  "bones": [
+    {"name": "root"},
+    {"name": "upper", "parent": "root", "length": 20},
+    {"name": "lower", "parent": "upper", "x": 20, "length": 20},
+    {"name": "target", "parent": "root", "x": 20, "y": 20},
+    {"name": "follower", "parent": "root", "x": 5, "transform": "noScale"},
+    {"name": "walker", "parent": "root", "length": 5},
+    {"name": "extra", "parent": "root", "x": 5, "skin": true}
+  ],
+  "ik": [
+    {"name": "arm", "bones": ["upper", "lower"], "target": "target", "softness": 2},
+    {"name": "extraIk", "bones": ["extra"], "target": "target", "skin": true}
+  ],
+  "transform": [{"name": "copy", "bones": ["follower"], "target": "lower", "rotateMix": 0.5, "translateMix": 0.5}],
+  "slots": [
+    {"name": "clip", "bone": "root", "attachment": "clip"},
+    {"name": "back", "bone": "upper", "attachment": "upper"},
+    {"name": "front", "bone": "lower", "attachment": "lower", "dark": "204060"},
+    {"name": "skinned", "bone": "root", "attachment": "mesh", "blend": "additive"},
+    {"name": "track", "bone": "root", "attachment": "track"},
+    {"name": "hit", "bone": "root", "attachment": "hit"},
+    {"name": "muzzle", "bone": "lower", "attachment": "muzzle"}
+  ],
+  "path": [{"name": "walk", "bones": ["walker"], "target": "track", "rotateMode": "chain"}],
+  "skins": [
+    {"name": "default", "attachments": {
+      "clip": {"clip": {"type": "clipping", "end": "skinned", "vertexCount": 4,
+                        "vertices": [-30, -30, 30, -30, 30, 30, -30, 30]}},
+      "back": {"upper": {"x": 10, "width": 20, "height": 8}},
+      "front": {"lower": {"x": 10, "width": 20, "height": 8}},
+      "skinned": {
+        "mesh": {"type": "mesh", "path": "upper", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
+                 "vertices": [1, 1, 0, 0, 1, 2, 1, 15, 0, 0.5, 2, 5, 0, 0.5, 1, 2, 5, 0, 1]},
+        "linked": {"type": "linkedmesh", "parent": "mesh", "path": "lower"}
+      },
+      "track": {"track": {"type": "path", "vertexCount": 6, "vertices": [0, 0, 0, 0, 0, 20, 30, 20, 30, 0, 30, 0]}},
+      "hit": {"hit": {"type": "boundingbox", "vertices": [-10, -10, 10, -10, 10, 10, -10, 10]}},
+      "muzzle": {"muzzle": {"type": "point", "x": 5}}
+    }},
+    {"name": "armed", "bones": ["extra"], "ik": ["extraIk"], "attachments": {
+      "back": {"upper": {"path": "lower", "x": 10, "width": 20, "height": 8}}
+    }}
+  ],
+  "events": {"step": {"int": 1, "float": 0.5, "string": "thud"}},
+  "animations": {
+    "walk": {
+      "bones": {"target": {"translate": [{"time": 0}, {"time": 0.5, "x": 10, "y": 10}, {"time": 1}]},
+                "upper": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 170}]}},
+      "ik": {"arm": [{"time": 0, "mix": 1}, {"time": 1, "mix": 0.5, "bendPositive": false}]},
+      "transform": {"copy": [{"time": 0.5, "rotateMix": 1}]},
+      "path": {"walk": {"position": [{"time": 0, "position": 0}, {"time": 1, "position": 1}]}},
+      "slots": {"front": {"twoColor": [{"time": 0, "light": "ff0000ff", "dark": "00ff00"},
+                                       {"time": 1, "light": "0000ffff", "dark": "0000ff"}]}},
+      "deform": {"default": {"skinned": {"mesh": [{"time": 0}, {"time": 1, "offset": 2, "vertices": [4, 2]}]}}},
+      "drawOrder": [{"time": 0.5, "offsets": [{"slot": "back", "offset": 1}]}],
+      "events": [{"time": 0.5, "name": "step"}]
+    },
+    "idle": {"bones": {"root": {"scale": [{"time": 0, "x": 1}, {"time": 1, "x": 2, "y": -1}]}}}
+  }
+})";
+
+// The tests' tint shader whose last pixel register is the skeleton's black tint.
+std::optional<datafile::ShaderInfo> SweepShader() {
+    datafile::ShaderStageInfo pixel = tint_shader::PixelStage(4);
+    pixel.uniforms.pop_back();
+    pixel.uniforms.push_back({"zk_SpineTintBlackColour", 0, 64, 16, 3, 4, 1, 0});
+    return tint_shader::Shader("shd_sweep", tint_shader::VertexStage(4), pixel);
+}
 
 Place g_awaitingPlace = Place::BetweenFrames;
 std::function<void(CInstance*)> g_awaited;
@@ -39,6 +122,7 @@ void OnDraw(CInstance* self, CInstance*) {
     Call("draw_self", self);
     RunAwaited(Place::Draw, self);
 }
+void OnDrawGui(CInstance* self, CInstance*) { RunAwaited(Place::DrawGui, self); }
 void OnCollision(CInstance* self, CInstance*) { RunAwaited(Place::Collision, self); }
 void OnAsync(CInstance* self, CInstance*) { RunAwaited(Place::Async, self); }
 
@@ -47,6 +131,7 @@ constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Draw_0", OnDraw, nullptr},
     {"kzl_Object_ObjSweep_Collision_ObjSweep", OnCollision, nullptr},
     {"kzl_Object_ObjSweep_Other_75", OnAsync, nullptr},
+    {"kzl_Object_ObjSweep_Draw_64", OnDrawGui, nullptr},
 };
 
 }  // namespace
@@ -56,6 +141,7 @@ const char* PlaceName(Place place) {
         case Place::BetweenFrames: return "between frames";
         case Place::Step: return "step event";
         case Place::Draw: return "draw event";
+        case Place::DrawGui: return "Draw GUI event";
         case Place::Collision: return "collision event";
         case Place::Async: return "asynchronous event";
     }
@@ -73,7 +159,8 @@ std::vector<uint8_t> GameImage() {
     sweep.events = {{EVENT_STEP, 0, 0},
                     {EVENT_DRAW, 0, 1},
                     {EVENT_COLLISION, kSweepObject, 2},
-                    {EVENT_OTHER, kSystemEvent, 3}};
+                    {EVENT_OTHER, kSystemEvent, 3},
+                    {EVENT_DRAW, kDrawGUI, 4}};
     game.objects = {sweep};
     game.header.roomOrder = {kPhysicsRoom, kPlainRoom};
     // The two rooms are alike: two overlapping instances over the origin.
@@ -84,7 +171,26 @@ std::vector<uint8_t> GameImage() {
         room.instances[1].x = 4;
         room.instances[1].y = 4;
     }
-    return TestGame_BuildWithBlockSprite(game, rooms);
+    datafile::DataFileWriter writer;
+    datafile::WriteHeader(writer, game.header);
+    datafile::SpriteInfo skeleton = SkeletonSprite(kSweepRig);
+    skeleton.name = "spr_rig";
+    datafile::WriteSprites(writer, true, {TestGame_BlockSprite(writer), skeleton});
+    datafile::WriteShaders(writer, {SweepShader()});
+    datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
+    datafile::WriteRooms(writer, rooms);
+    return writer.Build();
+}
+
+void WriteSkeletonFiles() {
+    const auto write = [](const char* name, const uint8_t* bytes, size_t size) {
+        LoadSave_WriteFile(name, bytes, static_cast<int32_t>(size));
+    };
+    const std::string_view rig = kSweepRig, atlas = kArmAtlas;
+    write(kSkeletonFile, reinterpret_cast<const uint8_t*>(rig.data()), rig.size());
+    write("sweep_rig.atlas", reinterpret_cast<const uint8_t*>(atlas.data()), atlas.size());
+    const datafile::SkeletonTexture page = ArmPage();
+    write("arm.png", page.image.data(), page.image.size());
 }
 
 void GameLink(CompiledCodeLink* link) {

@@ -209,6 +209,43 @@ const std::vector<SequenceTemplate> kTemplates = {
       "draw_skeleton(h0, \"a\", \"s\", v, 0, 0, 1, 1, 0, 255, 1)",
       "sprite_delete(h0); skeleton_animation_get(); draw_skeleton_instance(self, \"a\", \"s\", 0, 0, 0, 1, 1, 0, 255, 1)",
       "variable_instance_set(self, \"sprite_index\", 0); skeleton_attachment_create(\"x\", h0, 0, 0, 0, 1, 1, 0)"}},
+    {"skeletons", "the game's skeleton shown: animated, skinned, its bones and slots read and set, drawn",
+     {"variable_instance_set(self, \"sprite_index\", skel); skeleton_animation_set(\"walk\"); "
+      "skeleton_skin_set(\"armed\", 0); skeleton_animation_mix(\"walk\", \"idle\", v); "
+      "skeleton_animation_set_ext(\"idle\", 1)",
+      "skeleton_animation_set_frame(0, v); skeleton_animation_get_frame(1); h0 = ds_map_create(); "
+      "skeleton_bone_state_get(\"upper\", h0); ds_map_replace(h0, \"angle\", v); "
+      "skeleton_bone_state_set(\"lower\", h0); skeleton_bone_data_get(\"target\", h0); ds_map_replace(h0, \"x\", v); "
+      "skeleton_bone_data_set(\"target\", h0); h1 = skeleton_get_minmax(); h2 = skeleton_get_bounds(v)",
+      "h3 = ds_list_create(); skeleton_find_slot(v, v, h3); skeleton_slot_data_instance(h3); "
+      "skeleton_attachment_create(\"made\", spr, 0, v, 0, 1, 1, v); skeleton_attachment_set(\"back\", \"made\"); "
+      "skeleton_slot_colour_set(\"front\", v, v); skeleton_collision_draw_set(1); "
+      "draw_skeleton_instance(self, \"walk\", \"armed\", v, v, 0, 1, 1, 0, 255, 1)",
+      "skeleton_skin_set(\"default\", v); skeleton_animation_clear(1); "
+      "draw_skeleton(skel, \"idle\", \"\", v, 0, 0, v, 1, v, 255, 1); "
+      "draw_skeleton_time(skel, \"walk\", \"armed\", v, 0, 0, 1, 1, 0, 255, 1); "
+      "draw_skeleton_collision(skel, \"walk\", v, 0, 0, 1, 1, 0, 255); skeleton_slot_data(skel, h3); "
+      "ds_map_destroy(h0); ds_list_destroy(h3); variable_instance_set(self, \"sprite_index\", 0)"}},
+    {"skeletons", "a skeleton sprite from files shown by two instances, replaced and deleted under them",
+     {"h0 = sprite_add(\"sweep_rig.json\", 1, 0, 0, 0, 0); variable_instance_set(self, \"sprite_index\", h0); "
+      "h1 = instance_create_depth(v, 0, 0, 0); variable_instance_set(h1, \"sprite_index\", h0); "
+      "skeleton_animation_set(\"walk\")",
+      "sprite_replace(h0, \"sweep_rig.json\", 1, 0, 0, 0, 0); skeleton_animation_get(); "
+      "instance_deactivate_object(h1)",
+      "sprite_delete(h0); skeleton_animation_get(); skeleton_get_minmax(); place_meeting(v, 1, 0); "
+      "instance_activate_all()",
+      "sprite_replace(h0, \"sweep_rig.json\", 1, 0, 0, 0, 0); skeleton_skin_get(0, 0); "
+      "variable_instance_set(self, \"sprite_index\", 0); instance_destroy(h1); sprite_delete(h0)"}},
+    // Shaders.
+    {"shaders", "the game's shader set across frames around skeleton and sprite draws, its uniforms set",
+     {"shader_set(shd); h0 = shader_get_uniform(shd, \"tint\"); shader_set_uniform_f(h0, v, 1, 1, 1); "
+      "h1 = shader_get_sampler_index(shd, \"zk_BaseTexture\"); texture_set_stage(h1, v)",
+      "draw_skeleton(skel, \"walk\", \"armed\", v, 0, 0, 1, 1, 0, 255, 1); draw_sprite(spr, 0, v, 0); "
+      "h2 = shader_get_uniform(shd, \"zk_SpineTintBlackColour\"); shader_set_uniform_f(h2, v, v, v, v)",
+      "shader_reset(); shader_set(shd); shader_set_uniform_i(h0, v); "
+      "draw_skeleton_time(skel, \"walk\", \"\", v, 0, 0, 1, 1, 0, 255, 1)",
+      "shader_set_uniform_matrix(h0); shader_reset(); shader_is_compiled(shd); shader_current(); "
+      "texture_set_stage(h1, -1)"}},
     // Instances.
     {"instances", "an instance made, destroyed, used again",
      {"h0 = instance_create_depth(0, 0, 0, 0); variable_instance_set(h0, \"x\", v)",
@@ -282,7 +319,7 @@ bool IsNumber(const std::string& text) {
 }
 
 bool IsArgument(const std::string& text) {
-    static const char* const kNames[] = {"v", "self", "spr", "surf", "sndbuf", "sys", "layer"};
+    static const char* const kNames[] = {"v", "self", "spr", "surf", "sndbuf", "sys", "layer", "skel", "shd"};
     for (const char* name : kNames) {
         if (text == name) return true;
     }
@@ -303,6 +340,8 @@ void Evaluate(const std::string& text, const SequenceContext& context, CInstance
                               : text == "sndbuf" ? context.soundBuffer
                               : text == "sys"    ? context.system
                               : text == "layer"  ? context.layer
+                              : text == "skel"   ? context.skeletonSprite
+                              : text == "shd"    ? context.shader
                                                  : std::strtod(text.c_str(), nullptr);
         Value_InitReal(&value, number);
     }

@@ -5,7 +5,8 @@
 //     h0 = ds_list_create(); ds_list_add(h0, v)
 // An argument is a number, a "text", a slot h0 to h3 (the result of an earlier call), v (the value the sequence
 // runs with), self (the instance the part runs in) or one of the batch's helpers: spr (a 16 x 16 sprite), surf (a
-// 16 x 16 surface), sndbuf (512 bytes of silence as 16-bit samples), sys (a particle system) and layer (a layer).
+// 16 x 16 surface), sndbuf (512 bytes of silence as 16-bit samples), sys (a particle system) and layer (a layer);
+// or one of the game's resources: skel (its skeleton sprite) and shd (its shader).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,8 @@ struct SequenceContext {
     double soundBuffer = -1;
     double system = -1;
     double layer = -1;
+    double skeletonSprite = -1;
+    double shader = -1;
 
     SequenceContext();
     ~SequenceContext();

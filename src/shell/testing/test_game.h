@@ -98,8 +98,9 @@ inline datafile::RoomInfo TestRoom(const std::string& name, const std::vector<in
     return room;
 }
 
-// Sprite 0 of a test game: "spr_block", a white 16 x 16 square whose precise mask fills it, on its own texture page.
-inline void TestGame_WriteBlockSprite(datafile::DataFileWriter& writer) {
+// Sprite 0 of a test game: "spr_block", a white 16 x 16 square whose precise mask fills it, on its own texture page
+// (written here; the sprite's record is returned).
+inline datafile::SpriteInfo TestGame_BlockSprite(datafile::DataFileWriter& writer) {
     const std::vector<uint32_t> pixels(16 * 16, 0xFFFFFFFFu);
     uint32_t size = 0;
     uint8_t* block = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 16, 16, size);
@@ -115,7 +116,12 @@ inline void TestGame_WriteBlockSprite(datafile::DataFileWriter& writer) {
     sprite.bboxMode = 2;
     sprite.collisionKind = 0;
     sprite.frames = entries;
-    datafile::WriteSprites(writer, true, {sprite});
+    return sprite;
+}
+
+// Writes the block sprite as the only sprite.
+inline void TestGame_WriteBlockSprite(datafile::DataFileWriter& writer) {
+    datafile::WriteSprites(writer, true, {TestGame_BlockSprite(writer)});
 }
 
 // A game of the header, the block sprite (sprite 0), the objects and the rooms.

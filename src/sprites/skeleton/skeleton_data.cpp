@@ -1,19 +1,9 @@
 #include "sprites/skeleton/skeleton_data.h"
 
 #include <cmath>
+#include <utility>
 
 namespace skeleton {
-namespace {
-
-template <typename T>
-int32_t IndexByName(const std::vector<T>& items, const std::string& name) {
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].name == name) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
-}  // namespace
 
 void Attachment::UpdateOffset() {
     const float halfW = width * scaleX / 2.0f, halfH = height * scaleY / 2.0f;
@@ -65,31 +55,32 @@ float Curve::Apply(float fraction) const {
     return at((low + high) / 2.0f, cy1, cy2);
 }
 
-const Attachment* Skin::Find(int32_t slot, const std::string& attachmentName) const {
-    for (const Entry& entry : entries) {
-        if (entry.slot == slot && entry.attachment->name == attachmentName) return entry.attachment.get();
-    }
-    return nullptr;
+Attachment& Skin::Add(int32_t slot, std::unique_ptr<Attachment> attachment) {
+    Attachment& added = *attachment;
+    entries.push_back(Entry{slot, std::move(attachment)});
+    index_.emplace(Key{slot, added.name}, &added);
+    return added;
 }
 
-int32_t SkeletonData::FindBone(const std::string& name) const { return IndexByName(bones, name); }
-int32_t SkeletonData::FindSlot(const std::string& name) const { return IndexByName(slots, name); }
-int32_t SkeletonData::FindEvent(const std::string& name) const { return IndexByName(events, name); }
-int32_t SkeletonData::FindIkConstraint(const std::string& name) const { return IndexByName(ikConstraints, name); }
-int32_t SkeletonData::FindTransformConstraint(const std::string& name) const {
-    return IndexByName(transformConstraints, name);
+const Attachment* Skin::Find(int32_t slot, const std::string& name) const {
+    const auto found = index_.find(Key{slot, name});
+    return found != index_.end() ? found->second : nullptr;
 }
-int32_t SkeletonData::FindPathConstraint(const std::string& name) const { return IndexByName(pathConstraints, name); }
+
+int32_t SkeletonData::FindBone(const std::string& name) const { return boneNames.Find(name); }
+int32_t SkeletonData::FindSlot(const std::string& name) const { return slotNames.Find(name); }
+int32_t SkeletonData::FindEvent(const std::string& name) const { return eventNames.Find(name); }
+int32_t SkeletonData::FindIkConstraint(const std::string& name) const { return ikNames.Find(name); }
+int32_t SkeletonData::FindTransformConstraint(const std::string& name) const { return transformNames.Find(name); }
+int32_t SkeletonData::FindPathConstraint(const std::string& name) const { return pathNames.Find(name); }
 
 const Skin* SkeletonData::FindSkin(const std::string& name) const {
-    for (const auto& skin : skins) {
-        if (skin->name == name) return skin.get();
-    }
-    return nullptr;
+    const int32_t i = skinNames.Find(name);
+    return i < 0 ? nullptr : skins[static_cast<size_t>(i)].get();
 }
 
 const Animation* SkeletonData::FindAnimation(const std::string& name) const {
-    const int32_t i = IndexByName(animations, name);
+    const int32_t i = animationNames.Find(name);
     return i < 0 ? nullptr : &animations[static_cast<size_t>(i)];
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "sprites/skeleton/atlas.h"
@@ -107,7 +109,24 @@ struct Skin {
     std::vector<int32_t> bones;
     std::vector<int32_t> ikConstraints, transformConstraints, pathConstraints;
 
+    // Keeps the attachment as the slot's, under its name; answers it.
+    Attachment& Add(int32_t slot, std::unique_ptr<Attachment> attachment);
+    // The first attachment added for the slot under the name, or null; found through an index, since loading looks
+    // one up for every linked mesh and deform timeline, and posing for every attachment key.
     const Attachment* Find(int32_t slot, const std::string& name) const;
+
+private:
+    struct Key {
+        int32_t slot;
+        std::string_view name;  // the attachment's own name
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const {
+            return std::hash<std::string_view>{}(key.name) ^ (static_cast<size_t>(key.slot) * 0x9E3779B97F4A7C15u);
+        }
+    };
+    std::unordered_map<Key, const Attachment*, KeyHash> index_;
 };
 
 struct EventData {
@@ -224,6 +243,20 @@ struct ConstraintRef {
     int32_t index;
 };
 
+// The index of each name of a list, the first where a name repeats; filled as the list is read, since reading
+// looks a name up for every reference to it.
+class NameIndex {
+public:
+    void Add(const std::string& name, size_t index) { indices_.emplace(name, static_cast<int32_t>(index)); }
+    int32_t Find(const std::string& name) const {
+        const auto found = indices_.find(name);
+        return found != indices_.end() ? found->second : -1;
+    }
+
+private:
+    std::unordered_map<std::string, int32_t> indices_;
+};
+
 struct SkeletonData {
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
@@ -235,6 +268,7 @@ struct SkeletonData {
     std::vector<TransformConstraintData> transformConstraints;
     std::vector<PathConstraintData> pathConstraints;
     std::vector<ConstraintRef> constraintOrder;  // by their "order", ties in the order read
+    NameIndex boneNames, slotNames, skinNames, eventNames, animationNames, ikNames, transformNames, pathNames;
 
     int32_t FindBone(const std::string& name) const;
     int32_t FindSlot(const std::string& name) const;

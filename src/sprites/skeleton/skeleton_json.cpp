@@ -1,5 +1,7 @@
 // Reading the skeleton text. The text is one JSON object (any member may be left out):
 //
+//   "skeleton": {"spine" (the exporting tool's version: "3.8" or "3.8.x"; a text naming another is refused, one
+//                naming none is read as 3.8)}
 //   "bones":  [ {"name", "parent" (a bone named earlier), "length", "x", "y", "rotation", "scaleX", "scaleY",
 //                "shearX", "shearY", "transform" ("normal", "onlyTranslation", "noRotationOrReflection",
 //                "noScale", "noScaleOrReflection"), "skin" (true: posed only while a skin lists it)} ]
@@ -59,6 +61,8 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "sprites/skeleton/skeleton_data.h"
@@ -69,7 +73,52 @@ namespace {
 constexpr size_t kMaxSkeletonText = 16u << 20;
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxItems = 65536;
+constexpr size_t kMaxValues = size_t{1} << 21;
 constexpr int32_t kMaxClippingPoints = 256;
+
+// The JSON tree holds every value as an object of its own, some fifty bytes each: before the text is parsed, a
+// scan that makes nothing refuses an array of more than kMaxItems values, naming the member it is under, and a text
+// of more than kMaxValues values in arrays. Nesting past kMaxDepth is left to the parser to refuse.
+std::optional<std::string> OversizedArrays(const char* text, size_t length) {
+    struct OpenArray {
+        std::string_view key;
+        size_t items;
+    };
+    std::vector<std::optional<OpenArray>> open;  // per open bracket: the array's count, none for an object
+    std::string_view lastString, key;
+    size_t values = 0;
+    for (size_t i = 0; i < length; ++i) {
+        switch (text[i]) {
+            case '"': {
+                const size_t start = ++i;
+                while (i < length && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+                lastString = std::string_view(text + start, std::min(i, length) - start);
+                break;
+            }
+            case ':': key = lastString; break;
+            case '{': open.emplace_back(); break;
+            case '[':
+                open.emplace_back(OpenArray{key, 1});
+                ++values;
+                break;
+            case ']':
+            case '}':
+                if (!open.empty()) open.pop_back();
+                break;
+            case ',':
+                if (open.empty() || !open.back()) break;
+                if (++open.back()->items > kMaxItems) {
+                    const std::string_view what = open.back()->key;
+                    return "too many " + (what.empty() ? std::string("values") : std::string(what));
+                }
+                if (++values > kMaxValues) return std::string("too many values");
+                break;
+            default: break;
+        }
+        if (open.size() > static_cast<size_t>(kMaxDepth)) break;
+    }
+    return std::nullopt;
+}
 
 // Thrown out of the reader with the reason; caught once in ReadSkeletonData.
 struct ReadError {
@@ -183,6 +232,18 @@ Value Choice(const std::string& name, const char* what,
     Fail(std::string("unknown ") + what + " \"" + name + "\"");
 }
 
+// The member names read here are those the exporting tool's 3.8 versions write; its 4.x versions renamed and
+// reshaped many (mixes, inherit modes, keys' values, colours), so a text of another version would pose without them.
+void CheckVersion(json_object* root) {
+    json_object* skeleton = Optional(root, "skeleton", json_type_object);
+    json_object* spine = skeleton != nullptr ? Member(skeleton, "spine") : nullptr;
+    if (spine == nullptr) return;
+    const std::string version = json_object_get_string(Expect(spine, json_type_string, "\"spine\""));
+    if (version != "3.8" && version.rfind("3.8.", 0) != 0) {
+        Fail("skeleton version \"" + version + "\" is not read (version 3.8 is)");
+    }
+}
+
 void ReadBones(json_object* root, SkeletonData& data) {
     json_object* bones = Optional(root, "bones", json_type_array);
     if (bones == nullptr) return;
@@ -213,6 +274,7 @@ void ReadBones(json_object* root, SkeletonData& data) {
              {"noRotationOrReflection", TransformMode::NoRotationOrReflection}, {"noScale", TransformMode::NoScale},
              {"noScaleOrReflection", TransformMode::NoScaleOrReflection}});
         bone.skinRequired = Flag(b, "skin", false);
+        data.boneNames.Add(bone.name, data.bones.size());
         data.bones.push_back(std::move(bone));
     }
 }
@@ -269,6 +331,7 @@ void ReadIkConstraints(json_object* root, SkeletonData& data) {
         ik.stretch = Flag(c, "stretch", false);
         ik.uniform = Flag(c, "uniform", false);
         data.constraintOrder.push_back({ConstraintRef::Kind::Ik, static_cast<int32_t>(data.ikConstraints.size())});
+        data.ikNames.Add(ik.name, data.ikConstraints.size());
         data.ikConstraints.push_back(std::move(ik));
     }
 }
@@ -295,6 +358,7 @@ void ReadTransformConstraints(json_object* root, SkeletonData& data) {
         t.relative = Flag(c, "relative", false);
         data.constraintOrder.push_back(
             {ConstraintRef::Kind::Transform, static_cast<int32_t>(data.transformConstraints.size())});
+        data.transformNames.Add(t.name, data.transformConstraints.size());
         data.transformConstraints.push_back(std::move(t));
     }
 }
@@ -328,6 +392,7 @@ void ReadPathConstraints(json_object* root, SkeletonData& data) {
         path.rotateMix = MixValue(c, "rotateMix", 1.0f);
         path.translateMix = MixValue(c, "translateMix", 1.0f);
         data.constraintOrder.push_back({ConstraintRef::Kind::Path, static_cast<int32_t>(data.pathConstraints.size())});
+        data.pathNames.Add(path.name, data.pathConstraints.size());
         data.pathConstraints.push_back(std::move(path));
     }
 }
@@ -374,6 +439,7 @@ void ReadSlots(json_object* root, SkeletonData& data) {
         }
         slot.attachment = Text(s, "attachment", "");
         slot.blend = ParseBlend(Text(s, "blend", "normal"));
+        data.slotNames.Add(slot.name, data.slots.size());
         data.slots.push_back(std::move(slot));
     }
 }
@@ -572,8 +638,7 @@ void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
                 json_object_object_foreach(attachments, attachmentName, a) {
                     if (skin->entries.size() >= kMaxItems) Fail("too many attachments");
                     Expect(a, json_type_object, "an attachment");
-                    skin->entries.push_back(Skin::Entry{slot, ReadAttachment(a, attachmentName, data, atlas)});
-                    Attachment& added = *skin->entries.back().attachment;
+                    Attachment& added = skin->Add(slot, ReadAttachment(a, attachmentName, data, atlas));
                     if (added.linked) {
                         links.push_back({&added, slot, Text(a, "parent", ""), Text(a, "skin", "default"),
                                          Flag(a, "deform", true)});
@@ -582,6 +647,7 @@ void ReadSkins(json_object* root, SkeletonData& data, const Atlas& atlas) {
             }
         }
         if (skin->name == "default" && data.defaultSkin == nullptr) data.defaultSkin = skin.get();
+        data.skinNames.Add(skin->name, data.skins.size());
         data.skins.push_back(std::move(skin));
     }
     LinkMeshes(data, links);
@@ -598,6 +664,7 @@ void ReadEvents(json_object* root, SkeletonData& data) {
         event.intValue = static_cast<int32_t>(Number(e, "int", 0.0f));
         event.floatValue = Number(e, "float", 0.0f);
         event.stringValue = Text(e, "string", "");
+        data.eventNames.Add(event.name, data.events.size());
         data.events.push_back(std::move(event));
     }
 }
@@ -896,6 +963,7 @@ void ReadAnimations(json_object* root, SkeletonData& data) {
         if (json_object* order = Member(a, "drawOrder")) ReadDrawOrderKeys(order, data, animation);
         if (json_object* paths = Member(a, "path")) ReadPathTimelines(paths, data, animation);
         if (json_object* events = Member(a, "events")) ReadEventKeys(events, data, animation);
+        data.animationNames.Add(animation.name, data.animations.size());
         data.animations.push_back(std::move(animation));
     }
 }
@@ -906,6 +974,10 @@ std::unique_ptr<SkeletonData> ReadSkeletonData(const char* text, size_t length, 
                                                std::string& error) {
     if (length > kMaxSkeletonText) {
         error = "skeleton text too long";
+        return nullptr;
+    }
+    if (std::optional<std::string> oversized = OversizedArrays(text, length)) {
+        error = *oversized;
         return nullptr;
     }
     json_tokener* tokener = json_tokener_new_ex(kMaxDepth);
@@ -927,6 +999,7 @@ std::unique_ptr<SkeletonData> ReadSkeletonData(const char* text, size_t length, 
     auto data = std::make_unique<SkeletonData>();
     try {
         Expect(root, json_type_object, "the skeleton text");
+        CheckVersion(root);
         ReadBones(root, *data);
         if (data->bones.empty()) Fail("the skeleton has no bones");
         ReadIkConstraints(root, *data);

@@ -27,44 +27,35 @@ float* WorldVertexBuffer::Reserve(size_t floats) {
     return data_;
 }
 
-void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertexBuffer& buffer,
-                         const std::function<void(const SlotGeometry&)>& visit,
-                         const std::function<void(const Slot&)>& enter) {
-    for (const int32_t index : skeleton.drawOrder) {
-        const Slot& slot = skeleton.slots[static_cast<size_t>(index)];
-        const Attachment* a = slot.attachment;
-        if (a == nullptr || !skeleton.bones[static_cast<size_t>(slot.bone)].active) continue;
-        if (enter) enter(slot);
-        SlotGeometry geometry{&slot, a, nullptr, nullptr, nullptr, 0};
-        switch (a->kind) {
-            case AttachmentKind::Region: {
-                float* world = buffer.Reserve(8);
-                Skeleton::RegionWorldVertices(skeleton.bones[static_cast<size_t>(slot.bone)], *a, world);
-                geometry = {&slot, a, world, a->uvs, kQuadIndices, 6};
-                break;
-            }
-            case AttachmentKind::Mesh: {
-                float* world = buffer.Reserve(a->WorldVerticesLength());
-                skeleton.VertexWorldVertices(slot, *a, world);
-                geometry = {&slot, a, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size()};
-                break;
-            }
-            case AttachmentKind::Clipping: clipper.ClipStart(skeleton, slot, *a); break;
-            case AttachmentKind::BoundingBox:
-            case AttachmentKind::Point:
-            case AttachmentKind::Path: break;
+SlotGeometry SlotGeometryOf(const Skeleton& skeleton, const Slot& slot, Clipper& clipper, WorldVertexBuffer& buffer) {
+    const Attachment* a = slot.attachment;
+    SlotGeometry geometry{&slot, a, nullptr, nullptr, nullptr, 0};
+    switch (a->kind) {
+        case AttachmentKind::Region: {
+            float* world = buffer.Reserve(8);
+            Skeleton::RegionWorldVertices(skeleton.bones[static_cast<size_t>(slot.bone)], *a, world);
+            geometry = {&slot, a, world, a->uvs, kQuadIndices, 6};
+            break;
         }
-        if (geometry.indexCount > 0 && clipper.IsClipping()) {
-            clipper.ClipTriangles(geometry.positions, geometry.uvs, geometry.indices, geometry.indexCount);
-            geometry.positions = clipper.Positions().data();
-            geometry.uvs = clipper.UVs().data();
-            geometry.indices = clipper.Indices().data();
-            geometry.indexCount = clipper.Indices().size();
+        case AttachmentKind::Mesh: {
+            float* world = buffer.Reserve(a->WorldVerticesLength());
+            skeleton.VertexWorldVertices(slot, *a, world);
+            geometry = {&slot, a, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size()};
+            break;
         }
-        if (geometry.indexCount > 0) visit(geometry);
-        clipper.ClipEnd(slot);
+        case AttachmentKind::Clipping: clipper.ClipStart(skeleton, slot, *a); break;
+        case AttachmentKind::BoundingBox:
+        case AttachmentKind::Point:
+        case AttachmentKind::Path: break;
     }
-    clipper.ClipEnd();
+    if (geometry.indexCount > 0 && clipper.IsClipping()) {
+        clipper.ClipTriangles(geometry.positions, geometry.uvs, geometry.indices, geometry.indexCount);
+        geometry.positions = clipper.Positions().data();
+        geometry.uvs = clipper.UVs().data();
+        geometry.indices = clipper.Indices().data();
+        geometry.indexCount = clipper.Indices().size();
+    }
+    return geometry;
 }
 
 }  // namespace skeleton

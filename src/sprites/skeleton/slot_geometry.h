@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "sprites/skeleton/clipper.h"
 #include "sprites/skeleton/skeleton.h"
@@ -38,12 +37,31 @@ private:
     size_t capacity_ = 0;
 };
 
+// The slot's triangles, its world vertices written to the buffer and cut by the clipper when it is clipping; none
+// for an attachment that draws nothing. A clipping attachment starts clipping on the clipper.
+SlotGeometry SlotGeometryOf(const Skeleton& skeleton, const Slot& slot, Clipper& clipper, WorldVertexBuffer& buffer);
+
+struct IgnoreSlot {
+    void operator()(const Slot&) const {}
+};
+
 // Calls visit for each slot, in draw order, whose bone is active and that shows a region or a mesh with something
 // left to draw. Clipping attachments start clipping on the clipper, which ends after their end slot and after the
-// last slot. World vertices go to the buffer. When given, enter is called first for every slot whose bone is active
-// and that shows an attachment of any kind, whether or not it draws.
-void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertexBuffer& buffer,
-                         const std::function<void(const SlotGeometry&)>& visit,
-                         const std::function<void(const Slot&)>& enter = {});
+// last slot. World vertices go to the buffer. enter is called first for every slot whose bone is active and that
+// shows an attachment of any kind, whether or not it draws. The callables are taken as they are (a draw makes no
+// heap copy of them).
+template <typename Visit, typename Enter = IgnoreSlot>
+void ForEachSlotGeometry(const Skeleton& skeleton, Clipper& clipper, WorldVertexBuffer& buffer, Visit&& visit,
+                         Enter&& enter = {}) {
+    for (const int32_t index : skeleton.drawOrder) {
+        const Slot& slot = skeleton.slots[static_cast<size_t>(index)];
+        if (slot.attachment == nullptr || !skeleton.bones[static_cast<size_t>(slot.bone)].active) continue;
+        enter(slot);
+        const SlotGeometry geometry = SlotGeometryOf(skeleton, slot, clipper, buffer);
+        if (geometry.indexCount > 0) visit(geometry);
+        clipper.ClipEnd(slot);
+    }
+    clipper.ClipEnd();
+}
 
 }  // namespace skeleton
