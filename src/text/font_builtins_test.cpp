@@ -10,6 +10,8 @@
 #include "core/builtin_function.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
 #include "text/font_table.h"
 #include "text/testing/letter_fonts.h"
 #include "text/text_builtins.h"
@@ -68,6 +70,17 @@ TEST_F(FontBuiltins, SpriteFontsAreAddedReplacedAndDeleted) {
     EXPECT_EQ(Real("font_exists", {0}), 1);
     EXPECT_EQ(Real("font_replace_sprite_ext", {1, 5, "ab", 0, 0}), 0);
     EXPECT_NE(errors.LastReport().find("Trying to replace font from non-existing sprite."), std::string::npos);
+}
+
+// A sprite without page entries makes an empty font, however many frames it counts: a skeleton sprite counts
+// 2^31 - 1, and a character for each was gigabytes made for nothing.
+TEST_F(FontBuiltins, ASpriteWithoutPageEntriesMakesAnEmptyFontWhateverItsFrameCount) {
+    const int32_t skeleton = Sprite_Create();
+    Sprite_Get(skeleton)->frameCount = 0x7FFFFFFF;
+    const double font = Real("font_add_sprite", {skeleton, '0', 1, 1});
+    ASSERT_EQ(font, 0);
+    EXPECT_EQ(Real("font_replace_sprite", {font, skeleton, 'a', 0, 0}), 1);
+    EXPECT_EQ(Real("font_exists", {font}), 1);
 }
 
 // Separations and first characters anywhere in 32 bits: a glyph's advance is 16 bits and stops at its nearer end

@@ -24,10 +24,14 @@ FontTable& Table() {
     return table;
 }
 
-// The first characters of a sprite font: first, first + 1, ... one per frame.
+// The first characters of a sprite font: first, first + 1, ... one per frame. A sprite without page entries makes
+// an empty font whatever the characters, so it gets none: a skeleton sprite counts 2^31 - 1 frames, which would be
+// eight gigabytes of characters.
 std::u32string Consecutive(int32_t sprite, int32_t first) {
     std::u32string characters;
-    const int32_t frames = Sprite_GetFrameCount(sprite);
+    const CSprite* source = Sprite_Get(sprite);
+    if (source == nullptr || !source->HasPageEntries()) return characters;
+    const int32_t frames = source->frameCount;
     // Characters are cut to 16 bits later, so the count wraps as they do rather than overflowing at the end of 32.
     for (int32_t i = 0; i < frames; ++i) characters.push_back(static_cast<char32_t>(static_cast<uint32_t>(first) + i));
     return characters;
