@@ -1,11 +1,11 @@
 // Stage bytecode: the first byte says the stage (bit 0 set: pixel), the rest is the container, whose checksum is
 // written afresh so that every mutation reaches the translators instead of stopping at the checksum. What is ours
 // runs here, where a fault is a finding: the limits and the input signature read from the bytecode, the SPIR-V's
-// renaming into GLSL, the child's answer encoded and decoded. vkd3d-shader, which asserts on bytecode it does not
-// expect, runs apart in a bounded translator process, as the game runs it; its faults end only that process.
+// renaming into GLSL, the child's answer encoded and decoded. vkd3d-shader and spirv-cross, which assert on input they
+// do not expect, run first in a bounded translator process, as the game runs them; their faults end only that
+// process, and only the SPIR-V that came through both whole is turned into GLSL again here.
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,16 +16,20 @@
 
 namespace {
 
-// The game's bound on one stage; the run's inputs share one translator, with no bound on their sum.
-constexpr WorkerProcess::Bounds kSpirvBounds = {2000, std::numeric_limits<int64_t>::max(), 30000, 512ull << 20};
+// The game's bound on one stage; the run's inputs share one translator, whose sum is bounded only by a week.
+constexpr int64_t kWeekMs = 7 * 24 * 3600 * 1000ll;
+constexpr WorkerProcess::Bounds kSpirvBounds = {2000, kWeekMs, 30000, 512ull << 20};
 
 // The request is the stage's kind (1 for a pixel stage) and its bytecode; the answer the SPIR-V's words, empty where
 // vkd3d-shader refused the bytecode.
 std::string ToSpirvWords(const std::string& request) {
+    const bool pixel = request[0] == 1;
     const std::vector<uint8_t> bytecode(request.begin() + 1, request.end());
     std::vector<uint32_t> spirv;
     std::string message;
-    if (!ShaderStage_ToSpirv(bytecode, request[0] == 1, spirv, message)) return std::string();
+    if (!ShaderStage_ToSpirv(bytecode, pixel, spirv, message)) return std::string();
+    TranslatedStage stage;
+    ShaderStage_ToGlsl(spirv, pixel, stage, message);
     return std::string(reinterpret_cast<const char*>(spirv.data()), spirv.size() * 4);
 }
 
