@@ -40,11 +40,12 @@ private:
     bool m_includeDeactivated = false;
 };
 
-// The instances the iterator yields for a target (active or not), all taken before the first is visited, as `with`
-// takes them. Game code run at an instance (its events, or the animation events a skeleton's pose raises) may
-// change the lists the iterator follows: a parent change frees their nodes, and an instance made, changed or
-// activated joins them. The walk visits what the target named when it began. The instances stay valid (deletion
-// waits for the end of the step stage); the walk checks each one's flags when its turn comes.
+// The instances the iterator yields for a target (without the deactivated list, whatever their flags), all taken
+// before the first is visited, as `with` takes them. Game code run at an instance (its events, or the animation
+// events a skeleton's pose raises) may change the lists the iterator follows: a parent change frees their nodes, and
+// an instance made, changed or activated joins them. The walk visits what the target named when it began. The
+// instances stay valid (deletion waits for the end of the step stage); the walk checks each one's flags when its
+// turn comes.
 //
 //     for (CInstance* i : InstanceSelection(target, self, other)) { ... }
 class InstanceSelection {
