@@ -203,9 +203,7 @@ int64_t BoxGap(int32_t aLo, int32_t aHi, int32_t bLo, int32_t bHi) {
 void DistanceToObject(TaggedValue& result, CInstance* self, CInstance* other, int, TaggedValue* args) {
     double best = 1000000.0;
     CInstance_FreshBox(self);
-    InstanceIterator it;
-    it.Init(QBGI32(args, 0), self, other, false);
-    for (CInstance* i = it.Current(); i != nullptr; it.Next(), i = it.Current()) {
+    for (CInstance* i : InstanceSelection(QBGI32(args, 0), self, other)) {
         if (i == self || !Instance_IsActive(i)) continue;
         CInstance_FreshBox(i);
         const int64_t dx = BoxGap(self->bboxLeft, self->bboxRight, i->bboxLeft, i->bboxRight);

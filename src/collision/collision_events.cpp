@@ -133,16 +133,21 @@ bool Eligible(const CInstance* instance, int64_t pass) {
     return Instance_IsActive(instance) && instance->creationStamp <= pass;
 }
 
+// The pass delivers the pairs listed when it began: a collision event that changes a parent or clears an event
+// rebuilds the list and frees its entries. The objects are found again by index at each entry, since an event may
+// delete one of a later entry (it has no instances then, and its pairs are dropped).
 void RunListMode() {
-    const CollisionPairList& pairs = CollisionPairs_Get();
-    for (int32_t i = 0; i < pairs.count; ++i) {
-        const CollisionPair& entry = pairs.items[i];
-        if (!entry.active || entry.firstObject == nullptr || entry.secondObject == nullptr) continue;
-        if (entry.firstObject->instances.first == nullptr) continue;
+    const CollisionPairList& listed = CollisionPairs_Get();
+    const std::vector<CollisionPair> pairs(listed.items, listed.items + listed.count);
+    for (const CollisionPair& entry : pairs) {
+        if (!entry.active) continue;
+        const CObject* first = Object_Find(entry.first);
+        const CObject* second = Object_Find(entry.second);
+        if (first == nullptr || second == nullptr || first->instances.first == nullptr) continue;
         const int64_t pass = Instance_CreationCounter++;
-        for (ObjectInstanceNode* na = entry.firstObject->instances.first; na != nullptr;) {
+        for (ObjectInstanceNode* na = first->instances.first; na != nullptr;) {
             ObjectInstanceNode* nextA = na->next;
-            for (ObjectInstanceNode* nb = entry.secondObject->instances.first; nb != nullptr;) {
+            for (ObjectInstanceNode* nb = second->instances.first; nb != nullptr;) {
                 ObjectInstanceNode* nextB = nb->next;
                 CInstance* a = na->instance;
                 CInstance* b = nb->instance;

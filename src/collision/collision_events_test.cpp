@@ -13,8 +13,10 @@
 #include "collision/testing/collision_world.h"
 #include "core/instance.h"
 #include "core/profiler_link.h"
+#include "core/testing/builtin_calls.h"
 #include "motion/instance_motion.h"
 #include "world/instance_lifecycle.h"
+#include "world/world_builtins.h"
 
 namespace collision_events_test {
 
@@ -28,7 +30,18 @@ void Collide(CInstance* self, CInstance* other) {
     if (g_bounce) CInstance_SetHspeed(self, -self->hspeed);
 }
 
-const CompiledFunction kFunctions[] = {{"collide", Collide, nullptr}};
+// The collision event that, the first time it runs, gives object g_adopted the parent g_adopter: the objects' event
+// lists are built again.
+int32_t g_adopted = -1, g_adopter = -1;
+void CollideAndAdopt(CInstance* self, CInstance* other) {
+    Collide(self, other);
+    if (g_adopted < 0) return;
+    core_testing::Call("object_set_parent", {g_adopted, g_adopter});
+    g_adopted = -1;
+}
+
+enum Function { kCollide, kCollideAndAdopt };
+const CompiledFunction kFunctions[] = {{"collide", Collide, nullptr}, {"collide_and_adopt", CollideAndAdopt, nullptr}};
 
 class CollisionEvents : public testing::TestWithParam<bool> {
 protected:
@@ -154,6 +167,35 @@ TEST_P(CollisionEvents, ThePassAndItsTestsAndBoxesAreProfilerSections) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, CollisionEvents, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Index" : "List"; });
+
+// List mode only: a collision event that changes a parent rebuilds the pair list the pass walks (the pass had its
+// entries freed under it). The pass delivers the pairs listed when it began; the pair the change made, of the adopted
+// object and the wall, waits for the next pass.
+TEST(CollisionPairList, APairListRebuiltByACollisionEventLeavesThePassWithThePairsItBegan) {
+    core_testing::RegisterOnce("object_set_parent", [] { Function_AddGroup(ObjectBuiltins()); });
+    CollisionWorld world{kFunctions, false};
+    const int32_t ball = world.AddObject(kBox32, false);
+    const int32_t wall = world.AddObject(kBox32, false);
+    const int32_t base = world.AddObject(-1, false);
+    const int32_t late = world.AddObject(kBox32, false);
+    world.World().AddEvent(ball, EVENT_COLLISION, wall, kCollideAndAdopt);
+    world.World().AddEvent(base, EVENT_COLLISION, wall, kCollide);
+    world.World().Link();
+    Command_CreateInstance(ball, 0, 0);
+    Command_CreateInstance(ball, 8, 0);
+    Command_CreateInstance(wall, 16, 0);
+    Command_CreateInstance(late, 24, 0);
+    g_log.clear();
+    g_adopted = late;
+    g_adopter = base;
+
+    CollisionWorld::Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1 hits 3 at 0", "2 hits 3 at 8"}));
+    EXPECT_EQ(g_adopted, -1) << "the parent changed";
+    g_log.clear();
+    CollisionWorld::Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"1 hits 3 at 0", "2 hits 3 at 8", "4 hits 3 at 24"}));
+}
 
 // Index mode only: the index's membership follows creation, movement and destruction.
 TEST(CollisionIndex, InstancesAreFiledWhileTheyCanCollide) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "collision/testing/collision_world.h"
+#include "collision/testing/orphaned_skeletons.h"
 #include "core/testing/builtin_calls.h"
 #include "ds/ds_list.h"
 #include "motion/instance_motion.h"
@@ -148,6 +149,24 @@ TEST_P(InstanceQueries, DistanceToObjectMeasuresBoxGaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, InstanceQueries, testing::Bool());
+
+// distance_to_object refreshes the box of each skeleton it measures. When the first one's event takes the children
+// from the parent, the query still measures every instance the parent named when it began.
+TEST(DistanceToObject, AnAnimationEventChangingAParentLeavesTheQueryWithTheInstancesItNamed) {
+    core_testing::RegisterOnce("instance_nearest", Function_Game_Register);
+    CollisionWorld world{OrphanedSkeletons::kFunctions, false};
+    const int32_t box = world.AddObject(kBox32, false);
+    const OrphanedSkeletons skeletons(world);
+    CInstance* self = Command_CreateInstance(box, 0, 0);
+    Command_CreateInstance(skeletons.child, 200, 10);
+    Command_CreateInstance(skeletons.child, 80, 10);  // its box spans 70..90: 39 past self's right edge at 31
+    Command_CreateInstance(skeletons.child, 300, 10);
+
+    skeletons.OrphanOnNextUpdate();
+    EXPECT_EQ(core_testing::Call("distance_to_object", {skeletons.parent}, self).v.real, 39);
+    EXPECT_TRUE(OrphanedSkeletons::Orphaned());
+    EXPECT_EQ(core_testing::Call("distance_to_object", {skeletons.parent}, self).v.real, 1000000) << "no children";
+}
 
 TEST(GeometryBuiltins, AnswerAsTheRulesSay) {
     struct Case {

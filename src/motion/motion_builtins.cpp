@@ -113,9 +113,7 @@ void GridAddRectangle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* ar
 void GridAddInstances(TaggedValue&, CInstance* self, CInstance* other, int, TaggedValue* args) {
     const int32_t grid = QBGI32(args, 0);
     const bool precise = QBGB(args, 2);
-    InstanceIterator it;
-    it.Init(QBGI32(args, 1), self, other, false);
-    for (CInstance* instance = it.Current(); instance != nullptr; it.Next(), instance = it.Current()) {
+    for (CInstance* instance : InstanceSelection(QBGI32(args, 1), self, other)) {
         if (Instance_IsActive(instance)) MotionGrid_AddInstance(grid, instance, precise);
     }
 }

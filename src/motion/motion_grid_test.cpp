@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collision/testing/collision_world.h"
+#include "collision/testing/orphaned_skeletons.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "ds/ds_entry_points.h"
@@ -245,6 +246,27 @@ TEST(MotionGridInstances, AnInstanceForbidsTheCellsItsBoxCoversOrItsMaskMeets) {
     EXPECT_EQ(MotionGrid_GetCell(fine, 1, 3), -1);
     EXPECT_EQ(MotionGrid_GetCell(fine, 2, 0), 0) << "the mask is empty there";
     EXPECT_EQ(MotionGrid_GetCell(fine, 3, 3), 0);
+    MotionGrid_DestroyAll();
+}
+
+// Adding a parent's instances refreshes the box of each skeleton among them. When the first one's event takes the
+// children from the parent, the call still adds every instance the parent named when it began.
+TEST(MotionGridInstances, AnAnimationEventChangingAParentLeavesTheCallWithTheInstancesItNamed) {
+    core_testing::RegisterOnce("mp_grid_create", Function_Game_Register);
+    CollisionWorld world{OrphanedSkeletons::kFunctions, false};
+    const OrphanedSkeletons skeletons(world);
+    Command_CreateInstance(skeletons.child, 48, 48);    // box 38..58: cell 1 of 32-pixel cells
+    Command_CreateInstance(skeletons.child, 208, 208);  // box 198..218: cell 6
+    const int32_t grid = MotionGrid_Create(0, 0, 10, 10, 32, 32);
+
+    skeletons.OrphanOnNextUpdate();
+    core_testing::Call("mp_grid_add_instances", {grid, skeletons.parent, 0});
+    EXPECT_TRUE(OrphanedSkeletons::Orphaned());
+    for (int32_t x = 0; x < 10; ++x) {
+        for (int32_t y = 0; y < 10; ++y) {
+            EXPECT_EQ(MotionGrid_GetCell(grid, x, y), (x == 1 && y == 1) || (x == 6 && y == 6) ? -1 : 0) << x << y;
+        }
+    }
     MotionGrid_DestroyAll();
 }
 

@@ -104,3 +104,16 @@ void InstanceIterator::Next() {
             break;
     }
 }
+
+InstanceSelection::InstanceSelection(int32_t target, CInstance* self, CInstance* other) {
+    InstanceIterator it;
+    it.Init(target, self, other, false);
+    for (CInstance* i = it.Current(); i != nullptr; it.Next(), i = it.Current()) {
+        if (m_one == nullptr) {
+            m_one = i;
+            continue;
+        }
+        if (m_many.empty()) m_many.push_back(m_one);
+        m_many.push_back(i);
+    }
+}

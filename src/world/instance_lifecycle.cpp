@@ -310,9 +310,7 @@ void Command_Destroy(CInstance* instance) {
 }
 
 void Instance_Destroy(CInstance* self, CInstance* other, int32_t target, bool runDestroy) {
-    InstanceIterator it;
-    it.Init(target, self, other, false);
-    for (CInstance* instance = it.Current(); instance != nullptr; it.Next(), instance = it.Current()) {
+    for (CInstance* instance : InstanceSelection(target, self, other)) {
         if (!Instance_IsActive(instance)) continue;
         if (runDestroy) {
             Command_Destroy(instance);

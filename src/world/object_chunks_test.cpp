@@ -6,9 +6,11 @@
 
 #include "core/code.h"
 #include "core/code_link.h"
+#include "core/game_data_flags.h"
 #include "ds/memory_stream.h"
 #include "ds/script_scramble.h"
 #include "datafile/game_data_reader.h"
+#include "datafile/options_chunk.h"
 #include "datafile/testing/game_data_fixture.h"
 #include "header_writer.h"
 #include "object_writer.h"
@@ -30,6 +32,9 @@ protected:
         Object_Free();
         Script_Free();
         TimeLine_Free();
+        // Loading a header sets the layer mode and the options reset: the tests after these start as before them.
+        LayerModeEnabled = m_savedLayerMode;
+        gameOptions = m_savedOptions;
     }
 
     bool Load(const DataFileWriter& writer) {
@@ -47,6 +52,10 @@ protected:
     }
 
     GameData data;
+
+private:
+    bool m_savedLayerMode = LayerModeEnabled;
+    GameOptions m_savedOptions = gameOptions;
 };
 
 TEST_F(ObjectChunksTest, ObjectsScriptsAndTimelinesLoadBackWithTheirFields) {
