@@ -22,7 +22,8 @@ bool CompileStage(ShaderProgram& program, bool pixel) {
     if (!pixel) program.deviceSamplers.clear();
     TranslatedStage translated;
     std::string error;
-    bool ok = ShaderStage_Translate(stage.bytecode, pixel, translated, error);
+    const int32_t glslVersion = GR_DeviceExists() ? gl::UserShader_GlslVersion() : kLeastGlslVersion;
+    bool ok = ShaderStage_Translate(stage.bytecode, pixel, glslVersion, translated, error);
     if (ok) {
         if (!pixel) program.signature = translated.inputs;
         for (const TranslatedStage::TextureSampler& s : translated.samplers) {
