@@ -231,7 +231,7 @@ TEST_F(UserShaders, UserFormatsWithoutColourDrawAndOnesMissingAnInputDrawNothing
 }
 
 // The device's forms are made once: an input layout per vertex format (a failed one too, and not tried again at the
-// next draw), a constant buffer's upload only when a uniform in it was written since.
+// next draw), a constant buffer's upload only when a uniform in it was written with other bytes than it held.
 TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBufferIsNotUploadedAgain) {
     Load({Shader("shd_tint", VertexStage(5), PixelStage(5))});
     Call("shader_set", {0});
@@ -252,8 +252,12 @@ TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBuffe
     } steps[] = {
         {"the first draw", [this] { DrawQuad(); }, 1, 2},
         {"again", [this] { DrawQuad(); }, 1, 2},
-        {"a uniform of the pixel stage written", [this] {
+        {"a uniform of the pixel stage written with the bytes it holds", [this] {
              Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+             DrawQuad();
+         }, 1, 2},
+        {"a uniform of the pixel stage written with others", [this] {
+             Call("shader_set_uniform_f", {Uniform("tint"), 0.5, 1, 1, 1});
              DrawQuad();
          }, 1, 3},
         {"a format without the inputs", [&] {
@@ -271,7 +275,7 @@ TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBuffe
         EXPECT_EQ(shaderProgramCounters.layoutsMade - start.layoutsMade, step.layoutsMade) << step.step;
         EXPECT_EQ(shaderProgramCounters.constantUploads - start.constantUploads, step.uploads) << step.step;
     }
-    EXPECT_EQ(PixelAt(20, 30), kTexel);
+    EXPECT_EQ(PixelAt(20, 30), Rgba(100, 100, 50, 255));
     Call("vertex_delete_buffer", {buffer});
 }
 
