@@ -333,10 +333,13 @@ std::string Translate(const std::string& request) {
     return ShaderStage_EncodeAnswer(true, message, stage);
 }
 
-// A translation takes a fraction of a millisecond of the translator's time and a few megabytes; the bounds only stop
-// a runaway. A load's bound keeps a data file of stages that each run to the stage's bound from holding the start
-// for minutes; the wall-clock guard ends a translator that neither answers nor runs.
+// A translation takes a fraction of a millisecond of the translator's time and a few megabytes (a stage of 3,000
+// instructions, more than the device is given, about 90 ms); the bounds only stop a runaway. A load's bound keeps a data file of stages that each
+// run to the stage's bound from holding the start for minutes: once less than the short bound is left of it, each
+// further stage has the short bound, which a sound stage fits well within, so that only runaways are cut. The
+// wall-clock guard ends a translator that neither answers nor runs.
 constexpr WorkerProcess::Bounds kTranslatorBounds = {2000, 10000, 30000, 512ull << 20};
+constexpr WorkerProcess::Bounds kPastTheLoadsTimeBounds = {500, 10000, 30000, 512ull << 20};
 
 struct KeptTranslation {
     bool translated;
@@ -350,6 +353,14 @@ std::unordered_map<std::string, KeptTranslation> kept;
 std::unique_ptr<WorkerProcess> translator;  // of the open load
 int32_t openLoads = 0;
 ShaderTranslationCounts counts;
+
+// The open load's translator keeps a short bound's time for the stage: past the load's own time, and each time a
+// translator of the short bounds has spent its own, the stage goes to a fresh one of the short bounds.
+void KeepTimeForTheStage() {
+    if (translator->CpuLeftMs() >= kPastTheLoadsTimeBounds.requestCpuMs) return;
+    counts.translatorsStarted += translator->ChildrenStarted();
+    translator = std::make_unique<WorkerProcess>(Translate, kPastTheLoadsTimeBounds);
+}
 
 }  // namespace
 
@@ -382,6 +393,7 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, int
     auto found = kept.find(request);
     if (found == kept.end()) {
         const ShaderTranslationLoad load;  // a stage translated outside a load is a load of its own
+        KeepTimeForTheStage();
         ++counts.stagesTranslated;
         std::string answer;
         KeptTranslation result{false, {}, {}};
@@ -394,7 +406,8 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, int
             case WorkerProcess::Outcome::PastBound:
                 result.error = "the translator ran past its bound of time on the bytecode";
                 break;
-            // Not kept: the stage itself may be sound, and a later load has time again.
+            // Not kept: the stage itself may be sound, and a later load may start a translator. (No stage finds the
+            // time spent: each is left a short bound's time above.)
             case WorkerProcess::Outcome::NotStarted: error = "the translator could not be started"; return false;
             case WorkerProcess::Outcome::Spent: error = "the translator's time for this load is spent"; return false;
         }

@@ -53,8 +53,9 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, int
 
 // While one is open, the stages translated go to one translator, started at the first stage not yet kept and ended
 // with the load; a stage that ends it answers false and the next starts a fresh one. Each stage has 2 s of the
-// translator's CPU time and the load 10 s in all: past that, the load's stages not yet kept answer false. A stage
-// translated with no load open is a load of its own. Loads may nest: the outermost one counts.
+// translator's CPU time and the load 10 s in all: past that, each further stage of the load has 0.5 s, well above
+// what a sound stage takes, so that only runaway stages are refused. A stage translated with no load open is a load
+// of its own. Loads may nest: the outermost one counts.
 class ShaderTranslationLoad {
 public:
     ShaderTranslationLoad();
