@@ -115,7 +115,8 @@ bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::stri
         // A constant buffer's operand: its token, its slot, its size in registers.
         const bool bufferTooLarge = opcode == kDeclareConstantBuffer && length >= 4 &&
                                     words[3] > kStageConstantBufferRegisters;
-        const bool immediatesTooMany = opcode == kCustomData && ((token >> 11) & 0x1F) == kImmediateConstantBufferClass &&
+        const bool immediatesTooMany = opcode == kCustomData &&
+                                       ((token >> 11) & 0x1F) == kImmediateConstantBufferClass &&
                                        (length - 2) / 4 > kStageConstantBufferRegisters;
         if (bufferTooLarge || immediatesTooMany) {
             reason = "a constant buffer of the stage has more than 4096 registers";

@@ -334,10 +334,10 @@ std::string Translate(const std::string& request) {
 }
 
 // A translation takes a fraction of a millisecond of the translator's time and a few megabytes (a stage of 3,000
-// instructions, more than the device is given, about 90 ms); the bounds only stop a runaway. A load's bound keeps a data file of stages that each
-// run to the stage's bound from holding the start for minutes: once less than the short bound is left of it, each
-// further stage has the short bound, which a sound stage fits well within, so that only runaways are cut. The
-// wall-clock guard ends a translator that neither answers nor runs.
+// instructions, more than the device is given, up to about 0.1 s); the bounds only stop a runaway. A load's bound
+// keeps a data file of stages that each run to the stage's bound from holding the start for minutes: once less than
+// the short bound is left of it, each further stage has the short bound, which a sound stage fits well within, so
+// that only runaways are cut. The wall-clock guard ends a translator that neither answers nor runs.
 constexpr WorkerProcess::Bounds kTranslatorBounds = {2000, 10000, 30000, 512ull << 20};
 constexpr WorkerProcess::Bounds kPastTheLoadsTimeBounds = {500, 10000, 30000, 512ull << 20};
 

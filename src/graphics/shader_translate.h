@@ -73,8 +73,8 @@ ShaderTranslationCounts ShaderTranslation_Counts();
 void ShaderTranslation_ForgetKept();
 
 // The translation's steps, as ShaderStage_Translate runs them apart: the bytecode to SPIR-V (vkd3d-shader), the SPIR-V
-// to GLSL of a version with the names above (spirv-cross), and the answer that carries the GLSL and its samplers out of the child
-// process. The fuzz target runs the first apart and the others, which are ours, in its own process.
+// to GLSL of a version with the names above (spirv-cross), and the answer that carries the GLSL and its samplers out
+// of the child process. The fuzz target runs the first apart and the others, which are ours, in its own process.
 bool ShaderStage_ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint32_t>& spirv,
                          std::string& error);
 bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, int32_t glslVersion, TranslatedStage& out,

@@ -70,7 +70,8 @@ TEST(ShaderTranslate, AStageIsWrittenForTheVersionAskedAndOneNeedingALaterVersio
         bool translated;
         const char* error;
     } cases[] = {
-        {330, false, "the stage's gather4 of the green component (GatherGreen) needs GLSL 4.00, and the device has 3.30"},
+        {330, false,
+         "the stage's gather4 of the green component (GatherGreen) needs GLSL 4.00, and the device has 3.30"},
         {400, true, ""},
         {450, true, ""},
     };
