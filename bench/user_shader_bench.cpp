@@ -4,8 +4,11 @@
 //   user_draw:                 the tint shader applied, its uniforms set once
 //   user_draw_matrix_changed:  the world matrix set before every draw, so that every draw uploads a constant buffer
 //                              (the user shader's zk_Matrices, the built-in shader's matrices)
-//   user_draw_tint_changed:    the tint shader's pixel-stage uniform set before every draw, against built-in draws
-//                              with the world matrix set before every draw
+//   user_draw_tint_changed:    the tint shader's pixel-stage uniform set to another value before every draw, against
+//                              built-in draws that change their pixel-stage state (their texture) every draw: on the
+//                              software device any such change between draws costs alike, built-in or user
+//   user_draw_tint_unchanged:  the pixel-stage uniform set to the value it holds before every draw, against the plain
+//                              built-in draws
 // ratio_vs_builtin = the user shader's main-thread time / the built-in shader's, measured in the same iteration;
 // wall_ratio_vs_builtin the same by the clock.
 // What shaders add to a game's start, by the clock: the shader chunk loaded on the device (each stage translated in
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/batcher.h"
@@ -46,22 +50,29 @@ int64_t ThreadCpuNs() {
     return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
-// The texture reads its pixels from its data while it lives.
-int32_t MakeTexture() {
-    static std::vector<uint8_t> raw(16 + 4 * 4 * 4, 0x80);
+// The textures drawn: the first, or the one a setter chose for the draw.
+int32_t textures[2] = {-1, -1};
+int32_t drawnTexture = -1;
+
+// Texture which of textures, of one grey; it reads its pixels from its data while it lives.
+int32_t MakeTexture(int which, uint8_t grey) {
+    static std::vector<uint8_t> raws[2];
+    std::vector<uint8_t>& raw = raws[which];
+    raw.assign(16 + 4 * 4 * 4, grey);
     const uint32_t header[4] = {0x20574152u, 4, 4, 0};  // "RAW ", 4 x 4
     std::memcpy(raw.data(), header, sizeof header);
     return GR_Texture_CreateFromData(raw.data(), static_cast<uint32_t>(raw.size()), false);
 }
 
-// Frames of one-quad batches; before each draw, set (when given) writes the shader's uniforms or the matrices.
-void DrawFrames(int32_t texture, void (*set)(int)) {
+// Frames of one-quad batches; before each draw, set (when given) writes the shader's uniforms, the matrices or the
+// texture drawn.
+void DrawFrames(void (*set)(int)) {
     for (int frame = 0; frame < kFrames; ++frame) {
         TestDevice_BeginFrame();
         for (int i = 0; i < kBatches; ++i) {
             if (set != nullptr) set(i);
             auto* v = static_cast<Vertex_UVColourPos*>(
-                GR_Batch_Alloc(kPrimTriangleList, GR_Texture_GetObject(texture), kFormatUVColourPos, 6));
+                GR_Batch_Alloc(kPrimTriangleList, GR_Texture_GetObject(drawnTexture), kFormatUVColourPos, 6));
             const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
             const float x = static_cast<float>(i % 120), y = static_cast<float>((i / 120) * 5 % 90);
             for (int c = 0; c < 6; ++c) {
@@ -96,28 +107,38 @@ void TintEveryDraw(int i) {
     ShaderM_SetUniformF(tintUniform, 4, tint);
 }
 
+void SameTintEveryDraw(int i) {
+    SetOnce(i);
+    const float tint[4] = {1, 1, 1, 1};
+    ShaderM_SetUniformF(tintUniform, 4, tint);
+}
+
+void AlternateTexture(int i) { drawnTexture = textures[i % 2]; }
+
 void Compare(benchmark::State& state, void (*userSet)(int), void (*builtinSet)(int)) {
     if (!TestDevice_Ensure()) {
         state.SkipWithError("no OpenGL device");
         return;
     }
-    const int32_t texture = MakeTexture();
+    textures[0] = MakeTexture(0, 0x80);
+    textures[1] = MakeTexture(1, 0x40);
     tint_shader::Load({tint_shader::Shader("shd_tint", tint_shader::VertexStage(5), tint_shader::PixelStage(5))});
     double userCpu = 0, builtinCpu = 0, userWall = 0, builtinWall = 0;
     for (auto _ : state) {
         for (bool user : {false, true}) {
             Shader_Set(user ? 0 : -1);
             if (user) tintUniform = ShaderProgram_FindUniform(*Shader_AppliedProgram(), "tint");
+            drawnTexture = textures[0];
             const int64_t cpu = ThreadCpuNs();
             const auto wall = bench::Clock::now();
-            DrawFrames(texture, user ? userSet : builtinSet);
+            DrawFrames(user ? userSet : builtinSet);
             (user ? userCpu : builtinCpu) += static_cast<double>(ThreadCpuNs() - cpu);
             (user ? userWall : builtinWall) += bench::Nanos(wall, bench::Clock::now());
         }
     }
     Shader_Reset();
     Shader_FreeAll();
-    GR_Texture_Free(texture);
+    for (int32_t& texture : textures) GR_Texture_Free(std::exchange(texture, -1));
     bench::ReportRatio(state, kFrames * kBatches, "user", userCpu, "builtin", builtinCpu, "_draw_cpu_ns");
     state.counters["wall_ratio_vs_builtin"] = builtinWall > 0 ? userWall / builtinWall : 0;
 }
@@ -133,7 +154,8 @@ void user_draw_matrix_changed(benchmark::State& state) {
         MoveEveryDraw);
 }
 
-void user_draw_tint_changed(benchmark::State& state) { Compare(state, TintEveryDraw, MoveEveryDraw); }
+void user_draw_tint_changed(benchmark::State& state) { Compare(state, TintEveryDraw, AlternateTexture); }
+void user_draw_tint_unchanged(benchmark::State& state) { Compare(state, SameTintEveryDraw, nullptr); }
 
 // 200 shaders sharing the tint shader's vertex stage, each writing a colour of its own.
 std::vector<std::optional<datafile::ShaderInfo>> ColourShaders(int count) {
@@ -183,6 +205,7 @@ void runaway_shaders_at_start(benchmark::State& state) {
 BENCHMARK(user_draw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(user_draw_matrix_changed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(user_draw_tint_changed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(user_draw_tint_unchanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(shaders_at_start)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(runaway_shaders_at_start)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -75,7 +75,8 @@ bool ShaderBytecode_InputSignature(const std::vector<uint8_t>& bytecode, std::ve
     return true;
 }
 
-bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::string& error) {
+bool ShaderBytecode_EachInstruction(const std::vector<uint8_t>& bytecode, const InstructionVisitor& visit,
+                                    std::string& error) {
     const uint8_t* chunk = nullptr;
     uint32_t size = 0;
     if (!FindChunk(bytecode, {"SHDR", "SHEX"}, chunk, size) || size < 8) {
@@ -83,44 +84,56 @@ bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::stri
         return false;
     }
     const uint64_t words = std::min<uint64_t>(Word(chunk + 4), size / 4);
-    uint64_t temporaries = 0, indexable = 0, instructions = 0;
+    std::vector<uint32_t> instruction;
     for (uint64_t at = 2; at < words;) {
         const uint32_t token = Word(chunk + 4 * at);
-        const uint32_t opcode = token & 0x7FF;
         uint64_t length = (token >> 24) & 0x7F;
-        if (opcode == kCustomData) length = at + 1 < words ? Word(chunk + 4 * (at + 1)) : 0;
+        if ((token & 0x7FF) == kCustomData) length = at + 1 < words ? Word(chunk + 4 * (at + 1)) : 0;
         if (length == 0 || length > words - at) {
             error = "the stage's token stream cannot be walked";
             return false;
         }
-        const uint8_t* operands = chunk + 4 * (at + 1);
-        if (opcode == kDeclareTemps && length >= 2) temporaries += Word(operands);
-        if (opcode == kDeclareIndexableTemp && length >= 4) {
-            temporaries += Word(operands + 4);
-            indexable += Word(operands + 4);
-        }
-        // A constant buffer's operand: its token, its slot, its size in registers.
-        const bool bufferTooLarge = opcode == kDeclareConstantBuffer && length >= 4 &&
-                                    Word(operands + 8) > kStageConstantBufferRegisters;
-        const bool immediatesTooMany = opcode == kCustomData && ((token >> 11) & 0x1F) == kImmediateConstantBufferClass &&
-                                       (length - 2) / 4 > kStageConstantBufferRegisters;
-        if (bufferTooLarge || immediatesTooMany) {
-            error = "a constant buffer of the stage has more than 4096 registers";
-            return false;
-        }
-        if (temporaries > kStageTemporaryRegisters) {
-            error = "the stage's temporary registers are more than 4096";
-            return false;
-        }
-        if (indexable > kDeviceIndexableRegisters) {
-            error = "the stage's indexable temporary registers are more than the device is given (256)";
-            return false;
-        }
-        if (!IsDeclaration(opcode) && ++instructions > kStageInstructions) {
-            error = "the stage has more than 65536 instructions";
-            return false;
-        }
+        instruction.resize(length);
+        std::memcpy(instruction.data(), chunk + 4 * at, 4 * length);
+        if (!visit(instruction, error)) return false;
         at += length;
     }
     return true;
+}
+
+bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::string& error) {
+    uint64_t temporaries = 0, indexable = 0, instructions = 0;
+    return ShaderBytecode_EachInstruction(bytecode, [&](const std::vector<uint32_t>& words, std::string& reason) {
+        const uint32_t token = words[0];
+        const uint32_t opcode = token & 0x7FF;
+        const size_t length = words.size();
+        if (opcode == kDeclareTemps && length >= 2) temporaries += words[1];
+        if (opcode == kDeclareIndexableTemp && length >= 4) {
+            temporaries += words[2];
+            indexable += words[2];
+        }
+        // A constant buffer's operand: its token, its slot, its size in registers.
+        const bool bufferTooLarge = opcode == kDeclareConstantBuffer && length >= 4 &&
+                                    words[3] > kStageConstantBufferRegisters;
+        const bool immediatesTooMany = opcode == kCustomData &&
+                                       ((token >> 11) & 0x1F) == kImmediateConstantBufferClass &&
+                                       (length - 2) / 4 > kStageConstantBufferRegisters;
+        if (bufferTooLarge || immediatesTooMany) {
+            reason = "a constant buffer of the stage has more than 4096 registers";
+            return false;
+        }
+        if (temporaries > kStageTemporaryRegisters) {
+            reason = "the stage's temporary registers are more than 4096";
+            return false;
+        }
+        if (indexable > kDeviceIndexableRegisters) {
+            reason = "the stage's indexable temporary registers are more than the device is given (256)";
+            return false;
+        }
+        if (!IsDeclaration(opcode) && ++instructions > kStageInstructions) {
+            reason = "the stage has more than 65536 instructions";
+            return false;
+        }
+        return true;
+    }, error);
 }

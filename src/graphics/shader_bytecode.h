@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,10 @@ struct ShaderSignatureInput {
 // The input signature's elements; false with the reason for a container or signature that cannot be read.
 bool ShaderBytecode_InputSignature(const std::vector<uint8_t>& bytecode, std::vector<ShaderSignatureInput>& out,
                                    std::string& error);
+// Hands each instruction and declaration of the stage's token stream, its words from the opcode token on, to visit
+// in order; false with the reason for a stream that cannot be walked, or with visit's when it answers false.
+using InstructionVisitor = std::function<bool(const std::vector<uint32_t>& words, std::string& error)>;
+bool ShaderBytecode_EachInstruction(const std::vector<uint8_t>& bytecode, const InstructionVisitor& visit,
+                                    std::string& error);
 // False with the reason for a stage whose token stream cannot be walked or goes past the limits and bound above.
 bool ShaderBytecode_WithinLimits(const std::vector<uint8_t>& bytecode, std::string& error);

@@ -22,7 +22,8 @@ bool CompileStage(ShaderProgram& program, bool pixel) {
     if (!pixel) program.deviceSamplers.clear();
     TranslatedStage translated;
     std::string error;
-    bool ok = ShaderStage_Translate(stage.bytecode, pixel, translated, error);
+    const int32_t glslVersion = GR_DeviceExists() ? gl::UserShader_GlslVersion() : kLeastGlslVersion;
+    bool ok = ShaderStage_Translate(stage.bytecode, pixel, glslVersion, translated, error);
     if (ok) {
         if (!pixel) program.signature = translated.inputs;
         for (const TranslatedStage::TextureSampler& s : translated.samplers) {
@@ -142,11 +143,24 @@ int32_t ShaderProgram_FindSampler(const ShaderProgram& program, const char* name
     return -1;
 }
 
+namespace {
+
+// Copies bytes into a constant buffer's CPU copy; false when it held them already.
+bool CopyIfDifferent(uint8_t* to, const void* from, int64_t bytes) {
+    const auto size = static_cast<size_t>(bytes);
+    if (std::memcmp(to, from, size) == 0) return false;
+    std::memcpy(to, from, size);
+    return true;
+}
+
+}  // namespace
+
 void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t index, const void* data, int32_t bytes) {
     ShaderUniform& uniform = program.uniforms[static_cast<size_t>(index)];
     // A uniform that lies wholly outside its buffer keeps nothing.
     if (uniform.size == 0) return;
     const auto* source = static_cast<const uint8_t*>(data);
+    bool changed = false;
     if (uniform.columns != 4 && uniform.elements != 0 && uniform.rows == 1) {
         // Each element of an array of short vectors takes one 16-byte register. Counted in 64 bits: the column
         // count comes from the data file.
@@ -162,9 +176,9 @@ void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t index, const voi
             return;
         }
         for (int64_t i = 0; i < n; ++i) {
-            std::memcpy(uniform.data + 16 * i, source + elementBytes * i, static_cast<size_t>(elementBytes));
+            changed |= CopyIfDifferent(uniform.data + 16 * i, source + elementBytes * i, elementBytes);
         }
-        if (rest > 0) std::memcpy(uniform.data + 16 * n, source + elementBytes * n, static_cast<size_t>(rest));
+        if (rest > 0) changed |= CopyIfDifferent(uniform.data + 16 * n, source + elementBytes * n, rest);
     } else if (program.kind == 1 && uniform.columns == 4 && uniform.rows == 4 && uniform.typeCode == 5) {
         const int32_t blocks = std::min(bytes, uniform.size) / 64;
         for (int32_t b = 0; b < blocks; ++b) {
@@ -173,12 +187,13 @@ void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t index, const voi
             for (int32_t row = 0; row < 4; ++row) {
                 for (int32_t column = 0; column < 4; ++column) stored[row * 4 + column] = given[column * 4 + row];
             }
-            std::memcpy(uniform.data + 64 * b, stored, 64);
+            changed |= CopyIfDifferent(uniform.data + 64 * b, stored, 64);
         }
     } else {
-        std::memcpy(uniform.data, source, static_cast<size_t>(std::min(bytes, uniform.size)));
+        changed = CopyIfDifferent(uniform.data, source, std::min(bytes, uniform.size));
     }
-    program.constantBuffers[static_cast<size_t>(uniform.buffer)].dirty = true;
+    // A game that sets an unchanged uniform before every draw pays no upload for it.
+    if (changed) program.constantBuffers[static_cast<size_t>(uniform.buffer)].dirty = true;
 }
 
 namespace {

@@ -128,5 +128,5 @@ int32_t ShaderProgram_FindUniform(const ShaderProgram& program, const char* name
 int32_t ShaderProgram_FindSampler(const ShaderProgram& program, const char* name);
 
 // Writes bytes into a uniform by its layout (arrays of short vectors one 16-byte register per element) and marks
-// its constant buffer dirty when something was written.
+// its constant buffer dirty when the bytes it held changed.
 void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t uniform, const void* data, int32_t bytes);

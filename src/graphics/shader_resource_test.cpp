@@ -1,12 +1,13 @@
 // Shaders written by the data-file writer load back with their names, kinds and stage tables; with a stage compiler
 // that refuses them they answer not compiled. With one that accepts them their uniforms and samplers are found by
-// name and uniform writes land in the constant buffers as laid out.
+// name and uniform writes land in the constant buffers as laid out, marking them dirty only when their bytes change.
 #include "graphics/shader_resource.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,6 +234,46 @@ TEST_F(ShaderChunk, UniformWritesFollowTheUniformsLayout) {
     EXPECT_NE(errors.LastReport().find("\n\n\nIllegal argument type\n"), std::string::npos);
     Call("shader_set_uniform_matrix_array", {2, ten.v});
     EXPECT_NE(errors.LastReport().find("\n\n\nIllegal array count\n"), std::string::npos);
+}
+
+// A write of the bytes a uniform holds already leaves its buffer clean, whatever its layout: a float4, an array of
+// float2 (one register per element), a matrix of kind 1 (stored transposed); one byte changed marks it dirty.
+TEST_F(ShaderChunk, AUniformWrittenWithTheBytesItHoldsLeavesItsBufferClean) {
+    ShaderProgram_SetCompiler({Accept, Accept});
+    auto changedAt = [](int count, int at) {
+        Result array = FloatArray(count);
+        Value_InitReal(Array_ElementForWrite(&array.v, at), 99);
+        return array;
+    };
+    const Result eight = FloatArray(8), sixteen = FloatArray(16), eightChanged = changedAt(8, 7),
+                 sixteenChanged = changedAt(16, 4);
+    const struct {
+        const char* layout;
+        uint32_t kind;
+        int32_t uniform;
+        std::function<void(bool changed)> write;
+    } cases[] = {
+        {"a float4", 0, 3, [](bool changed) { Call("shader_set_uniform_f", {3, 1, 2, 3, changed ? 5 : 4}); }},
+        {"an array of float2", 0, 0,
+         [&](bool changed) { Call("shader_set_uniform_f_array", {0, (changed ? eightChanged : eight).v}); }},
+        {"a matrix of kind 1", 1, 2,
+         [&](bool changed) { Call("shader_set_uniform_matrix_array", {2, (changed ? sixteenChanged : sixteen).v}); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load(Shaders(c.kind)));
+        Call("shader_set", {0});
+        ShaderProgram& program = *Shader_AppliedProgram();
+        const int32_t buffer = program.uniforms[static_cast<size_t>(c.uniform)].buffer;
+        bool& dirty = program.constantBuffers[static_cast<size_t>(buffer)].dirty;
+        c.write(false);
+        dirty = false;
+        c.write(false);
+        EXPECT_FALSE(dirty) << c.layout;
+        c.write(true);
+        EXPECT_TRUE(dirty) << c.layout;
+        Call("shader_reset");
+        Shader_FreeAll();
+    }
 }
 
 TEST_F(ShaderChunk, KindOneStoresMatricesTransposed) {

@@ -116,7 +116,8 @@ bool MeasurePositionFromTheTop(std::string& glsl, std::string& error) {
 
 }  // namespace
 
-bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out, std::string& error) {
+bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, int32_t glslVersion, TranslatedStage& out,
+                        std::string& error) {
     spvc_context raw = nullptr;
     if (spvc_context_create(&raw) != SPVC_SUCCESS) {
         error = "no memory for the GLSL writer";
@@ -138,7 +139,7 @@ bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, Translat
         spvc_compiler_create_compiler_options(compiler, &options) != SPVC_SUCCESS) {
         return failed();
     }
-    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, static_cast<unsigned>(glslVersion));
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
@@ -264,28 +265,81 @@ bool ShaderStage_DecodeAnswer(const std::string& answer, TranslatedStage& out, s
 
 namespace {
 
-// The translator's side: the request is the stage's kind (1 for a pixel stage) and its bytecode.
-std::string Request(const std::vector<uint8_t>& bytecode, bool pixel) {
+// The translator's side: the request is the stage's kind (1 for a pixel stage), the device's GLSL version and the
+// bytecode.
+constexpr size_t kRequestHeader = 1 + sizeof(int32_t);
+
+std::string Request(const std::vector<uint8_t>& bytecode, bool pixel, int32_t glslVersion) {
     std::string request(1, pixel ? 1 : 0);
+    request.append(reinterpret_cast<const char*>(&glslVersion), sizeof glslVersion);
     request.append(bytecode.begin(), bytecode.end());
     return request;
 }
 
+std::string VersionText(int32_t version) {
+    return std::to_string(version / 100) + "." + std::to_string(version % 100 / 10) + std::to_string(version % 10);
+}
+
+// The instructions that GLSL has only from a later version than 3.30, by the words of the one first found: shader
+// model 5's gathers of a component other than red, and gathers that compare.
+std::string InstructionNeedingNewerGlsl(const std::vector<uint8_t>& bytecode) {
+    constexpr uint32_t kGather = 109, kGatherCompare = 126, kGatherOffsetCompare = 128;
+    constexpr uint32_t kSelectOneMode = 2 << 2;
+    std::string found, unused;
+    ShaderBytecode_EachInstruction(bytecode, [&found](const std::vector<uint32_t>& words, std::string&) {
+        const uint32_t opcode = words[0] & 0x7FF;
+        if (opcode == kGatherCompare) found = "gather4_c (GatherCmp)";
+        if (opcode == kGatherOffsetCompare) found = "gather4_po_c (GatherCmp with an offset)";
+        // The sampler, the last operand, selects the component gathered.
+        const uint32_t sampler = words.size() >= 2 ? words[words.size() - 2] : 0;
+        const uint32_t component = (sampler >> 4) & 3;
+        if (opcode == kGather && (sampler & (3 << 2)) == kSelectOneMode && component != 0) {
+            const char* const components[] = {"red", "green", "blue", "alpha"};
+            const char* const methods[] = {"GatherRed", "GatherGreen", "GatherBlue", "GatherAlpha"};
+            found = std::string("gather4 of the ") + components[component] + " component (" + methods[component] + ")";
+        }
+        return found.empty();
+    }, unused);
+    return found;
+}
+
+// A stage the GLSL writer refuses at the device's version but writes at a later one: the message names what needs
+// the later version (the instruction, where it is one of those known) and the versions.
+std::string NeedsNewerGlsl(const std::vector<uint8_t>& bytecode, const std::vector<uint32_t>& spirv, bool pixel,
+                           int32_t glslVersion, const std::string& refusal) {
+    for (int32_t later : {400, 410, 420, 430, 440, 450}) {
+        TranslatedStage unused;
+        std::string ignored;
+        if (later <= glslVersion || !ShaderStage_ToGlsl(spirv, pixel, later, unused, ignored)) continue;
+        const std::string instruction = InstructionNeedingNewerGlsl(bytecode);
+        return (instruction.empty() ? "the stage (" + refusal + ")" : "the stage's " + instruction) + " needs GLSL " +
+               VersionText(later) + ", and the device has " + VersionText(glslVersion);
+    }
+    return refusal;
+}
+
 std::string Translate(const std::string& request) {
     const bool pixel = request[0] == 1;
-    const std::vector<uint8_t> bytecode(request.begin() + 1, request.end());
+    int32_t glslVersion = 0;
+    std::memcpy(&glslVersion, request.data() + 1, sizeof glslVersion);
+    const std::vector<uint8_t> bytecode(request.begin() + kRequestHeader, request.end());
     TranslatedStage stage;
     std::string message;
     std::vector<uint32_t> spirv;
-    const bool ok = ShaderStage_ToSpirv(bytecode, pixel, spirv, message) &&
-                    ShaderStage_ToGlsl(spirv, pixel, stage, message);
-    return ShaderStage_EncodeAnswer(ok, message, stage);
+    if (!ShaderStage_ToSpirv(bytecode, pixel, spirv, message)) return ShaderStage_EncodeAnswer(false, message, stage);
+    if (!ShaderStage_ToGlsl(spirv, pixel, glslVersion, stage, message)) {
+        return ShaderStage_EncodeAnswer(false, NeedsNewerGlsl(bytecode, spirv, pixel, glslVersion, message), stage);
+    }
+    return ShaderStage_EncodeAnswer(true, message, stage);
 }
 
-// A translation takes a fraction of a millisecond of the translator's time and a few megabytes; the bounds only stop
-// a runaway. A load's bound keeps a data file of stages that each run to the stage's bound from holding the start
-// for minutes; the wall-clock guard ends a translator that neither answers nor runs.
+// A translation takes a fraction of a millisecond of the translator's time and a few megabytes (a stage of 3,000
+// instructions, more than the device is given, up to about 0.1 s); the bounds only stop a runaway. A load's bound
+// keeps a data file of stages that each run to the stage's bound from holding the start for minutes: once less than
+// the short bound is left of it, each further stage has the short bound, which a sound stage fits well within, so
+// that only runaways are cut. The wall-clock guard ends a translator that neither answers nor runs.
 constexpr WorkerProcess::Bounds kTranslatorBounds = {2000, 10000, 30000, 512ull << 20};
+constexpr WorkerProcess::Bounds kPastTheLoadsTimeBounds = {500, 10000, 30000, 512ull << 20};
 
 struct KeptTranslation {
     bool translated;
@@ -299,6 +353,14 @@ std::unordered_map<std::string, KeptTranslation> kept;
 std::unique_ptr<WorkerProcess> translator;  // of the open load
 int32_t openLoads = 0;
 ShaderTranslationCounts counts;
+
+// The open load's translator keeps a short bound's time for the stage: past the load's own time, and each time a
+// translator of the short bounds has spent its own, the stage goes to a fresh one of the short bounds.
+void KeepTimeForTheStage() {
+    if (translator->CpuLeftMs() >= kPastTheLoadsTimeBounds.requestCpuMs) return;
+    counts.translatorsStarted += translator->ChildrenStarted();
+    translator = std::make_unique<WorkerProcess>(Translate, kPastTheLoadsTimeBounds);
+}
 
 }  // namespace
 
@@ -320,17 +382,18 @@ ShaderTranslationCounts ShaderTranslation_Counts() {
 
 void ShaderTranslation_ForgetKept() { kept.clear(); }
 
-bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out,
-                           std::string& error) {
+bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, int32_t glslVersion,
+                           TranslatedStage& out, std::string& error) {
     std::vector<ShaderSignatureInput> inputs;
     if (!ShaderBytecode_WithinLimits(bytecode, error) ||
         (!pixel && !ShaderBytecode_InputSignature(bytecode, inputs, error))) {
         return false;
     }
-    const std::string request = Request(bytecode, pixel);
+    const std::string request = Request(bytecode, pixel, glslVersion);
     auto found = kept.find(request);
     if (found == kept.end()) {
         const ShaderTranslationLoad load;  // a stage translated outside a load is a load of its own
+        KeepTimeForTheStage();
         ++counts.stagesTranslated;
         std::string answer;
         KeptTranslation result{false, {}, {}};
@@ -343,7 +406,8 @@ bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, Tra
             case WorkerProcess::Outcome::PastBound:
                 result.error = "the translator ran past its bound of time on the bytecode";
                 break;
-            // Not kept: the stage itself may be sound, and a later load has time again.
+            // Not kept: the stage itself may be sound, and a later load may start a translator. (No stage finds the
+            // time spent: each is left a short bound's time above.)
             case WorkerProcess::Outcome::NotStarted: error = "the translator could not be started"; return false;
             case WorkerProcess::Outcome::Spent: error = "the translator's time for this load is spent"; return false;
         }

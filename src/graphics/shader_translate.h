@@ -1,5 +1,5 @@
-// Turns a stage's Direct3D shader bytecode (shader model 4 or 5) into GLSL 330 for the OpenGL device (the device
-// compiles it as the GLSL version it has: see gl_user_shaders.h): the bytecode goes to SPIR-V through vkd3d-shader,
+// Turns a stage's Direct3D shader bytecode (shader model 4 or 5) into GLSL of the OpenGL device's version (3.30 at the
+// least; see gl_user_shaders.h): the bytecode goes to SPIR-V through vkd3d-shader,
 // the SPIR-V to GLSL through spirv-cross. Names in the GLSL are fixed so that the two stages of a program link and
 // the device can bind what they use:
 // - constant buffer register r: the uniform block "zk_vs_cb<r>" or "zk_ps_cb<r>" (std140, registers of vec4);
@@ -41,14 +41,21 @@ struct TranslatedStage {
     std::vector<ShaderSignatureInput> inputs;  // of a vertex stage
 };
 
-// False, with the translator's message in error, for bytecode it cannot turn into GLSL. Each bytecode is translated
-// once in the run: its answer is kept for the shaders that share the stage and for the device made again.
-bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, TranslatedStage& out, std::string& error);
+// The GLSL version every device has, which a stage is translated for where there is no device.
+constexpr int32_t kLeastGlslVersion = 330;
+
+// Translates for a device of GLSL glslVersion (330 for 3.30). False, with the translator's message in error, for
+// bytecode it cannot turn into GLSL; a stage that needs a later GLSL version than the device's says which
+// instruction needs which version. Each bytecode is translated once in the run for each version: its answer is kept
+// for the shaders that share the stage and for the device made again.
+bool ShaderStage_Translate(const std::vector<uint8_t>& bytecode, bool pixel, int32_t glslVersion, TranslatedStage& out,
+                           std::string& error);
 
 // While one is open, the stages translated go to one translator, started at the first stage not yet kept and ended
 // with the load; a stage that ends it answers false and the next starts a fresh one. Each stage has 2 s of the
-// translator's CPU time and the load 10 s in all: past that, the load's stages not yet kept answer false. A stage
-// translated with no load open is a load of its own. Loads may nest: the outermost one counts.
+// translator's CPU time and the load 10 s in all: past that, each further stage of the load has 0.5 s, well above
+// what a sound stage takes, so that only runaway stages are refused. A stage translated with no load open is a load
+// of its own. Loads may nest: the outermost one counts.
 class ShaderTranslationLoad {
 public:
     ShaderTranslationLoad();
@@ -66,10 +73,11 @@ ShaderTranslationCounts ShaderTranslation_Counts();
 void ShaderTranslation_ForgetKept();
 
 // The translation's steps, as ShaderStage_Translate runs them apart: the bytecode to SPIR-V (vkd3d-shader), the SPIR-V
-// to GLSL with the names above (spirv-cross), and the answer that carries the GLSL and its samplers out of the child
-// process. The fuzz target runs the first apart and the others, which are ours, in its own process.
+// to GLSL of a version with the names above (spirv-cross), and the answer that carries the GLSL and its samplers out
+// of the child process. The fuzz target runs the first apart and the others, which are ours, in its own process.
 bool ShaderStage_ToSpirv(const std::vector<uint8_t>& bytecode, bool pixel, std::vector<uint32_t>& spirv,
                          std::string& error);
-bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, TranslatedStage& out, std::string& error);
+bool ShaderStage_ToGlsl(const std::vector<uint32_t>& spirv, bool pixel, int32_t glslVersion, TranslatedStage& out,
+                        std::string& error);
 std::string ShaderStage_EncodeAnswer(bool ok, const std::string& message, const TranslatedStage& stage);
 bool ShaderStage_DecodeAnswer(const std::string& answer, TranslatedStage& out, std::string& error);

@@ -1,7 +1,7 @@
 // Where and when stages are translated: a load's stages go to one translator process, each bytecode once however
 // many shaders share it, and a device made again translates nothing; a stage that ends the translator or runs it
-// past its bound answers not compiled, and the next stage goes to a fresh one; what the translator prints never
-// reaches the game's standard error.
+// past its bound answers not compiled, and the next stage goes to a fresh one; once runaway stages have spent the
+// load's time, a sound stage still compiles; what the translator prints never reaches the game's standard error.
 #include "graphics/shader_translate.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/testing/captured_stdout.h"
+#include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/shader_resource.h"
 #include "graphics/testing/colour_stage.h"
@@ -87,6 +88,49 @@ TEST_F(ShaderTranslation, AStageThatEndsTheTranslatorAnswersNotCompiledAndTheNex
     EXPECT_NE(printed.find("The pixel stage cannot be made on this device: the translator failed on the bytecode"),
               std::string::npos)
         << printed;
+}
+
+// 16,000 loops one after another, each adding and breaking at once: inside every limit, but the translator's time
+// grows with the square of the loops (measured: 23 s in the release build), far past the stage's bound of 2 s. Each
+// is made apart by its count of temporaries, so that none is found among the kept ones.
+std::vector<uint8_t> RunawayStage(uint32_t i) {
+    constexpr uint32_t kLoop = 48, kBreakc = 3, kEndLoop = 22, kNonZero = 1 << 7;
+    std::vector<Tokens> program = {DeclareOutput(0, 15, false), DeclareTemps(2 + i)};
+    for (int loop = 0; loop < 16000; ++loop) {
+        program.push_back(Instruction(kLoop, {}));
+        program.push_back(Instruction(kAdd, {Dest(kTemp, 0, 15), Src(kTemp, 0, "yzwx"), Src(kTemp, 1, "xyzw")}));
+        program.push_back(Instruction(kBreakc, {Scalar(kTemp, 0, 'x')}, kNonZero));
+        program.push_back(Instruction(kEndLoop, {}));
+    }
+    program.push_back(Instruction(kMov, {Dest(kOutput, 0, 15), Src(kTemp, 0, "xyzw")}));
+    program.push_back(Instruction(kRet, {}));
+    return Container(true, 5, {}, {{"SV_Target", 0, 0, 0, 15}}, program);
+}
+
+// Five runaway stages spend the load's 10 s; the sixth is cut at the short bound that follows, and a sound stage
+// after them still compiles and draws.
+TEST_F(ShaderTranslation, ASoundStageAfterRunawaysThatSpentTheLoadsTimeCompilesAndDraws) {
+    std::vector<std::optional<datafile::ShaderInfo>> shaders;
+    for (uint32_t i = 0; i < 6; ++i) {
+        shaders.push_back(WithPixelStage(("shd_runaway" + std::to_string(i)).c_str(), RunawayStage(i)));
+    }
+    shaders.push_back(ColourShader("shd_green", kGreen));
+    const std::string printed = CapturedStdout([&] { tint_shader::Load(shaders); });
+    for (int32_t id = 0; id < 6; ++id) EXPECT_FALSE(Compiled(id)) << id;
+    std::string refusals;
+    for (int32_t id = 0; id < 6; ++id) {
+        refusals += "The pixel stage cannot be made on this device: the translator ran past its bound of time on the "
+                    "bytecode\n";
+    }
+    EXPECT_EQ(printed, refusals);
+    ASSERT_TRUE(Compiled(6));
+    Shader_Set(6);
+    auto* v = static_cast<Vertex_UVColourPos*>(GR_Batch_Alloc(kPrimTriangleList, nullptr, kFormatUVColourPos, 6));
+    const float corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}};
+    for (int c = 0; c < 6; ++c) v[c] = {0, 0, 0xFFFFFFFFu, 10 + 20 * corners[c][0], 20 + 20 * corners[c][1], 0};
+    GR_Batch_Flush();
+    Shader_Reset();
+    EXPECT_EQ(TestDevice_ReadFrame()[30 * kTestDeviceWidth + 20], 0xFF00FF00u);
 }
 
 TEST_F(ShaderTranslation, WhatTheTranslatorPrintsDoesNotReachStandardError) {

@@ -20,6 +20,7 @@
 #include "core/testing/test_values.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
+#include "graphics/gl/gl_user_shaders.h"
 #include "graphics/readback.h"
 #include "graphics/shader_builtins.h"
 #include "graphics/shader_program.h"
@@ -230,7 +231,7 @@ TEST_F(UserShaders, UserFormatsWithoutColourDrawAndOnesMissingAnInputDrawNothing
 }
 
 // The device's forms are made once: an input layout per vertex format (a failed one too, and not tried again at the
-// next draw), a constant buffer's upload only when a uniform in it was written since.
+// next draw), a constant buffer's upload only when a uniform in it was written with other bytes than it held.
 TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBufferIsNotUploadedAgain) {
     Load({Shader("shd_tint", VertexStage(5), PixelStage(5))});
     Call("shader_set", {0});
@@ -251,8 +252,12 @@ TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBuffe
     } steps[] = {
         {"the first draw", [this] { DrawQuad(); }, 1, 2},
         {"again", [this] { DrawQuad(); }, 1, 2},
-        {"a uniform of the pixel stage written", [this] {
+        {"a uniform of the pixel stage written with the bytes it holds", [this] {
              Call("shader_set_uniform_f", {Uniform("tint"), 1, 1, 1, 1});
+             DrawQuad();
+         }, 1, 2},
+        {"a uniform of the pixel stage written with others", [this] {
+             Call("shader_set_uniform_f", {Uniform("tint"), 0.5, 1, 1, 1});
              DrawQuad();
          }, 1, 3},
         {"a format without the inputs", [&] {
@@ -270,7 +275,7 @@ TEST_F(UserShaders, ALayoutIsMadeOncePerFormatAFailureIsNotRetriedAndACleanBuffe
         EXPECT_EQ(shaderProgramCounters.layoutsMade - start.layoutsMade, step.layoutsMade) << step.step;
         EXPECT_EQ(shaderProgramCounters.constantUploads - start.constantUploads, step.uploads) << step.step;
     }
-    EXPECT_EQ(PixelAt(20, 30), kTexel);
+    EXPECT_EQ(PixelAt(20, 30), Rgba(100, 100, 50, 255));
     Call("vertex_delete_buffer", {buffer});
 }
 
@@ -474,6 +479,31 @@ TEST_F(UserShaders, AShaderWithoutZkBaseTextureKeepsTheStagesTextures) {
         DrawCovering(kTestDeviceWidth, kTestDeviceHeight, drawn);
         EXPECT_EQ(PixelAt(20, 30), staged) << drawn;
     }
+}
+
+// Texture2D.GatherGreen returns the green of the four texels of the bilinear footprint, counter-clockwise from the
+// one below and left of the sampled place: (i0, j1), (i1, j1), (i1, j0), (i0, j0), j counting rows from the top. The
+// quad's centre samples the middle of a 2 x 2 texture, whose footprint is the whole texture, so the colour is the
+// greens of the bottom-left, bottom-right, top-right and top-left texels. A device of GLSL 3.30 has no gather of a
+// component other than red: the stage is refused, naming the instruction and the version it needs.
+TEST_F(UserShaders, GatherGreenReturnsTheFootprintsGreensInOrderOrIsRefusedBelowGlsl400) {
+    const int32_t gathered = MakeTexture(2, 2, {Rgba(7, 255, 9, 1), Rgba(7, 20, 9, 1),  // top row
+                                                Rgba(7, 60, 9, 1), Rgba(7, 120, 9, 1)});
+    datafile::ShaderStageInfo pixel;
+    pixel.samplers = {{"tex", 0}};
+    pixel.bytecode = stage_bytecode::GatherGreenPixelStage();
+    const std::string printed = CapturedStdout([&] { Load({Shader("shd_gather", VertexStage(5), pixel)}); });
+    if (gl::UserShader_GlslVersion() < 400) {
+        EXPECT_EQ(Call("shader_is_compiled", {0}), 0);
+        EXPECT_EQ(printed, "The pixel stage cannot be made on this device: the stage's gather4 of the green component "
+                           "(GatherGreen) needs GLSL 4.00, and the device has 3.30\n");
+        return;
+    }
+    ASSERT_EQ(Call("shader_is_compiled", {0}), 1) << printed;
+    Call("shader_set", {0});
+    Call("texture_set_stage", {Call("shader_get_sampler_index", {0, "tex"}), gathered});
+    DrawQuad();
+    EXPECT_EQ(PixelAt(20, 30), Rgba(60, 120, 20, 255));
 }
 
 // Stages past Direct3D 11's limits or the device's bounds are refused before the device sees them (the device's

@@ -56,6 +56,8 @@ public:
     // Sends request to the child; what the work answered comes back in answer.
     Outcome Run(const std::string& request, std::string& answer);
     int32_t ChildrenStarted() const { return m_childrenStarted; }
+    // What is left of the bound on every request of the worker's life.
+    int64_t CpuLeftMs() const { return m_bounds.totalCpuMs - m_cpuUsedNs / 1000000; }
 
 private:
     bool Start();

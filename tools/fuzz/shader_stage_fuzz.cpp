@@ -1,4 +1,5 @@
-// Stage bytecode: the first byte says the stage (bit 0 set: pixel), the rest is the container, whose checksum is
+// Stage bytecode: the first byte says the stage (bit 0 set: pixel) and the GLSL version written (bit 1 set: 4.50,
+// else 3.30), the rest is the container, whose checksum is
 // written afresh so that every mutation reaches the translators instead of stopping at the checksum. What is ours
 // runs here, where a fault is a finding: the limits and the input signature read from the bytecode, the SPIR-V's
 // renaming into GLSL, the child's answer encoded and decoded. vkd3d-shader and spirv-cross, which assert on input they
@@ -20,16 +21,19 @@ namespace {
 constexpr int64_t kWeekMs = 7 * 24 * 3600 * 1000ll;
 constexpr WorkerProcess::Bounds kSpirvBounds = {2000, kWeekMs, 30000, 512ull << 20};
 
-// The request is the stage's kind (1 for a pixel stage) and its bytecode; the answer the SPIR-V's words, empty where
+// The GLSL versions written: the least every device has, and the software renderer's.
+int32_t GlslVersion(uint8_t kind) { return (kind & 2) != 0 ? 450 : kLeastGlslVersion; }
+
+// The request is the first byte of the input and the bytecode; the answer the SPIR-V's words, empty where
 // vkd3d-shader refused the bytecode.
 std::string ToSpirvWords(const std::string& request) {
-    const bool pixel = request[0] == 1;
+    const bool pixel = (request[0] & 1) != 0;
     const std::vector<uint8_t> bytecode(request.begin() + 1, request.end());
     std::vector<uint32_t> spirv;
     std::string message;
     if (!ShaderStage_ToSpirv(bytecode, pixel, spirv, message)) return std::string();
     TranslatedStage stage;
-    ShaderStage_ToGlsl(spirv, pixel, stage, message);
+    ShaderStage_ToGlsl(spirv, pixel, GlslVersion(static_cast<uint8_t>(request[0])), stage, message);
     return std::string(reinterpret_cast<const char*>(spirv.data()), spirv.size() * 4);
 }
 
@@ -45,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     ShaderBytecode_InputSignature(bytecode, inputs, error);
     if (!ShaderBytecode_WithinLimits(bytecode, error)) return 0;
     static WorkerProcess translator(ToSpirvWords, kSpirvBounds);
-    std::string request(1, pixel ? 1 : 0);
+    std::string request(1, static_cast<char>(bytes[0] & 3));
     request.append(bytecode.begin(), bytecode.end());
     std::string words;
     if (translator.Run(request, words) != WorkerProcess::Outcome::Answered || words.empty()) return 0;
     std::vector<uint32_t> spirv(words.size() / 4);
     std::memcpy(spirv.data(), words.data(), spirv.size() * 4);
     TranslatedStage stage, decoded;
-    const bool ok = ShaderStage_ToGlsl(spirv, pixel, stage, error);
+    const bool ok = ShaderStage_ToGlsl(spirv, pixel, GlslVersion(bytes[0]), stage, error);
     ShaderStage_DecodeAnswer(ShaderStage_EncodeAnswer(ok, error, stage), decoded, error);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "graphics/gl/gl_pipeline.h"
 #include "graphics/gl/gl_shaders.h"
 #include "graphics/gl/gl_targets.h"
@@ -19,11 +21,11 @@ GLuint BindingPoint(bool pixel, int32_t reg) {
     return kFirstBindingPoint + (pixel ? kShaderConstantBufferRegisters : 0) + static_cast<GLuint>(reg);
 }
 
-// The lines the device compiles a stage with: its own GLSL version, 330 at the least; below 4.00 and 4.20 the
-// extensions that give the integer bit functions and the half conversions, where the device has them.
+// The lines the device compiles a stage with: its own GLSL version; below 4.00 and 4.20 the extensions that give the
+// integer bit functions and the half conversions, where the device has them.
 std::string VersionLines() {
-    static const int version = epoxy_glsl_version();
-    std::string lines = "#version " + std::to_string(version > 330 ? version : 330) + "\n";
+    const int32_t version = UserShader_GlslVersion();
+    std::string lines = "#version " + std::to_string(version) + "\n";
     if (version < 400 && epoxy_has_gl_extension("GL_ARB_gpu_shader5")) {
         lines += "#extension GL_ARB_gpu_shader5 : enable\n";
     }
@@ -40,6 +42,11 @@ std::string ShaderLog(GLuint shader) {
 }
 
 }  // namespace
+
+int32_t UserShader_GlslVersion() {
+    static const int32_t version = std::max<int32_t>(epoxy_glsl_version(), kLeastGlslVersion);
+    return version;
+}
 
 bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& glsl, std::string& error) {
     GLuint& shader = pixel ? program.pixelShader : program.vertexShader;

@@ -17,9 +17,10 @@ struct UserProgram {
     float targetHeight = -1.0f;
 };
 
+// The GLSL version of the device's context (330 for 3.30), 3.30 at the least: the stages are translated for it.
+int32_t UserShader_GlslVersion();
 // Compiles one stage into program as the GLSL version the device has, with the extensions that give a 3.30 device
-// shader model 5's integer bit functions where it has them (the translation is written for 330, which lacks them);
-// false with the device's log in error.
+// shader model 5's integer bit functions where it has them (3.30 lacks them); false with the device's log in error.
 bool UserShader_Compile(UserProgram& program, bool pixel, const std::string& glsl, std::string& error);
 // Links both stages; each sampler is pointed at its texture stage and each constant buffer block at its binding
 // point. False with the device's log in error.

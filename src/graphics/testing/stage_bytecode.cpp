@@ -46,7 +46,8 @@ std::vector<uint8_t> Signature(const std::vector<SignatureElement>& elements, bo
         Put32(chunk, e.componentType);
         Put32(chunk, e.reg);
         // Inputs give the components read; outputs the ones never written.
-        Put32(chunk, e.mask | (output ? (~e.mask & 15u) : e.mask) << 8);
+        const uint32_t read = e.read < 0 ? e.mask : static_cast<uint32_t>(e.read);
+        Put32(chunk, e.mask | (output ? (~e.mask & 15u) : read) << 8);
     }
     for (const SignatureElement& e : elements) {
         chunk.insert(chunk.end(), e.semantic.begin(), e.semantic.end());
@@ -71,6 +72,8 @@ Tokens Scalar(OperandType type, uint32_t reg, char component) {
     const auto index = static_cast<uint32_t>(std::strchr("xyzw", component) - "xyzw");
     return {kFourComponents | kSelectOneMode | index << 4 | type << 12 | kOneIndex, reg};
 }
+
+Tokens SamplerComponent(uint32_t slot, char component) { return Scalar(kSampler, slot, component); }
 
 Tokens Literal(uint32_t word) { return {kOneComponent | kImmediate << 12, word}; }
 
@@ -114,6 +117,11 @@ Tokens TextureInstruction(uint32_t opcode, std::initializer_list<Tokens> operand
                                        kReturnType | kFloat << 6 | kFloat << 10 | kFloat << 14 | kFloat << 18});
     tokens[0] += 2u << 24;
     return tokens;
+}
+
+Tokens DeclareRefactoringAllowed() {
+    constexpr uint32_t kDeclareGlobalFlags = 106, kRefactoringAllowed = 1;
+    return Instruction(kDeclareGlobalFlags, {}, kRefactoringAllowed);
 }
 
 Tokens DeclareConstantBuffer(uint32_t slot, uint32_t registers) {
@@ -344,6 +352,22 @@ std::vector<uint8_t> LoadPixelStage(int model) {
         Instruction(kRet, {}),
     };
     return Container(true, model, {}, {{"SV_Target", 0, 0, 0, 15}}, program);
+}
+
+std::vector<uint8_t> GatherGreenPixelStage() {
+    const std::vector<Tokens> program = {
+        DeclareRefactoringAllowed(),
+        DeclareSampler(0),
+        DeclareTexture2D(0),
+        DeclareInput(1, 3, true),
+        DeclareOutput(0, 15, false),
+        TextureInstruction(kGather4, {Dest(kOutput, 0, 15), Src(kInput, 1, "xyxx"), Src(kResource, 0, "xyzw"),
+                                      SamplerComponent(0, 'y')}),
+        Instruction(kRet, {}),
+    };
+    // The position is in the signature but not read.
+    return Container(true, 5, {{"SV_Position", 0, 1, 0, 15, 3, 0}, {"TEXCOORD", 0, 0, 1, 3}},
+                     {{"SV_Target", 0, 0, 0, 15}}, program);
 }
 
 std::vector<uint8_t> IndexedTempPixelStage(uint32_t registers) {

@@ -17,6 +17,7 @@ struct SignatureElement {
     uint32_t reg;
     uint32_t mask;
     uint32_t componentType = 3;  // 1 uint, 2 int, 3 float
+    int32_t read = -1;           // of an input, the components the stage reads; -1 for all of mask
 };
 
 // One instruction or declaration: its opcode word (with the length filled in) and operand words.
@@ -36,6 +37,8 @@ Tokens Dest(OperandType type, uint32_t reg, uint32_t mask);
 Tokens Src(OperandType type, uint32_t reg, const char* swizzle);
 // One component of a register, as the compiler reads a source of a one-component result ("r0.y").
 Tokens Scalar(OperandType type, uint32_t reg, char component);
+// A sampler with the component a gather returns selected ("s0.y").
+Tokens SamplerComponent(uint32_t slot, char component);
 Tokens ConstantBuffer(uint32_t slot, uint32_t reg, const char* swizzle);
 // Literals: one 32-bit word, or four ("l(1.0, 2.0, 0, 0)"); floats by their bits.
 Tokens Literal(uint32_t word);
@@ -65,6 +68,7 @@ enum Opcode : uint32_t {
     kResinfo = 61,
     kRet = 62,
     kSample = 69,
+    kGather4 = 109,
     kUtof = 86,
     kF32ToF16 = 130,
     kF16ToF32 = 131,
@@ -77,7 +81,9 @@ enum Opcode : uint32_t {
 // resinfo's control: the sizes as unsigned integers ("resinfo_uint").
 constexpr uint32_t kResinfoUint = 2;
 
-// The declarations the stages need.
+// The declarations the stages need; the global flags as the compiler writes them by default ("dcl_globalFlags
+// refactoringAllowed").
+Tokens DeclareRefactoringAllowed();
 Tokens DeclareConstantBuffer(uint32_t slot, uint32_t registers);
 Tokens DeclareSampler(uint32_t slot);
 Tokens DeclareTexture2D(uint32_t slot);
@@ -112,6 +118,18 @@ std::vector<uint8_t> PositionPixelStage(int model);
 std::vector<uint8_t> BitsPixelStage();
 // The texture t1 read without a sampler: its size by resinfo, then its bottom-right texel by ld.
 std::vector<uint8_t> LoadPixelStage(int model);
+// Texture2D.GatherGreen of t0 through s0 at TEXCOORD0, returned as the colour, as the compiler writes
+//     float4 main(float4 position : SV_Position, float2 uv : TEXCOORD0) : SV_Target
+//     { return tex.GatherGreen(samp, uv); }
+// for ps_5_0 (the container without its resource and statistics chunks, which the runner does not read):
+//     dcl_globalFlags refactoringAllowed
+//     dcl_sampler s0, mode_default
+//     dcl_resource_texture2d (float,float,float,float) t0
+//     dcl_input_ps linear v1.xy
+//     dcl_output o0.xyzw
+//     gather4_indexable(texture2d)(float,float,float,float) o0.xyzw, v1.xyxx, t0.xyzw, s0.y
+//     ret
+std::vector<uint8_t> GatherGreenPixelStage();
 // A pixel stage whose indexable temporary x0 has registers registers (besides two temporaries): x0[i] = i / 255
 // for the first four, then x0[cb0[0].x] is the colour's red (cb0[0] an int).
 std::vector<uint8_t> IndexedTempPixelStage(uint32_t registers);
