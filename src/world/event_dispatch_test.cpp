@@ -8,9 +8,11 @@
 #include "core/game_data_flags.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
+#include "core/testing/builtin_calls.h"
 #include "world/room.h"
 #include "world/step_events.h"
 #include "world/testing/event_world.h"
+#include "world/world_builtins.h"
 
 namespace event_dispatch_test {
 
@@ -63,11 +65,21 @@ void Watch(CInstance* self, CInstance*) {
     if (g_leaveRoom) pendingRoomCode = 3;
 }
 
-enum Function { kStep, kCreate, kPreCreate, kDestroy, kCleanUp, kAlarm, kOuterCreate, kRecurse, kWatch };
+// The first run of Adopt makes g_adoptee a child of the object whose step is running.
+int32_t g_adoptee = -1;
+void Adopt(CInstance* self, CInstance*) {
+    Log(self, "step");
+    if (g_adoptee < 0) return;
+    core_testing::Call("object_set_parent", {g_adoptee, CurrentEvent.eventObject});
+    g_adoptee = -1;
+}
+
+enum Function { kStep, kCreate, kPreCreate, kDestroy, kCleanUp, kAlarm, kOuterCreate, kRecurse, kWatch, kAdopt };
 const CompiledFunction kFunctions[] = {
     {"step", Step, nullptr},         {"create", Create, nullptr},   {"precreate", PreCreate, nullptr},
     {"destroy", Destroy, nullptr},   {"cleanup", CleanUp, nullptr}, {"alarm", Alarm, nullptr},
     {"outer", OuterCreate, nullptr}, {"recurse", Recurse, nullptr}, {"watch", Watch, nullptr},
+    {"adopt", Adopt, nullptr},
 };
 
 class EventDispatchTest : public ::testing::Test {
@@ -248,6 +260,27 @@ TEST_F(EventDispatchTest, EveryRunOfAStepStageSeesItsOwnEventAndTheStateAfterThe
     EXPECT_EQ(CurrentEvent.eventObject, 7);
     EXPECT_EQ(CurrentEvent.eventType, 8);
     EXPECT_EQ(CurrentEvent.eventNumber, 9);
+}
+
+// A step event makes an object of a lower index a child of its own: the event lists are rebuilt in the middle of the
+// stage, with the new child listed before the object running. The stage goes on with the objects it began with, so
+// the running object's step is not run twice, and the child has the step from the next step on.
+TEST_F(EventDispatchTest, AnObjectGivenTheStepByAParentChangeInTheStageHasItFromTheNextStep) {
+    core_testing::RegisterOnce("object_set_parent", [] { Function_AddGroup(ObjectBuiltins()); });
+    const int32_t child = world.AddObject();
+    const int32_t parent = world.AddObject();
+    world.AddEvent(parent, EVENT_STEP, 0, kAdopt);
+    world.Link();
+    const std::string childId = std::to_string(Command_CreateInstance(child, 0, 0)->id);
+    const std::string parentId = std::to_string(Command_CreateInstance(parent, 0, 0)->id);
+    g_adoptee = child;
+
+    HandleStep(0);
+    const std::string from = " from " + std::to_string(parent);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"step " + parentId + from}));
+    g_log.clear();
+    HandleStep(0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"step " + childId + from, "step " + parentId + from}));
 }
 
 TEST_F(EventDispatchTest, ARoomChangeAskedForInAStepStopsTheStageForTheInstancesAfter) {

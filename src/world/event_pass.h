@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/instance.h"
 #include "core/instance_walk.h"
@@ -19,12 +20,15 @@ inline bool Eligible(const CInstance* instance, int64_t pass) {
 }
 
 // Calls run(stage, instance) for every eligible own instance of every object listed for (type, subtype), with
-// the stage of that object's event.
+// the stage of that object's event. The objects are those listed when the pass began: an event that changes a parent
+// or clears an event rebuilds the lists, and an object that gains the event meanwhile has it from the next pass on.
 template <typename Run>
 void WalkListed(int32_t type, int32_t subtype, int64_t pass, Run run) {
     const EventObjectList& list = EventObjectList_Get(type, subtype);
-    for (int32_t i = 0; i < list.count; ++i) {
-        CObject* object = Object_Find(list.items[i]);
+    if (list.count == 0) return;
+    const std::vector<int32_t> listed(list.items, list.items + list.count);
+    for (const int32_t index : listed) {
+        CObject* object = Object_Find(index);
         if (object == nullptr) continue;
         EventStage stage(object, type, subtype);
         ObjectInstanceList_Walk(&object->instances, [&stage, &run, pass](CInstance* instance) {
