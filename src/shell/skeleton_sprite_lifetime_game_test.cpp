@@ -1,11 +1,14 @@
 // A skeleton sprite deleted or replaced while instances show it, through the game's built-ins: the instances'
 // records of the old skeleton go with it (the address sanitizer fails these tests when a record outlives its
-// data), and a record is made again from the new data on next use.
+// data), and a record is made again from the new data on next use. Animation events that change the tracks they
+// were raised from, or delete the sprite under the query whose pose raised them, leave the pose sound.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/instance.h"
@@ -22,6 +25,7 @@ namespace skeleton_sprite_lifetime_game_test {
 
 using core_testing::Arg;
 
+constexpr int32_t kAnimationUpdate = 58;
 constexpr int32_t kAnimationEvent = 59;
 
 double Real(CInstance* self, const char* name, std::initializer_list<Arg> args = {}) {
@@ -57,20 +61,33 @@ void WriteSkeletonFiles() {
     ASSERT_TRUE(LoadSave_WriteFile("arm.png", page.image.data(), static_cast<int32_t>(page.image.size())));
 }
 
-// An animation event deletes the sprite the instance shows.
-void DeleteShownSprite(CInstance* self, CInstance*) {
+// What the object's animation event, animation update and step do; set by each test, reset between them.
+std::function<void(CInstance*)> g_animationEvent, g_animationUpdate, g_step;
+
+void AnimationEvent(CInstance* self, CInstance*) {
     EventLog.push_back("animation event");
-    Real(self, "sprite_delete", {static_cast<double>(self->spriteIndex)});
+    if (g_animationEvent) g_animationEvent(self);
+}
+void AnimationUpdate(CInstance* self, CInstance*) {
+    if (g_animationUpdate) g_animationUpdate(self);
+}
+void Step(CInstance* self, CInstance*) {
+    if (g_step) g_step(self);
 }
 
-constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjShow_Other_59", DeleteShownSprite, nullptr}};
+// An animation event deletes the sprite the instance shows.
+void DeleteShownSprite(CInstance* self) { Real(self, "sprite_delete", {static_cast<double>(self->spriteIndex)}); }
+
+constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjShow_Other_59", AnimationEvent, nullptr},
+                                           {"kzl_Object_ObjShow_Other_58", AnimationUpdate, nullptr},
+                                           {"kzl_Object_ObjShow_Step_0", Step, nullptr}};
 
 // Two instances of an object without a sprite.
 std::vector<uint8_t> ShowGame() {
     TestGame game;
     datafile::ObjectDefinition show;
     show.name = "ObjShow";
-    show.events = {{EVENT_OTHER, kAnimationEvent, 0}};
+    show.events = {{EVENT_OTHER, kAnimationEvent, 0}, {EVENT_OTHER, kAnimationUpdate, 1}, {EVENT_STEP, 0, 2}};
     game.objects = {show};
     game.header.roomOrder = {0};
     game.rooms = {TestRoom("room0", {0, 0}, 100001)};
@@ -82,6 +99,7 @@ protected:
     void SetUp() override {
         TestGameFunctions = kFunctions;
         EventLog.clear();
+        g_animationEvent = g_animationUpdate = g_step = nullptr;
         harness_ = std::make_unique<RunnerHarness>(ShowGame(), TestGame_Link);
         ASSERT_TRUE(harness_->Started());
         ASSERT_NE(CurrentRoom, nullptr);
@@ -97,6 +115,7 @@ protected:
         }
         harness_.reset();
         TestGameFunctions = {};
+        g_animationEvent = g_animationUpdate = g_step = nullptr;
     }
 
     void Show(CInstance* instance, int32_t sprite) {
@@ -110,6 +129,11 @@ protected:
         harness_->RunFrames(1);
         EXPECT_EQ(Text(first_, "skeleton_animation_get"), "bend");
         return arm;
+    }
+
+    // Runs frames until the animation event has been raised (at most four seconds of play).
+    void RunToAnimationEvent() {
+        for (int frame = 0; frame < 120 && EventLog.empty(); ++frame) harness_->RunFrames(1);
     }
 
     std::unique_ptr<RunnerHarness> harness_;
@@ -154,13 +178,87 @@ TEST_F(SkeletonSpriteLifetime, AReplacedSpriteGivesItsInstancesRecordsOfTheNewSk
 // The pose goes on to the second key, which the first one's event left in place.
 TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDeletesTheShownSpriteEndsThePoseThatRaisedIt) {
     const int32_t arm = ShowArm("twice.json");
+    g_animationEvent = DeleteShownSprite;
     Real(first_, "skeleton_animation_set", {"tick"});  // two event keys at its start
-    for (int frame = 0; frame < 120 && EventLog.empty(); ++frame) harness_->RunFrames(1);
+    RunToAnimationEvent();
     ASSERT_EQ(EventLog.size(), 2u);
     EXPECT_FALSE(Sprite_Exists(arm));
     EXPECT_EQ(first_->skeleton, nullptr);
     harness_->RunFrames(1);
     EXPECT_EQ(Text(first_, "skeleton_animation_get"), "");
+}
+
+// Chaining animations from an event: the event's changes to the tracks take effect after the pose that raised it,
+// and the new animation plays from the next frame. The same calls on another track, or in the animation update
+// event, do the same. "tick" has two event keys at its start, so a second key follows the first one's change.
+TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatSetsOrClearsATrackChangesWhatTheNextFramePlays) {
+    const struct {
+        const char* what;
+        bool fromUpdate;  // called in the animation update event (once) rather than in the animation event
+        std::function<void(CInstance*)> call;
+        const char* track0;
+        const char* track1;
+    } cases[] = {
+        {"set", false, [](CInstance* self) { Real(self, "skeleton_animation_set", {"bend"}); }, "bend", ""},
+        {"clear", false, [](CInstance* self) { Real(self, "skeleton_animation_clear", {0}); }, "", ""},
+        {"set on track 0", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"lift", 0}); },
+         "lift", ""},
+        {"set on track 1", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"bend", 1}); },
+         "tick", "bend"},
+        {"set in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_set", {"bend"}); }, "bend",
+         ""},
+        {"clear in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_clear", {0}); }, "", ""},
+    };
+    ShowArm("twice.json");
+    for (const auto& c : cases) {
+        EventLog.clear();
+        Real(first_, "skeleton_animation_clear", {1});
+        Real(first_, "skeleton_animation_set", {"tick"});
+        if (c.fromUpdate) {
+            bool called = false;
+            g_animationUpdate = [&](CInstance* self) {
+                if (self == first_ && !std::exchange(called, true)) c.call(self);
+            };
+            harness_->RunFrames(2);
+            g_animationUpdate = nullptr;
+            EXPECT_TRUE(called) << c.what;
+        } else {
+            g_animationEvent = c.call;
+            RunToAnimationEvent();
+            g_animationEvent = nullptr;
+            EXPECT_EQ(EventLog.size(), 2u) << c.what;
+        }
+        EXPECT_EQ(Text(first_, "skeleton_animation_get"), c.track0) << c.what;
+        EXPECT_EQ(Text(first_, "skeleton_animation_get_ext", {1}), c.track1) << c.what;
+        harness_->RunFrames(1);
+        EXPECT_EQ(Text(first_, "skeleton_animation_get"), c.track0) << c.what;
+        if (*c.track0 != '\0') {
+            // Begun afresh: one frame or two in, not carried on from where the old animation was.
+            const double frame = Real(first_, "skeleton_animation_get_frame", {0});
+            EXPECT_GE(frame, 0.0) << c.what;
+            EXPECT_LE(frame, 2.0) << c.what;
+        }
+    }
+}
+
+// A step event's query refreshes the box of a skeleton instance with a bounding box; the refresh's pose, the
+// first at the new frame, raises the animation event that deletes the sprite the refresh was reading.
+TEST_F(SkeletonSpriteLifetime, AQuerysBoxRefreshWhoseAnimationEventDeletesTheSpriteGoesOnWithoutIt) {
+    const int32_t arm = ShowArm("twice.json");
+    g_animationEvent = DeleteShownSprite;
+    std::vector<double> answers;
+    g_step = [&](CInstance* self) {
+        if (self != first_) return;
+        answers.push_back(Real(self, "collision_point", {self->x, self->y, 0, 1, 0}));
+    };
+    Real(first_, "skeleton_animation_set", {"tick"});
+    RunToAnimationEvent();
+    ASSERT_EQ(EventLog.size(), 2u);
+    EXPECT_FALSE(Sprite_Exists(arm));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back(), -4.0);  // no sprite, no box: nothing at the point
+    harness_->RunFrames(1);
+    EXPECT_EQ(answers.back(), -4.0);
 }
 
 }  // namespace skeleton_sprite_lifetime_game_test

@@ -103,7 +103,6 @@ CSkeletonInstance::CSkeletonInstance(const skeleton::SkeletonData* data) : data_
     rootScaleY_ = skeleton_->bones[0].scaleY;
     stateData_ = std::make_unique<skeleton::AnimationStateData>(*data);
     state_ = std::make_unique<skeleton::AnimationState>(*stateData_);
-    state_->SetListener(DeliverEvent);
     if (!data->animations.empty()) PlayOnTrack(&data->animations[0], 0);
     skeleton_->SetSkin(data->defaultSkin);
     skeleton_->SetSlotsToSetupPose();
@@ -159,6 +158,7 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
                            s.scaleY == sgy && root.rotation == -angle;
     if (unchanged && instance == nullptr) return true;
     const PoseRunning running;
+    std::vector<skeleton::Event> events;
     if (!unchanged) {
         if (sprite == nullptr && instance != nullptr) sprite = Sprite_Get(instance->spriteIndex);
         const float len = AnimationLength(sprite, 0);
@@ -172,7 +172,7 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
             state_->Update((c - b) / len * currentAnimation_->duration);
             direction_ = d;
         }
-        state_->Apply(s);
+        events = state_->Apply(s);
         lastFrame_ = frame;
         s.x = x;
         s.y = y;
@@ -183,6 +183,9 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
         root.rotation = -angle;
         poseDirty_ = false;
     }
+    // The animation events go out once the pose has done with the tracks and its frame: a handler that sets or
+    // clears a track, or sets the frame, changes what the next pose plays.
+    for (const skeleton::Event& event : events) DeliverEvent(event);
     if (instance != nullptr) {
         // The event may change the bones before the world transform; it may also take this record away from the
         // instance (a new sprite), which frees it: then nothing more of it is touched.
