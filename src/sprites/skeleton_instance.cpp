@@ -10,6 +10,7 @@
 #include "core/instance.h"
 #include "core/instance_hooks.h"
 #include "core/self_instance.h"
+#include "core/value_conversion.h"
 #include "datafile/game_data.h"
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
@@ -424,10 +425,11 @@ bool CSkeletonInstance::GetBoundingBox(SpriteRect& box, float frame, float x, fl
                                        float angle) {
     if (!HasSkeleton() || !Pose(frame, x, y, xscale, yscale, angle, SkeletonEventInstance, nullptr)) return false;
     if (bounds_.Polygons().empty()) return false;
-    box.left = static_cast<int32_t>(bounds_.minX + 0.5f);
-    box.top = static_cast<int32_t>(bounds_.minY + 0.5f);
-    box.right = static_cast<int32_t>(bounds_.maxX + 0.5f);
-    box.bottom = static_cast<int32_t>(bounds_.maxY + 0.5f);
+    // Truncated as plain sprites' boxes are converted: a side beyond the 32-bit range arrives as the lowest value.
+    box.left = Real_TruncateInt32(bounds_.minX + 0.5f);
+    box.top = Real_TruncateInt32(bounds_.minY + 0.5f);
+    box.right = Real_TruncateInt32(bounds_.maxX + 0.5f);
+    box.bottom = Real_TruncateInt32(bounds_.maxY + 0.5f);
     return true;
 }
 
@@ -484,13 +486,18 @@ bool CSkeletonInstance::CollideRectangle(float frame, float x, float y, float xs
 
 template <typename Counts>
 bool CSkeletonInstance::AnyPointInBounds(const SpriteRect& box, Counts counts) const {
-    const int32_t x0 = std::max(static_cast<int32_t>(bounds_.minX), box.left);
-    const int32_t x1 = std::min(static_cast<int32_t>(bounds_.maxX), box.right);
-    const int32_t y0 = std::max(static_cast<int32_t>(bounds_.minY), box.top);
-    const int32_t y1 = std::min(static_cast<int32_t>(bounds_.maxY), box.bottom);
-    for (int32_t py = y0; py <= y1; ++py) {
-        for (int32_t px = x0; px <= x1; ++px) {
-            if (!counts(px, py)) continue;
+    // The enclosing box, truncated, kept within the box before it is converted, as the bounds may lie anywhere.
+    auto from = [](float bound, int32_t side) {
+        return static_cast<int64_t>(std::fmax(std::trunc(static_cast<double>(bound)), static_cast<double>(side)));
+    };
+    auto to = [](float bound, int32_t side) {
+        return static_cast<int64_t>(std::fmin(std::trunc(static_cast<double>(bound)), static_cast<double>(side)));
+    };
+    const int64_t x0 = from(bounds_.minX, box.left), x1 = to(bounds_.maxX, box.right);
+    const int64_t y0 = from(bounds_.minY, box.top), y1 = to(bounds_.maxY, box.bottom);
+    for (int64_t py = y0; py <= y1; ++py) {
+        for (int64_t px = x0; px <= x1; ++px) {
+            if (!counts(static_cast<int32_t>(px), static_cast<int32_t>(py))) continue;
             if (bounds_.ContainsPoint(static_cast<float>(px), static_cast<float>(py)) != nullptr) return true;
         }
     }
@@ -529,9 +536,15 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
     const float sn = std::sin(a), cs = std::cos(a);
     return AnyPointInBounds(otherBox, [&](int32_t px, int32_t py) {
         const float dx = static_cast<float>(px) - otherX, dy = static_cast<float>(py) - otherY;
-        const auto mx = static_cast<int32_t>((dy * sn + dx * cs) / otherXscale + static_cast<float>(other->xOrigin));
-        const auto my = static_cast<int32_t>((dy * cs - dx * sn) / otherYscale + static_cast<float>(other->yOrigin));
-        if (mx < 0 || mx >= other->width || my < 0 || my >= other->height) return false;
+        const float fx = (dy * sn + dx * cs) / otherXscale + static_cast<float>(other->xOrigin);
+        const float fy = (dy * cs - dx * sn) / otherYscale + static_cast<float>(other->yOrigin);
+        // Tested before truncation, which keeps (-1, 0) on the mask's first column: a point far off the mask (or
+        // not a number, from a scale of 0 or not a number) misses.
+        if (!(fx > -1.0f && fx < static_cast<float>(other->width) && fy > -1.0f &&
+              fy < static_cast<float>(other->height))) {
+            return false;
+        }
+        const auto mx = static_cast<int32_t>(fx), my = static_cast<int32_t>(fy);
         if (mask == nullptr) return true;
         const size_t at = static_cast<size_t>(my) * static_cast<size_t>(other->width) + static_cast<size_t>(mx);
         return at < mask->size() && (*mask)[at] != 0;
