@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "core/testing/builtin_calls.h"
 #include "files/load_save.h"
 #include "shell/testing/runner_harness.h"
@@ -259,6 +260,30 @@ TEST_F(SkeletonSpriteLifetime, AQuerysBoxRefreshWhoseAnimationEventDeletesTheSpr
     EXPECT_EQ(answers.back(), -4.0);  // no sprite, no box: nothing at the point
     harness_->RunFrames(1);
     EXPECT_EQ(answers.back(), -4.0);
+}
+
+// An animation event copies its instance; the copy's own pose raises the event again, which deletes the sprite
+// both show. The copy, made on the skeleton that went, is not kept: the copied instance shows nothing.
+TEST_F(SkeletonSpriteLifetime, AnInstanceCopiedInAnAnimationEventWhoseSpriteGoesMeanwhileKeepsNoSkeleton) {
+    const int32_t arm = ShowArm("twice.json");
+    bool copying = false;
+    double copied = -1;
+    g_animationEvent = [&](CInstance* self) {
+        if (!std::exchange(copying, true)) {
+            copied = Real(self, "instance_copy", {false});
+        } else {
+            DeleteShownSprite(self);
+        }
+    };
+    Real(first_, "skeleton_animation_set", {"tick"});
+    RunToAnimationEvent();
+    ASSERT_GE(copied, 0);
+    EXPECT_FALSE(Sprite_Exists(arm));
+    CInstance* copy = Instance_FindById(static_cast<int32_t>(copied));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->skeleton, nullptr);
+    harness_->RunFrames(2);
+    EXPECT_EQ(Text(copy, "skeleton_animation_get"), "");
 }
 
 }  // namespace skeleton_sprite_lifetime_game_test

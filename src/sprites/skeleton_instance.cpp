@@ -580,7 +580,12 @@ CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
     InstanceSkeletons.free = CInstance_DropSkeleton;
     InstanceSkeletons.copy = [](CInstance* to, const CInstance* from) {
         CInstance_DropSkeleton(to);
-        to->skeleton = CSkeletonInstance::Copy(*from->skeleton).release();
+        std::unique_ptr<CSkeletonInstance> copy = CSkeletonInstance::Copy(*from->skeleton);
+        // The copy's pose may raise animation events whose handlers take the source's record away, with its data
+        // when its sprite is deleted or replaced: a copy made on a record that is gone is not kept, and the instance
+        // makes its own on next use.
+        if (from->skeleton == nullptr || from->skeleton->Data() != copy->Data()) return;
+        to->skeleton = copy.release();
         recordHolders.insert(to);
         ++Instance_MotionChanges;
     };
