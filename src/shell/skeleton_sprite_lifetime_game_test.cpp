@@ -46,7 +46,8 @@ void WriteFile(const std::string& name, const std::string& text) {
 }
 
 // The arm's atlas and page and three skeletons over them: the arm (first animation "bend"), a copy whose first
-// animation is "gone" and which has no "bend", and a copy whose "tick" has two event keys at its start.
+// animation is "gone" and which has no "bend", and a copy whose "tick" has two event keys at its start and whose
+// "bend" two half way through.
 void WriteSkeletonFiles() {
     for (const char* atlas : {"arm.atlas", "lifted.atlas", "twice.atlas"}) WriteFile(atlas, kArmAtlas);
     WriteFile("arm.json", kArmSkeleton);
@@ -55,8 +56,9 @@ void WriteSkeletonFiles() {
     lifted.replace(lifted.find("\"tick\""), 6, "\"past\"");
     WriteFile("lifted.json", lifted);
     std::string twice = kArmSkeleton;
-    const std::string key = R"({"time": 0, "name": "step"})";
-    twice.replace(twice.find(key), key.size(), key + ", " + key);
+    for (const std::string key : {R"({"time": 0, "name": "step"})", R"({"time": 0.5, "name": "step"})"}) {
+        twice.replace(twice.find(key), key.size(), key + ", " + key);
+    }
     WriteFile("twice.json", twice);
     const datafile::SkeletonTexture page = ArmPage();
     ASSERT_TRUE(LoadSave_WriteFile("arm.png", page.image.data(), static_cast<int32_t>(page.image.size())));
@@ -190,8 +192,9 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDeletesTheShownSpriteEndsTheP
 }
 
 // Chaining animations from an event: the event's changes to the tracks take effect after the pose that raised it,
-// and the new animation plays from the next frame. The same calls on another track, or in the animation update
-// event, do the same. "tick" has two event keys at its start, so a second key follows the first one's change.
+// and the new animation plays from the next frame, from its start rather than from where "bend" was. The same calls
+// on another track, or in the animation update event, do the same. "bend" has two event keys half way through, so
+// a second key follows the first one's change.
 TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatSetsOrClearsATrackChangesWhatTheNextFramePlays) {
     const struct {
         const char* what;
@@ -200,13 +203,13 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatSetsOrClearsATrackChangesWhat
         const char* track0;
         const char* track1;
     } cases[] = {
-        {"set", false, [](CInstance* self) { Real(self, "skeleton_animation_set", {"bend"}); }, "bend", ""},
+        {"set", false, [](CInstance* self) { Real(self, "skeleton_animation_set", {"lift"}); }, "lift", ""},
         {"clear", false, [](CInstance* self) { Real(self, "skeleton_animation_clear", {0}); }, "", ""},
-        {"set on track 0", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"lift", 0}); },
-         "lift", ""},
-        {"set on track 1", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"bend", 1}); },
-         "tick", "bend"},
-        {"set in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_set", {"bend"}); }, "bend",
+        {"set on track 0", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"tick", 0}); },
+         "tick", ""},
+        {"set on track 1", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"lift", 1}); },
+         "bend", "lift"},
+        {"set in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_set", {"lift"}); }, "lift",
          ""},
         {"clear in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_clear", {0}); }, "", ""},
     };
@@ -214,13 +217,13 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatSetsOrClearsATrackChangesWhat
     for (const auto& c : cases) {
         EventLog.clear();
         Real(first_, "skeleton_animation_clear", {1});
-        Real(first_, "skeleton_animation_set", {"tick"});
+        Real(first_, "skeleton_animation_set", {"bend"});
         if (c.fromUpdate) {
             bool called = false;
             g_animationUpdate = [&](CInstance* self) {
                 if (self == first_ && !std::exchange(called, true)) c.call(self);
             };
-            harness_->RunFrames(2);
+            harness_->RunFrames(1);
             g_animationUpdate = nullptr;
             EXPECT_TRUE(called) << c.what;
         } else {
@@ -233,8 +236,8 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatSetsOrClearsATrackChangesWhat
         EXPECT_EQ(Text(first_, "skeleton_animation_get_ext", {1}), c.track1) << c.what;
         harness_->RunFrames(1);
         EXPECT_EQ(Text(first_, "skeleton_animation_get"), c.track0) << c.what;
-        if (*c.track0 != '\0') {
-            // Begun afresh: one frame or two in, not carried on from where the old animation was.
+        if (std::string(c.track0) != "bend" && *c.track0 != '\0') {
+            // Begun afresh: a frame or two in.
             const double frame = Real(first_, "skeleton_animation_get_frame", {0});
             EXPECT_GE(frame, 0.0) << c.what;
             EXPECT_LE(frame, 2.0) << c.what;
