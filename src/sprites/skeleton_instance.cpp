@@ -42,7 +42,7 @@ double SpriteFps(const CSprite* sprite) {
 // The rate of frame positions and frame counts: the game speed as a whole number.
 float WholeFps() {
     if (!gameData.header.newFormat) return static_cast<float>(RoomSpeed());
-    return static_cast<float>(static_cast<int32_t>(GameSpeed_GetFPS()));
+    return static_cast<float>(Real_TruncateInt32(GameSpeed_GetFPS()));
 }
 
 // An animation event delivered to the skeleton event instance as other event 59, its map in event_data meanwhile.
@@ -279,7 +279,7 @@ int32_t CSkeletonInstance::FrameCount(const std::string& name) {
         DebugConsole().Output("WARNING: Could not find animation \"%s\"\n", name.c_str());
         return 0;
     }
-    return static_cast<int32_t>(WholeFps() * animation->duration + 0.5f);
+    return Real_TruncateInt32(WholeFps() * animation->duration + 0.5f);
 }
 
 float CSkeletonInstance::Duration(const std::string& name) {

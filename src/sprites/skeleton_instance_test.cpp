@@ -226,6 +226,17 @@ TEST_F(SkeletonInstanceTest, FarOffOrNotANumberPlacesGiveDefinedBoxesAndMisses) 
     }
 }
 
+TEST_F(SkeletonInstanceTest, AnAnimationTooLongToCountInFramesAnswersTheLowestWholeNumber) {
+    // The longest the reader takes, a thousand million seconds, is more frames than 32 bits count.
+    const char text[] = R"({"bones": [{"name": "root"}],
+      "animations": {"ages": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1e9, "angle": 9}]}}}}})";
+    std::string error;
+    auto ages = skeleton::ReadSkeletonData(text, sizeof text - 1, atlas, error);
+    ASSERT_NE(ages, nullptr) << error;
+    CSkeletonInstance record(ages.get());
+    EXPECT_EQ(record.FrameCount("ages"), INT32_MIN);
+}
+
 TEST_F(SkeletonInstanceTest, ABoundsFreeSkeletonNeverCollides) {
     const char text[] = R"({"bones": [{"name": "root"}]})";
     std::string error;
