@@ -4,6 +4,7 @@
 // were raised from, or delete the sprite under the query whose pose raised them, leave the pose sound.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -287,6 +288,23 @@ TEST_F(SkeletonSpriteLifetime, AnInstanceCopiedInAnAnimationEventWhoseSpriteGoes
     EXPECT_EQ(copy->skeleton, nullptr);
     harness_->RunFrames(2);
     EXPECT_EQ(Text(copy, "skeleton_animation_get"), "");
+}
+
+// The animation update event reads its own box, whose refresh poses the skeleton again: that pose raises no
+// animation update of its own, and the handler reads the box of the pose: the hit box from 10 before the root.
+TEST_F(SkeletonSpriteLifetime, AnAnimationUpdateThatReadsItsOwnBoxGetsItWithoutRaisingItselfAgain) {
+    ShowArm();
+    std::vector<double> lefts;
+    g_animationUpdate = [&](CInstance* self) {
+        if (self != first_) return;
+        EventLog.push_back("animation update");
+        lefts.push_back(Real(self, "variable_instance_get", {static_cast<double>(self->id), "bbox_left"}));
+    };
+    EventLog.clear();
+    harness_->RunFrames(1);
+    ASSERT_FALSE(lefts.empty());
+    EXPECT_EQ(lefts.size(), EventLog.size());
+    for (double left : lefts) EXPECT_EQ(left, std::trunc(first_->x - 10.0 + 0.5));
 }
 
 }  // namespace skeleton_sprite_lifetime_game_test

@@ -187,10 +187,13 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
     // The animation events go out once the pose has done with the tracks and its frame: a handler that sets or
     // clears a track, or sets the frame, changes what the next pose plays.
     for (const skeleton::Event& event : events) DeliverEvent(event);
-    if (instance != nullptr) {
+    if (instance != nullptr && !raisingUpdate_) {
         // The event may change the bones before the world transform; it may also take this record away from the
-        // instance (a new sprite), which frees it: then nothing more of it is touched.
+        // instance (a new sprite), which frees it once no pose runs: then nothing more of it is touched. A pose
+        // from inside the event (its handler reads the box, or queries a collision) raises it no more.
+        raisingUpdate_ = true;
         Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationUpdate);
+        raisingUpdate_ = false;
         if (instance->skeleton != this) return false;
     }
     UpdateBounds();

@@ -148,6 +148,7 @@ private:
     float lastFrame_ = 0.0f;
     int32_t direction_ = 0;
     bool poseDirty_ = false;
+    bool raisingUpdate_ = false;  // its animation-update event is running: a pose from inside it raises it no more
     float rootScaleX_ = 1.0f, rootScaleY_ = 1.0f;
 };
 
