@@ -54,22 +54,14 @@ void RotatedBox(CInstance* instance, const CSprite& mask) {
 // polygons; false when it has no skeleton or the pose has no bounding polygon. sprite is its own sprite (an
 // instance with no mask is masked by it): with no skeleton yet and a sprite that is no skeleton's it will get none,
 // and is answered without asking for one, as boxes are computed for every moving instance every step.
-bool SkeletonBox(CInstance* instance, const CSprite* sprite) {
+bool SkeletonBox(CInstance* instance, const CSprite* sprite, SpriteRect& box) {
     if (instance->maskIndex >= 0) return false;
     if (instance->skeleton == nullptr && (sprite == nullptr || sprite->kind != eSpriteKind_Skeleton)) return false;
     CSkeletonInstance* record = CInstance_GetSkeleton(instance);
     if (record == nullptr) return false;
     const SkeletonEventScope scope(instance);
-    SpriteRect box;
-    if (!record->GetBoundingBox(box, instance->imageIndex, instance->x, instance->y, instance->imageXscale,
-                                instance->imageYscale, instance->imageAngle)) {
-        return false;
-    }
-    instance->bboxLeft = box.left;
-    instance->bboxTop = box.top;
-    instance->bboxRight = box.right;
-    instance->bboxBottom = box.bottom;
-    return true;
+    return record->GetBoundingBox(box, instance->imageIndex, instance->x, instance->y, instance->imageXscale,
+                                  instance->imageYscale, instance->imageAngle);
 }
 
 }  // namespace
@@ -104,10 +96,18 @@ int32_t Collision_Coordinate(float v) {
 namespace {
 
 void ComputeBoundingBox(CInstance* instance, bool updateIndex) {
+    // A skeleton's pose may raise animation events, whose handlers may delete or change the mask sprite, or refresh
+    // this box themselves: the box the index holds and the mask are read only after it.
+    SpriteRect posed;
+    const bool skeleton = SkeletonBox(instance, Instance_MaskSprite(instance), posed);
     const InstanceBox before = {instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
     const CSprite* mask = Instance_MaskSprite(instance);
     bool precise = mask != nullptr && Sprite_CollisionKind(mask) == MASK_KIND_PRECISE;
-    if (SkeletonBox(instance, mask)) {
+    if (skeleton) {
+        instance->bboxLeft = posed.left;
+        instance->bboxTop = posed.top;
+        instance->bboxRight = posed.right;
+        instance->bboxBottom = posed.bottom;
         precise = true;  // a skeleton's box is always refined by its polygons
     } else if (mask == nullptr) {
         instance->bboxLeft = instance->bboxRight = Real_TruncateInt32(instance->x);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "collision/bounding_box.h"
 #include "collision/oriented_box.h"
 #include "collision/testing/collision_world.h"
@@ -175,6 +178,21 @@ TEST_F(CollisionGeometry, SkeletonInstancesCollideByTheirBoundingPolygons) {
     EXPECT_FALSE(CInstance_CollideInstance(arm, far, true));
     CInstance* other = Make(65, 50, kSkeletonArm);
     EXPECT_TRUE(CInstance_CollideInstance(arm, other, true));
+}
+
+TEST_F(CollisionGeometry, AFarOffSkeletonAndASpriteScaledToNotANumberMeetNothing) {
+    // Beyond the 32-bit range the skeleton's sides arrive as the lowest value, as a sprite's do.
+    CInstance* far = Make(3e9f, 50, kSkeletonArm);
+    EXPECT_EQ(BoxOf(far), (Box{INT32_MIN, 40, INT32_MIN, 60}));
+    far->imageXscale = 3e9f;
+    far->x = 50;
+    far->flags |= INSTANCE_BBOX_STALE;
+    EXPECT_EQ(BoxOf(far).left, INT32_MIN);
+    // A box whose scale is not a number spans every column; none of its points lies on its mask.
+    CInstance* arm = Make(50, 50, kSkeletonArm);
+    CInstance* box = Make(45, 45, kBox32);
+    box->imageXscale = std::nanf("");
+    EXPECT_FALSE(CInstance_CollideInstance(arm, box, true));
 }
 
 }  // namespace instance_collision_test

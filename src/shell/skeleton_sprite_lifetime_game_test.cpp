@@ -1,14 +1,19 @@
 // A skeleton sprite deleted or replaced while instances show it, through the game's built-ins: the instances'
 // records of the old skeleton go with it (the address sanitizer fails these tests when a record outlives its
-// data), and a record is made again from the new data on next use.
+// data), and a record is made again from the new data on next use. Animation events that change the tracks they
+// were raised from, or delete the sprite under the query whose pose raised them, leave the pose sound.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/instance.h"
+#include "core/instance_id_map.h"
 #include "core/testing/builtin_calls.h"
 #include "files/load_save.h"
 #include "shell/testing/runner_harness.h"
@@ -22,6 +27,7 @@ namespace skeleton_sprite_lifetime_game_test {
 
 using core_testing::Arg;
 
+constexpr int32_t kAnimationUpdate = 58;
 constexpr int32_t kAnimationEvent = 59;
 
 double Real(CInstance* self, const char* name, std::initializer_list<Arg> args = {}) {
@@ -41,7 +47,8 @@ void WriteFile(const std::string& name, const std::string& text) {
 }
 
 // The arm's atlas and page and three skeletons over them: the arm (first animation "bend"), a copy whose first
-// animation is "gone" and which has no "bend", and a copy whose "tick" has two event keys at its start.
+// animation is "gone" and which has no "bend", and a copy whose "tick" has two event keys at its start and whose
+// "bend" two half way through.
 void WriteSkeletonFiles() {
     for (const char* atlas : {"arm.atlas", "lifted.atlas", "twice.atlas"}) WriteFile(atlas, kArmAtlas);
     WriteFile("arm.json", kArmSkeleton);
@@ -50,27 +57,41 @@ void WriteSkeletonFiles() {
     lifted.replace(lifted.find("\"tick\""), 6, "\"past\"");
     WriteFile("lifted.json", lifted);
     std::string twice = kArmSkeleton;
-    const std::string key = R"({"time": 0, "name": "step"})";
-    twice.replace(twice.find(key), key.size(), key + ", " + key);
+    for (const std::string key : {R"({"time": 0, "name": "step"})", R"({"time": 0.5, "name": "step"})"}) {
+        twice.replace(twice.find(key), key.size(), key + ", " + key);
+    }
     WriteFile("twice.json", twice);
     const datafile::SkeletonTexture page = ArmPage();
     ASSERT_TRUE(LoadSave_WriteFile("arm.png", page.image.data(), static_cast<int32_t>(page.image.size())));
 }
 
-// An animation event deletes the sprite the instance shows.
-void DeleteShownSprite(CInstance* self, CInstance*) {
+// What the object's animation event, animation update and step do; set by each test, reset between them.
+std::function<void(CInstance*)> g_animationEvent, g_animationUpdate, g_step;
+
+void AnimationEvent(CInstance* self, CInstance*) {
     EventLog.push_back("animation event");
-    Real(self, "sprite_delete", {static_cast<double>(self->spriteIndex)});
+    if (g_animationEvent) g_animationEvent(self);
+}
+void AnimationUpdate(CInstance* self, CInstance*) {
+    if (g_animationUpdate) g_animationUpdate(self);
+}
+void Step(CInstance* self, CInstance*) {
+    if (g_step) g_step(self);
 }
 
-constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjShow_Other_59", DeleteShownSprite, nullptr}};
+// An animation event deletes the sprite the instance shows.
+void DeleteShownSprite(CInstance* self) { Real(self, "sprite_delete", {static_cast<double>(self->spriteIndex)}); }
+
+constexpr CompiledFunction kFunctions[] = {{"kzl_Object_ObjShow_Other_59", AnimationEvent, nullptr},
+                                           {"kzl_Object_ObjShow_Other_58", AnimationUpdate, nullptr},
+                                           {"kzl_Object_ObjShow_Step_0", Step, nullptr}};
 
 // Two instances of an object without a sprite.
 std::vector<uint8_t> ShowGame() {
     TestGame game;
     datafile::ObjectDefinition show;
     show.name = "ObjShow";
-    show.events = {{EVENT_OTHER, kAnimationEvent, 0}};
+    show.events = {{EVENT_OTHER, kAnimationEvent, 0}, {EVENT_OTHER, kAnimationUpdate, 1}, {EVENT_STEP, 0, 2}};
     game.objects = {show};
     game.header.roomOrder = {0};
     game.rooms = {TestRoom("room0", {0, 0}, 100001)};
@@ -82,6 +103,7 @@ protected:
     void SetUp() override {
         TestGameFunctions = kFunctions;
         EventLog.clear();
+        g_animationEvent = g_animationUpdate = g_step = nullptr;
         harness_ = std::make_unique<RunnerHarness>(ShowGame(), TestGame_Link);
         ASSERT_TRUE(harness_->Started());
         ASSERT_NE(CurrentRoom, nullptr);
@@ -97,6 +119,7 @@ protected:
         }
         harness_.reset();
         TestGameFunctions = {};
+        g_animationEvent = g_animationUpdate = g_step = nullptr;
     }
 
     void Show(CInstance* instance, int32_t sprite) {
@@ -110,6 +133,11 @@ protected:
         harness_->RunFrames(1);
         EXPECT_EQ(Text(first_, "skeleton_animation_get"), "bend");
         return arm;
+    }
+
+    // Runs frames until the animation event has been raised (at most four seconds of play).
+    void RunToAnimationEvent() {
+        for (int frame = 0; frame < 120 && EventLog.empty(); ++frame) harness_->RunFrames(1);
     }
 
     std::unique_ptr<RunnerHarness> harness_;
@@ -154,13 +182,129 @@ TEST_F(SkeletonSpriteLifetime, AReplacedSpriteGivesItsInstancesRecordsOfTheNewSk
 // The pose goes on to the second key, which the first one's event left in place.
 TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDeletesTheShownSpriteEndsThePoseThatRaisedIt) {
     const int32_t arm = ShowArm("twice.json");
+    g_animationEvent = DeleteShownSprite;
     Real(first_, "skeleton_animation_set", {"tick"});  // two event keys at its start
-    for (int frame = 0; frame < 120 && EventLog.empty(); ++frame) harness_->RunFrames(1);
+    RunToAnimationEvent();
     ASSERT_EQ(EventLog.size(), 2u);
     EXPECT_FALSE(Sprite_Exists(arm));
     EXPECT_EQ(first_->skeleton, nullptr);
     harness_->RunFrames(1);
     EXPECT_EQ(Text(first_, "skeleton_animation_get"), "");
+}
+
+// Chaining animations from an event: the event's changes to the tracks take effect after the pose that raised it,
+// and the new animation plays from the next frame, from its start rather than from where "bend" was. The same calls
+// on another track, or in the animation update event, do the same. "bend" has two event keys half way through, so
+// a second key follows the first one's change.
+TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatSetsOrClearsATrackChangesWhatTheNextFramePlays) {
+    const struct {
+        const char* what;
+        bool fromUpdate;  // called in the animation update event (once) rather than in the animation event
+        std::function<void(CInstance*)> call;
+        const char* track0;
+        const char* track1;
+    } cases[] = {
+        {"set", false, [](CInstance* self) { Real(self, "skeleton_animation_set", {"lift"}); }, "lift", ""},
+        {"clear", false, [](CInstance* self) { Real(self, "skeleton_animation_clear", {0}); }, "", ""},
+        {"set on track 0", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"tick", 0}); },
+         "tick", ""},
+        {"set on track 1", false, [](CInstance* self) { Real(self, "skeleton_animation_set_ext", {"lift", 1}); },
+         "bend", "lift"},
+        {"set in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_set", {"lift"}); }, "lift",
+         ""},
+        {"clear in the update", true, [](CInstance* self) { Real(self, "skeleton_animation_clear", {0}); }, "", ""},
+    };
+    ShowArm("twice.json");
+    for (const auto& c : cases) {
+        EventLog.clear();
+        Real(first_, "skeleton_animation_clear", {1});
+        Real(first_, "skeleton_animation_set", {"bend"});
+        if (c.fromUpdate) {
+            bool called = false;
+            g_animationUpdate = [&](CInstance* self) {
+                if (self == first_ && !std::exchange(called, true)) c.call(self);
+            };
+            harness_->RunFrames(1);
+            g_animationUpdate = nullptr;
+            EXPECT_TRUE(called) << c.what;
+        } else {
+            g_animationEvent = c.call;
+            RunToAnimationEvent();
+            g_animationEvent = nullptr;
+            EXPECT_EQ(EventLog.size(), 2u) << c.what;
+        }
+        EXPECT_EQ(Text(first_, "skeleton_animation_get"), c.track0) << c.what;
+        EXPECT_EQ(Text(first_, "skeleton_animation_get_ext", {1}), c.track1) << c.what;
+        harness_->RunFrames(1);
+        EXPECT_EQ(Text(first_, "skeleton_animation_get"), c.track0) << c.what;
+        if (std::string(c.track0) != "bend" && *c.track0 != '\0') {
+            // Begun afresh: a frame or two in.
+            const double frame = Real(first_, "skeleton_animation_get_frame", {0});
+            EXPECT_GE(frame, 0.0) << c.what;
+            EXPECT_LE(frame, 2.0) << c.what;
+        }
+    }
+}
+
+// A step event's query refreshes the box of a skeleton instance with a bounding box; the refresh's pose, the
+// first at the new frame, raises the animation event that deletes the sprite the refresh was reading.
+TEST_F(SkeletonSpriteLifetime, AQuerysBoxRefreshWhoseAnimationEventDeletesTheSpriteGoesOnWithoutIt) {
+    const int32_t arm = ShowArm("twice.json");
+    g_animationEvent = DeleteShownSprite;
+    std::vector<double> answers;
+    g_step = [&](CInstance* self) {
+        if (self != first_) return;
+        answers.push_back(Real(self, "collision_point", {self->x, self->y, 0, 1, 0}));
+    };
+    Real(first_, "skeleton_animation_set", {"tick"});
+    RunToAnimationEvent();
+    ASSERT_EQ(EventLog.size(), 2u);
+    EXPECT_FALSE(Sprite_Exists(arm));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back(), -4.0);  // no sprite, no box: nothing at the point
+    harness_->RunFrames(1);
+    EXPECT_EQ(answers.back(), -4.0);
+}
+
+// An animation event copies its instance; the copy's own pose raises the event again, which deletes the sprite
+// both show. The copy, made on the skeleton that went, is not kept: the copied instance shows nothing.
+TEST_F(SkeletonSpriteLifetime, AnInstanceCopiedInAnAnimationEventWhoseSpriteGoesMeanwhileKeepsNoSkeleton) {
+    const int32_t arm = ShowArm("twice.json");
+    bool copying = false;
+    double copied = -1;
+    g_animationEvent = [&](CInstance* self) {
+        if (!std::exchange(copying, true)) {
+            copied = Real(self, "instance_copy", {false});
+        } else {
+            DeleteShownSprite(self);
+        }
+    };
+    Real(first_, "skeleton_animation_set", {"tick"});
+    RunToAnimationEvent();
+    ASSERT_GE(copied, 0);
+    EXPECT_FALSE(Sprite_Exists(arm));
+    CInstance* copy = Instance_FindById(static_cast<int32_t>(copied));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->skeleton, nullptr);
+    harness_->RunFrames(2);
+    EXPECT_EQ(Text(copy, "skeleton_animation_get"), "");
+}
+
+// The animation update event reads its own box, whose refresh poses the skeleton again: that pose raises no
+// animation update of its own, and the handler reads the box of the pose: the hit box from 10 before the root.
+TEST_F(SkeletonSpriteLifetime, AnAnimationUpdateThatReadsItsOwnBoxGetsItWithoutRaisingItselfAgain) {
+    ShowArm();
+    std::vector<double> lefts;
+    g_animationUpdate = [&](CInstance* self) {
+        if (self != first_) return;
+        EventLog.push_back("animation update");
+        lefts.push_back(Real(self, "variable_instance_get", {static_cast<double>(self->id), "bbox_left"}));
+    };
+    EventLog.clear();
+    harness_->RunFrames(1);
+    ASSERT_FALSE(lefts.empty());
+    EXPECT_EQ(lefts.size(), EventLog.size());
+    for (double left : lefts) EXPECT_EQ(left, std::trunc(first_->x - 10.0 + 0.5));
 }
 
 }  // namespace skeleton_sprite_lifetime_game_test

@@ -35,7 +35,7 @@ protected:
 };
 
 struct BoneState {
-    double worldX, worldY, worldAngleX, worldScaleX, appliedAngle;
+    double worldX, worldY, worldAngleX, worldScaleX, appliedAngle, worldAngleY;
 };
 
 // The skeleton as the only sprite, shown by one instance.
@@ -60,7 +60,7 @@ public:
     BoneState Bone(const char* name) {
         EXPECT_EQ(core_testing::Call("skeleton_bone_state_get", {name, map_}, self_).v.real, 1.0) << name;
         return BoneState{Read("worldX"), Read("worldY"), Read("worldAngleX"), Read("worldScaleX"),
-                         Read("appliedAngle")};
+                         Read("appliedAngle"), Read("worldAngleY")};
     }
 
 private:
@@ -247,17 +247,22 @@ TEST_F(ExportedSkeletonTest, InheritModesUnderAParentOfUnevenOrReflectedScaleAre
     // noScale, noScaleOrReflection: the parent's matrix applied to the child's direction 20: diag(2, sy) (cos 20,
     // sin 20) = (1.8794, 0.3420 sy) turned by 30: for sy = -1.5, 30 + atan2(-0.5130, 1.8794) = 14.7315; for sy = 1.5,
     // 30 + 15.2685 = 45.2685; unit length.
+    // The y axis: noRotationOrReflection's is R(30) diag(2, 1.5) (-sin -10, cos -10) = R(30) (0.3473, 1.4772),
+    // direction 30 + 76.7699 = 106.7699. noScale's and noScaleOrReflection's lies a quarter turn on from the x axis,
+    // except noScale's under a reflecting parent (det = 2 sy below 0), which is turned over, a quarter turn back:
+    // 14.7315 - 90 = -75.2685, where noScaleOrReflection's is 104.7315. The world angle about y is the y axis's
+    // direction less the quarter turn at which it lies in the setup pose.
     const struct {
         const char* mode;
         const char* parentScaleY;
-        double angle, scale;
+        double angle, scale, angleY;
     } cases[] = {
-        {"noRotationOrReflection", "-1.5", 22.4666, 1.9868},
-        {"noRotationOrReflection", "1.5", 22.4666, 1.9868},
-        {"noScale", "-1.5", 14.7315, 1.0},
-        {"noScale", "1.5", 45.2685, 1.0},
-        {"noScaleOrReflection", "-1.5", 14.7315, 1.0},
-        {"noScaleOrReflection", "1.5", 45.2685, 1.0},
+        {"noRotationOrReflection", "-1.5", 22.4666, 1.9868, 106.7699},
+        {"noRotationOrReflection", "1.5", 22.4666, 1.9868, 106.7699},
+        {"noScale", "-1.5", 14.7315, 1.0, -75.2685},
+        {"noScale", "1.5", 45.2685, 1.0, 135.2685},
+        {"noScaleOrReflection", "-1.5", 14.7315, 1.0, 104.7315},
+        {"noScaleOrReflection", "1.5", 45.2685, 1.0, 135.2685},
     };
     for (const auto& c : cases) {
         const std::string what = std::string(c.mode) + " under y scale " + c.parentScaleY;
@@ -270,6 +275,7 @@ TEST_F(ExportedSkeletonTest, InheritModesUnderAParentOfUnevenOrReflectedScaleAre
         const BoneState child = shown.Bone("child");
         EXPECT_NEAR(child.worldAngleX, -c.angle, 1e-3) << what;
         EXPECT_NEAR(child.worldScaleX, c.scale, 1e-4) << what;
+        EXPECT_NEAR(std::remainder(child.worldAngleY - (-c.angleY - 90.0), 360.0), 0.0, 1e-3) << what;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/instance.h"
 #include "core/instance_hooks.h"
 #include "core/self_instance.h"
+#include "core/value_conversion.h"
 #include "datafile/game_data.h"
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
@@ -41,7 +42,7 @@ double SpriteFps(const CSprite* sprite) {
 // The rate of frame positions and frame counts: the game speed as a whole number.
 float WholeFps() {
     if (!gameData.header.newFormat) return static_cast<float>(RoomSpeed());
-    return static_cast<float>(static_cast<int32_t>(GameSpeed_GetFPS()));
+    return static_cast<float>(Real_TruncateInt32(GameSpeed_GetFPS()));
 }
 
 // An animation event delivered to the skeleton event instance as other event 59, its map in event_data meanwhile.
@@ -103,7 +104,6 @@ CSkeletonInstance::CSkeletonInstance(const skeleton::SkeletonData* data) : data_
     rootScaleY_ = skeleton_->bones[0].scaleY;
     stateData_ = std::make_unique<skeleton::AnimationStateData>(*data);
     state_ = std::make_unique<skeleton::AnimationState>(*stateData_);
-    state_->SetListener(DeliverEvent);
     if (!data->animations.empty()) PlayOnTrack(&data->animations[0], 0);
     skeleton_->SetSkin(data->defaultSkin);
     skeleton_->SetSlotsToSetupPose();
@@ -159,6 +159,7 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
                            s.scaleY == sgy && root.rotation == -angle;
     if (unchanged && instance == nullptr) return true;
     const PoseRunning running;
+    std::vector<skeleton::Event> events;
     if (!unchanged) {
         if (sprite == nullptr && instance != nullptr) sprite = Sprite_Get(instance->spriteIndex);
         const float len = AnimationLength(sprite, 0);
@@ -172,7 +173,7 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
             state_->Update((c - b) / len * currentAnimation_->duration);
             direction_ = d;
         }
-        state_->Apply(s);
+        events = state_->Apply(s);
         lastFrame_ = frame;
         s.x = x;
         s.y = y;
@@ -183,10 +184,16 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
         root.rotation = -angle;
         poseDirty_ = false;
     }
-    if (instance != nullptr) {
+    // The animation events go out once the pose has done with the tracks and its frame: a handler that sets or
+    // clears a track, or sets the frame, changes what the next pose plays.
+    for (const skeleton::Event& event : events) DeliverEvent(event);
+    if (instance != nullptr && !raisingUpdate_) {
         // The event may change the bones before the world transform; it may also take this record away from the
-        // instance (a new sprite), which frees it: then nothing more of it is touched.
+        // instance (a new sprite), which frees it once no pose runs: then nothing more of it is touched. A pose
+        // from inside the event (its handler reads the box, or queries a collision) raises it no more.
+        raisingUpdate_ = true;
         Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationUpdate);
+        raisingUpdate_ = false;
         if (instance->skeleton != this) return false;
     }
     UpdateBounds();
@@ -275,7 +282,7 @@ int32_t CSkeletonInstance::FrameCount(const std::string& name) {
         DebugConsole().Output("WARNING: Could not find animation \"%s\"\n", name.c_str());
         return 0;
     }
-    return static_cast<int32_t>(WholeFps() * animation->duration + 0.5f);
+    return Real_TruncateInt32(WholeFps() * animation->duration + 0.5f);
 }
 
 float CSkeletonInstance::Duration(const std::string& name) {
@@ -421,10 +428,11 @@ bool CSkeletonInstance::GetBoundingBox(SpriteRect& box, float frame, float x, fl
                                        float angle) {
     if (!HasSkeleton() || !Pose(frame, x, y, xscale, yscale, angle, SkeletonEventInstance, nullptr)) return false;
     if (bounds_.Polygons().empty()) return false;
-    box.left = static_cast<int32_t>(bounds_.minX + 0.5f);
-    box.top = static_cast<int32_t>(bounds_.minY + 0.5f);
-    box.right = static_cast<int32_t>(bounds_.maxX + 0.5f);
-    box.bottom = static_cast<int32_t>(bounds_.maxY + 0.5f);
+    // Truncated as plain sprites' boxes are converted: a side beyond the 32-bit range arrives as the lowest value.
+    box.left = Real_TruncateInt32(bounds_.minX + 0.5f);
+    box.top = Real_TruncateInt32(bounds_.minY + 0.5f);
+    box.right = Real_TruncateInt32(bounds_.maxX + 0.5f);
+    box.bottom = Real_TruncateInt32(bounds_.maxY + 0.5f);
     return true;
 }
 
@@ -481,13 +489,18 @@ bool CSkeletonInstance::CollideRectangle(float frame, float x, float y, float xs
 
 template <typename Counts>
 bool CSkeletonInstance::AnyPointInBounds(const SpriteRect& box, Counts counts) const {
-    const int32_t x0 = std::max(static_cast<int32_t>(bounds_.minX), box.left);
-    const int32_t x1 = std::min(static_cast<int32_t>(bounds_.maxX), box.right);
-    const int32_t y0 = std::max(static_cast<int32_t>(bounds_.minY), box.top);
-    const int32_t y1 = std::min(static_cast<int32_t>(bounds_.maxY), box.bottom);
-    for (int32_t py = y0; py <= y1; ++py) {
-        for (int32_t px = x0; px <= x1; ++px) {
-            if (!counts(px, py)) continue;
+    // The enclosing box, truncated, kept within the box before it is converted, as the bounds may lie anywhere.
+    auto from = [](float bound, int32_t side) {
+        return static_cast<int64_t>(std::fmax(std::trunc(static_cast<double>(bound)), static_cast<double>(side)));
+    };
+    auto to = [](float bound, int32_t side) {
+        return static_cast<int64_t>(std::fmin(std::trunc(static_cast<double>(bound)), static_cast<double>(side)));
+    };
+    const int64_t x0 = from(bounds_.minX, box.left), x1 = to(bounds_.maxX, box.right);
+    const int64_t y0 = from(bounds_.minY, box.top), y1 = to(bounds_.maxY, box.bottom);
+    for (int64_t py = y0; py <= y1; ++py) {
+        for (int64_t px = x0; px <= x1; ++px) {
+            if (!counts(static_cast<int32_t>(px), static_cast<int32_t>(py))) continue;
             if (bounds_.ContainsPoint(static_cast<float>(px), static_cast<float>(py)) != nullptr) return true;
         }
     }
@@ -526,9 +539,15 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
     const float sn = std::sin(a), cs = std::cos(a);
     return AnyPointInBounds(otherBox, [&](int32_t px, int32_t py) {
         const float dx = static_cast<float>(px) - otherX, dy = static_cast<float>(py) - otherY;
-        const auto mx = static_cast<int32_t>((dy * sn + dx * cs) / otherXscale + static_cast<float>(other->xOrigin));
-        const auto my = static_cast<int32_t>((dy * cs - dx * sn) / otherYscale + static_cast<float>(other->yOrigin));
-        if (mx < 0 || mx >= other->width || my < 0 || my >= other->height) return false;
+        const float fx = (dy * sn + dx * cs) / otherXscale + static_cast<float>(other->xOrigin);
+        const float fy = (dy * cs - dx * sn) / otherYscale + static_cast<float>(other->yOrigin);
+        // Tested before truncation, which keeps (-1, 0) on the mask's first column: a point far off the mask (or
+        // not a number, from a scale of 0 or not a number) misses.
+        if (!(fx > -1.0f && fx < static_cast<float>(other->width) && fy > -1.0f &&
+              fy < static_cast<float>(other->height))) {
+            return false;
+        }
+        const auto mx = static_cast<int32_t>(fx), my = static_cast<int32_t>(fy);
         if (mask == nullptr) return true;
         const size_t at = static_cast<size_t>(my) * static_cast<size_t>(other->width) + static_cast<size_t>(mx);
         return at < mask->size() && (*mask)[at] != 0;
@@ -564,7 +583,12 @@ CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
     InstanceSkeletons.free = CInstance_DropSkeleton;
     InstanceSkeletons.copy = [](CInstance* to, const CInstance* from) {
         CInstance_DropSkeleton(to);
-        to->skeleton = CSkeletonInstance::Copy(*from->skeleton).release();
+        std::unique_ptr<CSkeletonInstance> copy = CSkeletonInstance::Copy(*from->skeleton);
+        // The copy's pose may raise animation events whose handlers take the source's record away, with its data
+        // when its sprite is deleted or replaced: a copy made on a record that is gone is not kept, and the instance
+        // makes its own on next use.
+        if (from->skeleton == nullptr || from->skeleton->Data() != copy->Data()) return;
+        to->skeleton = copy.release();
         recordHolders.insert(to);
         ++Instance_MotionChanges;
     };

@@ -52,8 +52,9 @@ public:
     const skeleton::Skeleton& Skeleton() const { return *skeleton_; }
     const skeleton::Bounds& Bounds() const { return bounds_; }
 
-    // Poses the skeleton at the frame (animation time follows the frame steps) and place; with an instance, raises
-    // its animation-update event. False when that event freed this record (the instance no longer holds it).
+    // Poses the skeleton at the frame (animation time follows the frame steps) and place; the animation events its
+    // play passed then go to the skeleton event instance, and with an instance its animation-update event follows.
+    // False when, with an instance, those events took this record away (the instance no longer holds it).
     bool Pose(float frame, float x, float y, float xscale, float yscale, float angle, CInstance* instance,
               const CSprite* sprite);
     void PoseAtTime(float time, float x, float y, float xscale, float yscale, float angle);
@@ -147,6 +148,7 @@ private:
     float lastFrame_ = 0.0f;
     int32_t direction_ = 0;
     bool poseDirty_ = false;
+    bool raisingUpdate_ = false;  // its animation-update event is running: a pose from inside it raises it no more
     float rootScaleX_ = 1.0f, rootScaleY_ = 1.0f;
 };
 

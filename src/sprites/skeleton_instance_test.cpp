@@ -3,6 +3,8 @@
 // answer from the posed bounds.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +186,55 @@ TEST_F(SkeletonInstanceTest, ASpriteWithoutMasksIsTestedByItsFrameRectangle) {
     other.width = other.height = 10;
     EXPECT_TRUE(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 7, SpriteRect{55, 55, 64, 64}, 55, 55, 1, 1, 0));
     EXPECT_FALSE(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 7, SpriteRect{70, 70, 79, 79}, 70, 70, 1, 1, 0));
+}
+
+TEST_F(SkeletonInstanceTest, FarOffOrNotANumberPlacesGiveDefinedBoxesAndMisses) {
+    // A side beyond the 32-bit range arrives as the lowest value, as plain sprites' sides do; an ellipse about
+    // (50, 50) lies in the polygon only when it is stretched over it.
+    const struct {
+        float x, xscale;
+        int32_t left, right;
+        bool ellipse;
+    } boxes[] = {{3e9f, 1, INT32_MIN, INT32_MIN, false},
+                 {50, 3e9f, INT32_MIN, INT32_MIN, true},
+                 {-3e9f, 1, INT32_MIN, INT32_MIN, false}};
+    for (const auto& b : boxes) {
+        CSkeletonInstance record(data.get());
+        SpriteRect box{};
+        ASSERT_TRUE(record.GetBoundingBox(box, 0, b.x, 50, b.xscale, 1, 0)) << b.x << " " << b.xscale;
+        EXPECT_EQ(box.left, b.left) << b.x << " " << b.xscale;
+        EXPECT_EQ(box.right, b.right) << b.x << " " << b.xscale;
+        EXPECT_EQ(box.top, 40) << b.x << " " << b.xscale;
+        EXPECT_EQ(record.CollideEllipse(0, b.x, 50, b.xscale, 1, 0, SpriteRect{0, 0, 100, 100}), b.ellipse)
+            << b.x << " " << b.xscale;
+    }
+    // The other sprite's mask point is tested before it is converted: one not a number, or 2^31 and more away,
+    // misses; a sprite scaled to almost nothing still has its origin's column.
+    CSkeletonInstance record(data.get());
+    CSprite other;
+    other.frameCount = 1;
+    other.width = other.height = 10;
+    const struct {
+        float x, xscale;
+        bool collides;
+    } others[] = {{50, std::nanf(""), false}, {3e9f, 1, false}, {-3e9f, 1, false}, {50, 1e-30f, true}};
+    for (const auto& o : others) {
+        EXPECT_EQ(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 0, SpriteRect{0, 0, 100, 100}, o.x, 50, o.xscale, 1,
+                                       0),
+                  o.collides)
+            << o.x << " " << o.xscale;
+    }
+}
+
+TEST_F(SkeletonInstanceTest, AnAnimationTooLongToCountInFramesAnswersTheLowestWholeNumber) {
+    // The longest the reader takes, a thousand million seconds, is more frames than 32 bits count.
+    const char text[] = R"({"bones": [{"name": "root"}],
+      "animations": {"ages": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1e9, "angle": 9}]}}}}})";
+    std::string error;
+    auto ages = skeleton::ReadSkeletonData(text, sizeof text - 1, atlas, error);
+    ASSERT_NE(ages, nullptr) << error;
+    CSkeletonInstance record(ages.get());
+    EXPECT_EQ(record.FrameCount("ages"), INT32_MIN);
 }
 
 TEST_F(SkeletonInstanceTest, ABoundsFreeSkeletonNeverCollides) {

@@ -3,6 +3,9 @@
 // scripts expect.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
 #include "ds/ds_entry_points.h"
@@ -200,6 +203,51 @@ TEST_F(SkeletonSpriteTest, AnAttachmentMadeFromABitmapSpriteShowsItsFrameWithThe
     EXPECT_EQ(hanging[55u * kTestDeviceWidth + 85u], kBlack);
     // A sprite that is not a bitmap is refused.
     EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {"bad", 1, 0, 0, 0, 1, 1, 0}, self).v.real, -1.0);
+}
+
+TEST_F(SkeletonSpriteTest, AnAttachmentMadeFromABitmapSpriteTurnsAsTheSpriteDrawnAtTheSameAngle) {
+    // A 16 x 4 bar with its origin at the middle of its left side, on the root bone at (40, 60), turned by each
+    // angle; the sprite drawn there at that angle covers the same pixels. Drawn at the opposite turn, the bar would
+    // lie in the other half-plane from the root.
+    datafile::SpriteInfo bitmap;
+    bitmap.name = "spr_bar";
+    bitmap.width = 16;
+    bitmap.height = 4;
+    bitmap.yOrigin = 2;
+    bitmap.frames = {WrittenSprites::Frame(0)};
+    WrittenSprites file(SpriteStrip{16, 4, {kMagenta}}, {bitmap, SkeletonSprite()});
+    ASSERT_TRUE(file.Loaded());
+    InstanceWorld world;
+    CInstance* self = world.Create(world.AddObject());
+    self->spriteIndex = 1;
+    EXPECT_EQ(core_testing::Call("skeleton_attachment_set", {"lower", ""}, self).v.real, 1.0);
+    auto covered = [](const std::vector<uint32_t>& frame) {
+        std::vector<bool> magenta(frame.size());
+        for (size_t i = 0; i < frame.size(); ++i) magenta[i] = frame[i] == kMagenta;
+        return magenta;
+    };
+    for (double angle : {30.0, -60.0, 135.0}) {
+        const std::string name = "bar" + std::to_string(static_cast<int>(angle));
+        EXPECT_EQ(core_testing::Call("skeleton_attachment_create", {name.c_str(), 0, 0, 0, 2, 1, 1, angle}, self)
+                      .v.real,
+                  1.0);
+        EXPECT_EQ(core_testing::Call("skeleton_attachment_set", {"upper", name.c_str()}, self).v.real, 1.0);
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        Sprite_Get(1)->skeleton->DrawAnimated({}, {}, 0.0f, 40.0f, 60.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f, self);
+        const std::vector<bool> attached = covered(TestDevice_ReadFrame());
+        TestDevice_BeginFrame();
+        GR_D3D_ClearTarget(kBlack, 1.0f, 0, 3);
+        Sprite_Get(0)->DrawExt(0.0f, 40.0f, 60.0f, 1.0f, 1.0f, static_cast<float>(angle), 0xFFFFFF, 1.0f);
+        const std::vector<bool> drawn = covered(TestDevice_ReadFrame());
+        int32_t area = 0, differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            area += drawn[i] ? 1 : 0;
+            differing += drawn[i] != attached[i] ? 1 : 0;
+        }
+        EXPECT_GT(area, 48) << angle;
+        EXPECT_LE(differing, 8) << angle;  // at most a few pixels along the edges
+    }
 }
 
 TEST_F(SkeletonSpriteTest, ListBuiltinsAnswerAsScriptsExpect) {

@@ -220,7 +220,8 @@ void AnimationState::Update(float delta) {
     }
 }
 
-void AnimationState::Apply(Skeleton& skeleton) {
+std::vector<Event> AnimationState::Apply(Skeleton& skeleton) {
+    std::vector<Event> events;
     // Draw order keys set the order afresh at every apply; when no animation has them it is the setup order.
     skeleton.SetDrawOrderToSetupPose();
     for (size_t i = 0; i < tracks_.size(); ++i) {
@@ -232,14 +233,15 @@ void AnimationState::Apply(Skeleton& skeleton) {
             alpha = entry->mixDuration > 0.0f ? std::clamp(entry->mixTime / entry->mixDuration, 0.0f, 1.0f) : 1.0f;
         }
         ApplyAnimation(*entry->animation, skeleton, entry->time, entry->loop, alpha);
-        FireEvents(*entry, static_cast<int32_t>(i));
+        PassedEvents(*entry, static_cast<int32_t>(i), events);
         entry->lastTime = entry->time;
     }
+    return events;
 }
 
-void AnimationState::FireEvents(const TrackEntry& entry, int32_t track) {
+void AnimationState::PassedEvents(const TrackEntry& entry, int32_t track, std::vector<Event>& events) const {
     const Animation& animation = *entry.animation;
-    if (!listener_ || animation.events.empty() || entry.time <= entry.lastTime) return;
+    if (animation.events.empty() || entry.time <= entry.lastTime) return;
     const float duration = animation.duration;
     float from = entry.lastTime;
     const float to = entry.time;
@@ -247,14 +249,14 @@ void AnimationState::FireEvents(const TrackEntry& entry, int32_t track) {
     if (entry.loop && duration > 0.0f && to - from > duration) from = to - duration;
     const float firstCycle = entry.loop && duration > 0.0f ? std::floor(std::max(from, 0.0f) / duration) : 0.0f;
     const float lastCycle = entry.loop && duration > 0.0f ? std::floor(to / duration) : 0.0f;
-    const std::vector<EventData>& events = data_->Data().events;
+    const std::vector<EventData>& kinds = data_->Data().events;
     for (float cycle = firstCycle; cycle <= lastCycle; cycle += 1.0f) {
         for (const EventKey& key : animation.events) {
             const float at = cycle * duration + key.time;
             if (at <= from || at > to) continue;
-            const EventData& data = events[static_cast<size_t>(key.event)];
-            listener_(Event{&data, track, key.intValue, key.floatValue,
-                            key.hasString ? &key.stringValue : &data.stringValue});
+            const EventData& data = kinds[static_cast<size_t>(key.event)];
+            events.push_back(Event{&data, track, key.intValue, key.floatValue,
+                                   key.hasString ? &key.stringValue : &data.stringValue});
         }
     }
 }

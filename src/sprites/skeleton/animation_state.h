@@ -1,10 +1,9 @@
 // Playing animations on a skeleton: tracks, each playing one animation (looping or not) at its own time, applied
 // in track order; a new animation on a track fades in over the mix duration that the mix table gives for the pair,
-// while the one it replaces keeps playing beneath it. Event keys that the play passes reach the listener.
+// while the one it replaces keeps playing beneath it. The event keys that the play passes are answered by each apply.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -52,11 +51,8 @@ struct Event {
 
 class AnimationState {
 public:
-    using Listener = std::function<void(const Event&)>;
-
     explicit AnimationState(const AnimationStateData& data) : data_(&data) {}
 
-    void SetListener(Listener listener) { listener_ = std::move(listener); }
     TrackEntry* SetAnimation(int32_t track, const Animation* animation, bool loop);
     void ClearTrack(int32_t track);
     // Null for a track past the last or without an animation.
@@ -64,15 +60,16 @@ public:
     int32_t TrackCount() const { return static_cast<int32_t>(tracks_.size()); }
     // Advances every track (and its fading-out entry) by delta seconds, which may be negative.
     void Update(float delta);
-    // Poses the skeleton from every track and reports the event keys passed since the last apply.
-    void Apply(Skeleton& skeleton);
+    // Poses the skeleton from every track and answers the event keys passed since the last apply, in track order.
+    // They are the caller's to deliver once the apply is over: what a handler does to the tracks then takes effect
+    // from the next apply, and no entry is changed under the apply that reads it.
+    std::vector<Event> Apply(Skeleton& skeleton);
 
 private:
-    void FireEvents(const TrackEntry& entry, int32_t track);
+    void PassedEvents(const TrackEntry& entry, int32_t track, std::vector<Event>& events) const;
 
     const AnimationStateData* data_;
     std::vector<std::unique_ptr<TrackEntry>> tracks_;
-    Listener listener_;
 };
 
 }  // namespace skeleton

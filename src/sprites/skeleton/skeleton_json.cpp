@@ -77,16 +77,22 @@ constexpr size_t kMaxValues = size_t{1} << 21;
 constexpr int32_t kMaxClippingPoints = 256;
 
 // The JSON tree holds every value as an object of its own, some fifty bytes each: before the text is parsed, a
-// scan that makes nothing refuses an array of more than kMaxItems values, naming the member it is under, and a text
-// of more than kMaxValues values in arrays. Nesting past kMaxDepth is left to the parser to refuse.
+// scan that makes nothing refuses an array of more than kMaxItems values, naming the member it is under, the
+// object holding that member (an attachment, for its vertices) and the bound, and a text of more than kMaxValues
+// values in arrays. Nesting past kMaxDepth is left to the parser to refuse.
 std::optional<std::string> OversizedArrays(const char* text, size_t length) {
-    struct OpenArray {
-        std::string_view key;
+    struct Open {
+        std::string_view key;  // the member it is the value of; empty for an element of an array, or the whole
+        bool array;
         size_t items;
     };
-    std::vector<std::optional<OpenArray>> open;  // per open bracket: the array's count, none for an object
+    std::vector<Open> open;
     std::string_view lastString, key;
     size_t values = 0;
+    auto opened = [&](bool array) {
+        const bool member = !open.empty() && !open.back().array;
+        open.push_back(Open{member ? key : std::string_view(), array, 1});
+    };
     for (size_t i = 0; i < length; ++i) {
         switch (text[i]) {
             case '"': {
@@ -96,9 +102,9 @@ std::optional<std::string> OversizedArrays(const char* text, size_t length) {
                 break;
             }
             case ':': key = lastString; break;
-            case '{': open.emplace_back(); break;
+            case '{': opened(false); break;
             case '[':
-                open.emplace_back(OpenArray{key, 1});
+                opened(true);
                 ++values;
                 break;
             case ']':
@@ -106,10 +112,14 @@ std::optional<std::string> OversizedArrays(const char* text, size_t length) {
                 if (!open.empty()) open.pop_back();
                 break;
             case ',':
-                if (open.empty() || !open.back()) break;
-                if (++open.back()->items > kMaxItems) {
-                    const std::string_view what = open.back()->key;
-                    return "too many " + (what.empty() ? std::string("values") : std::string(what));
+                if (open.empty() || !open.back().array) break;
+                if (++open.back().items > kMaxItems) {
+                    const std::string_view what = open.back().key;
+                    const Open* holder = open.size() > 1 ? &open[open.size() - 2] : nullptr;
+                    const std::string_view owner = holder != nullptr && !holder->array ? holder->key : "";
+                    return "too many " + (what.empty() ? std::string("values") : std::string(what)) +
+                           (owner.empty() ? std::string() : " in \"" + std::string(owner) + "\"") + ": more than " +
+                           std::to_string(kMaxItems) + " values";
                 }
                 if (++values > kMaxValues) return std::string("too many values");
                 break;

@@ -90,8 +90,8 @@ TEST(SkeletonLimits, ArraysLargerThanAnySkeletonHoldsAreRefusedBeforeTheTextIsPa
         std::string text;
         const char* error;
     } cases[] = {
-        // A path of a million points, three vertices each.
-        {Paths(6000000, 1), "too many vertices"},
+        // A path of a million points, three vertices each: the error names the attachment and the bound.
+        {Paths(6000000, 1), "too many vertices in \"p\": more than 65536 values"},
         // Forty paths of 10,833 points, each within an array's bound, 2.6 million values in all.
         {Paths(64998, 40), "too many values"},
         {std::string(70000, '['), "skeleton text: nesting too deep"},

@@ -293,23 +293,25 @@ TEST(SkeletonAnimation, TimelinesInterpolateAndTracksMixAndEventsFireOnce) {
     AnimationStateData mixes(*l.data);
     AnimationState state(mixes);
     std::vector<std::string> fired;
-    state.SetListener([&](const Event& e) {
-        fired.push_back(e.data->name + ":" + std::to_string(e.intValue) + ":" + *e.stringValue);
-    });
+    auto apply = [&] {
+        for (const Event& e : state.Apply(s)) {
+            fired.push_back(e.data->name + ":" + std::to_string(e.intValue) + ":" + *e.stringValue);
+        }
+    };
     const Animation* bend = l.data->FindAnimation("bend");
     const Animation* lift = l.data->FindAnimation("lift");
     state.SetAnimation(0, bend, true);
     state.Update(0.25f);
-    state.Apply(s);
+    apply();
     EXPECT_FLOAT_EQ(s.bones[1].rotation, 22.5f);
     EXPECT_TRUE(fired.empty());
     state.Update(0.5f);
-    state.Apply(s);
+    apply();
     EXPECT_FLOAT_EQ(s.bones[1].rotation, 67.5f);
     EXPECT_EQ(fired, (std::vector<std::string>{"step:3:thud"}));
-    state.Apply(s);  // applying again without time passing fires nothing
+    apply();  // applying again without time passing fires nothing
     state.Update(1.0f);  // 1.75 s: wraps and passes the key once more
-    state.Apply(s);
+    apply();
     EXPECT_EQ(fired.size(), 2u);
     EXPECT_FLOAT_EQ(s.bones[1].rotation, 67.5f);
 
