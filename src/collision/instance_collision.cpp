@@ -203,13 +203,16 @@ bool FreshBoxesMeet(CInstance* a, CInstance* b) {
 // An instance drawn by a skeleton (A) against another: the boxes, then, when precise is asked and either side is
 // precise, A's bounding polygons against B's skeleton or B's mask sprite.
 bool CollideSkeletonInstance(CInstance* a, CInstance* b, bool precise) {
+    // The refreshes' poses may raise animation events whose handlers delete or change either sprite: everything is
+    // read after them, and A without its skeleton any more meets nothing.
     if (!FreshBoxesMeet(a, b)) return false;
+    const CSprite* spriteA = Sprite_Get(a->spriteIndex);
+    CSkeletonInstance* recordA = CInstance_GetSkeleton(a);
+    if (spriteA == nullptr || recordA == nullptr) return false;
     CSprite* maskB = Instance_MaskSprite(b);
     if (maskB == nullptr || maskB->frameCount <= 0) return false;
-    const CSprite* spriteA = Sprite_Get(a->spriteIndex);
-    const bool preciseA = spriteA != nullptr && Sprite_CollisionKind(spriteA) == MASK_KIND_PRECISE;
+    const bool preciseA = Sprite_CollisionKind(spriteA) == MASK_KIND_PRECISE;
     if (!precise || (!preciseA && Sprite_CollisionKind(maskB) != MASK_KIND_PRECISE)) return true;
-    CSkeletonInstance* recordA = CInstance_GetSkeleton(a);
     CSkeletonInstance* recordB = b->maskIndex < 0 ? CInstance_GetSkeleton(b) : nullptr;
     const SkeletonEventScope scope(a);
     if (recordB != nullptr) {

@@ -4,6 +4,7 @@
 // were raised from, or delete the sprite under the query whose pose raised them, leave the pose sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "sprites/testing/skeleton_sprites.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/run_state.h"
 
 namespace skeleton_sprite_lifetime_game_test {
 
@@ -305,6 +307,145 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationUpdateThatReadsItsOwnBoxGetsItWithoutR
     ASSERT_FALSE(lefts.empty());
     EXPECT_EQ(lefts.size(), EventLog.size());
     for (double left : lefts) EXPECT_EQ(left, std::trunc(first_->x - 10.0 + 0.5));
+}
+
+// What an animation event's handler draws of a skeleton sprite, or copies of its instance, at nesting depth 1.
+struct HandlerDraw {
+    const char* what;
+    std::function<void(CInstance* self, double sprite)> draw;
+};
+
+const HandlerDraw kHandlerDraws[] = {
+    {"draw_skeleton",
+     [](CInstance* self, double sprite) {
+         Real(self, "draw_skeleton", {sprite, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+     }},
+    {"draw_skeleton_time",
+     [](CInstance* self, double sprite) {
+         Real(self, "draw_skeleton_time", {sprite, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+     }},
+    {"draw_skeleton_collision",
+     [](CInstance* self, double sprite) {
+         Real(self, "draw_skeleton_collision", {sprite, "tick", 0, 20, 24, 1, 1, 0, 0xFFFFFF});
+     }},
+};
+
+// A skeleton drawn or copied from an animation event's handler poses a record of its own, which passes the keys at
+// its start afresh. The drawn skeleton's key, another sprite's, is raised on the instance once, from inside the
+// draw; within that event's own handler the same draw raises it no more. A copy of the instance's own record passes
+// the key being handled, which is not raised again. The outer handler keeps its event map throughout.
+TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDrawsOrCopiesASkeletonSeesEachKeysEventOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(CInstance* self, double sprite)> act;
+        int depth;  // the deepest event
+    };
+    std::vector<Case> cases;
+    for (const HandlerDraw& d : kHandlerDraws) cases.push_back({d.what, d.draw, 2});
+    cases.push_back({"draw_skeleton_instance",
+                     [](CInstance* self, double) {
+                         Real(self, "draw_skeleton_instance",
+                              {static_cast<double>(self->id), "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+                     },
+                     1});
+    cases.push_back({"instance_copy", [](CInstance* self, double) { Real(self, "instance_copy", {false}); }, 1});
+    ShowArm();
+    const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
+    ASSERT_GE(other, 0);
+    for (const Case& c : cases) {
+        EventLog.clear();
+        int depth = 0, deepest = 0;
+        bool acting = false, raisedInside = false, mapKept = true;
+        g_animationEvent = [&](CInstance* self) {
+            if (self != first_) return;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            raisedInside = raisedInside || acting;
+            if (depth < 8) {  // far past what each case should reach, so that a runaway ends as a failure
+                const int32_t map = run::eventData;
+                const bool outer = std::exchange(acting, true);
+                c.act(self, other);
+                acting = outer;
+                mapKept = mapKept && run::eventData == map;
+            }
+            --depth;
+        };
+        Real(first_, "skeleton_animation_set", {"tick"});
+        RunToAnimationEvent();
+        g_animationEvent = nullptr;
+        EXPECT_EQ(deepest, c.depth) << c.what;
+        EXPECT_EQ(raisedInside, c.depth > 1) << c.what;
+        EXPECT_TRUE(mapKept) << c.what;
+    }
+}
+
+// An animation event's handler draws another skeleton sprite onto a surface; that draw's own pose raises the event
+// again, whose handler deletes the sprite being drawn. The draw then draws nothing.
+TEST_F(SkeletonSpriteLifetime, ASkeletonDeletedByTheEventItsOwnDrawRaisedDrawsNothing) {
+    ShowArm();
+    const double surface = Real(first_, "surface_create", {64, 48});
+    ASSERT_GE(surface, 0);
+    auto litPixels = [&] {
+        int lit = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) lit += Real(first_, "surface_getpixel", {surface, x, y}) != 0 ? 1 : 0;
+        }
+        return lit;
+    };
+    for (const HandlerDraw& d : kHandlerDraws) {
+        const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
+        ASSERT_GE(other, 0);
+        // Drawn as it stands, the skeleton lights the surface.
+        Real(first_, "surface_set_target", {surface});
+        Real(first_, "draw_clear", {0});
+        d.draw(first_, other);
+        Real(first_, "surface_reset_target");
+        EXPECT_GT(litPixels(), 0) << d.what;
+
+        EventLog.clear();
+        int depth = 0;
+        g_animationEvent = [&](CInstance* self) {
+            if (self != first_ || depth > 0) {
+                if (self == first_) Real(self, "sprite_delete", {other});
+                return;
+            }
+            ++depth;
+            Real(self, "surface_set_target", {surface});
+            Real(self, "draw_clear", {0});
+            d.draw(self, other);
+            Real(self, "surface_reset_target");
+            --depth;
+        };
+        Real(first_, "skeleton_animation_set", {"tick"});
+        RunToAnimationEvent();
+        g_animationEvent = nullptr;
+        EXPECT_FALSE(Sprite_Exists(static_cast<int32_t>(other))) << d.what;
+        EXPECT_EQ(litPixels(), 0) << d.what;
+    }
+}
+
+// The collision pass's or a query's test of a skeleton instance (A) against another (B) refreshes B's box first;
+// B's pose, the first at the new frame, raises B's animation event, whose handler deletes A's sprite. A, without its
+// skeleton, meets nothing.
+TEST_F(SkeletonSpriteLifetime, ASkeletonWhoseSpriteGoesInTheOtherInstancesBoxRefreshMeetsNothing) {
+    const int32_t arm = ShowArm();
+    const auto other = static_cast<int32_t>(Real(second_, "sprite_add", {"twice.json", 1, 0, 0, 0, 0}));
+    Show(second_, other);
+    harness_->RunFrames(1);
+    Real(first_, "skeleton_animation_set", {"lift"});  // which raises no event
+    Real(second_, "skeleton_animation_set", {"tick"});
+    g_animationEvent = [&](CInstance* self) {
+        if (self == second_) Real(self, "sprite_delete", {arm});
+    };
+    std::vector<double> meets;
+    g_step = [&](CInstance* self) {
+        if (self == first_) meets.push_back(Real(self, "place_meeting", {self->x, self->y, second_->id}));
+    };
+    RunToAnimationEvent();
+    ASSERT_FALSE(EventLog.empty());
+    EXPECT_FALSE(Sprite_Exists(arm));
+    ASSERT_FALSE(meets.empty());
+    EXPECT_EQ(meets.back(), 0.0);
 }
 
 }  // namespace skeleton_sprite_lifetime_game_test

@@ -45,20 +45,30 @@ float WholeFps() {
     return static_cast<float>(Real_TruncateInt32(GameSpeed_GetFPS()));
 }
 
-// An animation event delivered to the skeleton event instance as other event 59, its map in event_data meanwhile.
+// The keys whose animation events are being handled, each with the instance it went to. A handler's own pose (a
+// skeleton drawn with a record of its own, an instance copied) passes the keys at its start afresh: one whose event
+// that instance is still handling is not raised on it again, which would repeat it without end.
+std::vector<std::pair<const CInstance*, const skeleton::EventKey*>> keysHandled;
+
+// An animation event delivered to the skeleton event instance as other event 59, its map in event_data meanwhile
+// (an event raised from inside another's handler gives the outer one its map back).
 void DeliverEvent(const skeleton::Event& event) {
     CInstance* instance = SkeletonEventInstance;
     if (instance == nullptr) return;
+    const std::pair<const CInstance*, const skeleton::EventKey*> handled{instance, event.key};
+    if (std::find(keysHandled.begin(), keysHandled.end(), handled) != keysHandled.end()) return;
     const int32_t map = DsMap_CreateFromKeyValues(
         5, "name", 0.0, event.data->name.c_str(), "track", static_cast<double>(event.track), nullptr, "integer",
         static_cast<double>(event.intValue), nullptr, "float", static_cast<double>(event.floatValue), nullptr,
         "string", 0.0, event.stringValue->c_str());
-    run::eventData = map;
+    const int32_t outer = std::exchange(run::eventData, map);
+    keysHandled.push_back(handled);
     Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationEvent);
+    keysHandled.pop_back();
     DsMutex_Lock();
     DsMap_DestroyC(map);
     DsMutex_Unlock();
-    run::eventData = -1;
+    run::eventData = outer;
 }
 
 }  // namespace
@@ -93,6 +103,14 @@ public:
 };
 
 }  // namespace
+
+SkeletonDataWatch::SkeletonDataWatch(const skeleton::SkeletonData* data) : data_(data) { ++posesRunning; }
+
+SkeletonDataWatch::~SkeletonDataWatch() { --posesRunning; }
+
+bool SkeletonDataWatch::Released() const {
+    return std::any_of(retiredData.begin(), retiredData.end(), [&](const auto& retired) { return retired.get() == data_; });
+}
 
 float WrapFloat(float a, float m) { return m > 0.0f ? a - std::floor(a / m) * m : a; }
 
