@@ -424,27 +424,29 @@ TEST_F(SkeletonSpriteLifetime, ASkeletonDeletedByTheEventItsOwnDrawRaisedDrawsNo
     }
 }
 
-// The collision pass's or a query's test of a skeleton instance (A) against another (B) refreshes B's box first;
-// B's pose, the first at the new frame, raises B's animation event, whose handler deletes A's sprite. A, without its
-// skeleton, meets nothing.
+// place_meeting tests each instance found (A) against the one asking (B), refreshing B's box first; B's pose there,
+// the first at B's new frame, passes the key half way through "bend" and raises B's animation event, whose handler
+// deletes A's sprite. A, without its skeleton, meets nothing.
 TEST_F(SkeletonSpriteLifetime, ASkeletonWhoseSpriteGoesInTheOtherInstancesBoxRefreshMeetsNothing) {
-    const int32_t arm = ShowArm();
-    const auto other = static_cast<int32_t>(Real(second_, "sprite_add", {"twice.json", 1, 0, 0, 0, 0}));
+    ShowArm();
+    const auto other = static_cast<int32_t>(Real(second_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0}));
     Show(second_, other);
     harness_->RunFrames(1);
-    Real(first_, "skeleton_animation_set", {"lift"});  // which raises no event
-    Real(second_, "skeleton_animation_set", {"tick"});
     g_animationEvent = [&](CInstance* self) {
-        if (self == second_) Real(self, "sprite_delete", {arm});
+        if (self == first_) Real(self, "sprite_delete", {other});
     };
     std::vector<double> meets;
     g_step = [&](CInstance* self) {
-        if (self == first_) meets.push_back(Real(self, "place_meeting", {self->x, self->y, second_->id}));
+        if (self != first_ || !meets.empty()) return;
+        Real(self, "skeleton_animation_set", {"bend"});
+        self->imageIndex = 20;  // past the key
+        meets.push_back(Real(self, "place_meeting", {self->x, self->y, second_->id}));
     };
-    RunToAnimationEvent();
-    ASSERT_FALSE(EventLog.empty());
-    EXPECT_FALSE(Sprite_Exists(arm));
-    ASSERT_FALSE(meets.empty());
+    EventLog.clear();
+    harness_->RunFrames(1);
+    ASSERT_EQ(EventLog.size(), 1u);
+    EXPECT_FALSE(Sprite_Exists(other));
+    ASSERT_EQ(meets.size(), 1u);
     EXPECT_EQ(meets.back(), 0.0);
 }
 
