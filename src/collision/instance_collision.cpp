@@ -215,15 +215,19 @@ bool CollideSkeletonInstance(CInstance* a, CInstance* b, bool precise) {
     if (!precise || (!preciseA && Sprite_CollisionKind(maskB) != MASK_KIND_PRECISE)) return true;
     CSkeletonInstance* recordB = b->maskIndex < 0 ? CInstance_GetSkeleton(b) : nullptr;
     const SkeletonEventScope scope(a);
-    if (recordB != nullptr) {
-        return recordA->CollideSkeleton(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
-                                        *recordB, b->imageIndex, b->x, b->y, b->imageXscale, b->imageYscale,
-                                        b->imageAngle);
-    }
-    return recordA->CollideSprite(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle, maskB,
-                                  Frame(b), BoxRect(b), static_cast<float>(Collision_Coordinate(b->x)),
-                                  static_cast<float>(Collision_Coordinate(b->y)),
-                                  b->imageXscale, b->imageYscale, b->imageAngle);
+    // The tests' own poses may raise animation events too: B's mask is named by its index and read after them, and
+    // a skeleton taken away meanwhile meets nothing.
+    const bool met =
+        recordB != nullptr
+            ? recordA->CollideSkeleton(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
+                                       *recordB, b->imageIndex, b->x, b->y, b->imageXscale, b->imageYscale,
+                                       b->imageAngle)
+            : recordA->CollideSprite(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
+                                     b->maskIndex >= 0 ? b->maskIndex : b->spriteIndex, Frame(b), BoxRect(b),
+                                     static_cast<float>(Collision_Coordinate(b->x)),
+                                     static_cast<float>(Collision_Coordinate(b->y)), b->imageXscale, b->imageYscale,
+                                     b->imageAngle);
+    return met && a->skeleton == recordA && (recordB == nullptr || b->skeleton == recordB);
 }
 
 // Whether the instance has a skeleton record of its own that answers its tests. Only an instance with a record, or

@@ -450,4 +450,44 @@ TEST_F(SkeletonSpriteLifetime, ASkeletonWhoseSpriteGoesInTheOtherInstancesBoxRef
     EXPECT_EQ(meets.back(), 0.0);
 }
 
+// The same test against an instance of a bitmap sprite (B): A's first event, in A's box refresh, plays "tick" on a
+// second track and moves A, so that the test's own pose at A's new place passes that track's key at its start. That
+// second event deletes B's sprite, which the test reads after its pose, or A's own, whose skeleton the test was
+// answering for. Either way nothing is met.
+TEST_F(SkeletonSpriteLifetime, ASpriteDeletedByTheEventOfTheSkeletonsTestPoseMeetsNothing) {
+    for (const bool deleteSkeleton : {false, true}) {
+        const auto skeleton = static_cast<int32_t>(Real(second_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0}));
+        Show(second_, skeleton);
+        const auto plain = static_cast<int32_t>(Real(first_, "sprite_add", {"arm.png", 1, 0, 0, 0, 0}));
+        Show(first_, plain);
+        Real(first_, "sprite_collision_mask", {plain, 0, 0, 0, 0, 0, 0, 0, 0});  // precise
+        second_->x = 0;
+        harness_->RunFrames(1);
+        const int32_t deleted = deleteSkeleton ? skeleton : plain;
+        g_animationEvent = [&](CInstance* self) {
+            if (self != second_) return;
+            if (EventLog.size() == 1) {
+                Real(self, "skeleton_animation_set_ext", {"tick", 1});
+                self->x += 1;
+            } else {
+                Real(self, "sprite_delete", {deleted});
+            }
+        };
+        std::vector<double> meets;
+        g_step = [&](CInstance* self) {
+            if (self != first_ || !meets.empty()) return;
+            Real(second_, "skeleton_animation_set", {"bend"});
+            second_->imageIndex = 20;  // past the key
+            meets.push_back(Real(self, "place_meeting", {self->x, self->y, second_->id}));
+        };
+        EventLog.clear();
+        harness_->RunFrames(1);
+        g_animationEvent = g_step = nullptr;
+        ASSERT_EQ(EventLog.size(), 2u) << deleteSkeleton;
+        EXPECT_FALSE(Sprite_Exists(deleted)) << deleteSkeleton;
+        ASSERT_EQ(meets.size(), 1u) << deleteSkeleton;
+        EXPECT_EQ(meets.back(), 0.0) << deleteSkeleton;
+    }
+}
+
 }  // namespace skeleton_sprite_lifetime_game_test

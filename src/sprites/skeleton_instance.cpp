@@ -109,7 +109,8 @@ SkeletonDataWatch::SkeletonDataWatch(const skeleton::SkeletonData* data) : data_
 SkeletonDataWatch::~SkeletonDataWatch() { --posesRunning; }
 
 bool SkeletonDataWatch::Released() const {
-    return std::any_of(retiredData.begin(), retiredData.end(), [&](const auto& retired) { return retired.get() == data_; });
+    return std::any_of(retiredData.begin(), retiredData.end(),
+                       [&](const std::unique_ptr<skeleton::SkeletonData>& retired) { return retired.get() == data_; });
 }
 
 float WrapFloat(float a, float m) { return m > 0.0f ? a - std::floor(a / m) * m : a; }
@@ -539,11 +540,14 @@ bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xsca
 }
 
 bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle,
-                                      CSprite* other, int32_t otherFrame, const SpriteRect& otherBox, float otherX,
-                                      float otherY, float otherXscale, float otherYscale, float otherAngle) {
-    if (other == nullptr || other->frameCount <= 0 || !HasSkeleton()) return false;
+                                      int32_t otherSprite, int32_t otherFrame, const SpriteRect& otherBox,
+                                      float otherX, float otherY, float otherXscale, float otherYscale,
+                                      float otherAngle) {
+    auto framed = [](const CSprite* sprite) { return sprite != nullptr && sprite->frameCount > 0; };
+    if (!framed(Sprite_Get(otherSprite)) || !HasSkeleton()) return false;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
-    if (bounds_.Polygons().empty()) return false;
+    CSprite* other = Sprite_Get(otherSprite);
+    if (!framed(other) || bounds_.Polygons().empty()) return false;
     other->UnpackMasks();
     // A sprite without masks is tested by its frame rectangle: its frame is only wrapped over masks it has.
     const SpriteMask* mask = nullptr;

@@ -126,7 +126,9 @@ public:
                           const SpriteRect& rect);
     bool CollideEllipse(float frame, float x, float y, float xscale, float yscale, float angle,
                         const SpriteRect& ellipse);
-    bool CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle, CSprite* other,
+    // The other sprite is named by its index and read after the pose, whose animation events may delete it: with
+    // none left there is no collision.
+    bool CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle, int32_t otherSprite,
                        int32_t otherFrame, const SpriteRect& otherBox, float otherX, float otherY, float otherXscale,
                        float otherYscale, float otherAngle);
     bool CollideSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,
