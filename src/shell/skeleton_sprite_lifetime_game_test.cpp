@@ -1,7 +1,8 @@
 // A skeleton sprite deleted or replaced while instances show it, through the game's built-ins: the instances'
 // records of the old skeleton go with it (the address sanitizer fails these tests when a record outlives its
 // data), and a record is made again from the new data on next use. Animation events that change the tracks they
-// were raised from, or delete the sprite under the query whose pose raised them, leave the pose sound.
+// were raised from, or delete the sprite under the query, draw or collision test whose pose raised them, leave the
+// pose and its caller sound; a handler's own draw or copy of a skeleton raises each key's event once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,24 +310,28 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationUpdateThatReadsItsOwnBoxGetsItWithoutR
     for (double left : lefts) EXPECT_EQ(left, std::trunc(first_->x - 10.0 + 0.5));
 }
 
-// What an animation event's handler draws of a skeleton sprite, or copies of its instance, at nesting depth 1.
+// What an animation event's handler draws of a skeleton sprite, another instance (the shower) showing it.
 struct HandlerDraw {
     const char* what;
-    std::function<void(CInstance* self, double sprite)> draw;
+    std::function<void(CInstance* self, double sprite, double shower)> draw;
 };
 
 const HandlerDraw kHandlerDraws[] = {
     {"draw_skeleton",
-     [](CInstance* self, double sprite) {
+     [](CInstance* self, double sprite, double) {
          Real(self, "draw_skeleton", {sprite, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
      }},
     {"draw_skeleton_time",
-     [](CInstance* self, double sprite) {
+     [](CInstance* self, double sprite, double) {
          Real(self, "draw_skeleton_time", {sprite, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
      }},
     {"draw_skeleton_collision",
-     [](CInstance* self, double sprite) {
+     [](CInstance* self, double sprite, double) {
          Real(self, "draw_skeleton_collision", {sprite, "tick", 0, 20, 24, 1, 1, 0, 0xFFFFFF});
+     }},
+    {"draw_skeleton_instance",
+     [](CInstance* self, double, double shower) {
+         Real(self, "draw_skeleton_instance", {shower, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
      }},
 };
 
@@ -337,21 +342,24 @@ const HandlerDraw kHandlerDraws[] = {
 TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDrawsOrCopiesASkeletonSeesEachKeysEventOnce) {
     struct Case {
         const char* what;
-        std::function<void(CInstance* self, double sprite)> act;
+        std::function<void(CInstance* self, double sprite, double shower)> act;
         int depth;  // the deepest event
     };
     std::vector<Case> cases;
     for (const HandlerDraw& d : kHandlerDraws) cases.push_back({d.what, d.draw, 2});
-    cases.push_back({"draw_skeleton_instance",
-                     [](CInstance* self, double) {
+    cases.push_back({"draw_skeleton_instance of itself",
+                     [](CInstance* self, double, double) {
                          Real(self, "draw_skeleton_instance",
                               {static_cast<double>(self->id), "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
                      },
                      1});
-    cases.push_back({"instance_copy", [](CInstance* self, double) { Real(self, "instance_copy", {false}); }, 1});
+    cases.push_back(
+        {"instance_copy", [](CInstance* self, double, double) { Real(self, "instance_copy", {false}); }, 1});
     ShowArm();
     const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
     ASSERT_GE(other, 0);
+    Show(second_, static_cast<int32_t>(other));
+    Real(second_, "skeleton_animation_set", {"lift"});  // which raises no event of its own
     for (const Case& c : cases) {
         EventLog.clear();
         int depth = 0, deepest = 0;
@@ -364,7 +372,7 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDrawsOrCopiesASkeletonSeesEac
             if (depth < 8) {  // far past what each case should reach, so that a runaway ends as a failure
                 const int32_t map = run::eventData;
                 const bool outer = std::exchange(acting, true);
-                c.act(self, other);
+                c.act(self, other, second_->id);
                 acting = outer;
                 mapKept = mapKept && run::eventData == map;
             }
@@ -379,8 +387,9 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDrawsOrCopiesASkeletonSeesEac
     }
 }
 
-// An animation event's handler draws another skeleton sprite onto a surface; that draw's own pose raises the event
-// again, whose handler deletes the sprite being drawn. The draw then draws nothing.
+// An animation event's handler draws another skeleton sprite onto a surface; the draw's own pose raises the event
+// again (or, for a sprite drawn at a frame, which poses the instance's own record, its animation update), whose
+// handler deletes the sprite being drawn. The draw then draws nothing.
 TEST_F(SkeletonSpriteLifetime, ASkeletonDeletedByTheEventItsOwnDrawRaisedDrawsNothing) {
     ShowArm();
     const double surface = Real(first_, "surface_create", {64, 48});
@@ -392,33 +401,42 @@ TEST_F(SkeletonSpriteLifetime, ASkeletonDeletedByTheEventItsOwnDrawRaisedDrawsNo
         }
         return lit;
     };
-    for (const HandlerDraw& d : kHandlerDraws) {
+    std::vector<HandlerDraw> draws(std::begin(kHandlerDraws), std::end(kHandlerDraws));
+    draws.push_back({"draw_sprite", [](CInstance* self, double sprite, double) {
+                         Real(self, "draw_sprite", {sprite, 0, 20, 24});
+                     }});
+    for (const HandlerDraw& d : draws) {
         const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
         ASSERT_GE(other, 0);
+        Show(second_, static_cast<int32_t>(other));
+        Real(second_, "skeleton_animation_set", {"lift"});
         // Drawn as it stands, the skeleton lights the surface.
         Real(first_, "surface_set_target", {surface});
         Real(first_, "draw_clear", {0});
-        d.draw(first_, other);
+        d.draw(first_, other, second_->id);
         Real(first_, "surface_reset_target");
         EXPECT_GT(litPixels(), 0) << d.what;
 
         EventLog.clear();
-        int depth = 0;
+        bool drawing = false;
+        g_animationUpdate = [&](CInstance* self) {
+            if (drawing && self == first_) Real(self, "sprite_delete", {other});
+        };
         g_animationEvent = [&](CInstance* self) {
-            if (self != first_ || depth > 0) {
-                if (self == first_) Real(self, "sprite_delete", {other});
+            if (self != first_) return;
+            if (std::exchange(drawing, true)) {
+                Real(self, "sprite_delete", {other});
                 return;
             }
-            ++depth;
             Real(self, "surface_set_target", {surface});
             Real(self, "draw_clear", {0});
-            d.draw(self, other);
+            d.draw(self, other, second_->id);
             Real(self, "surface_reset_target");
-            --depth;
+            drawing = false;
         };
         Real(first_, "skeleton_animation_set", {"tick"});
         RunToAnimationEvent();
-        g_animationEvent = nullptr;
+        g_animationEvent = g_animationUpdate = nullptr;
         EXPECT_FALSE(Sprite_Exists(static_cast<int32_t>(other))) << d.what;
         EXPECT_EQ(litPixels(), 0) << d.what;
     }
