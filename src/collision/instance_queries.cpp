@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <deque>
 #include <type_traits>
+#include <vector>
 
 #include "collision/bounding_box.h"
 #include "collision/collision_tree.h"
@@ -63,6 +65,31 @@ CInstance* Scan(int32_t target, CInstance* skip, InstanceMatches* list, Test tes
     return matches.first;
 }
 
+// The instances one search of the index found, in the order it met them. A test may recompute a stale box, which
+// re-files the instance, or run game code (a skeleton's pose raises its animation events) that files and unfiles
+// others: a search the tree changed under would meet some filings twice and miss others. So the search only gathers,
+// and the tests run once it is done. Game code in a test may query in turn: each search in progress has its own
+// list, kept between searches for its storage.
+class FoundInIndex {
+public:
+    FoundInIndex() {
+        if (s_lists.size() == s_open) s_lists.emplace_back();
+        m_list = &s_lists[s_open++];
+        m_list->clear();
+    }
+    FoundInIndex(const FoundInIndex&) = delete;
+    FoundInIndex& operator=(const FoundInIndex&) = delete;
+    ~FoundInIndex() { --s_open; }
+
+    std::vector<CInstance*>& List() const { return *m_list; }
+
+private:
+    // A deque keeps every list where it is while a nested search adds one.
+    static inline std::deque<std::vector<CInstance*>> s_lists;
+    static inline size_t s_open = 0;
+    std::vector<CInstance*>* m_list;
+};
+
 // Searches the index, by search(tree, visit), for active instances of the target that pass test.
 template <typename Search, typename Test>
 CInstance* SearchIndexBy(Search search, int32_t target, CInstance* skip, InstanceMatches* list, Test test) {
@@ -70,10 +97,18 @@ CInstance* SearchIndexBy(Search search, int32_t target, CInstance* skip, Instanc
     const RTree* tree = CollisionTree_Get();
     Matches matches{list};
     if (tree == nullptr) return nullptr;
+    const FoundInIndex found;
+    std::vector<CInstance*>& candidates = found.List();
     search(*tree, [&](CInstance* instance) {
-        if (instance == skip || !Instance_IsActive(instance) || !Query_MatchesTarget(instance, target)) return true;
-        return !test(instance) || matches.Take(instance);
+        if (instance != skip && Instance_IsActive(instance) && Query_MatchesTarget(instance, target)) {
+            candidates.push_back(instance);
+        }
+        return true;
     });
+    for (CInstance* instance : candidates) {
+        // Game code run by an earlier test may have ended or deactivated it.
+        if (Instance_IsActive(instance) && test(instance) && !matches.Take(instance)) break;
+    }
     return matches.first;
 }
 

@@ -168,6 +168,51 @@ TEST(DistanceToObject, AnAnimationEventChangingAParentLeavesTheQueryWithTheInsta
     EXPECT_EQ(core_testing::Call("distance_to_object", {skeletons.parent}, self).v.real, 1000000) << "no children";
 }
 
+// A dancer drawn by a skeleton and three rocks fill one leaf in that order. A step event lists what a rectangle over
+// them all meets; the dancer's test poses it, and its animation update event moves the first rock a pixel, so that
+// the rock's test computes its box anew. Each is answered once, where it stands, in the order the leaf holds them.
+std::vector<CInstance*> g_rocks;
+bool g_nudgeArmed = false;
+std::vector<CInstance*> g_listed;
+
+void NudgeFirstRock(CInstance*, CInstance*) {
+    if (!g_nudgeArmed) return;
+    g_nudgeArmed = false;
+    CInstance_SetPosition(g_rocks[0], g_rocks[0]->x + 1, g_rocks[0]->y);
+}
+
+void ListEverything(CInstance* self, CInstance*) {
+    g_listed.clear();
+    Command_CollisionRectangle(self, -50, -50, 200, 200, QUERY_ALL, false, true, &g_listed);
+}
+
+const CompiledFunction kDancerFunctions[] = {{"nudge_first_rock", NudgeFirstRock, nullptr},
+                                             {"list_everything", ListEverything, nullptr}};
+
+TEST(IndexSearch, GameCodeRunByATestChangesNoFilingUnderTheSearch) {
+    CollisionWorld world{kDancerFunctions, true};
+    const int32_t dancer = world.AddObject(kSkeletonArm, true);
+    const int32_t rock = world.AddObject(kBox32, true);
+    const int32_t controller = world.World().AddObject();
+    world.World().AddEvent(dancer, EVENT_OTHER, 58, 0);
+    world.World().AddEvent(controller, EVENT_STEP, 0, 1);
+    world.World().Link();
+    g_nudgeArmed = false;
+    CInstance* d = Command_CreateInstance(dancer, 20, 60);
+    g_rocks.clear();
+    for (const float x : {0.0f, 40.0f, 80.0f}) g_rocks.push_back(Command_CreateInstance(rock, x, 0));
+    CInstance* self = Command_CreateInstance(controller, 500, 500);
+    CollisionTree_FlushDirty();
+    g_nudgeArmed = true;
+    Perform_Event(self, self, EVENT_STEP, 0);
+    EXPECT_FALSE(g_nudgeArmed) << "the dancer's test posed it";
+    // By number: the dancer 1, the rocks 2 to 4.
+    std::vector<int32_t> numbers;
+    for (const CInstance* found : g_listed) numbers.push_back(found->id - d->id + 1);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(g_rocks[0]->bboxLeft, 1);
+}
+
 TEST(GeometryBuiltins, AnswerAsTheRulesSay) {
     struct Case {
         const char* name;
