@@ -12,6 +12,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "world/instance_lifecycle.h"
+#include "world/layer_walk.h"
 #include "world/room.h"
 
 namespace {
@@ -44,6 +45,7 @@ void Count(LayerElementList& list, const CLayerElement* e, int32_t change) {
 }
 
 void UnlinkElement(CLayer* layer, CLayerElement* e) {
+    ElementWalk::Leaving(e);
     LayerElementList& list = layer->elements;
     (e->prev != nullptr ? e->prev->next : list.first) = e->next;
     (e->next != nullptr ? e->next->prev : list.last) = e->prev;
@@ -79,6 +81,7 @@ void LinkElementAfter(CLayer* layer, CLayerElement* after, CLayerElement* e) {
 }
 
 void UnlinkLayer(CRoom* room, CLayer* layer) {
+    LayerWalk::Leaving(layer);
     LayerList& list = room->layers;
     (layer->prev != nullptr ? layer->prev->next : list.first) = layer->next;
     (layer->next != nullptr ? layer->next->prev : list.last) = layer->prev;
