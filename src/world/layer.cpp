@@ -305,6 +305,7 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
     // Undoing the runtime state unbinds an instance element: the instance it was bound to is the one to destroy.
     CInstance* bound = element->kind == eLayerElement_Instance ? static_cast<CLayerInstanceElement*>(element)->instance
                                                                : nullptr;
+    CInstance* destroyed = nullptr;
     Layer_ClearElementRuntime(element);
     switch (element->kind) {
         case eLayerElement_Background: delete static_cast<CLayerBackgroundElement*>(element)->data; break;
@@ -314,7 +315,7 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
                 IntHashMap_Remove(&room->instanceElementMap, ie->instanceId);
             CInstance* instance = Instance_FindById(ie->instanceId);
             if (instance != nullptr && instance->layer == layer->id) ClearInstanceLayer(instance);
-            if (bound != nullptr && destroyInstance && ie->instanceId != -14) Command_Destroy(bound);
+            if (destroyInstance && ie->instanceId != -14) destroyed = bound;
             break;
         }
         case eLayerElement_OldTilemap: {
@@ -334,6 +335,8 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
     }
     UnlinkElement(layer, element);
     ElementPool_Free(element);
+    // The destroy event runs once the element is gone: it may destroy the layer, or change its list.
+    if (destroyed != nullptr) Command_Destroy(destroyed);
 }
 
 void Layer_DeleteElement(CRoom* room, int32_t elementId, bool dropEmptyDynamicLayer, bool destroyInstance) {
@@ -341,8 +344,12 @@ void Layer_DeleteElement(CRoom* room, int32_t elementId, bool dropEmptyDynamicLa
     CLayer* layer = nullptr;
     CLayerElement* element = Layer_FindElement(room, elementId, &layer);
     if (element == nullptr || layer == nullptr) return;
+    const int32_t layerId = layer->id;
     Layer_RemoveElement(room, layer, element, destroyInstance);
-    if (dropEmptyDynamicLayer && layer->dynamic && layer->elements.count == 0) Layer_Destroy(room, layer->id);
+    // A destroy event may have destroyed the layer already.
+    layer = Layer_FindById(room, layerId);
+    if (dropEmptyDynamicLayer && layer != nullptr && layer->dynamic && layer->elements.count == 0)
+        Layer_Destroy(room, layerId);
 }
 
 void Layer_Destroy(CRoom* room, int32_t layerId) {
