@@ -285,7 +285,8 @@ const std::vector<SequenceTemplate> kTemplates = {
       "object_set_parent(h4, h0); h7 = ds_grid_create(2, 5); ds_grid_set(h7, 1, 1, v)",
       "h5 = instance_create_depth(0, 0, 0, h0); h6 = instance_create_depth(v, 0, 0, h4); instance_number(0)",
       "object_set_parent(h4, -1); object_set_parent(h3, -1); object_set_parent(h2, -1); ds_grid_destroy(h7)",
-      "object_set_parent(h1, -1); object_set_parent(h0, -1); instance_destroy(h5); instance_destroy(h6)"}},
+      "object_set_parent(h1, -1); object_set_parent(h0, -1); instance_destroy(h5); instance_destroy(h6); "
+      "object_event_clear(0, 4, 0)"}},
     {"rooms and objects", "the object's parent and events changed while its instances are walked",
      {"object_set_parent(0, 2); object_event_clear(0, 4, 0); h0 = instance_create_depth(0, 0, 0, 0)",
       "h1 = object_add(); object_set_parent(h1, 0); h2 = instance_create_depth(v, 0, 0, h1); instance_destroy(h0)",
