@@ -386,7 +386,7 @@ TEST_F(DsTextTest, ArraysHoldingThemselvesOrNestedPastTheReadersDepthAreWrittenA
 
 // The text has no references, so an array held by two cells is written out at both, and a chain of arrays each
 // holding the next one twice grows twofold a level. At depth 12 every writer writes it whole and it reads back whole;
-// at depth 30 its text would take 24 GB, and past the depth of the text (where the writer cuts it) more than a string
+// at depth 30 its text would take 77 GB, and past the depth of the text (where the writer cuts it) more than a string
 // could hold all the same: every writer refuses it at once, with an error and no result, where it once ran for
 // minutes and out of memory.
 TEST_F(DsTextTest, AChainOfArraysHoldingTheNextTwiceIsWrittenWholeOrRefusedAtOnce) {
