@@ -5,8 +5,9 @@
 // The text formats have no references, so a container is written in full wherever it is held, and the same one
 // always writes the same text, except where the writer cuts its walk short: at a container met again on the path
 // that led to it, or at the writer's depth limit. A size is therefore kept only where it cannot depend on the path:
-// when nothing below the container was cut as met again (a container holding itself in its own cells always is, and
-// is no exception), and for the depth it was met at alone when something below it was cut at the depth limit.
+// when nothing below the container was cut as met again on the path (a container held directly in its own cells
+// does not count: it is cut there wherever it is written), and for the depth it was met at alone when something
+// below it was cut at the depth limit. Anything else is walked again where it is met, as the writer walks it.
 #pragma once
 
 #include <cstdint>
