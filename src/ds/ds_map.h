@@ -72,7 +72,8 @@ public:
     const CHashNode* First() const;
     const CHashNode* Next(const CHashNode* node) const;
 
-    // The text form; the text is the caller's (memory-manager memory).
+    // The text form; the text is the caller's (memory-manager memory). None, with an error, when it would be
+    // longer than a string holds.
     char* Write() const;
     bool Read(const char* text, bool legacy);
 
