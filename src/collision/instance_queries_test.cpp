@@ -146,6 +146,10 @@ TEST_P(InstanceQueries, DistanceToObjectMeasuresBoxGaps) {
     EXPECT_EQ(Real("distance_to_object", {wall}, self), 5);
     EXPECT_EQ(Real("distance_to_point", {10, 10}, self), 0);
     EXPECT_EQ(Real("distance_to_point", {34, 35}, self), 5);
+    // Boxes at opposite ends of 32 bits, 2^32 apart on each axis: farther than the answer for none.
+    CInstance* corner = Command_CreateInstance(box, 2147483000, 2147483000);
+    Command_CreateInstance(wall, -2147483000, -2147483000);
+    EXPECT_EQ(Real("distance_to_object", {wall}, corner), 1000000);
 }
 
 INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, InstanceQueries, testing::Bool());
