@@ -172,6 +172,31 @@ TEST(DistanceToObject, AnAnimationEventChangingAParentLeavesTheQueryWithTheInsta
     EXPECT_EQ(core_testing::Call("distance_to_object", {skeletons.parent}, self).v.real, 1000000) << "no children";
 }
 
+// collision_point over a parent tests its skeleton children one by one, with the index and without. When the first
+// one's event takes the children from the parent, the query still tests every instance the parent named when it
+// began.
+TEST(CollisionPoint, AnAnimationEventChangingAParentLeavesTheQueryWithTheInstancesItNamed) {
+    core_testing::RegisterOnce("collision_point", Function_Game_Register);
+    for (const bool index : {false, true}) {
+        CollisionWorld world{OrphanedSkeletons::kFunctions, index};
+        const int32_t box = world.AddObject(kBox32, false);
+        const OrphanedSkeletons skeletons(world);
+        CInstance* self = Command_CreateInstance(box, 500, 500);
+        std::vector<CInstance*> children;
+        for (const float x : {200.0f, 80.0f, 300.0f}) children.push_back(Command_CreateInstance(skeletons.child, x, 10));
+        CInstance* hit = children[1];  // its box spans 71..91 once moved
+        // Moved, their boxes are stale, and filing or testing them poses their skeletons.
+        for (CInstance* child : children) CInstance_SetPosition(child, child->x + 1, child->y);
+
+        skeletons.OrphanOnNextUpdate();
+        EXPECT_EQ(core_testing::Call("collision_point", {85, 15, skeletons.parent, 0, 0}, self).v.real, hit->id)
+            << index;
+        EXPECT_TRUE(OrphanedSkeletons::Orphaned()) << index;
+        EXPECT_EQ(core_testing::Call("collision_point", {85, 15, skeletons.parent, 0, 0}, self).v.real, -4)
+            << "no children, index " << index;
+    }
+}
+
 // A dancer drawn by a skeleton and three rocks fill one leaf in that order. A step event lists what a rectangle over
 // them all meets; the dancer's test poses it, and its animation update event moves the first rock a pixel, so that
 // the rock's test computes its box anew. Each is answered once, where it stands, in the order the leaf holds them.
