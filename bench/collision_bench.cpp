@@ -12,6 +12,11 @@
 // files each moved unit again (refile_ns_per_unit, per unit moved) and a search of the index under each moved unit's
 // box (search_ns_per_query), by the processor time the process spent on them. The same is timed first in the same run for 200 units all drifting, and the ratios
 // give each figure against that one: a cost per unit that does not grow with the crowd gives 1.
+//
+// BM_IndexRefileByLeaf/units: the tree alone, on the drift of BM_IndexDrift with every unit moving. Two trees filed
+// alike take the same moves: one unfiles each unit from the leaf it keeps for it, as the index does, the other
+// searches for the unit from the root under its old box, as a tree that keeps no leaves must. Both file it again
+// under its new box. leaf_ratio_vs_search gives the first's processor time against the second's in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +149,56 @@ BENCHMARK(BM_IndexDrift)
     ->Args({100000, 100000})
     ->Args({10000, 200})
     ->Iterations(1);
+
+// Units as the tree sees them: it keeps and compares their addresses only, which lie a record apart.
+struct alignas(64) StandInUnit {
+    char record[448];
+};
+
+void BM_IndexRefileByLeaf(benchmark::State& state) {
+    const auto units = static_cast<size_t>(state.range(0));
+    const int32_t side = static_cast<int32_t>(4096.0f * std::sqrt(static_cast<float>(units) / 10000.0f));
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int32_t> place(0, side - 1), drift(-3, 3);
+    std::vector<StandInUnit> records(units);
+    std::vector<RTreeRect> rects(units), moved(units);
+    RTree byLeaf, bySearch;
+    const auto unit = [&records](size_t i) { return reinterpret_cast<CInstance*>(&records[i]); };
+    for (size_t i = 0; i < units; ++i) {
+        const int32_t x = place(random), y = place(random);
+        rects[i] = {x, y, x + 31, y + 31};
+        byLeaf.Insert(rects[i], unit(i));
+        bySearch.Insert(rects[i], unit(i));
+    }
+    const auto wrapped = [side](int32_t v) { return v < 0 ? v + side : v >= side ? v - side : v; };
+    double leafNs = 0, searchNs = 0;
+    for (auto _ : state) {
+        for (int step = 0; step < kDriftSteps; ++step) {
+            for (size_t i = 0; i < units; ++i) {
+                const int32_t x = wrapped(rects[i].minX + drift(random)), y = wrapped(rects[i].minY + drift(random));
+                moved[i] = {x, y, x + 31, y + 31};
+            }
+            const double t0 = bench::ProcessCpuNanos();
+            for (size_t i = 0; i < units; ++i) {
+                byLeaf.Unfile(rects[i], unit(i));
+                byLeaf.Insert(moved[i], unit(i));
+            }
+            const double t1 = bench::ProcessCpuNanos();
+            for (size_t i = 0; i < units; ++i) {
+                bySearch.Remove(rects[i], unit(i));
+                bySearch.Insert(moved[i], unit(i));
+            }
+            searchNs += bench::ProcessCpuNanos() - t1;
+            leafNs += t1 - t0;
+            rects.swap(moved);
+        }
+    }
+    const double moves = static_cast<double>(units) * kDriftSteps * static_cast<double>(state.iterations());
+    state.counters["leaf_ns_per_unit"] = leafNs / moves;
+    state.counters["search_ns_per_unit"] = searchNs / moves;
+    state.counters["leaf_ratio_vs_search"] = leafNs / searchNs;
+}
+BENCHMARK(BM_IndexRefileByLeaf)->Arg(10000)->Arg(100000)->Iterations(1);
 
 }  // namespace
 

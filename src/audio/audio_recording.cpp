@@ -13,6 +13,7 @@
 #include "core/console.h"
 #include "core/ibuffer.h"
 #include "ds/ds_entry_points.h"
+#include "ds/ds_map_ref.h"
 #include "files/async_request.h"
 
 namespace {
@@ -33,18 +34,18 @@ std::vector<std::string>& DeviceNames() {
 // The recording event owns its buffer: freed with the event, unless a buffer sound made from it still plays from
 // its bytes (the script then frees it once the sound is gone).
 struct RecordingPayload {
-    int32_t map;
+    DsMapRef map;  // destroyed by the delivery after the event, or here when the event never ran
     int32_t buffer;
 };
 
 int32_t RecordingProcess(HTTP_REQ_CONTEXT*, void* payload, int32_t* mapIndex) {
-    *mapIndex = static_cast<RecordingPayload*>(payload)->map;
+    *mapIndex = static_cast<RecordingPayload*>(payload)->map.handle;
     return kAudioRecordingEventSubtype;
 }
 
 void RecordingCleanup(HTTP_REQ_CONTEXT* record) {
     auto* payload = static_cast<RecordingPayload*>(record->payload);
-    DsMap_DestroyC(payload->map);
+    DsMap_DestroyRef(payload->map);
     const IBuffer* buffer = Buffer_Get(payload->buffer);
     if (buffer != nullptr && buffer->refCount <= 0) Buffer_Free(payload->buffer);
     delete payload;
@@ -52,7 +53,7 @@ void RecordingCleanup(HTTP_REQ_CONTEXT* record) {
 
 void PostRecording(int32_t map, int32_t buffer) {
     auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, RecordingProcess, RecordingCleanup,
-                                        new RecordingPayload{map, buffer}, true);
+                                        new RecordingPayload{DsMap_Ref(map), buffer}, true);
     NamedMutexLock http(HttpMutex());
     record->status = 7;
 }

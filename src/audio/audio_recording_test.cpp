@@ -13,6 +13,7 @@
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
 #include "core/testing/wait_until.h"
+#include "ds/testing/replaced_maps.h"
 #include "files/async_request.h"
 #include "services/testing/map_texts.h"
 
@@ -36,6 +37,9 @@ struct Recorded {
 };
 std::vector<Recorded> g_recorded;
 bool g_keepPlaying = false;
+// When set, the event destroys async_load and makes a map of its own, which takes the freed handle.
+bool g_replaceMap = false;
+std::vector<int32_t> g_replaced, g_gameMaps;
 
 void Collect(int32_t subtype, int32_t map) {
     if (subtype != kAudioRecordingEventSubtype) return;
@@ -45,6 +49,10 @@ void Collect(int32_t subtype, int32_t map) {
     const auto* samples = reinterpret_cast<const int16_t*>(data->data);
     r.samples.assign(samples, samples + data->usedSize / 2);
     if (g_keepPlaying) r.soundMade = Audio_CreateBufferSound(buffer, kBufferS16, 16000, 0, 0, kAudioMono);
+    if (g_replaceMap) {
+        g_replaced = {map};
+        g_gameMaps = ds_testing::ReplaceMaps(g_replaced);
+    }
     g_recorded.push_back(r);
 }
 
@@ -54,6 +62,7 @@ protected:
         AsyncRequests_Clear();  // what an earlier test's engine posted as it shut down
         g_recorded.clear();
         g_keepPlaying = false;
+        g_replaceMap = false;
         AsyncRequests_SetEventHandler(Collect);
         ASSERT_TRUE(engine.Load({WavSound("snd_tone", 0)}, {ToneWav(440.0f, 22050, 2205, 8000)}));
     }
@@ -115,6 +124,20 @@ TEST_F(AudioRecordingTest, ARecordingsBufferOutlivesItsEventWhileASoundPlaysFrom
     ASSERT_NE(Buffer_Get(buffer), nullptr);
     EXPECT_EQ(Buffer_Get(buffer)->refCount, 1);
     EXPECT_EQ(Audio_FreeBufferSound(g_recorded[0].soundMade), 1);
+}
+
+// After the event the delivery destroys the map made for it, and the recording's cleanup does not destroy it again:
+// neither destroys the game's map that took its handle.
+TEST_F(AudioRecordingTest, AMapTheGameMakesInTheRecordingEventOutlivesTheEventsMap) {
+    Audio_RefreshRecorders();
+    ASSERT_EQ(Audio_StartRecording(0), 0);
+    g_replaceMap = true;
+    provider.Queue(4803, Signal);
+    ASSERT_TRUE(TickUntilRecorded());
+    EXPECT_EQ(Audio_StopRecording(0), 0);
+    ASSERT_EQ(g_gameMaps.size(), 1u);
+    ASSERT_EQ(g_gameMaps, g_replaced) << "the game's map took the handle";
+    EXPECT_TRUE(ds_testing::GameMapsKept(g_gameMaps));
 }
 
 TEST_F(AudioRecordingTest, WithoutDevicesNothingStarts) {

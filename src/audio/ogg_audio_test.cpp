@@ -30,6 +30,19 @@ protected:
         testing::internal::GetCapturedStdout();
         return loaded;
     }
+    // Plays sound 0 (looping or not) and waits until its stream thread has queued the first buffers: before that the
+    // source has nothing to play, and a mix would pass over the sound's start however long the thread is late.
+    AudioVoice* PlayStreamed(bool loop) {
+        AudioVoice* voice = Audio_FindVoice(Audio_PlaySimpleSound(0, 1.0, loop ? 1 : 0));
+        if (voice == nullptr) return nullptr;
+        const int32_t source = AudioEngine().sources.at(static_cast<size_t>(voice->sourceIndex));
+        const bool started = core_testing::WaitUntil([source] {
+            int32_t queued = 0;
+            alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+            return queued > 0;
+        });
+        return started ? voice : nullptr;
+    }
     // Mixes and ticks 20 ms at a time until done() holds; false when it never does. Each step waits until the
     // voice's stream thread has taken up every buffer the mix used up, so the steps the sound takes do not depend
     // on how late the thread is scheduled.
@@ -107,9 +120,8 @@ TEST_F(OggAudioTest, AnOggSoundWithoutDataIsNotStarted) {
 
 TEST_F(OggAudioTest, AStreamedSoundPlaysToItsEndAndItsVoiceIsReleased) {
     if (!Load()) GTEST_SKIP() << kOggMissing;
-    const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 0);
-    ASSERT_GT(voiceId, kAudioVoiceIdBase);
-    AudioVoice* voice = Audio_FindVoice(voiceId);
+    AudioVoice* voice = PlayStreamed(false);
+    ASSERT_NE(voice, nullptr);
     EXPECT_TRUE(voice->oggVoice);
     EXPECT_TRUE(Audio_VoiceIsPlaying(voice));
     ASSERT_TRUE(MixUntil(*voice, [&] { return !voice->active; }));
@@ -122,8 +134,8 @@ TEST_F(OggAudioTest, AStreamedSoundPlaysToItsEndAndItsVoiceIsReleased) {
 
 TEST_F(OggAudioTest, AStoppedLoopingStreamReleasesItsVoice) {
     if (!Load()) GTEST_SKIP() << kOggMissing;
-    const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 1);
-    AudioVoice* voice = Audio_FindVoice(voiceId);
+    AudioVoice* voice = PlayStreamed(true);
+    ASSERT_NE(voice, nullptr);
     const auto threeTimes = static_cast<size_t>(3 * Audio_GetSound(0)->totalSamples);
     ASSERT_TRUE(MixUntil(*voice, [&] { return recorder.Left().size() > threeTimes; }));
     EXPECT_TRUE(voice->active);  // looping past its end
@@ -134,8 +146,9 @@ TEST_F(OggAudioTest, AStoppedLoopingStreamReleasesItsVoice) {
 
 TEST_F(OggAudioTest, ASeekPastEveryLengthKeepsALoopingVoicesPositionInsideItsSound) {
     if (!Load()) GTEST_SKIP() << kOggMissing;
-    const int32_t voiceId = Audio_PlaySimpleSound(0, 1.0, 1);
-    AudioVoice* voice = Audio_FindVoice(voiceId);
+    AudioVoice* voice = PlayStreamed(true);
+    ASSERT_NE(voice, nullptr);
+    const int32_t voiceId = voice->voiceId;
     ASSERT_TRUE(MixUntil(*voice, [&] { return MixRecorder::Peak(recorder.Left()) > 1000; }));
     const size_t heard = recorder.Left().size();
     Audio_SetTrackPos(voiceId, 1e30f);  // 1e33 milliseconds for the stream thread

@@ -206,9 +206,10 @@ void DistanceToObject(TaggedValue& result, CInstance* self, CInstance* other, in
     for (CInstance* i : InstanceSelection(QBGI32(args, 0), self, other)) {
         if (i == self || !Instance_IsActive(i)) continue;
         CInstance_FreshBox(i);
-        const int64_t dx = BoxGap(self->bboxLeft, self->bboxRight, i->bboxLeft, i->bboxRight);
-        const int64_t dy = BoxGap(self->bboxTop, self->bboxBottom, i->bboxTop, i->bboxBottom);
-        best = std::min(best, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+        // Gaps between boxes at the ends of 32 bits reach 2^32, whose square no 64-bit integer holds.
+        const auto dx = static_cast<double>(BoxGap(self->bboxLeft, self->bboxRight, i->bboxLeft, i->bboxRight));
+        const auto dy = static_cast<double>(BoxGap(self->bboxTop, self->bboxBottom, i->bboxTop, i->bboxBottom));
+        best = std::min(best, std::sqrt(dx * dx + dy * dy));
     }
     SetReal(result, best);
 }

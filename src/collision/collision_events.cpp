@@ -86,7 +86,6 @@ void FetchPairLines(const CInstance* instance) {
 // by side, and moved and so listed in their list's order): the member some steps ahead is guessed from the last
 // step's stride, and its lines fetched. A wrong guess fetches a line that is not read.
 void FindPairs(RTree& tree) {
-    CollisionTree_FlushDirty();
     InstanceLinkRing* list = CollisionTree_CollisionList();
     g_queries.clear();
     uintptr_t last = 0;
@@ -112,7 +111,12 @@ void FindPairs(RTree& tree) {
 
 void RunIndexMode() {
     g_pairs.clear();
-    if (RTree* tree = CollisionTree_Get()) FindPairs(*tree);
+    // The flush may run game code (a skeleton's pose raises its animation events), and that may make the tree
+    // anew: the tree is taken once the flush is done.
+    if (CollisionTree_Get() != nullptr) {
+        CollisionTree_FlushDirty();
+        if (RTree* tree = CollisionTree_Get()) FindPairs(*tree);
+    }
     InstanceLinkRing* list = CollisionTree_CollisionList();
     while (!InstanceLinkRing_Empty(list)) InstanceLink_Unlink(list->head.next);
     while (!InstanceLinkRing_Empty(&g_holding)) {

@@ -16,6 +16,7 @@
 #include "core/testing/builtin_calls.h"
 #include "motion/instance_motion.h"
 #include "world/instance_lifecycle.h"
+#include "world/room_list.h"
 #include "world/world_builtins.h"
 
 namespace collision_events_test {
@@ -253,6 +254,51 @@ TEST(CollisionIndex, ManyDeletionsRebuildTheIndex) {
     CollisionTree_Get()->Search({-100000, -100000, 100000, 100000}, hits, [](CInstance*) { return true; });
     EXPECT_EQ(hits, 40);
     EXPECT_NE(rocks.back()->flags & INSTANCE_IN_COLLISION_TREE, 0u);
+}
+
+// A dancer drawn by a skeleton poses whenever its box is computed, and its animation update event makes rooms: the
+// pass's flush computes the box of the moved dancer, so the rooms are made while the pass runs. A room that is not
+// the current one leaves the index alone, and the pass finds the pairs it finds without the rooms.
+int32_t g_roomsToMake = 0;
+
+void MakeRooms(CInstance*, CInstance*) {
+    if (g_roomsToMake == 0) return;
+    --g_roomsToMake;
+    Room_Duplicate(Room_Add());
+}
+
+const CompiledFunction kDancerFunctions[] = {{"collide", Collide, nullptr}, {"make_rooms", MakeRooms, nullptr}};
+
+std::vector<std::string> PassWithDancer(int32_t roomsToMake) {
+    g_log.clear();
+    Room_Init();
+    CollisionWorld world{kDancerFunctions, true};
+    const int32_t bug = world.AddObject(kBox32, false);
+    const int32_t rock = world.AddObject(kBox32, false);
+    const int32_t dancer = world.AddObject(kSkeletonArm, false);
+    world.World().AddEvent(bug, EVENT_COLLISION, rock, 0);
+    world.World().AddEvent(dancer, EVENT_COLLISION, bug, 0);
+    world.World().AddEvent(dancer, EVENT_OTHER, 58, 1);
+    world.World().Link();
+    CInstance* b = Command_CreateInstance(bug, 0, 0);
+    Command_CreateInstance(rock, 40, 0);
+    CInstance* d = Command_CreateInstance(dancer, 30, 16);
+    CollisionWorld::Step();  // all just entered the room
+    g_log.clear();
+    CInstance_SetHspeed(b, 10);
+    CInstance_SetHspeed(d, 1);
+    g_roomsToMake = roomsToMake;
+    CollisionWorld::Step();
+    EXPECT_EQ(g_roomsToMake, 0);
+    EXPECT_EQ(Room_Number(), 2 * roomsToMake);
+    Room_Init();
+    return g_log;
+}
+
+TEST(CollisionIndex, RoomsMadeDuringThePassLeaveItsIndexAndPairsAlone) {
+    const std::vector<std::string> without = PassWithDancer(0);
+    EXPECT_EQ(without, (std::vector<std::string>{"3 hits 1 at 31", "1 hits 2 at 10"}));
+    EXPECT_EQ(PassWithDancer(1), without);
 }
 
 }  // namespace collision_events_test

@@ -38,6 +38,18 @@ InstanceBox BoxOf(const CInstance* instance) {
 
 bool Filed(const CInstance* instance) { return (instance->flags & INSTANCE_IN_COLLISION_TREE) != 0; }
 
+// Whether the instance is to stand in the tree where its box is: it is filed, or the membership rule files it (all
+// objects indexed, its object in collision events or queried, or it is solid). The dirty list and the re-filing
+// follow the same rule, so that no filing is left behind where its instance was.
+bool KeptFiled(const CInstance* instance, const CObject* object) {
+    return g_allObjectsIndexed || (object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) != 0 ||
+           (instance->flags & (INSTANCE_SOLID | INSTANCE_IN_COLLISION_TREE)) != 0;
+}
+
+void ClearQueryFlags() {
+    Object_ForEach([](CObject* object) { object->flags &= ~OBJECT_INDEXED_ON_DEMAND; });
+}
+
 bool HasCollisionEvents(const CInstance* instance) {
     return instance->object != nullptr && (instance->object->flags & OBJECT_IN_COLLISION_EVENTS) != 0;
 }
@@ -127,7 +139,10 @@ bool CollisionTree_IndexesAllObjects() { return g_allObjectsIndexed; }
 
 void CollisionTree_SetIndexesAllObjects() { g_allObjectsIndexed = true; }
 
-void CollisionTree_ClearIndexesAllObjects() { g_allObjectsIndexed = false; }
+void CollisionTree_ForgetQueries() {
+    ClearQueryFlags();
+    g_allObjectsIndexed = false;
+}
 
 RTree* CollisionTree_Get() { return g_tree; }
 
@@ -152,7 +167,7 @@ void CollisionTree_Drop() {
 
 void CollisionTree_Rebuild(bool clearQueryFlags) {
     NewTree();
-    if (clearQueryFlags) Object_ForEach([](CObject* object) { object->flags &= ~OBJECT_INDEXED_ON_DEMAND; });
+    if (clearQueryFlags) ClearQueryFlags();
     if (CurrentRoom == nullptr) return;
     for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr; instance = instance->next) {
         instance->flags = (instance->flags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_BBOX_STALE;
@@ -188,10 +203,7 @@ void CollisionTree_Remove(CInstance* instance) {
 }
 
 void CollisionTree_MarkDirty(CInstance* instance) {
-    if (!CollisionTree_InUse() || instance->object == nullptr) return;
-    const bool filed = (instance->object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) != 0 ||
-                       (instance->flags & INSTANCE_SOLID) != 0;
-    if (!filed) return;
+    if (!CollisionTree_InUse() || instance->object == nullptr || !KeptFiled(instance, instance->object)) return;
     PutInDirtyList(instance);
     if (HasCollisionEvents(instance)) CollisionTree_AddToCollisionList(instance);
 }
@@ -200,11 +212,7 @@ void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
     if (!CollisionTree_InUse()) return;
     if (!Filed(instance) && !Instance_IsActive(instance)) return;
     const CObject* object = instance->object;
-    if (object == nullptr || (object->flags & OBJECT_COLLISIONS_ENABLED) == 0) return;
-    if (!g_allObjectsIndexed && (object->flags & (OBJECT_IN_COLLISION_EVENTS | OBJECT_INDEXED_ON_DEMAND)) == 0 &&
-        (instance->flags & INSTANCE_SOLID) == 0) {
-        return;
-    }
+    if (object == nullptr || (object->flags & OBJECT_COLLISIONS_ENABLED) == 0 || !KeptFiled(instance, object)) return;
     RTree& tree = Tree();
     const RTreeRect old = Normalised(before), now = CollisionTree_RectOf(instance);
     if (old == now && Filed(instance)) return;

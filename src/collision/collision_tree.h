@@ -15,9 +15,11 @@ bool CollisionTree_InUse();
 // Set when every object's instances are indexed, whether or not the object takes part in collisions.
 bool CollisionTree_IndexesAllObjects();
 // Queries against every instance file every object's instances: from then on all objects count as indexed, until a
-// room record is cleared.
+// room record is cleared or destroyed.
 void CollisionTree_SetIndexesAllObjects();
-void CollisionTree_ClearIndexesAllObjects();
+// No object keeps its query flag (0x20) and not all objects count as indexed; the tree stays as it is, its filed
+// instances kept where they stand.
+void CollisionTree_ForgetQueries();
 
 // A new, empty tree; both lists emptied. Used at room end and game end.
 void CollisionTree_Reset();
@@ -31,9 +33,10 @@ void CollisionTree_Insert(CInstance* instance);
 // Takes the instance out of the tree and off both lists.
 void CollisionTree_Remove(CInstance* instance);
 // The instance's box changed: it goes to the front of the dirty list (and of the collision list when its object
-// has collision events), when it can be filed at all.
+// has collision events), when it is filed or the membership rule would file it.
 void CollisionTree_MarkDirty(CInstance* instance);
-// Re-files the instance after its box was recomputed from before, when the membership rule says it is filed.
+// Re-files the instance after its box was recomputed from before, when it is filed or the membership rule says it
+// is to be: a filed instance always stands where its box is.
 void CollisionTree_Update(CInstance* instance, const InstanceBox& before);
 // Files an instance that a query needs in the index (its box computed first when stale) unless it is filed.
 void CollisionTree_File(CInstance* instance);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -135,6 +136,52 @@ TEST(CollisionTree, AllObjectsStayIndexedUntilARoomRecordIsCleared) {
         EXPECT_FALSE(CollisionTree_IndexesAllObjects());
     }
     EXPECT_EQ(Command_CollisionRectangle(nullptr, 0, 0, 5, 5, QUERY_ALL, false, false, nullptr), stone);
+}
+
+// A step event's query against every instance at (g_queryX, g_queryY): what it found, by instance.
+float g_queryX = 0, g_queryY = 0;
+std::vector<CInstance*> g_stepFound;
+
+void QueryEverything(CInstance* self, CInstance*) {
+    g_stepFound.clear();
+    Command_CollisionRectangle(self, g_queryX, g_queryY, g_queryX + 5, g_queryY + 5, QUERY_ALL, false, true,
+                               &g_stepFound);
+}
+
+const CompiledFunction kQueryFunctions[] = {{"query_everything", QueryEverything, nullptr}};
+
+// A stone neither solid nor in a collision event is filed only because a query against every instance made all
+// objects count as indexed. Once the objects' query flags are cleared, by a room start that makes the index again or
+// by a room record's destruction, the stone stays filed and so goes on being re-filed where it moves.
+TEST(CollisionTree, AnInstanceFiledForEveryObjectsQueryIsFoundWhereItMoves) {
+    CollisionWorld world{kQueryFunctions, true};
+    const int32_t plain = world.AddObject(kBox32, false);
+    const int32_t controller = world.World().AddObject();
+    world.World().AddEvent(controller, EVENT_STEP, 0, 0);
+    world.World().Link();
+    CInstance* self = Command_CreateInstance(controller, 500, 500);
+    CInstance* stone = Command_CreateInstance(plain, 0, 0);
+    const auto queryAt = [self](float x, float y) {
+        g_queryX = x;
+        g_queryY = y;
+        Perform_Event(self, self, EVENT_STEP, 0);
+        return g_stepFound;
+    };
+    const std::vector<CInstance*> none, justStone = {stone};
+    auto record = std::make_unique<CRoom>();
+    EXPECT_EQ(queryAt(0, 0), justStone);
+    CollisionTree_Rebuild(true);  // as the room start of a persistent room entered again
+    CInstance_SetPosition(stone, 300, 300);
+    EXPECT_EQ(queryAt(300, 300), justStone) << "after a room start";
+    EXPECT_EQ(queryAt(0, 0), none);
+
+    record.reset();
+    EXPECT_FALSE(CollisionTree_IndexesAllObjects()) << "a record's destruction forgets the query";
+    EXPECT_EQ(Object_Find(plain)->flags & OBJECT_INDEXED_ON_DEMAND, 0u);
+    EXPECT_NE(stone->flags & INSTANCE_IN_COLLISION_TREE, 0u) << "the index is not made from the dying record";
+    CInstance_SetPosition(stone, 600, 0);
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 300, 300, 305, 305, QUERY_ALL, false, false, nullptr), nullptr);
+    EXPECT_EQ(queryAt(600, 0), justStone) << "after a record's destruction";
 }
 
 // The hero and crate scene: 32 x 32 boxes, the hero with a collision event with crates. Each instance is filed under

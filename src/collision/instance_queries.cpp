@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <deque>
 #include <type_traits>
+#include <vector>
 
 #include "collision/bounding_box.h"
 #include "collision/collision_tree.h"
@@ -33,6 +35,32 @@ struct Matches {
     }
 };
 
+// The instances a walk gathered before it tests them, in the order it met them. A test may recompute a stale box,
+// which re-files the instance, or run game code (a skeleton's pose raises its animation events) that files and
+// unfiles others or changes a parent, which frees the nodes of the parent's list: a search the tree changed under
+// would meet some filings twice and miss others, and a walk of a list would follow a freed node. So the walk only
+// gathers, and the tests run once it is done. Game code in a test may query in turn: each walk in progress has its
+// own list, kept between walks for its storage.
+class GatheredInstances {
+public:
+    GatheredInstances() {
+        if (s_lists.size() == s_open) s_lists.emplace_back();
+        m_list = &s_lists[s_open++];
+        m_list->clear();
+    }
+    GatheredInstances(const GatheredInstances&) = delete;
+    GatheredInstances& operator=(const GatheredInstances&) = delete;
+    ~GatheredInstances() { --s_open; }
+
+    std::vector<CInstance*>& List() const { return *m_list; }
+
+private:
+    // A deque keeps every list where it is while a nested walk adds one.
+    static inline std::deque<std::vector<CInstance*>> s_lists;
+    static inline size_t s_open = 0;
+    std::vector<CInstance*>* m_list;
+};
+
 // Calls visit(instance) for each active instance the target names, in list order, until visit answers false.
 template <typename Visit>
 void ScanTarget(int32_t target, Visit visit) {
@@ -49,9 +77,13 @@ void ScanTarget(int32_t target, Visit visit) {
     } else if (target >= 0) {
         const CObject* object = Object_Find(target);
         if (object == nullptr) return;
+        const GatheredInstances gathered;
         for (const ObjectInstanceNode* node = object->instancesWithDescendants.first;
              node != nullptr && node->instance != nullptr; node = node->next) {
-            if (Instance_IsActive(node->instance) && !visit(node->instance)) return;
+            if (Instance_IsActive(node->instance)) gathered.List().push_back(node->instance);
+        }
+        for (CInstance* instance : gathered.List()) {
+            if (Instance_IsActive(instance) && !visit(instance)) return;
         }
     }
 }
@@ -70,10 +102,18 @@ CInstance* SearchIndexBy(Search search, int32_t target, CInstance* skip, Instanc
     const RTree* tree = CollisionTree_Get();
     Matches matches{list};
     if (tree == nullptr) return nullptr;
+    const GatheredInstances found;
+    std::vector<CInstance*>& candidates = found.List();
     search(*tree, [&](CInstance* instance) {
-        if (instance == skip || !Instance_IsActive(instance) || !Query_MatchesTarget(instance, target)) return true;
-        return !test(instance) || matches.Take(instance);
+        if (instance != skip && Instance_IsActive(instance) && Query_MatchesTarget(instance, target)) {
+            candidates.push_back(instance);
+        }
+        return true;
     });
+    for (CInstance* instance : candidates) {
+        // Game code run by an earlier test may have ended or deactivated it.
+        if (Instance_IsActive(instance) && test(instance) && !matches.Take(instance)) break;
+    }
     return matches.first;
 }
 
@@ -110,9 +150,13 @@ CInstance* ShapeQuery(CInstance* self, int32_t target, bool notMe, InstanceMatch
 }
 
 void FileWhereQueried(CObject* object, bool needMask) {
+    // Filing a stale box poses a skeleton, whose events may change a parent and free the list's nodes.
+    const GatheredInstances gathered;
     for (const ObjectInstanceNode* node = (needMask ? object->instances : object->instancesWithDescendants).first;
          node != nullptr && node->instance != nullptr; node = node->next) {
-        CInstance* instance = node->instance;
+        gathered.List().push_back(node->instance);
+    }
+    for (CInstance* instance : gathered.List()) {
         if (!Instance_IsActive(instance) || (needMask && Instance_MaskSprite(instance) == nullptr)) continue;
         CollisionTree_File(instance);
     }

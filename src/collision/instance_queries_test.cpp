@@ -146,6 +146,10 @@ TEST_P(InstanceQueries, DistanceToObjectMeasuresBoxGaps) {
     EXPECT_EQ(Real("distance_to_object", {wall}, self), 5);
     EXPECT_EQ(Real("distance_to_point", {10, 10}, self), 0);
     EXPECT_EQ(Real("distance_to_point", {34, 35}, self), 5);
+    // Boxes at opposite ends of 32 bits, 2^32 apart on each axis: farther than the answer for none.
+    CInstance* corner = Command_CreateInstance(box, 2147483000, 2147483000);
+    Command_CreateInstance(wall, -2147483000, -2147483000);
+    EXPECT_EQ(Real("distance_to_object", {wall}, corner), 1000000);
 }
 
 INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, InstanceQueries, testing::Bool());
@@ -166,6 +170,76 @@ TEST(DistanceToObject, AnAnimationEventChangingAParentLeavesTheQueryWithTheInsta
     EXPECT_EQ(core_testing::Call("distance_to_object", {skeletons.parent}, self).v.real, 39);
     EXPECT_TRUE(OrphanedSkeletons::Orphaned());
     EXPECT_EQ(core_testing::Call("distance_to_object", {skeletons.parent}, self).v.real, 1000000) << "no children";
+}
+
+// collision_point over a parent tests its skeleton children one by one, with the index and without. When the first
+// one's event takes the children from the parent, the query still tests every instance the parent named when it
+// began.
+TEST(CollisionPoint, AnAnimationEventChangingAParentLeavesTheQueryWithTheInstancesItNamed) {
+    core_testing::RegisterOnce("collision_point", Function_Game_Register);
+    for (const bool index : {false, true}) {
+        CollisionWorld world{OrphanedSkeletons::kFunctions, index};
+        const int32_t box = world.AddObject(kBox32, false);
+        const OrphanedSkeletons skeletons(world);
+        CInstance* self = Command_CreateInstance(box, 500, 500);
+        std::vector<CInstance*> children;
+        for (const float x : {200.0f, 80.0f, 300.0f}) children.push_back(Command_CreateInstance(skeletons.child, x, 10));
+        CInstance* hit = children[1];  // its box spans 71..91 once moved
+        // Moved, their boxes are stale, and filing or testing them poses their skeletons.
+        for (CInstance* child : children) CInstance_SetPosition(child, child->x + 1, child->y);
+
+        skeletons.OrphanOnNextUpdate();
+        EXPECT_EQ(core_testing::Call("collision_point", {85, 15, skeletons.parent, 0, 0}, self).v.real, hit->id)
+            << index;
+        EXPECT_TRUE(OrphanedSkeletons::Orphaned()) << index;
+        EXPECT_EQ(core_testing::Call("collision_point", {85, 15, skeletons.parent, 0, 0}, self).v.real, -4)
+            << "no children, index " << index;
+    }
+}
+
+// A dancer drawn by a skeleton and three rocks fill one leaf in that order. A step event lists what a rectangle over
+// them all meets; the dancer's test poses it, and its animation update event moves the first rock a pixel, so that
+// the rock's test computes its box anew. Each is answered once, where it stands, in the order the leaf holds them.
+std::vector<CInstance*> g_rocks;
+bool g_nudgeArmed = false;
+std::vector<CInstance*> g_listed;
+
+void NudgeFirstRock(CInstance*, CInstance*) {
+    if (!g_nudgeArmed) return;
+    g_nudgeArmed = false;
+    CInstance_SetPosition(g_rocks[0], g_rocks[0]->x + 1, g_rocks[0]->y);
+}
+
+void ListEverything(CInstance* self, CInstance*) {
+    g_listed.clear();
+    Command_CollisionRectangle(self, -50, -50, 200, 200, QUERY_ALL, false, true, &g_listed);
+}
+
+const CompiledFunction kDancerFunctions[] = {{"nudge_first_rock", NudgeFirstRock, nullptr},
+                                             {"list_everything", ListEverything, nullptr}};
+
+TEST(IndexSearch, GameCodeRunByATestChangesNoFilingUnderTheSearch) {
+    CollisionWorld world{kDancerFunctions, true};
+    const int32_t dancer = world.AddObject(kSkeletonArm, true);
+    const int32_t rock = world.AddObject(kBox32, true);
+    const int32_t controller = world.World().AddObject();
+    world.World().AddEvent(dancer, EVENT_OTHER, 58, 0);
+    world.World().AddEvent(controller, EVENT_STEP, 0, 1);
+    world.World().Link();
+    g_nudgeArmed = false;
+    CInstance* d = Command_CreateInstance(dancer, 20, 60);
+    g_rocks.clear();
+    for (const float x : {0.0f, 40.0f, 80.0f}) g_rocks.push_back(Command_CreateInstance(rock, x, 0));
+    CInstance* self = Command_CreateInstance(controller, 500, 500);
+    CollisionTree_FlushDirty();
+    g_nudgeArmed = true;
+    Perform_Event(self, self, EVENT_STEP, 0);
+    EXPECT_FALSE(g_nudgeArmed) << "the dancer's test posed it";
+    // By number: the dancer 1, the rocks 2 to 4.
+    std::vector<int32_t> numbers;
+    for (const CInstance* found : g_listed) numbers.push_back(found->id - d->id + 1);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(g_rocks[0]->bboxLeft, 1);
 }
 
 TEST(GeometryBuiltins, AnswerAsTheRulesSay) {

@@ -49,7 +49,8 @@ void GiveNodeBlock(RTree::Node* block, int32_t nodes) {
     RUNNER_POOL_POISON(block + 1, sizeof(RTree::Node) * static_cast<size_t>(nodes - 1));
 }
 
-RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
+// Called all over every descent and split: kept inline, which the compiler does not always choose by itself.
+[[gnu::always_inline]] inline RTreeRect Combine(const RTreeRect& a, const RTreeRect& b) {
     return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
 }
 
@@ -234,37 +235,33 @@ bool RTree::InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t 
 
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** newNode) {
     if (node->count < kMaxBranches) {
-        node->Put(node->count, branch);
-        Adopt(branch, node, node->count++);
+        node->Put(node->count++, branch);
+        Adopt(branch, node);
         return false;
     }
     SplitNode(node, branch, newNode);
     return true;
 }
 
-void RTree::Adopt(const Branch& branch, Node* node, int32_t index) {
+void RTree::Adopt(const Branch& branch, Node* node) {
     if (node->level > 0) {
         branch.child->parent = node;
         return;
     }
     Filing* filing = m_filings.Find(branch.instance);
-    if (filing == nullptr || filing->copies != 1) return;
-    filing->leaf = node;
-    filing->slot = index;
-}
-
-void RTree::DropBranch(Node* node, int32_t index) {
-    node->Drop(index);
-    if (node->level == 0 && index < node->count) Adopt(node->At(index), node, index);
+    if (filing != nullptr && filing->copies == 1) filing->leaf = node;
 }
 
 // The entry stays when the last copy leaves: a moved instance is filed again at once, and keeping it saves
 // allocating the entry anew on every move.
+void RTree::Forget(Filing& filing) {
+    --filing.copies;
+    filing.leaf = nullptr;
+}
+
 void RTree::Forget(CInstance* instance) {
     Filing* filing = m_filings.Find(instance);
-    if (filing == nullptr || filing->copies == 0) return;
-    --filing->copies;
-    filing->leaf = nullptr;
+    if (filing != nullptr && filing->copies > 0) Forget(*filing);
 }
 
 void RTree::SplitNode(Node* node, const Branch& branch, Node** newNode) {
@@ -315,7 +312,7 @@ bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
 }
 
 bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
-    const Filing* filing = m_filings.Find(instance);
+    Filing* filing = m_filings.Find(instance);
     if (filing == nullptr || filing->copies == 0) return true;
     if (filing->leaf == nullptr) {
         RTreeRect cover;
@@ -323,7 +320,7 @@ bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
         return !RootCover(cover) || Remove(cover, instance);
     }
     m_reinsert.clear();
-    RemoveFromLeaf(filing->leaf, filing->slot, instance, m_reinsert);
+    RemoveFromLeaf(*filing, instance, m_reinsert);
     Condense(m_reinsert);
     return false;
 }
@@ -343,9 +340,12 @@ void RTree::Condense(const std::vector<Node*>& reinsert) {
     }
 }
 
-void RTree::RemoveFromLeaf(Node* leaf, int32_t slot, CInstance* instance, std::vector<Node*>& reinsert) {
-    DropBranch(leaf, slot);
-    Forget(instance);
+void RTree::RemoveFromLeaf(Filing& filing, CInstance* instance, std::vector<Node*>& reinsert) {
+    Node* leaf = filing.leaf;
+    int32_t slot = 0;
+    while (leaf->items[slot].instance != instance) ++slot;
+    leaf->Drop(slot);
+    Forget(filing);
     Node* child = leaf;
     for (Node* node = leaf->parent; node != nullptr; child = node, node = node->parent) {
         int32_t i = 0;
@@ -367,7 +367,7 @@ bool RTree::RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, st
     if (node->level == 0) {
         for (int32_t i = 0; i < node->count; ++i) {
             if (node->items[i].instance == instance) {
-                DropBranch(node, i);
+                node->Drop(i);
                 Forget(instance);
                 return false;
             }

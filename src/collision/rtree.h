@@ -5,9 +5,8 @@
 // meets instances in is the one these rules give for the sequence of boxes filed.
 // Nodes come from a pool of blocks on huge pages that reuses released nodes, and a tree that is gone leaves its
 // blocks to the next: filing and unfiling do not allocate per node.
-// Each node knows its parent and the tree knows the leaf and the place there of every instance filed once, so
-// unfiling a moved instance starts at its leaf instead of searching from the root; what it changes on the way up is
-// what the search would.
+// Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
+// starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
 #pragma once
 
 #include <emmintrin.h>
@@ -151,27 +150,27 @@ private:
     bool InsertRec(const Branch& branch, Node* node, Node** newNode, int32_t level);
     void InsertAtLevel(const Branch& branch, int32_t level);
     bool AddBranch(const Branch& branch, Node* node, Node** newNode);
-    // Records that the branch now sits in node at index: its child's parent, or its instance's leaf and place.
-    void Adopt(const Branch& branch, Node* node, int32_t index);
-    // Node::Drop, and the branch that takes the dropped one's place in a leaf is recorded there.
-    void DropBranch(Node* node, int32_t index);
-    // The instance left a leaf.
+    // Records that the branch now sits in node: its child's parent, or its instance's leaf.
+    void Adopt(const Branch& branch, Node* node);
+    // A copy of the instance left a leaf.
+    struct Filing;
+    void Forget(Filing& filing);
     void Forget(CInstance* instance);
     void SplitNode(Node* node, const Branch& branch, Node** newNode);
     bool RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert);
-    // Takes the instance's branch (at slot) out of its leaf and mends the covers up to the root, as RemoveRec does
-    // on the way back from that leaf.
-    void RemoveFromLeaf(Node* leaf, int32_t slot, CInstance* instance, std::vector<Node*>& reinsert);
+    // Takes the instance's branch out of the leaf its filing names and mends the covers up to the root, as RemoveRec
+    // does on the way back from that leaf.
+    void RemoveFromLeaf(Filing& filing, CInstance* instance, std::vector<Node*>& reinsert);
     // Files again the branches of the nodes left under-full and lowers a root with a single child.
     void Condense(const std::vector<Node*>& reinsert);
 
-    // Where an instance is filed: its leaf and its branch's index there. An instance no longer filed keeps its entry
-    // with no copies. Filed more than once, its leaves are not followed (leaf stays null) and unfiling searches as
-    // Remove does.
+    // Where an instance is filed: its leaf, where unfiling finds its branch among the leaf's few (a branch moved
+    // within its leaf, as a dropped one's place is taken, changes no entry). An instance no longer filed keeps its
+    // entry with no copies. Filed more than once, its leaves are not followed (leaf stays null) and unfiling searches
+    // as Remove does.
     struct Filing {
         Node* leaf = nullptr;
         int32_t copies = 0;
-        int32_t slot = 0;
     };
 
     int32_t m_blockSize;

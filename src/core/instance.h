@@ -226,8 +226,9 @@ inline int32_t CInstance_GetAlarm(const CInstance* instance, int32_t n) {
 // instance_copy); with relink it joins the source object's instance lists.
 void CInstance_CopyFrom(CInstance* instance, const CInstance* source, bool relink);
 
-// The saved-instance record of game saves.
-void CInstance_WriteSaved(CInstance* instance, IBuffer* stream);
+// The saved-instance record of game saves; false when a variable's value would not fit in the buffer (the record is
+// then cut short there).
+bool CInstance_WriteSaved(CInstance* instance, IBuffer* stream);
 // Reads a record written by CInstance_WriteSaved. False when the stream ends early or a count or value in it is
 // impossible; the instance then holds what was read before the fault.
 bool CInstance_ReadSaved(CInstance* instance, IBuffer* stream, bool link);

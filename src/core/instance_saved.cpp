@@ -116,7 +116,7 @@ bool ReadMembers(RecordReader& in, CInstance* instance) {
 
 }  // namespace
 
-void CInstance_WriteSaved(CInstance* instance, IBuffer* stream) {
+bool CInstance_WriteSaved(CInstance* instance, IBuffer* stream) {
     PutS32(stream, instance->id);
     PutU32(stream, instance->flags);
     PutS32(stream, instance->objectIndex);
@@ -144,9 +144,10 @@ void CInstance_WriteSaved(CInstance* instance, IBuffer* stream) {
     if (instance->slotCount != 0) {
         PutS32(stream, instance->slotCount);
         for (int32_t slot = 0; slot < instance->slotCount; ++slot) {
-            Value_Serialise(ZARaziduRira_GetSlot(instance, slot), stream);
+            if (!Value_Serialise(ZARaziduRira_GetSlot(instance, slot), stream)) return false;
         }
     }
+    return true;
 }
 
 bool CInstance_ReadSaved(CInstance* instance, IBuffer* stream, bool link) {

@@ -11,7 +11,7 @@ const char* const String_Empty = "";
 namespace value_detail {
 
 char* AllocText(uint64_t length) {
-    if (length >= static_cast<uint64_t>(INT32_MAX)) {
+    if (length > static_cast<uint64_t>(kStringMaxLength)) {
         Error_Raise("Memory allocation failed: Attempting to allocate %llu bytes",
                     static_cast<unsigned long long>(length + 1));
         return nullptr;

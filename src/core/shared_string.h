@@ -5,6 +5,9 @@
 
 #include "core/tagged_value.h"
 
+// The longest text a string holds, in bytes: its length and the terminator's place fit in 32 bits.
+constexpr int32_t kStringMaxLength = INT32_MAX - 1;
+
 struct SharedString {
     char* text;  // NUL-terminated, memory-manager memory; may be null (reads as the empty text)
     // Changed only on the main thread (see Value_DeferReleasesOnThisThread), so no lock or atomic is needed.

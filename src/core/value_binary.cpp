@@ -1,9 +1,11 @@
 #include "core/value_binary.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/ibuffer.h"
 #include "core/memory_manager.h"
+#include "core/nested_sizes.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
 #include "core/value_conversion.h"
@@ -73,6 +75,70 @@ void WriteValue(const TaggedValue* v, IBuffer* buffer, int32_t depth) {
             break;
         default:
             break;
+    }
+}
+
+// The bytes WriteValue gives a value, counted before any is written: an array is measured once for each depth it is
+// met at (once in all, when nothing below it reaches the depth limit), however many cells hold it. The count stops
+// growing soon after it passes the limit.
+class SavedSize {
+public:
+    explicit SavedSize(int64_t limit) : m_limit(limit) {}
+
+    bool Fits() const { return m_bytes <= m_limit; }
+
+    void Measure(const TaggedValue* v, int32_t depth) {
+        if (!Fits()) return;
+        m_bytes += 4;
+        switch (v->kind) {
+            case VALUE_REAL:
+            case VALUE_BOOL:
+            case VALUE_PTR:
+            case VALUE_INT64: m_bytes += 8; return;
+            case VALUE_INT32: m_bytes += 4; return;
+            case VALUE_STRING: {
+                const char* text = Value_GetStringText(v);
+                m_bytes += static_cast<int64_t>(text != nullptr ? std::strlen(text) : 0) + 1;
+                return;
+            }
+            case VALUE_ARRAY: MeasureArray(v->arr, depth); return;
+            default: return;
+        }
+    }
+
+private:
+    void MeasureArray(const ValueArray* array, int32_t depth) {
+        if (array != nullptr && depth >= VALUE_BINARY_MAX_DEPTH) m_sizes.MetDepthLimit();
+        if (array == nullptr || depth >= VALUE_BINARY_MAX_DEPTH) {
+            m_bytes += 4;
+            return;
+        }
+        if (const std::optional<int64_t> known = m_sizes.Find(array, depth)) {
+            m_bytes += *known;
+            return;
+        }
+        const int64_t start = m_bytes;
+        m_sizes.Enter(array);
+        m_bytes += 4;
+        for (int32_t i = 0; i < array->rowCount; ++i) {
+            m_bytes += 4;
+            for (int32_t j = 0; j < array->rows[i].length && Fits(); ++j) Measure(&array->rows[i].cells[j], depth + 1);
+        }
+        m_sizes.Leave(m_bytes - start, depth);
+    }
+
+    int64_t m_limit;
+    int64_t m_bytes = 0;
+    NestedSizes m_sizes;
+};
+
+// The bytes a value may take at the buffer's position: a grow buffer grows to the largest block, a wrap buffer runs
+// round its block (a value is bounded by the largest block all the same), any other stops at its end.
+int64_t RoomAt(const IBuffer* buffer) {
+    switch (buffer->type) {
+        case eBuffer_Grow: return kBufferMaxSize - buffer->position;
+        case eBuffer_Wrap: return kBufferMaxSize;
+        default: return buffer->size - buffer->position;
     }
 }
 
@@ -195,7 +261,13 @@ bool ReadValue(TaggedValue* out, IBuffer* buffer, int32_t depth) {
 
 }  // namespace
 
-void Value_Serialise(const TaggedValue* v, IBuffer* buffer) { WriteValue(v, buffer, 0); }
+bool Value_Serialise(const TaggedValue* v, IBuffer* buffer) {
+    SavedSize size(RoomAt(buffer));
+    size.Measure(v, 0);
+    if (!size.Fits()) return false;
+    WriteValue(v, buffer, 0);
+    return true;
+}
 
 bool Value_Deserialise(TaggedValue* out, IBuffer* buffer) {
     if (ReadValue(out, buffer, 0)) return true;

@@ -320,14 +320,16 @@ void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const TaggedValue* value
     GC_PopWriteTarget();
 }
 
-void Variable_GlobalsSerialise(IBuffer* buffer) {
+bool Variable_GlobalsSerialise(IBuffer* buffer) {
     TaggedValue v;
     Value_InitReal(&v, Variable_GlobalCount);
     buffer->Write(eBuffer_S32, &v);
     TaggedValue unset;
     Value_InitUnset(&unset);
     for (int32_t slot = 0; slot < Variable_GlobalCount; ++slot) {
-        Value_Serialise(GlobalObject != nullptr ? ZARaziduRira_GetSlot(GlobalObject, slot) : &unset, buffer);
+        if (!Value_Serialise(GlobalObject != nullptr ? ZARaziduRira_GetSlot(GlobalObject, slot) : &unset, buffer)) {
+            return false;
+        }
     }
     Value_InitReal(&v, g_variableFlagCount);
     buffer->Write(eBuffer_S32, &v);
@@ -335,6 +337,7 @@ void Variable_GlobalsSerialise(IBuffer* buffer) {
         Value_InitReal(&v, g_variableFlags[i]);
         buffer->Write(eBuffer_S32, &v);
     }
+    return true;
 }
 
 bool Variable_GlobalsDeserialise(IBuffer* buffer, bool apply) {

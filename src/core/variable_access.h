@@ -44,8 +44,9 @@ bool Variable_SetInstanceValue(int32_t target, int32_t slot, int32_t arrayIndex,
 bool Variable_GlobalGet(int32_t id, int32_t arrayIndex, TaggedValue* out);
 void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const TaggedValue* value);
 
-// The globals in a game save: the global count, each global slot's value, the per-variable flags.
-void Variable_GlobalsSerialise(IBuffer* buffer);
+// The globals in a game save: the global count, each global slot's value, the per-variable flags. False when a value
+// would not fit in the buffer (the record is then cut short there).
+bool Variable_GlobalsSerialise(IBuffer* buffer);
 // Restores what Variable_GlobalsSerialise wrote. A save with another global count raises "Save game format has
 // changed"; it, and a damaged save, answer false with the running game untouched. With apply false the record is
 // only read and checked.

@@ -11,6 +11,7 @@
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_grid.h"
+#include "ds/ds_text_format.h"
 
 namespace {
 
@@ -295,9 +296,7 @@ void ds_grid_shuffle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
 void ds_grid_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_Grid* grid = Guard(args);
     if (grid == nullptr) return;
-    char* text = grid->Write();
-    Value_MakeString(&result, text);
-    MemoryManager::Free(text);
+    DsText_Result(&result, grid->Write());
 }
 
 void ds_grid_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {

@@ -43,7 +43,8 @@ public:
     bool IsClearing() const { return m_clearing; }
     void GatherGCRefs(DsValueVisitor visit, void* context) const;
 
-    // The text form; the text is the caller's (memory-manager memory).
+    // The text form; the text is the caller's (memory-manager memory). None, with an error, when it would be
+    // longer than a string holds.
     char* Write() const;
     bool Read(const char* text, bool legacy);
 

@@ -9,6 +9,7 @@
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_list.h"
+#include "ds/ds_text_format.h"
 
 namespace {
 
@@ -154,9 +155,7 @@ void ds_list_mark_as_map(TaggedValue& result, CInstance*, CInstance*, int, Tagge
 void ds_list_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_List* list = Guard(args);
     if (list == nullptr) return;
-    char* text = list->Write();
-    Value_MakeString(&result, text);
-    MemoryManager::Free(text);
+    DsText_Result(&result, list->Write());
 }
 
 void ds_list_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {

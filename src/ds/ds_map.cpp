@@ -1,6 +1,7 @@
 #include "ds/ds_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -16,6 +17,9 @@ struct DsMapNodeBlock {
     CHashNode node;
     DsMapEntry entry;
 };
+
+// Maps are made on worker threads too (the event maps of asynchronous work).
+std::atomic<uint64_t> g_lastSerial{0};
 
 }  // namespace
 
@@ -50,7 +54,7 @@ uint32_t DsMapKey_Hash(const TaggedValue* key) {
     }
 }
 
-CDS_Map::CDS_Map(int32_t bucketCount) {
+CDS_Map::CDS_Map(int32_t bucketCount) : m_serial(++g_lastSerial) {
     if (bucketCount < 1) bucketCount = kDefaultBuckets;
     const uint32_t buckets = std::bit_ceil(static_cast<uint32_t>(std::min(bucketCount, 1 << 20)));
     m_hash = static_cast<CHash*>(MemAlloc(sizeof(CHash), true));

@@ -62,6 +62,8 @@ public:
     void Assign(const CDS_Map* src);
     void Clear();
     bool IsClearing() const { return m_clearing; }
+    // Unique over the run: no two maps ever made share one, whichever handles they had.
+    uint64_t Serial() const { return m_serial; }
     void GatherGCRefs(DsValueVisitor visit, void* context) const;
     // Add with a text key and, as value, text2 when given, else the real.
     bool AddCKeyValue(const char* key, double real, const char* text2);
@@ -70,7 +72,8 @@ public:
     const CHashNode* First() const;
     const CHashNode* Next(const CHashNode* node) const;
 
-    // The text form; the text is the caller's (memory-manager memory).
+    // The text form; the text is the caller's (memory-manager memory). None, with an error, when it would be
+    // longer than a string holds.
     char* Write() const;
     bool Read(const char* text, bool legacy);
 
@@ -89,6 +92,7 @@ private:
     void ClearKeeping(bool keepBlocks);
 
     CHash* m_hash;
+    uint64_t m_serial;
     bool m_clearing = false;  // a clear is running: nested destruction that reaches this map again skips it
     // Node blocks a clear left for the next inserts, linked through next: a map refilled after every clear (a search's
     // answer) then goes to the memory manager for none of them.

@@ -12,6 +12,7 @@
 #include "ds/ds_entry_points.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
+#include "ds/ds_text_format.h"
 
 namespace {
 
@@ -194,9 +195,7 @@ void ds_map_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
     NamedMutexLock lock(DsMutex());
     CDS_Map* map = Guard(args);
     if (map == nullptr) return;
-    char* text = map->Write();
-    Value_MakeString(&result, text);
-    MemoryManager::Free(text);
+    DsText_Result(&result, map->Write());
 }
 
 void ds_map_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {

@@ -8,6 +8,7 @@
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_priority.h"
+#include "ds/ds_text_format.h"
 
 namespace {
 
@@ -83,9 +84,7 @@ void ds_priority_find_max(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 void ds_priority_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_Priority* priority = Guard(args);
     if (priority == nullptr) return;
-    char* text = priority->Write();
-    Value_MakeString(&result, text);
-    MemoryManager::Free(text);
+    DsText_Result(&result, priority->Write());
 }
 
 void ds_priority_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {

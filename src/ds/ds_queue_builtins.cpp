@@ -8,6 +8,7 @@
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_queue.h"
+#include "ds/ds_text_format.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ void ds_queue_tail(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 void ds_queue_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_Queue* queue = Guard(args);
     if (queue == nullptr) return;
-    char* text = queue->Write();
-    Value_MakeString(&result, text);
-    MemoryManager::Free(text);
+    DsText_Result(&result, queue->Write());
 }
 
 void ds_queue_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {

@@ -8,6 +8,7 @@
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_stack.h"
+#include "ds/ds_text_format.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ void ds_stack_top(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 void ds_stack_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     CDS_Stack* stack = Guard(args);
     if (stack == nullptr) return;
-    char* text = stack->Write();
-    Value_MakeString(&result, text);
-    MemoryManager::Free(text);
+    DsText_Result(&result, stack->Write());
 }
 
 void ds_stack_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {

@@ -1,10 +1,14 @@
 #include "ds/ds_text_format.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "core/nested_sizes.h"
+#include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/value_array.h"
 #include "ds/ds_common.h"
@@ -233,8 +237,6 @@ bool OpenText(CStream* s, const char* text, int32_t id, bool legacy, DsReadMode*
     return true;
 }
 
-char* FinishText(CStream* s) { return s->ToHexText(); }
-
 }  // namespace
 
 bool DsReadValue(TaggedValue* target, CStream* stream, DsReadMode mode) { return ReadValue(target, stream, mode, 0); }
@@ -249,9 +251,9 @@ struct ArrayPath {
     const ValueArray* arrays[kMaxArrayDepth];
     int32_t depth = 0;
 
-    bool Enters(const ValueArray* array) const {
-        return array != nullptr && depth < kMaxArrayDepth && std::find(arrays, arrays + depth, array) == arrays + depth;
-    }
+    bool Holds(const ValueArray* array) const { return std::find(arrays, arrays + depth, array) != arrays + depth; }
+    bool Full() const { return depth == kMaxArrayDepth; }
+    bool Enters(const ValueArray* array) const { return array != nullptr && !Full() && !Holds(array); }
 };
 
 void WriteValue(CStream* stream, const TaggedValue* v, ArrayPath* path) {
@@ -308,17 +310,107 @@ void DsWriteValue(CStream* stream, const TaggedValue* v) {
     WriteValue(stream, v, &path);
 }
 
+namespace {
+
+// The most bytes a structure's text may stand for: two digits each, within the longest string.
+constexpr int64_t kMaxTextBytes = kStringMaxLength / 2;
+
+// The bytes a structure's stream will take, counted before any is written, so that a structure whose text no string
+// could hold is refused at once rather than after gigabytes. An array is walked as the writer walks it, and measured
+// once however many cells hold it; the count stops growing soon after it passes kMaxTextBytes.
+class TextSize {
+public:
+    explicit TextSize(int64_t headBytes) : m_bytes(headBytes) {}
+
+    void Add(const TaggedValue* v) {
+        ArrayPath path;
+        Measure(v, &path);
+    }
+    bool Fits() const { return m_bytes <= kMaxTextBytes; }
+    int64_t Bytes() const { return m_bytes; }
+
+private:
+    void Measure(const TaggedValue* v, ArrayPath* path) {
+        if (!Fits()) return;
+        m_bytes += 4;
+        switch (v->kind & VALUE_KIND_MASK) {
+            case VALUE_REAL:
+            case VALUE_BOOL:
+            case VALUE_PTR:
+            case VALUE_INT64: m_bytes += 8; return;
+            case VALUE_INT32: m_bytes += 4; return;
+            case VALUE_STRING: {
+                const char* text = Value_GetStringText(v);
+                m_bytes += 4 + static_cast<int64_t>(text != nullptr ? std::strlen(text) : 0);
+                return;
+            }
+            case VALUE_ARRAY: MeasureArray(v->arr, path); return;
+            default: return;
+        }
+    }
+
+    void MeasureArray(const ValueArray* array, ArrayPath* path) {
+        if (!path->Enters(array)) {
+            if (array != nullptr && path->Holds(array)) m_sizes.MetOnPath(array);
+            if (array != nullptr && path->Full()) m_sizes.MetDepthLimit();
+            m_bytes += 4;
+            return;
+        }
+        const int32_t depth = path->depth;
+        if (const std::optional<int64_t> known = m_sizes.Find(array, depth)) {
+            m_bytes += *known;
+            return;
+        }
+        const int64_t start = m_bytes;
+        m_sizes.Enter(array);
+        path->arrays[path->depth++] = array;
+        m_bytes += 4;
+        for (int32_t r = 0; r < array->rowCount; ++r) {
+            m_bytes += 4;
+            for (int32_t i = 0; i < array->rows[r].length && Fits(); ++i) Measure(&array->rows[r].cells[i], path);
+        }
+        --path->depth;
+        m_sizes.Leave(m_bytes - start, depth);
+    }
+
+    int64_t m_bytes;
+    NestedSizes m_sizes;
+};
+
+// A structure's text: the words of its head, then its values, which forEachValue hands one by one to the function it
+// is given. None, with an error, when the text would be longer than a string holds.
+template <typename ForEachValue>
+char* WriteText(std::initializer_list<int32_t> head, ForEachValue forEachValue) {
+    TextSize size(static_cast<int64_t>(head.size()) * 4);
+    forEachValue([&size](const TaggedValue* v) { size.Add(v); });
+    if (!size.Fits()) {
+        char error[128];
+        std::snprintf(error, sizeof error, "Data structure too large to write: its text would pass %d characters",
+                      kStringMaxLength);
+        Error_Report(error, false);
+        return nullptr;
+    }
+    CStream s(size.Bytes());
+    for (const int32_t word : head) s.WriteInt32(word);
+    forEachValue([&s](const TaggedValue* v) { DsWriteValue(&s, v); });
+    return s.ToHexText();
+}
+
+}  // namespace
+
+void DsText_Result(TaggedValue* result, char* text) {
+    if (text == nullptr) return;
+    Value_MakeString(result, text);
+    MemoryManager::Free(text);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Stack: n, then the values from the bottom.
 
 char* CDS_Stack::Write() const {
-    CStream s(0);
-    s.WriteInt32(kStackId);
-    s.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i) {
-        DsWriteValue(&s, &m_items[i]);
-    }
-    return FinishText(&s);
+    return WriteText({kStackId, m_count}, [this](auto&& take) {
+        for (int32_t i = 0; i < m_count; ++i) take(&m_items[i]);
+    });
 }
 
 bool CDS_Stack::Read(const char* text, bool legacy) {
@@ -339,15 +431,9 @@ bool CDS_Stack::Read(const char* text, bool legacy) {
 // Queue: tail, head, slot count, then every slot.
 
 char* CDS_Queue::Write() const {
-    CStream s(0);
-    s.WriteInt32(kQueueId);
-    s.WriteInt32(m_tail);
-    s.WriteInt32(m_head);
-    s.WriteInt32(m_capacity);
-    for (int32_t i = 0; i < m_capacity; ++i) {
-        DsWriteValue(&s, &m_items[i]);
-    }
-    return FinishText(&s);
+    return WriteText({kQueueId, m_tail, m_head, m_capacity}, [this](auto&& take) {
+        for (int32_t i = 0; i < m_capacity; ++i) take(&m_items[i]);
+    });
 }
 
 bool CDS_Queue::Read(const char* text, bool legacy) {
@@ -372,13 +458,9 @@ bool CDS_Queue::Read(const char* text, bool legacy) {
 // List: n, then the values in order.
 
 char* CDS_List::Write() const {
-    CStream s(0);
-    s.WriteInt32(kListId);
-    s.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i) {
-        DsWriteValue(&s, &m_items[i]);
-    }
-    return FinishText(&s);
+    return WriteText({kListId, m_count}, [this](auto&& take) {
+        for (int32_t i = 0; i < m_count; ++i) take(&m_items[i]);
+    });
 }
 
 bool CDS_List::Read(const char* text, bool legacy) {
@@ -401,16 +483,10 @@ bool CDS_List::Read(const char* text, bool legacy) {
 // Priority queue: n, the n priorities, then the n values.
 
 char* CDS_Priority::Write() const {
-    CStream s(0);
-    s.WriteInt32(kPriorityId);
-    s.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i) {
-        DsWriteValue(&s, &m_priorities[i]);
-    }
-    for (int32_t i = 0; i < m_count; ++i) {
-        DsWriteValue(&s, &m_values[i]);
-    }
-    return FinishText(&s);
+    return WriteText({kPriorityId, m_count}, [this](auto&& take) {
+        for (int32_t i = 0; i < m_count; ++i) take(&m_priorities[i]);
+        for (int32_t i = 0; i < m_count; ++i) take(&m_values[i]);
+    });
 }
 
 bool CDS_Priority::Read(const char* text, bool legacy) {
@@ -436,16 +512,11 @@ bool CDS_Priority::Read(const char* text, bool legacy) {
 // Grid: width, height, then the cells column by column.
 
 char* CDS_Grid::Write() const {
-    CStream s(0);
-    s.WriteInt32(kGridId);
-    s.WriteInt32(m_width);
-    s.WriteInt32(m_height);
-    for (int32_t x = 0; x < m_width; ++x) {
-        for (int32_t y = 0; y < m_height; ++y) {
-            DsWriteValue(&s, Cell(x, y));
+    return WriteText({kGridId, m_width, m_height}, [this](auto&& take) {
+        for (int32_t x = 0; x < m_width; ++x) {
+            for (int32_t y = 0; y < m_height; ++y) take(Cell(x, y));
         }
-    }
-    return FinishText(&s);
+    });
 }
 
 bool CDS_Grid::Read(const char* text, bool legacy) {
@@ -476,14 +547,12 @@ bool CDS_Grid::Read(const char* text, bool legacy) {
 // Map: n, then n pairs of key and value in iteration order. The reader also takes the older colon-separated form.
 
 char* CDS_Map::Write() const {
-    CStream s(0);
-    s.WriteInt32(kMapId);
-    s.WriteInt32(m_hash->count);
-    for (const CHashNode* node = First(); node != nullptr; node = Next(node)) {
-        DsWriteValue(&s, &node->entry->key);
-        DsWriteValue(&s, &node->entry->value);
-    }
-    return FinishText(&s);
+    return WriteText({kMapId, m_hash->count}, [this](auto&& take) {
+        for (const CHashNode* node = First(); node != nullptr; node = Next(node)) {
+            take(&node->entry->key);
+            take(&node->entry->value);
+        }
+    });
 }
 
 namespace {

@@ -15,6 +15,10 @@ enum DsReadMode : int32_t {
     DS_READ_LEGACY,    // every value is a kind code, a real and a text
 };
 
+// The writers' text as a write built-in's result, which the text is freed into; none (a writer that refused a text
+// too long for a string) leaves the result undefined.
+void DsText_Result(TaggedValue* result, char* text);
+
 // Writes one value. Arrays nest at most 256 levels in a text: an array deeper down, or one met again inside itself,
 // is written with no rows.
 void DsWriteValue(CStream* stream, const TaggedValue* v);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/testing/test_values.h"
+#include "core/testing/wait_until.h"
 #include "ds/ds_grid.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
@@ -327,29 +329,32 @@ std::string Shape(const TaggedValue* v) {
     return shape;
 }
 
+// Each kind of structure with a value put in it, and that value found again.
+struct Kind {
+    const char* name;
+    void (*put)(int handle, const Arg& value);
+    ds_testing::Result (*get)(int handle);
+};
+const Kind kKinds[] = {
+    {"list", [](int h, const Arg& v) { Call("ds_list_add", {h, v}); },
+     [](int h) { return Call("ds_list_find_value", {h, 0}); }},
+    {"map", [](int h, const Arg& v) { Call("ds_map_add", {h, "k", v}); },
+     [](int h) { return Call("ds_map_find_value", {h, "k"}); }},
+    {"grid", [](int h, const Arg& v) { Call("ds_grid_set", {h, 1, 0, v}); },
+     [](int h) { return Call("ds_grid_get", {h, 1, 0}); }},
+    {"stack", [](int h, const Arg& v) { Call("ds_stack_push", {h, v}); },
+     [](int h) { return Call("ds_stack_top", {h}); }},
+    {"queue", [](int h, const Arg& v) { Call("ds_queue_enqueue", {h, v}); },
+     [](int h) { return Call("ds_queue_head", {h}); }},
+    {"priority", [](int h, const Arg& v) { Call("ds_priority_add", {h, v, 1}); },
+     [](int h) { return Call("ds_priority_find_max", {h}); }},
+};
+
 // Every writer writes an array met again inside itself without rows, one nested deeper than a text can hold at the
 // level the reader takes, and an array shared by two cells in both: what is written reads back, at a cost that
-// follows the structure's size (an array holding itself twice once took 2^256 cells).
+// follows the structure's size (an array holding itself twice once took 2^256 cells, so the test runs under the
+// guard against a hang).
 TEST_F(DsTextTest, ArraysHoldingThemselvesOrNestedPastTheReadersDepthAreWrittenAsItReadsThem) {
-    struct Kind {
-        const char* name;
-        void (*put)(int handle, const Arg& value);
-        ds_testing::Result (*get)(int handle);
-    };
-    const Kind kinds[] = {
-        {"list", [](int h, const Arg& v) { Call("ds_list_add", {h, v}); },
-         [](int h) { return Call("ds_list_find_value", {h, 0}); }},
-        {"map", [](int h, const Arg& v) { Call("ds_map_add", {h, "k", v}); },
-         [](int h) { return Call("ds_map_find_value", {h, "k"}); }},
-        {"grid", [](int h, const Arg& v) { Call("ds_grid_set", {h, 1, 0, v}); },
-         [](int h) { return Call("ds_grid_get", {h, 1, 0}); }},
-        {"stack", [](int h, const Arg& v) { Call("ds_stack_push", {h, v}); },
-         [](int h) { return Call("ds_stack_top", {h}); }},
-        {"queue", [](int h, const Arg& v) { Call("ds_queue_enqueue", {h, v}); },
-         [](int h) { return Call("ds_queue_head", {h}); }},
-        {"priority", [](int h, const Arg& v) { Call("ds_priority_add", {h, v, 1}); },
-         [](int h) { return Call("ds_priority_find_max", {h}); }},
-    };
     struct Case {
         const char* name;
         TaggedValue (*make)();
@@ -361,20 +366,55 @@ TEST_F(DsTextTest, ArraysHoldingThemselvesOrNestedPastTheReadersDepthAreWrittenA
         {"300 levels", [] { return NestedArray(300); }, "-,255"},
         {"255 levels in two cells", [] { return SharedByTwoCells(255); }, "254,254"},
     };
-    for (const Case& c : cases) {
-        test_values::Held array(c.make());
-        for (const Kind& kind : kinds) {
-            const int written = Create(kind.name);
-            kind.put(written, Arg(array.v));
-            const std::string text = Write(kind.name, written);
-            const int back = Create(kind.name);
-            Call((std::string("ds_") + kind.name + "_read").c_str(), {back, text.c_str()});
-            const ds_testing::Result value = kind.get(back);
-            EXPECT_EQ(Shape(&value.v), c.shape) << c.name << " in a " << kind.name;
+    core_testing::RunUnderHangGuard("writing arrays that hold themselves", [&] {
+        for (const Case& c : cases) {
+            test_values::Held array(c.make());
+            for (const Kind& kind : kKinds) {
+                const int written = Create(kind.name);
+                kind.put(written, Arg(array.v));
+                const std::string text = Write(kind.name, written);
+                const int back = Create(kind.name);
+                Call((std::string("ds_") + kind.name + "_read").c_str(), {back, text.c_str()});
+                const ds_testing::Result value = kind.get(back);
+                EXPECT_EQ(Shape(&value.v), c.shape) << c.name << " in a " << kind.name;
+            }
+            DataStructures_FreeAll();
+            LetGo(&array.v);
         }
-        DataStructures_FreeAll();
-        LetGo(&array.v);
-    }
+    });
+}
+
+// The text has no references, so an array held by two cells is written out at both, and a chain of arrays each
+// holding the next one twice grows twofold a level. At depth 12 every writer writes it whole and it reads back whole;
+// at depth 30 its text would take 77 GB, and past the depth of the text (where the writer cuts it) more than a string
+// could hold all the same: every writer refuses it at once, with an error and no result, where it once ran for
+// minutes and out of memory.
+TEST_F(DsTextTest, AChainOfArraysHoldingTheNextTwiceIsWrittenWholeOrRefusedAtOnce) {
+    core_testing::RunUnderHangGuard("writing chains of diamonds", [&] {
+        test_values::Held fits(test_values::DiamondChain(12));
+        for (const Kind& kind : kKinds) {
+            const int written = Create(kind.name);
+            kind.put(written, Arg(fits.v));
+            const int back = Create(kind.name);
+            Call((std::string("ds_") + kind.name + "_read").c_str(), {back, Write(kind.name, written).c_str()});
+            const ds_testing::Result value = kind.get(back);
+            EXPECT_TRUE(test_values::IsDiamondChain(&value.v, 12)) << kind.name;
+        }
+        for (const int depth : {30, 300}) {
+            test_values::Held refused(test_values::DiamondChain(depth));
+            for (const Kind& kind : kKinds) {
+                const int written = Create(kind.name);
+                kind.put(written, Arg(refused.v));
+                EXPECT_TRUE(IsUndefined(Call((std::string("ds_") + kind.name + "_write").c_str(), {written})))
+                    << kind.name << " at depth " << depth;
+                EXPECT_NE(errors.LastReport().find("Data structure too large to write"), std::string::npos)
+                    << kind.name << " at depth " << depth;
+                SharedString_Unref(Error_LastText);
+                Error_LastText = nullptr;
+            }
+            DataStructures_FreeAll();
+        }
+    });
 }
 
 TEST_F(DsTextTest, OlderMapForm) {

@@ -8,6 +8,7 @@
 #include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_map.h"
+#include "ds/ds_map_ref.h"
 
 namespace {
 
@@ -16,18 +17,9 @@ int32_t g_nextId = 0;
 AsyncEventHandler g_eventHandler = nullptr;
 
 struct GenericPayload {
-    int32_t mapIndex;
+    DsMapRef map;
     int32_t subtype;
 };
-
-// Destroys the map when its slot still holds one.
-void DestroyMap(int32_t index) {
-    NamedMutexLock lock(DsMutex());
-    CDS_Map* map = dsMaps.Find(index);
-    if (map == nullptr) return;
-    dsMaps.slots[index] = nullptr;
-    delete map;
-}
 
 void Unlink(HTTP_REQ_CONTEXT* record) {
     for (HTTP_REQ_CONTEXT** link = &g_head; *link != nullptr; link = &(*link)->next) {
@@ -41,13 +33,14 @@ void Unlink(HTTP_REQ_CONTEXT* record) {
 
 int32_t GenericProcess(HTTP_REQ_CONTEXT*, void* payload, int32_t* mapIndex) {
     const auto* generic = static_cast<const GenericPayload*>(payload);
-    *mapIndex = generic->mapIndex;
+    *mapIndex = generic->map.handle;
     return generic->subtype;
 }
 
+// A record dropped before its event destroys its map; after the event, the map is gone already.
 void GenericCleanup(HTTP_REQ_CONTEXT* record) {
     auto* generic = static_cast<GenericPayload*>(record->payload);
-    DestroyMap(generic->mapIndex);
+    DsMap_DestroyRef(generic->map);
     delete generic;
 }
 
@@ -83,6 +76,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, ProcessRou
         }
     }
     headerMap = DsMap_CreateFromKeyValues(0);
+    headerMapMade = DsMap_Ref(headerMap);
     HTTP_REQ_CONTEXT** link = &g_head;
     if (append) {
         while (*link != nullptr) link = &(*link)->next;
@@ -95,7 +89,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, ProcessRou
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
     NamedMutexLock http(HttpMutex());
     MemoryManager::Free(data);
-    if (headerMap >= 0) DestroyMap(headerMap);
+    DsMap_DestroyRef(headerMapMade);
 }
 
 void HttpRequest_Unlink(HTTP_REQ_CONTEXT* record) {
@@ -111,7 +105,7 @@ void HttpRequest_Unlink(HTTP_REQ_CONTEXT* record) {
 
 void AsyncRequest_Create(int32_t mapIndex, int32_t subtype) {
     auto* record = new HTTP_REQ_CONTEXT(nullptr, 0, GenericProcess, GenericCleanup,
-                                        new GenericPayload{mapIndex, subtype}, true);
+                                        new GenericPayload{DsMap_Ref(mapIndex), subtype}, true);
     NamedMutexLock http(HttpMutex());
     record->status = 7;
 }
@@ -119,7 +113,7 @@ void AsyncRequest_Create(int32_t mapIndex, int32_t subtype) {
 void HttpRequest_ParseHeaders(HTTP_REQ_CONTEXT* record, const char* headers) {
     if (headers == nullptr) return;
     NamedMutexLock ds(DsMutex());
-    CDS_Map* map = dsMaps.Find(record->headerMap);
+    CDS_Map* map = DsMap_FindRef(record->headerMapMade);
     if (map == nullptr) return;
     const char* p = headers;
     while (*p != '\0') {
@@ -147,7 +141,8 @@ void AsyncRequests_Deliver() {
     NamedMutexLock http(HttpMutex());
     NamedMutexLock ds(DsMutex());
     // One pass: a finished record leaves the list without sending the walk back to the head, so a record ahead of
-    // it is neither polled nor given progress twice in one stage.
+    // it is neither polled nor given progress twice in one stage. An event's map is destroyed after the event only
+    // when it is still the one made for it: the game may have destroyed it and made another under its handle.
     for (HTTP_REQ_CONTEXT* record = g_head; record != nullptr;) {
         HTTP_REQ_CONTEXT* next = record->next;
         if (!record->active) {
@@ -156,15 +151,16 @@ void AsyncRequests_Deliver() {
         }
         if (record->poll != nullptr) record->poll(record);
         if (record->status == 3 && record->process != nullptr) {
-            const int32_t map = HttpRequest_Progress(record);
-            Fire(62, map);
-            DestroyMap(map);
+            const DsMapRef progress = DsMap_Ref(HttpRequest_Progress(record));
+            Fire(62, progress.handle);
+            DsMap_DestroyRef(progress);
         } else if (record->status == 7) {
             Unlink(record);
             int32_t map = -1;
             const int32_t subtype = record->process != nullptr ? record->process(record, record->payload, &map) : 0;
+            const DsMapRef made = DsMap_Ref(map);
             if (subtype >= 60) Fire(subtype, map);
-            if (map >= 0) DestroyMap(map);
+            DsMap_DestroyRef(made);
             if (record->cleanup != nullptr) record->cleanup(record);
             delete record;
         }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/named_mutex.h"
+#include "ds/ds_map_ref.h"
 
 NamedMutex& HttpMutex();
 
@@ -45,6 +46,7 @@ public:
     int32_t id = 0;
     int32_t httpStatus = 200;
     int32_t headerMap = -1;
+    DsMapRef headerMapMade;  // the header map as made: the record destroys it alone
     uint8_t* data = nullptr;  // memory-manager block of dataSize bytes
     int32_t dataSize = 0;
     int32_t received = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/testing/wait_until.h"
 #include "ds/ds_common.h"
 #include "ds/ds_map.h"
+#include "ds/testing/replaced_maps.h"
 #include "files/testing/file_calls.h"
 #include "files/testing/temp_sandbox.h"
 #include "platform/testing/loopback_http_server.h"
@@ -121,6 +123,60 @@ TEST_F(AsyncRequestTest, QueuedMapsAreDeliveredInOrderAndDestroyedAfterTheirEven
     AsyncRequests_Deliver();
     EXPECT_TRUE(g_events.empty());
     EXPECT_EQ(DsMaps_CountLive(), 0);
+}
+
+// The game's asynchronous event destroying async_load, and the response-header map it names when it names one, and
+// making maps of its own, which take the freed handles.
+std::vector<int32_t> g_replaced;
+std::vector<int32_t> g_gameMaps;
+void ReplaceEventMaps(int32_t subtype, int32_t map) {
+    Collect(subtype, map);
+    g_replaced = {map};
+    const TextMap& values = g_events.back().values;
+    if (values.count("response_headers") != 0) g_replaced.push_back(std::stoi(values.at("response_headers")));
+    g_gameMaps = ds_testing::ReplaceMaps(g_replaced);
+}
+
+// After the event the runtime destroys the maps it made for it, not the game's maps that took their handles.
+TEST_F(AsyncRequestTest, MapsTheGameMakesInAnEventUnderItsMapsHandlesOutliveTheEvent) {
+    AsyncRequests_SetEventHandler(ReplaceEventMaps);
+    const struct {
+        const char* what;
+        void (*queue)();
+    } cases[] = {
+        {"a queued map",
+         [] { AsyncRequest_Create(DsMap_CreateFromKeyValues(1, "event_type", 0.0, "queued"), 70); }},
+        {"a download's progress map",
+         [] {
+             auto* record = new HTTP_REQ_CONTEXT(
+                 "http://localhost/file", 16, [](HTTP_REQ_CONTEXT*, void*, int32_t*) { return 0; }, nullptr, nullptr,
+                 true);
+             record->status = 3;
+         }},
+        {"a result naming the response-header map",
+         [] {
+             const auto process = [](HTTP_REQ_CONTEXT* record, void*, int32_t* map) {
+                 *map = DsMap_CreateFromKeyValues(1, "response_headers", static_cast<double>(record->headerMap),
+                                                  nullptr);
+                 return 70;
+             };
+             auto* record = new HTTP_REQ_CONTEXT("name", 0, process, nullptr, nullptr, true);
+             record->status = 7;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.queue();
+        g_gameMaps.clear();
+        AsyncRequests_Deliver();
+        AsyncRequests_Clear();  // a download still in progress goes with its header map
+        std::vector<int32_t> taken = g_gameMaps;
+        std::sort(taken.begin(), taken.end());
+        std::sort(g_replaced.begin(), g_replaced.end());
+        ASSERT_EQ(taken, g_replaced) << "the game's maps took the handles";
+        EXPECT_TRUE(ds_testing::GameMapsKept(g_gameMaps));
+        EXPECT_EQ(DsMaps_CountLive(), 0);
+    }
 }
 
 TEST_F(AsyncRequestTest, OneStageWalksTheListOnceWhateverFinishes) {

@@ -7,13 +7,18 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
+#include "core/nested_sizes.h"
 #include "core/object_base.h"
+#include "core/runtime_error.h"
 #include "core/script_object_services.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
@@ -62,73 +67,6 @@ std::string TextOf(const TaggedValue* v) {
     std::string result = text != nullptr ? text : "";
     MemoryManager::Free(text);
     return result;
-}
-
-void PrintEscaped(const char* text, size_t length, std::string& out) {
-    out += '"';
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '/': out += "\\/"; break;
-            case '\\': out += "\\\\"; break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u00%02x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
-
-void PrintValue(const json_object* object, std::string& out) {
-    auto* o = const_cast<json_object*>(object);
-    switch (json_object_get_type(o)) {
-        case json_type_boolean: out += json_object_get_boolean(o) ? "true" : "false"; break;
-        case json_type_double: {
-            const int n = std::snprintf(nullptr, 0, "%lf", json_object_get_double(o));
-            std::string number(static_cast<size_t>(n) + 1, '\0');
-            std::snprintf(number.data(), number.size(), "%lf", json_object_get_double(o));
-            number.pop_back();
-            out += number;
-            break;
-        }
-        case json_type_int: out += std::to_string(json_object_get_int(o)); break;
-        case json_type_string: PrintEscaped(json_object_get_string(o), json_object_get_string_len(o), out); break;
-        case json_type_object: {
-            out += "{";
-            bool first = true;
-            json_object_object_foreach(o, name, member) {
-                if (!first) out += ",";
-                first = false;
-                out += " ";
-                PrintEscaped(name, std::strlen(name), out);
-                out += ": ";
-                PrintValue(member, out);
-            }
-            out += " }";
-            break;
-        }
-        case json_type_array: {
-            out += "[";
-            const size_t count = json_object_array_length(o);
-            for (size_t i = 0; i < count; ++i) {
-                out += i == 0 ? " " : ", ";
-                PrintValue(json_object_array_get_idx(o, i), out);
-            }
-            out += " ]";
-            break;
-        }
-        default: out += "null"; break;
-    }
 }
 
 // A marked value (nested map or list) as a TaggedValue.
@@ -357,19 +295,244 @@ json_object* ValueArray_ToJsonArray(const TaggedValue* arrayValue) {
     return array;
 }
 
-std::string Json_Print(const json_object* object) {
-    std::string text;
-    PrintValue(object, text);
-    return text;
-}
+namespace {
+
+// The members of a JSON object made by adding these pairs in order: a name added again keeps its first place and
+// takes the later value, as the JSON library's objects do.
+class JsonMembers {
+public:
+    void Add(std::string name, const TaggedValue* value) {
+        const auto [place, added] = m_places.try_emplace(name, m_members.size());
+        if (added) {
+            m_members.emplace_back(std::move(name), value);
+        } else {
+            m_members[place->second].second = value;
+        }
+    }
+    const std::vector<std::pair<std::string, const TaggedValue*>>& List() const { return m_members; }
+
+private:
+    std::vector<std::pair<std::string, const TaggedValue*>> m_members;
+    std::unordered_map<std::string, size_t> m_places;
+};
+
+// The runner's JSON text of a map, printed straight from its values as Value_ToJsonObject would convert them (a tree
+// of the library's objects took some 85 bytes for each byte of text):
+// - object: "{", then per member "," before all but the first, a blank, the quoted name, ": " and the value, then
+//   " }"; array: "[", then " " before the first element and ", " before each further one, then " ]";
+// - double "%lf", int "%d", "true", "false", "null" (also where a container recurs inside itself);
+// - text between double quotes, with backspace, tab, LF and CR as \b, \t, \n and \r, a backslash before '"', '/' and
+//   '\', and the other bytes below 0x20 as \u00 and two lower-case hex digits.
+// Measuring walks the values without printing and measures each container once (NestedSizes), so that a text too
+// long for a string is refused before any of it is made; the count stops growing soon after it passes that length.
+class JsonText {
+public:
+    static int64_t Measure(const CDS_Map* map) {
+        NestedSizes sizes;
+        JsonText text(nullptr, &sizes);
+        text.Container(map, [&] { text.MapMembers(map); });
+        return text.m_length;
+    }
+    static void Print(const CDS_Map* map, std::string* out) {
+        JsonText text(out, nullptr);
+        text.Container(map, [&] { text.MapMembers(map); });
+    }
+
+private:
+    JsonText(std::string* out, NestedSizes* sizes) : m_out(out), m_sizes(sizes) {}
+
+    bool Fits() const { return m_length <= kStringMaxLength; }
+
+    void Put(const char* text, size_t length) {
+        m_length += static_cast<int64_t>(length);
+        if (m_out != nullptr) m_out->append(text, length);
+    }
+    void Put(const char* text) { Put(text, std::strlen(text)); }
+    void Put(char c) { Put(&c, 1); }
+
+    void Escaped(const char* text) {
+        Put('"');
+        for (const char* p = text; *p != '\0'; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            switch (c) {
+                case '\b': Put("\\b"); break;
+                case '\t': Put("\\t"); break;
+                case '\n': Put("\\n"); break;
+                case '\r': Put("\\r"); break;
+                case '"': Put("\\\""); break;
+                case '/': Put("\\/"); break;
+                case '\\': Put("\\\\"); break;
+                default:
+                    if (c < 0x20) {
+                        char escaped[8];
+                        Put(escaped, static_cast<size_t>(std::snprintf(escaped, sizeof escaped, "\\u00%02x", c)));
+                    } else {
+                        Put(static_cast<char>(c));
+                    }
+            }
+        }
+        Put('"');
+    }
+
+    void Real(double x) {
+        char text[400];
+        Put(text, static_cast<size_t>(std::snprintf(text, sizeof text, "%lf", x)));
+    }
+    void Int(int32_t n) {
+        char text[16];
+        Put(text, static_cast<size_t>(std::snprintf(text, sizeof text, "%d", n)));
+    }
+
+    // A container's text, or null where it is met again inside itself; measured once when only measuring.
+    template <typename Body>
+    void Container(const void* container, Body body) {
+        if (!m_path.insert(container).second) {
+            if (m_sizes != nullptr) m_sizes->MetOnPath(container);
+            Put("null");
+            return;
+        }
+        const std::optional<int64_t> known = m_sizes != nullptr ? m_sizes->Find(container, 0) : std::nullopt;
+        if (known) {
+            m_length += *known;
+        } else {
+            const int64_t start = m_length;
+            if (m_sizes != nullptr) m_sizes->Enter(container);
+            body();
+            if (m_sizes != nullptr) m_sizes->Leave(m_length - start, 0);
+        }
+        m_path.erase(container);
+    }
+
+    void Members(const JsonMembers& members) {
+        Put('{');
+        bool first = true;
+        for (const auto& [name, value] : members.List()) {
+            if (!Fits()) return;
+            Put(first ? " " : ", ");
+            first = false;
+            Escaped(name.c_str());
+            Put(": ");
+            Value(value);
+        }
+        Put(" }");
+    }
+
+    void MapMembers(const CDS_Map* map) {
+        JsonMembers members;
+        for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
+            members.Add(TextOf(&node->entry->key), &node->entry->value);
+        }
+        Members(members);
+    }
+
+    void ObjectMembers(ZARaziduRira* object) {
+        const int32_t hint = object == GlobalObject ? kVariableHintGlobal : kVariableHintInstance;
+        JsonMembers members;
+        for (const auto& [slot, value] : Properties(object)) {
+            const char* name = Variable_NameOf(nullptr, hint, kVariableIdBase + slot);
+            members.Add(name != nullptr ? name : "", value);
+        }
+        Members(members);
+    }
+
+    // The elements that forEach hands one by one to the function it is given.
+    template <typename ForEach>
+    void Elements(ForEach forEach) {
+        Put('[');
+        bool first = true;
+        forEach([&](const TaggedValue* element) {
+            if (!Fits()) return;
+            Put(first ? " " : ", ");
+            first = false;
+            Value(element);
+        });
+        Put(" ]");
+    }
+
+    void Value(const TaggedValue* v) {
+        if (!Fits()) return;
+        if ((v->kind & DS_MARK_MAP) != 0) {
+            if (const CDS_Map* map = dsMaps.Find(MarkedHandle(v))) {
+                Container(map, [&] { MapMembers(map); });
+            } else {
+                Put("null");
+            }
+            return;
+        }
+        if ((v->kind & DS_MARK_LIST) != 0) {
+            if (const CDS_List* list = dsLists.Find(MarkedHandle(v))) {
+                Container(list, [&] {
+                    Elements([&](auto&& take) {
+                        for (int32_t i = 0; i < list->Size(); ++i) take(list->GetItem(i));
+                    });
+                });
+            } else {
+                Put("null");
+            }
+            return;
+        }
+        switch (v->kind & VALUE_KIND_MASK) {
+            case VALUE_REAL: Real(v->real); return;
+            case VALUE_STRING: {
+                const char* text = Value_GetStringText(v);
+                Escaped(text != nullptr ? text : "");
+                return;
+            }
+            case VALUE_ARRAY:
+                if (v->arr == nullptr) {
+                    Put("[ ]");
+                } else {
+                    Container(v->arr, [&] {
+                        Elements([&](auto&& take) {
+                            for (int32_t row = 0; row < v->arr->rowCount; ++row) {
+                                for (int32_t i = 0; i < v->arr->rows[row].length; ++i) take(&v->arr->rows[row].cells[i]);
+                            }
+                        });
+                    });
+                }
+                return;
+            case VALUE_PTR: {
+                char text[32];
+                std::snprintf(text, sizeof text, "%p", v->ptr);
+                Escaped(text);
+                return;
+            }
+            case VALUE_OBJECT:
+                if (v->obj == nullptr || JS_IsFunctionObject(v->obj)) {
+                    Put("null");
+                } else {
+                    Container(v->obj, [&] { ObjectMembers(v->obj); });
+                }
+                return;
+            case VALUE_INT32: Int(v->i32); return;
+            case VALUE_INT64: Int(static_cast<int32_t>(v->i64)); return;
+            case VALUE_BOOL: Put(v->real != 0.0 ? "true" : "false"); return;
+            default: Put("null"); return;
+        }
+    }
+
+    std::string* m_out;      // null: measuring only
+    NestedSizes* m_sizes;    // while measuring
+    int64_t m_length = 0;
+    std::unordered_set<const void*> m_path;
+};
+
+}  // namespace
 
 std::string DsMap_ToJsonText(int32_t mapIndex) {
     NamedMutexLock lock(DsMutex());
     const CDS_Map* map = dsMaps.Find(mapIndex);
     if (map == nullptr) return std::string();
-    json_object* object = DsMap_ToJsonObject(map);
-    std::string text = Json_Print(object);
-    json_object_put(object);
+    const int64_t length = JsonText::Measure(map);
+    if (length > kStringMaxLength) {
+        char error[128];
+        std::snprintf(error, sizeof error, "json_encode: the JSON text would pass %d characters", kStringMaxLength);
+        Error_Report(error, false);
+        return std::string();
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(length));
+    JsonText::Print(map, &text);
     return text;
 }
 

@@ -19,10 +19,9 @@ json_object* DsList_ToJsonArray(const CDS_List* list);
 // All elements, row after row.
 json_object* ValueArray_ToJsonArray(const TaggedValue* arrayValue);
 
-// The text form: "{ \"a\": 1.000000 }", "[ 1.000000, \"x\" ]"; doubles with six decimals, "/" escaped.
-std::string Json_Print(const json_object* object);
-
-// The JSON text of the map; empty when the handle names no map. Under "DsMutex".
+// The JSON text of the map, in the runner's form: "{ \"a\": 1.000000 }", "[ 1.000000, \"x\" ]"; doubles with six
+// decimals, "/" escaped. Empty when the handle names no map, and empty with an error when the text would be longer
+// than a string holds. Under "DsMutex".
 std::string DsMap_ToJsonText(int32_t mapIndex);
 // Parses text (an object): with a negative mapIndex a new map holding it, whose handle is returned; otherwise its
 // members are added to that map and -1 is returned. -1 when the text does not parse.

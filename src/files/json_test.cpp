@@ -6,6 +6,8 @@
 
 #include "core/object_base.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/test_values.h"
+#include "core/testing/wait_until.h"
 #include "ds/ds_list.h"
 #include "ds/ds_map.h"
 #include "ds/testing/ds_fixture.h"
@@ -88,6 +90,37 @@ TEST_F(JsonTest, EncodingCoversEveryKindAndNesting) {
         copy.kind &= VALUE_KIND_MASK;
         Value_Release(&copy);
     }
+}
+
+// The text of DiamondChain(depth): the array below written out at both its cells.
+std::string DiamondChainJson(int depth) {
+    if (depth == 0) return "[ 7.000000 ]";
+    const std::string below = DiamondChainJson(depth - 1);
+    return "[ " + below + ", " + below + " ]";
+}
+
+// JSON has no references, so an array held by two cells is printed at both, and a chain of arrays each holding the
+// next one twice grows twofold a level: printed whole at depth 12, and decoded back to the same text; refused at once
+// at depth 30, with an error and the empty text, where its 19 GB of text once ran out of memory (the library's tree
+// of it took 85 times that).
+TEST_F(JsonTest, AChainOfArraysHoldingTheNextTwiceIsPrintedWholeOrRefusedAtOnce) {
+    core_testing::RunUnderHangGuard("encoding chains of diamonds", [&] {
+        const int fits = NewMap();
+        test_values::Held twelve(test_values::DiamondChain(12));
+        Put(fits, "v", twelve.v);
+        const std::string text = Text(FileCall("json_encode", {fits}));
+        EXPECT_EQ(text, "{ \"v\": " + DiamondChainJson(12) + " }");
+        const int back = Number(FileCall("json_decode", {text.c_str()}));
+        EXPECT_EQ(Text(FileCall("json_encode", {back})), text);
+        dsMaps.Find(fits)->Clear();
+
+        const int refused = NewMap();
+        test_values::Held thirty(test_values::DiamondChain(30));
+        Put(refused, "v", thirty.v);
+        EXPECT_EQ(Text(FileCall("json_encode", {refused})), "");
+        EXPECT_NE(errors.LastReport().find("json_encode: the JSON text would pass"), std::string::npos);
+        dsMaps.Find(refused)->Clear();
+    });
 }
 
 TEST_F(JsonTest, AMapThatHoldsItselfPrintsNullWhereItRecurs) {

@@ -14,7 +14,10 @@
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/object_base.h"
+#include "core/runner_globals.h"
 #include "core/shared_string.h"
+#include "core/testing/test_values.h"
+#include "core/testing/wait_until.h"
 #include "files/load_save.h"
 #include "input/io_state.h"
 #include "shell/testing/runner_harness.h"
@@ -211,6 +214,48 @@ TEST_F(GameSaveGame, BufferSavesWriteAtThePositionAndLoadFromIt) {
     EXPECT_NE(m_harness->ConsoleLog().find("WARNING: No buffer available for " + std::to_string(handle) + "\n"),
               std::string::npos);
     EXPECT_FALSE(GameSave_Buffer(handle));
+}
+
+// A save has no references, so an array held by two cells is saved at both, and a chain of arrays each holding the
+// next one twice grows twofold a level. At depth 12, in a global and in an instance variable, the save holds it whole
+// and the load brings it back; at depth 30 (36 GB) the save is refused at once with an error: no file is written and
+// a buffer's position stays where it was, where the save once ran for minutes.
+TEST_F(GameSaveGame, AChainOfArraysHoldingTheNextTwiceIsSavedWholeOrRefusedAtOnce) {
+    TaggedValue* variable = ZARaziduRira_GetSlot(Instance_FindById(kCounterId), 0);
+    for (TaggedValue* slot : {Global(), variable}) {
+        TaggedValue chain = test_values::DiamondChain(12);
+        Value_Release(slot);
+        *slot = chain;
+    }
+    GameSave_File("diamonds.sav");
+    for (TaggedValue* slot : {Global(), variable}) Value_SetString(slot, "after");
+    ASSERT_TRUE(GameLoad_File("diamonds.sav"));
+    m_harness->RunFrames(1);
+    variable = ZARaziduRira_GetSlot(Instance_FindById(kCounterId), 0);
+    EXPECT_TRUE(test_values::IsDiamondChain(Global(), 12));
+    EXPECT_TRUE(test_values::IsDiamondChain(variable, 12));
+
+    core_testing::RunUnderHangGuard("saving chains of diamonds", [&] {
+        for (TaggedValue* slot : {Global(), variable}) {
+            SCOPED_TRACE(slot == Global() ? "global" : "instance variable");
+            TaggedValue chain = test_values::DiamondChain(30);
+            Value_Release(slot);
+            *slot = chain;
+            GameSave_File("refused.sav");
+            EXPECT_FALSE(LoadSave_SaveFileExists("refused.sav"));
+            const int32_t handle = Buffer_Create(64, eBuffer_Grow, 1);
+            Buffer_Get(handle)->Seek(eBuffer_SeekStart, 16);
+            EXPECT_FALSE(GameSave_Buffer(handle));
+            EXPECT_EQ(Buffer_Get(handle)->Seek(eBuffer_SeekRelative, 0), 16);
+            Buffer_Free(handle);
+            Value_SetString(slot, "small");
+        }
+    });
+    EXPECT_NE(m_harness->ConsoleLog().find("Unable to save the game: it does not fit in the buffer"),
+              std::string::npos);
+    // A reported error marks the run as failed; the game itself went on.
+    EXPECT_EQ(runner::ExitCode, 1);
+    runner::ExitCode = 0;
 }
 
 // The handle of a queued buffer may be freed and given to another buffer before the step: the load still reads

@@ -12,8 +12,8 @@
 #include "core/self_instance.h"
 #include "core/value_conversion.h"
 #include "datafile/game_data.h"
-#include "ds/ds_common.h"
 #include "ds/ds_entry_points.h"
+#include "ds/ds_map_ref.h"
 #include "graphics/texture_slots.h"
 #include "sprites/skeleton_sprite.h"
 #include "sprites/sprite.h"
@@ -61,13 +61,12 @@ void DeliverEvent(const skeleton::Event& event) {
         5, "name", 0.0, event.data->name.c_str(), "track", static_cast<double>(event.track), nullptr, "integer",
         static_cast<double>(event.intValue), nullptr, "float", static_cast<double>(event.floatValue), nullptr,
         "string", 0.0, event.stringValue->c_str());
+    const DsMapRef made = DsMap_Ref(map);
     const int32_t outer = std::exchange(run::eventData, map);
     keysHandled.push_back(handled);
     Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationEvent);
     keysHandled.pop_back();
-    DsMutex_Lock();
-    DsMap_DestroyC(map);
-    DsMutex_Unlock();
+    DsMap_DestroyRef(made);
     run::eventData = outer;
 }
 

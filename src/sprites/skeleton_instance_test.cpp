@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datafile/game_data.h"
+#include "ds/testing/replaced_maps.h"
 #include "sprites/skeleton/atlas.h"
 #include "sprites/skeleton_instance.h"
 #include "sprites/sprite.h"
@@ -31,7 +32,15 @@ void LogOther(CInstance*, CInstance*) {
 }
 // An animation-update handler that takes the skeleton away, as a change of sprite does.
 void DropOwnSkeleton(CInstance* self, CInstance*) { CInstance_DropSkeleton(self); }
-const CompiledFunction kFunctions[] = {{"log_other", LogOther, nullptr}, {"drop_skeleton", DropOwnSkeleton, nullptr}};
+// An animation event that destroys event_data and makes a map of its own, which takes the freed handle.
+std::vector<int32_t> g_replaced, g_gameMaps;
+void ReplaceEventData(CInstance*, CInstance*) {
+    g_replaced = {run::eventData};
+    g_gameMaps = ds_testing::ReplaceMaps(g_replaced);
+}
+const CompiledFunction kFunctions[] = {{"log_other", LogOther, nullptr},
+                                       {"drop_skeleton", DropOwnSkeleton, nullptr},
+                                       {"replace_event_data", ReplaceEventData, nullptr}};
 
 // A 10 x 10 sprite of one frame without masks, in the sprite table for as long as it lives.
 struct TableSprite {
@@ -61,6 +70,8 @@ protected:
         world.AddEvent(object, EVENT_OTHER, 59, 0);
         dropper = world.AddObject();
         world.AddEvent(dropper, EVENT_OTHER, 58, 1);
+        replacer = world.AddObject();
+        world.AddEvent(replacer, EVENT_OTHER, 59, 2);
         world.Link();
         instance = Room_CreateInstanceDepth(&world.Room(), 0, 0, 0, object);
         // Ten frames per second of the sprite's own speed: a one-second animation lasts ten frames.
@@ -76,6 +87,7 @@ protected:
     std::unique_ptr<skeleton::SkeletonData> data;
     CInstance* instance = nullptr;
     int32_t dropper = -1;
+    int32_t replacer = -1;  // its animation event replaces event_data
     CSprite sprite;
     bool savedNewFormat = false;
 };
@@ -92,6 +104,17 @@ TEST_F(SkeletonInstanceTest, AStepAcrossTheWrapMovesForwardByOneFrameTime) {
     record.Pose(10.5f, 0, 0, 1, 1, 0, nullptr, &sprite);
     EXPECT_EQ(record.Direction(), 0);
     EXPECT_EQ(g_events, (std::vector<int32_t>{59, 59}));
+}
+
+// After the event the pose destroys the map it made for it, not the game's map that took the handle.
+TEST_F(SkeletonInstanceTest, AMapTheGameMakesInAnAnimationEventOutlivesTheEventsMap) {
+    CSkeletonInstance record(data.get());
+    record.SetAnimation("tick");
+    const SkeletonEventScope scope(Room_CreateInstanceDepth(&world.Room(), 0, 0, 0, replacer));
+    record.Pose(9.5f, 0, 0, 1, 1, 0, nullptr, &sprite);
+    ASSERT_EQ(g_gameMaps.size(), 1u) << "the event ran";
+    ASSERT_EQ(g_gameMaps, g_replaced) << "the game's map took the handle";
+    EXPECT_TRUE(ds_testing::GameMapsKept(g_gameMaps));
 }
 
 TEST_F(SkeletonInstanceTest, PosesRaiseAnimationUpdateEvenWhenNothingChanged) {

@@ -1,6 +1,7 @@
 #include "world/game_save.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/runner_globals.h"
+#include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/variable_access.h"
 #include "datafile/game_data.h"
@@ -145,14 +147,24 @@ void ApplyHeader(const SavedHeader& h) {
     drawEventEnabled = h.drawEventEnabled;
 }
 
-void WriteRooms(IBuffer* buffer) {
+bool WriteRooms(IBuffer* buffer) {
     Saved_WriteS32(buffer, static_cast<int32_t>(run::runningRooms.size()));
     Saved_WriteS32(buffer, Room_LastInstanceId);
     Saved_WriteS32(buffer, Room_LastTileId);
     for (CRoom* room : run::runningRooms) {
         Saved_WriteBool(buffer, room != nullptr);
-        if (room != nullptr) room->WriteSaved(buffer);
+        if (room != nullptr && !room->WriteSaved(buffer)) return false;
     }
+    return true;
+}
+
+// The sections after the header; false at the first value that does not fit in the buffer.
+bool WriteWorld(IBuffer* buffer) {
+    if (!Variable_GlobalsSerialise(buffer)) return false;
+    CameraManager().Serialise(buffer);
+    if (!WriteRooms(buffer)) return false;
+    IO_WriteVirtualKeys(buffer);
+    return true;
 }
 
 // Each slot takes at least its 4-byte presence word.
@@ -255,11 +267,17 @@ bool ApplySave(IBuffer* buffer) {
 bool GameSave_Buffer(int32_t handle) {
     IBuffer* buffer = Buffer_Get(handle);
     if (buffer == nullptr) return false;
+    const int64_t start = buffer->Seek(eBuffer_SeekRelative, 0);
     WriteHeader(buffer);
-    Variable_GlobalsSerialise(buffer);
-    CameraManager().Serialise(buffer);
-    WriteRooms(buffer);
-    IO_WriteVirtualKeys(buffer);
+    if (!WriteWorld(buffer)) {
+        // A save cut short would not load: the buffer's position goes back to where the save began.
+        buffer->Seek(eBuffer_SeekStart, start);
+        char error[160];
+        std::snprintf(error, sizeof error, "Unable to save the game: it does not fit in the buffer (at most %lld bytes)",
+                      static_cast<long long>(kBufferMaxSize));
+        Error_Report(error, false);
+        return false;
+    }
     if (runner::DebugMode) Debug_QueueMessage(2, "Save game");
     return true;
 }

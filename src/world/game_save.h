@@ -14,9 +14,11 @@
 
 constexpr int32_t kGameSaveFormat = 852;
 
-// Writes the five sections at the position of the handle's buffer; false when there is no such buffer.
+// Writes the five sections at the position of the handle's buffer; false when there is no such buffer, and false with
+// an error, the position left where it was, when a value would not fit in the buffer (a grow buffer grows up to
+// kBufferMaxSize).
 bool GameSave_Buffer(int32_t handle);
-// Saves into a fresh grow buffer and writes its bytes to the write-resolved file.
+// Saves into a fresh grow buffer and writes its bytes to the write-resolved file; a save that failed writes no file.
 void GameSave_File(const char* name);
 
 // Queues a copy of the handle's buffer, to be read from its position at the next step; false (with a console

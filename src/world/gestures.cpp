@@ -11,6 +11,7 @@
 #include "collision/instance_collision.h"
 #include "core/instance_id_map.h"
 #include "ds/ds_entry_points.h"
+#include "ds/ds_map_ref.h"
 #include "input/gui_point.h"
 #include "input/io_state.h"
 #include "platform/platform_info.h"
@@ -128,7 +129,7 @@ protected:
     }
 
     // The event's map for a position and the previous one, plus one extra key (none when extraKey is null).
-    int32_t MakeEventMap(Point at, Point previous, const char* extraKey, double extra) const {
+    DsMapRef MakeEventMap(Point at, Point previous, const char* extraKey, double extra) const {
         int32_t x = 0, y = 0, px = 0, py = 0, sx = 0, sy = 0;
         RoomPosition(m_view, at, x, y);
         RoomPosition(m_view, previous, px, py);
@@ -158,7 +159,7 @@ protected:
         add("viewstartposX", sx);
         add("viewstartposY", sy);
         if (extraKey != nullptr) add(extraKey, extra);
-        return map;
+        return DsMap_Ref(map);
     }
 
     // Queues an event of the type at a position, for the instances under it that have the event.
@@ -396,7 +397,7 @@ protected:
         AddPlace(add, m_centre, centre, "X", "Y");
         add(relativeKey, relative);
         add(absoluteKey, absolute);
-        g_events.push_back({type, map, m_instances});
+        g_events.push_back({type, DsMap_Ref(map), m_instances});
     }
 
     int32_t m_view = -1;
@@ -583,7 +584,7 @@ void StartTwoFinger(int64_t now, const Begins& begins) {
 void DispatchEvents() {
     for (const GestureEvent& event : g_events) {
         const int64_t pass = BeginPass();
-        run::eventData = event.map;
+        run::eventData = event.map.handle;
         for (int32_t id : event.instances) {
             CInstance* instance = Instance_FindById(id);
             if (instance == nullptr || !Eligible(instance, pass) || instance->object == nullptr) continue;
@@ -597,10 +598,9 @@ void DispatchEvents() {
     }
 }
 
+// The game may have destroyed an event's map and made another under its handle: only the map made is destroyed.
 void FreeEvents() {
-    for (const GestureEvent& event : g_events) {
-        if (event.map >= 0) DsMap_DestroyC(event.map);
-    }
+    for (const GestureEvent& event : g_events) DsMap_DestroyRef(event.map);
     g_events.clear();
 }
 

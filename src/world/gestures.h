@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "ds/ds_map_ref.h"
+
 // Event types (subtypes of event 13); the global form adds 64.
 constexpr int32_t kGestureTap = 0;
 constexpr int32_t kGestureDoubleTap = 1;
@@ -48,7 +50,7 @@ inline constexpr GestureSettings gestureSettings{};
 
 struct GestureEvent {
     int32_t type;
-    int32_t map;  // the event's map; -1 for none
+    DsMapRef map;  // the event's map, as made
     std::vector<int32_t> instances;
 };
 

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "datafile/game_data.h"
+#include "ds/testing/replaced_maps.h"
 #include "input/gui_point.h"
 #include "input/io_state.h"
 #include "services/testing/map_texts.h"
 #include "world/input_events.h"
 #include "world/run_state.h"
+#include "world/testing/event_world.h"
 
 namespace gestures_test {
 
@@ -70,7 +72,7 @@ protected:
         m_now += m_step;
         std::vector<Seen> seen;
         for (const GestureEvent& event : Gesture_LastEvents()) {
-            seen.push_back({event.type, services_testing::ReadMap(event.map)});
+            seen.push_back({event.type, services_testing::ReadMap(event.map.handle)});
         }
         return seen;
     }
@@ -101,6 +103,26 @@ TEST_F(Gestures, AShortStillClickIsOneTapInTheStepOfItsRelease) {
     EXPECT_EQ(seen[0].values.at("rawposX"), "50");
     EXPECT_EQ(seen[0].values.at("rawstartposY"), "50");
     EXPECT_TRUE(Idle().empty());
+}
+
+// A gesture event that destroys event_data and makes a map of its own, which takes the freed handle.
+std::vector<int32_t> g_gameMaps;
+void ReplaceEventData(CInstance*, CInstance*) { g_gameMaps = ds_testing::ReplaceMaps({run::eventData}); }
+const CompiledFunction kFunctions[] = {{"replace_event_data", ReplaceEventData, nullptr}};
+
+// The next pass destroys the maps the last one made for its events, not the game's map that took the handle.
+TEST_F(Gestures, AMapTheGameMakesInAGestureEventOutlivesTheEventsMap) {
+    EventWorld world{kFunctions};
+    const int32_t object = world.AddObject();
+    world.AddEvent(object, EVENT_GESTURE, kGestureGlobal + kGestureTap, 0);
+    world.Link();
+    Room_CreateInstance(&world.Room(), 0, 0, object);
+    StepWith(true);
+    StepWith(false);
+    ASSERT_EQ(Gesture_LastEvents().size(), 1u);
+    ASSERT_EQ(g_gameMaps, std::vector<int32_t>{Gesture_LastEvents()[0].map.handle}) << "the game's map took the handle";
+    StepWith(false);
+    EXPECT_TRUE(ds_testing::GameMapsKept(g_gameMaps));
 }
 
 TEST_F(Gestures, ASecondClickCloseInTimeAndPlaceCountsTwoTapsAndADoubleTap) {
@@ -191,7 +213,7 @@ TEST_F(Gestures, OldFormatDataFiresNoGestureEvents) {
             io::step.buttonDown[0][0] = down ? 1 : 0;
             run::lastStepTime += kStep;
             HandleMouse();
-            for (const GestureEvent& event : Gesture_LastEvents()) seen.push_back({event.type, -1, {}});
+            for (const GestureEvent& event : Gesture_LastEvents()) seen.push_back({event.type, {}, {}});
         }
         EXPECT_EQ(seen.size(), newFormat ? 1u : 0u) << newFormat;
     }

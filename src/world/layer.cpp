@@ -12,6 +12,7 @@
 #include "core/instance_id_map.h"
 #include "core/instance_pending_lists.h"
 #include "world/instance_lifecycle.h"
+#include "world/layer_walk.h"
 #include "world/room.h"
 
 namespace {
@@ -44,6 +45,7 @@ void Count(LayerElementList& list, const CLayerElement* e, int32_t change) {
 }
 
 void UnlinkElement(CLayer* layer, CLayerElement* e) {
+    ElementWalk::Leaving(e);
     LayerElementList& list = layer->elements;
     (e->prev != nullptr ? e->prev->next : list.first) = e->next;
     (e->next != nullptr ? e->next->prev : list.last) = e->prev;
@@ -79,6 +81,7 @@ void LinkElementAfter(CLayer* layer, CLayerElement* after, CLayerElement* e) {
 }
 
 void UnlinkLayer(CRoom* room, CLayer* layer) {
+    LayerWalk::Leaving(layer);
     LayerList& list = room->layers;
     (layer->prev != nullptr ? layer->prev->next : list.first) = layer->next;
     (layer->next != nullptr ? layer->next->prev : list.last) = layer->prev;
@@ -302,6 +305,7 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
     // Undoing the runtime state unbinds an instance element: the instance it was bound to is the one to destroy.
     CInstance* bound = element->kind == eLayerElement_Instance ? static_cast<CLayerInstanceElement*>(element)->instance
                                                                : nullptr;
+    CInstance* destroyed = nullptr;
     Layer_ClearElementRuntime(element);
     switch (element->kind) {
         case eLayerElement_Background: delete static_cast<CLayerBackgroundElement*>(element)->data; break;
@@ -311,7 +315,7 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
                 IntHashMap_Remove(&room->instanceElementMap, ie->instanceId);
             CInstance* instance = Instance_FindById(ie->instanceId);
             if (instance != nullptr && instance->layer == layer->id) ClearInstanceLayer(instance);
-            if (bound != nullptr && destroyInstance && ie->instanceId != -14) Command_Destroy(bound);
+            if (destroyInstance && ie->instanceId != -14) destroyed = bound;
             break;
         }
         case eLayerElement_OldTilemap: {
@@ -331,6 +335,8 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
     }
     UnlinkElement(layer, element);
     ElementPool_Free(element);
+    // The destroy event runs once the element is gone: it may destroy the layer, or change its list.
+    if (destroyed != nullptr) Command_Destroy(destroyed);
 }
 
 void Layer_DeleteElement(CRoom* room, int32_t elementId, bool dropEmptyDynamicLayer, bool destroyInstance) {
@@ -338,8 +344,12 @@ void Layer_DeleteElement(CRoom* room, int32_t elementId, bool dropEmptyDynamicLa
     CLayer* layer = nullptr;
     CLayerElement* element = Layer_FindElement(room, elementId, &layer);
     if (element == nullptr || layer == nullptr) return;
+    const int32_t layerId = layer->id;
     Layer_RemoveElement(room, layer, element, destroyInstance);
-    if (dropEmptyDynamicLayer && layer->dynamic && layer->elements.count == 0) Layer_Destroy(room, layer->id);
+    // A destroy event may have destroyed the layer already.
+    layer = Layer_FindById(room, layerId);
+    if (dropEmptyDynamicLayer && layer != nullptr && layer->dynamic && layer->elements.count == 0)
+        Layer_Destroy(room, layerId);
 }
 
 void Layer_Destroy(CRoom* room, int32_t layerId) {

@@ -25,8 +25,18 @@ std::vector<double> Row(const core_testing::Result& r) {
     return values;
 }
 
+// A destroy event that destroys the layer named "Things", as game code may while that layer is being cleared.
+void DestroyThings(CInstance*, CInstance*) {
+    core_testing::Arg name("Things");
+    core_testing::CallByName<core_testing::Result>("layer_destroy", {&name.v});
+}
+const CompiledFunction kFunctions[] = {{"destroy_things", DestroyThings, nullptr}};
+constexpr int32_t kDestroyThings = 0;
+
 class LayerRoutines : public LayerRoomTest {
 protected:
+    LayerRoutines() : LayerRoomTest(kFunctions) {}
+
     // An instance of the object on the layer.
     CInstance* On(CLayer* layer, int32_t object) { return Command_CreateInstanceLayerId(object, 0, 0, layer->id); }
 };
@@ -273,6 +283,32 @@ TEST_F(LayerRoutines, DestroyingALayersInstancesKeepsItsOtherElements) {
     EXPECT_TRUE((first->flags & INSTANCE_MARKED) != 0);
     EXPECT_TRUE((second->flags & INSTANCE_MARKED) != 0);
     EXPECT_EQ(Row(Call("layer_get_all_elements", {"Things"})), (std::vector<double>{sprite}));
+}
+
+// The destroy events run once each element has left the layer: one that destroys the layer being cleared finds
+// only what is left, and the records the layer gave back serve new layers and elements whole.
+TEST_F(LayerRoutines, ADestroyEventThatDestroysTheLayerBeingClearedLeavesItsRecordsWhole) {
+    const int32_t destroyer = world.AddObject();
+    world.AddEvent(destroyer, EVENT_DESTROY, 0, kDestroyThings);
+    const int32_t plain = world.AddObject();
+    world.Link();
+    CLayer* layer = Layer_Create(&Room(), 0, "Things");
+    CInstance* first = On(layer, destroyer);
+    CInstance* second = On(layer, destroyer);
+    Real("layer_sprite_create", {"Things", 0, 0, 1});
+    Call("layer_destroy_instances", {"Things"});
+    EXPECT_TRUE((first->flags & INSTANCE_MARKED) != 0);
+    EXPECT_TRUE((second->flags & INSTANCE_MARKED) != 0);
+    EXPECT_EQ(Real("layer_exists", {"Things"}), 0);
+    CLayer* fresh = Layer_Create(&Room(), 0, "Fresh");
+    EXPECT_EQ(fresh->elements.count, 0);
+    const double a = Real("layer_sprite_create", {"Fresh", 0, 0, 1});
+    On(fresh, plain);
+    On(fresh, plain);
+    const std::vector<double> elements = Row(Call("layer_get_all_elements", {"Fresh"}));
+    EXPECT_EQ(elements.size(), 3u);
+    EXPECT_EQ(fresh->elements.count, 3);
+    EXPECT_EQ(elements.back(), a);
 }
 
 TEST_F(LayerRoutines, WrongCountsAndMissingLayersAnswerTheDefaults) {

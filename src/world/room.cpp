@@ -75,6 +75,9 @@ CRoom::~CRoom() {
     DeleteAllActive();
     DeleteAllDeactivated();
     Room_DestroyPhysicsWorld(this);
+    // Queries file every object again on demand; the index is left as it is, as it belongs to the running room and
+    // is never made from the dying record.
+    CollisionTree_ForgetQueries();
     CurrentRoom = previous == this ? nullptr : previous;
 }
 
@@ -114,9 +117,11 @@ void CRoom::Clear() {
     tiles.clear();
     tiles.shrink_to_fit();
     tileCache = -1;
-    // The index starts again from the current room's instances, and queries file every object again on demand.
-    CollisionTree_Rebuild(true);
-    CollisionTree_ClearIndexesAllObjects();
+    // The index starts again from the current room's instances, and queries file every object again on demand. A
+    // room made, copied or cleared while another runs (game code in the middle of the collision pass) leaves the
+    // running room's tree alone: it is made again when a room becomes current.
+    if (CurrentRoom == this || CurrentRoom == nullptr) CollisionTree_Rebuild(true);
+    CollisionTree_ForgetQueries();
 }
 
 void CRoom::DeleteAllActive() { DeleteAll(activeInstances); }

@@ -118,8 +118,8 @@ public:
     void ShiftTilesAtDepth(float depth, float dx, float dy);
     void SortTiles();
 
-    // Saved games.
-    void WriteSaved(IBuffer* buffer);
+    // Saved games. False when an instance's variable would not fit in the buffer (the record is then cut short).
+    bool WriteSaved(IBuffer* buffer);
     // False when the record is damaged; the room then holds what was read before the fault.
     bool ReadSaved(IBuffer* buffer, bool isCurrentRoom);
 

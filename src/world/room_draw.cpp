@@ -29,6 +29,7 @@
 #include "world/event_lists.h"
 #include "world/gui_layer.h"
 #include "world/layer.h"
+#include "world/layer_walk.h"
 #include "world/object.h"
 #include "world/room.h"
 #include "world/run_state.h"
@@ -255,12 +256,19 @@ void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible
                      static_cast<uint32_t>(blend), alpha);
 }
 
+// The layer a walk stands on after game code ran, or none when the code destroyed it. A layer that left the list
+// may only have moved to another depth: it is looked up again by its id, which no other layer ever takes.
+CLayer* LayerAfterGameCode(const LayerWalk& walk, CRoom* room, int32_t id) {
+    return walk.At() != nullptr ? walk.At() : Layer_FindById(room, id);
+}
+
 // Draws the layer's elements in order. Tells whether every element it met was an instance element whose instance
-// draws nothing, whatever its flags, and it met them all.
+// draws nothing, whatever its flags, and it met them all. A draw event that destroys the layer ends the walk, as
+// its elements go with it.
 bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
     bool idle = true;
     InstanceLookahead lookahead(layer->elements.first);
-    for (CLayerElement* element = layer->elements.first; element != nullptr; element = element->next) {
+    for (ElementWalk walk(layer->elements.first); CLayerElement* element = walk.At(); walk.Next()) {
         lookahead.Advance();
         if (element->kind != eLayerElement_Instance) idle = false;
         if (element->kind == eLayerElement_Instance) {
@@ -268,7 +276,7 @@ bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
             if (instance == nullptr) continue;
             // A layer keeps its deactivated instances last.
             if ((instance->flags & INSTANCE_DEACTIVATED) != 0) return false;
-            if (DrawLayerInstance(instance)) lookahead.Restart(element->next);
+            if (DrawLayerInstance(instance)) lookahead.Restart(walk.Onward());
             if (idle && MayDraw(instance)) idle = false;
         } else if (element->kind == eLayerElement_Background) {
             DrawLayerBackground(rect, layer, static_cast<CLayerBackgroundElement*>(element));
@@ -298,19 +306,25 @@ bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
 
 // The room's layers run in ascending depth: drawing walks them from the deepest, the last one, to the first. A
 // crowd of instances that draw nothing is walked once and then passed by until a change could make one draw.
+// Game code in the layer's scripts and draw events may destroy the layer: what was left of it is skipped, the shader
+// it selected is reset, and the walk goes on with the layers after it.
 void DrawLayers(const GR_ViewBounds& rect) {
-    for (CLayer* layer = CurrentRoom->layers.last; layer != nullptr; layer = layer->prev) {
+    CRoom* room = CurrentRoom;
+    for (LayerWalk walk(room->layers.last); CLayer* layer = walk.At(); walk.Next()) {
         if (!layer->visible) continue;
         GR_SetDepth(LayerDrawDepth(layer));
-        Layer_SetShader(layer->shader);
-        Layer_RunScript(layer->id, layer->beginScript, kEventDraw, kDrawNormal);
-        if (layer->idleAt != Instance_DrawChanges) {
+        const int32_t id = layer->id, shader = layer->shader;
+        Layer_SetShader(shader);
+        Layer_RunScript(id, layer->beginScript, kEventDraw, kDrawNormal);
+        layer = LayerAfterGameCode(walk, room, id);
+        if (layer != nullptr && layer->idleAt != Instance_DrawChanges) {
             const uint64_t changes = Instance_DrawChanges;
             const bool idle = DrawLayerElements(rect, layer);
-            layer->idleAt = idle && Instance_DrawChanges == changes ? changes : 0;
+            layer = LayerAfterGameCode(walk, room, id);
+            if (layer != nullptr) layer->idleAt = idle && Instance_DrawChanges == changes ? changes : 0;
         }
-        Layer_RunScript(layer->id, layer->endScript, kEventDraw, kDrawNormal);
-        Layer_ResetShader(layer->shader);
+        if (layer != nullptr) Layer_RunScript(id, layer->endScript, kEventDraw, kDrawNormal);
+        Layer_ResetShader(shader);
     }
     GR_Batch_Flush();
 }
@@ -544,20 +558,26 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
         return cleared;
     }
     if (LayerScriptInstance == nullptr && !anyObject) return false;
-    for (CLayer* layer = room->layers.last; layer != nullptr; layer = layer->prev) {
+    for (LayerWalk walk(room->layers.last); CLayer* layer = walk.At(); walk.Next()) {
         if (!layer->visible) continue;
-        Layer_SetShader(layer->shader);
-        Layer_RunScript(layer->id, layer->beginScript, type, subtype);
-        GR_SetDepth(LayerDrawDepth(layer));
-        for (CLayerElement* element = layer->elements.first;
-             element != nullptr && element->kind == eLayerElement_Instance; element = element->next) {
-            CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
-            if (instance == nullptr) continue;
-            if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
-            DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
+        const int32_t id = layer->id, shader = layer->shader;
+        Layer_SetShader(shader);
+        Layer_RunScript(id, layer->beginScript, type, subtype);
+        layer = LayerAfterGameCode(walk, room, id);
+        if (layer != nullptr) {
+            GR_SetDepth(LayerDrawDepth(layer));
+            for (ElementWalk elements(layer->elements.first); CLayerElement* element = elements.At();
+                 elements.Next()) {
+                if (element->kind != eLayerElement_Instance) break;
+                CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
+                if (instance == nullptr) continue;
+                if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
+                DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
+            }
+            layer = LayerAfterGameCode(walk, room, id);
         }
-        Layer_RunScript(layer->id, layer->endScript, type, subtype);
-        Layer_ResetShader(layer->shader);
+        if (layer != nullptr) Layer_RunScript(id, layer->endScript, type, subtype);
+        Layer_ResetShader(shader);
     }
     return cleared;
 }

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_data_flags.h"
+#include "core/testing/builtin_calls.h"
 #include "datafile/game_data_image.h"
 #include "graphics/draw_state.h"
 #include "graphics/shader_resource.h"
@@ -65,12 +67,38 @@ TaggedValue& CameraEndScript(CInstance*, CInstance*, TaggedValue& result, int, T
     g_log.push_back("camera end");
     return result;
 }
-enum Function { kLogDraw, kLayerScript, kDestroyViewCamera, kDestroyViewCameraScript, kCameraEndScript };
+// What a draw event of that number, or a layer's begin script run for one, does once after it logged (self is the
+// script's instance, on the layer while the script runs).
+void (*g_action)(CInstance* self) = nullptr;
+int32_t g_actingEvent = -1;
+void ActOnce(CInstance* self) {
+    if (CurrentEvent.eventNumber != g_actingEvent) return;
+    if (auto* action = std::exchange(g_action, nullptr)) action(self);
+}
+void LogDrawAndAct(CInstance* self, CInstance* other) {
+    LogDraw(self, other);
+    ActOnce(self);
+}
+TaggedValue& ActingScript(CInstance* self, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    ActOnce(self);
+    return result;
+}
+enum Function {
+    kLogDraw,
+    kLayerScript,
+    kDestroyViewCamera,
+    kDestroyViewCameraScript,
+    kCameraEndScript,
+    kLogDrawAndAct,
+    kActingScript
+};
 const CompiledFunction kFunctions[] = {{"log_draw", LogDraw, nullptr},
                                        {"layer_script", nullptr, LayerScript},
                                        {"destroy_view_camera", DestroyViewCamera, nullptr},
                                        {"destroy_view_camera_script", nullptr, DestroyViewCameraScript},
-                                       {"camera_end_script", nullptr, CameraEndScript}};
+                                       {"camera_end_script", nullptr, CameraEndScript},
+                                       {"log_draw_and_act", LogDrawAndAct, nullptr},
+                                       {"acting_script", nullptr, ActingScript}};
 
 constexpr int32_t kAllDrawEvents[] = {kDrawPre,  kDrawBegin,    kDrawNormal, kDrawEnd,
                                       kDrawPost, kDrawGUIBegin, kDrawGUI,    kDrawGUIEnd};
@@ -85,6 +113,8 @@ protected:
         quiet = world.AddObject();
         destroyer = world.AddObject();
         world.AddEvent(destroyer, kEventDraw, kDrawNormal, kDestroyViewCamera);
+        actor = world.AddObject();
+        for (int32_t subtype : kAllDrawEvents) world.AddEvent(actor, kEventDraw, subtype, kLogDrawAndAct);
         world.Link();
     }
     void TearDown() override { LayerModeEnabled = false; }
@@ -98,6 +128,7 @@ protected:
     int32_t object = -1;
     int32_t quiet = -1;      // no events
     int32_t destroyer = -1;  // its draw event destroys the camera of view 0
+    int32_t actor = -1;      // its draw events log and run g_action
 };
 
 TEST_F(RoomDrawTest, OneFrameDeliversTheDrawEventsInOrderDeepestFirst) {
@@ -183,6 +214,72 @@ TEST_F(RoomDrawTest, ALayerWhoseInstancesDrawNothingIsWalkedAgainOnceOneCouldDra
         Layer_FreeAllLayers(&room);
         LayerModeEnabled = false;
     }
+}
+
+// Game code run by the drawing pass that takes away its own layer, or its own place on the layer: a draw event or
+// the layer's begin script destroying the layer, an instance moving itself to another layer (which empties its
+// dynamic layer and destroys it). Layers and elements are pooled, so the walk's old records lead nowhere or into
+// another list: every other layer, and every other instance of a layer that stays, must still get each draw event
+// once that frame.
+TEST_F(RoomDrawTest, GameCodeTakingAwayItsLayerOrItsPlaceLeavesEveryOtherLayerDrawnOnce) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+    const auto destroyOwnLayer = [](CInstance* self) { Call("layer_destroy", {self->layer}); };
+    struct Case {
+        const char* what;
+        void (*action)(CInstance* self);
+        int32_t event;        // the draw event in which the game code acts
+        bool byScript;        // the back layer's begin script acts, else the acting instance's draw event
+        bool dynamic;         // the back layer is one made for the acting instance's depth
+        bool backLayerStays;  // its other instance draws too
+    };
+    const Case cases[] = {
+        {"a draw event destroying its layer", destroyOwnLayer, kDrawNormal, false, false, false},
+        {"a draw-begin event destroying its layer", destroyOwnLayer, kDrawBegin, false, false, false},
+        {"a begin script destroying its layer as it is drawn", destroyOwnLayer, kDrawNormal, true, false, false},
+        {"a begin script destroying its layer at draw-begin", destroyOwnLayer, kDrawBegin, true, false, false},
+        {"an instance leaving its dynamic layer, which goes",
+         [](CInstance* self) { Call("layer_add_instance", {Call("layer_create", {50}).v, self->id}); }, kDrawNormal,
+         false, true, false},
+        {"an instance moving to a layer drawn later",
+         [](CInstance* self) { Call("layer_add_instance", {"front", self->id}); }, kDrawNormal, false, false, true},
+    };
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_act", kActingScript}});
+    CRoom& room = world.Room();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+        acting->flags |= INSTANCE_VISIBLE;
+        CInstance* behind = Create(100);
+        CInstance* middle = Create(60);
+        CInstance* front = Create(10);
+        CLayer* back = c.dynamic ? Layer_CreateDynamic(&room, 100) : Layer_Create(&room, 100, "back");
+        Layer_AddInstance(&room, Layer_Create(&room, 60, "middle"), middle);
+        Layer_AddInstance(&room, Layer_Create(&room, 10, "front"), front);
+        if (!c.dynamic) Layer_AddInstance(&room, back, behind);
+        Layer_AddInstance(&room, back, acting);  // instances join a layer at the front: the acting one goes first
+        if (c.byScript) back->beginScript = 0;
+        g_action = c.action;
+        g_actingEvent = c.event;
+        g_log.clear();
+        DrawRoom();
+        EXPECT_EQ(g_action, nullptr) << "the game code ran";
+        for (int32_t subtype : {kDrawBegin, kDrawNormal, kDrawEnd}) {
+            const auto count = [&](const CInstance* instance) {
+                return std::count(g_log.begin(), g_log.end(), Name(subtype) + " " + std::to_string(instance->id));
+            };
+            EXPECT_EQ(count(middle), 1) << Name(subtype);
+            EXPECT_EQ(count(front), 1) << Name(subtype);
+            if (c.backLayerStays) {
+                EXPECT_EQ(count(behind), 1) << Name(subtype);
+            }
+        }
+        Layer_FreeAllLayers(&room);
+        for (CInstance* instance : {acting, behind, middle, front}) instance->flags &= ~INSTANCE_VISIBLE;
+    }
+    Script_Free();
 }
 
 // One shader, id 0, loaded from its chunk; it does not compile here, which selecting it does not need.

@@ -150,9 +150,12 @@ int32_t Room_Duplicate(int32_t source) {
 
 bool Room_Assign(int32_t target, int32_t source) {
     if (!Room_Exists(target) || !Room_Exists(source)) return false;
-    // The source is copied before the target's room is replaced, so that assigning a room to itself keeps it.
+    // The source is copied before the target's room is replaced, so that assigning a room to itself keeps it. The
+    // record takes the source's instance records but makes no instances: those of a record that is not running would
+    // stand in the running objects' lists (counted, walked and given events), and replacing the record would end them
+    // under whatever walk called room_assign. Entering the room makes them from the records.
     auto* room = new CRoom();
-    room->CopyFrom(rooms[source].room, false, true);
+    room->CopyFrom(rooms[source].room, false, false);
     room->SetName(rooms[target].name.c_str());
     delete rooms[target].room;
     rooms[target].room = room;

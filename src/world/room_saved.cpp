@@ -32,7 +32,7 @@ bool SavedInstanceIdUsable(int32_t id, std::unordered_set<int32_t>& seen, bool i
 
 }  // namespace
 
-void CRoom::WriteSaved(IBuffer* buffer) {
+bool CRoom::WriteSaved(IBuffer* buffer) {
     if (physicsWorldEnabled) Error_Show("ERROR: game_save unavailable for rooms using physics", true);
     Saved_WriteText(buffer, caption);
     Saved_WriteS32(buffer, width);
@@ -81,10 +81,13 @@ void CRoom::WriteSaved(IBuffer* buffer) {
     }
     Saved_WriteS32(buffer, layers.count);
     for (const CLayer* layer = layers.first; layer != nullptr; layer = layer->next) Layer_WriteSaved(layer, buffer);
-    Saved_WriteS32(buffer, Count(activeInstances));
-    for (CInstance* i = activeInstances.first; i != nullptr; i = i->next) CInstance_WriteSaved(i, buffer);
-    Saved_WriteS32(buffer, Count(deactivatedInstances));
-    for (CInstance* i = deactivatedInstances.first; i != nullptr; i = i->next) CInstance_WriteSaved(i, buffer);
+    for (const InstanceList* list : {&activeInstances, &deactivatedInstances}) {
+        Saved_WriteS32(buffer, Count(*list));
+        for (CInstance* i = list->first; i != nullptr; i = i->next) {
+            if (!CInstance_WriteSaved(i, buffer)) return false;
+        }
+    }
+    return true;
 }
 
 bool CRoom::ReadSaved(IBuffer* buffer, bool isCurrentRoom) {

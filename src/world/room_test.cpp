@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "collision/instance_queries.h"
 #include "core/game_data_flags.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
@@ -18,6 +19,7 @@
 #include "world/room_draw.h"
 #include "world/room_list.h"
 #include "world/saved_values.h"
+#include "world/testing/event_world.h"
 
 namespace room_test {
 
@@ -258,6 +260,53 @@ TEST(RoomList, OrderNamesAndAssignment) {
     EXPECT_EQ(Room_Duplicate(1), 4);
     EXPECT_STREQ(Room_Name(4), "__newroom4");
     Room_FreeAll();
+}
+
+// room_assign from the game's events: a step event assigns room 0, which places two instances, to room 1; the next
+// step destroys every instance of the placed object, and its Destroy event assigns the room again. The record that
+// is not running makes no instances of its own, so the walk of the destroy meets only the running room's two, and
+// replacing the record ends nothing under it.
+int32_t g_placed = -1;
+int32_t g_controllerSteps = 0;
+
+void AssignRoom(CInstance*, CInstance*) { EXPECT_TRUE(Room_Assign(1, 0)); }
+
+void ControllerStep(CInstance* self, CInstance* other) {
+    if (g_controllerSteps++ == 0) {
+        AssignRoom(self, other);
+    } else {
+        Instance_Destroy(self, other, g_placed, true);
+    }
+}
+
+const CompiledFunction kAssigningFunctions[] = {{"assign_room", AssignRoom, nullptr},
+                                                {"controller_step", ControllerStep, nullptr}};
+
+TEST(RoomList, AssigningFromTheGamesEventsMakesNoInstancesOfTheRecord) {
+    EventWorld world{kAssigningFunctions};
+    g_placed = world.AddObject();
+    const int32_t controller = world.AddObject();
+    world.AddEvent(g_placed, EVENT_DESTROY, 0, 0);
+    world.AddEvent(controller, EVENT_STEP, 0, 1);
+    world.Link();
+    g_controllerSteps = 0;
+    Room_Init();
+    const int32_t placing = Room_Add();
+    Room_Add();
+    Room_Get(placing)->AddInstanceRecord(10, 10, g_placed);
+    Room_Get(placing)->AddInstanceRecord(50, 10, g_placed);
+    CInstance* running[] = {Command_CreateInstance(g_placed, 0, 0), Command_CreateInstance(g_placed, 40, 0)};
+    CInstance* self = Command_CreateInstance(controller, 0, 0);
+
+    Perform_Event(self, self, EVENT_STEP, 0);
+    EXPECT_EQ(Instance_Number(g_placed), 2) << "the running room's own";
+    EXPECT_EQ(Room_Get(1)->activeInstances.count, 0);
+    EXPECT_EQ(Room_Get(1)->instanceRecords->size(), 2u) << "entering the room places them";
+    Perform_Event(self, self, EVENT_STEP, 0);
+    for (const CInstance* instance : running) EXPECT_NE(instance->flags & INSTANCE_MARKED, 0u);
+    Room_RemoveMarkedInstances(&world.Room());
+    EXPECT_EQ(Instance_Number(g_placed), 0);
+    Room_Init();
 }
 
 TEST(Layers, RunTimeIdsStartAboveTheDataFilesHighest) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "collision/collision_tree.h"
 #include "core/builtin_function.h"
 #include "core/instance_id_map.h"
 #include "core/runner_globals.h"
@@ -23,8 +24,10 @@
 #include "builtin_sweep_game.h"
 #include "builtin_sweep_sequences.h"
 #include "core/instance.h"
+#include "datafile/options_chunk.h"
 #include "shell/frame_loop.h"
 #include "shell/testing/runner_harness.h"
+#include "world/room.h"
 #include "world/run_state.h"
 
 namespace builtin_sweep {
@@ -109,22 +112,9 @@ const ServedSize kServedSizes[] = {
 constexpr double kOrdinarySize = 1 << 20;
 constexpr double kLargestBlock = 2147483647.0;
 
-// A call with the game's instances as self and other; the result is released.
+// A call whose runtime error is caught and forgotten.
 double Invoke(const char* name, std::initializer_list<double> args, CInstance* self = nullptr) {
-    int32_t index = -1;
-    if (!Function_Find(name, index)) return -1;
-    std::vector<TaggedValue> values(args.size());
-    std::vector<TaggedValue*> pointers;
-    size_t i = 0;
-    for (double a : args) {
-        Value_InitReal(&values[i], a);
-        pointers.push_back(&values[i++]);
-    }
-    TaggedValue result;
-    Value_InitUndefined(&result);
-    Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
-    const double answer = result.kind == VALUE_REAL ? result.real : -1;
-    Value_Release(&result);
+    const double answer = CallNumbers(name, args, self);
     runner::ErrorRaised = false;
     return answer;
 }
@@ -285,6 +275,17 @@ const std::vector<HandleKind>& Kinds() {
     };
     return kinds;
 }
+
+size_t KindIndex(std::string_view name) {
+    const std::vector<HandleKind>& kinds = Kinds();
+    size_t k = 0;
+    while (k + 1 < kinds.size() && name != kinds[k].name) ++k;
+    return k;
+}
+
+// The skeleton the animation places' instance shows, playing the animation whose events come every frame.
+constexpr const char* kShowRig =
+    "variable_instance_set(self, \"sprite_index\", rig); skeleton_animation_set(\"often\")";
 
 // The argument positions that take a handle or resource of a kind, by built-in name: where a rule names a
 // built-in, its plausible arguments follow the rules, else the first takes the kind its name's prefix says (Kinds).
@@ -552,6 +553,8 @@ void Sweep::StartGame() {
     frameLimitEnabled = false;
     MakeFixedValues(m_fixedValues, m_fixedNames);
     MakePhysicsWorld();
+    m_witnessId = -1;
+    RestoreGameShape();
 }
 
 void Sweep::MakePhysicsWorld() {
@@ -559,17 +562,70 @@ void Sweep::MakePhysicsWorld() {
     runner::ErrorRaised = false;
 }
 
+namespace {
+
+// Turns the spatial index of collisions on or off, as games of the two kinds run: off, it lists no instance; on,
+// it files the room's instances afresh.
+void UseCollisionIndex(bool on) {
+    if (gameOptions.CollisionIndexEnabled == on) return;
+    gameOptions.CollisionIndexEnabled = on;
+    if (!on) CollisionTree_Reset();
+    CollisionTree_Rebuild(true);
+}
+
+}  // namespace
+
 void Sweep::EnterRoom(int32_t room) {
     // The change comes at the end of a frame; a room end or start handler that fails may hold it back or end the game.
     constexpr int kFramesForRoom = 4;
-    if (run::currentRoomIndex == room || !run::gameRunning) return;
-    Invoke("room_goto", {static_cast<double>(room)});
-    for (int frame = 0; frame < kFramesForRoom && run::currentRoomIndex != room && run::gameRunning; ++frame) {
-        m_game->RunFrames(1);
+    if (!run::gameRunning) return;
+    if (run::currentRoomIndex != room) {
+        Invoke("room_goto", {static_cast<double>(room)});
+        for (int frame = 0; frame < kFramesForRoom && run::currentRoomIndex != room && run::gameRunning; ++frame) {
+            m_game->RunFrames(1);
+        }
+        runner::ErrorRaised = false;
+        // The room's world goes with the room.
+        if (room == kPhysicsRoom) MakePhysicsWorld();
     }
+    // Whichever room the game is in (a call may have changed it), the index is that room's.
+    UseCollisionIndex(run::currentRoomIndex == kIndexedRoom);
+}
+
+// What the game's calls may have changed of its shape: ObjSweep's parent, and the witness.
+void Sweep::RestoreGameShape() {
+    if (Invoke("object_get_parent", {0}) != kBaseObject) Invoke("object_set_parent", {0, kBaseObject});
+    if (Instance_FindById(m_witnessId) == nullptr) {
+        m_witnessId = static_cast<int32_t>(Invoke("instance_create_depth", {0, 0, kWitnessDepth, kWitnessObject}));
+    }
+}
+
+// True when the witness will be drawn by the frame's Draw events: it lives, active and visible, on a visible layer
+// of the current room, whose views (if it has them) show one.
+bool Sweep::WitnessShown() const {
+    const CInstance* witness = Instance_FindById(m_witnessId);
+    if (!run::gameRunning || CurrentRoom == nullptr || witness == nullptr || !Instance_IsActive(witness) ||
+        (witness->flags & INSTANCE_VISIBLE) == 0 || Invoke("layer_get_visible", {static_cast<double>(witness->layer)}) != 1) {
+        return false;
+    }
+    if (!CurrentRoom->viewsEnabled) return true;
+    for (const RoomView& view : CurrentRoom->views) {
+        if (view.visible) return true;
+    }
+    return false;
+}
+
+// A frame of a sequence, after which the witness has been drawn unless something hid it: a Draw event that stopped
+// the drawing early would leave the layers after its own undrawn.
+void Sweep::SequenceFrame(const char* sequence) {
+    const bool shownBefore = WitnessShown();
+    const CRoom* room = CurrentRoom;
+    TakeWitnessDraws();
+    m_game->RunFrames(1);
     runner::ErrorRaised = false;
-    // The room's world goes with the room.
-    if (room == kPhysicsRoom) MakePhysicsWorld();
+    if (shownBefore && WitnessShown() && CurrentRoom == room && TakeWitnessDraws() == 0) {
+        ReportFault(std::string("a frame of \"") + sequence + "\" drew no Draw event of the frontmost layer");
+    }
 }
 
 int32_t Sweep::TableSize() const { return Function_Count(); }
@@ -711,6 +767,7 @@ void Sweep::BeginBatch() { BeginBatchIn(kPhysicsRoom); }
 
 void Sweep::BeginBatchIn(int32_t room) {
     EnterRoom(room);
+    RestoreGameShape();
     MakeHandles();
 }
 
@@ -812,6 +869,11 @@ bool Sweep::RunSequence(const SequenceSite& site) {
         context.layer = g_helpers.layer;
         context.skeletonSprite = kSkeletonSprite;
         context.shader = kSweepShader;
+        context.rig = m_live[KindIndex("skeleton sprite")];
+        // The animation places' events come from a skeleton the instance shows: drawn, it is posed every frame.
+        if (place == Place::AnimationUpdate || place == Place::AnimationEvent) {
+            RunPart(kShowRig, context, Instance_FindById(m_selfId));
+        }
         for (const char* part : sequence.parts) {
             if (!run::gameRunning) break;
             if (place == Place::BetweenFrames) {
@@ -819,14 +881,15 @@ bool Sweep::RunSequence(const SequenceSite& site) {
             } else {
                 AwaitEvent(place, [&](CInstance* self) { RunPart(part, context, self); });
                 for (int frame = 0; frame < kFramesForEvent && EventAwaited() && run::gameRunning; ++frame) {
-                    m_game->RunFrames(1);
+                    SequenceFrame(sequence.name);
                 }
-                everyPartMade = everyPartMade && !EventAwaited();
+                // The parts after one that was not made meet slots it did not fill.
+                context.partMissed = context.partMissed || EventAwaited();
                 ForgetAwaited();
             }
-            m_game->RunFrames(1);
-            runner::ErrorRaised = false;
+            SequenceFrame(sequence.name);
         }
+        everyPartMade = !context.partMissed;
     }
     EndBatch();
     return everyPartMade;

@@ -3,8 +3,8 @@
 // the other arguments stay plausible (a live handle of the kind each position takes), and then every position takes
 // the same value at once; called from an instance of a small running game (builtin_sweep_game.h), with a frame (step
 // and draw) after each built-in's calls so that what they stored is used. After the calls come the sequences
-// (builtin_sweep_sequences.h): each template, in each place (between frames, inside the step, draw, collision and
-// asynchronous events), with each of a few values. Calls and sequences are numbered in one fixed order, so that a
+// (builtin_sweep_sequences.h): each template, in each place (between frames, inside the step, draw, Draw GUI,
+// collision, asynchronous, animation update, animation event and Destroy events), with each of a few values. Calls and sequences are numbered in one fixed order, so that a
 // run can start anywhere and a failure is named by its number. The sweep program and the fuzz target drive it.
 #pragma once
 
@@ -108,6 +108,9 @@ private:
     void MakePhysicsWorld();
     // Goes to the room (of the game's two) unless the game is there.
     void EnterRoom(int32_t room);
+    void RestoreGameShape();
+    bool WitnessShown() const;
+    void SequenceFrame(const char* sequence);
     void BeginBatchIn(int32_t room);
     void MakeHandles();
     void FreeHandles();
@@ -129,6 +132,7 @@ private:
     std::vector<std::vector<int32_t>> m_argumentKinds;
     int32_t m_selfId = -1;  // the instances of the batch, by id: a call may destroy them
     int32_t m_otherId = -1;
+    int32_t m_witnessId = -1;
 };
 
 }  // namespace builtin_sweep

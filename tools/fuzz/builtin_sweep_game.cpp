@@ -1,5 +1,6 @@
 #include "builtin_sweep_game.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,17 @@ namespace {
 
 constexpr int32_t kSweepObject = 0;
 constexpr int32_t kSystemEvent = 75;
+constexpr int32_t kEventAnimationUpdate = 58;
+constexpr int32_t kEventAnimationEvent = 59;
+// The header's feature bit (57 of the 64-bit word) that lists every collision pair.
+constexpr uint32_t kFeaturePairListHigh = 1u << 25;
 
 // Over the arm's atlas (the regions "upper" and "lower"), y up as the exporting tool writes it. A clipping square
 // clips from the first slot through "skinned"; the arm's two bones reach for "target" (two-bone IK, softened);
 // "follower" (no scale inherited) takes half of the forearm's turn and place; "walker" rides the curved path
 // "track" in chain mode; the skin "armed" adds the bone "extra" with its own IK and shows the lower image on the
-// upper arm. "walk" keys every kind of timeline, with an event half way; "idle" scales the root, mirrored in y.
+// upper arm. "walk" keys every kind of timeline, with an event half way; "idle" scales the root, mirrored in y;
+// "often" turns the arm with an event every hundredth of a second, so that each frame passes one or more.
 constexpr char kSweepRig[] = R"({
   "skeleton": {"hash": "sweep", "spine": "3.8.99", "width": 80, "height": 80},
   "bones": [
@@ -86,7 +92,14 @@ constexpr char kSweepRig[] = R"({
       "drawOrder": [{"time": 0.5, "offsets": [{"slot": "back", "offset": 1}]}],
       "events": [{"time": 0.5, "name": "step"}]
     },
-    "idle": {"bones": {"root": {"scale": [{"time": 0, "x": 1}, {"time": 1, "x": 2, "y": -1}]}}}
+    "idle": {"bones": {"root": {"scale": [{"time": 0, "x": 1}, {"time": 1, "x": 2, "y": -1}]}}},
+    "often": {
+      "bones": {"upper": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.1, "angle": 30}]}},
+      "events": [{"time": 0, "name": "step"}, {"time": 0.01, "name": "step"}, {"time": 0.02, "name": "step"},
+                 {"time": 0.03, "name": "step"}, {"time": 0.04, "name": "step"}, {"time": 0.05, "name": "step"},
+                 {"time": 0.06, "name": "step"}, {"time": 0.07, "name": "step"}, {"time": 0.08, "name": "step"},
+                 {"time": 0.09, "name": "step"}]
+    }
   }
 })";
 
@@ -100,15 +113,7 @@ std::optional<datafile::ShaderInfo> SweepShader() {
 
 Place g_awaitingPlace = Place::BetweenFrames;
 std::function<void(CInstance*)> g_awaited;
-
-void Call(const char* name, CInstance* self) {
-    int32_t index = -1;
-    if (!Function_Find(name, index)) return;
-    TaggedValue result;
-    Value_InitUndefined(&result);
-    Builtin_CallByIndex(self, self, result, 0, index, nullptr);
-    Value_Release(&result);
-}
+int32_t g_witnessDraws = 0;
 
 void RunAwaited(Place place, CInstance* self) {
     if (!g_awaited || g_awaitingPlace != place) return;
@@ -119,12 +124,27 @@ void RunAwaited(Place place, CInstance* self) {
 
 void OnStep(CInstance* self, CInstance*) { RunAwaited(Place::Step, self); }
 void OnDraw(CInstance* self, CInstance*) {
-    Call("draw_self", self);
+    CallNumbers("draw_self", {}, self);
     RunAwaited(Place::Draw, self);
 }
 void OnDrawGui(CInstance* self, CInstance*) { RunAwaited(Place::DrawGui, self); }
 void OnCollision(CInstance* self, CInstance*) { RunAwaited(Place::Collision, self); }
 void OnAsync(CInstance* self, CInstance*) { RunAwaited(Place::Async, self); }
+void OnAnimationUpdate(CInstance* self, CInstance*) { RunAwaited(Place::AnimationUpdate, self); }
+void OnAnimationEvent(CInstance* self, CInstance*) { RunAwaited(Place::AnimationEvent, self); }
+// The Destroy place's part runs in every Destroy event of the walk that destroys ObjBase's instances, up to a bound
+// (a part that makes instances lengthens the walk), so that it also runs for the instances its runs made.
+constexpr int32_t kDestroyRuns = 32;
+int32_t g_destroyRuns = 0;
+std::function<void(CInstance*)> g_destroyPart;
+
+void OnDestroy(CInstance* self, CInstance*) {
+    if (!g_destroyPart || g_destroyRuns >= kDestroyRuns) return;
+    ++g_destroyRuns;
+    const std::function<void(CInstance*)> part = g_destroyPart;
+    part(self);
+}
+void OnWitnessDraw(CInstance*, CInstance*) { ++g_witnessDraws; }
 
 constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Step_0", OnStep, nullptr},
@@ -132,9 +152,31 @@ constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Collision_ObjSweep", OnCollision, nullptr},
     {"kzl_Object_ObjSweep_Other_75", OnAsync, nullptr},
     {"kzl_Object_ObjSweep_Draw_64", OnDrawGui, nullptr},
+    {"kzl_Object_ObjSweep_Other_58", OnAnimationUpdate, nullptr},
+    {"kzl_Object_ObjSweep_Other_59", OnAnimationEvent, nullptr},
+    {"kzl_Object_ObjSweep_Destroy_0", OnDestroy, nullptr},
+    {"kzl_Object_ObjWitness_Draw_0", OnWitnessDraw, nullptr},
 };
 
 }  // namespace
+
+double CallNumbers(const char* name, std::initializer_list<double> args, CInstance* self) {
+    int32_t index = -1;
+    if (!Function_Find(name, index)) return -1;
+    std::vector<TaggedValue> values(args.size());
+    std::vector<TaggedValue*> pointers;
+    for (const double arg : args) {
+        Value_InitReal(&values[pointers.size()], arg);
+        pointers.push_back(&values[pointers.size()]);
+    }
+    TaggedValue result;
+    Value_InitUndefined(&result);
+    Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
+    const int32_t kind = result.kind & VALUE_KIND_MASK;
+    const double answer = kind == VALUE_REAL || kind == VALUE_BOOL ? result.real : -1;
+    Value_Release(&result);
+    return answer;
+}
 
 const char* PlaceName(Place place) {
     switch (place) {
@@ -144,11 +186,23 @@ const char* PlaceName(Place place) {
         case Place::DrawGui: return "Draw GUI event";
         case Place::Collision: return "collision event";
         case Place::Async: return "asynchronous event";
+        case Place::AnimationUpdate: return "animation update event";
+        case Place::AnimationEvent: return "animation event";
+        case Place::Destroy: return "Destroy event";
     }
     return "";
 }
 
-int32_t RoomOf(Place place) { return place == Place::Collision ? kPlainRoom : kPhysicsRoom; }
+int32_t RoomOf(Place place) {
+    switch (place) {
+        case Place::Collision: return kPlainRoom;
+        case Place::AnimationUpdate:
+        case Place::AnimationEvent: return kIndexedRoom;
+        default: return kPhysicsRoom;
+    }
+}
+
+int32_t TakeWitnessDraws() { return std::exchange(g_witnessDraws, 0); }
 
 std::vector<uint8_t> GameImage() {
     TestGame game;
@@ -156,16 +210,28 @@ std::vector<uint8_t> GameImage() {
     datafile::ObjectDefinition sweep;
     sweep.name = "ObjSweep";
     sweep.sprite = 0;  // the block sprite, with its precise mask
+    sweep.parent = kBaseObject;
     sweep.events = {{EVENT_STEP, 0, 0},
                     {EVENT_DRAW, 0, 1},
                     {EVENT_COLLISION, kSweepObject, 2},
                     {EVENT_OTHER, kSystemEvent, 3},
-                    {EVENT_DRAW, kDrawGUI, 4}};
-    game.objects = {sweep};
-    game.header.roomOrder = {kPhysicsRoom, kPlainRoom};
-    // The two rooms are alike: two overlapping instances over the origin.
+                    {EVENT_DRAW, kDrawGUI, 4},
+                    {EVENT_OTHER, kEventAnimationUpdate, 5},
+                    {EVENT_OTHER, kEventAnimationEvent, 6},
+                    {EVENT_DESTROY, 0, 7}};
+    datafile::ObjectDefinition base;
+    base.name = "ObjBase";
+    datafile::ObjectDefinition witness;
+    witness.name = "ObjWitness";
+    witness.persistent = true;
+    witness.events = {{EVENT_DRAW, 0, 8}};
+    game.objects = {sweep, std::nullopt, base, witness};
+    // Each collision pair is listed whether or not the spatial index is in use, as the sweep turns it on and off.
+    game.header.featureHigh = kFeaturePairListHigh;
+    game.header.roomOrder = {kPhysicsRoom, kPlainRoom, kIndexedRoom};
+    // The rooms are alike: two overlapping instances over the origin.
     std::vector<datafile::RoomInfo> rooms;
-    for (const int32_t index : {kPhysicsRoom, kPlainRoom}) {
+    for (int32_t index = 0; index < kRoomCount; ++index) {
         datafile::RoomInfo& room = rooms.emplace_back(
             TestRoom("room" + std::to_string(index), {kSweepObject, kSweepObject}, 100001 + 2 * index));
         room.instances[1].x = 4;
@@ -201,13 +267,18 @@ void GameLink(CompiledCodeLink* link) {
 void AwaitEvent(Place place, std::function<void(CInstance*)> part) {
     g_awaitingPlace = place;
     g_awaited = std::move(part);
+    if (place == Place::Destroy) {
+        // A fresh instance, so that the walk meets one whatever the parts destroyed before.
+        CallNumbers("instance_create_depth", {0, 0, 0, kSweepObject});
+        g_destroyPart = std::exchange(g_awaited, nullptr);
+        g_destroyRuns = 0;
+        CallNumbers("instance_destroy", {kBaseObject});
+        // A walk that met no instance made no part: it is left awaited, and so counted.
+        if (g_destroyRuns == 0) g_awaited = std::move(g_destroyPart);
+        g_destroyPart = nullptr;
+    }
     if (place != Place::Async) return;
-    int32_t create = -1;
-    if (!Function_Find("ds_map_create", create)) return;
-    TaggedValue map;
-    Value_InitUndefined(&map);
-    Builtin_CallByIndex(nullptr, nullptr, map, 0, create, nullptr);
-    AsyncRequest_Create(static_cast<int32_t>(map.real), kSystemEvent);
+    AsyncRequest_Create(static_cast<int32_t>(CallNumbers("ds_map_create", {})), kSystemEvent);
 }
 
 bool EventAwaited() { return static_cast<bool>(g_awaited); }

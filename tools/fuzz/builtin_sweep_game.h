@@ -1,15 +1,20 @@
-// The sweep's game: one object, ObjSweep, drawn with a 16 x 16 block sprite whose precise mask fills it, and two
+// The sweep's game: one object, ObjSweep, drawn with a 16 x 16 block sprite whose precise mask fills it, and three
 // rooms each holding two of its instances over the origin, where the sweep's plausible coordinates land, so that
-// collision and motion built-ins meet a real box and mask. Its step, draw, Draw GUI, collision (with its own kind)
-// and asynchronous (system event) handlers run the part of a sequence that waits for one of them, with the event's
-// instance as self. The game also holds a skeleton sprite (bones under IK, transform and path constraints, two
-// skins, one with bones and a constraint of its own, clipping, a weighted and a linked mesh, a bounding box, a point,
-// an event and keys of every kind) and a shader whose pixel stage takes the skeleton's black tint; the same skeleton
-// is written as files into the save area, for the built-ins that add and replace sprites from files.
+// collision and motion built-ins meet a real box and mask. Its step, draw, Draw GUI, collision (with its own kind),
+// asynchronous (system event), animation update, animation event and Destroy handlers run the part of a sequence
+// that waits for one of them, with the event's instance as self. ObjSweep is the child of ObjBase, which has no
+// events, so that a walk over ObjBase meets ObjSweep's instances through their parent's list. A persistent witness
+// (ObjWitness), alone on the frontmost layer, counts its Draw events, so that a frame whose drawing stopped early
+// is seen. The game also holds a skeleton sprite (bones under IK, transform and path constraints, two skins, one
+// with bones and a constraint of its own, clipping, a weighted and a linked mesh, a bounding box, a point, events
+// and keys of every kind, and an animation "often" with an event key every hundredth of a second) and a shader
+// whose pixel stage takes the skeleton's black tint; the same skeleton is written as files into the save area, for
+// the built-ins that add and replace sprites from files.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "core/code_link.h"
@@ -18,17 +23,40 @@ class CInstance;
 
 namespace builtin_sweep {
 
-// Where a sequence's parts run: between two frames, or inside one of the object's events.
-enum class Place : int32_t { BetweenFrames, Step, Draw, DrawGui, Collision, Async };
-constexpr int32_t kPlaceCount = 6;
+// Where a sequence's parts run: between two frames, or inside one of the object's events. The animation places
+// are those of a skeleton the instance shows and draws; the Destroy place is that of a walk destroying ObjBase's
+// instances (instance_destroy(ObjBase)).
+enum class Place : int32_t {
+    BetweenFrames,
+    Step,
+    Draw,
+    DrawGui,
+    Collision,
+    Async,
+    AnimationUpdate,
+    AnimationEvent,
+    Destroy
+};
+constexpr int32_t kPlaceCount = 9;
 const char* PlaceName(Place place);
 
-// The room the calls run in, which the sweep gives a physics world (joints need one), and a room without one: a
-// step that steps a physics world runs no ordinary collision events, so the collision place runs there.
+// The room the calls run in, which the sweep gives a physics world (joints need one), and two rooms without one: a
+// step that steps a physics world runs no ordinary collision events, so the collision place runs in the plain
+// room, by the list of colliding object pairs; the animation places run in the indexed room, where the collision
+// pass files the instances in the spatial index first, posing their skeletons to find their boxes.
 constexpr int32_t kPhysicsRoom = 0;
 constexpr int32_t kPlainRoom = 1;
+constexpr int32_t kIndexedRoom = 2;
+constexpr int32_t kRoomCount = 3;
 // The room a place runs in.
 int32_t RoomOf(Place place);
+
+// The objects beside ObjSweep (object 0); object 1 is none, so that the sweep's plausible 1 names no object.
+constexpr int32_t kBaseObject = 2;
+constexpr int32_t kWitnessObject = 3;
+constexpr double kWitnessDepth = -1000000;
+// The witness's Draw events since the count was last taken.
+int32_t TakeWitnessDraws();
 
 // The game's resources beside the object's block sprite (sprite 0).
 constexpr int32_t kSkeletonSprite = 1;
@@ -42,8 +70,12 @@ void GameLink(CompiledCodeLink* link);
 // Writes the skeleton's files into the running game's save area.
 void WriteSkeletonFiles();
 
-// Gives the part to the next event of the place (not BetweenFrames) among the object's instances; for the
-// asynchronous place a system event is queued for it. The part runs once.
+// A built-in called with numbers, with self as self and other; its result as a number (-1 when it is none).
+double CallNumbers(const char* name, std::initializer_list<double> args, CInstance* self = nullptr);
+
+// Gives the part to the next event of the place (not BetweenFrames) among the object's instances, where it runs
+// once; for the asynchronous place a system event is queued for it. The Destroy place's part runs at once, in each
+// Destroy event (up to a bound) of the walk that destroys ObjBase's instances, one of them made fresh for it.
 void AwaitEvent(Place place, std::function<void(CInstance*)> part);
 // True while the part has not run; Forget drops it.
 bool EventAwaited();

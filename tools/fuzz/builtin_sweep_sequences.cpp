@@ -1,6 +1,7 @@
 #include "builtin_sweep_sequences.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,13 +11,15 @@
 #include "core/instance.h"
 #include "core/runner_globals.h"
 #include "core/shared_string.h"
+#include "world/run_state.h"
 
 namespace builtin_sweep {
 
 namespace {
 
 // Buffer kinds and types, and the primitive kind, as the built-ins number them: buffer_fixed 0, buffer_grow 1;
-// buffer_u8 1, buffer_s16 4; pr_trianglelist 4. Object 0 is the sweep's object; event 3 step, 8 draw, 4 collision.
+// buffer_u8 1, buffer_s16 4; pr_trianglelist 4. Object 0 is the sweep's object and object 2 its parent; event 3
+// step, 8 draw, 4 collision. Room 0 is the physics room, 1 the plain one and 2 the indexed one.
 const std::vector<SequenceTemplate> kTemplates = {
     // Data structures.
     {"data structures", "list: made, used, destroyed, used again",
@@ -44,6 +47,10 @@ const std::vector<SequenceTemplate> kTemplates = {
     {"data structures", "queue destroyed, its slot taken, copied from",
      {"h0 = ds_queue_create(); ds_queue_enqueue(h0, v)", "ds_queue_destroy(h0); h1 = ds_queue_create()",
       "ds_queue_dequeue(h0); ds_queue_copy(h1, h0); ds_queue_destroy(h1)", "ds_queue_size(h0); ds_queue_copy(h0, h0)"}},
+    {"data structures", "the event's maps destroyed and their handles taken by new maps",
+     {"ds_map_destroy(async_load); ds_map_destroy(event_data); h0 = ds_map_create(); ds_map_add(h0, \"k\", v)",
+      "!ds_map_size(h0); ds_map_destroy(async_load); ds_map_destroy(event_data); h1 = ds_map_create()",
+      "!ds_map_find_value(h0, \"k\"); !ds_map_size(h1); ds_map_destroy(h1)", "ds_map_destroy(h0)"}},
     // Buffers and vertex buffers.
     {"buffers", "buffer: made, used, deleted, used again",
      {"h0 = buffer_create(16, 1, 1); buffer_write(h0, 1, v)",
@@ -179,6 +186,11 @@ const std::vector<SequenceTemplate> kTemplates = {
     {"layers and tiles", "a tile deleted with its layer, then moved",
      {"h0 = tile_add(spr, 0, 0, 16, 16, v, v, 1)", "tile_layer_shift(1, v, v); tile_set_region(h0, v, 0, 16, 16)",
       "tile_delete(h0); tile_layer_delete(1)", "tile_set_position(h0, 1, 1); tile_get_ids()"}},
+    {"layers and tiles", "the instance's layer destroyed and changed while it is drawn",
+     {"h0 = layer_create(50, \"sequence\"); variable_instance_set(self, \"layer\", h0)",
+      "h1 = variable_instance_get(self, \"layer\"); layer_destroy(h1)",
+      "h2 = layer_create(v, \"sequence\"); layer_add_instance(h2, self); layer_depth(h2, v)",
+      "variable_instance_set(self, \"depth\", v); layer_destroy(h2); layer_destroy(h0)"}},
     // Timelines.
     {"timelines", "a timeline deleted while an instance runs it",
      {"h0 = timeline_add(); timeline_moment_add_script(h0, 1, 0); variable_instance_set(self, \"timeline_index\", h0); "
@@ -236,6 +248,17 @@ const std::vector<SequenceTemplate> kTemplates = {
       "instance_activate_all()",
       "sprite_replace(h0, \"sweep_rig.json\", 1, 0, 0, 0, 0); skeleton_skin_get(0, 0); "
       "variable_instance_set(self, \"sprite_index\", 0); instance_destroy(h1); sprite_delete(h0)"}},
+    {"skeletons", "the shown skeleton's animation set and cleared on its own track while it is posed",
+     {"skeleton_animation_set(\"walk\"); skeleton_animation_get_frame(0)",
+      "skeleton_animation_clear(0); skeleton_animation_set_ext(\"often\", 0)",
+      "skeleton_animation_set_ext(\"idle\", 1); skeleton_animation_set_frame(0, v); skeleton_animation_set(\"often\")",
+      "skeleton_animation_clear(1); skeleton_animation_mix(\"often\", \"walk\", v); skeleton_animation_set(\"walk\")"}},
+    {"skeletons", "a skeleton sprite from files shown, deleted while its box is found",
+     {"h0 = sprite_add(\"sweep_rig.json\", 1, 0, 0, 0, 0); variable_instance_set(self, \"sprite_index\", h0); "
+      "skeleton_animation_set(\"often\")",
+      "sprite_delete(h0); collision_point(1, 1, 0, 1, 0); variable_instance_get(self, \"bbox_left\")",
+      "sprite_delete(rig); place_meeting(v, 1, 0); collision_rectangle(-8, -8, 8, 8, 0, 1, 0)",
+      "variable_instance_set(self, \"sprite_index\", 0); distance_to_object(0)"}},
     // Shaders.
     {"shaders", "the game's shader set across frames around skeleton and sprite draws, its uniforms set",
      {"shader_set(shd); h0 = shader_get_uniform(shd, \"tint\"); shader_set_uniform_f(h0, v, 1, 1, 1); "
@@ -246,6 +269,29 @@ const std::vector<SequenceTemplate> kTemplates = {
       "draw_skeleton_time(skel, \"walk\", \"\", v, 0, 0, 1, 1, 0, 255, 1)",
       "shader_set_uniform_matrix(h0); shader_reset(); shader_is_compiled(shd); shader_current(); "
       "texture_set_stage(h1, -1)"}},
+    // Rooms and objects.
+    {"rooms and objects", "rooms made, duplicated and assigned, then queried",
+     {"h0 = room_duplicate(0); place_meeting(1, 1, 0); collision_rectangle(-8, -8, 8, 8, 0, 1, 0)",
+      "h1 = room_add(); room_assign(h1, 0); instance_place(v, 1, 0)",
+      "room_assign(h0, h1); collision_point(1, 1, 0, 1, 0); instance_number(0)",
+      "room_set_persistent(h0, 1); room_instance_add(h1, v, 0, 0); instance_position(1, 1, 0)"}},
+    {"rooms and objects", "a room's record assigned twice while its instances are walked",
+     {"room_assign(1, 0); instance_number(0)", "room_assign(1, 0); room_assign(1, 2); place_meeting(v, 1, 0)",
+      "instance_nearest(v, v, 0); instance_number(0)", "room_assign(1, 0)"}},
+    {"rooms and objects", "children made for the object while its collision pairs are walked, a grid made, the "
+                          "children taken from it",
+     {"h0 = object_add(); object_set_parent(h0, 0); h1 = object_add(); object_set_parent(h1, 0); h2 = object_add(); "
+      "object_set_parent(h2, 0); h3 = object_add(); object_set_parent(h3, 0); h4 = object_add(); "
+      "object_set_parent(h4, h0); h7 = ds_grid_create(2, 5); ds_grid_set(h7, 1, 1, v)",
+      "h5 = instance_create_depth(0, 0, 0, h0); h6 = instance_create_depth(v, 0, 0, h4); instance_number(0)",
+      "object_set_parent(h4, -1); object_set_parent(h3, -1); object_set_parent(h2, -1); ds_grid_destroy(h7)",
+      "object_set_parent(h1, -1); object_set_parent(h0, -1); instance_destroy(h5); instance_destroy(h6); "
+      "object_event_clear(0, 4, 0)"}},
+    {"rooms and objects", "the object's parent and events changed while its instances are walked",
+     {"object_set_parent(0, 2); object_event_clear(0, 4, 0); h0 = instance_create_depth(0, 0, 0, 0)",
+      "h1 = object_add(); object_set_parent(h1, 0); h2 = instance_create_depth(v, 0, 0, h1); instance_destroy(h0)",
+      "object_set_parent(h1, -1); object_event_clear(0, 3, 0); instance_destroy(h2); instance_number(2)",
+      "object_set_parent(0, -1); instance_number(2)"}},
     // Instances.
     {"instances", "an instance made, destroyed, used again",
      {"h0 = instance_create_depth(0, 0, 0, 0); variable_instance_set(h0, \"x\", v)",
@@ -261,6 +307,14 @@ const std::vector<SequenceTemplate> kTemplates = {
       "instance_destroy(h0); event_perform_object(0, 4, 0); event_perform(8, 0)",
       "h1 = instance_create_depth(v, v, 0, 0); variable_instance_set(h1, \"x\", v); instance_destroy(h1)",
       "instance_furthest(1, 1, 0); instance_number(0)"}},
+    {"instances", "instances moved, resized, re-masked, made and destroyed, then queried",
+     {"variable_instance_set(self, \"x\", v); variable_instance_set(self, \"image_xscale\", v); place_meeting(1, 1, 0)",
+      "variable_instance_set(self, \"mask_index\", spr); h0 = instance_create_depth(0, 0, 0, 0); instance_destroy(h0); "
+      "collision_point(1, 1, 0, 1, 0)",
+      "h1 = instance_create_depth(v, 0, 0, 0); variable_instance_set(h1, \"image_yscale\", v); h2 = ds_list_create(); "
+      "instance_place_list(1, 1, 0, h2, 0)",
+      "instance_destroy(h1); ds_list_destroy(h2); variable_instance_set(self, \"mask_index\", -1); "
+      "variable_instance_set(self, \"x\", 0); variable_instance_set(self, \"image_xscale\", 1)"}},
 };
 
 const std::vector<SequenceValue> kValues = {
@@ -272,6 +326,7 @@ const std::vector<SequenceValue> kValues = {
 // One call of a part: the slot it stores its result in (-1 for none), the built-in and the arguments' texts.
 struct PartCall {
     int32_t slot = -1;
+    bool mustSucceed = false;
     std::string name;
     std::vector<std::string> arguments;
 };
@@ -283,7 +338,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 int32_t SlotOf(std::string_view text) {
-    return text.size() == 2 && text[0] == 'h' && text[1] >= '0' && text[1] <= '3' ? text[1] - '0' : -1;
+    return text.size() == 2 && text[0] == 'h' && text[1] >= '0' && text[1] < '0' + kSlotCount ? text[1] - '0' : -1;
 }
 
 std::vector<PartCall> ParsePart(std::string_view part) {
@@ -298,6 +353,10 @@ std::vector<PartCall> ParsePart(std::string_view part) {
         if (equals != std::string_view::npos && equals < open) {
             call.slot = SlotOf(Trimmed(text.substr(0, equals)));
             text = Trimmed(text.substr(equals + 1));
+        }
+        if (text.starts_with('!')) {
+            call.mustSucceed = true;
+            text.remove_prefix(1);
         }
         const size_t opening = text.find('(');
         call.name = std::string(text.substr(0, opening));
@@ -319,7 +378,8 @@ bool IsNumber(const std::string& text) {
 }
 
 bool IsArgument(const std::string& text) {
-    static const char* const kNames[] = {"v", "self", "spr", "surf", "sndbuf", "sys", "layer", "skel", "shd"};
+    static const char* const kNames[] = {"v",     "self", "spr",  "surf", "sndbuf",    "sys",
+                                         "layer", "skel", "shd",  "rig",  "async_load", "event_data"};
     for (const char* name : kNames) {
         if (text == name) return true;
     }
@@ -342,6 +402,9 @@ void Evaluate(const std::string& text, const SequenceContext& context, CInstance
                               : text == "layer"  ? context.layer
                               : text == "skel"   ? context.skeletonSprite
                               : text == "shd"    ? context.shader
+                              : text == "rig"    ? context.rig
+                              : text == "async_load" ? run::asyncLoad
+                              : text == "event_data" ? run::eventData
                                                  : std::strtod(text.c_str(), nullptr);
         Value_InitReal(&value, number);
     }
@@ -375,14 +438,24 @@ void RunPart(const char* part, SequenceContext& context, CInstance* self) {
         Value_InitUndefined(&result);
         Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
         for (TaggedValue& argument : arguments) Value_Release(&argument);
+        const bool answered = (result.kind & VALUE_KIND_MASK) != VALUE_UNDEFINED && !runner::ErrorRaised;
         if (call.slot >= 0) {
             Value_Release(&context.slots[call.slot]);
             context.slots[call.slot] = result;
         } else {
             Value_Release(&result);
         }
+        if (call.mustSucceed && !context.partMissed && !answered) {
+            ReportFault(call.name + " answered nothing, or raised a runtime error, in the part \"" + part + "\"");
+        }
         runner::ErrorRaised = false;
     }
+}
+
+void ReportFault(const std::string& fault) {
+    std::fprintf(stderr, "ERROR: builtin_sweep: %s\n", fault.c_str());
+    std::fflush(stderr);
+    std::abort();
 }
 
 std::vector<std::string> SequenceTableFaults() {

@@ -3,10 +3,13 @@
 // targets and stacks left set across frames). A template is a list of parts, each a line of calls that a frame
 // follows:
 //     h0 = ds_list_create(); ds_list_add(h0, v)
-// An argument is a number, a "text", a slot h0 to h3 (the result of an earlier call), v (the value the sequence
-// runs with), self (the instance the part runs in) or one of the batch's helpers: spr (a 16 x 16 sprite), surf (a
-// 16 x 16 surface), sndbuf (512 bytes of silence as 16-bit samples), sys (a particle system) and layer (a layer);
-// or one of the game's resources: skel (its skeleton sprite) and shd (its shader).
+// An argument is a number, a "text", a slot h0 to h7 (the result of an earlier call), v (the value the sequence
+// runs with), self (the instance the part runs in), the event's maps async_load and event_data, or one of the
+// batch's helpers: spr (a 16 x 16 sprite), surf (a 16 x 16 surface), sndbuf (512 bytes of silence as 16-bit
+// samples), sys (a particle system), layer (a layer) and rig (a skeleton sprite from the game's files, which the
+// animation places' instance shows); or one of the game's resources: skel (its skeleton sprite) and shd (its
+// shader). A call marked with a leading ! must answer a value and raise no runtime error (once every earlier part
+// was made): one that answers nothing names a handle the runtime freed under the game, a fault of the runtime.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +37,10 @@ struct SequenceValue {
 const std::vector<SequenceValue>& SequenceValues();
 
 // What a part's calls read and write.
+constexpr int32_t kSlotCount = 8;
 struct SequenceContext {
     double value = 0;
-    TaggedValue slots[4];
+    TaggedValue slots[kSlotCount];
     double sprite = -1;
     double surface = -1;
     double soundBuffer = -1;
@@ -44,6 +48,9 @@ struct SequenceContext {
     double layer = -1;
     double skeletonSprite = -1;
     double shader = -1;
+    double rig = -1;
+    // A part found no event to run in.
+    bool partMissed = false;
 
     SequenceContext();
     ~SequenceContext();
@@ -53,6 +60,9 @@ struct SequenceContext {
 
 // Runs a part's calls with self as self and other; runtime errors are caught and forgotten.
 void RunPart(const char* part, SequenceContext& context, CInstance* self);
+
+// Reports a fault the sweep saw (no sanitizer did) as a sanitizer would, on the error output, and ends the process.
+[[noreturn]] void ReportFault(const std::string& fault);
 
 // The faults of the templates' texts (a built-in unknown or given the wrong number of arguments, an argument
 // that is none of the above), one line each; none when the table is sound.

@@ -65,6 +65,28 @@ inline TaggedValue Row(std::initializer_list<double> cells) {
     return v;
 }
 
+// A chain of diamonds: at depth 0 the array [7], at each depth above an array whose two cells both hold the one
+// below. The same array is held twice at each level, so a writer without references writes 2^depth sevens.
+inline TaggedValue DiamondChain(int depth) {
+    TaggedValue chain = Row({7});
+    for (int level = 1; level <= depth; ++level) {
+        TaggedValue next;
+        Value_InitUndefined(&next);
+        for (int32_t cell = 0; cell < 2; ++cell) Value_Copy(Array_ElementForWrite(&next, cell), &chain);
+        Value_Release(&chain);
+        chain = next;
+    }
+    return chain;
+}
+
+// True when v has the shape of DiamondChain(depth), whether its cells share one array or hold copies.
+inline bool IsDiamondChain(const TaggedValue* v, int depth) {
+    if ((v->kind & VALUE_KIND_MASK) != VALUE_ARRAY || v->arr == nullptr || v->arr->rowCount != 1) return false;
+    const ValueArrayRow& row = v->arr->rows[0];
+    if (depth == 0) return row.length == 1 && row.cells[0].kind == VALUE_REAL && row.cells[0].real == 7;
+    return row.length == 2 && IsDiamondChain(&row.cells[0], depth - 1) && IsDiamondChain(&row.cells[1], depth - 1);
+}
+
 // The first row of an array value as reals (none for any other value).
 inline std::vector<double> RealsOf(const TaggedValue& v) {
     std::vector<double> reals;

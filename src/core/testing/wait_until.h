@@ -2,7 +2,10 @@
 // against a hang, far beyond what a loaded machine takes, so a test never depends on how fast a thread runs.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace core_testing {
@@ -18,6 +21,24 @@ bool WaitUntil(Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Runs work on a thread of its own and waits for it to end under the same guard. Work still running when the
+// patience runs out cannot be stopped, and it goes on using what the test set up: the program ends there, failing,
+// rather than hang.
+template <typename Work>
+void RunUnderHangGuard(const char* what, Work work) {
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    if (!WaitUntil([&] { return done.load(); })) {
+        std::fprintf(stderr, "%s: still running after %lld s, ended as a hang\n", what,
+                     static_cast<long long>(std::chrono::seconds(kThreadPatience).count()));
+        std::abort();
+    }
+    worker.join();
 }
 
 }  // namespace core_testing

@@ -21,7 +21,7 @@
 
 class LayerRoomTest : public ::testing::Test {
 protected:
-    LayerRoomTest() : world(std::span<const CompiledFunction>{}) {}
+    explicit LayerRoomTest(std::span<const CompiledFunction> functions = {}) : world(functions) {}
 
     void SetUp() override {
         core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
