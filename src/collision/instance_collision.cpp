@@ -203,24 +203,31 @@ bool FreshBoxesMeet(CInstance* a, CInstance* b) {
 // An instance drawn by a skeleton (A) against another: the boxes, then, when precise is asked and either side is
 // precise, A's bounding polygons against B's skeleton or B's mask sprite.
 bool CollideSkeletonInstance(CInstance* a, CInstance* b, bool precise) {
+    // The refreshes' poses may raise animation events whose handlers delete or change either sprite: everything is
+    // read after them, and A without its skeleton any more meets nothing.
     if (!FreshBoxesMeet(a, b)) return false;
+    const CSprite* spriteA = Sprite_Get(a->spriteIndex);
+    CSkeletonInstance* recordA = CInstance_GetSkeleton(a);
+    if (spriteA == nullptr || recordA == nullptr) return false;
     CSprite* maskB = Instance_MaskSprite(b);
     if (maskB == nullptr || maskB->frameCount <= 0) return false;
-    const CSprite* spriteA = Sprite_Get(a->spriteIndex);
-    const bool preciseA = spriteA != nullptr && Sprite_CollisionKind(spriteA) == MASK_KIND_PRECISE;
+    const bool preciseA = Sprite_CollisionKind(spriteA) == MASK_KIND_PRECISE;
     if (!precise || (!preciseA && Sprite_CollisionKind(maskB) != MASK_KIND_PRECISE)) return true;
-    CSkeletonInstance* recordA = CInstance_GetSkeleton(a);
     CSkeletonInstance* recordB = b->maskIndex < 0 ? CInstance_GetSkeleton(b) : nullptr;
     const SkeletonEventScope scope(a);
-    if (recordB != nullptr) {
-        return recordA->CollideSkeleton(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
-                                        *recordB, b->imageIndex, b->x, b->y, b->imageXscale, b->imageYscale,
-                                        b->imageAngle);
-    }
-    return recordA->CollideSprite(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle, maskB,
-                                  Frame(b), BoxRect(b), static_cast<float>(Collision_Coordinate(b->x)),
-                                  static_cast<float>(Collision_Coordinate(b->y)),
-                                  b->imageXscale, b->imageYscale, b->imageAngle);
+    // The tests' own poses may raise animation events too: B's mask is named by its index and read after them, and
+    // a skeleton taken away meanwhile meets nothing.
+    const bool met =
+        recordB != nullptr
+            ? recordA->CollideSkeleton(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
+                                       *recordB, b->imageIndex, b->x, b->y, b->imageXscale, b->imageYscale,
+                                       b->imageAngle)
+            : recordA->CollideSprite(a->imageIndex, a->x, a->y, a->imageXscale, a->imageYscale, a->imageAngle,
+                                     b->maskIndex >= 0 ? b->maskIndex : b->spriteIndex, Frame(b), BoxRect(b),
+                                     static_cast<float>(Collision_Coordinate(b->x)),
+                                     static_cast<float>(Collision_Coordinate(b->y)), b->imageXscale, b->imageYscale,
+                                     b->imageAngle);
+    return met && a->skeleton == recordA && (recordB == nullptr || b->skeleton == recordB);
 }
 
 // Whether the instance has a skeleton record of its own that answers its tests. Only an instance with a record, or

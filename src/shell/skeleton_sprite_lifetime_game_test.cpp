@@ -1,9 +1,11 @@
 // A skeleton sprite deleted or replaced while instances show it, through the game's built-ins: the instances'
 // records of the old skeleton go with it (the address sanitizer fails these tests when a record outlives its
 // data), and a record is made again from the new data on next use. Animation events that change the tracks they
-// were raised from, or delete the sprite under the query whose pose raised them, leave the pose sound.
+// were raised from, or delete the sprite under the query, draw or collision test whose pose raised them, leave the
+// pose and its caller sound; a handler's own draw or copy of a skeleton raises each key's event once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "sprites/testing/skeleton_sprites.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/run_state.h"
 
 namespace skeleton_sprite_lifetime_game_test {
 
@@ -305,6 +308,204 @@ TEST_F(SkeletonSpriteLifetime, AnAnimationUpdateThatReadsItsOwnBoxGetsItWithoutR
     ASSERT_FALSE(lefts.empty());
     EXPECT_EQ(lefts.size(), EventLog.size());
     for (double left : lefts) EXPECT_EQ(left, std::trunc(first_->x - 10.0 + 0.5));
+}
+
+// What an animation event's handler draws of a skeleton sprite, another instance (the shower) showing it.
+struct HandlerDraw {
+    const char* what;
+    std::function<void(CInstance* self, double sprite, double shower)> draw;
+};
+
+const HandlerDraw kHandlerDraws[] = {
+    {"draw_skeleton",
+     [](CInstance* self, double sprite, double) {
+         Real(self, "draw_skeleton", {sprite, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+     }},
+    {"draw_skeleton_time",
+     [](CInstance* self, double sprite, double) {
+         Real(self, "draw_skeleton_time", {sprite, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+     }},
+    {"draw_skeleton_collision",
+     [](CInstance* self, double sprite, double) {
+         Real(self, "draw_skeleton_collision", {sprite, "tick", 0, 20, 24, 1, 1, 0, 0xFFFFFF});
+     }},
+    {"draw_skeleton_instance",
+     [](CInstance* self, double, double shower) {
+         Real(self, "draw_skeleton_instance", {shower, "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+     }},
+};
+
+// A skeleton drawn or copied from an animation event's handler poses a record of its own, which passes the keys at
+// its start afresh. The drawn skeleton's key, another sprite's, is raised on the instance once, from inside the
+// draw; within that event's own handler the same draw raises it no more. A copy of the instance's own record passes
+// the key being handled, which is not raised again. The outer handler keeps its event map throughout.
+TEST_F(SkeletonSpriteLifetime, AnAnimationEventThatDrawsOrCopiesASkeletonSeesEachKeysEventOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(CInstance* self, double sprite, double shower)> act;
+        int depth;  // the deepest event
+    };
+    std::vector<Case> cases;
+    for (const HandlerDraw& d : kHandlerDraws) cases.push_back({d.what, d.draw, 2});
+    cases.push_back({"draw_skeleton_instance of itself",
+                     [](CInstance* self, double, double) {
+                         Real(self, "draw_skeleton_instance",
+                              {static_cast<double>(self->id), "tick", "", 0, 20, 24, 1, 1, 0, 0xFFFFFF, 1});
+                     },
+                     1});
+    cases.push_back(
+        {"instance_copy", [](CInstance* self, double, double) { Real(self, "instance_copy", {false}); }, 1});
+    ShowArm();
+    const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
+    ASSERT_GE(other, 0);
+    Show(second_, static_cast<int32_t>(other));
+    Real(second_, "skeleton_animation_set", {"lift"});  // which raises no event of its own
+    for (const Case& c : cases) {
+        EventLog.clear();
+        int depth = 0, deepest = 0;
+        bool acting = false, raisedInside = false, mapKept = true;
+        g_animationEvent = [&](CInstance* self) {
+            if (self != first_) return;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            raisedInside = raisedInside || acting;
+            if (depth < 8) {  // far past what each case should reach, so that a runaway ends as a failure
+                const int32_t map = run::eventData;
+                const bool outer = std::exchange(acting, true);
+                c.act(self, other, second_->id);
+                acting = outer;
+                mapKept = mapKept && run::eventData == map;
+            }
+            --depth;
+        };
+        Real(first_, "skeleton_animation_set", {"tick"});
+        RunToAnimationEvent();
+        g_animationEvent = nullptr;
+        EXPECT_EQ(deepest, c.depth) << c.what;
+        EXPECT_EQ(raisedInside, c.depth > 1) << c.what;
+        EXPECT_TRUE(mapKept) << c.what;
+    }
+}
+
+// An animation event's handler draws another skeleton sprite onto a surface; the draw's own pose raises the event
+// again (or, for a sprite drawn at a frame, which poses the instance's own record, its animation update), whose
+// handler deletes the sprite being drawn. The draw then draws nothing.
+TEST_F(SkeletonSpriteLifetime, ASkeletonDeletedByTheEventItsOwnDrawRaisedDrawsNothing) {
+    ShowArm();
+    const double surface = Real(first_, "surface_create", {64, 48});
+    ASSERT_GE(surface, 0);
+    auto litPixels = [&] {
+        int lit = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x) lit += Real(first_, "surface_getpixel", {surface, x, y}) != 0 ? 1 : 0;
+        }
+        return lit;
+    };
+    std::vector<HandlerDraw> draws(std::begin(kHandlerDraws), std::end(kHandlerDraws));
+    draws.push_back({"draw_sprite", [](CInstance* self, double sprite, double) {
+                         Real(self, "draw_sprite", {sprite, 0, 20, 24});
+                     }});
+    for (const HandlerDraw& d : draws) {
+        const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
+        ASSERT_GE(other, 0);
+        Show(second_, static_cast<int32_t>(other));
+        Real(second_, "skeleton_animation_set", {"lift"});
+        // Drawn as it stands, the skeleton lights the surface.
+        Real(first_, "surface_set_target", {surface});
+        Real(first_, "draw_clear", {0});
+        d.draw(first_, other, second_->id);
+        Real(first_, "surface_reset_target");
+        EXPECT_GT(litPixels(), 0) << d.what;
+
+        EventLog.clear();
+        bool drawing = false;
+        g_animationUpdate = [&](CInstance* self) {
+            if (drawing && self == first_) Real(self, "sprite_delete", {other});
+        };
+        g_animationEvent = [&](CInstance* self) {
+            if (self != first_) return;
+            if (std::exchange(drawing, true)) {
+                Real(self, "sprite_delete", {other});
+                return;
+            }
+            Real(self, "surface_set_target", {surface});
+            Real(self, "draw_clear", {0});
+            d.draw(self, other, second_->id);
+            Real(self, "surface_reset_target");
+            drawing = false;
+        };
+        Real(first_, "skeleton_animation_set", {"tick"});
+        RunToAnimationEvent();
+        g_animationEvent = g_animationUpdate = nullptr;
+        EXPECT_FALSE(Sprite_Exists(static_cast<int32_t>(other))) << d.what;
+        EXPECT_EQ(litPixels(), 0) << d.what;
+    }
+}
+
+// place_meeting tests each instance found (A) against the one asking (B), refreshing B's box first; B's pose there,
+// the first at B's new frame, passes the key half way through "bend" and raises B's animation event, whose handler
+// deletes A's sprite. A, without its skeleton, meets nothing.
+TEST_F(SkeletonSpriteLifetime, ASkeletonWhoseSpriteGoesInTheOtherInstancesBoxRefreshMeetsNothing) {
+    ShowArm();
+    const auto other = static_cast<int32_t>(Real(second_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0}));
+    Show(second_, other);
+    harness_->RunFrames(1);
+    g_animationEvent = [&](CInstance* self) {
+        if (self == first_) Real(self, "sprite_delete", {other});
+    };
+    std::vector<double> meets;
+    g_step = [&](CInstance* self) {
+        if (self != first_ || !meets.empty()) return;
+        Real(self, "skeleton_animation_set", {"bend"});
+        self->imageIndex = 20;  // past the key
+        meets.push_back(Real(self, "place_meeting", {self->x, self->y, second_->id}));
+    };
+    EventLog.clear();
+    harness_->RunFrames(1);
+    ASSERT_EQ(EventLog.size(), 1u);
+    EXPECT_FALSE(Sprite_Exists(other));
+    ASSERT_EQ(meets.size(), 1u);
+    EXPECT_EQ(meets.back(), 0.0);
+}
+
+// The same test against an instance of a bitmap sprite (B): A's first event, in A's box refresh, plays "tick" on a
+// second track and moves A, so that the test's own pose at A's new place passes that track's key at its start. That
+// second event deletes B's sprite, which the test reads after its pose, or A's own, whose skeleton the test was
+// answering for. Either way nothing is met.
+TEST_F(SkeletonSpriteLifetime, ASpriteDeletedByTheEventOfTheSkeletonsTestPoseMeetsNothing) {
+    for (const bool deleteSkeleton : {false, true}) {
+        const auto skeleton = static_cast<int32_t>(Real(second_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0}));
+        Show(second_, skeleton);
+        const auto plain = static_cast<int32_t>(Real(first_, "sprite_add", {"arm.png", 1, 0, 0, 0, 0}));
+        Show(first_, plain);
+        Real(first_, "sprite_collision_mask", {plain, 0, 0, 0, 0, 0, 0, 0, 0});  // precise
+        second_->x = 0;
+        harness_->RunFrames(1);
+        const int32_t deleted = deleteSkeleton ? skeleton : plain;
+        g_animationEvent = [&](CInstance* self) {
+            if (self != second_) return;
+            if (EventLog.size() == 1) {
+                Real(self, "skeleton_animation_set_ext", {"tick", 1});
+                self->x += 1;
+            } else {
+                Real(self, "sprite_delete", {deleted});
+            }
+        };
+        std::vector<double> meets;
+        g_step = [&](CInstance* self) {
+            if (self != first_ || !meets.empty()) return;
+            Real(second_, "skeleton_animation_set", {"bend"});
+            second_->imageIndex = 20;  // past the key
+            meets.push_back(Real(self, "place_meeting", {self->x, self->y, second_->id}));
+        };
+        EventLog.clear();
+        harness_->RunFrames(1);
+        g_animationEvent = g_step = nullptr;
+        ASSERT_EQ(EventLog.size(), 2u) << deleteSkeleton;
+        EXPECT_FALSE(Sprite_Exists(deleted)) << deleteSkeleton;
+        ASSERT_EQ(meets.size(), 1u) << deleteSkeleton;
+        EXPECT_EQ(meets.back(), 0.0) << deleteSkeleton;
+    }
 }
 
 }  // namespace skeleton_sprite_lifetime_game_test

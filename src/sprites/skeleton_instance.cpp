@@ -45,19 +45,29 @@ float WholeFps() {
     return static_cast<float>(Real_TruncateInt32(GameSpeed_GetFPS()));
 }
 
-// An animation event delivered to the skeleton event instance as other event 59, its map in event_data meanwhile.
+// The keys whose animation events are being handled, each with the instance it went to. A handler's own pose (a
+// skeleton drawn with a record of its own, an instance copied) passes the keys at its start afresh: one whose event
+// that instance is still handling is not raised on it again, which would repeat it without end.
+std::vector<std::pair<const CInstance*, const skeleton::EventKey*>> keysHandled;
+
+// An animation event delivered to the skeleton event instance as other event 59, its map in event_data meanwhile
+// (an event raised from inside another's handler gives the outer one its map back).
 void DeliverEvent(const skeleton::Event& event) {
     CInstance* instance = SkeletonEventInstance;
     if (instance == nullptr) return;
+    const std::pair<const CInstance*, const skeleton::EventKey*> handled{instance, event.key};
+    if (std::find(keysHandled.begin(), keysHandled.end(), handled) != keysHandled.end()) return;
     const int32_t map = DsMap_CreateFromKeyValues(
         5, "name", 0.0, event.data->name.c_str(), "track", static_cast<double>(event.track), nullptr, "integer",
         static_cast<double>(event.intValue), nullptr, "float", static_cast<double>(event.floatValue), nullptr,
         "string", 0.0, event.stringValue->c_str());
     const DsMapRef made = DsMap_Ref(map);
-    run::eventData = map;
+    const int32_t outer = std::exchange(run::eventData, map);
+    keysHandled.push_back(handled);
     Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationEvent);
+    keysHandled.pop_back();
     DsMap_DestroyRef(made);
-    run::eventData = -1;
+    run::eventData = outer;
 }
 
 }  // namespace
@@ -92,6 +102,15 @@ public:
 };
 
 }  // namespace
+
+SkeletonDataWatch::SkeletonDataWatch(const skeleton::SkeletonData* data) : data_(data) { ++posesRunning; }
+
+SkeletonDataWatch::~SkeletonDataWatch() { --posesRunning; }
+
+bool SkeletonDataWatch::Released() const {
+    return std::any_of(retiredData.begin(), retiredData.end(),
+                       [&](const std::unique_ptr<skeleton::SkeletonData>& retired) { return retired.get() == data_; });
+}
 
 float WrapFloat(float a, float m) { return m > 0.0f ? a - std::floor(a / m) * m : a; }
 
@@ -520,11 +539,14 @@ bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xsca
 }
 
 bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle,
-                                      CSprite* other, int32_t otherFrame, const SpriteRect& otherBox, float otherX,
-                                      float otherY, float otherXscale, float otherYscale, float otherAngle) {
-    if (other == nullptr || other->frameCount <= 0 || !HasSkeleton()) return false;
+                                      int32_t otherSprite, int32_t otherFrame, const SpriteRect& otherBox,
+                                      float otherX, float otherY, float otherXscale, float otherYscale,
+                                      float otherAngle) {
+    auto framed = [](const CSprite* sprite) { return sprite != nullptr && sprite->frameCount > 0; };
+    if (!framed(Sprite_Get(otherSprite)) || !HasSkeleton()) return false;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
-    if (bounds_.Polygons().empty()) return false;
+    CSprite* other = Sprite_Get(otherSprite);
+    if (!framed(other) || bounds_.Polygons().empty()) return false;
     other->UnpackMasks();
     // A sprite without masks is tested by its frame rectangle: its frame is only wrapped over masks it has.
     const SpriteMask* mask = nullptr;

@@ -35,6 +35,22 @@ private:
     CInstance* previous_;
 };
 
+// While it lives, what animation events release (instances' records, a sprite's skeleton data and atlas) stays
+// alive, as while a pose runs, so that a draw can go on after its pose; it tells whether the sprite gave up the
+// watched data meanwhile (an event's handler deleted or replaced the sprite).
+class SkeletonDataWatch {
+public:
+    explicit SkeletonDataWatch(const skeleton::SkeletonData* data);
+    ~SkeletonDataWatch();
+    SkeletonDataWatch(const SkeletonDataWatch&) = delete;
+    SkeletonDataWatch& operator=(const SkeletonDataWatch&) = delete;
+
+    bool Released() const;
+
+private:
+    const skeleton::SkeletonData* data_;
+};
+
 // wrap(a, m): a - floor(a / m) x m for m > 0, in [0, m); a itself for m <= 0.
 float WrapFloat(float a, float m);
 
@@ -110,7 +126,9 @@ public:
                           const SpriteRect& rect);
     bool CollideEllipse(float frame, float x, float y, float xscale, float yscale, float angle,
                         const SpriteRect& ellipse);
-    bool CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle, CSprite* other,
+    // The other sprite is named by its index and read after the pose, whose animation events may delete it: with
+    // none left there is no collision.
+    bool CollideSprite(float frame, float x, float y, float xscale, float yscale, float angle, int32_t otherSprite,
                        int32_t otherFrame, const SpriteRect& otherBox, float otherX, float otherY, float otherXscale,
                        float otherYscale, float otherAngle);
     bool CollideSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,

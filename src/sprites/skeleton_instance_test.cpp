@@ -14,6 +14,7 @@
 #include "sprites/skeleton/atlas.h"
 #include "sprites/skeleton_instance.h"
 #include "sprites/sprite.h"
+#include "sprites/sprite_table.h"
 #include "sprites/testing/skeleton_texts.h"
 #include "world/object.h"
 #include "world/game_speed.h"
@@ -40,6 +41,20 @@ void ReplaceEventData(CInstance*, CInstance*) {
 const CompiledFunction kFunctions[] = {{"log_other", LogOther, nullptr},
                                        {"drop_skeleton", DropOwnSkeleton, nullptr},
                                        {"replace_event_data", ReplaceEventData, nullptr}};
+
+// A 10 x 10 sprite of one frame without masks, in the sprite table for as long as it lives.
+struct TableSprite {
+    TableSprite() : index(Sprite_Create()) {
+        CSprite* sprite = Sprite_Get(index);
+        sprite->frameCount = 1;
+        sprite->width = sprite->height = 10;
+    }
+    ~TableSprite() { Sprite_Delete(index); }
+    TableSprite(const TableSprite&) = delete;
+    TableSprite& operator=(const TableSprite&) = delete;
+
+    const int32_t index;
+};
 
 class SkeletonInstanceTest : public ::testing::Test {
 protected:
@@ -204,11 +219,11 @@ TEST_F(SkeletonInstanceTest, CollisionTestsAnswerFromTheBoundingPolygons) {
 
 TEST_F(SkeletonInstanceTest, ASpriteWithoutMasksIsTestedByItsFrameRectangle) {
     CSkeletonInstance record(data.get());
-    CSprite other;
-    other.frameCount = 1;
-    other.width = other.height = 10;
-    EXPECT_TRUE(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 7, SpriteRect{55, 55, 64, 64}, 55, 55, 1, 1, 0));
-    EXPECT_FALSE(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 7, SpriteRect{70, 70, 79, 79}, 70, 70, 1, 1, 0));
+    const TableSprite other;
+    EXPECT_TRUE(record.CollideSprite(0, 50, 50, 1, 1, 0, other.index, 7, SpriteRect{55, 55, 64, 64}, 55, 55, 1, 1, 0));
+    EXPECT_FALSE(record.CollideSprite(0, 50, 50, 1, 1, 0, other.index, 7, SpriteRect{70, 70, 79, 79}, 70, 70, 1, 1, 0));
+    // A sprite that is no more (or never was) meets nothing.
+    EXPECT_FALSE(record.CollideSprite(0, 50, 50, 1, 1, 0, -1, 7, SpriteRect{55, 55, 64, 64}, 55, 55, 1, 1, 0));
 }
 
 TEST_F(SkeletonInstanceTest, FarOffOrNotANumberPlacesGiveDefinedBoxesAndMisses) {
@@ -234,16 +249,14 @@ TEST_F(SkeletonInstanceTest, FarOffOrNotANumberPlacesGiveDefinedBoxesAndMisses) 
     // The other sprite's mask point is tested before it is converted: one not a number, or 2^31 and more away,
     // misses; a sprite scaled to almost nothing still has its origin's column.
     CSkeletonInstance record(data.get());
-    CSprite other;
-    other.frameCount = 1;
-    other.width = other.height = 10;
+    const TableSprite other;
     const struct {
         float x, xscale;
         bool collides;
     } others[] = {{50, std::nanf(""), false}, {3e9f, 1, false}, {-3e9f, 1, false}, {50, 1e-30f, true}};
     for (const auto& o : others) {
-        EXPECT_EQ(record.CollideSprite(0, 50, 50, 1, 1, 0, &other, 0, SpriteRect{0, 0, 100, 100}, o.x, 50, o.xscale, 1,
-                                       0),
+        EXPECT_EQ(record.CollideSprite(0, 50, 50, 1, 1, 0, other.index, 0, SpriteRect{0, 0, 100, 100}, o.x, 50,
+                                       o.xscale, 1, 0),
                   o.collides)
             << o.x << " " << o.xscale;
     }

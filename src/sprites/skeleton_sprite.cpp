@@ -326,7 +326,13 @@ void CSkeletonSprite::DrawFrame(float frame, float x, float y, float xscale, flo
                                 uint32_t colour, float alpha) {
     CInstance* instance = SkeletonEventInstance;
     if (CSkeletonInstance* record = CInstance_GetSkeleton(instance)) {
-        if (!record->Pose(frame, x, y, xscale, yscale, angle, instance, nullptr) || !record->HasSkeleton()) return;
+        // The record may be another sprite's: the pose's events may take it away or delete or replace this sprite,
+        // and either draws nothing.
+        const SkeletonDataWatch watch(data_.get());
+        if (!record->Pose(frame, x, y, xscale, yscale, angle, instance, nullptr) || watch.Released() ||
+            !record->HasSkeleton()) {
+            return;
+        }
         Draw(record->Skeleton(), colour, alpha);
         if (record->collisionDraw) DrawOutlines(*record);
         return;
@@ -338,6 +344,7 @@ void CSkeletonSprite::DrawAnimated(const std::string& animation, const std::stri
                                    float y, float xscale, float yscale, float angle, uint32_t colour, float alpha,
                                    CInstance* instance) {
     if (data_ == nullptr) return;
+    const SkeletonDataWatch watch(data_.get());
     std::unique_ptr<CSkeletonInstance> temporary;
     CSkeletonInstance* record = CInstance_GetSkeleton(instance);
     if (record == nullptr) {
@@ -354,16 +361,21 @@ void CSkeletonSprite::DrawAnimated(const std::string& animation, const std::stri
         record->SetSkin(skin);
     }
     record->Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
+    // The pose's animation events may delete or replace this sprite, or take the instance's record away: then
+    // nothing is drawn, and this is not touched again.
+    if (watch.Released() || (temporary == nullptr && instance->skeleton != record)) return;
     Draw(record->Skeleton(), colour, alpha);
 }
 
 void CSkeletonSprite::DrawTimed(const std::string& animation, const std::string& skin, float time, float x, float y,
                                 float xscale, float yscale, float angle, uint32_t colour, float alpha) {
     if (data_ == nullptr) return;
+    const SkeletonDataWatch watch(data_.get());
     CSkeletonInstance record(data_.get());
     if (!animation.empty()) record.SetAnimation(animation);
     record.SetSkin(skin);
     record.PoseAtTime(time, x, y, xscale, yscale, angle);
+    if (watch.Released()) return;
     Draw(record.Skeleton(), colour, alpha);
 }
 
@@ -371,10 +383,14 @@ void CSkeletonSprite::DrawInstanceCopy(const CSkeletonInstance& source, const st
                                        const std::string& skin, float frame, float x, float y, float xscale,
                                        float yscale, float angle, uint32_t colour, float alpha) {
     if (!source.HasSkeleton()) return;
+    // The copy's poses may raise animation events whose handlers delete or replace this sprite: the source and the
+    // copy stay readable, but nothing is drawn.
+    const SkeletonDataWatch watch(data_.get());
     std::unique_ptr<CSkeletonInstance> record = CSkeletonInstance::Copy(source);
     if (!animation.empty()) record->SetAnimation(animation);
     record->SetSkin(skin);
     record->Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
+    if (watch.Released()) return;
     const skeleton::Skeleton& from = source.Skeleton();
     for (size_t i = 0; i < from.slots.size(); ++i) {
         if (from.slots[i].attachment != nullptr) {
@@ -387,9 +403,11 @@ void CSkeletonSprite::DrawInstanceCopy(const CSkeletonInstance& source, const st
 void CSkeletonSprite::DrawCollision(const std::string& animation, float frame, float x, float y, float xscale,
                                     float yscale, float angle, const CSprite* sprite) {
     if (data_ == nullptr) return;
+    const SkeletonDataWatch watch(data_.get());
     CSkeletonInstance record(data_.get());
     if (!animation.empty()) record.SetAnimation(animation);
     record.Pose(frame, x, y, xscale, yscale, angle, nullptr, sprite);
+    if (watch.Released()) return;
     DrawOutlines(record);
 }
 

@@ -255,7 +255,7 @@ void AnimationState::PassedEvents(const TrackEntry& entry, int32_t track, std::v
             const float at = cycle * duration + key.time;
             if (at <= from || at > to) continue;
             const EventData& data = kinds[static_cast<size_t>(key.event)];
-            events.push_back(Event{&data, track, key.intValue, key.floatValue,
+            events.push_back(Event{&key, &data, track, key.intValue, key.floatValue,
                                    key.hasString ? &key.stringValue : &data.stringValue});
         }
     }

@@ -42,6 +42,7 @@ struct TrackEntry {
 };
 
 struct Event {
+    const EventKey* key;  // the animation's key that raised it
     const EventData* data;
     int32_t track;
     int32_t intValue;
