@@ -183,8 +183,8 @@ private:
     // Where an instance is filed: its leaf, where unfiling finds its branch among the leaf's few (a branch moved
     // within its leaf, as a dropped one's place is taken, changes no filing). An instance no longer filed keeps its
     // filing with no copies. Filed more than once, its leaves are not followed (leaf stays null) and unfiling
-    // searches as Remove does. On the instances, a filing names its tree by the tree's serial: trees made later
-    // have greater ones; in the map, the serial is 0.
+    // searches as Remove does. On the instances, a filing names its tree by the tree's serial, greater for trees
+    // made later; a tree that keeps its filings in its map has serial 0 and leaves that field unused.
     uint32_t m_serial;
     int32_t m_blockSize;
     std::vector<Node*> m_blocks;
