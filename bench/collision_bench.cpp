@@ -17,15 +17,25 @@
 // alike take the same moves: one unfiles each unit from the leaf it keeps for it, as the index does, the other
 // searches for the unit from the root under its old box, as a tree that keeps no leaves must. Both file it again
 // under its new box. leaf_ratio_vs_search gives the first's processor time against the second's in the same run.
+//
+// BM_IndexRefileOnInstances/units: the same drift of real instances through two kinds of tree, both unfiling each
+// unit from its leaf, one keeping the leaves on the instances' records as the runtime's index does, the other in a
+// hashed map as the index did before. Each tree is made, filed and drifted on its own, twice, the kinds in turn, on
+// the same moves, each move reading what the runtime's re-filing reads of the unit's record and writing the new box
+// there. Both take the units in order and fetch each unit's record lines and filing 16 places ahead and its leaf 8
+// ahead, as the index's flush did.
+// on_instances_ratio_vs_hashed gives the first's processor time against the second's in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
 #include "collision/collision_events.h"
+#include "collision/fetch_line.h"
 #include "collision/testing/collision_world.h"
 #include "motion/instance_motion.h"
 #include "shell/run_step.h"
@@ -199,6 +209,86 @@ void BM_IndexRefileByLeaf(benchmark::State& state) {
     state.counters["leaf_ratio_vs_search"] = leafNs / searchNs;
 }
 BENCHMARK(BM_IndexRefileByLeaf)->Arg(10000)->Arg(100000)->Iterations(1);
+
+void SetBox(CInstance* unit, const RTreeRect& box) {
+    unit->bboxLeft = box.minX;
+    unit->bboxTop = box.minY;
+    unit->bboxRight = box.maxX;
+    unit->bboxBottom = box.maxY;
+}
+
+// The lines of a unit's record that the runtime's re-filing reads: flags, position, scales, box and dirty-list node.
+void FetchRecord(const CInstance* unit) {
+    Collision_FetchLine(&unit->flags);
+    Collision_FetchLine(&unit->x);
+    Collision_FetchLine(&unit->imageXscale);
+    Collision_FetchLine(&unit->bboxLeft);
+    Collision_FetchLine(&unit->links[INSTANCE_LINK_DIRTY]);
+}
+
+// Processor nanoseconds per unit of BM_IndexRefileOnInstances's drift through a tree of its own that keeps its
+// filings as told: made, filed and left alone, so that it has the caches to itself. Each move reads what the
+// runtime's re-filing reads of the unit's record and writes the new box there.
+double TimeRefiling(RTree::Filings filings, const std::vector<CInstance*>& units, int32_t side) {
+    constexpr size_t kRecordAhead = 16, kLeafAhead = 8;
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int32_t> place(0, side - 1), drift(-3, 3);
+    const size_t count = units.size();
+    RTree tree(RTree::kBlockSize, filings);
+    for (CInstance* unit : units) {
+        const int32_t x = place(random), y = place(random);
+        SetBox(unit, {x, y, x + 31, y + 31});
+        tree.Insert(CollisionTree_RectOf(unit), unit);
+    }
+    const auto wrapped = [side](int32_t v) { return v < 0 ? v + side : v >= side ? v - side : v; };
+    std::vector<std::pair<int32_t, int32_t>> steps(count);
+    uint32_t read = 0;
+    double ns = 0;
+    for (int step = 0; step < kDriftSteps; ++step) {
+        for (auto& [dx, dy] : steps) dx = drift(random), dy = drift(random);
+        const double t0 = bench::ProcessCpuNanos();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kRecordAhead < count) {
+                FetchRecord(units[i + kRecordAhead]);
+                tree.FetchFiling(units[i + kRecordAhead]);
+            }
+            if (i + kLeafAhead < count) tree.FetchLeaf(units[i + kLeafAhead]);
+            CInstance* unit = units[i];
+            read += unit->flags + static_cast<uint32_t>(unit->x + unit->imageXscale) +
+                    (unit->links[INSTANCE_LINK_DIRTY].list != nullptr ? 1 : 0);
+            const RTreeRect before = CollisionTree_RectOf(unit);
+            const int32_t x = wrapped(before.minX + steps[i].first), y = wrapped(before.minY + steps[i].second);
+            SetBox(unit, {x, y, x + 31, y + 31});
+            tree.Unfile(before, unit);
+            tree.Insert(CollisionTree_RectOf(unit), unit);
+        }
+        ns += bench::ProcessCpuNanos() - t0;
+    }
+    benchmark::DoNotOptimize(read);
+    return ns / (static_cast<double>(count) * kDriftSteps);
+}
+
+void BM_IndexRefileOnInstances(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    CollisionWorld world{{}, false};
+    const int32_t block = world.AddObject(kBox32, true);
+    world.World().Link();
+    std::vector<CInstance*> units;
+    for (size_t i = 0; i < count; ++i) units.push_back(Command_CreateInstance(block, 0, 0));
+    const int32_t side = static_cast<int32_t>(4096.0f * std::sqrt(static_cast<float>(count) / 10000.0f));
+    double onInstancesNs = 0, hashedNs = 0;
+    for (auto _ : state) {
+        onInstancesNs += TimeRefiling(RTree::Filings::OnInstances, units, side);
+        hashedNs += TimeRefiling(RTree::Filings::InMap, units, side);
+        hashedNs += TimeRefiling(RTree::Filings::InMap, units, side);
+        onInstancesNs += TimeRefiling(RTree::Filings::OnInstances, units, side);
+    }
+    const auto runs = 2.0 * static_cast<double>(state.iterations());
+    state.counters["on_instances_ns_per_unit"] = onInstancesNs / runs;
+    state.counters["hashed_ns_per_unit"] = hashedNs / runs;
+    state.counters["on_instances_ratio_vs_hashed"] = onInstancesNs / hashedNs;
+}
+BENCHMARK(BM_IndexRefileOnInstances)->Arg(10000)->Arg(100000)->Iterations(1);
 
 }  // namespace
 

@@ -18,14 +18,17 @@ InstanceLinkRing g_dirty = {{&g_dirty.head, &g_dirty.head, nullptr, nullptr}};
 InstanceLinkRing g_collision = {{&g_collision.head, &g_collision.head, nullptr, nullptr}};
 bool g_allObjectsIndexed = false;
 
+// The tree keeps its filings on the instances: each tree made takes over the records of the one before.
+RTree* MakeTree() { return new RTree(RTree::kBlockSize, RTree::Filings::OnInstances); }
+
 RTree& Tree() {
-    if (g_tree == nullptr) g_tree = new RTree();
+    if (g_tree == nullptr) g_tree = MakeTree();
     return *g_tree;
 }
 
 void NewTree() {
     delete g_tree;
-    g_tree = new RTree();
+    g_tree = MakeTree();
 }
 
 RTreeRect Normalised(const InstanceBox& b) {
@@ -94,10 +97,10 @@ void EmptyDirtyList() {
     g_dirtyOrder.clear();
 }
 
-// Re-filing the dirty list's instances one after another would wait on each record, filing and leaf in turn: the
-// instances this many places ahead have their records and filings fetched, and those nearer their leaves.
+// Re-filing the dirty list's instances one after another would wait on each record and leaf in turn: the instances
+// this many places ahead have their records fetched (the tree's filing among them), and those nearer their leaves.
 constexpr size_t kFlushRecordAhead = 16;
-constexpr size_t kFlushLeafAhead = 8;
+constexpr size_t kFlushLeafAhead = 3;
 // How far back the order is searched for the instance the flush takes next: past the older places of instances
 // put at the front again and instances taken off.
 constexpr size_t kFlushPlaceSearch = 8;
@@ -113,19 +116,24 @@ size_t DirtyOrderPlace(const CInstance* instance, size_t before) {
     return before;
 }
 
-// Every line the flush reads of the record (the mask shares the scales' line), the dirty list's node among them, and
-// where the tree keeps its leaf.
+// Every line the flush reads of the record (the mask shares the scales' line, the tree's filing the box's), the
+// dirty list's node among them.
 void FetchRecord(const CInstance* instance) {
     Collision_FetchLine(&instance->flags);
     Collision_FetchLine(&instance->x);
     Collision_FetchLine(&instance->imageXscale);
     Collision_FetchLine(&instance->bboxLeft);
     Collision_FetchLine(&instance->links[INSTANCE_LINK_DIRTY]);
-    if (g_tree != nullptr) g_tree->FetchFiling(instance);
 }
 
-void FetchLeaf(const CInstance* instance) {
-    if (g_tree != nullptr) g_tree->FetchLeaf(instance);
+// The leaf of the instance kFlushLeafAhead places down the dirty list. The tree keeps it on the instance's record, so
+// the instance is found along the list's links, which only live instances are on, and not in the dirty order, which
+// may still hold instances gone; the records on the way were fetched further ahead.
+void FetchLeafAhead() {
+    if (g_tree == nullptr) return;
+    const InstanceLinkNode* ahead = g_dirty.head.next;
+    for (size_t i = 1; i < kFlushLeafAhead && ahead != &g_dirty.head; ++i) ahead = ahead->next;
+    if (ahead != &g_dirty.head) g_tree->FetchLeaf(ahead->owner);
 }
 
 // Unfiles under rect, else under the cover of the whole tree (the box it was filed under is not known).
@@ -236,7 +244,7 @@ void CollisionTree_FlushDirty() {
         CInstance* instance = node->owner;
         place = DirtyOrderPlace(instance, place);
         if (place >= kFlushRecordAhead) FetchRecord(g_dirtyOrder[place - kFlushRecordAhead]);
-        if (place >= kFlushLeafAhead) FetchLeaf(g_dirtyOrder[place - kFlushLeafAhead]);
+        FetchLeafAhead();
         if (Instance_IsActive(instance)) CInstance_ComputeBoundingBox(instance, true);
     }
     g_dirtyOrder.clear();

@@ -1,6 +1,7 @@
 #include "collision/rtree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,9 @@ struct SpareNodeBlock {
 };
 constinit std::mutex g_spareNodeBlockLock;
 constinit SpareNodeBlock* g_spareNodeBlocks = nullptr;
+
+// The serial of the last tree made that keeps its filings on the instances.
+constinit std::atomic<uint32_t> g_lastTreeSerial = 0;
 
 RTree::Node* TakeNodeBlock(int32_t nodes) {
     {
@@ -158,7 +162,10 @@ struct Partition {
 
 }  // namespace
 
-RTree::RTree(int32_t blockSize) : m_blockSize(std::max(blockSize, 1)), m_usedInBlock(m_blockSize) {
+RTree::RTree(int32_t blockSize, Filings filings)
+    : m_serial(filings == Filings::OnInstances ? ++g_lastTreeSerial : 0),
+      m_blockSize(std::max(blockSize, 1)),
+      m_usedInBlock(m_blockSize) {
     m_root = AllocNode();
     m_root->level = 0;
 }
@@ -194,16 +201,43 @@ bool RTree::RootCover(RTreeRect& cover) const {
 }
 
 void RTree::Insert(const RTreeRect& rect, CInstance* instance) {
-    Filing& filing = m_filings[instance];
-    if (++filing.copies > 1) filing.leaf = nullptr;
+    InstanceFiling* filing = Claim(instance);
+    if (filing != nullptr && ++filing->copies > 1) filing->leaf = nullptr;
     InsertAtLevel(Branch::Leaf(rect, instance), 0);
 }
 
+InstanceFiling* RTree::FilingOf(CInstance* instance) {
+    return const_cast<InstanceFiling*>(std::as_const(*this).FilingOf(static_cast<const CInstance*>(instance)));
+}
+
+const InstanceFiling* RTree::FilingOf(const CInstance* instance) const {
+    if (m_serial == 0) return m_filings.Find(instance);
+    return instance->filing.tree == m_serial ? &instance->filing : nullptr;
+}
+
+bool RTree::TakenOver(const CInstance* instance) const { return m_serial != 0 && instance->filing.tree > m_serial; }
+
+InstanceFiling* RTree::Claim(CInstance* instance) {
+    if (m_serial == 0) return &m_filings[instance];
+    InstanceFiling& filing = instance->filing;
+    if (filing.tree > m_serial) return nullptr;
+    if (filing.tree < m_serial) filing = {nullptr, m_serial, 0};
+    return &filing;
+}
+
+void RTree::FetchFiling(const CInstance* instance) const {
+    if (m_serial == 0) {
+        m_filings.Fetch(instance);
+    } else {
+        Collision_FetchLine(&instance->filing);
+    }
+}
+
 void RTree::FetchLeaf(const CInstance* instance) const {
-    const Filing* filing = m_filings.Find(instance);
+    const InstanceFiling* filing = FilingOf(instance);
     if (filing == nullptr || filing->leaf == nullptr) return;
     // Unfiling reads the whole leaf: its header with the instances, and the rectangles for the cover.
-    const Node* leaf = filing->leaf;
+    const Node* leaf = static_cast<const Node*>(filing->leaf);
     Collision_FetchLine(&leaf->parent);
     Collision_FetchLine(&leaf->rects[0]);
     Collision_FetchLine(&leaf->rects[kMaxBranches - 1]);
@@ -248,19 +282,19 @@ void RTree::Adopt(const Branch& branch, Node* node) {
         branch.child->parent = node;
         return;
     }
-    Filing* filing = m_filings.Find(branch.instance);
+    InstanceFiling* filing = FilingOf(branch.instance);
     if (filing != nullptr && filing->copies == 1) filing->leaf = node;
 }
 
 // The entry stays when the last copy leaves: a moved instance is filed again at once, and keeping it saves
 // allocating the entry anew on every move.
-void RTree::Forget(Filing& filing) {
+void RTree::Forget(InstanceFiling& filing) {
     --filing.copies;
     filing.leaf = nullptr;
 }
 
 void RTree::Forget(CInstance* instance) {
-    Filing* filing = m_filings.Find(instance);
+    InstanceFiling* filing = FilingOf(instance);
     if (filing != nullptr && filing->copies > 0) Forget(*filing);
 }
 
@@ -312,9 +346,9 @@ bool RTree::Remove(const RTreeRect& rect, CInstance* instance) {
 }
 
 bool RTree::Unfile(const RTreeRect& rect, CInstance* instance) {
-    Filing* filing = m_filings.Find(instance);
-    if (filing == nullptr || filing->copies == 0) return true;
-    if (filing->leaf == nullptr) {
+    InstanceFiling* filing = FilingOf(instance);
+    if (filing == nullptr ? !TakenOver(instance) : filing->copies == 0) return true;
+    if (filing == nullptr || filing->leaf == nullptr) {
         RTreeRect cover;
         if (!Remove(rect, instance)) return false;
         return !RootCover(cover) || Remove(cover, instance);
@@ -340,8 +374,8 @@ void RTree::Condense(const std::vector<Node*>& reinsert) {
     }
 }
 
-void RTree::RemoveFromLeaf(Filing& filing, CInstance* instance, std::vector<Node*>& reinsert) {
-    Node* leaf = filing.leaf;
+void RTree::RemoveFromLeaf(InstanceFiling& filing, CInstance* instance, std::vector<Node*>& reinsert) {
+    Node* leaf = static_cast<Node*>(filing.leaf);
     int32_t slot = 0;
     while (leaf->items[slot].instance != instance) ++slot;
     leaf->Drop(slot);

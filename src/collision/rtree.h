@@ -7,6 +7,8 @@
 // blocks to the next: filing and unfiling do not allocate per node.
 // Each node knows its parent and the tree knows the leaf of every instance filed once, so unfiling a moved instance
 // starts at its leaf instead of searching from the root; what it changes on the way up is what the search would.
+// The runtime's tree keeps that leaf on the instance's record, which re-filing reads anyway; a tree of stand-ins
+// for instances keeps it in a map.
 #pragma once
 
 #include <emmintrin.h>
@@ -17,8 +19,7 @@
 
 #include "collision/fetch_line.h"
 #include "collision/instance_map.h"
-
-class CInstance;
+#include "core/instance.h"
 
 // Inclusive on all four sides.
 struct RTreeRect {
@@ -80,8 +81,14 @@ public:
         // Branch i leaves; the last branch takes its place.
         void Drop(int32_t i) { Put(i, At(--count)); }
     };
+    // Where the tree keeps each instance's filing: in a map of its own, which serves any pointers standing for
+    // instances, or on the instances' records (real instances only), which a tree made later takes over from one
+    // made before: the earlier tree then finds those instances by searching for them, as a tree without leaves
+    // does.
+    enum class Filings { InMap, OnInstances };
+    static constexpr int32_t kBlockSize = 1024;
     // Nodes are allocated blockSize at a time.
-    explicit RTree(int32_t blockSize = 1024);
+    explicit RTree(int32_t blockSize = kBlockSize, Filings filings = Filings::InMap);
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
     ~RTree();
@@ -120,7 +127,7 @@ public:
     // Start loading what unfiling the instance reads, so that re-filing many instances one after another need not
     // wait on each: FetchFiling where the tree keeps the instance's leaf, and some steps later, once that has
     // arrived, FetchLeaf the lines of the leaf that hold its branch and its parent.
-    void FetchFiling(const CInstance* instance) const { m_filings.Fetch(instance); }
+    void FetchFiling(const CInstance* instance) const;
     void FetchLeaf(const CInstance* instance) const;
     // The cover of the root's branches; false for an empty tree.
     bool RootCover(RTreeRect& cover) const;
@@ -152,33 +159,39 @@ private:
     bool AddBranch(const Branch& branch, Node* node, Node** newNode);
     // Records that the branch now sits in node: its child's parent, or its instance's leaf.
     void Adopt(const Branch& branch, Node* node);
+    // The filing the tree keeps for the instance, null when it keeps none: none was ever made, or (on the
+    // instances) the record is another tree's.
+    InstanceFiling* FilingOf(CInstance* instance);
+    const InstanceFiling* FilingOf(const CInstance* instance) const;
+    // Whether the instance's record was taken over by a tree made later, which leaves this one nothing to count on.
+    bool TakenOver(const CInstance* instance) const;
+    // The filing to count a new copy of the instance in, made when there is none; null when taken over. A record
+    // left by a tree made earlier (gone or not) becomes this tree's, with no copy: a tree never takes a record back,
+    // so this one has filed the instance nowhere while the record was another's.
+    InstanceFiling* Claim(CInstance* instance);
     // A copy of the instance left a leaf.
-    struct Filing;
-    void Forget(Filing& filing);
+    void Forget(InstanceFiling& filing);
     void Forget(CInstance* instance);
     void SplitNode(Node* node, const Branch& branch, Node** newNode);
     bool RemoveRec(const RTreeRect& rect, CInstance* instance, Node* node, std::vector<Node*>& reinsert);
     // Takes the instance's branch out of the leaf its filing names and mends the covers up to the root, as RemoveRec
     // does on the way back from that leaf.
-    void RemoveFromLeaf(Filing& filing, CInstance* instance, std::vector<Node*>& reinsert);
+    void RemoveFromLeaf(InstanceFiling& filing, CInstance* instance, std::vector<Node*>& reinsert);
     // Files again the branches of the nodes left under-full and lowers a root with a single child.
     void Condense(const std::vector<Node*>& reinsert);
 
     // Where an instance is filed: its leaf, where unfiling finds its branch among the leaf's few (a branch moved
-    // within its leaf, as a dropped one's place is taken, changes no entry). An instance no longer filed keeps its
-    // entry with no copies. Filed more than once, its leaves are not followed (leaf stays null) and unfiling searches
-    // as Remove does.
-    struct Filing {
-        Node* leaf = nullptr;
-        int32_t copies = 0;
-    };
-
+    // within its leaf, as a dropped one's place is taken, changes no filing). An instance no longer filed keeps its
+    // filing with no copies. Filed more than once, its leaves are not followed (leaf stays null) and unfiling
+    // searches as Remove does. On the instances, a filing names its tree by the tree's serial, greater for trees
+    // made later; a tree that keeps its filings in its map has serial 0 and leaves that field unused.
+    uint32_t m_serial;
     int32_t m_blockSize;
     std::vector<Node*> m_blocks;
     int32_t m_usedInBlock;  // fresh nodes handed out from the newest block
     std::vector<Node*> m_free;
     Node* m_root;
-    InstanceMap<Filing> m_filings;
+    InstanceMap<InstanceFiling> m_filings;
     std::vector<Node*> m_reinsert;  // kept between removals for its storage
 };
 

@@ -1,18 +1,21 @@
 // The R-tree: its split and removal shapes, searches that agree with a plain scan through many inserts and
-// removals, unfiling from an instance's own leaf that shapes the tree as searching for it does, the leaf walk that
-// meets filings in the searches' order, and the line walk.
+// removals, unfiling from an instance's own leaf that shapes the tree as searching for it does, filings kept on the
+// instances that trees take over from one another, the leaf walk that meets filings in the searches' order, and the
+// line walk.
 #include "collision/rtree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "collision/testing/collision_world.h"
 #include "core/huge_pages.h"
 
 namespace rtree_test {
@@ -218,6 +221,74 @@ TEST(RTree, UnfilingFromTheLeafShapesTheTreeAsSearchingForItDoes) {
         }
     }
     EXPECT_TRUE(followed.Unfile(Square(0, 0, 10), Item(299 + 1))) << "an instance never filed is not found";
+}
+
+// Trees that keep the filings on the instances' records, against one that keeps them in a map, on the same moves of
+// real instances: a tree made while another holds the records takes them over, the earlier one searches for those
+// instances from then on, and a tree made after one is gone takes over what that one left. Each tree shapes as the
+// map's does, answers every unfiling as it does, and once every instance is unfiled none holds anything.
+TEST(RTree, TreesTakeOverTheFilingsKeptOnTheInstancesFromTreesMadeBefore) {
+    CollisionWorld world{{}, false};
+    const int32_t block = world.AddObject(kBox32, true);
+    world.World().Link();
+    std::vector<CInstance*> instances;
+    for (int i = 0; i < 200; ++i) instances.push_back(Command_CreateInstance(block, 0, 0));
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int32_t> place(0, 2000), size(4, 40), pick(0, 199), step(-12, 12);
+    RTree mapped(16), first(16, RTree::Filings::OnInstances);
+    auto later = std::make_unique<RTree>(16, RTree::Filings::OnInstances);
+    auto laterMapped = std::make_unique<RTree>(16);
+    std::vector<std::vector<RTreeRect>> filed(200), filedLater(200);
+    const auto round = [&](RTree& tree, RTree& reference, std::vector<std::vector<RTreeRect>>& rects, int n) {
+        const int i = pick(random);
+        CInstance* instance = instances[static_cast<size_t>(i)];
+        std::vector<RTreeRect> fresh;
+        if (!rects[i].empty()) {
+            const RTreeRect old = rects[i].back();
+            rects[i].pop_back();
+            const bool missing = reference.Unfile(old, instance);
+            ASSERT_EQ(tree.Unfile(old, instance), missing) << "round " << n;
+            ASSERT_FALSE(missing) << "round " << n;
+            if (n % 5 != 0) fresh.push_back(Square(old.minX + step(random), old.minY + step(random), size(random)));
+        } else {
+            fresh.push_back(Square(place(random), place(random), size(random)));
+            if (n % 40 == 0) fresh.push_back(Square(place(random), place(random), size(random)));
+        }
+        for (const RTreeRect& rect : fresh) {
+            tree.Insert(rect, instance);
+            reference.Insert(rect, instance);
+            rects[i].push_back(rect);
+        }
+    };
+    const auto empty = [&](RTree& tree, RTree& reference, std::vector<std::vector<RTreeRect>>& rects) {
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (; !rects[i].empty(); rects[i].pop_back()) {
+                ASSERT_FALSE(reference.Unfile(rects[i].back(), instances[i]));
+                ASSERT_FALSE(tree.Unfile(rects[i].back(), instances[i])) << "instance " << i;
+            }
+            ASSERT_TRUE(tree.Unfile(Square(0, 0, 2000), instances[i])) << "instance " << i << " is filed nowhere";
+        }
+        ASSERT_EQ(tree.Root()->count, 0);
+    };
+    for (int n = 0; n < 12000; ++n) {
+        round(first, mapped, filed, n);
+        // The later tree files and moves some of the same instances meanwhile. Now and then it is made again, the
+        // one before emptied first or gone with its filings.
+        if (n % 2 == 0) round(*later, *laterMapped, filedLater, n);
+        if (n % 3000 == 2999) {
+            ExpectSameShape(later->Root(), laterMapped->Root(), n);
+            if (n % 6000 == 2999) empty(*later, *laterMapped, filedLater);
+            later = std::make_unique<RTree>(16, RTree::Filings::OnInstances);
+            laterMapped = std::make_unique<RTree>(16);
+            filedLater.assign(200, {});
+        }
+        if (n % 250 == 0) {
+            ExpectSameShape(first.Root(), mapped.Root(), n);
+            ExpectSameShape(later->Root(), laterMapped->Root(), n);
+        }
+    }
+    ExpectSameShape(first.Root(), mapped.Root(), -1);
+    empty(first, mapped, filed);
 }
 
 // The leaf walk meets every filing with its box, and in the order searches meet them: what a search over any rect

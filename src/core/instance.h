@@ -65,6 +65,14 @@ struct InstancePathState {
     float timelineSpeed;
 };
 
+// The collision index's record of where it files an instance: the leaf, the index it belongs to (0: none yet) and
+// how many times that index holds the instance.
+struct InstanceFiling {
+    void* leaf = nullptr;
+    uint32_t tree = 0;
+    int32_t copies = 0;
+};
+
 // Every live instance, wherever it is (a room's lists, a kept room, carried along, a dummy self), while the
 // collector is on: the collector roots them all.
 inline InstanceLinkRing Instance_LiveRing{{&Instance_LiveRing.head, &Instance_LiveRing.head, nullptr, nullptr}};
@@ -107,8 +115,8 @@ public:
     // line, which holds the sprite index, path and skeleton, position, previous position, image index and speed
     // and the speeds; the motion stage reads them too, and gravity on the line after. Re-filing a moved instance in
     // the collision index reads the flags, those two lines, the box's line and its dirty-list link: its object,
-    // scales, angle and mask share the gravity's line, and the box shares its line with its place in the running
-    // collision pass, which the pass's walk over the index reads of every filing.
+    // scales, angle and mask share the gravity's line, and the box shares its line with its filing in the index and
+    // its place in the running collision pass, which the pass's walk over the index reads of every filing.
     uint32_t flags = 0;
     int32_t objectIndex = 0;
     int64_t creationStamp;
@@ -143,9 +151,10 @@ public:
     // The instance's place in the list of queries of the running collision pass, INSTANCE_NOT_COLLISION_QUERY
     // outside it: the pass sets it for each of its queries and puts it back before it ends.
     uint32_t collisionQueryPlace = INSTANCE_NOT_COLLISION_QUERY;
+    // Where the collision index files the instance, kept and read by the index alone (copying an instance leaves
+    // it as it was): re-filing a moved instance finds its leaf on the box's line instead of looking it up.
+    InstanceFiling filing;
     int32_t alarms[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    CCode* creationCode = nullptr;
-    CCode* preCreationCode = nullptr;
     CObject* previousObject = nullptr;
     int32_t layer = -1;
     int16_t mouseOverState = 2;
@@ -155,6 +164,9 @@ public:
     float depth = 0.0f;
     float sortDepth = 0.0f;
     float frameCountCache = -1.0f;
+    // Read only as the instance is made: kept past the lines that the passes and the index read.
+    CCode* creationCode = nullptr;
+    CCode* preCreationCode = nullptr;
 };
 
 // An instance is active when it is neither marked for destruction nor deactivated.
