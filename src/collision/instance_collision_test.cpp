@@ -6,10 +6,12 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "collision/bounding_box.h"
 #include "collision/oriented_box.h"
 #include "collision/testing/collision_world.h"
+#include "core/testing/wait_until.h"
 #include "motion/instance_motion.h"
 
 namespace instance_collision_test {
@@ -193,6 +195,28 @@ TEST_F(CollisionGeometry, AFarOffSkeletonAndASpriteScaledToNotANumberMeetNothing
     CInstance* box = Make(45, 45, kBox32);
     box->imageXscale = std::nanf("");
     EXPECT_FALSE(CInstance_CollideInstance(arm, box, true));
+}
+
+TEST_F(CollisionGeometry, ASkeletonAndASpriteSharingAPlaceBeyondEveryWholePointMeetNothingAtOnce) {
+    // Both boxes fold onto the lowest whole number there, so they meet; the precise test then scans only whole
+    // points of the sprite's box, and the skeleton's polygon lies beyond (or, not a number, nowhere near) all of
+    // them: a miss, as two placed together at 3e9 already miss.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const struct {
+        float x, y;
+    } places[] = {{1e30f, 50}, {-1e30f, 50}, {inf, 50}, {-inf, 50}, {nan, 50},
+                  {50, 1e30f}, {50, -1e30f}, {50, inf}, {50, -inf}, {50, nan}};
+    for (const auto& p : places) {
+        CInstance* arm = Make(p.x, p.y, kSkeletonArm);
+        CInstance* box = Make(p.x, p.y, kBox32);
+        // An ellipse out to (100, 100) over the skeleton's box, reaching its folded side from -1e30.
+        const float ex = p.x == 50 ? 0 : -1e30f, ey = p.y == 50 ? 0 : -1e30f;
+        core_testing::RunUnderHangGuard("a far skeleton against a sprite", [&] {
+            EXPECT_FALSE(CInstance_CollideEllipse(arm, ex, ey, 100, 100, true)) << p.x << ", " << p.y;
+            EXPECT_FALSE(CInstance_CollideInstance(arm, box, true)) << p.x << ", " << p.y;
+            EXPECT_FALSE(CInstance_CollideInstance(box, arm, true)) << p.x << ", " << p.y;
+        });
+    }
 }
 
 }  // namespace instance_collision_test

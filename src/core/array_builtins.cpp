@@ -2,6 +2,7 @@
 // argument is a raw copy of the caller's value, so no copy-on-write step applies.
 #include "core/array_builtins.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/builtin_group.h"
@@ -193,8 +194,25 @@ void NewKZLArray(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedVa
     for (int32_t k = argc - 1; k >= 0; --k) Array_SetElement(&result, &args[k], k);
 }
 
+// The highest packed index at or below a (0 or more) that names a cell of the array, or -1 when none does.
+int64_t LastCellAtOrBelow(const ValueArray* array, int32_t a) {
+    int32_t i, j;
+    Array_SplitIndex(a, &i, &j);
+    if (i >= array->rowCount) {
+        i = array->rowCount - 1;
+        j = ARRAY_INDEX_STRIDE - 1;
+    }
+    for (; i >= 0; --i, j = ARRAY_INDEX_STRIDE - 1) {
+        const int32_t last = std::min(j, array->rows[i].length - 1);
+        if (last >= 0) return int64_t{i} * ARRAY_INDEX_STRIDE + last;
+    }
+    return -1;
+}
+
 // Backwards, element by element: the destination row is grown once, and a range copied within one array onto a
-// later position arrives intact.
+// later position arrives intact. Only the indices whose source cell exists are visited, each looked up after the
+// store before it (which, within one array, may have made it): the same as trying every index of the count, at the
+// cost of the source's cells.
 void array_copy(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
     if (argc != 5) {
         Error_Raise("array_copy :: takes 5 arguments");
@@ -211,12 +229,15 @@ void array_copy(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* arg
     const int64_t destIndex = QBGI32(args, 1);
     const int64_t srcIndex = QBGI32(args, 3);
     const int32_t length = QBGI32(args, 4);
-    for (int64_t k = static_cast<int64_t>(length) - 1; k >= 0; --k) {
-        const int64_t from = srcIndex + k;
-        const int64_t to = destIndex + k;
-        if (from > INT32_MAX || to > INT32_MAX) continue;
+    // Neither packed index may pass the 32-bit range.
+    int64_t k = std::min({int64_t{length} - 1, INT32_MAX - srcIndex, INT32_MAX - destIndex});
+    while (k >= 0 && srcIndex + k >= 0) {
+        const int64_t from = LastCellAtOrBelow(args[2].arr, static_cast<int32_t>(srcIndex + k));
+        if (from < 0 || from < srcIndex) return;
+        k = from - srcIndex;
         const TaggedValue* cell = Array_ElementAddress(&args[2], static_cast<int32_t>(from));
-        if (cell != nullptr) Array_SetElement(&args[0], cell, static_cast<int32_t>(to));
+        Array_SetElement(&args[0], cell, static_cast<int32_t>(destIndex + k));
+        --k;
     }
 }
 

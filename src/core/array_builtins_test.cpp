@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
+#include "core/testing/wait_until.h"
 #include "core/value_conversion.h"
 
 namespace tv = test_values;
@@ -198,6 +200,69 @@ TEST(ArrayBuiltins, CopyRanges) {
     const double expected[] = {1, 2, 1, 2, 3, 4};
     ASSERT_EQ(a.v.arr->rows[0].length, 6);
     for (int32_t j = 0; j < 6; ++j) EXPECT_EQ(a.At(j), expected[j]) << j;
+}
+
+// Cells first .. last of an array, all holding value.
+struct Fill {
+    int32_t first, last;
+    double value;
+};
+
+Result ArrayOf(std::initializer_list<Fill> fills) {
+    Result array = Call("array_create", {0});
+    for (const Fill& f : fills) {
+        const TaggedValue value = tv::Real(f.value);
+        for (int32_t k = f.last; k >= f.first; --k) Array_SetElement(&array.v, &value, k);  // each row sized once
+    }
+    return array;
+}
+
+TEST(ArrayBuiltins, CopyCostsTheSourcesCellsNotTheCount) {
+    // Each copy with the extreme count leaves what the same copy with a count just covering the source leaves. The
+    // copy visits a few cells; trying every index of the count instead takes many seconds, far past the patience.
+    constexpr double kMost = 2147483647.0, kLeast = -2147483648.0;
+    constexpr auto kPatience = std::chrono::seconds(5);
+    const struct {
+        const char* what;
+        std::initializer_list<Fill> dest, src;  // src empty: the copy is within dest
+        double destIndex, srcIndex, count, smallCount;
+        std::initializer_list<Fill> expected;
+    } cases[] = {
+        {"the whole source", {{0, 3, 0}}, {{0, 3, 7}}, 0, 0, kMost, 4, {{0, 3, 7}}},
+        {"past the destination's end", {{0, 3, 0}}, {{0, 0, 1}, {1, 1, 2}, {2, 3, 3}}, 2, 0, kMost, 4,
+         {{0, 1, 0}, {2, 2, 1}, {3, 3, 2}, {4, 5, 3}}},
+        {"from a negative source index", {{0, 7, 0}}, {{0, 3, 4}}, 0, -3, kMost, 7, {{0, 2, 0}, {3, 6, 4}, {7, 7, 0}}},
+        {"onto a negative destination index", {{0, 3, 0}}, {{0, 1, 1}, {2, 3, 2}}, -2, 0, kMost, 4,
+         {{0, 1, 2}, {2, 3, 0}}},
+        {"a later row of the source", {{0, 0, 0}}, {{0, 1, 1}, {32000, 32000, 0}, {32001, 32001, 5}}, 0, 0, kMost,
+         32002, {{0, 1, 1}, {32000, 32000, 0}, {32001, 32001, 5}}},
+        {"onto a later place in itself", {{0, 1, 1}, {2, 4, 2}}, {}, 2, 0, kMost, 5,
+         {{0, 1, 1}, {2, 3, 1}, {4, 6, 2}}},
+        // Each store makes the cell the next one reads.
+        {"onto an earlier place in itself", {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}}, {}, 0, 2, kMost,
+         3, {{0, 0, 5}, {1, 1, 4}, {2, 2, 5}, {3, 3, 4}, {4, 4, 5}}},
+        {"from a later row onto the row before, in itself", {{0, 0, 1}, {32000, 32000, 9}}, {}, 0, 1, kMost, 32000,
+         {{0, 32000, 9}}},
+        {"onto the end of the index range", {{0, 0, 0}}, {{0, 3, 6}}, 2147483645, 0, kMost, 4,
+         {{0, 0, 0}, {2147483645, 2147483647, 6}}},
+        {"from the end of the index range", {{0, 1, 0}}, {{0, 1, 3}}, 0, kMost, kMost, 1, {{0, 1, 0}}},
+        {"from the lowest index", {{0, 1, 0}}, {{0, 1, 3}}, 0, kLeast, kMost, 1, {{0, 1, 0}}},
+        {"the lowest count", {{0, 1, 0}}, {{0, 1, 3}}, 0, 0, kLeast, 0, {{0, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        const auto copied = [&](double count) {
+            Result dest = ArrayOf(c.dest);
+            const Result src = c.src.size() == 0 ? dest : ArrayOf(c.src);
+            Call("array_copy", {dest.v, c.destIndex, src.v, c.srcIndex, count});
+            return dest;
+        };
+        Result huge;
+        RunUnderHangGuard(c.what, [&] { huge = copied(c.count); }, kPatience);
+        const Result small = copied(c.smallCount);
+        const Result expected = ArrayOf(c.expected);
+        EXPECT_EQ(Call("array_equals", {huge.v, small.v}).v.real, 1.0) << c.what;
+        EXPECT_EQ(Call("array_equals", {small.v, expected.v}).v.real, 1.0) << c.what;
+    }
 }
 
 TEST(ArrayBuiltins, CompiledCodeFastPaths) {

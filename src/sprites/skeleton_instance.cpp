@@ -70,6 +70,12 @@ void DeliverEvent(const skeleton::Event& event) {
     run::eventData = outer;
 }
 
+// The whole part of v kept within low .. high, or notANumber when it has none.
+int64_t WholeWithin(float v, double low, double high, double notANumber) {
+    const double whole = std::trunc(static_cast<double>(v));
+    return static_cast<int64_t>(std::isnan(whole) ? notANumber : std::fmin(std::fmax(whole, low), high));
+}
+
 }  // namespace
 
 namespace {
@@ -507,15 +513,17 @@ bool CSkeletonInstance::CollideRectangle(float frame, float x, float y, float xs
 
 template <typename Counts>
 bool CSkeletonInstance::AnyPointInBounds(const SpriteRect& box, Counts counts) const {
-    // The enclosing box, truncated, kept within the box before it is converted, as the bounds may lie anywhere.
-    auto from = [](float bound, int32_t side) {
-        return static_cast<int64_t>(std::fmax(std::trunc(static_cast<double>(bound)), static_cast<double>(side)));
+    // The enclosing box, truncated, kept within the box from both sides before it is converted, as the bounds may
+    // lie anywhere: a start past the box's far side or an end before its near side (however far off, or not a
+    // number) leaves nothing to scan.
+    auto first = [](float bound, int32_t low, int32_t high) {
+        return WholeWithin(bound, static_cast<double>(low), high + 1.0, high + 1.0);
     };
-    auto to = [](float bound, int32_t side) {
-        return static_cast<int64_t>(std::fmin(std::trunc(static_cast<double>(bound)), static_cast<double>(side)));
+    auto last = [](float bound, int32_t low, int32_t high) {
+        return WholeWithin(bound, low - 1.0, static_cast<double>(high), low - 1.0);
     };
-    const int64_t x0 = from(bounds_.minX, box.left), x1 = to(bounds_.maxX, box.right);
-    const int64_t y0 = from(bounds_.minY, box.top), y1 = to(bounds_.maxY, box.bottom);
+    const int64_t x0 = first(bounds_.minX, box.left, box.right), x1 = last(bounds_.maxX, box.left, box.right);
+    const int64_t y0 = first(bounds_.minY, box.top, box.bottom), y1 = last(bounds_.maxY, box.top, box.bottom);
     for (int64_t py = y0; py <= y1; ++py) {
         for (int64_t px = x0; px <= x1; ++px) {
             if (!counts(static_cast<int32_t>(px), static_cast<int32_t>(py))) continue;
@@ -529,8 +537,9 @@ bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xsca
                                        const SpriteRect& e) {
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     if (!HasSkeleton() || bounds_.Polygons().empty()) return false;
-    const int32_t cx = (e.left + e.right) / 2, cy = (e.top + e.bottom) / 2;
-    const int32_t rx = (e.right - e.left) / 2, ry = (e.bottom - e.top) / 2;
+    // In 64 bits: the ellipse's sides may lie 32 bits apart.
+    const int64_t cx = (int64_t{e.left} + e.right) / 2, cy = (int64_t{e.top} + e.bottom) / 2;
+    const int64_t rx = (int64_t{e.right} - e.left) / 2, ry = (int64_t{e.bottom} - e.top) / 2;
     return AnyPointInBounds(e, [&](int32_t px, int32_t py) {
         const float dx = rx != 0 ? static_cast<float>(px - cx) / static_cast<float>(rx) : 0.0f;
         const float dy = ry != 0 ? static_cast<float>(py - cy) / static_cast<float>(ry) : 0.0f;

@@ -262,6 +262,14 @@ TEST_F(SkeletonInstanceTest, FarOffOrNotANumberPlacesGiveDefinedBoxesAndMisses) 
     }
 }
 
+TEST_F(SkeletonInstanceTest, AnEllipseNearTheEndOfThe32BitRangeIsTestedAboutItsCentre) {
+    // The polygon, stretched to 2e9 +- 1280 across, holds the centre of the first ellipse and nothing of the
+    // second; either's sides add up past the 32-bit range.
+    CSkeletonInstance record(data.get());
+    EXPECT_TRUE(record.CollideEllipse(0, 2e9f, 50, 128, 1, 0, SpriteRect{2000000000 - 64, 40, 2000000000 + 64, 60}));
+    EXPECT_FALSE(record.CollideEllipse(0, 2e9f, 50, 128, 1, 0, SpriteRect{2000002000, 40, 2000002128, 60}));
+}
+
 TEST_F(SkeletonInstanceTest, AnAnimationTooLongToCountInFramesAnswersTheLowestWholeNumber) {
     // The longest the reader takes, a thousand million seconds, is more frames than 32 bits count.
     const char text[] = R"({"bones": [{"name": "root"}],

@@ -14,8 +14,8 @@ inline constexpr auto kThreadPatience = std::chrono::minutes(2);
 
 // True once done() holds; false when the patience ran out first.
 template <typename Done>
-bool WaitUntil(Done done) {
-    const auto end = std::chrono::steady_clock::now() + kThreadPatience;
+bool WaitUntil(Done done, std::chrono::milliseconds patience = kThreadPatience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -25,17 +25,17 @@ bool WaitUntil(Done done) {
 
 // Runs work on a thread of its own and waits for it to end under the same guard. Work still running when the
 // patience runs out cannot be stopped, and it goes on using what the test set up: the program ends there, failing,
-// rather than hang.
+// rather than hang. A shorter patience suits work that ends at once when sound but takes many seconds when not.
 template <typename Work>
-void RunUnderHangGuard(const char* what, Work work) {
+void RunUnderHangGuard(const char* what, Work work, std::chrono::milliseconds patience = kThreadPatience) {
     std::atomic<bool> done = false;
     std::thread worker([&] {
         work();
         done = true;
     });
-    if (!WaitUntil([&] { return done.load(); })) {
-        std::fprintf(stderr, "%s: still running after %lld s, ended as a hang\n", what,
-                     static_cast<long long>(std::chrono::seconds(kThreadPatience).count()));
+    if (!WaitUntil([&] { return done.load(); }, patience)) {
+        std::fprintf(stderr, "%s: still running after %lld ms, ended as a hang\n", what,
+                     static_cast<long long>(patience.count()));
         std::abort();
     }
     worker.join();
