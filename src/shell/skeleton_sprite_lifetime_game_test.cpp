@@ -559,6 +559,15 @@ TEST_F(SkeletonSpriteLifetime, AWalkOfDrawsWhoseAnimationUpdateDestroysWhatItWal
          [](CInstance* self, double, double sprite) { Real(self, "sprite_delete", {sprite}); },
          [](CInstance*, double, double sprite) { return !Sprite_Exists(static_cast<int32_t>(sprite)); },
          2},
+        {"action_draw_life_images, the sprite deleted",
+         [](CInstance*, double) {
+             run::lives = 4;
+             return 0.0;
+         },
+         [](CInstance* self, double, double sprite) { Real(self, "action_draw_life_images", {20, 24, sprite}); },
+         [](CInstance* self, double, double sprite) { Real(self, "sprite_delete", {sprite}); },
+         [](CInstance*, double, double sprite) { return !Sprite_Exists(static_cast<int32_t>(sprite)); },
+         2},
         {"draw_text in a sprite font, the font deleted",
          [](CInstance* self, double) { return SkeletonGlyphFont(self).font; },
          [](CInstance* self, double, double) { Real(self, "draw_text", {20, 24, "AAAA\nAA"}); },
