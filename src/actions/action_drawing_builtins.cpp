@@ -86,11 +86,14 @@ void DrawLife(TaggedValue&, CInstance* self, CInstance*, int, Args args) { DrawC
 
 void DrawLifeImages(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     const int32_t sprite = QBGI32(args, 2);
-    const CSprite* image = Sprite_Get(sprite);
-    if (image == nullptr) return;
+    if (Sprite_Get(sprite) == nullptr) return;
     const float x = X(self, args, 0), y = Y(self, args, 1);
     const int32_t lives = Real_TruncateInt32(run::lives);
     for (int32_t i = 0; i < lives; ++i) {
+        // A skeleton's draw poses the skeleton of the instance being drawn or tested, whose events may delete the
+        // sprite: it is looked up again for each image, and the row ends once it is gone.
+        const CSprite* image = Sprite_Get(sprite);
+        if (image == nullptr) return;
         // In 64 bits: many lives of a wide image place the last ones beyond 32 bits.
         const float left = x + static_cast<float>(int64_t{i} * image->width);
         Action_Call("draw_sprite_ext", self,

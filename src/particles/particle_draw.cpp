@@ -84,11 +84,20 @@ bool DrawParticle(const Particle& p, const ParticleType& t, float sx, float sy) 
     return true;
 }
 
-void DrawSystem(const ParticleSystem& system) {
-    const auto count = static_cast<int32_t>(system.particles.size());
+// Draws the particles the system of that index has when the pass begins. A skeleton sprite's draw poses the
+// skeleton of the instance being drawn or tested, whose events may destroy the system or change its particles: the
+// system is looked up again by its index after every particle, and the pass ends once it is gone.
+void DrawSystem(int32_t index) {
+    const ParticleSystem* system = ParticleSystem_Get(index);
+    if (system == nullptr) return;
+    const auto count = static_cast<int32_t>(system->particles.size());
     bool additive = false;
     for (int32_t n = 0; n < count; ++n) {
-        const Particle& p = system.particles[static_cast<size_t>(system.oldToNew ? n : count - 1 - n)];
+        system = ParticleSystem_Get(index);
+        if (system == nullptr) break;
+        const auto at = static_cast<size_t>(system->oldToNew ? n : count - 1 - n);
+        if (at >= system->particles.size()) continue;
+        const Particle& p = system->particles[at];
         // A particle that has not lived yet is skipped on its own; the rest of the system still draws.
         if (p.life < 1) continue;
         const ParticleType* t = ParticleType_Get(p.type);
@@ -97,7 +106,7 @@ void DrawSystem(const ParticleSystem& system) {
             additive = t->additive;
             GR_SetBlendMode(additive ? 1 : 0);
         }
-        if (!DrawParticle(p, *t, system.x, system.y)) break;
+        if (!DrawParticle(p, *t, system->x, system->y)) break;
     }
     if (additive) GR_SetBlendMode(0);
 }
@@ -128,19 +137,19 @@ void ParticleShapes_Free() {
 }
 
 void ParticleSystem_Draw(int32_t index) {
-    if (const ParticleSystem* system = ParticleSystem_Get(index)) DrawSystem(*system);
+    DrawSystem(index);
 }
 
 void ParticleSystem_DrawIfAutomatic(int32_t index) {
     const ParticleSystem* system = ParticleSystem_Get(index);
-    if (system != nullptr && system->automaticDraw) DrawSystem(*system);
+    if (system != nullptr && system->automaticDraw) DrawSystem(index);
 }
 
 void ParticleSystem_DrawAtDepth(float depth) {
     for (int32_t i = 0; i < ParticleSystem_CountSlots(); ++i) {
         const ParticleSystem* system = ParticleSystem_Get(i);
         if (system != nullptr && system->automaticDraw && std::fabs(system->depth - depth) < 0.01f) {
-            DrawSystem(*system);
+            DrawSystem(i);
         }
     }
 }

@@ -132,17 +132,25 @@ void GroupGetData(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) 
 }
 
 // Each selected particle drawn with the sprite's image at its position: flags 0 or sharing a bit with the type
-// mask, and the category when one is given.
+// mask, and the category when one is given. A skeleton sprite's draw poses the skeleton of the instance being drawn
+// or tested, whose events may delete the sprite, the particles or the world: the three are looked up again after
+// every particle, and the pass ends once the world or the sprite is gone.
 void DrawParticles(TaggedValue* args, bool extended) {
+    const int32_t spriteIndex = QBGI32(args, 2);
     CPhysicsWorld* world = WorldOr("physics_particles_draw()");
-    CSprite* sprite = world != nullptr ? Sprite_Get(QBGI32(args, 2)) : nullptr;
-    if (sprite == nullptr) return;
+    if (world == nullptr || Sprite_Get(spriteIndex) == nullptr) return;
     const uint32_t mask = QBGU32(args, 0);
     const int32_t category = QBGI32(args, 1);
     const auto frame = static_cast<float>(QBGI32(args, 3));
     const float xscale = extended ? QBGF(args, 4) : 1.0f, yscale = extended ? QBGF(args, 5) : 1.0f;
     const float angle = extended ? QBGF(args, 6) : 0.0f;
-    for (const PhysicsParticle& p : world->particles.particles) {
+    const size_t count = world->particles.particles.size();
+    for (size_t i = 0; i < count; ++i) {
+        world = PhysicsWorld_Current();
+        CSprite* sprite = Sprite_Get(spriteIndex);
+        if (world == nullptr || sprite == nullptr) return;
+        if (i >= world->particles.particles.size()) continue;
+        const PhysicsParticle& p = world->particles.particles[i];
         if ((p.flags != 0 && (p.flags & mask) == 0) || (category != 0 && p.category != category)) continue;
         const uint32_t colour = extended ? QBGU32(args, 7) : p.red | (p.green << 8) | (p.blue << 16);
         const float alpha = extended ? QBGF(args, 8) : static_cast<float>(p.alpha) / 255.0f;

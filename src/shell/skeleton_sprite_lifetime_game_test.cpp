@@ -508,4 +508,104 @@ TEST_F(SkeletonSpriteLifetime, ASpriteDeletedByTheEventOfTheSkeletonsTestPoseMee
     }
 }
 
+// A font made from an image sprite (one glyph, "A"), set for drawing, whose sprite then becomes a skeleton.
+struct GlyphFont {
+    double font;
+    double glyphs;
+};
+GlyphFont SkeletonGlyphFont(CInstance* self) {
+    const double glyphs = Real(self, "sprite_add", {"arm.png", 1, 0, 0, 0, 0});
+    const double font = Real(self, "font_add_sprite", {glyphs, 'A', 0, 0});
+    EXPECT_GE(font, 0);
+    EXPECT_EQ(Real(self, "sprite_replace", {glyphs, "arm.json", 1, 0, 0, 0, 0}), 1);
+    Real(self, "draw_set_font", {font});
+    return {font, glyphs};
+}
+
+// A built-in that draws a skeleton sprite for each thing it walks, called from an animation event's handler: each
+// draw poses the instance's own record, whose second animation update destroys what the walk holds. The walk ends
+// without touching it again: at once, or, for a font, once the line it had placed is drawn.
+TEST_F(SkeletonSpriteLifetime, AWalkOfDrawsWhoseAnimationUpdateDestroysWhatItWalksEndsWithoutIt) {
+    struct Case {
+        const char* what;
+        // Makes what the walk goes over, drawn with sprite; answers its handle.
+        std::function<double(CInstance* self, double sprite)> make;
+        std::function<void(CInstance* self, double made, double sprite)> draw, destroy;
+        std::function<bool(CInstance* self, double made, double sprite)> gone;
+        int draws;  // the skeleton draws made, each raising one animation update
+    };
+    const Case cases[] = {
+        {"part_system_drawit, the system destroyed",
+         [](CInstance* self, double sprite) {
+             const double system = Real(self, "part_system_create");
+             Real(self, "part_system_automatic_draw", {system, 0});
+             const double type = Real(self, "part_type_create");
+             Real(self, "part_type_sprite", {type, sprite, 0, 0, 0});
+             Real(self, "part_type_life", {type, 1000, 1000});
+             Real(self, "part_particles_create", {system, 20, 24, type, 8});
+             return system;
+         },
+         [](CInstance* self, double system, double) { Real(self, "part_system_drawit", {system}); },
+         [](CInstance* self, double system, double) { Real(self, "part_system_destroy", {system}); },
+         [](CInstance* self, double system, double) { return Real(self, "part_system_exists", {system}) == 0; },
+         2},
+        {"physics_particle_draw, the sprite deleted",
+         [](CInstance* self, double) {
+             Real(self, "physics_world_create", {0.1});
+             for (int i = 0; i < 8; ++i) Real(self, "physics_particle_create", {0, 20 + i, 24, 0, 0, 0xFFFFFF, 1, 0});
+             return 0.0;
+         },
+         [](CInstance* self, double, double sprite) { Real(self, "physics_particle_draw", {0, 0, sprite, 0}); },
+         [](CInstance* self, double, double sprite) { Real(self, "sprite_delete", {sprite}); },
+         [](CInstance*, double, double sprite) { return !Sprite_Exists(static_cast<int32_t>(sprite)); },
+         2},
+        {"action_draw_life_images, the sprite deleted",
+         [](CInstance*, double) {
+             run::lives = 4;
+             return 0.0;
+         },
+         [](CInstance* self, double, double sprite) { Real(self, "action_draw_life_images", {20, 24, sprite}); },
+         [](CInstance* self, double, double sprite) { Real(self, "sprite_delete", {sprite}); },
+         [](CInstance*, double, double sprite) { return !Sprite_Exists(static_cast<int32_t>(sprite)); },
+         2},
+        {"draw_text in a sprite font, the font deleted",
+         [](CInstance* self, double) { return SkeletonGlyphFont(self).font; },
+         [](CInstance* self, double, double) { Real(self, "draw_text", {20, 24, "AAAA\nAA"}); },
+         [](CInstance* self, double font, double) { Real(self, "font_delete", {font}); },
+         [](CInstance* self, double font, double) { return Real(self, "font_exists", {font}) == 0; },
+         4},
+        {"draw_text_transformed in a sprite font, its sprite deleted",
+         [](CInstance* self, double) { return SkeletonGlyphFont(self).glyphs; },
+         [](CInstance* self, double, double) { Real(self, "draw_text_transformed", {20, 24, "AAAA", 1, 1, 30}); },
+         [](CInstance* self, double glyphs, double) { Real(self, "sprite_delete", {glyphs}); },
+         [](CInstance*, double glyphs, double) { return !Sprite_Exists(static_cast<int32_t>(glyphs)); },
+         2},
+    };
+    ShowArm();
+    for (const Case& c : cases) {
+        const double other = Real(first_, "sprite_add", {"arm.json", 1, 0, 0, 0, 0});
+        ASSERT_GE(other, 0);
+        const double made = c.make(first_, other);
+        EventLog.clear();
+        int handlers = 0, updates = 0;
+        bool drawing = false;
+        g_animationUpdate = [&](CInstance* self) {
+            if (!drawing || self != first_) return;
+            if (++updates == 2) c.destroy(self, made, other);
+        };
+        g_animationEvent = [&](CInstance* self) {
+            if (self != first_ || std::exchange(drawing, true)) return;
+            ++handlers;
+            c.draw(self, made, other);
+            drawing = false;
+        };
+        Real(first_, "skeleton_animation_set", {"tick"});
+        RunToAnimationEvent();
+        g_animationEvent = g_animationUpdate = nullptr;
+        EXPECT_EQ(handlers, 1) << c.what;
+        EXPECT_EQ(updates, c.draws) << c.what;
+        EXPECT_TRUE(c.gone(first_, made, other)) << c.what;
+    }
+}
+
 }  // namespace skeleton_sprite_lifetime_game_test

@@ -1,6 +1,7 @@
 // Drawing one line of text in a font: one textured quad per glyph for fonts with a glyph texture, one sprite frame
 // per glyph for fonts made from a sprite. The pen starts at the line's left end on its top edge.
 #include <cmath>
+#include <vector>
 
 #include "graphics/draw_state.h"
 #include "graphics/texture_slots.h"
@@ -42,6 +43,24 @@ void GlyphUV(const GlyphSource& source, const FontGlyph& g, float inset, float& 
     v1 = (source.sourceY + g.y + g.height + 1.0f + inset) * source.slot->vScale;
 }
 
+// A glyph of a font made from a sprite: the sprite's frame and where it is drawn.
+struct SpriteGlyph {
+    float frame, x, y;
+};
+
+// Draws the glyphs of a line in a font made from the sprite of that index. A skeleton sprite's draw poses the
+// skeleton of the instance being drawn or tested, whose events may delete the font or its sprite: the line's glyphs
+// are all placed before the first is drawn, and the sprite is looked up again by its index for each, the line
+// ending once it is gone.
+void DrawSpriteGlyphs(int32_t sprite, const std::vector<SpriteGlyph>& glyphs, float xscale, float yscale,
+                      float degrees, uint32_t colour, float alpha) {
+    for (const SpriteGlyph& g : glyphs) {
+        CSprite* glyphSprite = Sprite_Get(sprite);
+        if (glyphSprite == nullptr) return;
+        glyphSprite->DrawExt(g.frame, g.x, g.y, xscale, yscale, degrees, colour, alpha);
+    }
+}
+
 // The corner colours of the glyph between pen distances u and u2 along a line of width w.
 void GlyphCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float u, float u2, float w, uint32_t out[4]) {
     const float a = w != 0.0f ? u / w : 0.0f, b = w != 0.0f ? u2 / w : 0.0f;
@@ -56,24 +75,30 @@ void GlyphCorners(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float u, f
 void CFontZK::DrawString(float x, float y, const uint32_t* text, uint32_t colour, float alpha) {
     const float sx = scaleX, sy = scaleY, inset = texelInset;
     y -= static_cast<float>(ascenderOffset) * sy;
-    CSprite* glyphSprite = Sprite_Get(sprite);
-    const GlyphSource source = glyphSprite == nullptr ? SourceOf(*this) : GlyphSource{};
-    if (glyphSprite == nullptr && !Drawable(source)) return;
+    if (Sprite_Get(sprite) != nullptr) {
+        std::vector<SpriteGlyph> placed;
+        for (; *text != 0; ++text) {
+            const FontGlyph* g = GetGlyph(*text);
+            if (g == nullptr) continue;
+            if (g->character != ' ') placed.push_back({static_cast<float>(g->width), x + g->offset * sx, y});
+            x += g->advance * sx;
+        }
+        DrawSpriteGlyphs(sprite, placed, sx, sy, 0.0f, colour, alpha);
+        return;
+    }
+    const GlyphSource source = SourceOf(*this);
+    if (!Drawable(source)) return;
     const uint32_t* colours = GR_QuadColours(colour, alpha);
     for (; *text != 0; ++text) {
         const FontGlyph* g = GetGlyph(*text);
         if (g == nullptr) continue;
-        if (glyphSprite != nullptr) {
-            if (g->character != ' ') glyphSprite->DrawExt(g->width, x + g->offset * sx, y, sx, sy, 0.0f, colour, alpha);
-        } else {
-            float u0, v0, u1, v1;
-            GlyphUV(source, *g, inset, u0, v0, u1, v1);
-            const float left = x + g->offset * sx - 1.0f - inset, top = y - 1.0f - inset;
-            const float right = left + sx * (g->width + 2.0f) + 2.0f * inset;
-            const float bottom = top + sy * (g->height + 2.0f) + 2.0f * inset;
-            GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0, u1,
-                                v1, colours);
-        }
+        float u0, v0, u1, v1;
+        GlyphUV(source, *g, inset, u0, v0, u1, v1);
+        const float left = x + g->offset * sx - 1.0f - inset, top = y - 1.0f - inset;
+        const float right = left + sx * (g->width + 2.0f) + 2.0f * inset;
+        const float bottom = top + sy * (g->height + 2.0f) + 2.0f * inset;
+        GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0, u1, v1,
+                            colours);
         x += g->advance * sx;
     }
 }
@@ -84,37 +109,43 @@ void CFontZK::DrawStringTransformed(float x, float y, const uint32_t* text, floa
     const float cs = std::cos(angle), sn = std::sin(angle);
     x -= sn * sy * static_cast<float>(ascenderOffset);
     y -= cs * sy * static_cast<float>(ascenderOffset);
-    CSprite* glyphSprite = Sprite_Get(sprite);
-    const GlyphSource source = glyphSprite == nullptr ? SourceOf(*this) : GlyphSource{};
-    if (glyphSprite == nullptr && !Drawable(source)) return;
+    if (Sprite_Get(sprite) != nullptr) {
+        std::vector<SpriteGlyph> placed;
+        for (; *text != 0; ++text) {
+            const FontGlyph* g = GetGlyph(*text);
+            if (g == nullptr) continue;
+            if (g->character != ' ') {
+                placed.push_back({static_cast<float>(g->width), x + g->offset * sx * cs, y - g->offset * sx * sn});
+            }
+            x += g->advance * sx * cs;
+            y -= g->advance * sx * sn;
+        }
+        DrawSpriteGlyphs(sprite, placed, sx, sy, angle * kDegreesPerRadian, colour, alpha);
+        return;
+    }
+    const GlyphSource source = SourceOf(*this);
+    if (!Drawable(source)) return;
     const uint32_t* colours = GR_QuadColours(colour, alpha);
     const bool level = std::fabs(angle) < 0.001f;
     for (; *text != 0; ++text) {
         const FontGlyph* g = GetGlyph(*text);
         if (g == nullptr) continue;
-        if (glyphSprite != nullptr) {
-            if (g->character != ' ') {
-                glyphSprite->DrawExt(g->width, x + g->offset * sx * cs, y - g->offset * sx * sn, sx, sy,
-                                     angle * kDegreesPerRadian, colour, alpha);
-            }
+        float u0, v0, u1, v1;
+        GlyphUV(source, *g, inset, u0, v0, u1, v1);
+        const float w = sx * (g->width + 2.0f), h = sy * (g->height + 2.0f);
+        if (level) {
+            const float left = x + (g->offset - 1.0f) * sx - inset, top = y - sy - inset;
+            const float right = left + w + 2.0f * inset, bottom = top + h + 2.0f * inset;
+            GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0, u1,
+                                v1, colours);
         } else {
-            float u0, v0, u1, v1;
-            GlyphUV(source, *g, inset, u0, v0, u1, v1);
-            const float w = sx * (g->width + 2.0f), h = sy * (g->height + 2.0f);
-            if (level) {
-                const float left = x + (g->offset - 1.0f) * sx - inset, top = y - sy - inset;
-                const float right = left + w + 2.0f * inset, bottom = top + h + 2.0f * inset;
-                GR_Texture_DrawQuad(source.slot->texture, left, top, right, top, right, bottom, left, bottom, u0, v0,
-                                    u1, v1, colours);
-            } else {
-                // Along the baseline r = (cos a, -sin a), down the glyph d = (sin a, cos a).
-                const float x0 = x + g->offset * sx * cs - 1.0f, y0 = y - g->offset * sx * sn + 1.0f;
-                const float x1 = x0 + w * cs, y1 = y0 - w * sn;
-                const float x3 = x0 + h * sn, y3 = y0 + h * cs;
-                const float x2 = x1 + h * sn, y2 = y1 + h * cs;
-                GR_Texture_DrawQuad(source.slot->texture, x0 - inset, y0 - inset, x1 - inset, y1 - inset, x2 + inset,
-                                    y2 + inset, x3 + inset, y3 + inset, u0, v0, u1, v1, colours);
-            }
+            // Along the baseline r = (cos a, -sin a), down the glyph d = (sin a, cos a).
+            const float x0 = x + g->offset * sx * cs - 1.0f, y0 = y - g->offset * sx * sn + 1.0f;
+            const float x1 = x0 + w * cs, y1 = y0 - w * sn;
+            const float x3 = x0 + h * sn, y3 = y0 + h * cs;
+            const float x2 = x1 + h * sn, y2 = y1 + h * cs;
+            GR_Texture_DrawQuad(source.slot->texture, x0 - inset, y0 - inset, x1 - inset, y1 - inset, x2 + inset,
+                                y2 + inset, x3 + inset, y3 + inset, u0, v0, u1, v1, colours);
         }
         x += g->advance * sx * cs;
         y -= g->advance * sx * sn;

@@ -36,6 +36,11 @@ int32_t AlignOffset(int32_t width) {
     return 0;
 }
 
+// A line drawn in a font made from a skeleton sprite poses the skeleton of the instance being drawn or tested, whose
+// events may delete the font or set another: the font is looked up again after each line, and the text ends once
+// the drawing font is another.
+bool StillDrawing(const CFontZK* font) { return Text_DrawingFont() == font; }
+
 // The untransformed forms: whole-pixel vertical placement, each line offset by its alignment.
 template <typename DrawLine>
 void DrawLines(float x, float y, const char* text, int32_t separation, int32_t maxWidth, DrawLine drawLine) {
@@ -51,6 +56,7 @@ void DrawLines(float x, float y, const char* text, int32_t separation, int32_t m
         if (*line == 0) continue;
         const int32_t offset = AlignOffset(font->TextWidth(line));
         drawLine(*font, x + static_cast<float>(offset), y + static_cast<float>(j * s), line);
+        if (!StillDrawing(font)) return;
     }
 }
 
@@ -81,6 +87,7 @@ void DrawLinesTransformed(float x, float y, const char* text, int32_t separation
         if (state.hAlign == eTextCentre) m = -(xscale * w * 0.5f);
         if (state.hAlign == eTextRight) m = -(xscale * w);
         drawLine(*font, lx + m * cs, ly - m * sn, line, a);
+        if (!StillDrawing(font)) return;
     }
 }
 
