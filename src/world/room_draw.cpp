@@ -33,8 +33,9 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/run_state.h"
-#include "world/tilemap_draw.h"
 #include "world/script.h"
+#include "world/tile_walk.h"
+#include "world/tilemap_draw.h"
 
 namespace {
 
@@ -348,31 +349,31 @@ void DrawRoomTile(const GR_ViewBounds& rect, const RuntimeTile& t) {
 
 // Instances, particle systems and legacy tiles (sorted deepest first before the pass) merged by depth; at equal
 // depth the instance goes first, then the particle systems, then the tile. Only the full merge sets the draw depth
-// outside 3D mode.
+// outside 3D mode. The instances' draw events may change the tiles: the merge reads the tile it stands on afresh
+// after each.
 void DrawByDepth(const GR_ViewBounds& rect, bool withTiles) {
-    const std::vector<RuntimeTile>& tiles = CurrentRoom->tiles;
-    const size_t tileCount = withTiles ? tiles.size() : 0;
+    TileWalk tiles(withTiles ? &CurrentRoom->tiles : nullptr);
     const bool setDepth = withTiles || threeDMode;
-    size_t tile = 0;
     float particles = ParticleSystem_MaxDepth();
     CInstance* instance = CurrentRoom->activeInstances.last;
     for (;;) {
         while (instance != nullptr && !IsDrawable(instance)) instance = instance->previous;
+        const RuntimeTile* tile = tiles.At();
         const bool particlesLeft = particles > -1e8f;
-        if (instance == nullptr && tile >= tileCount && !particlesLeft) break;
+        if (instance == nullptr && tile == nullptr && !particlesLeft) break;
         if (particlesLeft && (instance == nullptr || particles > instance->depth) &&
-            (tile >= tileCount || particles >= tiles[tile].depth)) {
+            (tile == nullptr || particles >= tile->depth)) {
             if (setDepth) GR_SetDepth(std::min(particles, kInstanceDepthLimit));
             ParticleSystem_DrawAtDepth(particles);
             particles = ParticleSystem_NextDepthBelow(particles);
-        } else if (instance != nullptr && (tile >= tileCount || instance->depth >= tiles[tile].depth)) {
+        } else if (instance != nullptr && (tile == nullptr || instance->depth >= tile->depth)) {
             if (setDepth) GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
             DrawLayerInstance(instance);
             instance = instance->previous;
         } else {
-            GR_SetDepth(std::min(tiles[tile].depth, kInstanceDepthLimit));
-            DrawRoomTile(rect, tiles[tile]);
-            ++tile;
+            GR_SetDepth(std::min(tile->depth, kInstanceDepthLimit));
+            DrawRoomTile(rect, *tile);
+            tiles.Next();
         }
     }
 }
@@ -665,7 +666,8 @@ void DrawRoom() {
 
     if (s.applicationSurfaceActive) Surface_SetTarget(0, ApplicationSurfaceId);
     Views_Update();
-    if (room->layers.count == 0) room->SortTiles();
+    // A frame drawn from inside a draw event leaves the tiles in the order the outer frame is walking them.
+    if (room->layers.count == 0 && !TileWalk::Open(room->tiles)) room->SortTiles();
     DrawViews();
     if (s.applicationSurfaceActive) Surface_ResetTarget();
 

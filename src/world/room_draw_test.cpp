@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,9 +15,13 @@
 #include "core/game_data_flags.h"
 #include "core/testing/builtin_calls.h"
 #include "datafile/game_data_image.h"
+#include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/shader_resource.h"
+#include "graphics/texture_slots.h"
 #include "shader_writer.h"
+#include "world/background.h"
+#include "world/background_builtins.h"
 #include "world/camera.h"
 #include "world/instance_lifecycle.h"
 #include "world/layer.h"
@@ -280,6 +285,113 @@ TEST_F(RoomDrawTest, GameCodeTakingAwayItsLayerOrItsPlaceLeavesEveryOtherLayerDr
         for (CInstance* instance : {acting, behind, middle, front}) instance->flags &= ~INSTANCE_VISIBLE;
     }
     Script_Free();
+}
+
+// The batcher's staging buffer grown to hold a few dozen quads, so that no draw below flushes it.
+void RoomForQuads() {
+    GR_Batch_Alloc(kPrimTriangleList, nullptr, kFormatUVColourPos, 6 * 32);
+    GR_Batch_Flush();
+}
+
+// The x of each legacy tile quad the drawing merge wrote into the batcher's staging buffer, in order; nothing else
+// flushes it in a view of a room without layers once the view's clear is done.
+std::vector<float> TilesDrawn() {
+    const auto* v = reinterpret_cast<const Vertex_UVColourPos*>(batch.staging);
+    std::vector<float> xs;
+    for (int32_t i = 0; batch.type != -1 && i + 6 <= batch.count; i += 6) xs.push_back(std::round(v[i].x));
+    return xs;
+}
+
+// A draw event in a room without layers changes the legacy tiles while the merge is between them: tiles at depth
+// 200 (x 0), 0 (x 100 and 200) and -50 (x 300) around an instance at depth 100, which acts once the first tile is
+// drawn. The merge goes on after the last tile it drew, never draws a deleted tile or one twice, and meets a tile
+// added at the end.
+TEST_F(RoomDrawTest, TilesChangedByADrawEventAreDrawnOnceEachAndDeletedOnesNotAtAll) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("tile_add", [] { Function_AddGroup(TileBuiltins()); });
+    struct Case {
+        const char* what;
+        void (*action)(CInstance* self);
+        std::vector<float> drawn;
+    };
+    // The tile ids in the order they were added.
+    static std::vector<double> ids;
+    const Case cases[] = {
+        {"the tiles at depth 0 deleted", [](CInstance*) { Call("tile_layer_delete", {0}); }, {0, 300}},
+        {"every tile deleted",
+         [](CInstance*) {
+             for (double id : ids) Call("tile_delete", {id});
+         },
+         {0}},
+        {"a tile still to draw deleted", [](CInstance*) { Call("tile_delete", {ids[1]}); }, {0, 200, 300}},
+        {"the tile drawn deleted", [](CInstance*) { Call("tile_delete", {ids[0]}); }, {0, 100, 200, 300}},
+        {"a tile deleted under the point", [](CInstance*) { Call("tile_layer_delete_at", {0, 204, 4}); },
+         {0, 100, 300}},
+        {"a tile added", [](CInstance*) { Call("tile_add", {0, 0, 0, 8, 8, 400, 0, 50}); }, {0, 100, 200, 300, 400}},
+        {"the tile drawn given the depth of one still to draw",
+         [](CInstance*) { Call("tile_set_depth", {ids[0], -100}); }, {0, 100, 200, 300}},
+        {"the tiles at depth 0 moved behind the instance", [](CInstance*) { Call("tile_layer_depth", {0, 150}); },
+         {0, 100, 200, 300}},
+        {"the tiles at depth 0 shifted", [](CInstance*) { Call("tile_layer_shift", {0, 50, 0}); },
+         {0, 150, 250, 300}},
+    };
+    Background_Free();
+    Background_Get(Background_Create())->CreateColour(8, 8, 0xFFFFFF, false);
+    CRoom& room = world.Room();
+    CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+    acting->flags |= INSTANCE_VISIBLE;
+    const GR_ViewBounds rect{0, 0, 640, 480};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ids.clear();
+        for (const auto& [x, depth] : {std::pair{0, 200}, {100, 0}, {200, 0}, {300, -50}}) {
+            ids.push_back(core_testing::Real("tile_add", {0, 0, 0, 8, 8, x, 0, depth}));
+        }
+        room.SortTiles();
+        g_action = c.action;
+        g_actingEvent = kDrawNormal;
+        RoomForQuads();
+        DrawTheRoom(rect);
+        EXPECT_EQ(g_action, nullptr) << "the game code ran";
+        EXPECT_EQ(TilesDrawn(), c.drawn);
+        GR_Batch_Flush();
+        room.tiles.clear();
+    }
+    Background_Free();
+    GR_Texture_FreeAll();
+}
+
+// A draw event that draws a whole frame (as the sleep action does) after making a tile still to draw the deepest: the
+// inner frame must not sort the tiles under the outer merge, which goes on with the tiles after the one it drew.
+TEST_F(RoomDrawTest, AFrameDrawnInsideADrawEventLeavesTheTilesInTheOrderTheOuterMergeWalks) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("tile_add", [] { Function_AddGroup(TileBuiltins()); });
+    Background_Free();
+    Background_Get(Background_Create())->CreateColour(8, 8, 0xFFFFFF, false);
+    CRoom& room = world.Room();
+    CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+    acting->flags |= INSTANCE_VISIBLE;
+    static double last = 0;
+    for (const auto& [x, depth] : {std::pair{0, 200}, {100, 0}, {200, 0}, {300, -50}}) {
+        last = core_testing::Real("tile_add", {0, 0, 0, 8, 8, x, 0, depth});
+    }
+    room.SortTiles();
+    // The inner frame's own drawing is flushed away: what is left is what the outer merge drew after it.
+    g_action = [](CInstance*) {
+        Call("tile_set_depth", {last, 300});
+        DrawRoom();
+        GR_Batch_Flush();
+        RoomForQuads();
+    };
+    g_actingEvent = kDrawNormal;
+    RoomForQuads();
+    DrawTheRoom({0, 0, 640, 480});
+    EXPECT_EQ(g_action, nullptr) << "the game code ran";
+    EXPECT_EQ(TilesDrawn(), (std::vector<float>{100, 200, 300}));
+    GR_Batch_Flush();
+    room.tiles.clear();
+    Background_Free();
+    GR_Texture_FreeAll();
 }
 
 // One shader, id 0, loaded from its chunk; it does not compile here, which selecting it does not need.
