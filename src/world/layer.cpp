@@ -81,7 +81,7 @@ void LinkElementAfter(CLayer* layer, CLayerElement* after, CLayerElement* e) {
 }
 
 void UnlinkLayer(CRoom* room, CLayer* layer) {
-    LayerWalk::Leaving(layer);
+    ++Layer_ListChanges;
     LayerList& list = room->layers;
     (layer->prev != nullptr ? layer->prev->next : list.first) = layer->next;
     (layer->next != nullptr ? layer->next->prev : list.last) = layer->prev;
@@ -91,6 +91,7 @@ void UnlinkLayer(CRoom* room, CLayer* layer) {
 
 // Links the layer after `after` (at the front for none).
 void LinkLayerAfter(CRoom* room, CLayer* after, CLayer* layer) {
+    ++Layer_ListChanges;
     LayerList& list = room->layers;
     layer->prev = after;
     layer->next = after != nullptr ? after->next : list.first;

@@ -257,12 +257,6 @@ void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible
                      static_cast<uint32_t>(blend), alpha);
 }
 
-// The layer a walk stands on after game code ran, or none when the code destroyed it. A layer that left the list
-// may only have moved to another depth: it is looked up again by its id, which no other layer ever takes.
-CLayer* LayerAfterGameCode(const LayerWalk& walk, CRoom* room, int32_t id) {
-    return walk.At() != nullptr ? walk.At() : Layer_FindById(room, id);
-}
-
 // Draws the layer's elements in order. Tells whether every element it met was an instance element whose instance
 // draws nothing, whatever its flags, and it met them all. A draw event that destroys the layer ends the walk, as
 // its elements go with it.
@@ -308,20 +302,20 @@ bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
 // The room's layers run in ascending depth: drawing walks them from the deepest, the last one, to the first. A
 // crowd of instances that draw nothing is walked once and then passed by until a change could make one draw.
 // Game code in the layer's scripts and draw events may destroy the layer: what was left of it is skipped, the shader
-// it selected is reset, and the walk goes on with the layers after it.
+// it selected is reset, and the pass goes on with the layers it has not drawn. A layer the code moves to another depth
+// is drawn to its end where the pass stands, and not again where it went.
 void DrawLayers(const GR_ViewBounds& rect) {
-    CRoom* room = CurrentRoom;
-    for (LayerWalk walk(room->layers.last); CLayer* layer = walk.At(); walk.Next()) {
+    for (LayerPass pass(CurrentRoom); CLayer* layer = pass.At(); pass.Next()) {
         if (!layer->visible) continue;
         GR_SetDepth(LayerDrawDepth(layer));
         const int32_t id = layer->id, shader = layer->shader;
         Layer_SetShader(shader);
         Layer_RunScript(id, layer->beginScript, kEventDraw, kDrawNormal);
-        layer = LayerAfterGameCode(walk, room, id);
+        layer = pass.AfterGameCode();
         if (layer != nullptr && layer->idleAt != Instance_DrawChanges) {
             const uint64_t changes = Instance_DrawChanges;
             const bool idle = DrawLayerElements(rect, layer);
-            layer = LayerAfterGameCode(walk, room, id);
+            layer = pass.AfterGameCode();
             if (layer != nullptr) layer->idleAt = idle && Instance_DrawChanges == changes ? changes : 0;
         }
         if (layer != nullptr) Layer_RunScript(id, layer->endScript, kEventDraw, kDrawNormal);
@@ -559,12 +553,12 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
         return cleared;
     }
     if (LayerScriptInstance == nullptr && !anyObject) return false;
-    for (LayerWalk walk(room->layers.last); CLayer* layer = walk.At(); walk.Next()) {
+    for (LayerPass pass(room); CLayer* layer = pass.At(); pass.Next()) {
         if (!layer->visible) continue;
         const int32_t id = layer->id, shader = layer->shader;
         Layer_SetShader(shader);
         Layer_RunScript(id, layer->beginScript, type, subtype);
-        layer = LayerAfterGameCode(walk, room, id);
+        layer = pass.AfterGameCode();
         if (layer != nullptr) {
             GR_SetDepth(LayerDrawDepth(layer));
             for (ElementWalk elements(layer->elements.first); CLayerElement* element = elements.At();
@@ -575,7 +569,7 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
                 if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
                 DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
             }
-            layer = LayerAfterGameCode(walk, room, id);
+            layer = pass.AfterGameCode();
         }
         if (layer != nullptr) Layer_RunScript(id, layer->endScript, type, subtype);
         Layer_ResetShader(shader);

@@ -287,6 +287,75 @@ TEST_F(RoomDrawTest, GameCodeTakingAwayItsLayerOrItsPlaceLeavesEveryOtherLayerDr
     Script_Free();
 }
 
+// Game code run by the drawing pass that moves a layer to another depth (layer_depth): its own layer ahead of the
+// pass, behind it or onto the depth of a layer still to draw; a layer already drawn ahead of the pass; a layer still
+// to draw behind the pass or further ahead. Layers run far (150), back (100, the acting instance first), middle (60)
+// and front (10), one logging instance on each and the acting one on back as well: every instance must get each
+// draw event once that frame, whichever event or script moved the layer.
+TEST_F(RoomDrawTest, LayersMovedToAnotherDepthByGameCodeLeaveEveryInstanceDrawnOnce) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+    struct Case {
+        const char* what;
+        void (*action)(CInstance* self);
+        bool byScript;  // the back layer's begin script acts, else the acting instance's draw event
+    };
+    const Case cases[] = {
+        {"its own layer moved ahead of the pass", [](CInstance* self) { Call("layer_depth", {self->layer, 30}); },
+         false},
+        {"its own layer moved behind the pass", [](CInstance* self) { Call("layer_depth", {self->layer, 200}); },
+         false},
+        {"its own layer moved onto the depth of one still to draw",
+         [](CInstance* self) { Call("layer_depth", {self->layer, 60}); }, false},
+        {"a begin script moving its layer ahead of the pass",
+         [](CInstance* self) { Call("layer_depth", {self->layer, 30}); }, true},
+        {"a layer drawn moved ahead of the pass", [](CInstance*) { Call("layer_depth", {"far", 30}); }, false},
+        {"a layer still to draw moved behind the pass", [](CInstance*) { Call("layer_depth", {"middle", 200}); },
+         false},
+        {"a layer still to draw moved further ahead", [](CInstance*) { Call("layer_depth", {"middle", 5}); }, false},
+    };
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_act", kActingScript}});
+    CRoom& room = world.Room();
+    for (const Case& c : cases) {
+        for (int32_t event : {kDrawBegin, kDrawNormal}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + Name(event));
+            CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+            acting->flags |= INSTANCE_VISIBLE;
+            const struct {
+                int32_t depth;
+                const char* name;
+            } kLayers[] = {{150, "far"}, {100, "back"}, {60, "middle"}, {10, "front"}};
+            std::vector<CInstance*> instances{acting};
+            CLayer* back = nullptr;
+            for (const auto& l : kLayers) {
+                CLayer* layer = Layer_Create(&room, l.depth, l.name);
+                instances.push_back(Create(static_cast<float>(l.depth)));
+                Layer_AddInstance(&room, layer, instances.back());
+                if (layer->depth == 100) back = layer;
+            }
+            Layer_AddInstance(&room, back, acting);  // instances join a layer at the front: the acting one goes first
+            if (c.byScript) back->beginScript = 0;
+            g_action = c.action;
+            g_actingEvent = event;
+            g_log.clear();
+            DrawRoom();
+            EXPECT_EQ(g_action, nullptr) << "the game code ran";
+            for (int32_t subtype : {kDrawBegin, kDrawNormal, kDrawEnd}) {
+                for (const CInstance* instance : instances) {
+                    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), Name(subtype) + " " + std::to_string(instance->id)),
+                              1)
+                        << Name(subtype) << " of the instance at depth " << instance->depth;
+                }
+            }
+            Layer_FreeAllLayers(&room);
+            for (CInstance* instance : instances) instance->flags &= ~INSTANCE_VISIBLE;
+        }
+    }
+    Script_Free();
+}
+
 // The batcher's staging buffer grown to hold a few dozen quads, so that no draw below flushes it.
 void RoomForQuads() {
     GR_Batch_Alloc(kPrimTriangleList, nullptr, kFormatUVColourPos, 6 * 32);
