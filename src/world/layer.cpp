@@ -46,6 +46,7 @@ void Count(LayerElementList& list, const CLayerElement* e, int32_t change) {
 
 void UnlinkElement(CLayer* layer, CLayerElement* e) {
     ElementWalk::Leaving(e);
+    LayerPass::Leaving(e);
     LayerElementList& list = layer->elements;
     (e->prev != nullptr ? e->prev->next : list.first) = e->next;
     (e->next != nullptr ? e->next->prev : list.last) = e->prev;

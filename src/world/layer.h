@@ -33,6 +33,7 @@ struct CLayerElement {
     CLayer* layer = nullptr;
     CLayerElement* next = nullptr;
     CLayerElement* prev = nullptr;
+    uint64_t drawnInPass = 0;  // the number of the last drawing pass that drew it (LayerPass)
 };
 
 struct LayerBackgroundData {

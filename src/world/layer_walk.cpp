@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "core/instance.h"
 #include "world/room.h"
 
-LayerPass::LayerPass(CRoom* room) : m_room(room), m_seen(Layer_ListChanges) {
+LayerPass::LayerPass(CRoom* room)
+    : m_room(room), m_number(++s_passes), m_outer(s_open), m_seen(Layer_ListChanges) {
+    s_open = this;
     m_begun.reserve(static_cast<size_t>(std::max(room->layers.count, 0)));
     Begin(room->layers.last);
 }
@@ -42,3 +45,20 @@ void LayerPass::Begin(CLayer* layer) {
 }
 
 bool LayerPass::Begun(int32_t id) const { return std::binary_search(m_begun.begin(), m_begun.end(), id); }
+
+bool LayerPass::DrawnBefore(CLayerElement* element) {
+    if (element->drawnInPass == m_number) return true;
+    element->drawnInPass = m_number;
+    if (m_left.empty() || element->kind != eLayerElement_Instance) return false;
+    const CInstance* instance = static_cast<const CLayerInstanceElement*>(element)->instance;
+    return instance != nullptr && m_left.contains(instance->id);
+}
+
+void LayerPass::Leaving(const CLayerElement* element) {
+    if (element->kind != eLayerElement_Instance) return;
+    const CInstance* instance = static_cast<const CLayerInstanceElement*>(element)->instance;
+    if (instance == nullptr) return;
+    for (LayerPass* pass = s_open; pass != nullptr; pass = pass->m_outer) {
+        if (element->drawnInPass == pass->m_number) pass->m_left.insert(instance->id);
+    }
+}

@@ -257,20 +257,24 @@ void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible
                      static_cast<uint32_t>(blend), alpha);
 }
 
-// Draws the layer's elements in order. Tells whether every element it met was an instance element whose instance
-// draws nothing, whatever its flags, and it met them all. A draw event that destroys the layer ends the walk, as
-// its elements go with it.
-bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
+// Draws the layer's elements in order, but for those the pass drew on another layer before game code moved them
+// here. Tells whether every element it met was an instance element whose instance draws nothing, whatever its
+// flags, and it met them all. A draw event that destroys the layer ends the walk, as its elements go with it.
+bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer, LayerPass& pass) {
     bool idle = true;
     InstanceLookahead lookahead(layer->elements.first);
     for (ElementWalk walk(layer->elements.first); CLayerElement* element = walk.At(); walk.Next()) {
         lookahead.Advance();
-        if (element->kind != eLayerElement_Instance) idle = false;
+        if (element->kind != eLayerElement_Instance) {
+            idle = false;
+            if (pass.DrawnBefore(element)) continue;
+        }
         if (element->kind == eLayerElement_Instance) {
             CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
             if (instance == nullptr) continue;
             // A layer keeps its deactivated instances last.
             if ((instance->flags & INSTANCE_DEACTIVATED) != 0) return false;
+            if (pass.DrawnBefore(element)) continue;
             if (DrawLayerInstance(instance)) lookahead.Restart(walk.Onward());
             if (idle && MayDraw(instance)) idle = false;
         } else if (element->kind == eLayerElement_Background) {
@@ -314,7 +318,7 @@ void DrawLayers(const GR_ViewBounds& rect) {
         layer = pass.AfterGameCode();
         if (layer != nullptr && layer->idleAt != Instance_DrawChanges) {
             const uint64_t changes = Instance_DrawChanges;
-            const bool idle = DrawLayerElements(rect, layer);
+            const bool idle = DrawLayerElements(rect, layer, pass);
             layer = pass.AfterGameCode();
             if (layer != nullptr) layer->idleAt = idle && Instance_DrawChanges == changes ? changes : 0;
         }
@@ -567,6 +571,7 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
                 CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
                 if (instance == nullptr) continue;
                 if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
+                if (pass.DrawnBefore(element)) continue;
                 DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
             }
             layer = pass.AfterGameCode();

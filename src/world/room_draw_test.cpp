@@ -289,10 +289,12 @@ TEST_F(RoomDrawTest, GameCodeTakingAwayItsLayerOrItsPlaceLeavesEveryOtherLayerDr
 
 // Game code run by the drawing pass that moves a layer to another depth (layer_depth): its own layer ahead of the
 // pass, behind it or onto the depth of a layer still to draw; a layer already drawn ahead of the pass; a layer still
-// to draw behind the pass or further ahead. Layers run far (150), back (100, the acting instance first), middle (60)
-// and front (10), one logging instance on each and the acting one on back as well: every instance must get each
-// draw event once that frame, whichever event or script moved the layer.
-TEST_F(RoomDrawTest, LayersMovedToAnotherDepthByGameCodeLeaveEveryInstanceDrawnOnce) {
+// to draw behind the pass or further ahead. Or that moves an instance already drawn to another layer, by putting it
+// there (a new element) or by moving its element. Layers run far (150), back (100, the acting instance first),
+// middle (60) and front (10), one logging instance on each and the acting one on back as well: every instance must
+// get each draw event once that frame, whichever event or script moved it or its layer.
+int32_t g_farInstance = -1;  // the instance on the far layer
+TEST_F(RoomDrawTest, LayersOrInstancesMovedByGameCodeLeaveEveryInstanceDrawnOnce) {
     using core_testing::Call;
     core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
     struct Case {
@@ -313,6 +315,19 @@ TEST_F(RoomDrawTest, LayersMovedToAnotherDepthByGameCodeLeaveEveryInstanceDrawnO
         {"a layer still to draw moved behind the pass", [](CInstance*) { Call("layer_depth", {"middle", 200}); },
          false},
         {"a layer still to draw moved further ahead", [](CInstance*) { Call("layer_depth", {"middle", 5}); }, false},
+        {"the instance put on a layer still to draw",
+         [](CInstance* self) { Call("layer_add_instance", {"front", self->id}); }, false},
+        {"an instance drawn put on a layer still to draw",
+         [](CInstance*) { Call("layer_add_instance", {"front", g_farInstance}); }, false},
+        {"the instance's element moved to a layer still to draw",
+         [](CInstance* self) {
+             const auto* element =
+                 static_cast<CLayerElement*>(IntHashMap_Find(&CurrentRoom->instanceElementMap, self->id));
+             Call("layer_element_move", {element->id, Call("layer_get_id", {"front"}).v});
+         },
+         false},
+        {"the instance put on a layer drawn", [](CInstance* self) { Call("layer_add_instance", {"far", self->id}); },
+         false},
     };
     LayerModeEnabled = true;
     GameDataImage image;
@@ -335,6 +350,7 @@ TEST_F(RoomDrawTest, LayersMovedToAnotherDepthByGameCodeLeaveEveryInstanceDrawnO
                 Layer_AddInstance(&room, layer, instances.back());
                 if (layer->depth == 100) back = layer;
             }
+            g_farInstance = instances[1]->id;
             Layer_AddInstance(&room, back, acting);  // instances join a layer at the front: the acting one goes first
             if (c.byScript) back->beginScript = 0;
             g_action = c.action;
@@ -344,9 +360,8 @@ TEST_F(RoomDrawTest, LayersMovedToAnotherDepthByGameCodeLeaveEveryInstanceDrawnO
             EXPECT_EQ(g_action, nullptr) << "the game code ran";
             for (int32_t subtype : {kDrawBegin, kDrawNormal, kDrawEnd}) {
                 for (const CInstance* instance : instances) {
-                    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), Name(subtype) + " " + std::to_string(instance->id)),
-                              1)
-                        << Name(subtype) << " of the instance at depth " << instance->depth;
+                    const std::string entry = Name(subtype) + " " + std::to_string(instance->id);
+                    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), entry), 1) << entry;
                 }
             }
             Layer_FreeAllLayers(&room);
