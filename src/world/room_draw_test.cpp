@@ -386,13 +386,28 @@ std::vector<float> TilesDrawn() {
     return xs;
 }
 
-// A draw event in a room without layers changes the legacy tiles while the merge is between them: tiles at depth
-// 200 (x 0), 0 (x 100 and 200) and -50 (x 300) around an instance at depth 100, which acts once the first tile is
-// drawn. The merge goes on after the last tile it drew, never draws a deleted tile or one twice, and meets a tile
+// The tile group registered and one 8 x 8 background to cut tiles from.
+void MakeTileBackground() {
+    core_testing::RegisterOnce("tile_add", [] { Function_AddGroup(TileBuiltins()); });
+    Background_Free();
+    Background_Get(Background_Create())->CreateColour(8, 8, 0xFFFFFF, false);
+}
+
+// Tiles at depth 200 (x 0), 0 (x 100 and 200) and -50 (x 300), sorted for the frame; their ids in that order.
+std::vector<double> AddTiles(CRoom& room) {
+    std::vector<double> ids;
+    for (const auto& [x, depth] : {std::pair{0, 200}, {100, 0}, {200, 0}, {300, -50}}) {
+        ids.push_back(core_testing::Real("tile_add", {0, 0, 0, 8, 8, x, 0, depth}));
+    }
+    room.SortTiles();
+    return ids;
+}
+
+// A draw event in a room without layers changes the legacy tiles while the merge is between them: the tiles of
+// AddTiles around an instance at depth 100, which acts once the first tile is drawn. The merge goes on after the last tile it drew, never draws a deleted tile or one twice, and meets a tile
 // added at the end.
 TEST_F(RoomDrawTest, TilesChangedByADrawEventAreDrawnOnceEachAndDeletedOnesNotAtAll) {
     using core_testing::Call;
-    core_testing::RegisterOnce("tile_add", [] { Function_AddGroup(TileBuiltins()); });
     struct Case {
         const char* what;
         void (*action)(CInstance* self);
@@ -419,19 +434,14 @@ TEST_F(RoomDrawTest, TilesChangedByADrawEventAreDrawnOnceEachAndDeletedOnesNotAt
         {"the tiles at depth 0 shifted", [](CInstance*) { Call("tile_layer_shift", {0, 50, 0}); },
          {0, 150, 250, 300}},
     };
-    Background_Free();
-    Background_Get(Background_Create())->CreateColour(8, 8, 0xFFFFFF, false);
+    MakeTileBackground();
     CRoom& room = world.Room();
     CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
     acting->flags |= INSTANCE_VISIBLE;
     const GR_ViewBounds rect{0, 0, 640, 480};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ids.clear();
-        for (const auto& [x, depth] : {std::pair{0, 200}, {100, 0}, {200, 0}, {300, -50}}) {
-            ids.push_back(core_testing::Real("tile_add", {0, 0, 0, 8, 8, x, 0, depth}));
-        }
-        room.SortTiles();
+        ids = AddTiles(room);
         g_action = c.action;
         g_actingEvent = kDrawNormal;
         RoomForQuads();
@@ -449,17 +459,12 @@ TEST_F(RoomDrawTest, TilesChangedByADrawEventAreDrawnOnceEachAndDeletedOnesNotAt
 // inner frame must not sort the tiles under the outer merge, which goes on with the tiles after the one it drew.
 TEST_F(RoomDrawTest, AFrameDrawnInsideADrawEventLeavesTheTilesInTheOrderTheOuterMergeWalks) {
     using core_testing::Call;
-    core_testing::RegisterOnce("tile_add", [] { Function_AddGroup(TileBuiltins()); });
-    Background_Free();
-    Background_Get(Background_Create())->CreateColour(8, 8, 0xFFFFFF, false);
+    MakeTileBackground();
     CRoom& room = world.Room();
     CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
     acting->flags |= INSTANCE_VISIBLE;
     static double last = 0;
-    for (const auto& [x, depth] : {std::pair{0, 200}, {100, 0}, {200, 0}, {300, -50}}) {
-        last = core_testing::Real("tile_add", {0, 0, 0, 8, 8, x, 0, depth});
-    }
-    room.SortTiles();
+    last = AddTiles(room).back();
     // The inner frame's own drawing is flushed away: what is left is what the outer merge drew after it.
     g_action = [](CInstance*) {
         Call("tile_set_depth", {last, 300});
