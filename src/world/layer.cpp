@@ -46,6 +46,7 @@ void Count(LayerElementList& list, const CLayerElement* e, int32_t change) {
 
 void UnlinkElement(CLayer* layer, CLayerElement* e) {
     ElementWalk::Leaving(e);
+    LayerPass::Leaving(e);
     LayerElementList& list = layer->elements;
     (e->prev != nullptr ? e->prev->next : list.first) = e->next;
     (e->next != nullptr ? e->next->prev : list.last) = e->prev;
@@ -81,7 +82,7 @@ void LinkElementAfter(CLayer* layer, CLayerElement* after, CLayerElement* e) {
 }
 
 void UnlinkLayer(CRoom* room, CLayer* layer) {
-    LayerWalk::Leaving(layer);
+    ++Layer_ListChanges;
     LayerList& list = room->layers;
     (layer->prev != nullptr ? layer->prev->next : list.first) = layer->next;
     (layer->next != nullptr ? layer->next->prev : list.last) = layer->prev;
@@ -91,6 +92,7 @@ void UnlinkLayer(CRoom* room, CLayer* layer) {
 
 // Links the layer after `after` (at the front for none).
 void LinkLayerAfter(CRoom* room, CLayer* after, CLayer* layer) {
+    ++Layer_ListChanges;
     LayerList& list = room->layers;
     layer->prev = after;
     layer->next = after != nullptr ? after->next : list.first;

@@ -33,6 +33,7 @@ struct CLayerElement {
     CLayer* layer = nullptr;
     CLayerElement* next = nullptr;
     CLayerElement* prev = nullptr;
+    uint64_t drawnInPass = 0;  // the number of the last drawing pass that drew it (LayerPass)
 };
 
 struct LayerBackgroundData {
@@ -187,6 +188,9 @@ inline int32_t Layer_LastRuntimeLayerId = 0;   // the last layer id issued at ru
 inline CInstance* LayerScriptInstance = nullptr;
 inline int32_t TargetRoom = -1;
 inline uint32_t TilemapGlobalMask = 0x7FFFFFFF;
+// Counts every change to any room's layer list (a layer linked or unlinked, or the whole list freed), so that a walk
+// over a list can tell whether game code changed it.
+inline uint64_t Layer_ListChanges = 0;
 
 // Pools.
 void Layer_InitPools();

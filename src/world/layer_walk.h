@@ -1,13 +1,20 @@
 // Walks over a room's layers, or over one layer's elements, that run game code as they go: the drawing pass with
 // its draw events and layer scripts. Game code may take out of its list the record a walk stands on, or the one it
 // goes to next (destroying a layer, moving an instance to another layer, which can empty a dynamic layer and destroy
-// it): a record taken out is reset and returned to its pool, and its links lead nowhere or into another list. While
-// a walk is open, the lists tell it of every record they give up, so that it goes on from the place that record had
-// and never follows the links of a record that left. What game code puts ahead of a walk, the walk meets.
+// it): a record taken out is reset and returned to its pool, and its links lead nowhere or into another list.
 #pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "world/layer.h"
 
+struct CRoom;
+
+// While a walk over a list is open, the list tells it of every record it gives up, so that the walk goes on from the
+// place that record had and never follows the links of a record that left. What game code puts ahead of a walk, the
+// walk meets.
 template <class Record, Record* Record::*Link>
 class ListWalk {
 public:
@@ -46,7 +53,54 @@ private:
     ListWalk* m_outer;
 };
 
-// From the room's last layer (the deepest) to its first, as the drawing pass goes.
-using LayerWalk = ListWalk<CLayer, &CLayer::prev>;
 // A layer's elements from its first.
 using ElementWalk = ListWalk<CLayerElement, &CLayerElement::next>;
+
+// One pass over a room's layers, from the last (the deepest) to the first, as the drawing pass goes. Game code may
+// also move a layer to another depth, ahead of the pass or behind it, so a layer's place tells nothing of whether the
+// pass has been there: the pass remembers the layers it has begun. Until a layer list changes it steps along the
+// links; after a change it goes on with the deepest layer it has not begun. So each layer is drawn at most once a
+// pass, and every layer not yet drawn still is, wherever the change put it (one moved behind the pass is drawn next,
+// out of its depth order for that frame).
+//
+// Elements moved to a layer still to draw (an instance put on another layer, or leaving a dynamic layer that goes)
+// are met again there: the pass marks each element it draws with its number, and the layers tell it of every
+// instance element they give up after the pass drew it, since an instance put on another layer gets a new element.
+// So each element and each instance is drawn at most once a pass too.
+class LayerPass {
+public:
+    explicit LayerPass(CRoom* room);
+    ~LayerPass() { s_open = m_outer; }
+    LayerPass(const LayerPass&) = delete;
+    LayerPass& operator=(const LayerPass&) = delete;
+
+    // The layer the pass stands on; none at the end.
+    CLayer* At() const { return m_at; }
+    // The layer the pass stands on after game code ran, found again by its id once a layer list changed; none when
+    // the code destroyed it.
+    CLayer* AfterGameCode();
+    void Next();
+
+    // Whether the pass has drawn the element, or the instance it holds on another element; else marks it drawn.
+    bool DrawnBefore(CLayerElement* element);
+    // Called by a layer as it gives up an element.
+    static void Leaving(const CLayerElement* element);
+
+private:
+    void Begin(CLayer* layer);
+    bool Begun(int32_t id) const;
+
+    // The open passes, innermost first: game code run by one pass may draw the room again.
+    static inline LayerPass* s_open = nullptr;
+    static inline uint64_t s_passes = 0;
+
+    CRoom* m_room;
+    uint64_t m_number;
+    LayerPass* m_outer;
+    CLayer* m_at = nullptr;
+    int32_t m_id = -1;                   // the id of the layer the pass stands on
+    uint64_t m_seen;                     // Layer_ListChanges when the pass last stepped
+    bool m_changed = false;              // whether a layer list changed during the pass
+    std::vector<int32_t> m_begun;        // the ids of the layers begun; sorted once a list has changed
+    std::unordered_set<int32_t> m_left;  // the ids of the instances drawn whose element then left its layer
+};

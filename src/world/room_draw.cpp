@@ -33,8 +33,9 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/run_state.h"
-#include "world/tilemap_draw.h"
 #include "world/script.h"
+#include "world/tile_walk.h"
+#include "world/tilemap_draw.h"
 
 namespace {
 
@@ -256,26 +257,24 @@ void DrawLegacyTile(const GR_ViewBounds& rect, const CLayer* layer, bool visible
                      static_cast<uint32_t>(blend), alpha);
 }
 
-// The layer a walk stands on after game code ran, or none when the code destroyed it. A layer that left the list
-// may only have moved to another depth: it is looked up again by its id, which no other layer ever takes.
-CLayer* LayerAfterGameCode(const LayerWalk& walk, CRoom* room, int32_t id) {
-    return walk.At() != nullptr ? walk.At() : Layer_FindById(room, id);
-}
-
-// Draws the layer's elements in order. Tells whether every element it met was an instance element whose instance
-// draws nothing, whatever its flags, and it met them all. A draw event that destroys the layer ends the walk, as
-// its elements go with it.
-bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
+// Draws the layer's elements in order, but for those the pass drew on another layer before game code moved them
+// here. Tells whether every element it met was an instance element whose instance draws nothing, whatever its
+// flags, and it met them all. A draw event that destroys the layer ends the walk, as its elements go with it.
+bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer, LayerPass& pass) {
     bool idle = true;
     InstanceLookahead lookahead(layer->elements.first);
     for (ElementWalk walk(layer->elements.first); CLayerElement* element = walk.At(); walk.Next()) {
         lookahead.Advance();
-        if (element->kind != eLayerElement_Instance) idle = false;
+        if (element->kind != eLayerElement_Instance) {
+            idle = false;
+            if (pass.DrawnBefore(element)) continue;
+        }
         if (element->kind == eLayerElement_Instance) {
             CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
             if (instance == nullptr) continue;
             // A layer keeps its deactivated instances last.
             if ((instance->flags & INSTANCE_DEACTIVATED) != 0) return false;
+            if (pass.DrawnBefore(element)) continue;
             if (DrawLayerInstance(instance)) lookahead.Restart(walk.Onward());
             if (idle && MayDraw(instance)) idle = false;
         } else if (element->kind == eLayerElement_Background) {
@@ -307,20 +306,20 @@ bool DrawLayerElements(const GR_ViewBounds& rect, CLayer* layer) {
 // The room's layers run in ascending depth: drawing walks them from the deepest, the last one, to the first. A
 // crowd of instances that draw nothing is walked once and then passed by until a change could make one draw.
 // Game code in the layer's scripts and draw events may destroy the layer: what was left of it is skipped, the shader
-// it selected is reset, and the walk goes on with the layers after it.
+// it selected is reset, and the pass goes on with the layers it has not drawn. A layer the code moves to another depth
+// is drawn to its end where the pass stands, and not again where it went.
 void DrawLayers(const GR_ViewBounds& rect) {
-    CRoom* room = CurrentRoom;
-    for (LayerWalk walk(room->layers.last); CLayer* layer = walk.At(); walk.Next()) {
+    for (LayerPass pass(CurrentRoom); CLayer* layer = pass.At(); pass.Next()) {
         if (!layer->visible) continue;
         GR_SetDepth(LayerDrawDepth(layer));
         const int32_t id = layer->id, shader = layer->shader;
         Layer_SetShader(shader);
         Layer_RunScript(id, layer->beginScript, kEventDraw, kDrawNormal);
-        layer = LayerAfterGameCode(walk, room, id);
+        layer = pass.AfterGameCode();
         if (layer != nullptr && layer->idleAt != Instance_DrawChanges) {
             const uint64_t changes = Instance_DrawChanges;
-            const bool idle = DrawLayerElements(rect, layer);
-            layer = LayerAfterGameCode(walk, room, id);
+            const bool idle = DrawLayerElements(rect, layer, pass);
+            layer = pass.AfterGameCode();
             if (layer != nullptr) layer->idleAt = idle && Instance_DrawChanges == changes ? changes : 0;
         }
         if (layer != nullptr) Layer_RunScript(id, layer->endScript, kEventDraw, kDrawNormal);
@@ -348,31 +347,31 @@ void DrawRoomTile(const GR_ViewBounds& rect, const RuntimeTile& t) {
 
 // Instances, particle systems and legacy tiles (sorted deepest first before the pass) merged by depth; at equal
 // depth the instance goes first, then the particle systems, then the tile. Only the full merge sets the draw depth
-// outside 3D mode.
+// outside 3D mode. The instances' draw events may change the tiles: the merge reads the tile it stands on afresh
+// after each.
 void DrawByDepth(const GR_ViewBounds& rect, bool withTiles) {
-    const std::vector<RuntimeTile>& tiles = CurrentRoom->tiles;
-    const size_t tileCount = withTiles ? tiles.size() : 0;
+    TileWalk tiles(withTiles ? &CurrentRoom->tiles : nullptr);
     const bool setDepth = withTiles || threeDMode;
-    size_t tile = 0;
     float particles = ParticleSystem_MaxDepth();
     CInstance* instance = CurrentRoom->activeInstances.last;
     for (;;) {
         while (instance != nullptr && !IsDrawable(instance)) instance = instance->previous;
+        const RuntimeTile* tile = tiles.At();
         const bool particlesLeft = particles > -1e8f;
-        if (instance == nullptr && tile >= tileCount && !particlesLeft) break;
+        if (instance == nullptr && tile == nullptr && !particlesLeft) break;
         if (particlesLeft && (instance == nullptr || particles > instance->depth) &&
-            (tile >= tileCount || particles >= tiles[tile].depth)) {
+            (tile == nullptr || particles >= tile->depth)) {
             if (setDepth) GR_SetDepth(std::min(particles, kInstanceDepthLimit));
             ParticleSystem_DrawAtDepth(particles);
             particles = ParticleSystem_NextDepthBelow(particles);
-        } else if (instance != nullptr && (tile >= tileCount || instance->depth >= tiles[tile].depth)) {
+        } else if (instance != nullptr && (tile == nullptr || instance->depth >= tile->depth)) {
             if (setDepth) GR_SetDepth(std::min(instance->depth, kInstanceDepthLimit));
             DrawLayerInstance(instance);
             instance = instance->previous;
         } else {
-            GR_SetDepth(std::min(tiles[tile].depth, kInstanceDepthLimit));
-            DrawRoomTile(rect, tiles[tile]);
-            ++tile;
+            GR_SetDepth(std::min(tile->depth, kInstanceDepthLimit));
+            DrawRoomTile(rect, *tile);
+            tiles.Next();
         }
     }
 }
@@ -558,12 +557,12 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
         return cleared;
     }
     if (LayerScriptInstance == nullptr && !anyObject) return false;
-    for (LayerWalk walk(room->layers.last); CLayer* layer = walk.At(); walk.Next()) {
+    for (LayerPass pass(room); CLayer* layer = pass.At(); pass.Next()) {
         if (!layer->visible) continue;
         const int32_t id = layer->id, shader = layer->shader;
         Layer_SetShader(shader);
         Layer_RunScript(id, layer->beginScript, type, subtype);
-        layer = LayerAfterGameCode(walk, room, id);
+        layer = pass.AfterGameCode();
         if (layer != nullptr) {
             GR_SetDepth(LayerDrawDepth(layer));
             for (ElementWalk elements(layer->elements.first); CLayerElement* element = elements.At();
@@ -572,9 +571,10 @@ bool PerformDrawEvent(const GR_ViewBounds& viewRect, int32_t type, int32_t subty
                 CInstance* instance = static_cast<CLayerInstanceElement*>(element)->instance;
                 if (instance == nullptr) continue;
                 if ((instance->flags & INSTANCE_DEACTIVATED) != 0) break;
+                if (pass.DrawnBefore(element)) continue;
                 DeliverDrawEvent(instance, type, subtype, clearFirst, cleared);
             }
-            layer = LayerAfterGameCode(walk, room, id);
+            layer = pass.AfterGameCode();
         }
         if (layer != nullptr) Layer_RunScript(id, layer->endScript, type, subtype);
         Layer_ResetShader(shader);
@@ -665,7 +665,8 @@ void DrawRoom() {
 
     if (s.applicationSurfaceActive) Surface_SetTarget(0, ApplicationSurfaceId);
     Views_Update();
-    if (room->layers.count == 0) room->SortTiles();
+    // A frame drawn from inside a draw event leaves the tiles in the order the outer frame is walking them.
+    if (room->layers.count == 0 && !TileWalk::Open(room->tiles)) room->SortTiles();
     DrawViews();
     if (s.applicationSurfaceActive) Surface_ResetTarget();
 

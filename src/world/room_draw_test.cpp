@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,9 +15,13 @@
 #include "core/game_data_flags.h"
 #include "core/testing/builtin_calls.h"
 #include "datafile/game_data_image.h"
+#include "graphics/batcher.h"
 #include "graphics/draw_state.h"
 #include "graphics/shader_resource.h"
+#include "graphics/texture_slots.h"
 #include "shader_writer.h"
+#include "world/background.h"
+#include "world/background_builtins.h"
 #include "world/camera.h"
 #include "world/instance_lifecycle.h"
 #include "world/layer.h"
@@ -280,6 +285,202 @@ TEST_F(RoomDrawTest, GameCodeTakingAwayItsLayerOrItsPlaceLeavesEveryOtherLayerDr
         for (CInstance* instance : {acting, behind, middle, front}) instance->flags &= ~INSTANCE_VISIBLE;
     }
     Script_Free();
+}
+
+// Game code run by the drawing pass that moves a layer to another depth (layer_depth): its own layer ahead of the
+// pass, behind it or onto the depth of a layer still to draw; a layer already drawn ahead of the pass; a layer still
+// to draw behind the pass or further ahead. Or that moves an instance already drawn to another layer, by putting it
+// there (a new element) or by moving its element. Layers run far (150), back (100, the acting instance first),
+// middle (60) and front (10), one logging instance on each and the acting one on back as well: every instance must
+// get each draw event once that frame, whichever event or script moved it or its layer.
+int32_t g_farInstance = -1;  // the instance on the far layer
+TEST_F(RoomDrawTest, LayersOrInstancesMovedByGameCodeLeaveEveryInstanceDrawnOnce) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+    struct Case {
+        const char* what;
+        void (*action)(CInstance* self);
+        bool byScript;  // the back layer's begin script acts, else the acting instance's draw event
+    };
+    const Case cases[] = {
+        {"its own layer moved ahead of the pass", [](CInstance* self) { Call("layer_depth", {self->layer, 30}); },
+         false},
+        {"its own layer moved behind the pass", [](CInstance* self) { Call("layer_depth", {self->layer, 200}); },
+         false},
+        {"its own layer moved onto the depth of one still to draw",
+         [](CInstance* self) { Call("layer_depth", {self->layer, 60}); }, false},
+        {"a begin script moving its layer ahead of the pass",
+         [](CInstance* self) { Call("layer_depth", {self->layer, 30}); }, true},
+        {"a layer drawn moved ahead of the pass", [](CInstance*) { Call("layer_depth", {"far", 30}); }, false},
+        {"a layer still to draw moved behind the pass", [](CInstance*) { Call("layer_depth", {"middle", 200}); },
+         false},
+        {"a layer still to draw moved further ahead", [](CInstance*) { Call("layer_depth", {"middle", 5}); }, false},
+        {"the instance put on a layer still to draw",
+         [](CInstance* self) { Call("layer_add_instance", {"front", self->id}); }, false},
+        {"an instance drawn put on a layer still to draw",
+         [](CInstance*) { Call("layer_add_instance", {"front", g_farInstance}); }, false},
+        {"the instance's element moved to a layer still to draw",
+         [](CInstance* self) {
+             const auto* element =
+                 static_cast<CLayerElement*>(IntHashMap_Find(&CurrentRoom->instanceElementMap, self->id));
+             Call("layer_element_move", {element->id, Call("layer_get_id", {"front"}).v});
+         },
+         false},
+        {"the instance put on a layer drawn", [](CInstance* self) { Call("layer_add_instance", {"far", self->id}); },
+         false},
+    };
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_act", kActingScript}});
+    CRoom& room = world.Room();
+    for (const Case& c : cases) {
+        for (int32_t event : {kDrawBegin, kDrawNormal}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + Name(event));
+            CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+            acting->flags |= INSTANCE_VISIBLE;
+            const struct {
+                int32_t depth;
+                const char* name;
+            } kLayers[] = {{150, "far"}, {100, "back"}, {60, "middle"}, {10, "front"}};
+            std::vector<CInstance*> instances{acting};
+            CLayer* back = nullptr;
+            for (const auto& l : kLayers) {
+                CLayer* layer = Layer_Create(&room, l.depth, l.name);
+                instances.push_back(Create(static_cast<float>(l.depth)));
+                Layer_AddInstance(&room, layer, instances.back());
+                if (layer->depth == 100) back = layer;
+            }
+            g_farInstance = instances[1]->id;
+            Layer_AddInstance(&room, back, acting);  // instances join a layer at the front: the acting one goes first
+            if (c.byScript) back->beginScript = 0;
+            g_action = c.action;
+            g_actingEvent = event;
+            g_log.clear();
+            DrawRoom();
+            EXPECT_EQ(g_action, nullptr) << "the game code ran";
+            for (int32_t subtype : {kDrawBegin, kDrawNormal, kDrawEnd}) {
+                for (const CInstance* instance : instances) {
+                    const std::string entry = Name(subtype) + " " + std::to_string(instance->id);
+                    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), entry), 1) << entry;
+                }
+            }
+            Layer_FreeAllLayers(&room);
+            for (CInstance* instance : instances) instance->flags &= ~INSTANCE_VISIBLE;
+        }
+    }
+    Script_Free();
+}
+
+// The batcher's staging buffer grown to hold a few dozen quads, so that no draw below flushes it.
+void RoomForQuads() {
+    GR_Batch_Alloc(kPrimTriangleList, nullptr, kFormatUVColourPos, 6 * 32);
+    GR_Batch_Flush();
+}
+
+// The x of each legacy tile quad the drawing merge wrote into the batcher's staging buffer, in order; nothing else
+// flushes it in a view of a room without layers once the view's clear is done.
+std::vector<float> TilesDrawn() {
+    const auto* v = reinterpret_cast<const Vertex_UVColourPos*>(batch.staging);
+    std::vector<float> xs;
+    for (int32_t i = 0; batch.type != -1 && i + 6 <= batch.count; i += 6) xs.push_back(std::round(v[i].x));
+    return xs;
+}
+
+// The tile group registered and one 8 x 8 background to cut tiles from.
+void MakeTileBackground() {
+    core_testing::RegisterOnce("tile_add", [] { Function_AddGroup(TileBuiltins()); });
+    Background_Free();
+    Background_Get(Background_Create())->CreateColour(8, 8, 0xFFFFFF, false);
+}
+
+// Tiles at depth 200 (x 0), 0 (x 100 and 200) and -50 (x 300), sorted for the frame; their ids in that order.
+std::vector<double> AddTiles(CRoom& room) {
+    std::vector<double> ids;
+    for (const auto& [x, depth] : {std::pair{0, 200}, {100, 0}, {200, 0}, {300, -50}}) {
+        ids.push_back(core_testing::Real("tile_add", {0, 0, 0, 8, 8, x, 0, depth}));
+    }
+    room.SortTiles();
+    return ids;
+}
+
+// A draw event in a room without layers changes the legacy tiles while the merge is between them: the tiles of
+// AddTiles around an instance at depth 100, which acts once the first tile is drawn. The merge goes on after the last tile it drew, never draws a deleted tile or one twice, and meets a tile
+// added at the end.
+TEST_F(RoomDrawTest, TilesChangedByADrawEventAreDrawnOnceEachAndDeletedOnesNotAtAll) {
+    using core_testing::Call;
+    struct Case {
+        const char* what;
+        void (*action)(CInstance* self);
+        std::vector<float> drawn;
+    };
+    // The tile ids in the order they were added.
+    static std::vector<double> ids;
+    const Case cases[] = {
+        {"the tiles at depth 0 deleted", [](CInstance*) { Call("tile_layer_delete", {0}); }, {0, 300}},
+        {"every tile deleted",
+         [](CInstance*) {
+             for (double id : ids) Call("tile_delete", {id});
+         },
+         {0}},
+        {"a tile still to draw deleted", [](CInstance*) { Call("tile_delete", {ids[1]}); }, {0, 200, 300}},
+        {"the tile drawn deleted", [](CInstance*) { Call("tile_delete", {ids[0]}); }, {0, 100, 200, 300}},
+        {"a tile deleted under the point", [](CInstance*) { Call("tile_layer_delete_at", {0, 204, 4}); },
+         {0, 100, 300}},
+        {"a tile added", [](CInstance*) { Call("tile_add", {0, 0, 0, 8, 8, 400, 0, 50}); }, {0, 100, 200, 300, 400}},
+        {"the tile drawn given the depth of one still to draw",
+         [](CInstance*) { Call("tile_set_depth", {ids[0], -100}); }, {0, 100, 200, 300}},
+        {"the tiles at depth 0 moved behind the instance", [](CInstance*) { Call("tile_layer_depth", {0, 150}); },
+         {0, 100, 200, 300}},
+        {"the tiles at depth 0 shifted", [](CInstance*) { Call("tile_layer_shift", {0, 50, 0}); },
+         {0, 150, 250, 300}},
+    };
+    MakeTileBackground();
+    CRoom& room = world.Room();
+    CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+    acting->flags |= INSTANCE_VISIBLE;
+    const GR_ViewBounds rect{0, 0, 640, 480};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ids = AddTiles(room);
+        g_action = c.action;
+        g_actingEvent = kDrawNormal;
+        RoomForQuads();
+        DrawTheRoom(rect);
+        EXPECT_EQ(g_action, nullptr) << "the game code ran";
+        EXPECT_EQ(TilesDrawn(), c.drawn);
+        GR_Batch_Flush();
+        room.tiles.clear();
+    }
+    Background_Free();
+    GR_Texture_FreeAll();
+}
+
+// A draw event that draws a whole frame (as the sleep action does) after making a tile still to draw the deepest: the
+// inner frame must not sort the tiles under the outer merge, which goes on with the tiles after the one it drew.
+TEST_F(RoomDrawTest, AFrameDrawnInsideADrawEventLeavesTheTilesInTheOrderTheOuterMergeWalks) {
+    using core_testing::Call;
+    MakeTileBackground();
+    CRoom& room = world.Room();
+    CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+    acting->flags |= INSTANCE_VISIBLE;
+    static double last = 0;
+    last = AddTiles(room).back();
+    // The inner frame's own drawing is flushed away: what is left is what the outer merge drew after it.
+    g_action = [](CInstance*) {
+        Call("tile_set_depth", {last, 300});
+        DrawRoom();
+        GR_Batch_Flush();
+        RoomForQuads();
+    };
+    g_actingEvent = kDrawNormal;
+    RoomForQuads();
+    DrawTheRoom({0, 0, 640, 480});
+    EXPECT_EQ(g_action, nullptr) << "the game code ran";
+    EXPECT_EQ(TilesDrawn(), (std::vector<float>{100, 200, 300}));
+    GR_Batch_Flush();
+    room.tiles.clear();
+    Background_Free();
+    GR_Texture_FreeAll();
 }
 
 // One shader, id 0, loaded from its chunk; it does not compile here, which selecting it does not need.

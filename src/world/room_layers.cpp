@@ -426,6 +426,7 @@ void Layer_ClearRoomRuntime(CRoom* room) {
 
 void Layer_FreeAllLayers(CRoom* room) {
     if (room == nullptr) return;
+    ++Layer_ListChanges;
     while (CLayer* layer = room->layers.first) {
         while (layer->elements.first != nullptr) Layer_RemoveElement(room, layer, layer->elements.first, false);
         room->layers.first = layer->next;

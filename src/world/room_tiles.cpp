@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "world/room.h"
+#include "world/tile_walk.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ bool Contains(const RuntimeTile& t, float x, float y) {
 
 void FreeWhenEmpty(std::vector<RuntimeTile>& tiles) {
     if (tiles.empty()) tiles.shrink_to_fit();
+}
+
+// Deletes the tiles picked, keeping the order of the rest. A drawing walk open over the array (game code in a draw
+// event) is told of each, from the last, so that every index it hears of is still the tile's own.
+template <class Pick>
+void DeleteTiles(std::vector<RuntimeTile>& tiles, Pick pick) {
+    for (size_t i = tiles.size(); i-- > 0;) {
+        if (pick(tiles[i])) TileWalk::Deleting(tiles, i);
+    }
+    std::erase_if(tiles, pick);
+    FreeWhenEmpty(tiles);
 }
 
 }  // namespace
@@ -59,18 +71,17 @@ int32_t CRoom::FindTile(int32_t id) {
 
 void CRoom::DeleteTile(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(tiles.size())) return;
+    TileWalk::Deleting(tiles, static_cast<size_t>(index));
     tiles.erase(tiles.begin() + index);
     FreeWhenEmpty(tiles);
 }
 
 void CRoom::DeleteTilesAtDepth(float depth) {
-    std::erase_if(tiles, [depth](const RuntimeTile& t) { return t.depth == depth; });
-    FreeWhenEmpty(tiles);
+    DeleteTiles(tiles, [depth](const RuntimeTile& t) { return t.depth == depth; });
 }
 
 void CRoom::DeleteTilesAt(float depth, float x, float y) {
-    std::erase_if(tiles, [=](const RuntimeTile& t) { return t.depth == depth && Contains(t, x, y); });
-    FreeWhenEmpty(tiles);
+    DeleteTiles(tiles, [=](const RuntimeTile& t) { return t.depth == depth && Contains(t, x, y); });
 }
 
 int32_t CRoom::FindTileAt(float depth, float x, float y) {
