@@ -39,7 +39,7 @@ struct RecordingPayload {
 };
 
 int32_t RecordingProcess(HTTP_REQ_CONTEXT*, void* payload, int32_t* mapIndex) {
-    *mapIndex = static_cast<RecordingPayload*>(payload)->map.handle;
+    *mapIndex = AsyncRequest_EventMap(static_cast<RecordingPayload*>(payload)->map);
     return kAudioRecordingEventSubtype;
 }
 

@@ -13,6 +13,7 @@
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
 #include "core/testing/wait_until.h"
+#include "ds/ds_map.h"
 #include "ds/testing/replaced_maps.h"
 #include "files/async_request.h"
 #include "services/testing/map_texts.h"
@@ -138,6 +139,42 @@ TEST_F(AudioRecordingTest, AMapTheGameMakesInTheRecordingEventOutlivesTheEventsM
     ASSERT_EQ(g_gameMaps.size(), 1u);
     ASSERT_EQ(g_gameMaps, g_replaced) << "the game's map took the handle";
     EXPECT_TRUE(ds_testing::GameMapsKept(g_gameMaps));
+}
+
+// The map a recording was posted with, while its event waits for the stage; -1 when none waits.
+int32_t WaitingRecordingMap() {
+    NamedMutexLock lock(DsMutex());
+    for (int32_t handle = 0; handle < dsMaps.length; ++handle) {
+        if (services_testing::ReadMap(handle).count("channel_index") != 0) return handle;
+    }
+    return -1;
+}
+
+std::vector<int32_t> g_eventMaps;
+void CollectMap(int32_t subtype, int32_t map) {
+    if (subtype == kAudioRecordingEventSubtype) g_eventMaps.push_back(map);
+}
+
+// Before its stage the game destroys a waiting recording's map (through a handle it kept from a map gone since) and
+// makes one of its own, which takes the freed handle: the event goes out without a map, and the game's map is left
+// alone.
+TEST_F(AudioRecordingTest, ARecordingMapTheGameReplacedBeforeItsEventIsNeitherGivenNorDestroyed) {
+    Audio_RefreshRecorders();
+    ASSERT_EQ(Audio_StartRecording(0), 0);
+    provider.Queue(4803, Signal);
+    int32_t waiting = -1;
+    ASSERT_TRUE(core_testing::WaitUntil([&] {
+        Audio_Tick();
+        return (waiting = WaitingRecordingMap()) >= 0;
+    }));
+    EXPECT_EQ(Audio_StopRecording(0), 0);
+    const std::vector<int32_t> game = ds_testing::ReplaceMaps({waiting});
+    ASSERT_EQ(game, std::vector<int32_t>{waiting}) << "the game's map took the handle";
+    g_eventMaps.clear();
+    AsyncRequests_SetEventHandler(CollectMap);
+    AsyncRequests_Deliver();
+    EXPECT_EQ(g_eventMaps, std::vector<int32_t>{-1}) << "the event's own map is gone";
+    EXPECT_TRUE(ds_testing::GameMapsKept(game));
 }
 
 TEST_F(AudioRecordingTest, WithoutDevicesNothingStarts) {

@@ -33,7 +33,7 @@ void Unlink(HTTP_REQ_CONTEXT* record) {
 
 int32_t GenericProcess(HTTP_REQ_CONTEXT*, void* payload, int32_t* mapIndex) {
     const auto* generic = static_cast<const GenericPayload*>(payload);
-    *mapIndex = generic->map.handle;
+    *mapIndex = AsyncRequest_EventMap(generic->map);
     return generic->subtype;
 }
 
@@ -109,6 +109,8 @@ void AsyncRequest_Create(int32_t mapIndex, int32_t subtype) {
     NamedMutexLock http(HttpMutex());
     record->status = 7;
 }
+
+int32_t AsyncRequest_EventMap(const DsMapRef& made) { return DsMap_FindRef(made) != nullptr ? made.handle : -1; }
 
 void HttpRequest_ParseHeaders(HTTP_REQ_CONTEXT* record, const char* headers) {
     if (headers == nullptr) return;

@@ -61,6 +61,11 @@ void HttpRequest_Unlink(HTTP_REQ_CONTEXT* record);
 // records already waiting. The map is destroyed after its event.
 void AsyncRequest_Create(int32_t mapIndex, int32_t subtype);
 
+// What a process routine hands back for an event map made with the request rather than at delivery: its handle while
+// it is still that map, else -1 (the game destroyed it meanwhile, and a map of the game's may hold the handle now).
+// Delivery holds "DsMutex" while it calls the routine.
+int32_t AsyncRequest_EventMap(const DsMapRef& made);
+
 // Parses raw HTTP response headers into the record's header map: "Name: value" lines (CR and LF both end a line);
 // a repeated name keeps its first value; lines without ": " are skipped. Takes "DsMutex" only.
 void HttpRequest_ParseHeaders(HTTP_REQ_CONTEXT* record, const char* headers);

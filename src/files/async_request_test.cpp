@@ -125,6 +125,22 @@ TEST_F(AsyncRequestTest, QueuedMapsAreDeliveredInOrderAndDestroyedAfterTheirEven
     EXPECT_EQ(DsMaps_CountLive(), 0);
 }
 
+// Before its stage the game destroys a queued event's map (through a handle it kept from a map gone since) and makes
+// one of its own, which takes the freed handle: the event goes out without a map, and the game's map is left alone.
+TEST_F(AsyncRequestTest, AQueuedMapTheGameReplacedBeforeItsEventIsNeitherGivenNorDestroyed) {
+    const int32_t queued = DsMap_CreateFromKeyValues(1, "event_type", 0.0, "queued");
+    AsyncRequest_Create(queued, 70);
+    const std::vector<int32_t> game = ds_testing::ReplaceMaps({queued});
+    ASSERT_EQ(game, std::vector<int32_t>{queued}) << "the game's map took the handle";
+    g_events.clear();
+    AsyncRequests_Deliver();
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].subtype, 70);
+    EXPECT_EQ(g_events[0].map, -1) << "the event's own map is gone";
+    EXPECT_TRUE(ds_testing::GameMapsKept(game));
+    EXPECT_EQ(DsMaps_CountLive(), 0);
+}
+
 // The game's asynchronous event destroying async_load, and the response-header map it names when it names one, and
 // making maps of its own, which take the freed handles.
 std::vector<int32_t> g_replaced;

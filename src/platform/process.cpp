@@ -32,12 +32,8 @@ namespace {
 
 void (*g_messagePump)() = nullptr;
 
-// Children started without waiting; they are reaped whenever another program is started.
+// Children started without waiting, until Process_ReapEnded finds them ended.
 std::vector<pid_t> g_unwaitedChildren;
-
-void ReapFinishedChildren() {
-    std::erase_if(g_unwaitedChildren, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-}
 
 // Starts argv[0] (searched on PATH) in folder; 0 when it could not be started.
 pid_t Spawn(const std::vector<std::string>& argv, const char* folder) {
@@ -88,7 +84,6 @@ std::vector<std::string> Process_SplitArguments(const char* arguments) {
 
 bool Program_Execute(const char* program, const char* arguments, const char* folder, bool wait) {
     if (program == nullptr || *program == '\0') return false;
-    ReapFinishedChildren();
     std::vector<std::string> argv{program};
     for (std::string& arg : Process_SplitArguments(arguments)) argv.push_back(std::move(arg));
     const pid_t pid = Spawn(argv, folder);
@@ -106,11 +101,14 @@ bool Program_Execute(const char* program, const char* arguments, const char* fol
 
 bool Shell_Open(const char* file, const char*, const char* folder) {
     if (file == nullptr) return false;
-    ReapFinishedChildren();
     const pid_t pid = Spawn({"xdg-open", file}, folder);
     if (pid == 0) return false;
     g_unwaitedChildren.push_back(pid);
     return true;
+}
+
+void Process_ReapEnded() {
+    std::erase_if(g_unwaitedChildren, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 void Process_SetMessagePump(void (*pump)()) { g_messagePump = pump; }

@@ -20,6 +20,11 @@ bool Program_Execute(const char* program, const char* arguments, const char* fol
 // parameters are not passed on. False when the handler could not be started.
 bool Shell_Open(const char* file, const char* parameters, const char* folder);
 
+// Reaps the programs started without waiting (by Program_Execute or Shell_Open) that have ended, waiting for none
+// that still runs; called each frame, so that no such program is left a zombie for the session. Children started
+// any other way are left to whoever started them, who waits for them.
+void Process_ReapEnded();
+
 // The routine that keeps the window answering while Program_Execute waits; none until the window layer sets it.
 void Process_SetMessagePump(void (*pump)());
 

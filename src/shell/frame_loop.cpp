@@ -18,6 +18,7 @@
 #include "input/gamepad.h"
 #include "input/io_state.h"
 #include "platform/game_window.h"
+#include "platform/process.h"
 #include "shell/profiler.h"
 #include "shell/room_transitions.h"
 #include "shell/run_step.h"
@@ -112,6 +113,8 @@ void Run_MainLoopStart() {
 int32_t Run_Frame() {
     // Texts that built-ins read from non-string arguments last until here.
     TextBuffer_Reset();
+    // Programs the game started without waiting (a link's opener) that have ended since are not left zombies.
+    Process_ReapEnded();
     Profiler::BeginFrame();
     const int64_t profilerOverhead = Profiler::TakeFrameOverhead();
     int64_t now = Now();

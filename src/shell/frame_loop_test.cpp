@@ -6,7 +6,10 @@
 
 #include "core/memory_manager.h"
 #include "core/timing.h"
+#include "core/testing/wait_until.h"
 #include "graphics/device.h"
+#include "platform/process.h"
+#include "platform/testing/child_processes.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/camera.h"
@@ -204,6 +207,18 @@ TEST_F(FrameLoop, TextsReadFromNumbersAreReleasedEveryFrame) {
     harness.RunFrames(10000);
     EXPECT_EQ(EventLog.size(), 10002u);
     EXPECT_LT(MemoryManager::Total() - before, 4 * 4096);
+}
+
+// A program the game started without waiting (a link's opener) is reaped by the first frame after it ended.
+TEST_F(FrameLoop, AFrameReapsTheProgramsStartedWithoutWaitingThatEnded) {
+    RunnerHarness harness(OneRoomGame(2, 60, 0.0f).Build(), TestGame_Link);
+    ASSERT_TRUE(harness.Started());
+    const pid_t program =
+        platform_testing::StartedChild([] { ASSERT_TRUE(Program_Execute("true", "", nullptr, false)); });
+    ASSERT_NE(program, 0);
+    ASSERT_TRUE(core_testing::WaitUntil([&] { return platform_testing::IsZombie(program); }));
+    harness.RunFrames(1);
+    EXPECT_TRUE(platform_testing::IsGone(program));
 }
 
 }  // namespace frame_loop_test

@@ -29,10 +29,12 @@ bool Marked(const CInstance* instance) { return (instance->flags & INSTANCE_MARK
 bool Deactivated(const CInstance* instance) { return (instance->flags & INSTANCE_DEACTIVATED) != 0; }
 
 // Calls act for each instance of the snapshot (instance_snapshot.h) that is still not marked and whose deactivated
-// flag is still as asked. Acting does not make the snapshot again, so act may change the flags.
+// flag is still as asked. The walk holds its snapshot, so act may change the flags and run game code that calls
+// another activation built-in: each instance the walk began with is visited once, and none made meanwhile.
 template <typename Act>
 void ForEachLive(bool deactivated, Act act) {
-    for (CInstance* i : InstanceSnapshot_Get(deactivated)) {
+    const InstanceSnapshot snapshot = InstanceSnapshot_Get(deactivated);
+    for (CInstance* i : *snapshot) {
         if (!Marked(i) && Deactivated(i) == deactivated) act(i);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "buffers/buffer_manager.h"
@@ -32,9 +33,16 @@ int g_creates = 0;
 void CountCreate(CInstance*, CInstance*) { ++g_creates; }
 std::vector<int32_t> g_destroyed;
 void RecordDestroy(CInstance* self, CInstance*) { g_destroyed.push_back(self->id); }
+// What the dancer's Animation Update event does (raised by every refresh of its skeleton's box); set by a test.
+std::function<void(CInstance*)> g_onUpdate;
+void OnUpdate(CInstance* self, CInstance*) {
+    if (g_onUpdate) g_onUpdate(self);
+}
 const CompiledFunction kFunctions[] = {{"game_end_code", CountGameEnd, nullptr},
                                        {"create", CountCreate, nullptr},
-                                       {"destroy", RecordDestroy, nullptr}};
+                                       {"destroy", RecordDestroy, nullptr},
+                                       {"on_update", OnUpdate, nullptr}};
+constexpr int32_t kAnimationUpdate = 58;
 
 class InstanceBuiltins : public testing::Test {
 protected:
@@ -48,8 +56,11 @@ protected:
         middle = world.World().AddObject(ancestor);
         descendant = world.World().AddObject(middle);
         world.World().AddEvent(descendant, EVENT_DESTROY, 0, 2);
+        dancer = world.AddObject(kSkeletonArm, false);
+        world.World().AddEvent(dancer, EVENT_OTHER, kAnimationUpdate, 3);
         world.World().Link();
     }
+    void TearDown() override { g_onUpdate = nullptr; }
 
     double Real(const char* name, std::initializer_list<Arg> args = {}, CInstance* self = nullptr) {
         core_testing::Result r = core_testing::Call(name, args, self);
@@ -61,6 +72,7 @@ protected:
     CollisionWorld world{kFunctions, false};
     int32_t thing = -1, plain = -1, counted = -1;
     int32_t ancestor = -1, middle = -1, descendant = -1;  // three generations
+    int32_t dancer = -1;                                  // drawn by the skeleton
 };
 
 // Instances activated earlier in the step join their object's lists only when the step applies the change; until
@@ -264,6 +276,56 @@ TEST_F(InstanceBuiltins, RegionsTakeInstancesWhoseBoxTouchesThem) {
     EXPECT_FALSE(Active(away)) << "inside false: those outside";
 }
 
+// A region call refreshes the box of each instance it tests, and a skeleton's refresh runs the instance's Animation
+// Update event: here one that makes 64 instances far away and calls region built-ins over half of them, which make
+// the snapshots again, larger. Each call still acts once on each instance it began with and on no other: the outer
+// call, which would take every instance made meanwhile, leaves them as the inner calls did.
+TEST_F(InstanceBuiltins, ARegionCallWhoseBoxRefreshRunsAnotherActsOnTheInstancesItBeganWith) {
+    struct Case {
+        const char* name;
+        bool startDeactivated;  // every instance deactivated before the call, which then activates
+        std::vector<Arg> call;
+    };
+    const Case cases[] = {
+        {"instance_deactivate_region", false, {0, 0, 160, 120, 0, 1}},
+        {"instance_deactivate_region_special", false, {0, 0, 160, 120, 0, 1}},
+        {"instance_activate_region", true, {0, 0, 160, 120, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* self = Command_CreateInstance(thing, 0, 0);
+        CInstance* near = Command_CreateInstance(thing, 100, 50);
+        CInstance* skeleton = Command_CreateInstance(dancer, 80, 60);  // its box spans 70..90 by 50..70
+        CInstance* far = Command_CreateInstance(thing, 300, 300);
+        if (c.startDeactivated) Real("instance_deactivate_all", {0});
+        std::vector<CInstance*> made;
+        g_onUpdate = [&](CInstance* caller) {
+            if (!made.empty()) return;
+            for (int n = 0; n < 64; ++n) made.push_back(Command_CreateInstance(thing, 1000.0f + 40.0f * n, 1000));
+            // The first 32 boxes touch the region 1000..2270.
+            if (c.startDeactivated) {
+                Real("instance_deactivate_region", {1000, 1000, 40 * 64, 40, 1, 0}, caller);
+                Real("instance_activate_region", {1000, 1000, 1270, 40, 1}, caller);
+            } else {
+                Real("instance_deactivate_region", {1000, 1000, 1270, 40, 1, 0}, caller);
+            }
+        };
+
+        core_testing::CallValues(c.name, core_testing::ValuesOf(c.call), self);
+        ASSERT_EQ(made.size(), 64u) << "the box refresh ran the event";
+        const bool deactivating = !c.startDeactivated;
+        EXPECT_EQ(Active(far), !deactivating) << "outside the region";
+        for (CInstance* i : {self, near, skeleton}) EXPECT_EQ(Active(i), deactivating) << "inside the region";
+        for (int n = 0; n < 64; ++n) EXPECT_EQ(Active(made[n]), (n < 32) != deactivating) << "made meanwhile, " << n;
+
+        Real("instance_activate_all");
+        Room_ApplyActivationChanges(CurrentRoom);
+        PendingInstanceList_Clear(&Instance_ActivationChangeList);
+        Instance_Destroy(nullptr, nullptr, -3, false);
+        Room_RemoveMarkedInstances(CurrentRoom);
+    }
+}
+
 // Region calls walk the room's lists again only when something the snapshots hold changed since the last call:
 // an instance made, destroyed and removed, or activated or deactivated. What they then act on is as a fresh walk.
 TEST_F(InstanceBuiltins, RegionCallsWalkTheListsAgainOnlyWhenTheyChanged) {
@@ -311,10 +373,10 @@ TEST_F(InstanceBuiltins, SnapshotsReadTheOtherListOnlyWhileActivationChangesWait
     ASSERT_EQ(Instance_ActivationChangeList.count, 0);
     flagged->flags |= INSTANCE_DEACTIVATED;
     Instance_DeactivatedListChanged = true;
-    EXPECT_TRUE(InstanceSnapshot_Get(true).empty());
+    EXPECT_TRUE(InstanceSnapshot_Get(true)->empty());
     Instance_SetActivation(changed, false);
-    EXPECT_EQ(InstanceSnapshot_Get(true), (std::vector<CInstance*>{flagged, changed}));
-    EXPECT_TRUE(InstanceSnapshot_Get(false).empty());
+    EXPECT_EQ(*InstanceSnapshot_Get(true), (std::vector<CInstance*>{flagged, changed}));
+    EXPECT_TRUE(InstanceSnapshot_Get(false)->empty());
     flagged->flags &= ~INSTANCE_DEACTIVATED;
     Instance_SetActivation(changed, true);
 }

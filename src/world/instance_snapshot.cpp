@@ -31,7 +31,7 @@ ListsState CurrentState() {
 }
 
 struct Snapshot {
-    std::vector<CInstance*> items;
+    std::shared_ptr<std::vector<CInstance*>> items = std::make_shared<std::vector<CInstance*>>();
     ListsState made;
     bool valid = false;
     uint64_t builds = 0;
@@ -41,7 +41,7 @@ Snapshot g_snapshots[2];  // by the deactivated flag
 
 }  // namespace
 
-const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated) {
+InstanceSnapshot InstanceSnapshot_Get(bool deactivated) {
     Snapshot& snapshot = g_snapshots[deactivated ? 1 : 0];
     bool& marker = deactivated ? Instance_DeactivatedListChanged : Instance_ActiveListChanged;
     const ListsState now = CurrentState();
@@ -50,7 +50,12 @@ const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated) {
     snapshot.made = now;
     snapshot.valid = true;
     ++snapshot.builds;
-    snapshot.items.clear();
+    if (snapshot.items.use_count() > 1) {  // a walk still holds it
+        snapshot.items = std::make_shared<std::vector<CInstance*>>();
+    } else {
+        snapshot.items->clear();
+    }
+    std::vector<CInstance*>& items = *snapshot.items;
     if (CurrentRoom == nullptr) return snapshot.items;
     // An instance is out of its flag's list only between its activation change and the step applying it: the other
     // list is walked only while changes wait.
@@ -60,7 +65,7 @@ const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated) {
         if (!ownList && !pending) continue;
         for (CInstance* i = list->first; i != nullptr; i = i->next) {
             const bool off = (i->flags & INSTANCE_DEACTIVATED) != 0;
-            if ((i->flags & INSTANCE_MARKED) == 0 && off == deactivated) snapshot.items.push_back(i);
+            if ((i->flags & INSTANCE_MARKED) == 0 && off == deactivated) items.push_back(i);
         }
     }
     return snapshot.items;

@@ -6,11 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CInstance;
 
-// Acting on the instances may set the markers: the snapshot then stands until the next call.
-const std::vector<CInstance*>& InstanceSnapshot_Get(bool deactivated);
+using InstanceSnapshot = std::shared_ptr<const std::vector<CInstance*>>;
+
+// Acting on the instances may set the markers: the snapshot then stands until the next call. Acting may also run
+// game code (a box refresh poses a skeleton, whose events run) that calls again and makes the snapshot anew: that
+// one is made in a vector of its own while a caller still holds this one, which stays as it was.
+InstanceSnapshot InstanceSnapshot_Get(bool deactivated);
 // How many times the snapshot has been made.
 uint64_t InstanceSnapshot_Builds(bool deactivated);
