@@ -192,7 +192,11 @@ public:
     TrialPosition(const TrialPosition&) = delete;
     TrialPosition& operator=(const TrialPosition&) = delete;
     ~TrialPosition() {
+        // Game code run by the tests (a skeleton's pose raises its events) may have changed self's shape: its box is
+        // then left to be computed anew.
+        const bool changed = (m_self->flags & INSTANCE_BBOX_STALE) != 0;
         CInstance_SetPosition(m_self, m_x, m_y);
+        if (changed) return;
         m_self->bboxLeft = m_box.left;
         m_self->bboxTop = m_box.top;
         m_self->bboxRight = m_box.right;

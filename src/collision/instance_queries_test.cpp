@@ -6,6 +6,7 @@
 
 #include "collision/testing/collision_world.h"
 #include "collision/testing/orphaned_skeletons.h"
+#include "collision/testing/skeleton_event_calls.h"
 #include "core/testing/builtin_calls.h"
 #include "ds/ds_list.h"
 #include "motion/instance_motion.h"
@@ -195,6 +196,23 @@ TEST(CollisionPoint, AnAnimationEventChangingAParentLeavesTheQueryWithTheInstanc
         EXPECT_EQ(core_testing::Call("collision_point", {85, 15, skeletons.parent, 0, 0}, self).v.real, -4)
             << "no children, index " << index;
     }
+}
+
+// instance_place with the index tries the caller's box where it asks without filing it there, and puts the box back
+// after. A skeleton's animation event in the query doubles the caller's width meanwhile: its box is the new one.
+TEST(InstancePlace, ACallerWhoseShapeAnEventOfTheQueryChangesKeepsItsNewBox) {
+    core_testing::RegisterOnce("instance_place", Function_Game_Register);
+    CollisionWorld world{SkeletonEventCalls::kFunctions, true};
+    const int32_t box = world.AddObject(kBox32, false);
+    SkeletonEventCalls calls(world, 100, 20, 140, 20);
+    CInstance* self = Command_CreateInstance(box, 0, 0);
+    double found = 0;
+    EXPECT_TRUE(calls.Step(
+        SkeletonEventCalls::kAnimationEvent, 0, [&] { CInstance_SetImageXScale(self, 2); },
+        [&](CInstance*) { found = core_testing::Call("instance_place", {80, 0, -3}, self).v.real; }));
+    EXPECT_EQ(found, calls.first->id);
+    CInstance_FreshBox(self);
+    EXPECT_EQ(self->bboxRight, 63);
 }
 
 // A dancer drawn by a skeleton and three rocks fill one leaf in that order. A step event lists what a rectangle over
