@@ -215,6 +215,32 @@ TEST(InstancePlace, ACallerWhoseShapeAnEventOfTheQueryChangesKeepsItsNewBox) {
     EXPECT_EQ(self->bboxRight, 63);
 }
 
+// A query over every instance tests those there when it began, with the index and without: an instance made by an
+// animation event of its first test, inside the rectangle, is not listed.
+TEST(CollisionRectangle, AnInstanceMadeByAnEventOfTheQueryIsNotTested) {
+    core_testing::RegisterOnce("collision_rectangle_list", Function_Game_Register);
+    for (const bool index : {false, true}) {
+        CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+        const int32_t box = world.AddObject(kBox32, false);
+        SkeletonEventCalls calls(world, 20, 20, 60, 20);
+        const int32_t handle = dsLists.Add(new CDS_List());
+        const auto list = static_cast<double>(handle);
+        CInstance* made = nullptr;
+        double found = 0;
+        EXPECT_TRUE(calls.Step(
+            SkeletonEventCalls::kAnimationEvent, 0, [&] { made = Command_CreateInstance(box, 40, 0); },
+            [&](CInstance* self) {
+                found = core_testing::Call("collision_rectangle_list", {0, 0, 100, 40, -3, 0, 0, list, 0}, self).v.real;
+            }));
+        EXPECT_EQ(found, 2) << "index " << index;
+        ASSERT_NE(made, nullptr);
+        const CDS_List* listed = DsList_FromIndex(handle);
+        for (int32_t n = 0; n < listed->Size(); ++n) EXPECT_NE(listed->GetItem(n)->real, made->id) << index;
+        delete dsLists.slots[handle];
+        dsLists.slots[handle] = nullptr;
+    }
+}
+
 // A dancer drawn by a skeleton and three rocks fill one leaf in that order. A step event lists what a rectangle over
 // them all meets; the dancer's test poses it, and its animation update event moves the first rock a pixel, so that
 // the rock's test computes its box anew. Each is answered once, where it stands, in the order the leaf holds them.
