@@ -23,13 +23,18 @@ void SetBool(TaggedValue& result, bool b) { Value_InitReal(&result, b ? 1.0 : 0.
 void SetInstance(TaggedValue& result, CInstance* instance) { Instance_SetResult(&result, instance, kNoInstance); }
 
 // The list forms: the matches of query go to the ds_list (argument listArg), nearest to (rx, ry) first when
-// ordered (argument listArg + 1). The answer is the number found; a missing list leaves it undefined.
+// ordered (argument listArg + 1). The answer is the number found; a missing list leaves it undefined. The query's
+// tests may pose skeletons, whose events may destroy the list: it is found again by its handle once the query is
+// done, and a list gone meanwhile is left alone, the answer still the number found.
 template <typename Query>
 void ListForm(TaggedValue& result, TaggedValue* args, int listArg, float rx, float ry, Query query) {
-    CDS_List* list = DsList_FromIndex(QBGI32(args, listArg));
-    if (list == nullptr) return;
+    const int32_t handle = QBGI32(args, listArg);
+    if (DsList_FromIndex(handle) == nullptr) return;
     InstanceMatches found;
     query(&found);
+    SetReal(result, static_cast<double>(found.size()));
+    CDS_List* list = dsLists.Find(handle);
+    if (list == nullptr) return;
     if (QBGB(args, listArg + 1)) {
         std::vector<std::pair<float, CInstance*>> byDistance;
         byDistance.reserve(found.size());
@@ -46,7 +51,6 @@ void ListForm(TaggedValue& result, TaggedValue* args, int listArg, float rx, flo
         Value_InitReal(&id, instance->id);
         list->Add(&id);
     }
-    SetReal(result, static_cast<double>(found.size()));
 }
 
 // Shape arguments: (x, y) for points, (x1, y1, x2, y2) for the rest; then object, precise, not-me.

@@ -231,7 +231,10 @@ void CollisionTree_Update(CInstance* instance, const InstanceBox& before) {
 
 void CollisionTree_File(CInstance* instance) {
     if (Filed(instance)) return;
+    // A skeleton's pose in the box's refresh raises its events, whose handler may read the box and so file the
+    // instance itself: it is filed once.
     if ((instance->flags & INSTANCE_BBOX_STALE) != 0) CInstance_ComputeBoundingBox(instance, false);
+    if (Filed(instance)) return;
     Tree().Insert(CollisionTree_RectOf(instance), instance);
     instance->flags |= INSTANCE_IN_COLLISION_TREE;
 }

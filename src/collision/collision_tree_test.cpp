@@ -14,6 +14,7 @@
 
 #include "collision/instance_queries.h"
 #include "collision/testing/collision_world.h"
+#include "collision/testing/skeleton_event_calls.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
 #include "core/testing/builtin_calls.h"
@@ -153,6 +154,29 @@ const CompiledFunction kQueryFunctions[] = {{"query_everything", QueryEverything
 // A stone neither solid nor in a collision event is filed only because a query against every instance made all
 // objects count as indexed. Once the objects' query flags are cleared, by a room start that makes the index again or
 // by a room record's destruction, the stone stays filed and so goes on being re-filed where it moves.
+// The first query over an object files its instances where they stand. Moved, the skeletons' boxes are stale, and
+// filing the first poses it: its animation update reads its box, whose refresh files it. It is filed once, and this
+// query and the next list it once.
+TEST(CollisionTree, AnInstanceItsOwnBoxRefreshFiledWhileFilingIsFiledOnce) {
+    core_testing::RegisterOnce("collision_rectangle_list", Function_Game_Register);
+    CollisionWorld world{SkeletonEventCalls::kFunctions, true};
+    SkeletonEventCalls calls(world, 20, 20, 60, 20);
+    CInstance_SetPosition(calls.first, 21, 20);
+    CInstance_SetPosition(calls.second, 61, 20);
+    const int32_t handle = dsLists.Add(new CDS_List());
+    const auto list = static_cast<double>(handle);
+    const std::initializer_list<core_testing::Arg> both = {0, 0, 100, 40, calls.object, 0, 0, list, 0};
+    double answer = -1;
+    EXPECT_TRUE(calls.Step(
+        SkeletonEventCalls::kAnimationUpdate, 0, [&] { CInstance_FreshBox(calls.first); },
+        [&](CInstance* self) { answer = core_testing::Call("collision_rectangle_list", both, self).v.real; }));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(core_testing::Call("collision_rectangle_list", both, calls.first).v.real, 2);
+    EXPECT_EQ(DsList_FromIndex(handle)->Size(), 4);
+    delete dsLists.slots[handle];
+    dsLists.slots[handle] = nullptr;
+}
+
 TEST(CollisionTree, AnInstanceFiledForEveryObjectsQueryIsFoundWhereItMoves) {
     CollisionWorld world{kQueryFunctions, true};
     const int32_t plain = world.AddObject(kBox32, false);

@@ -61,30 +61,32 @@ private:
     std::vector<CInstance*>* m_list;
 };
 
-// Calls visit(instance) for each active instance the target names, in list order, until visit answers false.
+// Calls visit(instance) for each active instance the target names, in list order, until visit answers false. The
+// instances are gathered before the first visit: a test may run game code that makes instances, which would join the
+// room's list behind the walk, so that the scan answers what the index's search, which gathers too, does.
 template <typename Visit>
 void ScanTarget(int32_t target, Visit visit) {
-    if (target == QUERY_ALL) {
-        if (CurrentRoom == nullptr) return;
-        for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
-            CInstance* next = instance->next;
-            if (Instance_IsActive(instance) && !visit(instance)) return;
-            instance = next;
-        }
-    } else if (target > kMaxObjectIndex) {
+    if (target > kMaxObjectIndex) {
         CInstance* instance = Instance_FindById(target);
         if (instance != nullptr && Instance_IsActive(instance)) visit(instance);
+        return;
+    }
+    const GatheredInstances gathered;
+    if (target == QUERY_ALL) {
+        if (CurrentRoom == nullptr) return;
+        for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr; instance = instance->next) {
+            if (Instance_IsActive(instance)) gathered.List().push_back(instance);
+        }
     } else if (target >= 0) {
         const CObject* object = Object_Find(target);
         if (object == nullptr) return;
-        const GatheredInstances gathered;
         for (const ObjectInstanceNode* node = object->instancesWithDescendants.first;
              node != nullptr && node->instance != nullptr; node = node->next) {
             if (Instance_IsActive(node->instance)) gathered.List().push_back(node->instance);
         }
-        for (CInstance* instance : gathered.List()) {
-            if (Instance_IsActive(instance) && !visit(instance)) return;
-        }
+    }
+    for (CInstance* instance : gathered.List()) {
+        if (Instance_IsActive(instance) && !visit(instance)) return;
     }
 }
 
@@ -192,7 +194,11 @@ public:
     TrialPosition(const TrialPosition&) = delete;
     TrialPosition& operator=(const TrialPosition&) = delete;
     ~TrialPosition() {
+        // Game code run by the tests (a skeleton's pose raises its events) may have changed self's shape: its box is
+        // then left to be computed anew.
+        const bool changed = (m_self->flags & INSTANCE_BBOX_STALE) != 0;
         CInstance_SetPosition(m_self, m_x, m_y);
+        if (changed) return;
         m_self->bboxLeft = m_box.left;
         m_self->bboxTop = m_box.top;
         m_self->bboxRight = m_box.right;

@@ -6,6 +6,7 @@
 
 #include "collision/testing/collision_world.h"
 #include "collision/testing/orphaned_skeletons.h"
+#include "collision/testing/skeleton_event_calls.h"
 #include "core/testing/builtin_calls.h"
 #include "ds/ds_list.h"
 #include "motion/instance_motion.h"
@@ -194,6 +195,49 @@ TEST(CollisionPoint, AnAnimationEventChangingAParentLeavesTheQueryWithTheInstanc
         EXPECT_TRUE(OrphanedSkeletons::Orphaned()) << index;
         EXPECT_EQ(core_testing::Call("collision_point", {85, 15, skeletons.parent, 0, 0}, self).v.real, -4)
             << "no children, index " << index;
+    }
+}
+
+// instance_place with the index tries the caller's box where it asks without filing it there, and puts the box back
+// after. A skeleton's animation event in the query doubles the caller's width meanwhile: its box is the new one.
+TEST(InstancePlace, ACallerWhoseShapeAnEventOfTheQueryChangesKeepsItsNewBox) {
+    core_testing::RegisterOnce("instance_place", Function_Game_Register);
+    CollisionWorld world{SkeletonEventCalls::kFunctions, true};
+    const int32_t box = world.AddObject(kBox32, false);
+    SkeletonEventCalls calls(world, 100, 20, 140, 20);
+    CInstance* self = Command_CreateInstance(box, 0, 0);
+    double found = 0;
+    EXPECT_TRUE(calls.Step(
+        SkeletonEventCalls::kAnimationEvent, 0, [&] { CInstance_SetImageXScale(self, 2); },
+        [&](CInstance*) { found = core_testing::Call("instance_place", {80, 0, -3}, self).v.real; }));
+    EXPECT_EQ(found, calls.first->id);
+    CInstance_FreshBox(self);
+    EXPECT_EQ(self->bboxRight, 63);
+}
+
+// A query over every instance tests those there when it began, with the index and without: an instance made by an
+// animation event of its first test, inside the rectangle, is not listed.
+TEST(CollisionRectangle, AnInstanceMadeByAnEventOfTheQueryIsNotTested) {
+    core_testing::RegisterOnce("collision_rectangle_list", Function_Game_Register);
+    for (const bool index : {false, true}) {
+        CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+        const int32_t box = world.AddObject(kBox32, false);
+        SkeletonEventCalls calls(world, 20, 20, 60, 20);
+        const int32_t handle = dsLists.Add(new CDS_List());
+        const auto list = static_cast<double>(handle);
+        CInstance* made = nullptr;
+        double found = 0;
+        EXPECT_TRUE(calls.Step(
+            SkeletonEventCalls::kAnimationEvent, 0, [&] { made = Command_CreateInstance(box, 40, 0); },
+            [&](CInstance* self) {
+                found = core_testing::Call("collision_rectangle_list", {0, 0, 100, 40, -3, 0, 0, list, 0}, self).v.real;
+            }));
+        EXPECT_EQ(found, 2) << "index " << index;
+        ASSERT_NE(made, nullptr);
+        const CDS_List* listed = DsList_FromIndex(handle);
+        for (int32_t n = 0; n < listed->Size(); ++n) EXPECT_NE(listed->GetItem(n)->real, made->id) << index;
+        delete dsLists.slots[handle];
+        dsLists.slots[handle] = nullptr;
     }
 }
 

@@ -77,32 +77,27 @@ public:
     int32_t GetCell(int32_t x, int32_t y) { return Contains(x, y) ? Cell(x, y) : MOTION_GRID_FORBIDDEN; }
     void ClearAll() { std::fill(m_cells.begin(), m_cells.end(), MOTION_GRID_FREE); }
 
+    // The columns or rows a span of room coordinates covers, clamped to the grid: first above last when it misses
+    // the grid.
+    struct CellSpan {
+        int32_t first, last;
+    };
+    CellSpan Columns(int32_t from, int32_t to) const { return Clamped(Column(from), Column(to), m_h); }
+    CellSpan Rows(int32_t from, int32_t to) const { return Clamped(Row(from), Row(to), m_v); }
+
+    // A cell's rectangle in room coordinates, its far sides on its last pixels.
+    struct CellRect {
+        float left, top, right, bottom;
+    };
+    CellRect CellRectangle(int32_t x, int32_t y) const {
+        return {Room(CornerX(x)), Room(CornerY(y)), Room(CornerX(x + 1) - 1), Room(CornerY(y + 1) - 1)};
+    }
+
     void SetRectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
         const CellSpan columns = Columns(std::min(x1, x2), std::max(x1, x2));
         const CellSpan rows = Rows(std::min(y1, y2), std::max(y1, y2));
         for (int32_t x = columns.first; x <= columns.last; ++x) {
             for (int32_t y = rows.first; y <= rows.last; ++y) Cell(x, y) = value;
-        }
-    }
-
-    void AddInstance(CInstance* instance, bool precise) {
-        CInstance_FreshBox(instance);
-        const CSprite* sprite = Sprite_Get(instance->spriteIndex);
-        const bool test = precise || (instance->maskIndex < 0 && sprite != nullptr &&
-                                      Sprite_CollisionKind(sprite) == MASK_KIND_PRECISE);
-        const CellSpan columns = Columns(instance->bboxLeft, instance->bboxRight);
-        const CellSpan rows = Rows(instance->bboxTop, instance->bboxBottom);
-        for (int32_t x = columns.first; x <= columns.last; ++x) {
-            for (int32_t y = rows.first; y <= rows.last; ++y) {
-                int32_t& cell = Cell(x, y);
-                if (!test) {
-                    cell = MOTION_GRID_FORBIDDEN;
-                } else if (cell != MOTION_GRID_FORBIDDEN &&
-                           CInstance_CollideRectangle(instance, Room(CornerX(x)), Room(CornerY(y)),
-                                                      Room(CornerX(x + 1) - 1), Room(CornerY(y + 1) - 1), true)) {
-                    cell = MOTION_GRID_FORBIDDEN;
-                }
-            }
         }
     }
 
@@ -143,11 +138,6 @@ public:
     }
 
 private:
-    // The cells a span of room coordinates covers, clamped to the grid: first above last when it misses the grid.
-    struct CellSpan {
-        int32_t first, last;
-    };
-
     // Room coordinates and cell counts reach the ends of 32 bits, so everything between them is worked out in 64.
     int64_t Column(int32_t x) const { return (int64_t{x} - m_left) / m_cellWidth; }
     int64_t Row(int32_t y) const { return (int64_t{y} - m_top) / m_cellHeight; }
@@ -155,8 +145,6 @@ private:
         return {static_cast<int32_t>(std::clamp<int64_t>(first, 0, count)),
                 static_cast<int32_t>(std::clamp<int64_t>(last, -1, count - 1))};
     }
-    CellSpan Columns(int32_t from, int32_t to) const { return Clamped(Column(from), Column(to), m_h); }
-    CellSpan Rows(int32_t from, int32_t to) const { return Clamped(Row(from), Row(to), m_v); }
     // The room position of a cell's top-left corner (column or row h or v: the grid's far edge).
     int64_t CornerX(int32_t column) const { return m_left + int64_t{column} * m_cellWidth; }
     int64_t CornerY(int32_t row) const { return m_top + int64_t{row} * m_cellHeight; }
@@ -242,6 +230,36 @@ CGrid* Grid(int32_t index) {
     return static_cast<uint32_t>(index) < grids.size() ? grids[static_cast<size_t>(index)].get() : nullptr;
 }
 
+// Forbids the cells the instance's box covers, or with a mask test those whose rectangle the mask meets. The box's
+// refresh and each cell's test may pose a skeleton, whose events may destroy the grid or make another under its
+// index: the grid is found again by its index after each, the filling stops when it names none, and a cell is
+// written only where the grid found has it.
+void AddInstance(int32_t index, CInstance* instance, bool precise) {
+    if (Grid(index) == nullptr) return;
+    CInstance_FreshBox(instance);
+    CGrid* grid = Grid(index);
+    if (grid == nullptr) return;
+    const CSprite* sprite = Sprite_Get(instance->spriteIndex);
+    const bool test = precise || (instance->maskIndex < 0 && sprite != nullptr &&
+                                  Sprite_CollisionKind(sprite) == MASK_KIND_PRECISE);
+    const CGrid::CellSpan columns = grid->Columns(instance->bboxLeft, instance->bboxRight);
+    const CGrid::CellSpan rows = grid->Rows(instance->bboxTop, instance->bboxBottom);
+    for (int32_t x = columns.first; x <= columns.last; ++x) {
+        for (int32_t y = rows.first; y <= rows.last; ++y) {
+            if (!test) {
+                grid->Cell(x, y) = MOTION_GRID_FORBIDDEN;
+                continue;
+            }
+            if (grid->GetCell(x, y) == MOTION_GRID_FORBIDDEN) continue;
+            const CGrid::CellRect cell = grid->CellRectangle(x, y);
+            const bool meets = CInstance_CollideRectangle(instance, cell.left, cell.top, cell.right, cell.bottom, true);
+            grid = Grid(index);
+            if (grid == nullptr) return;
+            if (meets) grid->SetCell(x, y, MOTION_GRID_FORBIDDEN);
+        }
+    }
+}
+
 }  // namespace
 
 int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t h, int32_t v, int32_t cellWidth, int32_t cellHeight) {
@@ -296,7 +314,7 @@ void MotionGrid_ClearAll(int32_t index) {
 }
 
 void MotionGrid_AddInstance(int32_t index, CInstance* instance, bool precise) {
-    if (CGrid* grid = Grid(index)) grid->AddInstance(instance, precise);
+    AddInstance(index, instance, precise);
 }
 
 bool MotionGrid_Path(int32_t index, int32_t pathIndex, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal,

@@ -29,7 +29,8 @@ void MotionGrid_AddRectangle(int32_t index, int32_t x1, int32_t y1, int32_t x2, 
 void MotionGrid_ClearRectangle(int32_t index, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void MotionGrid_ClearAll(int32_t index);
 // Forbids the cells the instance's bounding box covers; a cell is tested against the instance's mask when the
-// instance uses a precise sprite of its own or precise is asked for.
+// instance uses a precise sprite of its own or precise is asked for. A grid that game code run by the box's refresh
+// or a cell's test destroys is left alone from there.
 void MotionGrid_AddInstance(int32_t index, CInstance* instance, bool precise);
 
 // Searches a path of free cells from the start point to the goal point and, when one exists, makes the path

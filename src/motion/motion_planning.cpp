@@ -50,11 +50,14 @@ bool TryDirection(float a, CInstance* instance, float step, int32_t object, bool
 }
 
 // The recorded positions of a path form with the running length of the straight line through them, computed as
-// the path computes its own; the instance's position and direction are put back when the recording ends.
+// the path computes its own; the instance's position and direction are put back when the recording ends. The
+// placement tests of the steps may pose skeletons, whose events may delete the path: the recording holds the path's
+// index and finds the path again after every step, and a path gone meanwhile ends the planning with false and
+// nothing written, as a missing path does.
 class PathRecording {
 public:
-    explicit PathRecording(CInstance* instance)
-        : m_instance(instance), m_x(instance->x), m_y(instance->y), m_direction(instance->direction) {}
+    PathRecording(CInstance* instance, int32_t path)
+        : m_instance(instance), m_path(path), m_x(instance->x), m_y(instance->y), m_direction(instance->direction) {}
     PathRecording(const PathRecording&) = delete;
     PathRecording& operator=(const PathRecording&) = delete;
     ~PathRecording() {
@@ -71,10 +74,18 @@ public:
     }
     void AddPosition() { Add(m_instance->x, m_instance->y); }
     float Length() const { return m_length; }
-    void WriteTo(CPath* path) { path->Load(0, false, path->GetPrecision(), std::move(m_points)); }
+    bool PathExists() const { return Path_Exists(m_path); }
+    // Whether the path was there to take the positions.
+    bool Write() {
+        CPath* path = Path_Get(m_path);
+        if (path == nullptr) return false;
+        path->Load(0, false, path->GetPrecision(), std::move(m_points));
+        return true;
+    }
 
 private:
     CInstance* m_instance;
+    int32_t m_path;
     float m_x, m_y, m_direction;
     std::vector<PathPoint> m_points;
     float m_length = 0.0f;
@@ -111,22 +122,21 @@ bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int3
 
 bool Motion_LinearPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, int32_t object,
                        bool checkAll) {
-    CPath* path = Path_Get(pathIndex);
-    if (path == nullptr || step <= 0.0f) return false;
-    PathRecording recording(instance);
+    if (!Path_Exists(pathIndex) || step <= 0.0f) return false;
+    PathRecording recording(instance, pathIndex);
     bool arrived = false;
     for (;;) {
         recording.AddPosition();
         const float x = instance->x, y = instance->y;
-        if (Motion_LinearStep(instance, xg, yg, step, object, checkAll)) {
+        arrived = Motion_LinearStep(instance, xg, yg, step, object, checkAll);
+        if (!recording.PathExists()) return false;
+        if (arrived) {
             recording.Add(xg, yg);
-            arrived = true;
             break;
         }
         if (instance->x == x && instance->y == y) break;
     }
-    recording.WriteTo(path);
-    return arrived;
+    return recording.Write() && arrived;
 }
 
 void Motion_PotentialSettings(float maximumRotation, float rotationStep, float lookAhead, bool rotateOnSpot) {
@@ -153,14 +163,14 @@ bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, i
 
 bool Motion_PotentialPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll) {
-    CPath* path = Path_Get(pathIndex);
-    if (path == nullptr || factor < 1.0f || step <= 0.0f) return false;
+    if (!Path_Exists(pathIndex) || factor < 1.0f || step <= 0.0f) return false;
     const float limit = Distance(instance->x, instance->y, xg, yg) * factor;
-    PathRecording recording(instance);
+    PathRecording recording(instance, pathIndex);
     recording.AddPosition();
     bool arrived = true;
     int32_t idle = 0;
     while (!Motion_PotentialStep(instance, xg, yg, step, object, checkAll)) {
+        if (!recording.PathExists()) return false;
         const float before = recording.Length();
         recording.AddPosition();
         if (recording.Length() > limit) {
@@ -174,6 +184,5 @@ bool Motion_PotentialPath(CInstance* instance, int32_t pathIndex, float xg, floa
         }
     }
     if (arrived) recording.Add(xg, yg);
-    recording.WriteTo(path);
-    return arrived;
+    return recording.Write() && arrived;
 }

@@ -19,7 +19,8 @@ bool Motion_PlaceFree(CInstance* instance, float x, float y, int32_t object, boo
 
 // True when the instance is at the goal or the goal lay within one step (whether or not the move was made).
 bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
-// False, path untouched, when the path is missing or the step is 0 or less.
+// False, path untouched, when the path is missing (or deleted by game code a placement test runs) or the step is 0
+// or less.
 bool Motion_LinearPath(CInstance* instance, int32_t path, float xg, float yg, float step, int32_t object,
                        bool checkAll);
 
@@ -33,7 +34,8 @@ struct PotentialSettings {
 void Motion_PotentialSettings(float maximumRotation, float rotationStep, float lookAhead, bool rotateOnSpot);
 const PotentialSettings& Motion_GetPotentialSettings();
 bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
-// False, path untouched, when the path is missing, the factor is below 1 or the step is 0 or less; false also when
-// the path grows longer than factor x the straight distance or stays put for more than 100 steps.
+// False, path untouched, when the path is missing (or deleted by game code a placement test runs), the factor is
+// below 1 or the step is 0 or less; false also when the path grows longer than factor x the straight distance or
+// stays put for more than 100 steps.
 bool Motion_PotentialPath(CInstance* instance, int32_t path, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll);

@@ -1,17 +1,23 @@
-// The linear and potential planners: single steps against solid walls, the recorded path forms and the settings.
+// The linear and potential planners: single steps against solid walls, the recorded path forms and the settings;
+// the grid fills and path forms under animation events that destroy their grid or path.
 #include "motion/motion_planning.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "collision/testing/collision_world.h"
+#include "collision/testing/skeleton_event_calls.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "motion/instance_motion.h"
+#include "motion/motion_grid.h"
 #include "motion/path.h"
+#include "motion/path_builtins.h"
 #include "motion/path_table.h"
 #include "shell/builtins_registration.h"
 #include "world/instance_lifecycle.h"
@@ -154,6 +160,65 @@ TEST_F(MotionPlanning, APotentialPathReachesAnOpenGoalAndFailsPastItsLengthLimit
     EXPECT_EQ(std::make_pair(self->x, self->y), std::make_pair(0.0f, 100.0f));
     EXPECT_GT(Path_Get(path)->GetLength(), 200.0f);
     EXPECT_EQ(Call("mp_potential_path", {path, 200, 100, 8, 0.5, 0}, self), 0);
+}
+
+// The grid fills and the path forms test the instances' skeletons, whose poses raise animation events. The two
+// instances stand at (20, 20) and (60, 100), off the first one's way to (84, 20); its step event makes the call over
+// all instances. The first animation event or animation update the call raises (or the one after, to reach a cell's
+// mask test) destroys the grid or deletes the path. The grid is left alone from there. A path form answers 0 as it
+// does for a missing path, writes nothing, makes no path under the index and puts the instance back.
+TEST(MotionPlanningUnderEvents, AGridOrPathDestroyedByAnEventOfTheCallIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::vector<double> rest;  // the arguments after the grid's or path's
+        int32_t skip;
+    };
+    const Case gridCases[] = {
+        {"mp_grid_add_instances", {-3, 0}, 0},
+        {"mp_grid_add_instances", {-3, 1}, 1},
+    };
+    const Case pathCases[] = {
+        {"mp_linear_path", {84, 20, 4, 1}, 0},
+        {"mp_linear_path_object", {84, 20, 4, -3}, 0},
+        {"mp_potential_path", {84, 20, 4, 4, 1}, 0},
+        {"mp_potential_path_object", {84, 20, 4, 4, -3}, 0},
+    };
+    core_testing::RegisterOnce("mp_grid_create", Function_Game_Register);
+    core_testing::RegisterOnce("path_add", [] { Function_AddGroup(::PathBuiltins()); });
+    for (const bool grid : {true, false}) {
+        for (const bool index : {false, true}) {
+            for (const int32_t place : {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
+                for (const Case& c : grid ? std::span<const Case>(gridCases) : std::span<const Case>(pathCases)) {
+                    CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+                    SkeletonEventCalls calls(world, 20, 20, 60, 100);
+                    const double resource = grid ? core_testing::Call("mp_grid_create", {0, 0, 10, 8, 16, 16}).v.real
+                                                 : core_testing::Call("path_add").v.real;
+                    std::vector<Arg> args{resource};
+                    for (const double value : c.rest) args.emplace_back(value);
+                    double answer = -1;
+                    const bool destroyed = calls.Step(
+                        place, c.skip,
+                        [&] { core_testing::Call(grid ? "mp_grid_destroy" : "path_delete", {resource}); },
+                        [&](CInstance* self) {
+                            answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
+                        });
+                    const std::string what = std::string(c.name) + ", skip " + std::to_string(c.skip) + ", index " +
+                                             (index ? "on" : "off") + ", event " + std::to_string(place);
+                    EXPECT_TRUE(destroyed) << what;
+                    if (grid) {
+                        EXPECT_EQ(MotionGrid_Count(), 0) << what;
+                    } else {
+                        EXPECT_EQ(answer, 0) << what;
+                        EXPECT_FALSE(Path_Exists(static_cast<int32_t>(resource))) << what;
+                        EXPECT_EQ(std::make_pair(calls.first->x, calls.first->y), std::make_pair(20.0f, 20.0f))
+                            << what;
+                    }
+                    MotionGrid_DestroyAll();
+                    Path_FreeAll();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace motion_planning_test

@@ -1,0 +1,68 @@
+// The collision built-ins whose query runs game code: the skeletons' poses in the tests raise animation events,
+// which may destroy the list a list form was given.
+#include "collision/collision_builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "collision/testing/collision_world.h"
+#include "collision/testing/skeleton_event_calls.h"
+#include "core/testing/builtin_calls.h"
+#include "ds/ds_builtins.h"
+#include "ds/ds_list.h"
+#include "shell/builtins_registration.h"
+
+namespace collision_builtins_test {
+
+using core_testing::Arg;
+
+// The instances stand at (20, 20) and (60, 20), their boxes 10..30 and 50..70 across and 10..30 down. Every list
+// form, with the index and without, has its list destroyed by the first animation event or the first animation
+// update its query raises: the list is left alone, no list is made under its handle, and the answer is the number
+// of instances the query found.
+TEST(ListForms, AListDestroyedByAnEventOfTheQueryIsLeftAloneAndTheAnswerCountsWhatWasFound) {
+    struct Case {
+        const char* name;
+        std::vector<double> shape;  // the arguments before the list's
+        bool ordered;
+        double found;
+    };
+    const Case cases[] = {
+        {"collision_point_list", {60, 20, -3, 0, 0}, false, 1},
+        {"collision_rectangle_list", {0, 0, 100, 40, -3, 0, 0}, true, 2},
+        {"collision_circle_list", {40, 20, 40, -3, 1, 0}, true, 2},
+        {"collision_ellipse_list", {0, 0, 100, 40, -3, 0, 0}, false, 2},
+        {"collision_line_list", {0, 20, 100, 20, -3, 1, 0}, true, 2},
+        {"instance_place_list", {50, 20, -3}, false, 1},
+        {"instance_position_list", {60, 20, -3}, true, 1},
+    };
+    core_testing::RegisterOnce("collision_point_list", Function_Game_Register);
+    core_testing::RegisterOnce("ds_list_destroy", DataStructureFunctions_Register);
+    for (const bool index : {false, true}) {
+        for (const int32_t place : {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
+            for (const Case& c : cases) {
+                CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+                SkeletonEventCalls calls(world, 20, 20, 60, 20);
+                const int32_t list = dsLists.Add(new CDS_List());
+                std::vector<Arg> args(c.shape.begin(), c.shape.end());
+                args.emplace_back(list);
+                args.emplace_back(c.ordered ? 1 : 0);
+                double answer = -1;
+                const bool destroyed = calls.Step(
+                    place, 0, [&] { core_testing::Call("ds_list_destroy", {list}); },
+                    [&](CInstance* self) {
+                        answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
+                    });
+                const std::string what = std::string(c.name) + ", index " + (index ? "on" : "off") + ", event " +
+                                         std::to_string(place);
+                EXPECT_TRUE(destroyed) << what;
+                EXPECT_EQ(answer, c.found) << what;
+                EXPECT_EQ(dsLists.Find(list), nullptr) << what;
+            }
+        }
+    }
+}
+
+}  // namespace collision_builtins_test
