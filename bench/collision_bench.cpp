@@ -20,11 +20,14 @@
 //
 // BM_IndexRefileOnInstances/units: the same drift of real instances through two kinds of tree, both unfiling each
 // unit from its leaf, one keeping the leaves on the instances' records as the runtime's index does, the other in a
-// hashed map as the index did before. Each tree is made, filed and drifted on its own, twice, the kinds in turn, on
-// the same moves, each move reading what the runtime's re-filing reads of the unit's record and writing the new box
-// there. Both take the units in order and fetch each unit's record lines and filing 16 places ahead and its leaf 8
-// ahead, as the index's flush did.
+// hashed map as the index did before. Each tree has units of its own, made in pairs with the other's and filed side
+// by side, and both take the same moves, step by step in turn, the one to go first alternating: neither is favoured
+// by where its records and nodes lie or by its place in the run. Each move reads what the runtime's re-filing reads
+// of the unit's record and writes the new box there. Both take the units in order and fetch each unit's record lines
+// and filing 16 places ahead and its leaf 8 ahead, as the index's flush did.
 // on_instances_ratio_vs_hashed gives the first's processor time against the second's in the same run.
+// BM_IndexRefileInTurnControl/units: the same with the first kind of tree in both places; first_ratio_vs_second
+// gives what order and placement alone make of that ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -226,69 +229,106 @@ void FetchRecord(const CInstance* unit) {
     Collision_FetchLine(&unit->links[INSTANCE_LINK_DIRTY]);
 }
 
-// Processor nanoseconds per unit of BM_IndexRefileOnInstances's drift through a tree of its own that keeps its
-// filings as told: made, filed and left alone, so that it has the caches to itself. Each move reads what the
-// runtime's re-filing reads of the unit's record and writes the new box there.
-double TimeRefiling(RTree::Filings filings, const std::vector<CInstance*>& units, int32_t side) {
+// One step of BM_IndexRefileOnInstances's drift through one tree: the units in order, each by its move, reading what
+// the runtime's re-filing reads of the unit's record and writing the new box there. Processor nanoseconds taken.
+double TimeRefileStep(RTree& tree, const std::vector<CInstance*>& units,
+                      const std::vector<std::pair<int32_t, int32_t>>& moves, int32_t side) {
     constexpr size_t kRecordAhead = 16, kLeafAhead = 8;
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int32_t> place(0, side - 1), drift(-3, 3);
+    const auto wrapped = [side](int32_t v) { return v < 0 ? v + side : v >= side ? v - side : v; };
     const size_t count = units.size();
-    RTree tree(RTree::kBlockSize, filings);
-    for (CInstance* unit : units) {
-        const int32_t x = place(random), y = place(random);
+    uint32_t read = 0;
+    const double t0 = bench::ProcessCpuNanos();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordAhead < count) {
+            FetchRecord(units[i + kRecordAhead]);
+            tree.FetchFiling(units[i + kRecordAhead]);
+        }
+        if (i + kLeafAhead < count) tree.FetchLeaf(units[i + kLeafAhead]);
+        CInstance* unit = units[i];
+        read += unit->flags + static_cast<uint32_t>(unit->x + unit->imageXscale) +
+                (unit->links[INSTANCE_LINK_DIRTY].list != nullptr ? 1 : 0);
+        const RTreeRect before = CollisionTree_RectOf(unit);
+        const int32_t x = wrapped(before.minX + moves[i].first), y = wrapped(before.minY + moves[i].second);
         SetBox(unit, {x, y, x + 31, y + 31});
+        tree.Unfile(before, unit);
         tree.Insert(CollisionTree_RectOf(unit), unit);
     }
-    const auto wrapped = [side](int32_t v) { return v < 0 ? v + side : v >= side ? v - side : v; };
-    std::vector<std::pair<int32_t, int32_t>> steps(count);
-    uint32_t read = 0;
-    double ns = 0;
-    for (int step = 0; step < kDriftSteps; ++step) {
-        for (auto& [dx, dy] : steps) dx = drift(random), dy = drift(random);
-        const double t0 = bench::ProcessCpuNanos();
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kRecordAhead < count) {
-                FetchRecord(units[i + kRecordAhead]);
-                tree.FetchFiling(units[i + kRecordAhead]);
-            }
-            if (i + kLeafAhead < count) tree.FetchLeaf(units[i + kLeafAhead]);
-            CInstance* unit = units[i];
-            read += unit->flags + static_cast<uint32_t>(unit->x + unit->imageXscale) +
-                    (unit->links[INSTANCE_LINK_DIRTY].list != nullptr ? 1 : 0);
-            const RTreeRect before = CollisionTree_RectOf(unit);
-            const int32_t x = wrapped(before.minX + steps[i].first), y = wrapped(before.minY + steps[i].second);
-            SetBox(unit, {x, y, x + 31, y + 31});
-            tree.Unfile(before, unit);
-            tree.Insert(CollisionTree_RectOf(unit), unit);
-        }
-        ns += bench::ProcessCpuNanos() - t0;
-    }
+    const double ns = bench::ProcessCpuNanos() - t0;
     benchmark::DoNotOptimize(read);
-    return ns / (static_cast<double>(count) * kDriftSteps);
+    return ns;
 }
 
-void BM_IndexRefileOnInstances(benchmark::State& state) {
+// Processor nanoseconds per unit of BM_IndexRefileOnInstances's drift for each of two trees keeping their filings as
+// told: units, made in pairs, go alternately to the first tree and the second, which are filed side by side, so that
+// neither tree's records or nodes lie in fresher memory; the trees take each step's moves in turn, the one to go
+// first alternating, so that neither gains from its place in the run.
+std::pair<double, double> TimeRefilingInTurn(std::pair<RTree::Filings, RTree::Filings> filings,
+                                             const std::vector<CInstance*>& units, int32_t side) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int32_t> place(0, side - 1), drift(-3, 3);
+    const size_t count = units.size() / 2;
+    std::vector<CInstance*> arms[2];
+    for (size_t i = 0; i < count; ++i) {
+        arms[0].push_back(units[2 * i]);
+        arms[1].push_back(units[2 * i + 1]);
+    }
+    RTree first(RTree::kBlockSize, filings.first), second(RTree::kBlockSize, filings.second);
+    RTree* trees[2] = {&first, &second};
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t x = place(random), y = place(random);
+        for (size_t arm = 0; arm < 2; ++arm) {
+            SetBox(arms[arm][i], {x, y, x + 31, y + 31});
+            trees[arm]->Insert(CollisionTree_RectOf(arms[arm][i]), arms[arm][i]);
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> moves(count);
+    double ns[2] = {0, 0};
+    for (int step = 0; step < kDriftSteps; ++step) {
+        for (auto& [dx, dy] : moves) dx = drift(random), dy = drift(random);
+        for (size_t turn = 0; turn < 2; ++turn) {
+            const size_t arm = (turn + static_cast<size_t>(step)) % 2;
+            ns[arm] += TimeRefileStep(*trees[arm], arms[arm], moves, side);
+        }
+    }
+    const double unitMoves = static_cast<double>(count) * kDriftSteps;
+    return {ns[0] / unitMoves, ns[1] / unitMoves};
+}
+
+// The drift of count units through two trees in turn (TimeRefilingInTurn), their figures per unit summed over the
+// iterations.
+std::pair<double, double> RefileInTurn(benchmark::State& state, std::pair<RTree::Filings, RTree::Filings> filings) {
     const auto count = static_cast<size_t>(state.range(0));
     CollisionWorld world{{}, false};
     const int32_t block = world.AddObject(kBox32, true);
     world.World().Link();
     std::vector<CInstance*> units;
-    for (size_t i = 0; i < count; ++i) units.push_back(Command_CreateInstance(block, 0, 0));
+    for (size_t i = 0; i < 2 * count; ++i) units.push_back(Command_CreateInstance(block, 0, 0));
     const int32_t side = static_cast<int32_t>(4096.0f * std::sqrt(static_cast<float>(count) / 10000.0f));
-    double onInstancesNs = 0, hashedNs = 0;
+    std::pair<double, double> ns;
     for (auto _ : state) {
-        onInstancesNs += TimeRefiling(RTree::Filings::OnInstances, units, side);
-        hashedNs += TimeRefiling(RTree::Filings::InMap, units, side);
-        hashedNs += TimeRefiling(RTree::Filings::InMap, units, side);
-        onInstancesNs += TimeRefiling(RTree::Filings::OnInstances, units, side);
+        const auto [first, second] = TimeRefilingInTurn(filings, units, side);
+        ns.first += first;
+        ns.second += second;
     }
-    const auto runs = 2.0 * static_cast<double>(state.iterations());
+    return ns;
+}
+
+void BM_IndexRefileOnInstances(benchmark::State& state) {
+    const auto [onInstancesNs, hashedNs] = RefileInTurn(state, {RTree::Filings::OnInstances, RTree::Filings::InMap});
+    const auto runs = static_cast<double>(state.iterations());
     state.counters["on_instances_ns_per_unit"] = onInstancesNs / runs;
     state.counters["hashed_ns_per_unit"] = hashedNs / runs;
     state.counters["on_instances_ratio_vs_hashed"] = onInstancesNs / hashedNs;
 }
 BENCHMARK(BM_IndexRefileOnInstances)->Arg(10000)->Arg(100000)->Iterations(1);
+
+// The control of BM_IndexRefileOnInstances: the same kind of tree, keeping its leaves on the records, in both places.
+void BM_IndexRefileInTurnControl(benchmark::State& state) {
+    const auto [firstNs, secondNs] =
+        RefileInTurn(state, {RTree::Filings::OnInstances, RTree::Filings::OnInstances});
+    state.counters["first_ratio_vs_second"] = firstNs / secondNs;
+}
+BENCHMARK(BM_IndexRefileInTurnControl)->Arg(10000)->Arg(100000)->Iterations(1);
 
 }  // namespace
 

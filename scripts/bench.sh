@@ -47,8 +47,10 @@ collision_bench|BM_IndexDrift/100000/100000|search_ratio_vs_200|<=10|index: a se
 collision_bench|BM_IndexDrift/10000/200|search_ratio_vs_200|<=3|index: a search for one of 200 moving among 10k standing, vs among 200
 collision_bench|BM_IndexRefileByLeaf/10000|leaf_ratio_vs_search|<=0.9|index: re-filing 10k drifting units from their leaves, vs searching from the root
 collision_bench|BM_IndexRefileByLeaf/100000|leaf_ratio_vs_search|<=0.9|index: re-filing 100k drifting units from their leaves, vs searching from the root
-collision_bench|BM_IndexRefileOnInstances/10000|on_instances_ratio_vs_hashed|<=1|index: re-filing 10k drifting instances with leaves on their records, vs in a hashed map
-collision_bench|BM_IndexRefileOnInstances/100000|on_instances_ratio_vs_hashed|<=1|index: re-filing 100k drifting instances with leaves on their records, vs in a hashed map
+collision_bench|BM_IndexRefileOnInstances/10000|on_instances_ratio_vs_hashed|<=0.97|index: re-filing 10k drifting instances with leaves on their records, vs in a hashed map
+collision_bench|BM_IndexRefileOnInstances/100000|on_instances_ratio_vs_hashed|<=0.97|index: re-filing 100k drifting instances with leaves on their records, vs in a hashed map
+collision_bench|BM_IndexRefileInTurnControl/10000|first_ratio_vs_second|0.98..1.02|index: that 10k re-filing with leaves on records in both places, first vs second
+collision_bench|BM_IndexRefileInTurnControl/100000|first_ratio_vs_second|0.98..1.02|index: that 100k re-filing with leaves on records in both places, first vs second
 frame_bench|trivial_step/100000|share_of_60hz|<=0.6|frame: 100k instances with a trivial step, share of 1/60 s
 sprite_draw|1000|ratio_vs_flushed_gl|>=0.9|sprites 1k, frame rate vs hand-written GL flushed every 4096
 sprite_draw|10000|ratio_vs_flushed_gl|>=0.9|sprites 10k, frame rate vs hand-written GL flushed every 4096
@@ -100,9 +102,14 @@ while IFS='|' read -r program benchmark counter target row; do
         printf '%-80s %10s %8s  %s\n' "$row" "missing" "$target" "-"
         continue
     fi
+    # A target is a bound (<=x or >=x) or a range (lo..hi), which a control row, meant to read 1, takes.
     met=$(awk -v v="$value" -v t="$target" 'BEGIN {
-        limit = substr(t, 3) + 0
-        ok = substr(t, 1, 2) == "<=" ? v + 0 <= limit : v + 0 >= limit
+        if (split(t, range, /\.\./) == 2) {
+            ok = v + 0 >= range[1] + 0 && v + 0 <= range[2] + 0
+        } else {
+            limit = substr(t, 3) + 0
+            ok = substr(t, 1, 2) == "<=" ? v + 0 <= limit : v + 0 >= limit
+        }
         print ok ? "yes" : "NO" }')
     printf '%-80s %10.3f %8s  %s\n' "$row" "$value" "$target" "$met"
 done <<<"$rows"

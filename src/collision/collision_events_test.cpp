@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collision/testing/collision_world.h"
@@ -256,20 +257,29 @@ TEST(CollisionIndex, ManyDeletionsRebuildTheIndex) {
     EXPECT_NE(rocks.back()->flags & INSTANCE_IN_COLLISION_TREE, 0u);
 }
 
-// A dancer drawn by a skeleton poses whenever its box is computed, and its animation update event makes rooms: the
-// pass's flush computes the box of the moved dancer, so the rooms are made while the pass runs. A room that is not
-// the current one leaves the index alone, and the pass finds the pairs it finds without the rooms.
-int32_t g_roomsToMake = 0;
+// A dancer drawn by a skeleton poses whenever its box is computed, and its animation update event does what the test
+// asks, the first time: the pass's flush computes the box of the moved dancer, so that is done while the pass runs.
+// A bug and a rock stand overlapping by the others, still since the first step: the bug's pair is found as a pair
+// still meeting, after the movers'.
+enum class DancerDoes { Nothing, MakeRooms, MakeIndexAnew };
+DancerDoes g_dancerDoes = DancerDoes::Nothing;
 
-void MakeRooms(CInstance*, CInstance*) {
-    if (g_roomsToMake == 0) return;
-    --g_roomsToMake;
-    Room_Duplicate(Room_Add());
+void DancerUpdate(CInstance*, CInstance*) {
+    switch (std::exchange(g_dancerDoes, DancerDoes::Nothing)) {
+        case DancerDoes::Nothing:
+            break;
+        case DancerDoes::MakeRooms:
+            Room_Duplicate(Room_Add());
+            break;
+        case DancerDoes::MakeIndexAnew:
+            CollisionTree_Rebuild(false);
+            break;
+    }
 }
 
-const CompiledFunction kDancerFunctions[] = {{"collide", Collide, nullptr}, {"make_rooms", MakeRooms, nullptr}};
+const CompiledFunction kDancerFunctions[] = {{"collide", Collide, nullptr}, {"dancer_update", DancerUpdate, nullptr}};
 
-std::vector<std::string> PassWithDancer(int32_t roomsToMake) {
+std::vector<std::string> PassWithDancer(DancerDoes does) {
     g_log.clear();
     Room_Init();
     CollisionWorld world{kDancerFunctions, true};
@@ -283,22 +293,35 @@ std::vector<std::string> PassWithDancer(int32_t roomsToMake) {
     CInstance* b = Command_CreateInstance(bug, 0, 0);
     Command_CreateInstance(rock, 40, 0);
     CInstance* d = Command_CreateInstance(dancer, 30, 16);
+    Command_CreateInstance(bug, 200, 0);
+    Command_CreateInstance(rock, 210, 0);
     CollisionWorld::Step();  // all just entered the room
     g_log.clear();
     CInstance_SetHspeed(b, 10);
     CInstance_SetHspeed(d, 1);
-    g_roomsToMake = roomsToMake;
+    g_dancerDoes = does;
     CollisionWorld::Step();
-    EXPECT_EQ(g_roomsToMake, 0);
-    EXPECT_EQ(Room_Number(), 2 * roomsToMake);
+    EXPECT_EQ(g_dancerDoes, DancerDoes::Nothing) << "the dancer's update ran";
+    EXPECT_EQ(Room_Number(), does == DancerDoes::MakeRooms ? 2 : 0);
     Room_Init();
     return g_log;
 }
 
 TEST(CollisionIndex, RoomsMadeDuringThePassLeaveItsIndexAndPairsAlone) {
-    const std::vector<std::string> without = PassWithDancer(0);
-    EXPECT_EQ(without, (std::vector<std::string>{"3 hits 1 at 31", "1 hits 2 at 10"}));
-    EXPECT_EQ(PassWithDancer(1), without);
+    const std::vector<std::string> without = PassWithDancer(DancerDoes::Nothing);
+    EXPECT_EQ(without, (std::vector<std::string>{"3 hits 1 at 31", "1 hits 2 at 10", "4 hits 5 at 200"}));
+    EXPECT_EQ(PassWithDancer(DancerDoes::MakeRooms), without);
+}
+
+// Game code in the flush may also make the running room's index anew, as a room's start or many deletions at once
+// do: the pass searches the index then standing, in which every instance was filed again, as if moved. It finds
+// the same pairs, in the order of the instances filed again.
+TEST(CollisionIndex, AnIndexMadeAnewDuringThePassIsTheOneSearched) {
+    std::vector<std::string> without = PassWithDancer(DancerDoes::Nothing);
+    std::vector<std::string> anew = PassWithDancer(DancerDoes::MakeIndexAnew);
+    std::sort(without.begin(), without.end());
+    std::sort(anew.begin(), anew.end());
+    EXPECT_EQ(anew, without);
 }
 
 }  // namespace collision_events_test

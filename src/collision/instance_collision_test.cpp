@@ -13,6 +13,7 @@
 #include "collision/testing/collision_world.h"
 #include "core/testing/wait_until.h"
 #include "motion/instance_motion.h"
+#include "world/instance_lifecycle.h"
 
 namespace instance_collision_test {
 
@@ -217,6 +218,68 @@ TEST_F(CollisionGeometry, ASkeletonAndASpriteSharingAPlaceBeyondEveryWholePointM
             EXPECT_FALSE(CInstance_CollideInstance(box, arm, true)) << p.x << ", " << p.y;
         });
     }
+}
+
+// A skeleton's test against another instance refreshes both boxes, the other's first, and then poses the skeleton at
+// its instance's frame; the animation events of that pose go to it. The handlers may take either instance's
+// skeleton away (a new sprite), and the test then meets nothing, though the polygons it had posed meet. The arm's
+// animation update, raised by the box refreshes' poses at frame 0, moves the frame past the key of the bend at
+// 0.5 s, so that only the test's own pose passes it.
+enum class Takes { Nothing, OwnInTheOthersRefresh, OwnInTheTest, OthersInTheTest };
+Takes g_takes = Takes::Nothing;
+CInstance* g_tester = nullptr;
+CInstance* g_other = nullptr;
+
+void Take(CInstance* instance) { CInstance_SetSpriteIndex(instance, kBox32); }
+
+void PassTheKey(CInstance* self, CInstance*) { self->imageIndex = 20; }
+
+void OtherUpdate(CInstance* self, CInstance* other) {
+    PassTheKey(self, other);
+    if (g_takes == Takes::OwnInTheOthersRefresh) Take(g_tester);
+}
+
+void TesterEvent(CInstance*, CInstance*) {
+    if (g_takes == Takes::OwnInTheTest) Take(g_tester);
+    if (g_takes == Takes::OthersInTheTest) Take(g_other);
+}
+
+const CompiledFunction kSkeletonFunctions[] = {{"pass_the_key", PassTheKey, nullptr},
+                                               {"other_update", OtherUpdate, nullptr},
+                                               {"tester_event", TesterEvent, nullptr}};
+
+TEST(SkeletonCollision, ASkeletonTakenAwayDuringItsTestMeetsNothing) {
+    const struct {
+        const char* what;
+        int32_t otherSprite;
+        float otherX;
+        Takes takes;
+        bool meets;
+    } cases[] = {
+        {"a sprite, nothing taken", kPrecise4, 50, Takes::Nothing, true},
+        {"a sprite, the tester's own taken in its test", kPrecise4, 50, Takes::OwnInTheTest, false},
+        {"a skeleton, nothing taken", kSkeletonArm, 65, Takes::Nothing, true},
+        {"a skeleton, the tester's own taken in the other's refresh", kSkeletonArm, 65, Takes::OwnInTheOthersRefresh,
+         false},
+        {"a skeleton, the tester's own taken in its test", kSkeletonArm, 65, Takes::OwnInTheTest, false},
+        {"a skeleton, the other's taken in the tester's test", kSkeletonArm, 65, Takes::OthersInTheTest, false},
+    };
+    for (const auto& c : cases) {
+        CollisionWorld world{kSkeletonFunctions, false};
+        const int32_t tester = world.AddObject(kSkeletonArm, false);
+        world.World().AddEvent(tester, EVENT_OTHER, 58, 0);
+        world.World().AddEvent(tester, EVENT_OTHER, 59, 2);
+        const int32_t other = world.AddObject(c.otherSprite, false);
+        world.World().AddEvent(other, EVENT_OTHER, 58, 1);
+        world.World().Link();
+        g_tester = Command_CreateInstance(tester, 50, 50);
+        g_other = Command_CreateInstance(other, c.otherX, 50);
+        g_takes = c.takes;
+        EXPECT_EQ(CInstance_CollideInstance(g_tester, g_other, true), c.meets) << c.what;
+        const CInstance* taken = c.takes == Takes::OthersInTheTest ? g_other : g_tester;
+        EXPECT_EQ(taken->skeleton == nullptr, c.takes != Takes::Nothing) << c.what << ": the handler ran";
+    }
+    g_takes = Takes::Nothing;
 }
 
 }  // namespace instance_collision_test
