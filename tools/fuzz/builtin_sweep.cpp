@@ -17,6 +17,7 @@
 
 #include "collision/collision_tree.h"
 #include "core/builtin_function.h"
+#include "core/game_data_flags.h"
 #include "core/instance_id_map.h"
 #include "core/runner_globals.h"
 #include "core/shared_string.h"
@@ -283,16 +284,18 @@ size_t KindIndex(std::string_view name) {
     return k;
 }
 
-// The skeleton the animation places' instance shows, playing the animation whose events come every frame.
+// The skeleton the animation places' instance shows, playing the animation whose events come every frame; its box
+// is found at once, so that the queries that pick the instances they test by their boxes meet it (and pose it).
 constexpr const char* kShowRig =
-    "variable_instance_set(self, \"sprite_index\", rig); skeleton_animation_set(\"often\")";
+    "variable_instance_set(self, \"sprite_index\", rig); skeleton_animation_set(\"often\"); "
+    "variable_instance_get(self, \"bbox_left\")";
 
 // The argument positions that take a handle or resource of a kind, by built-in name: where a rule names a
 // built-in, its plausible arguments follow the rules, else the first takes the kind its name's prefix says (Kinds).
 // The resources are those the game's resource-name check lists by argument kind (sounds, sprites, objects, rooms,
 // scripts), and shaders; an object, room, script or shader is the game's first (index 0: the sweep's object, its
-// room, its shader; the game has no script, so a script is refused). The rest are the sweep's own kinds, at the
-// positions past the first, and the skeleton sprite the skeleton built-ins take.
+// room, its script, which runs nothing outside a sequence, and its shader). The rest are the sweep's own kinds, at
+// the positions past the first, and the skeleton sprite the skeleton built-ins take.
 struct ArgumentRule {
     const char* names;  // a regular expression over the whole name
     std::vector<int32_t> positions;
@@ -502,7 +505,7 @@ bool NumberOf(const TaggedValue& value, double& number) {
 const std::vector<LeftOut>& LeftOutBuiltins() { return kLeftOut; }
 
 Sweep::Sweep() {
-    StartGame();
+    StartGame(true);
     const std::vector<std::string> faults = SequenceTableFaults();
     for (int32_t i = 0; i < Function_Count(); ++i) {
         const char* name = nullptr;
@@ -542,11 +545,11 @@ Sweep::~Sweep() {
     for (TaggedValue& v : m_fixedValues) Value_Release(&v);
 }
 
-void Sweep::StartGame() {
+void Sweep::StartGame(bool layered) {
     for (TaggedValue& v : m_fixedValues) Value_Release(&v);
     m_fixedValues.clear();
     m_game.reset();
-    m_game = std::make_unique<RunnerHarness>(GameImage(), GameLink);
+    m_game = std::make_unique<RunnerHarness>(GameImage(layered), GameLink);
     WriteSkeletonFiles();
     m_game->RunFrames(1);
     runner::CatchingErrors = true;
@@ -592,9 +595,10 @@ void Sweep::EnterRoom(int32_t room) {
     UseCollisionIndex(run::currentRoomIndex == kIndexedRoom);
 }
 
-// What the game's calls may have changed of its shape: ObjSweep's parent, and the witness.
+// What the game's calls may have changed of its shape: ObjSweep's parent, the rooms' persistence, and the witness.
 void Sweep::RestoreGameShape() {
     if (Invoke("object_get_parent", {0}) != kBaseObject) Invoke("object_set_parent", {0, kBaseObject});
+    for (int32_t room = 0; room < kRoomCount; ++room) Invoke("room_set_persistent", {static_cast<double>(room), 0});
     if (Instance_FindById(m_witnessId) == nullptr) {
         m_witnessId = static_cast<int32_t>(Invoke("instance_create_depth", {0, 0, kWitnessDepth, kWitnessObject}));
     }
@@ -721,11 +725,18 @@ void Sweep::MakeHandles() {
     h.soundBuffer = Invoke("buffer_create", {512, 0, 1});
     Invoke("buffer_fill", {h.soundBuffer, 0, 1, 0, 512});
     h.system = Invoke("part_system_create", {});
-    h.layer = Invoke("layer_create", {60, 0});
+    // A game without layers keeps its rooms without them: its batches make none.
+    h.layer = LayerModeEnabled ? Invoke("layer_create", {60, 0}) : -1;
     m_selfId = static_cast<int32_t>(MakeInstance(h));
     m_otherId = static_cast<int32_t>(MakeInstance(h));
     m_live.clear();
     for (const HandleKind& kind : Kinds()) {
+        if (!LayerModeEnabled && std::string_view(kind.name).starts_with("layer")) {
+            Value_InitReal(&m_handleValues.emplace_back(), -1);
+            Value_InitReal(&m_handleValues.emplace_back(), -1);
+            m_live.push_back(-1);
+            continue;
+        }
         const double live = kind.make(h);
         const double destroyed = kind.make(h);
         kind.free(h, destroyed);
@@ -778,7 +789,7 @@ void Sweep::EndBatch() {
     // A fatal error ends the game, as the runner does on one: the next batch meets a new game.
     if (!run::gameRunning) {
         ++m_gameStarts;
-        StartGame();
+        StartGame(true);
     }
 }
 
@@ -858,6 +869,8 @@ bool Sweep::RunSequence(const SequenceSite& site) {
     const SequenceTemplate& sequence = SequenceTemplates()[static_cast<size_t>(site.sequence)];
     const Place place = static_cast<Place>(site.place);
     bool everyPartMade = true;
+    // A template of the game without layers has that game to itself, which the next batch leaves again.
+    if (!sequence.layered) StartGame(false);
     BeginBatchIn(RoomOf(place));
     {
         SequenceContext context;
@@ -870,12 +883,22 @@ bool Sweep::RunSequence(const SequenceSite& site) {
         context.skeletonSprite = kSkeletonSprite;
         context.shader = kSweepShader;
         context.rig = m_live[KindIndex("skeleton sprite")];
-        // The animation places' events come from a skeleton the instance shows: drawn, it is posed every frame.
-        if (place == Place::AnimationUpdate || place == Place::AnimationEvent) {
+        // The animation places' events come from a skeleton the instance shows: drawn, it is posed every frame. A
+        // handler of the pose's events has both of the batch's instances show it, so that each query refreshing
+        // their boxes raises the events in its middle.
+        const bool poseHandler = sequence.handler != nullptr && sequence.handlerEvent == HandlerEvent::Pose;
+        if (place == Place::AnimationUpdate || place == Place::AnimationEvent || poseHandler) {
             RunPart(kShowRig, context, Instance_FindById(m_selfId));
         }
+        if (poseHandler) RunPart(kShowRig, context, Instance_FindById(m_otherId));
+        if (sequence.handler != nullptr) {
+            SetHandler(sequence.handlerEvent, [&](CInstance* self) { RunPart(sequence.handler, context, self); });
+        }
+        m_handlerRuns = 0;
         for (const char* part : sequence.parts) {
             if (!run::gameRunning) break;
+            m_handlerRuns += TakeHandlerRuns();
+            context.handlerPending = sequence.handler != nullptr && m_handlerRuns == 0;
             if (place == Place::BetweenFrames) {
                 RunPart(part, context, Instance_FindById(m_selfId));
             } else {
@@ -889,9 +912,13 @@ bool Sweep::RunSequence(const SequenceSite& site) {
             }
             SequenceFrame(sequence.name);
         }
-        everyPartMade = !context.partMissed;
+        m_handlerRuns += TakeHandlerRuns();
+        ClearHandler();
+        // A handler that never met its event played nothing of its shape.
+        everyPartMade = !context.partMissed && (sequence.handler == nullptr || m_handlerRuns > 0);
     }
     EndBatch();
+    if (!sequence.layered) StartGame(true);
     return everyPartMade;
 }
 

@@ -102,11 +102,14 @@ public:
     bool RunSequence(const SequenceSite& site);
     // How often a call's fatal error ended the game, which then started again.
     int32_t GameRestarts() const { return m_gameStarts; }
+    // How often the last sequence's handler ran.
+    int32_t HandlerRuns() const { return m_handlerRuns; }
 
 private:
-    void StartGame();
+    // Starts the game afresh, of the newer format (layered) or of the older one.
+    void StartGame(bool layered);
     void MakePhysicsWorld();
-    // Goes to the room (of the game's two) unless the game is there.
+    // Goes to the room (of the game's rooms) unless the game is there.
     void EnterRoom(int32_t room);
     void RestoreGameShape();
     bool WitnessShown() const;
@@ -123,6 +126,7 @@ private:
     CallTable m_calls;
     std::unique_ptr<RunnerHarness> m_game;
     int32_t m_gameStarts = 0;
+    int32_t m_handlerRuns = 0;
     std::vector<std::string> m_fixedNames;
     std::vector<TaggedValue> m_fixedValues;  // the hostile values but the handles, made for each game
     std::vector<TaggedValue> m_handleValues;  // per batch: live and destroyed handles, in kind order

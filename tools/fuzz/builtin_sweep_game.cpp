@@ -22,6 +22,8 @@ namespace {
 
 constexpr int32_t kSweepObject = 0;
 constexpr int32_t kSystemEvent = 75;
+constexpr int32_t kEventPathEnd = 8;
+constexpr int32_t kEventSaveLoad = 72;
 constexpr int32_t kEventAnimationUpdate = 58;
 constexpr int32_t kEventAnimationEvent = 59;
 // The header's feature bit (57 of the 64-bit word) that lists every collision pair.
@@ -130,8 +132,6 @@ void OnDraw(CInstance* self, CInstance*) {
 void OnDrawGui(CInstance* self, CInstance*) { RunAwaited(Place::DrawGui, self); }
 void OnCollision(CInstance* self, CInstance*) { RunAwaited(Place::Collision, self); }
 void OnAsync(CInstance* self, CInstance*) { RunAwaited(Place::Async, self); }
-void OnAnimationUpdate(CInstance* self, CInstance*) { RunAwaited(Place::AnimationUpdate, self); }
-void OnAnimationEvent(CInstance* self, CInstance*) { RunAwaited(Place::AnimationEvent, self); }
 // The Destroy place's part runs in every Destroy event of the walk that destroys ObjBase's instances, up to a bound
 // (a part that makes instances lengthens the walk), so that it also runs for the instances its runs made.
 constexpr int32_t kDestroyRuns = 32;
@@ -146,6 +146,40 @@ void OnDestroy(CInstance* self, CInstance*) {
 }
 void OnWitnessDraw(CInstance*, CInstance*) { ++g_witnessDraws; }
 
+// A handler that makes instances, or queries that pose skeletons, would raise its events again: it runs this many
+// times at most between two takes of its count, never inside itself.
+constexpr int32_t kHandlerRuns = 8;
+HandlerEvent g_handlerEvent = HandlerEvent::Pose;
+std::function<void(CInstance*)> g_handler;
+bool g_handlerRunning = false;
+int32_t g_handlerRuns = 0;
+
+void RunHandler(HandlerEvent event, CInstance* self) {
+    if (!g_handler || g_handlerEvent != event || g_handlerRunning || g_handlerRuns >= kHandlerRuns) return;
+    ++g_handlerRuns;
+    g_handlerRunning = true;
+    // The handler may clear itself (the game ending): it is kept alive until it returns.
+    const std::function<void(CInstance*)> handler = g_handler;
+    handler(self);
+    g_handlerRunning = false;
+}
+
+void OnAnimationUpdate(CInstance* self, CInstance*) {
+    RunAwaited(Place::AnimationUpdate, self);
+    RunHandler(HandlerEvent::Pose, self);
+}
+void OnAnimationEvent(CInstance* self, CInstance*) {
+    RunAwaited(Place::AnimationEvent, self);
+    RunHandler(HandlerEvent::Pose, self);
+}
+void OnAlarm(CInstance* self, CInstance*) { RunHandler(HandlerEvent::Alarm, self); }
+void OnPathEnd(CInstance* self, CInstance*) { RunHandler(HandlerEvent::PathEnd, self); }
+void OnSaveLoad(CInstance* self, CInstance*) { RunHandler(HandlerEvent::SaveLoad, self); }
+TaggedValue& OnScript(CInstance* self, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    RunHandler(HandlerEvent::Moment, self);
+    return result;
+}
+
 constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Step_0", OnStep, nullptr},
     {"kzl_Object_ObjSweep_Draw_0", OnDraw, nullptr},
@@ -156,6 +190,10 @@ constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Other_59", OnAnimationEvent, nullptr},
     {"kzl_Object_ObjSweep_Destroy_0", OnDestroy, nullptr},
     {"kzl_Object_ObjWitness_Draw_0", OnWitnessDraw, nullptr},
+    {"kzl_Object_ObjSweep_Alarm_0", OnAlarm, nullptr},
+    {"kzl_Object_ObjSweep_Other_8", OnPathEnd, nullptr},
+    {"kzl_Object_ObjSweep_Other_72", OnSaveLoad, nullptr},
+    {"kzl_Script_scr_sweep", nullptr, OnScript},
 };
 
 }  // namespace
@@ -204,9 +242,10 @@ int32_t RoomOf(Place place) {
 
 int32_t TakeWitnessDraws() { return std::exchange(g_witnessDraws, 0); }
 
-std::vector<uint8_t> GameImage() {
+std::vector<uint8_t> GameImage(bool layered) {
     TestGame game;
     game.header.gameId = 7;
+    game.header.majorVersion = layered ? 2 : 1;
     datafile::ObjectDefinition sweep;
     sweep.name = "ObjSweep";
     sweep.sprite = 0;  // the block sprite, with its precise mask
@@ -218,7 +257,10 @@ std::vector<uint8_t> GameImage() {
                     {EVENT_DRAW, kDrawGUI, 4},
                     {EVENT_OTHER, kEventAnimationUpdate, 5},
                     {EVENT_OTHER, kEventAnimationEvent, 6},
-                    {EVENT_DESTROY, 0, 7}};
+                    {EVENT_DESTROY, 0, 7},
+                    {EVENT_ALARM, 0, 9},
+                    {EVENT_OTHER, kEventPathEnd, 10},
+                    {EVENT_OTHER, kEventSaveLoad, 11}};
     datafile::ObjectDefinition base;
     base.name = "ObjBase";
     datafile::ObjectDefinition witness;
@@ -226,6 +268,7 @@ std::vector<uint8_t> GameImage() {
     witness.persistent = true;
     witness.events = {{EVENT_DRAW, 0, 8}};
     game.objects = {sweep, std::nullopt, base, witness};
+    game.scripts = {datafile::ScriptDefinition{"scr_sweep", 12}};
     // Each collision pair is listed whether or not the spatial index is in use, as the sweep turns it on and off.
     game.header.featureHigh = kFeaturePairListHigh;
     game.header.roomOrder = {kPhysicsRoom, kPlainRoom, kIndexedRoom};
@@ -241,9 +284,10 @@ std::vector<uint8_t> GameImage() {
     datafile::WriteHeader(writer, game.header);
     datafile::SpriteInfo skeleton = SkeletonSprite(kSweepRig);
     skeleton.name = "spr_rig";
-    datafile::WriteSprites(writer, true, {TestGame_BlockSprite(writer), skeleton});
+    datafile::WriteSprites(writer, layered, {TestGame_BlockSprite(writer), skeleton});
     datafile::WriteShaders(writer, {SweepShader()});
     datafile::WriteObjectChunk(writer, game.header.formatVersion, game.objects);
+    datafile::WriteScriptChunk(writer, game.scripts);
     datafile::WriteRooms(writer, rooms);
     return writer.Build();
 }
@@ -284,5 +328,15 @@ void AwaitEvent(Place place, std::function<void(CInstance*)> part) {
 bool EventAwaited() { return static_cast<bool>(g_awaited); }
 
 void ForgetAwaited() { g_awaited = nullptr; }
+
+void SetHandler(HandlerEvent event, std::function<void(CInstance*)> handler) {
+    g_handlerEvent = event;
+    g_handler = std::move(handler);
+    g_handlerRuns = 0;
+}
+
+void ClearHandler() { g_handler = nullptr; }
+
+int32_t TakeHandlerRuns() { return std::exchange(g_handlerRuns, 0); }
 
 }  // namespace builtin_sweep

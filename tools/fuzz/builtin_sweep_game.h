@@ -2,7 +2,8 @@
 // rooms each holding two of its instances over the origin, where the sweep's plausible coordinates land, so that
 // collision and motion built-ins meet a real box and mask. Its step, draw, Draw GUI, collision (with its own kind),
 // asynchronous (system event), animation update, animation event and Destroy handlers run the part of a sequence
-// that waits for one of them, with the event's instance as self. ObjSweep is the child of ObjBase, which has no
+// that waits for one of them, with the event's instance as self; its animation, alarm 0, end of path and Save/Load
+// handlers, and its script, run a sequence's handler. ObjSweep is the child of ObjBase, which has no
 // events, so that a walk over ObjBase meets ObjSweep's instances through their parent's list. A persistent witness
 // (ObjWitness), alone on the frontmost layer, counts its Draw events, so that a frame whose drawing stopped early
 // is seen. The game also holds a skeleton sprite (bones under IK, transform and path constraints, two skins, one
@@ -22,6 +23,12 @@
 class CInstance;
 
 namespace builtin_sweep {
+
+// The events a sequence's handler runs in, while the sequence runs: the animation event and Animation Update
+// event that a skeleton's pose raises (the batch's two instances then show a skeleton, so that every query that
+// refreshes their boxes raises them in its middle), alarm 0, the end of a path, a time-line moment (its script is
+// the game's script) and the asynchronous Save/Load event.
+enum class HandlerEvent : int32_t { Pose, Alarm, PathEnd, Moment, SaveLoad };
 
 // Where a sequence's parts run: between two frames, or inside one of the object's events. The animation places
 // are those of a skeleton the instance shows and draws; the Destroy place is that of a walk destroying ObjBase's
@@ -58,14 +65,17 @@ constexpr double kWitnessDepth = -1000000;
 // The witness's Draw events since the count was last taken.
 int32_t TakeWitnessDraws();
 
-// The game's resources beside the object's block sprite (sprite 0).
+// The game's resources beside the object's block sprite (sprite 0); its one script (script 0) is the handler's
+// time-line moment.
 constexpr int32_t kSkeletonSprite = 1;
 constexpr int32_t kSweepShader = 0;
 // The skeleton's files in the save area: the skeleton text, its atlas and the atlas's page.
 constexpr const char* kSkeletonFile = "sweep_rig.json";
 
-// The game's data file, and the link of its handlers.
-std::vector<uint8_t> GameImage();
+// The game's data file, and the link of its handlers. The game of the older format (layered false) is the same
+// game without layers: a room holding instances always has layers in the newer one, and only a room without them
+// draws its instances and legacy tiles merged by depth.
+std::vector<uint8_t> GameImage(bool layered);
 void GameLink(CompiledCodeLink* link);
 // Writes the skeleton's files into the running game's save area.
 void WriteSkeletonFiles();
@@ -80,5 +90,13 @@ void AwaitEvent(Place place, std::function<void(CInstance*)> part);
 // True while the part has not run; Forget drops it.
 bool EventAwaited();
 void ForgetAwaited();
+
+// Runs the handler, with the event's instance as self, in each of the events of its kind among the object's
+// instances until it is cleared: never inside itself, and at most a few times between two takes of its count, so
+// that a handler that makes instances stays bounded.
+void SetHandler(HandlerEvent event, std::function<void(CInstance*)> handler);
+void ClearHandler();
+// The handler's runs since the count was last taken.
+int32_t TakeHandlerRuns();
 
 }  // namespace builtin_sweep

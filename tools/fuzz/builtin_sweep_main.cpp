@@ -338,8 +338,11 @@ int main(int argc, char** argv) {
             result = 2;
         } else if (mode == "--call") {
             std::fprintf(stderr, "call %lld: %s\n", static_cast<long long>(call), sweep.Calls().Describe(call).c_str());
-            if (call >= sweep.Calls().CallCount() && !sweep.RunSequence(sweep.Calls().Sequence(call))) {
-                std::fprintf(stderr, "a part of the sequence met no event to run in\n");
+            if (call >= sweep.Calls().CallCount()) {
+                if (!sweep.RunSequence(sweep.Calls().Sequence(call))) {
+                    std::fprintf(stderr, "a part of the sequence, or its handler, met no event to run in\n");
+                }
+                std::fprintf(stderr, "the sequence's handler ran %d times\n", sweep.HandlerRuns());
             } else if (call < sweep.Calls().CallCount()) {
                 sweep.BeginBatch();
                 sweep.Call(sweep.Calls().Site(call));

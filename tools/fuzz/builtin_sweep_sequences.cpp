@@ -11,11 +11,16 @@
 #include "core/instance.h"
 #include "core/runner_globals.h"
 #include "core/shared_string.h"
+#include "core/value_conversion.h"
+#include "core/with_iteration.h"
 #include "world/run_state.h"
 
 namespace builtin_sweep {
 
 namespace {
+
+// The with target that names no instance.
+constexpr int32_t kNoone = -4;
 
 // Buffer kinds and types, and the primitive kind, as the built-ins number them: buffer_fixed 0, buffer_grow 1;
 // buffer_u8 1, buffer_s16 4; pr_trianglelist 4. Object 0 is the sweep's object and object 2 its parent; event 3
@@ -51,6 +56,31 @@ const std::vector<SequenceTemplate> kTemplates = {
      {"ds_map_destroy(async_load); ds_map_destroy(event_data); h0 = ds_map_create(); ds_map_add(h0, \"k\", v)",
       "!ds_map_size(h0); ds_map_destroy(async_load); ds_map_destroy(event_data); h1 = ds_map_create()",
       "!ds_map_find_value(h0, \"k\"); !ds_map_size(h1); ds_map_destroy(h1)", "ds_map_destroy(h0)"}},
+    {"data structures", "the list given to each collision list form destroyed by the events of the query's pose",
+     {"h0 = ds_list_create(); collision_point_list(1, 1, 0, 1, 0, h0, 0)",
+      "h0 = ds_list_create(); collision_rectangle_list(-8, -8, 8, 8, 0, 1, 0, h0, 1)",
+      "h0 = ds_list_create(); collision_circle_list(1, 1, 8, 0, 1, 0, h0, 0)",
+      "h0 = ds_list_create(); collision_ellipse_list(-8, -8, 8, 8, 0, 1, 0, h0, 1)",
+      "h0 = ds_list_create(); collision_line_list(-8, -8, 8, 8, 0, 1, 0, h0, 0)",
+      "h0 = ds_list_create(); instance_place_list(1, 1, 0, h0, 1)",
+      "h0 = ds_list_create(); instance_position_list(v, 1, 0, h0, 0)"},
+     "ds_list_destroy(h0)"},
+    {"data structures", "every kind of resource destroyed by the events of a query's pose between its uses",
+     {"h0 = ds_map_create(); h1 = ds_grid_create(4, 4); h2 = ds_priority_create(); h3 = buffer_create(64, 1, 1); "
+      "distance_to_object(0); ds_map_add(h0, \"k\", v); ds_grid_set(h1, 1, 1, v); ds_priority_add(h2, v, 1); "
+      "buffer_write(h3, 1, v)",
+      "h1 = ds_stack_create(); h2 = ds_queue_create(); ds_stack_push(h1, v); ds_queue_enqueue(h2, v); "
+      "distance_to_object(0); ds_stack_pop(h1); ds_queue_dequeue(h2)",
+      "h4 = surface_create(16, 16); surface_set_target(h4); draw_self(); draw_rectangle(0, 0, v, v, 0); "
+      "surface_reset_target(); draw_surface(h4, 0, 0)",
+      "h5 = part_system_create(); part_system_depth(h5, -5); h6 = sprite_add(\"sweep_rig.json\", 1, 0, 0, 0, 0); "
+      "variable_instance_set(self, \"sprite_index\", h6); skeleton_animation_set(\"often\"); distance_to_object(0)",
+      "h7 = timeline_add(); timeline_moment_add_script(h7, 0, 0); variable_instance_set(self, \"timeline_index\", h7); "
+      "variable_instance_set(self, \"timeline_running\", 1); distance_to_object(0)",
+      "variable_instance_set(self, \"sprite_index\", rig); variable_instance_set(self, \"timeline_index\", -1); "
+      "part_system_destroy(h5); sprite_delete(h6)"},
+     "ds_map_destroy(h0); ds_stack_destroy(h1); ds_queue_destroy(h2); ds_grid_destroy(h1); ds_priority_destroy(h2); "
+     "buffer_delete(h3); surface_free(h4); part_system_destroy(h5); sprite_delete(h6); timeline_delete(h7)"},
     // Buffers and vertex buffers.
     {"buffers", "buffer: made, used, deleted, used again",
      {"h0 = buffer_create(16, 1, 1); buffer_write(h0, 1, v)",
@@ -60,6 +90,14 @@ const std::vector<SequenceTemplate> kTemplates = {
      {"h0 = buffer_create(16, 0, 1); buffer_fill(h0, 0, 1, v, 16); buffer_save_async(h0, \"sequence.bin\", 0, 16)",
       "buffer_delete(h0); h1 = buffer_create(8, 1, 1); buffer_load_async(h1, \"sequence.bin\", 0, 16)",
       "buffer_delete(h1); buffer_get_size(h0)", "buffer_get_size(h1); buffer_peek(h1, v, 1)"}},
+    {"buffers", "the buffers of asynchronous saves and loads and the event's map deleted by the Save/Load event",
+     {"h0 = buffer_create(16, 0, 1); buffer_fill(h0, 0, 1, v, 16); buffer_save_async(h0, \"sequence.bin\", 0, 16)",
+      "h1 = buffer_create(16, 1, 1); buffer_load_async(h1, \"sequence.bin\", 0, 16)",
+      "h0 = buffer_create(16, 0, 1); buffer_async_group_begin(\"sweep\"); buffer_save_async(h0, \"grouped.bin\", 0, "
+      "16); buffer_async_group_end(); h1 = buffer_create(8, 1, 1); buffer_load_async(h1, \"sequence.bin\", v, 16)",
+      "!ds_map_size(h2); ds_map_destroy(h2); buffer_get_size(h1)"},
+     "buffer_delete(h0); buffer_delete(h1); ds_map_destroy(async_load); h2 = ds_map_create(); ds_map_add(h2, \"k\", v)",
+     HandlerEvent::SaveLoad},
     {"buffers", "vertex buffer: its format deleted while it is drawn",
      {"vertex_format_begin(); vertex_format_add_position(); vertex_format_add_colour(); h0 = vertex_format_end(); "
       "h1 = vertex_create_buffer(); vertex_begin(h1, h0); vertex_position(h1, v, v); vertex_colour(h1, 255, 1); "
@@ -132,6 +170,23 @@ const std::vector<SequenceTemplate> kTemplates = {
      {"mp_linear_step(v, 1, 4, 0); mp_potential_step(1, v, 4, 1); move_towards_point(v, v, 4)",
       "move_contact_solid(v, 4); move_outside_all(v, 4); move_bounce_all(1)",
       "mp_linear_step_object(v, v, 4, 0); place_free(v, 1)", "instance_place(v, v, 0); distance_to_object(0)"}},
+    {"paths and motion grids", "the motion grid and paths given to the planners destroyed by the events of their "
+                               "placement tests' poses",
+     {"h0 = mp_grid_create(0, 0, 10, 8, 16, 16); mp_grid_add_instances(h0, 0, 0)",
+      "h0 = mp_grid_create(0, 0, 10, 8, 16, 16); mp_grid_add_instances(h0, 2, 1)",
+      "h1 = path_add(); with(0) mp_linear_path(h1, 64, 1, 4, 1)",
+      "h1 = path_add(); with(0) mp_potential_path(h1, 64, 1, 4, 4, 1)",
+      "h1 = path_add(); with(0) mp_linear_path_object(h1, 64, 1, 4, 0)",
+      "h1 = path_add(); with(0) mp_potential_path_object(h1, 64, 1, 4, 4, 0)"},
+     "mp_grid_destroy(h0); path_delete(h1)"},
+    {"paths and motion grids", "a path deleted and restarted from its own end event",
+     {"h0 = path_add(); path_add_point(h0, 0, 0, 100); path_add_point(h0, 2, 0, 100); path_start(h0, 4, 0, 0)",
+      "h0 = path_add(); path_add_point(h0, 0, 0, 100); path_add_point(h0, 2, 0, 100); path_start(h0, 4, 1, 0)",
+      "h0 = path_add(); path_add_point(h0, 0, 0, 100); path_add_point(h0, v, 0, 100); path_start(h0, -4, 3, 1)",
+      "path_end(); path_delete(h0)"},
+     "h1 = variable_instance_get(self, \"path_index\"); path_delete(h1); path_add_point(h1, 1, 1, 100); "
+     "path_start(h1, 4, 1, 0); path_delete(h0)",
+     HandlerEvent::PathEnd},
     // Particles.
     {"particles", "a type destroyed while its particles live, its slot taken",
      {"h0 = part_system_create(); h1 = part_type_create(); part_type_life(h1, 30, 30); "
@@ -186,6 +241,18 @@ const std::vector<SequenceTemplate> kTemplates = {
     {"layers and tiles", "a tile deleted with its layer, then moved",
      {"h0 = tile_add(spr, 0, 0, 16, 16, v, v, 1)", "tile_layer_shift(1, v, v); tile_set_region(h0, v, 0, 16, 16)",
       "tile_delete(h0); tile_layer_delete(1)", "tile_set_position(h0, 1, 1); tile_get_ids()"}},
+    {"layers and tiles", "in a game without layers, tiles deleted, added and moved by a Draw event with tiles still "
+                         "to draw",
+     {"h4 = background_create_color(16, 16, 255); h0 = tile_add(h4, 0, 0, 16, 16, 0, 0, -10); "
+      "h1 = tile_add(h4, 0, 0, 16, 16, 4, 4, -20); h2 = tile_add(h4, 0, 0, 16, 16, 8, 8, -30); "
+      "with(0) variable_instance_set(self, \"depth\", 100)",
+      "tile_layer_delete(-10); tile_delete(h1)",
+      "h3 = tile_add(h4, 0, 0, 16, 16, v, 0, -40); tile_layer_depth(-30, 200); tile_layer_shift(-40, v, v); "
+      "tile_layer_depth(-40, -50); tile_set_position(h3, v, v)",
+      "tile_add(h4, 0, 0, 16, 16, 0, 0, -60); tile_layer_hide(-50); tile_layer_delete(-50); tile_delete(h2); "
+      "tile_delete(h3); tile_layer_delete(-60)",
+      "tile_layer_delete(200); background_delete(h4); with(0) variable_instance_set(self, \"depth\", 0)"},
+     nullptr, HandlerEvent::Pose, false},
     {"layers and tiles", "the instance's layer destroyed and changed while it is drawn",
      {"h0 = layer_create(50, \"sequence\"); variable_instance_set(self, \"layer\", h0)",
       "h1 = variable_instance_get(self, \"layer\"); layer_destroy(h1)",
@@ -198,6 +265,18 @@ const std::vector<SequenceTemplate> kTemplates = {
       "timeline_moment_add_script(h0, v, 0); timeline_max_moment(h0)", "timeline_delete(h0)",
       "h1 = timeline_add(); timeline_clear(h0); timeline_delete(h1); variable_instance_set(self, \"timeline_index\", "
       "-1)"}},
+    {"timelines", "a timeline changed, cleared and deleted from its own moment",
+     {"h0 = timeline_add(); timeline_moment_add_script(h0, 0, 0); timeline_moment_add_script(h0, 1, 0); "
+      "h1 = timeline_add(); timeline_moment_add_script(h1, 0, 0); variable_instance_set(self, \"timeline_index\", h0); "
+      "variable_instance_set(self, \"timeline_loop\", 1); variable_instance_set(self, \"timeline_running\", 1)",
+      "variable_instance_set(self, \"timeline_index\", h1); variable_instance_set(self, \"timeline_running\", 1)",
+      "h0 = timeline_add(); timeline_moment_add_script(h0, v, 0); variable_instance_set(self, \"timeline_index\", h0); "
+      "variable_instance_set(self, \"timeline_position\", v); variable_instance_set(self, \"timeline_running\", 1)",
+      "variable_instance_set(self, \"timeline_index\", -1); timeline_delete(h0); timeline_delete(h1)"},
+     "timeline_moment_add_script(h0, 0, 0); timeline_moment_clear(h0, 1); "
+     "variable_instance_set(self, \"timeline_position\", 0); timeline_clear(h1); timeline_delete(h0); "
+     "variable_instance_set(self, \"timeline_index\", h1)",
+     HandlerEvent::Moment},
     // Textures.
     {"textures", "the textures of a freed surface and a deleted sprite drawn",
      {"h0 = surface_create(16, 16); h1 = surface_get_texture(h0); h2 = sprite_duplicate(spr); "
@@ -259,6 +338,23 @@ const std::vector<SequenceTemplate> kTemplates = {
       "sprite_delete(h0); collision_point(1, 1, 0, 1, 0); variable_instance_get(self, \"bbox_left\")",
       "sprite_delete(rig); place_meeting(v, 1, 0); collision_rectangle(-8, -8, 8, 8, 0, 1, 0)",
       "variable_instance_set(self, \"sprite_index\", 0); distance_to_object(0)"}},
+    {"skeletons", "a skeleton with a bounding box and a sprite instance far away, at the infinities and at NaN",
+     {"variable_instance_set(self, \"sprite_index\", rig); skeleton_animation_set(\"often\"); "
+      "h0 = instance_create_depth(0, 0, 0, 0); variable_instance_set(self, \"x\", 1e30); "
+      "variable_instance_set(h0, \"x\", 1e30); place_meeting(1e30, 0, h0); instance_place(1e30, 0, 0)",
+      "variable_instance_set(self, \"x\", -1e30); variable_instance_set(h0, \"x\", -1e30); "
+      "collision_point(-1e30, 0, 0, 1, 1); place_meeting(-1e30, 0, h0)",
+      "variable_instance_set(self, \"x\", inf); variable_instance_set(h0, \"x\", inf); place_meeting(inf, 0, h0); "
+      "collision_rectangle(inf, 0, inf, 8, 0, 1, 1)",
+      "variable_instance_set(self, \"x\", -inf); variable_instance_set(h0, \"x\", -inf); place_meeting(-inf, 0, h0)",
+      "variable_instance_set(self, \"x\", 0); variable_instance_set(h0, \"x\", 0); "
+      "variable_instance_set(self, \"y\", inf); variable_instance_set(h0, \"y\", inf); place_meeting(0, inf, h0)",
+      "variable_instance_set(self, \"y\", nan); variable_instance_set(h0, \"y\", nan); place_meeting(0, nan, h0); "
+      "variable_instance_set(self, \"x\", nan); variable_instance_set(h0, \"x\", nan); instance_place(nan, nan, 0)",
+      "variable_instance_set(self, \"x\", v); variable_instance_set(self, \"y\", v); "
+      "variable_instance_set(h0, \"x\", v); variable_instance_set(h0, \"y\", v); place_meeting(v, v, h0)",
+      "variable_instance_set(self, \"x\", 0); variable_instance_set(self, \"y\", 0); "
+      "variable_instance_set(self, \"sprite_index\", 0); instance_destroy(h0)"}},
     // Shaders.
     {"shaders", "the game's shader set across frames around skeleton and sprite draws, its uniforms set",
      {"shader_set(shd); h0 = shader_get_uniform(shd, \"tint\"); shader_set_uniform_f(h0, v, 1, 1, 1); "
@@ -278,6 +374,16 @@ const std::vector<SequenceTemplate> kTemplates = {
     {"rooms and objects", "a room's record assigned twice while its instances are walked",
      {"room_assign(1, 0); instance_number(0)", "room_assign(1, 0); room_assign(1, 2); place_meeting(v, 1, 0)",
       "instance_nearest(v, v, 0); instance_number(0)", "room_assign(1, 0)"}},
+    {"rooms and objects", "rooms changed, restarted and made persistent from inside events, then queried",
+     {"variable_instance_set(self, \"persistent\", 1); room_goto(1); place_meeting(1, 1, 0); "
+      "collision_point(1, 1, 0, 1, 0); instance_number(0)",
+      "room_restart(); collision_rectangle(-8, -8, 8, 8, 0, 1, 0); instance_nearest(v, 1, 0)",
+      "room_set_persistent(1, 1); room_set_persistent(2, 1); room_goto(2); instance_place(v, 1, 0); "
+      "distance_to_object(0)",
+      "room_goto(1); h0 = ds_list_create(); instance_place_list(1, 1, 0, h0, 0); ds_list_destroy(h0); "
+      "h1 = mp_grid_create(0, 0, 8, 8, 16, 16); mp_grid_add_instances(h1, 0, 1); mp_grid_destroy(h1)",
+      "room_set_persistent(1, 0); room_set_persistent(2, 0); with(0) variable_instance_set(self, \"persistent\", 0); "
+      "room_goto(0)"}},
     {"rooms and objects", "children made for the object while its collision pairs are walked, a grid made, the "
                           "children taken from it",
      {"h0 = object_add(); object_set_parent(h0, 0); h1 = object_add(); object_set_parent(h1, 0); h2 = object_add(); "
@@ -302,6 +408,30 @@ const std::vector<SequenceTemplate> kTemplates = {
      {"h0 = instance_create_depth(0, 0, 0, 0); instance_deactivate_object(h0)",
       "instance_activate_region(v, v, 16, 16, 1); instance_destroy(h0)", "instance_deactivate_all(1)",
       "instance_activate_all(); instance_exists(h0)"}},
+    {"instances", "the region built-ins under the events of their tests' poses, which make instances and call them "
+                  "again",
+     {"h6 = object_add(); instance_deactivate_region(0, 0, 160, 120, 0, 1); instance_activate_all()",
+      "instance_deactivate_region(0, 0, 160, 120, 1, 1); instance_activate_all()",
+      "instance_deactivate_all(1); instance_activate_region(v, v, 160, 120, 1); instance_activate_all()",
+      "instance_deactivate_region_special(0, 0, 160, 120, 1); instance_activate_all()", "instance_destroy(h6)"},
+     "h7 = instance_create_depth(8, 8, 0, h6); h7 = instance_create_depth(8, 8, 0, h6); "
+     "h7 = instance_create_depth(8, 8, 0, h6); h7 = instance_create_depth(8, 8, 0, h6); "
+     "h7 = instance_create_depth(8, 8, 0, h6); h7 = instance_create_depth(8, 8, 0, h6); "
+     "h7 = instance_create_depth(8, 8, 0, h6); h7 = instance_create_depth(8, 8, 0, h6); "
+     "instance_deactivate_region(0, 0, 160, 120, 0, 1); instance_deactivate_region_special(0, 0, 160, 120, 1); "
+     "instance_activate_region(0, 0, 160, 120, 1)"},
+    {"instances", "a with loop over the colliding instances moving, querying, making and destroying them",
+     {"with(0) variable_instance_set(self, \"x\", v); with(0) place_meeting(1, 1, 0); with(0) instance_place(v, 1, 0)",
+      "h0 = instance_create_depth(4, 4, 0, 0); with(0) collision_point(1, 1, 0, 1, 1); "
+      "with(h0) instance_destroy(self); with(0) instance_exists(h0)",
+      "h1 = object_add(); with(0) instance_create_depth(v, 1, 0, h1); with(0) distance_to_object(h1)",
+      "with(h1) instance_destroy(self); with(0) variable_instance_set(self, \"x\", 0)"}},
+    {"instances", "alarms set again, cleared, and their instances changed, made and destroyed from inside them",
+     {"alarm_set(0, 1); h0 = instance_create_depth(0, 0, 0, 0); with(h0) alarm_set(0, 1)", "with(0) alarm_set(0, 2)",
+      "with(0) alarm_set(0, 1); with(0) alarm_set(0, -1); with(0) alarm_set(0, 1)", "with(0) alarm_set(0, -1)"},
+     "alarm_set(0, v); alarm_set(0, 1); alarm_get(0); instance_change(0, 1); h1 = instance_create_depth(0, 0, 0, 0); "
+     "instance_destroy(self)",
+     HandlerEvent::Alarm},
     {"instances", "the instance changed into its own object, its events performed from inside them",
      {"h0 = instance_create_depth(0, 0, 0, 0); instance_change(0, 1); event_perform(3, 0)",
       "instance_destroy(h0); event_perform_object(0, 4, 0); event_perform(8, 0)",
@@ -315,6 +445,25 @@ const std::vector<SequenceTemplate> kTemplates = {
       "instance_place_list(1, 1, 0, h2, 0)",
       "instance_destroy(h1); ds_list_destroy(h2); variable_instance_set(self, \"mask_index\", -1); "
       "variable_instance_set(self, \"x\", 0); variable_instance_set(self, \"image_xscale\", 1)"}},
+    // Counts and lengths.
+    {"counts and lengths", "counts and lengths of 2^31-1 given with real arrays, texts, buffers, grids and lists",
+     {"h0 = array_create(4, 7); h1 = array_create(4, 0); array_copy(h1, 0, h0, 0, 2147483647); "
+      "array_copy(h1, 2147483647, h0, 0, 2); array_copy(h1, 0, h0, 2147483647, v); array_copy(h1, v, h0, v, v)",
+      "string_copy(\"abcdef\", 2, 2147483647); string_copy(\"abcdef\", 2147483647, v); "
+      "string_delete(\"abcdef\", 2, 2147483647); string_delete(\"abcdef\", v, v); "
+      "string_insert(\"xy\", \"abcdef\", 2147483647); string_char_at(\"abcdef\", 2147483647); "
+      "string_byte_at(\"abcdef\", v); string_ord_at(\"abcdef\", 2147483647); "
+      "string_set_byte_at(\"abcdef\", 2147483647, 65); string_format(v, 2147483647, 2); "
+      "string_format(1, 2, 2147483647); string_width_ext(\"ab cd\", 2147483647, v)",
+      "h2 = buffer_create(16, 0, 1); buffer_fill(h2, 0, 1, v, 2147483647); buffer_copy(h2, 0, 2147483647, h2, 8); "
+      "buffer_md5(h2, 0, 2147483647); buffer_sha1(h2, v, 2147483647); buffer_base64_encode(h2, 0, 2147483647); "
+      "buffer_save_ext(h2, \"sequence.bin\", 2147483647, 2147483647); h3 = buffer_compress(h2, 0, 2147483647); "
+      "buffer_delete(h3); buffer_delete(h2)",
+      "h4 = ds_grid_create(4, 4); ds_grid_set_region(h4, 0, 0, 2147483647, 2147483647, v); "
+      "ds_grid_get_sum(h4, 0, 0, 2147483647, v); ds_grid_add_grid_region(h4, h4, 0, 0, 2147483647, 2147483647, 1, 1); "
+      "h5 = ds_list_create(); ds_list_delete(h5, 2147483647); ds_list_insert(h5, 2147483647, v); "
+      "h6 = part_type_create(); part_particles_create(sys, 0, 0, h6, 2147483647); part_type_destroy(h6); "
+      "ds_grid_destroy(h4); ds_list_destroy(h5)"}},
 };
 
 const std::vector<SequenceValue> kValues = {
@@ -323,10 +472,12 @@ const std::vector<SequenceValue> kValues = {
     {"-2^31", -2147483648.0}, {"nan", std::numeric_limits<double>::quiet_NaN()},
 };
 
-// One call of a part: the slot it stores its result in (-1 for none), the built-in and the arguments' texts.
+// One call of a part: the slot it stores its result in (-1 for none), the built-in and the arguments' texts, and
+// the target of the with loop it is made in (none: made once).
 struct PartCall {
     int32_t slot = -1;
     bool mustSucceed = false;
+    std::string withTarget;
     std::string name;
     std::vector<std::string> arguments;
 };
@@ -357,6 +508,11 @@ std::vector<PartCall> ParsePart(std::string_view part) {
         if (text.starts_with('!')) {
             call.mustSucceed = true;
             text.remove_prefix(1);
+        }
+        if (text.starts_with("with(")) {
+            const size_t close = text.find(')');
+            call.withTarget = std::string(Trimmed(text.substr(5, close - 5)));
+            text = Trimmed(text.substr(std::min(close + 1, text.size())));
         }
         const size_t opening = text.find('(');
         call.name = std::string(text.substr(0, opening));
@@ -424,31 +580,56 @@ const std::vector<SequenceTemplate>& SequenceTemplates() { return kTemplates; }
 
 const std::vector<SequenceValue>& SequenceValues() { return kValues; }
 
+namespace {
+
+void RunCall(const PartCall& call, int32_t index, SequenceContext& context, CInstance* self, const char* part) {
+    std::vector<TaggedValue> arguments(call.arguments.size());
+    std::vector<TaggedValue*> pointers;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        Evaluate(call.arguments[i], context, self, arguments[i]);
+        pointers.push_back(&arguments[i]);
+    }
+    TaggedValue result;
+    Value_InitUndefined(&result);
+    Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
+    for (TaggedValue& argument : arguments) Value_Release(&argument);
+    const bool answered = (result.kind & VALUE_KIND_MASK) != VALUE_UNDEFINED && !runner::ErrorRaised;
+    if (call.slot >= 0) {
+        Value_Release(&context.slots[call.slot]);
+        context.slots[call.slot] = result;
+    } else {
+        Value_Release(&result);
+    }
+    if (call.mustSucceed && !context.partMissed && !context.handlerPending && !answered) {
+        ReportFault(call.name + " answered nothing, or raised a runtime error, in the part \"" + part + "\"");
+    }
+    runner::ErrorRaised = false;
+}
+
+}  // namespace
+
 void RunPart(const char* part, SequenceContext& context, CInstance* self) {
     for (const PartCall& call : ParsePart(part)) {
         int32_t index = -1;
         if (!Function_Find(call.name.c_str(), index)) continue;
-        std::vector<TaggedValue> arguments(call.arguments.size());
-        std::vector<TaggedValue*> pointers;
-        for (size_t i = 0; i < arguments.size(); ++i) {
-            Evaluate(call.arguments[i], context, self, arguments[i]);
-            pointers.push_back(&arguments[i]);
+        if (call.withTarget.empty()) {
+            RunCall(call, index, context, self, part);
+            continue;
         }
-        TaggedValue result;
-        Value_InitUndefined(&result);
-        Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
-        for (TaggedValue& argument : arguments) Value_Release(&argument);
-        const bool answered = (result.kind & VALUE_KIND_MASK) != VALUE_UNDEFINED && !runner::ErrorRaised;
-        if (call.slot >= 0) {
-            Value_Release(&context.slots[call.slot]);
-            context.slots[call.slot] = result;
-        } else {
-            Value_Release(&result);
+        TaggedValue target;
+        Evaluate(call.withTarget, context, self, target);
+        const int32_t targetId =
+            (target.kind & VALUE_KIND_MASK) == VALUE_REAL ? Real_TruncateInt32(target.real) : kNoone;
+        Value_Release(&target);
+        WithIterator with;
+        CInstance* each = self;
+        CInstance* other = self;
+        if (With_Begin(&with, &each, &other, targetId) > 0) {
+            do {
+                RunCall(call, index, context, each, part);
+            } while (With_Next(&with, &each));
         }
-        if (call.mustSucceed && !context.partMissed && !answered) {
-            ReportFault(call.name + " answered nothing, or raised a runtime error, in the part \"" + part + "\"");
-        }
-        runner::ErrorRaised = false;
+        With_End(&with, &each, &other);
     }
 }
 
@@ -461,7 +642,9 @@ void ReportFault(const std::string& fault) {
 std::vector<std::string> SequenceTableFaults() {
     std::vector<std::string> faults;
     for (const SequenceTemplate& sequence : kTemplates) {
-        for (const char* part : sequence.parts) {
+        std::vector<const char*> lines = sequence.parts;
+        if (sequence.handler != nullptr) lines.push_back(sequence.handler);
+        for (const char* part : lines) {
             for (const PartCall& call : ParsePart(part)) {
                 const std::string where = std::string(sequence.name) + ": " + call.name;
                 int32_t index = -1;
@@ -477,6 +660,9 @@ std::vector<std::string> SequenceTableFaults() {
                 }
                 for (const std::string& argument : call.arguments) {
                     if (!IsArgument(argument)) faults.push_back(where + ": no such argument " + argument);
+                }
+                if (!call.withTarget.empty() && !IsArgument(call.withTarget)) {
+                    faults.push_back(where + ": no such with target " + call.withTarget);
                 }
             }
         }

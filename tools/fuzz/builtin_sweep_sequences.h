@@ -10,12 +10,18 @@
 // animation places' instance shows); or one of the game's resources: skel (its skeleton sprite) and shd (its
 // shader). A call marked with a leading ! must answer a value and raise no runtime error (once every earlier part
 // was made): one that answers nothing names a handle the runtime freed under the game, a fault of the runtime.
+// A call written with(target) call(...) is made once for each instance the target names (an object, an instance or
+// a slot holding one), with that instance as self, as a with loop of game code makes it. A template may also have a
+// handler, a line of calls run in the events of its kind (builtin_sweep_game.h) while the template runs, with the
+// event's instance as self: a handler that destroys what a part's built-in was given runs in the middle of that
+// built-in when the built-in raises its event.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "builtin_sweep_game.h"
 #include "core/tagged_value.h"
 
 class CInstance;
@@ -26,6 +32,10 @@ struct SequenceTemplate {
     const char* family;
     const char* name;
     std::vector<const char*> parts;
+    const char* handler = nullptr;
+    HandlerEvent handlerEvent = HandlerEvent::Pose;
+    // False: the template runs in the game of the older format, whose rooms have no layers.
+    bool layered = true;
 };
 const std::vector<SequenceTemplate>& SequenceTemplates();
 
@@ -51,6 +61,8 @@ struct SequenceContext {
     double rig = -1;
     // A part found no event to run in.
     bool partMissed = false;
+    // The template's handler has not run yet, so the slots it fills are empty.
+    bool handlerPending = false;
 
     SequenceContext();
     ~SequenceContext();
