@@ -7,7 +7,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/builtin_function.h"
 #include "core/instance.h"
 #include "core/memory_manager.h"
 #include "core/object_base.h"
@@ -37,6 +39,54 @@ bool JS_IsCallable(const TaggedValue* v) {
     return function->callHandler != nullptr || function->nativeRoutine != nullptr;
 }
 
+namespace {
+
+// The built-in table's entry of a routine: the first index that holds it (-1: none), and the most arguments any
+// entry holding it declares (-1: any number).
+struct BuiltinEntryOf {
+    int32_t index = -1;
+    int32_t declared = -1;
+
+    explicit BuiltinEntryOf(BuiltinRoutine routine) {
+        for (int32_t i = 0; i < Function_Count(); ++i) {
+            const char* name = nullptr;
+            BuiltinRoutine entry = nullptr;
+            int32_t argumentCount = 0;
+            if (!Function_Get(i, name, entry, argumentCount) || entry != routine) continue;
+            if (index < 0) index = i;
+            declared = std::max(declared, argumentCount);
+        }
+    }
+};
+
+// A built-in bound as a method value runs as the dispatcher runs any call of it, as the running built-in (whose name
+// its errors give). A routine reads the arguments its entry declares without looking at the count, and toString and
+// dispose give none: the missing ones are undefined. Its self is the object the call names; a built-in that acts on
+// its caller as an instance treats any object but an instance as none, as it does the global object.
+void CallBuiltinMethod(BuiltinRoutine routine, CInstance* self, CInstance* other, TaggedValue* result, int32_t argc,
+                       TaggedValue* args) {
+    const BuiltinEntryOf entry(routine);
+    if (entry.index < 0) {
+        routine(*result, self, other, argc, args);
+        return;
+    }
+    if (argc >= entry.declared) {
+        Builtin_CallWithValues(self, other, *result, argc, entry.index, args);
+        return;
+    }
+    std::vector<TaggedValue> padded(static_cast<size_t>(entry.declared));
+    for (int32_t i = 0; i < entry.declared; ++i) {
+        if (i < argc) {
+            Value_CopyBitsOneStore(&padded[static_cast<size_t>(i)], &args[i]);
+        } else {
+            Value_InitUndefined(&padded[static_cast<size_t>(i)]);
+        }
+    }
+    Builtin_CallWithValues(self, other, *result, entry.declared, entry.index, padded.data());
+}
+
+}  // namespace
+
 void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* result, const TaggedValue* function,
                        int32_t argc, TaggedValue* args) {
     if (!JS_IsCallable(function)) return;
@@ -45,7 +95,8 @@ void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* res
         f->callHandler(f, self, result, argc, args);
         return;
     }
-    f->nativeRoutine(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), argc, args);
+    CallBuiltinMethod(f->nativeRoutine, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(other), result,
+                      argc, args);
 }
 
 ZARaziduRira* Accessor_MakeFromBuiltin(BuiltinVariableGetter getter, BuiltinVariableSetter setter) {

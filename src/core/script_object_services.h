@@ -14,7 +14,8 @@ void JS_GetProperty(ZARaziduRira* object, TaggedValue* out, const char* name);
 // True for a callable function object.
 bool JS_IsCallable(const TaggedValue* v);
 // Calls function with self and the arguments when it is a function object, else does nothing; result (set up by
-// the caller) receives the call's result.
+// the caller) receives the call's result. A built-in bound as a method value runs through the dispatcher, given
+// undefined for each argument it declares past those passed.
 void JS_CallIfFunction(ZARaziduRira* self, ZARaziduRira* other, TaggedValue* result, const TaggedValue* function,
                        int32_t argc, TaggedValue* args);
 

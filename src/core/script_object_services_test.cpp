@@ -7,6 +7,9 @@
 #include <limits>
 #include <string>
 
+#include "core/builtin_group.h"
+#include "core/object_base.h"
+#include "core/script_ref.h"
 #include "core/tagged_value.h"
 #include "core/testing/builtin_calls.h"
 
@@ -58,6 +61,59 @@ TEST(JSToNumber, AnythingElseIsTheFailureNaN) {
         const double n = ToNumber(text);
         EXPECT_TRUE(std::isnan(n)) << text;
         EXPECT_EQ(std::bit_cast<uint64_t>(n), kJSConversionNaNBits) << text;
+    }
+}
+
+// A struct whose "toString" or "dispose" is a built-in bound as a method value: the call gives the built-in no
+// arguments and the struct as self.
+class BuiltinMethod {
+public:
+    explicit BuiltinMethod(const char* builtin) {
+        int32_t index = -1;
+        const char* name = nullptr;
+        int32_t argumentCount = 0;
+        Value_MakeMethod(&method);
+        EXPECT_TRUE(Function_Find(builtin, index) &&
+                    Function_Get(index, name, static_cast<CScriptRef*>(method.obj)->nativeRoutine, argumentCount))
+            << builtin;
+        Value_MakeObject(&object);
+    }
+    BuiltinMethod(const BuiltinMethod&) = delete;
+    BuiltinMethod& operator=(const BuiltinMethod&) = delete;
+    ~BuiltinMethod() {
+        Value_Release(&object);
+        Value_Release(&method);
+    }
+
+    TaggedValue method;
+    TaggedValue object;
+};
+
+// Built-ins that read their arguments, or act on their caller as an instance: each runs with the arguments it
+// declares (undefined) and a struct caller that is no instance, from string() and from a direct call alike.
+TEST(JSCallIfFunction, ABuiltinBoundAsAMethodGetsTheArgumentsItDeclaresAndNoInstance) {
+    const struct {
+        const char* builtin;
+        const char* text;  // what string() of the struct gives
+    } cases[] = {
+        {"typeof", "undefined"},  // argument 0
+        {"string", "undefined"},  // argument 0
+        {"place_snapped", ""},    // self as an instance, and two arguments
+        {"distance_to_point", ""},
+    };
+    core_testing::RegisterOnce("typeof", Function_Math_Register);
+    core_testing::RegisterOnce("place_snapped", Function_Game_Register);
+    for (const auto& c : cases) {
+        BuiltinMethod bound(c.builtin);
+        ZARaziduRira_SetMemberValue(bound.object.obj, "toString", &bound.method, 0);
+        const core_testing::Result text = core_testing::Call("string", {bound.object});
+        ASSERT_EQ(text.v.kind, VALUE_STRING) << c.builtin;
+        EXPECT_STREQ(Value_GetStringText(&text.v), c.text) << c.builtin;
+
+        TaggedValue result;
+        Value_InitUndefined(&result);
+        JS_CallIfFunction(bound.object.obj, bound.object.obj, &result, &bound.method, 0, nullptr);
+        Value_Release(&result);
     }
 }
 

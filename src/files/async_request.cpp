@@ -75,8 +75,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t dataSize, ProcessRou
             this->dataSize = dataSize;
         }
     }
-    headerMap = DsMap_CreateFromKeyValues(0);
-    headerMapMade = DsMap_Ref(headerMap);
+    headerMapMade = DsMap_Ref(DsMap_CreateFromKeyValues(0));
     HTTP_REQ_CONTEXT** link = &g_head;
     if (append) {
         while (*link != nullptr) link = &(*link)->next;

@@ -45,7 +45,6 @@ public:
     std::string url;  // the URL, or a name
     int32_t id = 0;
     int32_t httpStatus = 200;
-    int32_t headerMap = -1;
     DsMapRef headerMapMade;  // the header map as made: the record destroys it alone
     uint8_t* data = nullptr;  // memory-manager block of dataSize bytes
     int32_t dataSize = 0;

@@ -172,8 +172,8 @@ TEST_F(AsyncRequestTest, MapsTheGameMakesInAnEventUnderItsMapsHandlesOutliveTheE
         {"a result naming the response-header map",
          [] {
              const auto process = [](HTTP_REQ_CONTEXT* record, void*, int32_t* map) {
-                 *map = DsMap_CreateFromKeyValues(1, "response_headers", static_cast<double>(record->headerMap),
-                                                  nullptr);
+                 const double headers = record->headerMapMade.handle;
+                 *map = DsMap_CreateFromKeyValues(1, "response_headers", headers, nullptr);
                  return 70;
              };
              auto* record = new HTTP_REQ_CONTEXT("name", 0, process, nullptr, nullptr, true);
@@ -193,6 +193,57 @@ TEST_F(AsyncRequestTest, MapsTheGameMakesInAnEventUnderItsMapsHandlesOutliveTheE
         EXPECT_TRUE(ds_testing::GameMapsKept(g_gameMaps));
         EXPECT_EQ(DsMaps_CountLive(), 0);
     }
+}
+
+// The one live map: the header map of the request just made.
+int32_t OnlyLiveMap() {
+    NamedMutexLock lock(DsMutex());
+    int32_t found = -1;
+    for (int32_t handle = 0; handle < dsMaps.length; ++handle) {
+        if (dsMaps.slots[handle] == nullptr) continue;
+        EXPECT_EQ(found, -1) << "a second live map";
+        found = handle;
+    }
+    return found;
+}
+
+// Before its result arrives the game destroys a request's header map (through a handle it kept from a map gone since)
+// and makes one of its own, which takes the freed handle: the text, file and buffer results name no header map, and
+// the game's map is left as it was.
+TEST_F(AsyncRequestTest, AResultNamesNoHeaderMapOnceTheGameReplacedIt) {
+    LoopbackHttpServer server(3, [](const std::string&) {
+        return LoopbackHttpServer::Response(200, "X-Kind: result\r\n", "payload");
+    });
+    const int32_t buffer = Buffer_Create(1, eBuffer_Grow, 1);
+    const struct {
+        const char* what;
+        void (*request)(const std::string& url, int32_t buffer);
+    } cases[] = {
+        {"text", [](const std::string& url, int32_t) { FileCall("http_get", {url.c_str()}); }},
+        {"file", [](const std::string& url, int32_t) { FileCall("http_get_file", {url.c_str(), "got.bin"}); }},
+        {"buffer",
+         [](const std::string& url, int32_t buffer) {
+             TaggedValue noHeaders;
+             Value_InitReal(&noHeaders, -1);
+             TaggedValue into;
+             Value_InitReal(&into, buffer);
+             FileCall("http_request", {url.c_str(), "GET", noHeaders, into});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.request(server.Url("/get"), buffer);
+        const int32_t headers = OnlyLiveMap();
+        const std::vector<int32_t> game = ds_testing::ReplaceMaps({headers});
+        ASSERT_EQ(game, std::vector<int32_t>{headers}) << "the game's map took the handle";
+        const std::vector<Event> results = DeliverResults(1);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].values.at("status"), "0");
+        EXPECT_EQ(results[0].values.at("response_headers"), "-1");
+        EXPECT_TRUE(ds_testing::GameMapsKept(game));
+        EXPECT_EQ(DsMaps_CountLive(), 0);
+    }
+    Buffer_Free(buffer);
 }
 
 TEST_F(AsyncRequestTest, OneStageWalksTheListOnceWhateverFinishes) {

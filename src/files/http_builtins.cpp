@@ -34,12 +34,17 @@ std::string ReceivedText(const HTTP_REQ_CONTEXT* record) {
     return std::string(bytes, static_cast<size_t>(String_LengthBounded(bytes, record->received)));
 }
 
+// The result's "response_headers": the header map made with the request, while it is still that map; -1 once the
+// game destroyed it (a map the game made since may hold its handle).
+double HeaderMapOf(const HTTP_REQ_CONTEXT* record) {
+    return static_cast<double>(AsyncRequest_EventMap(record->headerMapMade));
+}
+
 int32_t HttpRequest_TextResult(HTTP_REQ_CONTEXT* record, void*, int32_t* mapIndex) {
     *mapIndex = DsMap_CreateFromKeyValues(
         6, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", 0.0,
         ReceivedText(record).c_str(), "http_status", static_cast<double>(record->httpStatus), nullptr,
-        "response_headers", static_cast<double>(record->headerMap), nullptr, "status",
-        Succeeded(record) ? 0.0 : -1.0, nullptr);
+        "response_headers", HeaderMapOf(record), nullptr, "status", Succeeded(record) ? 0.0 : -1.0, nullptr);
     return kHttpEventSubtype;
 }
 
@@ -49,7 +54,7 @@ int32_t HttpRequest_FileResult(HTTP_REQ_CONTEXT* record, void* payload, int32_t*
     *mapIndex = DsMap_CreateFromKeyValues(
         6, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", 0.0,
         path->c_str(), "http_status", static_cast<double>(record->httpStatus), nullptr, "response_headers",
-        static_cast<double>(record->headerMap), nullptr, "status", written ? 0.0 : -1.0, nullptr);
+        HeaderMapOf(record), nullptr, "status", written ? 0.0 : -1.0, nullptr);
     return kHttpEventSubtype;
 }
 
@@ -70,8 +75,8 @@ int32_t HttpRequest_BufferResult(HTTP_REQ_CONTEXT* record, void* payload, int32_
     *mapIndex = DsMap_CreateFromKeyValues(
         8, "id", static_cast<double>(record->id), nullptr, "url", 0.0, record->url.c_str(), "result", position,
         nullptr, "http_status", static_cast<double>(record->httpStatus), nullptr, "response_headers",
-        static_cast<double>(record->headerMap), nullptr, "contentLength", received, nullptr, "sizeDownloaded",
-        received, nullptr, "status", buffer != nullptr && Succeeded(record) ? 0.0 : -1.0, nullptr);
+        HeaderMapOf(record), nullptr, "contentLength", received, nullptr, "sizeDownloaded", received, nullptr,
+        "status", buffer != nullptr && Succeeded(record) ? 0.0 : -1.0, nullptr);
     return kHttpEventSubtype;
 }
 

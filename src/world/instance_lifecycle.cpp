@@ -6,6 +6,7 @@
 
 #include "collision/collision_tree.h"
 #include "collision/instance_collision.h"
+#include "collision/instance_queries.h"
 #include "core/code.h"
 #include "core/console.h"
 #include "core/instance.h"
@@ -285,22 +286,19 @@ void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform)
         ReportMissingObject("Asking to change into non-existing object: ", objectIndex);
         return;
     }
-    if (CurrentRoom == nullptr) return;
-    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
-        CInstance* next = instance->next;
-        if (CInstance_CollidePoint(instance, x, y, true)) Command_ChangeObject(instance, objectIndex, perform);
-        instance = next;
+    for (CInstance* instance : InstanceSelection(QUERY_ALL, nullptr, nullptr)) {
+        if (Instance_IsActive(instance) && CInstance_CollidePoint(instance, x, y, true)) {
+            Command_ChangeObject(instance, objectIndex, perform);
+        }
     }
 }
 
 void Command_PositionDestroy(float x, float y) {
-    if (CurrentRoom == nullptr) return;
-    for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
-        CInstance* next = instance->next;
-        if ((instance->flags & INSTANCE_DESTROY_STARTED) == 0 && CInstance_CollidePoint(instance, x, y, true)) {
+    for (CInstance* instance : InstanceSelection(QUERY_ALL, nullptr, nullptr)) {
+        if (Instance_IsActive(instance) && (instance->flags & INSTANCE_DESTROY_STARTED) == 0 &&
+            CInstance_CollidePoint(instance, x, y, true)) {
             DestroyAndMark(instance);
         }
-        instance = next;
     }
 }
 

@@ -60,7 +60,9 @@ CInstance* Command_CopyInstance(CInstance* source, bool perform);
 // new one after.
 void Command_ChangeObject(CInstance* instance, int32_t objectIndex, bool perform);
 // position_change and position_destroy: every active instance whose precise mask holds the point changes into
-// the object (with perform, its events run as for instance_change), or is destroyed.
+// the object (with perform, its events run as for instance_change), or is destroyed. The instances are those of the
+// room when the call began: game code it runs (the events of a change or a destroy, or those a skeleton's pose
+// raises in the point test) may make instances there, which are left alone.
 void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform);
 void Command_PositionDestroy(float x, float y);
 // Runs Destroy and Clean Up once and marks the instance; a second call does nothing.

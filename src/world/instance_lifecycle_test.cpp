@@ -1,5 +1,5 @@
-// Destroying instances from game code: which instances a call destroys when the Destroy events it runs change the
-// lists the call walks.
+// Destroying and changing instances from game code: which instances a call acts on when the events it runs change
+// the lists the call walks or make instances.
 #include "world/instance_lifecycle.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "collision/testing/skeleton_event_calls.h"
 #include "core/testing/builtin_calls.h"
 #include "shell/builtins_registration.h"
 #include "world/step_events.h"
@@ -95,5 +96,85 @@ INSTANTIATE_TEST_SUITE_P(Changes, InstanceLifecycle,
                                          Case{"ChildMade", false, ChildMade},
                                          Case{"ChildMadeWhileAllAreDestroyed", true, ChildMade}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// position_destroy and position_change at a point held by the calling skeleton and a box, with a skeleton and a box
+// elsewhere after each, while game code the call runs makes a box there once: the animation event the skeleton's
+// point test raises, the Destroy event of the destroyed or changed box, or the Create event of the object the
+// instances change into. The call acts on the two instances there when it began; the one made meanwhile keeps its
+// object and lives.
+enum class PointCall { kDestroy, kChange };
+enum class MadeBy { kAnimationEvent, kDestroyEvent, kCreateEvent };
+
+struct PointCase {
+    const char* name;
+    PointCall call;
+    MadeBy madeBy;
+};
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr float kPointX = 20, kPointY = 20;
+int32_t g_box = -1;
+CInstance* g_madeAtPoint = nullptr;
+
+void MakeBoxAtPointOnce() {
+    if (g_madeAtPoint == nullptr) g_madeAtPoint = Command_CreateInstance(g_box, kPointX - 16, kPointY - 16);
+}
+void MakeBoxAtPointEvent(CInstance*, CInstance*) { MakeBoxAtPointOnce(); }
+
+// The skeleton fixture's handlers first, in its order, then the one that makes the box.
+const CompiledFunction kPointFunctions[] = {SkeletonEventCalls::kFunctions[0], SkeletonEventCalls::kFunctions[1],
+                                            SkeletonEventCalls::kFunctions[2],
+                                            {"make_box", MakeBoxAtPointEvent, nullptr}};
+constexpr int32_t kMakeBox = 3;
+
+class PositionCall : public testing::TestWithParam<PointCase> {};
+
+TEST_P(PositionCall, AnInstanceMadeAtThePointDuringTheCallIsLeftAlone) {
+    const PointCase& c = GetParam();
+    CollisionWorld world{kPointFunctions, false};
+    g_box = world.AddObject(kBox32, false);
+    const int32_t into = world.AddObject(kBox32, false);
+    if (c.madeBy == MadeBy::kDestroyEvent) world.World().AddEvent(g_box, EVENT_DESTROY, 0, kMakeBox);
+    if (c.madeBy == MadeBy::kCreateEvent) world.World().AddEvent(into, EVENT_CREATE, 0, kMakeBox);
+    SkeletonEventCalls calls(world, kPointX, kPointY, kPointX + 60, kPointY);
+    CInstance* box = Command_CreateInstance(g_box, kPointX - 16, kPointY - 16);
+    CInstance* away = Command_CreateInstance(g_box, kPointX + 200, kPointY);
+    g_madeAtPoint = nullptr;
+
+    const bool ran = calls.Step(SkeletonEventCalls::kAnimationEvent, 0,
+                                c.madeBy == MadeBy::kAnimationEvent ? std::function<void()>(MakeBoxAtPointOnce)
+                                                                    : std::function<void()>(),
+                                [&](CInstance*) {
+                                    if (c.call == PointCall::kDestroy) {
+                                        Command_PositionDestroy(kPointX, kPointY);
+                                    } else {
+                                        Command_PositionChange(kPointX, kPointY, into, true);
+                                    }
+                                });
+    if (c.madeBy == MadeBy::kAnimationEvent) {
+        EXPECT_TRUE(ran);
+    }
+    ASSERT_NE(g_madeAtPoint, nullptr);
+    for (CInstance* named : {calls.first, box}) {
+        if (c.call == PointCall::kDestroy) {
+            EXPECT_NE(named->flags & INSTANCE_MARKED, 0u) << named->id;
+        } else {
+            EXPECT_EQ(named->objectIndex, into) << named->id;
+        }
+    }
+    for (CInstance* left : {calls.second, away, g_madeAtPoint}) {
+        EXPECT_NE(left->objectIndex, into) << left->id;
+        EXPECT_EQ(left->flags & INSTANCE_MARKED, 0u) << left->id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, PositionCall,
+    testing::Values(PointCase{"DestroyWhileTheAnimationEventMakes", PointCall::kDestroy, MadeBy::kAnimationEvent},
+                    PointCase{"DestroyWhileTheDestroyEventMakes", PointCall::kDestroy, MadeBy::kDestroyEvent},
+                    PointCase{"ChangeWhileTheAnimationEventMakes", PointCall::kChange, MadeBy::kAnimationEvent},
+                    PointCase{"ChangeWhileTheDestroyEventMakes", PointCall::kChange, MadeBy::kDestroyEvent},
+                    PointCase{"ChangeWhileTheCreateEventMakes", PointCall::kChange, MadeBy::kCreateEvent}),
+    [](const testing::TestParamInfo<PointCase>& info) { return std::string(info.param.name); });
 
 }  // namespace instance_lifecycle_test
