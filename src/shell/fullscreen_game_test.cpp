@@ -45,7 +45,9 @@ kzl::Builtin window_get_height("window_get_height");
 kzl::Builtin window_views_mouse_get_x("window_views_mouse_get_x");
 kzl::Builtin window_views_mouse_get_y("window_views_mouse_get_y");
 
-// What the test asks of the game's next step (1 full screen, 0 windowed, -1 nothing) and what the game saw.
+// What the test asks of the game: full screen from its start, as saved options do before the window is first shown,
+// and a switch at its next step (1 full screen, 0 windowed, -1 nothing); and what the game saw.
+bool g_fullscreenAtStart = false;
 int g_switchTo = -1;
 double g_windowWidth = 0, g_windowHeight = 0;
 struct Press {
@@ -58,6 +60,7 @@ Press g_press;
 void Create(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjBlock_Create_0");
     window_set_colour(s, kRed);
+    if (g_fullscreenAtStart) window_set_fullscreen(s, 1.0);
 }
 
 void Step(CInstance* self, CInstance* other) {
@@ -201,15 +204,16 @@ int32_t WindowHeight() {
     return h;
 }
 
-// Asks the game to switch, then runs frames until the window manager gave the window the size wanted and the
-// display was rebuilt at it, so the last frame was drawn at the window's size.
-bool SwitchTo(RunnerHarness& harness, bool fullscreen, int32_t width, int32_t height) {
-    g_switchTo = fullscreen ? 1 : 0;
-    return core_testing::WaitUntil([&] {
+// Runs frames until the window manager gave the window the size wanted and the display was rebuilt at it, so the
+// last frame was drawn at the window's size.
+void ReachSize(RunnerHarness& harness, int32_t width, int32_t height) {
+    const bool reached = core_testing::WaitUntil([&] {
         harness.RunFrames(1);
         return WindowWidth() == width && WindowHeight() == height && display.bufferWidth == width &&
                display.bufferHeight == height && g_windowWidth == width && g_windowHeight == height;
     });
+    ASSERT_TRUE(reached) << "window " << WindowWidth() << " x " << WindowHeight() << ", display "
+                         << display.bufferWidth << " x " << display.bufferHeight;
 }
 
 // Clicks on the block's middle as the window (x, y, width, height) of the screen shows it and runs frames until the
@@ -230,6 +234,15 @@ void ExpectClickLandsOnTheBlock(RunnerHarness& harness, int32_t x, int32_t y, in
     EXPECT_NEAR(g_press.y, kBlockMiddleY, 1);
 }
 
+// The screen shows the picture filling the window (x, y, width, height), and a click lands on what it shows.
+void ExpectShownAndClickable(RunnerHarness& harness, int32_t x, int32_t y, int32_t width, int32_t height) {
+    const Screen screen = ReadScreen();
+    ASSERT_GE(screen.width, x + width) << "the screen could not be read";
+    ASSERT_GE(screen.height, y + height);
+    ExpectPictureFills(screen, x, y, width, height);
+    ExpectClickLandsOnTheBlock(harness, x, y, width, height);
+}
+
 // Run by the x_server/ group under xvfb-run with a 1280 x 800 screen.
 TEST(FullscreenGame, UnderAWindowManagerThePictureFillsTheScreenClicksLandOnItAndSwitchingBackRestoresTheWindow) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X server (the x_server/ group gives one)";
@@ -245,13 +258,13 @@ TEST(FullscreenGame, UnderAWindowManagerThePictureFillsTheScreenClicksLandOnItAn
     std::filesystem::remove(started);
 
     TestGameFunctions = kFunctions;
+    g_fullscreenAtStart = true;
     g_switchTo = -1;
     RunnerHarness::VideoDriver = "x11";
     RunnerHarness harness(BlockGame(), TestGame_Link);
     RunnerHarness::VideoDriver = "offscreen";
     ASSERT_TRUE(harness.Started());
     if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "SDL's video is already offscreen";
-    harness.RunFrames(3);  // the window shows at the first presented frame
     int screenWidth = 0, screenHeight = 0;
     {
         SDL_Rect bounds;
@@ -261,26 +274,26 @@ TEST(FullscreenGame, UnderAWindowManagerThePictureFillsTheScreenClicksLandOnItAn
     }
 
     {
-        SCOPED_TRACE("full screen");
-        ASSERT_TRUE(SwitchTo(harness, true, screenWidth, screenHeight))
-            << "window " << WindowWidth() << " x " << WindowHeight() << ", display " << display.bufferWidth << " x "
-            << display.bufferHeight;
-        const Screen screen = ReadScreen();
-        ASSERT_EQ(screen.width, screenWidth);
-        ExpectPictureFills(screen, 0, 0, screenWidth, screenHeight);
-        ExpectClickLandsOnTheBlock(harness, 0, 0, screenWidth, screenHeight);
+        SCOPED_TRACE("full screen from the start");
+        ReachSize(harness, screenWidth, screenHeight);
+        if (HasFatalFailure()) return;
+        ExpectShownAndClickable(harness, 0, 0, screenWidth, screenHeight);
     }
     {
-        SCOPED_TRACE("windowed again");
-        ASSERT_TRUE(SwitchTo(harness, false, kWidth, kHeight))
-            << "window " << WindowWidth() << " x " << WindowHeight() << ", display " << display.bufferWidth << " x "
-            << display.bufferHeight;
+        SCOPED_TRACE("windowed");
+        g_switchTo = 0;
+        ReachSize(harness, kWidth, kHeight);
+        if (HasFatalFailure()) return;
         int x = 0, y = 0;
         SDL_GetWindowPosition(Window(), &x, &y);
-        const Screen screen = ReadScreen();
-        ASSERT_EQ(screen.width, screenWidth);
-        ExpectPictureFills(screen, x, y, kWidth, kHeight);
-        ExpectClickLandsOnTheBlock(harness, x, y, kWidth, kHeight);
+        ExpectShownAndClickable(harness, x, y, kWidth, kHeight);
+    }
+    {
+        SCOPED_TRACE("full screen again");
+        g_switchTo = 1;
+        ReachSize(harness, screenWidth, screenHeight);
+        if (HasFatalFailure()) return;
+        ExpectShownAndClickable(harness, 0, 0, screenWidth, screenHeight);
     }
     EXPECT_EQ(harness.End(), 0);
 }
