@@ -13,7 +13,7 @@ packages=(
   libvkd3d-dev libspirv-cross-c-shared-dev
   xdg-utils
   sound-theme-freedesktop tuxpaint-stamps-default wesnoth-1.16-data
-  xvfb xdotool
+  xvfb xdotool openbox x11-apps
   tango-icon-theme
 )
 

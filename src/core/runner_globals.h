@@ -63,7 +63,8 @@ inline bool TraceExtensions = false;
 inline bool ExecuteCode = true;
 // -noaudio: every audio built-in and the sound tick do nothing.
 inline bool NoAudio = false;
-// -inawindow: the header's fullscreen bit and the options chunk's fullscreen start are ignored.
+// -inawindow: the game stays in its window: the header's fullscreen bit and the options chunk's fullscreen start are
+// ignored, and a switch to full screen leaves the window as it is.
 inline bool InAWindow = false;
 // -record and -playback: the input recording file and whether it is used.
 inline bool Recording = false;

@@ -8,6 +8,7 @@
 
 #include "core/console.h"
 #include "core/game_data_flags.h"
+#include "core/runner_globals.h"
 #include "core/runtime_error.h"
 #include "graphics/batcher.h"
 #include "graphics/debug_overlay.h"
@@ -26,6 +27,7 @@
 #include "graphics/view.h"
 #include "platform/display_window.h"
 #include "platform/message_box.h"
+#include "platform/window_settings.h"
 
 DisplayState display;
 
@@ -45,6 +47,10 @@ void ScreenSize(int32_t& width, int32_t& height) {
         height = bounds.h;
     }
 }
+
+// Full screen fills the screen of a real display; without one (SDL's offscreen driver), or in a run kept in a window
+// (-inawindow), the window keeps its size.
+bool FullscreenFillsScreen() { return Display_IsReal() && !runner::InAWindow; }
 
 void ReleaseDeviceObjects() {
     Surface_FreeAll();
@@ -159,7 +165,10 @@ bool GR_D3D_CreateDevice() {
     return true;
 }
 
+// The back buffer is the window's own: it has the size the window has after the mode is set, which is the size
+// asked for unless the window manager has not answered yet (a window not shown) or gave another.
 void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height, uint32_t flags) {
+    const int32_t lastWidth = display.swapWidth, lastHeight = display.swapHeight;
     display.window = window;
     display.startupFlags = flags;
     display.swapWidth = display.clientWidth = width;
@@ -167,19 +176,22 @@ void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height
     if (!GR_DeviceExists()) return;
     if (display.outputWidth == 0) ScreenSize(display.outputWidth, display.outputHeight);
     SDL_Window* handle = window->Handle();
-    if (display.fullscreen) {
+    if (display.fullscreen && FullscreenFillsScreen()) {
         display.fullscreenActive = SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     } else {
         SDL_SetWindowFullscreen(handle, 0);
         display.fullscreenActive = false;
     }
-    int32_t drawableWidth, drawableHeight;
-    DrawableSize(window, drawableWidth, drawableHeight);
-    gl::Targets_SetBackBufferSize(drawableWidth, drawableHeight);
+    DrawableSize(window, display.swapWidth, display.swapHeight);
+    gl::Targets_SetBackBufferSize(display.swapWidth, display.swapHeight);
     GR_SetRenderTarget(0, nullptr);
-    GR_SetViewport(0, 0, drawableWidth, drawableHeight);
+    GR_SetViewport(0, 0, display.swapWidth, display.swapHeight);
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     gl::Targets_Clear(true, black, false, 1.0f, 0);
+    // A driver that asks the window's size only when it swaps would draw the next frame at the old size: the clear
+    // is shown once, so that the first frame drawn fills the window.
+    const bool resized = display.swapWidth != lastWidth || display.swapHeight != lastHeight;
+    if (lastWidth > 0 && resized) GR_D3D_SwapWindow();
     stateManager.flags |= kSM_Blend;
     display.pendingWindowWidth = display.pendingWindowHeight = -1;
 }
@@ -283,7 +295,7 @@ void GR_Display_ApplyPendingWindowSize() {
 bool GR_Display_ApplyMode() {
     if (display.window == nullptr) return false;
     display.sleepTimingFallback = false;
-    bool leavingFullscreen = false;
+    bool leavingFullscreen = display.fullscreenActive && !display.fullscreen;
     if (!display.fullscreen && display.startRequestWidth >= 0) {
         if (display.pendingWindowWidth < 0) {
             display.pendingWindowWidth = display.startRequestWidth;
@@ -298,7 +310,7 @@ bool GR_Display_ApplyMode() {
     bool alreadySized = display.clientWidth == width && display.clientHeight == height;
     if (alreadySized) display.sizeChanged = true;
     if (display.fullscreen) {
-        ScreenSize(width, height);
+        if (FullscreenFillsScreen()) ScreenSize(width, height);
         if (requested) {
             display.savedWidth = display.pendingWindowWidth;
             display.savedHeight = display.pendingWindowHeight;
@@ -307,11 +319,14 @@ bool GR_Display_ApplyMode() {
         if (requested) {
             display.savedWidth = width;
             display.savedHeight = height;
-        } else if (!alreadySized && !leavingFullscreen && display.savedWidth > 0) {
+        } else if (leavingFullscreen && display.savedWidth > 0) {
             width = display.savedWidth;
             height = display.savedHeight;
         }
-        if (!display.sizeChanged) {
+        if (leavingFullscreen) {
+            // Given while the window is still full screen, the size is the one it takes back when it leaves.
+            SDL_SetWindowSize(display.window->Handle(), width, height);
+        } else if (!display.sizeChanged) {
             debugOutputConsole.Output("Resizing window...");
             SDL_SetWindowSize(display.window->Handle(), width, height);
             SDL_SetWindowPosition(display.window->Handle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -332,6 +347,20 @@ void GR_Display_RunResetCountdown() {
         GR_Display_Reset();
         display.resetCountdown = 0;
     }
+}
+
+void GR_Display_OnWindowResized(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    if (width == display.swapWidth && height == display.swapHeight) return;
+    if (display.fullscreen) {
+        display.resetCountdown = 1;
+        return;
+    }
+    if (width == display.pendingWindowWidth && height == display.pendingWindowHeight) return;
+    display.sizeChanged = true;
+    display.pendingWindowWidth = width;
+    display.pendingWindowHeight = height;
+    if (display.resetCountdown != 1) display.resetCountdown = 10;
 }
 
 bool GR_Display_Reset() {

@@ -103,6 +103,11 @@ bool GR_Display_ApplyMode();
 // the count reaches 1 the display is reset.
 void GR_Display_RunResetCountdown();
 bool GR_Display_Reset();
+// The window's size changed under the display: the window manager's answer to a mode switch (it may come after the
+// reset that asked for it, when the window was not shown yet) or the user's resize. Unless the back buffer already
+// has the size, a reset rebuilds it at the window's size: at the next frame in full screen; windowed, as after a
+// resize by the user, 10 frames on, the size becoming the window's.
+void GR_Display_OnWindowResized(int32_t width, int32_t height);
 
 // The frame.
 bool GR_BeginFrame();
@@ -112,6 +117,8 @@ void GR_D3D_EndScene();
 void GR_D3D_PresentFrame();
 void GR_D3D_BlitToBackBuffer();
 void GR_D3D_Present();
+// Shows the back buffer (no pacing).
+void GR_D3D_SwapWindow();
 bool GR_D3D_WaitForVBlank();
 void GR_Display_ShowWindowOnce();
 

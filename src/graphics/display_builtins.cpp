@@ -89,9 +89,17 @@ void F_DisplayGetSleepMargin(TaggedValue& result, CInstance*, CInstance*, int, T
 }
 
 void F_WindowGetVisible(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, 1); }
+// The display code switches the mode at the start of the next frame; switching on remembers the windowed size
+// for the way back.
 void F_WindowSetFullscreen(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    display.fullscreen = QBGB(args, 0);
-    Window_SetFullscreenState(display.fullscreen);
+    const bool fullscreen = QBGB(args, 0);
+    if (fullscreen == display.fullscreen) return;
+    if (fullscreen) {
+        display.savedWidth = display.clientWidth;
+        display.savedHeight = display.clientHeight;
+    }
+    display.fullscreen = fullscreen;
+    display.resetCountdown = 1;
 }
 void F_WindowGetFullscreen(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     Answer(result, display.fullscreen ? 1 : 0);

@@ -104,4 +104,28 @@ TEST_F(DisplayCalls, DisplayResetAsksTheFrameLoopForAResetWithoutCuttingAResizeS
     display = saved;
 }
 
+// A switch is made by the display reset at the next frame, even one a resize was waiting for; switching on remembers
+// the windowed size for the way back, and asking for the mode the display is in changes nothing.
+TEST_F(DisplayCalls, WindowSetFullscreenAsksForAResetAtTheNextFrameAndRemembersTheWindowedSize) {
+    const DisplayState saved = display;
+    display.fullscreen = false;
+    display.clientWidth = 320;
+    display.clientHeight = 240;
+    display.savedWidth = display.savedHeight = 0;
+    const struct {
+        bool fullscreen;
+        int32_t clientWidth, countdownBefore, countdownAfter;
+    } cases[] = {{true, 320, 10, 1}, {true, 1280, 0, 0}, {false, 1280, 0, 1}, {false, 320, 0, 0}};
+    for (const auto& c : cases) {
+        display.clientWidth = c.clientWidth;
+        display.resetCountdown = c.countdownBefore;
+        Run("window_set_fullscreen", {c.fullscreen});
+        EXPECT_EQ(display.resetCountdown, c.countdownAfter) << c.fullscreen << " " << c.countdownBefore;
+        EXPECT_EQ(Real("window_get_fullscreen"), c.fullscreen ? 1 : 0);
+        EXPECT_EQ(display.savedWidth, 320) << "the windowed size, kept while full screen";
+        EXPECT_EQ(display.savedHeight, 240);
+    }
+    display = saved;
+}
+
 }  // namespace display_builtins_test

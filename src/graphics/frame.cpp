@@ -183,12 +183,15 @@ void GR_D3D_Present() {
         interval = (!skipped || display.vblankCount != 0) ? 1 : 0;
     }
     SetSwapInterval(interval);
-    if (display.window != nullptr) {
-        GR_Screen_BeforeSwap();
-        SDL_GL_SwapWindow(display.window->Handle());
-        gl::Targets_AfterSwap();
-    }
+    GR_D3D_SwapWindow();
     if (GR_D3D_DeviceWasReset()) GR_D3D_RecoverDeviceLost();
+}
+
+void GR_D3D_SwapWindow() {
+    if (display.window == nullptr) return;
+    GR_Screen_BeforeSwap();
+    SDL_GL_SwapWindow(display.window->Handle());
+    gl::Targets_AfterSwap();
 }
 
 bool GR_D3D_WaitForVBlank() {

@@ -326,7 +326,7 @@ TEST(ShaderProgramRecords, HugeBuffersAreCutAndUniformsOutsideThemTakeNoWrites) 
     EXPECT_FALSE(program.constantBuffers[2].dirty);
     EXPECT_EQ(program.constantBuffers[1].data, std::vector<uint8_t>(16, 0));
     ShaderProgram_FreeAll();
-    ShaderProgram_SetCompiler({Refuse, Refuse});
+    ShaderProgram_SetCompiler(ShaderProgram_DeviceCompiler());
 }
 
 // A uniform's buffer counts within its own stage: the pixel stage's uniforms that name no buffer of the pixel stage
@@ -347,7 +347,7 @@ TEST(ShaderProgramRecords, AUniformNamingNoBufferOfItsStageIsDropped) {
     EXPECT_EQ(program.uniforms[0].name, "own");
     EXPECT_EQ(program.uniforms[0].buffer, 1);
     ShaderProgram_FreeAll();
-    ShaderProgram_SetCompiler({Refuse, Refuse});
+    ShaderProgram_SetCompiler(ShaderProgram_DeviceCompiler());
 }
 
 TEST_F(ShaderChunk, TexelSizesOfNumbersThatNameNoTextureAreOne) {

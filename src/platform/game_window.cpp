@@ -49,6 +49,7 @@ volatile std::sig_atomic_t g_signalled = 0;
 WindowInputHandlers g_input;
 int32_t g_mouseCaptureCount = 0;
 QuitHandler g_quitHandler = nullptr;
+WindowSizeHandler g_sizeHandler = nullptr;
 bool g_quitPosted = false;
 
 void OnSignal(int) { g_signalled = 1; }
@@ -172,6 +173,14 @@ SDL_Keycode Keycode(int32_t virtualKey) {
         if (entry.virtualKey == virtualKey) return entry.key;
     }
     return SDLK_UNKNOWN;
+}
+
+// The size the window has now: of several changes waiting in the queue, only the last one counts.
+void ReportSize() {
+    if (g_sizeHandler == nullptr || g_window == nullptr) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(g_window->Handle(), &width, &height);
+    g_sizeHandler(width, height);
 }
 
 void Quit() {
@@ -302,6 +311,7 @@ void Window_GetCursorScreenPosition(int32_t& x, int32_t& y) {
     x = y = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&x, &y);
 }
+void Window_SetSizeHandler(WindowSizeHandler handler) { g_sizeHandler = handler; }
 void Window_SetQuitHandler(QuitHandler handler) { g_quitHandler = handler; }
 void Window_PostQuit() { g_quitPosted = true; }
 void Window_ForgetPostedQuit() { g_quitPosted = false; }
@@ -324,6 +334,7 @@ void Win32_ProcessMessages() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Activate(true);
                 else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Activate(false);
+                else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportSize();
                 else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     Quit();
                     return;

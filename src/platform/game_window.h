@@ -63,6 +63,10 @@ void Window_SetInputHandlers(const WindowInputHandlers& handlers);
 bool Window_ShiftDown(bool right);
 // The cursor in screen pixels.
 void Window_GetCursorScreenPosition(int32_t& x, int32_t& y);
+// Called when the window's client size changed, however it came about (the window manager's answer to a mode or
+// size change, the user's resize), with the new size.
+using WindowSizeHandler = void (*)(int32_t width, int32_t height);
+void Window_SetSizeHandler(WindowSizeHandler handler);
 // Called when the window is closed or the process is asked to end (SIGINT, SIGTERM).
 using QuitHandler = void (*)();
 void Window_SetQuitHandler(QuitHandler handler);

@@ -133,12 +133,6 @@ void Window_MoveClient(int32_t x, int32_t y) {
     if (SDL_Window* window = Handle(); window != nullptr) SDL_SetWindowPosition(window, x, y);
 }
 
-void Window_SetFullscreenState(bool fullscreen) {
-    if (SDL_Window* window = Handle(); window != nullptr) {
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
-}
-
 void Window_ApplySizeLimits() {
     SDL_Window* window = Handle();
     if (window == nullptr) return;

@@ -50,6 +50,5 @@ void Window_SetCursor(int32_t cursor);
 void Window_GetClientRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height);
 // Moves the window so that its client area starts at (x, y), keeping its size.
 void Window_MoveClient(int32_t x, int32_t y);
-void Window_SetFullscreenState(bool fullscreen);
 // The size limits, applied to the window at once (0: no limit).
 void Window_ApplySizeLimits();

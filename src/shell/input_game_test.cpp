@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include "platform/display_window.h"
 #include "platform/game_window.h"
 #include "shell/testing/runner_harness.h"
+#include "shell/testing/spawned_programs.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
 
@@ -178,27 +178,9 @@ TEST(InputGame, APlayedBackRecordingGivesTheRecordedEventLog) {
     std::filesystem::remove(file);
 }
 
-extern "C" char** environ;
-
-// Starts a program with its arguments; its process id, or -1.
-pid_t Spawn(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-int RunToEnd(const std::vector<std::string>& arguments) {
-    const pid_t pid = Spawn(arguments);
-    int status = -1;
-    if (pid > 0) waitpid(pid, &status, 0);
-    return status;
-}
-
-bool OnPath(const char* program) {
-    return std::filesystem::exists(std::string("/usr/bin/") + program);
-}
+using shell_testing::OnPath;
+using shell_testing::RunToEnd;
+using shell_testing::Spawn;
 
 // A virtual X server on a free display; it tells its number through a pipe once it accepts clients.
 class VirtualDisplay {

@@ -204,6 +204,7 @@ bool Runner_EarlyInit() {
     AsyncRequests_SetEventHandler(DeliverAsync);
     DsSecure_SetServices(DsSecureServices{Platform_GetMachineId});
     Window_SetQuitHandler(OnQuit);
+    Window_SetSizeHandler(GR_Display_OnWindowResized);
     Timing_SetMessagePump(Win32_ProcessMessages);
     Process_SetMessagePump(Win32_ProcessMessages);
     // The quit the pass before left (its end posts one, so may an error's abort) is not this start's; an interrupt

@@ -271,7 +271,8 @@ int ReplayDriver::Play(const ReplayScript& script, CompiledLinkSource link) {
     RunnerHarness::VideoDriver = m_options.videoDriver;
 
     int code = 1;
-    m_harness.emplace(m_options.dataFile, link);
+    // The scripts click in the game's own window, whatever the game's full-screen option.
+    m_harness.emplace(m_options.dataFile, link, std::vector<std::string>{"-inawindow"});
     if (!m_harness->Started()) {
         Fail("the runner did not start on " + m_options.dataFile);
     } else {
