@@ -53,7 +53,10 @@ void DestroyRoom(CRoom* room) {
     delete room;
 }
 
-// A persistent instance leaves the room as a copy that remembers the name of its layer.
+// A persistent instance leaves the room as a copy that remembers the name of its layer. The instance itself is
+// listed for the removal that follows: left in a kept room, it would stay in the id map, where the next room's
+// merge would take it for one of that room's own and give it the carried state outside the room's lists, so that
+// the instance would get no events and never be drawn again.
 void CarryOut(CRoom* room, CInstance* instance) {
     auto* copy = new CInstance(instance->x, instance->y, instance->id, instance->objectIndex, false);
     CInstance_CopyFrom(copy, instance, false);
@@ -63,7 +66,7 @@ void CarryOut(CRoom* room, CInstance* instance) {
         carried.hasLayer = true;
     }
     run::carriedInstances.push_back(std::move(carried));
-    instance->flags |= INSTANCE_MARKED;
+    Instance_MarkForDeletion(instance);
 }
 
 CLayer* CarriedLayer(CRoom* room, const run::CarriedInstance& carried) {
@@ -288,7 +291,7 @@ void Run_RoomStart(int32_t index, bool firstRoom) {
             if (instance->object != nullptr) instance->object->AddInstance(instance);
             InstanceIdMap_Insert(Instance_IdMap(), instance->id, instance);
             instance->flags &= ~INSTANCE_IN_COLLISION_TREE;
-            // Left marked when it was carried out: unless the carried copy revives it, the next removal deletes it.
+            // Still marked for destruction: unless a carried copy revives it, the next removal deletes it.
             if ((instance->flags & INSTANCE_MARKED) != 0) Instance_MarkForDeletion(instance);
         }
         for (CInstance* instance = room->deactivatedInstances.first; instance != nullptr; instance = instance->next) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/code.h"
+#include "core/instance_id_map.h"
 #include "core/memory_manager.h"
 #include "core/object_registry.h"
 #include "shell/testing/runner_harness.h"
 #include "shell/testing/test_game.h"
 #include "world/object.h"
+#include "world/room.h"
 #include "world/run_state.h"
 
 namespace room_transitions_test {
@@ -191,6 +193,69 @@ TEST_F(RoomTransitions, LeavingTheRoomAndEndingTheGameEachRunCleanUpOnce) {
     EventLog.clear();
     EXPECT_EQ(harness.End(), 0);
     EXPECT_EQ(EventLog, std::vector<std::string>{"clean up 100003"});
+}
+
+// A persistent instance in a persistent room: its step takes it to the other room, and back, each time it starts
+// in one.
+void CarriedRoomStart(CInstance* self, CInstance*) {
+    EventLog.push_back("room start " + Id(self) + " in room " + std::to_string(run::currentRoomIndex));
+}
+
+void StepToOtherRoom(CInstance* self, CInstance* other) {
+    kzl::Scope s(self, other, "kzl_Object_ObjCarried_Step_0");
+    room_goto(s, 1 - run::currentRoomIndex);
+}
+
+constexpr CompiledFunction kCarriedFunctions[] = {
+    {"kzl_Object_ObjCarried_Other_4", CarriedRoomStart, nullptr},
+    {"kzl_Object_ObjCarried_Step_0", StepToOtherRoom, nullptr},
+};
+
+TestGame CarriedGame(bool firstRoomPersistent) {
+    TestGame game;
+    datafile::ObjectDefinition carried;
+    carried.name = "ObjCarried";
+    carried.persistent = true;
+    carried.events = {ObjectEvent{EVENT_OTHER, 4, 0}, ObjectEvent{EVENT_STEP, 0, 1}};
+    game.objects = {carried};
+    game.rooms = {TestRoom("room0", {0}, 100001), TestRoom("room1", {}, 100002)};
+    game.rooms[0].persistent = firstRoomPersistent;
+    game.header.roomOrder = {0, 1};
+    return game;
+}
+
+// The running room whose active list holds the instance (-1: none).
+int32_t RoomListing(const CInstance* instance) {
+    for (size_t index = 0; index < run::runningRooms.size(); ++index) {
+        const CRoom* room = run::runningRooms[index];
+        if (room == nullptr) continue;
+        for (const CInstance* listed = room->activeInstances.first; listed != nullptr; listed = listed->next) {
+            if (listed == instance) return static_cast<int32_t>(index);
+        }
+    }
+    return -1;
+}
+
+TEST_F(RoomTransitions, APersistentInstanceGoesWithTheGameOutOfAPersistentRoomAndBack) {
+    TestGameFunctions = kCarriedFunctions;
+    for (const bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "the first room persistent" : "the first room not persistent");
+        EventLog.clear();
+        RunnerHarness harness(CarriedGame(persistent).Build(), TestGame_Link);
+        ASSERT_TRUE(harness.Started());
+        for (const int32_t room : {1, 0, 1}) {
+            harness.RunFrames(1);
+            ASSERT_EQ(run::currentRoomIndex, room);
+            // The room left keeps no copy of it: the one the id names is the current room's, and it starts there.
+            const CInstance* instance = Instance_FindById(100001);
+            ASSERT_NE(instance, nullptr);
+            EXPECT_EQ(RoomListing(instance), room);
+            EXPECT_EQ(CurrentRoom->activeInstances.count, 1);
+            EXPECT_EQ(EventLog.back(), "room start 100001 in room " + std::to_string(room));
+        }
+        EXPECT_EQ(EventLog.size(), 4u);
+        EXPECT_EQ(harness.End(), 0);
+    }
 }
 
 }  // namespace room_transitions_test

@@ -620,14 +620,17 @@ bool Sweep::WitnessShown() const {
 }
 
 // A frame of a sequence, after which the witness has been drawn unless something hid it: a Draw event that stopped
-// the drawing early would leave the layers after its own undrawn.
+// the drawing early would leave the layers after its own undrawn. A frame that ends in a room change draws nothing,
+// whichever room comes next: a restarted room, or a kept one entered again, can be the same running room as before
+// (or a new one where the old one was), so the witness's room start event, not the current room, tells it.
 void Sweep::SequenceFrame(const char* sequence) {
     const bool shownBefore = WitnessShown();
-    const CRoom* room = CurrentRoom;
     TakeWitnessDraws();
+    TakeWitnessRoomStarts();
     m_game->RunFrames(1);
     runner::ErrorRaised = false;
-    if (shownBefore && WitnessShown() && CurrentRoom == room && TakeWitnessDraws() == 0) {
+    const bool roomEntered = TakeWitnessRoomStarts() > 0;
+    if (shownBefore && WitnessShown() && !roomEntered && TakeWitnessDraws() == 0) {
         ReportFault(std::string("a frame of \"") + sequence + "\" drew no Draw event of the frontmost layer");
     }
 }

@@ -26,6 +26,7 @@ constexpr int32_t kEventPathEnd = 8;
 constexpr int32_t kEventSaveLoad = 72;
 constexpr int32_t kEventAnimationUpdate = 58;
 constexpr int32_t kEventAnimationEvent = 59;
+constexpr int32_t kOtherRoomStart = 4;
 // The header's feature bit (57 of the 64-bit word) that lists every collision pair.
 constexpr uint32_t kFeaturePairListHigh = 1u << 25;
 
@@ -116,6 +117,7 @@ std::optional<datafile::ShaderInfo> SweepShader() {
 Place g_awaitingPlace = Place::BetweenFrames;
 std::function<void(CInstance*)> g_awaited;
 int32_t g_witnessDraws = 0;
+int32_t g_witnessRoomStarts = 0;
 
 void RunAwaited(Place place, CInstance* self) {
     if (!g_awaited || g_awaitingPlace != place) return;
@@ -145,6 +147,7 @@ void OnDestroy(CInstance* self, CInstance*) {
     part(self);
 }
 void OnWitnessDraw(CInstance*, CInstance*) { ++g_witnessDraws; }
+void OnWitnessRoomStart(CInstance*, CInstance*) { ++g_witnessRoomStarts; }
 
 // A handler that makes instances, or queries that pose skeletons, would raise its events again: it runs this many
 // times at most between two takes of its count, never inside itself.
@@ -194,6 +197,7 @@ constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Other_8", OnPathEnd, nullptr},
     {"kzl_Object_ObjSweep_Other_72", OnSaveLoad, nullptr},
     {"kzl_Script_scr_sweep", nullptr, OnScript},
+    {"kzl_Object_ObjWitness_Other_4", OnWitnessRoomStart, nullptr},
 };
 
 }  // namespace
@@ -241,6 +245,7 @@ int32_t RoomOf(Place place) {
 }
 
 int32_t TakeWitnessDraws() { return std::exchange(g_witnessDraws, 0); }
+int32_t TakeWitnessRoomStarts() { return std::exchange(g_witnessRoomStarts, 0); }
 
 std::vector<uint8_t> GameImage(bool layered) {
     TestGame game;
@@ -266,7 +271,7 @@ std::vector<uint8_t> GameImage(bool layered) {
     datafile::ObjectDefinition witness;
     witness.name = "ObjWitness";
     witness.persistent = true;
-    witness.events = {{EVENT_DRAW, 0, 8}};
+    witness.events = {{EVENT_DRAW, 0, 8}, {EVENT_OTHER, kOtherRoomStart, 13}};
     game.objects = {sweep, std::nullopt, base, witness};
     game.scripts = {datafile::ScriptDefinition{"scr_sweep", 12}};
     // Each collision pair is listed whether or not the spatial index is in use, as the sweep turns it on and off.

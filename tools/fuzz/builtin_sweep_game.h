@@ -6,7 +6,8 @@
 // handlers, and its script, run a sequence's handler. ObjSweep is the child of ObjBase, which has no
 // events, so that a walk over ObjBase meets ObjSweep's instances through their parent's list. A persistent witness
 // (ObjWitness), alone on the frontmost layer, counts its Draw events, so that a frame whose drawing stopped early
-// is seen. The game also holds a skeleton sprite (bones under IK, transform and path constraints, two skins, one
+// is seen, and its room start events, so that a frame that ended in a room change (and so drew nothing) is known.
+// The game also holds a skeleton sprite (bones under IK, transform and path constraints, two skins, one
 // with bones and a constraint of its own, clipping, a weighted and a linked mesh, a bounding box, a point, events
 // and keys of every kind, and an animation "often" with an event key every hundredth of a second) and a shader
 // whose pixel stage takes the skeleton's black tint; the same skeleton is written as files into the save area, for
@@ -62,8 +63,9 @@ int32_t RoomOf(Place place);
 constexpr int32_t kBaseObject = 2;
 constexpr int32_t kWitnessObject = 3;
 constexpr double kWitnessDepth = -1000000;
-// The witness's Draw events since the count was last taken.
+// The witness's Draw events, and its room start events, since each count was last taken.
 int32_t TakeWitnessDraws();
+int32_t TakeWitnessRoomStarts();
 
 // The game's resources beside the object's block sprite (sprite 0); its one script (script 0) is the handler's
 // time-line moment.
