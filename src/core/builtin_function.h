@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/resource_hold.h"
 #include "core/tagged_value.h"
 #include "core/value_conversion.h"
 
@@ -66,7 +67,8 @@ TaggedValue& Builtin_CallWithValues(CInstance* self, CInstance* other, TaggedVal
 namespace builtin_detail {
 inline int32_t running = -1;
 
-// Makes an entry the running built-in for the life of the scope, put back also when the built-in throws.
+// Makes an entry the running built-in for the life of the scope, put back also when the built-in throws. The call
+// is a hold: what game code run inside it destroys is released only when the outermost call returns.
 class RunningBuiltin {
 public:
     explicit RunningBuiltin(int32_t index) : m_saved(running) { running = index; }
@@ -76,6 +78,7 @@ public:
 
 private:
     int32_t m_saved;
+    ResourceHold m_hold;
 };
 }  // namespace builtin_detail
 
