@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "collision/fetch_line.h"
@@ -70,9 +71,24 @@ void Empty(InstanceLinkRing* ring) {
 // The dirty list's members, and the instances in the order they were put at its front, oldest first: read from the
 // back, that is the list's order, but for the older places of instances put at the front again and for instances
 // taken off the list. The flush fetches ahead from it, as following the list's links ahead would wait on each
-// record in turn; only the addresses are read, so an instance taken off (and perhaps freed) does no harm there.
+// record in turn.
 size_t g_dirtyCount = 0;
 std::vector<CInstance*> g_dirtyOrder;
+
+// The instances taken off the list other than by the flush since the order started: destroyed ones among them, whose
+// records may be back in the instances' pool or another instance's by now. The flush fetches ahead only from the
+// order's other places, which hold live instances: an instance the flush took (its older places stand further on)
+// is not deleted before the flush ends, as destruction waits for the end of the step, and the order is emptied then.
+// Never destroyed: instances left at exit may still leave the index after static destruction.
+std::unordered_set<const CInstance*>& g_goneFromOrder = *new std::unordered_set<const CInstance*>();
+
+bool NotGone(const CInstance* instance) { return g_goneFromOrder.empty() || !g_goneFromOrder.contains(instance); }
+
+void ClearDirtyOrder() {
+    g_dirtyOrder.clear();
+    // Clearing the set wipes all its buckets even when it holds nothing, and a flush comes before every search.
+    if (!g_goneFromOrder.empty()) g_goneFromOrder.clear();
+}
 
 // A list that is not flushed (a room stepped by its physics world) would make the order grow without end: past this
 // many places a member it starts again, and the next flush fetches ahead only where it finds its instances there.
@@ -82,7 +98,7 @@ void PutInDirtyList(CInstance* instance) {
     if (instance->links[INSTANCE_LINK_DIRTY].list != &g_dirty) ++g_dirtyCount;
     MoveToFront(&g_dirty, instance, INSTANCE_LINK_DIRTY);
     if (!g_dirtyOrder.empty() && g_dirtyOrder.back() == instance) return;
-    if (g_dirtyOrder.size() >= kDirtyOrderSpread * g_dirtyCount) g_dirtyOrder.clear();
+    if (g_dirtyOrder.size() >= kDirtyOrderSpread * g_dirtyCount) ClearDirtyOrder();
     g_dirtyOrder.push_back(instance);
 }
 
@@ -94,7 +110,7 @@ void TakeFromDirtyList(InstanceLinkNode* node) {
 void EmptyDirtyList() {
     Empty(&g_dirty);
     g_dirtyCount = 0;
-    g_dirtyOrder.clear();
+    ClearDirtyOrder();
 }
 
 // Re-filing the dirty list's instances one after another would wait on each record and leaf in turn: the instances
@@ -205,7 +221,10 @@ void CollisionTree_Remove(CInstance* instance) {
     }
     if (!CollisionTree_InUse()) return;
     InstanceLinkNode& dirty = instance->links[INSTANCE_LINK_DIRTY];
-    if (dirty.list == &g_dirty) TakeFromDirtyList(&dirty);
+    if (dirty.list == &g_dirty) {
+        TakeFromDirtyList(&dirty);
+        g_goneFromOrder.insert(instance);
+    }
     InstanceLinkNode& collision = instance->links[INSTANCE_LINK_COLLISION];
     if (collision.list == &g_collision) InstanceLink_Unlink(&collision);
 }
@@ -246,9 +265,12 @@ void CollisionTree_FlushDirty() {
         TakeFromDirtyList(node);
         CInstance* instance = node->owner;
         place = DirtyOrderPlace(instance, place);
-        if (place >= kFlushRecordAhead) FetchRecord(g_dirtyOrder[place - kFlushRecordAhead]);
+        if (place >= kFlushRecordAhead) {
+            const CInstance* ahead = g_dirtyOrder[place - kFlushRecordAhead];
+            if (NotGone(ahead)) FetchRecord(ahead);
+        }
         FetchLeafAhead();
         if (Instance_IsActive(instance)) CInstance_ComputeBoundingBox(instance, true);
     }
-    g_dirtyOrder.clear();
+    ClearDirtyOrder();
 }

@@ -110,6 +110,40 @@ TEST(CollisionTree, TheFlushRefilesTheNewestMarkFirst) {
     }
 }
 
+// Rocks marked in turn, and the first eight marked destroyed and deleted before the flush: their records are back in
+// the instances' pool, which links its free records through their first word, or, in the second case, taken by rocks
+// made since. The flush fetches records from the order of the marks some places ahead of the rock it re-files, and
+// the destroyed rocks' places lie that far ahead of the last rocks marked: it must fetch only live instances' records
+// (a member's address formed in a free record is undefined; clang's sanitizer reports it, GCC's checks only loads),
+// and it files every rock left once, where it stands.
+TEST(CollisionTree, TheFlushFetchesAheadOnlyTheRecordsOfLiveInstances) {
+    for (const bool recordsTaken : {false, true}) {
+        SCOPED_TRACE(recordsTaken ? "the records taken by rocks made since" : "the records left free");
+        CollisionWorld world{{}, true};
+        const int32_t rock = world.AddObject(kBox32, true);
+        world.World().Link();
+        std::vector<CInstance*> rocks;
+        for (int32_t i = 0; i < 40; ++i) rocks.push_back(Command_CreateInstance(rock, static_cast<float>(i * 40), 0));
+        CollisionTree_FlushDirty();
+        for (CInstance* r : rocks) CInstance_SetPosition(r, r->x, 100);
+        for (int32_t i = 0; i < 8; ++i) Command_Destroy(rocks[static_cast<size_t>(i)]);
+        Room_RemoveMarkedInstances(&world.World().Room());
+        std::vector<CInstance*> left(rocks.begin() + 8, rocks.end());
+        for (int32_t i = 0; recordsTaken && i < 8; ++i) {
+            left.push_back(Command_CreateInstance(rock, static_cast<float>(i * 40), 200));
+        }
+        CollisionTree_FlushDirty();
+        std::vector<CInstance*> filed;
+        CollisionTree_Get()->ForEachFiled([&](CInstance* instance, const RTreeRect& exact) {
+            filed.push_back(instance);
+            EXPECT_EQ(exact, CollisionTree_RectOf(instance));
+        });
+        std::sort(filed.begin(), filed.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(filed, left);
+    }
+}
+
 // A query against every instance files every object's instances once: the index then holds them until a room record
 // is cleared, which makes the index again from the current room's instances and forgets the query. Room end and room
 // start keep it.

@@ -10,7 +10,7 @@
 
 #include "world/layer.h"
 
-struct CRoom;
+class CRoom;
 
 // While a walk over a list is open, the list tells it of every record it gives up, so that the walk goes on from the
 // place that record had and never follows the links of a record that left. What game code puts ahead of a walk, the

@@ -88,6 +88,18 @@ TaggedValue& ActingScript(CInstance* self, CInstance*, TaggedValue& result, int,
     ActOnce(self);
     return result;
 }
+// The entry a layer's begin or end script logs as it runs for a draw event.
+std::string ScriptRun(const char* which, int32_t layer, int32_t number) {
+    return std::string(which) + " script of layer " + std::to_string(layer) + " number " + std::to_string(number);
+}
+TaggedValue& LayerBeginScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    g_log.push_back(ScriptRun("begin", CurrentEvent.eventObject, CurrentEvent.eventNumber));
+    return result;
+}
+TaggedValue& LayerEndScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    g_log.push_back(ScriptRun("end", CurrentEvent.eventObject, CurrentEvent.eventNumber));
+    return result;
+}
 enum Function {
     kLogDraw,
     kLayerScript,
@@ -95,7 +107,9 @@ enum Function {
     kDestroyViewCameraScript,
     kCameraEndScript,
     kLogDrawAndAct,
-    kActingScript
+    kActingScript,
+    kLayerBeginScript,
+    kLayerEndScript
 };
 const CompiledFunction kFunctions[] = {{"log_draw", LogDraw, nullptr},
                                        {"layer_script", nullptr, LayerScript},
@@ -103,7 +117,9 @@ const CompiledFunction kFunctions[] = {{"log_draw", LogDraw, nullptr},
                                        {"destroy_view_camera_script", nullptr, DestroyViewCameraScript},
                                        {"camera_end_script", nullptr, CameraEndScript},
                                        {"log_draw_and_act", LogDrawAndAct, nullptr},
-                                       {"acting_script", nullptr, ActingScript}};
+                                       {"acting_script", nullptr, ActingScript},
+                                       {"layer_begin_script", nullptr, LayerBeginScript},
+                                       {"layer_end_script", nullptr, LayerEndScript}};
 
 constexpr int32_t kAllDrawEvents[] = {kDrawPre,  kDrawBegin,    kDrawNormal, kDrawEnd,
                                       kDrawPost, kDrawGUIBegin, kDrawGUI,    kDrawGUIEnd};
@@ -366,6 +382,74 @@ TEST_F(RoomDrawTest, LayersOrInstancesMovedByGameCodeLeaveEveryInstanceDrawnOnce
             }
             Layer_FreeAllLayers(&room);
             for (CInstance* instance : instances) instance->flags &= ~INSTANCE_VISIBLE;
+        }
+    }
+    Script_Free();
+}
+
+// Game code in a draw-begin or draw event that changes the room's layer list: a layer created ahead of the pass or
+// behind it, a layer destroyed, a layer moved to another depth. Layers run far (150), back (100, with the acting
+// instance), middle (60) and front (10), each with a begin and an end script: whatever list the pass goes on with,
+// every layer runs each of its scripts once in each draw event of the frame, a layer destroyed at most once.
+TEST_F(RoomDrawTest, LayersChangedByGameCodeRunTheirBeginAndEndScriptsOncePerDrawEvent) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+    struct Case {
+        const char* what;
+        void (*action)(CInstance* self);
+        const char* destroyed;  // the layer the game code destroys, if any
+    };
+    const Case cases[] = {
+        {"a layer created ahead of the pass", [](CInstance*) { Call("layer_create", {30}); }, nullptr},
+        {"a layer created behind the pass", [](CInstance*) { Call("layer_create", {200}); }, nullptr},
+        {"a layer drawn destroyed", [](CInstance*) { Call("layer_destroy", {"far"}); }, "far"},
+        {"a layer still to draw destroyed", [](CInstance*) { Call("layer_destroy", {"front"}); }, "front"},
+        {"its own layer destroyed", [](CInstance* self) { Call("layer_destroy", {self->layer}); }, "back"},
+        {"its own layer moved ahead of the pass", [](CInstance* self) { Call("layer_depth", {self->layer, 30}); },
+         nullptr},
+        {"its own layer moved behind the pass", [](CInstance* self) { Call("layer_depth", {self->layer, 200}); },
+         nullptr},
+        {"a layer drawn moved ahead of the pass", [](CInstance*) { Call("layer_depth", {"far", 30}); }, nullptr},
+        {"a layer still to draw moved behind the pass", [](CInstance*) { Call("layer_depth", {"middle", 200}); },
+         nullptr},
+    };
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_begin", kLayerBeginScript}, {"scr_end", kLayerEndScript}});
+    CRoom& room = world.Room();
+    for (const Case& c : cases) {
+        for (int32_t event : {kDrawBegin, kDrawNormal}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + Name(event));
+            CInstance* acting = Room_CreateInstanceDepth(&room, 0, 0, 100, actor);
+            acting->flags |= INSTANCE_VISIBLE;
+            std::vector<std::pair<std::string, int32_t>> layers;  // name and id
+            for (const auto& [depth, name] : {std::pair{150, "far"}, {100, "back"}, {60, "middle"}, {10, "front"}}) {
+                CLayer* layer = Layer_Create(&room, depth, name);
+                layer->beginScript = 0;
+                layer->endScript = 1;
+                if (depth == 100) Layer_AddInstance(&room, layer, acting);
+                layers.emplace_back(name, layer->id);
+            }
+            g_action = c.action;
+            g_actingEvent = event;
+            g_log.clear();
+            DrawRoom();
+            EXPECT_EQ(g_action, nullptr) << "the game code ran";
+            for (const auto& [name, id] : layers) {
+                for (int32_t number : kAllDrawEvents) {
+                    for (const char* which : {"begin", "end"}) {
+                        const std::string run = ScriptRun(which, id, number);
+                        const auto runs = std::count(g_log.begin(), g_log.end(), run);
+                        if (c.destroyed != nullptr && name == c.destroyed) {
+                            EXPECT_LE(runs, 1) << name << ": " << run;
+                        } else {
+                            EXPECT_EQ(runs, 1) << name << ": " << run;
+                        }
+                    }
+                }
+            }
+            Layer_FreeAllLayers(&room);
+            acting->flags &= ~INSTANCE_VISIBLE;
         }
     }
     Script_Free();
