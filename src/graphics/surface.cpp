@@ -68,8 +68,8 @@ void Retire(std::map<int32_t, std::unique_ptr<SurfaceRecord>>::iterator found) {
     Resource_Retire(record, ReleaseSurface);
 }
 
-// Every surface leaves the table; what forgetTexture is given (a texture slot id) goes at once, the device it
-// belongs to going away.
+// Every surface leaves the table. The textures, those of surfaces retired earlier too, go with the device: each
+// slot id is handed to forgetTexture at once.
 template <class ForgetTexture>
 void RetireAll(ForgetTexture forgetTexture) {
     for (SurfaceRecord* record : retiredSurfaces) {
