@@ -7,6 +7,7 @@
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "core/value_conversion.h"
 #include "files/load_save.h"
 #include "graphics/draw_state.h"
@@ -131,8 +132,8 @@ Model3D* Model3D_Get(int32_t id) {
 void Model3D_Destroy(int32_t id) {
     Model3D* model = Model3D_Get(id);
     if (model == nullptr) return;
-    delete model;
     models[static_cast<size_t>(id)] = nullptr;
+    Resource_RetireDeleted(model);
 }
 
 void Model3D_Clear(Model3D& model) {

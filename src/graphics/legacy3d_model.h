@@ -49,7 +49,8 @@ struct Model3D {
 // Whether slot n (from 0) of an item of the kind holds an integer.
 bool ModelItem_IntegerSlot(int32_t kind, int32_t n);
 
-// Ids are the table's indices; a destroyed model's id is reused, the lowest first.
+// Ids are the table's indices; a destroyed model's id is reused, the lowest first. A destroyed model is retired
+// (core/resource_hold.h): a call that holds it keeps its record until the call ends.
 int32_t Model3D_Create();
 // The model of an id; null for a negative, unknown or destroyed id.
 Model3D* Model3D_Get(int32_t id);

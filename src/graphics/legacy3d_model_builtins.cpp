@@ -1,5 +1,6 @@
 #include "core/builtin_function.h"
 #include "core/console.h"
+#include "core/resource_hold.h"
 #include "files/load_save.h"
 #include "graphics/legacy3d_builtins.h"
 #include "graphics/legacy3d_model.h"
@@ -17,11 +18,21 @@ void F_Clear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     if (Model3D* model = ModelOf(args)) Model3D_Clear(*model);
 }
 
+// The model of the first argument while a call reads its file name, whose text form may run game code that
+// destroys the model and makes another under its id: the call then leaves both alone, as for a bad id.
+HeldResource<Model3D> HoldModel(TaggedValue* args) {
+    const int32_t id = QBGI32(args, 0);
+    return HeldResource<Model3D>(id, Model3D_Get(id));
+}
+Model3D* LiveModel(const HeldResource<Model3D>& model) { return model.Live(Model3D_Get); }
+
 // The save area's copy first, then the game folder's.
 void F_Load(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    Model3D* model = ModelOf(args);
-    if (model == nullptr) return;
+    const HeldResource<Model3D> held = HoldModel(args);
+    if (LiveModel(held) == nullptr) return;
     const char* name = QBGS(args, 1);
+    Model3D* model = LiveModel(held);
+    if (model == nullptr) return;
     if (!LoadSave_SaveFileExists(name) && !LoadSave_FileExists(name)) {
         Value_InitReal(&result, 0);
         releaseConsole.Output("d3d_model_load - unable to find file %s\n", name);
@@ -31,7 +42,10 @@ void F_Load(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args)
     Model3D_LoadFile(*model, name);
 }
 void F_Save(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (Model3D* model = ModelOf(args)) Model3D_SaveFile(*model, QBGS(args, 1));
+    const HeldResource<Model3D> held = HoldModel(args);
+    if (LiveModel(held) == nullptr) return;
+    const char* name = QBGS(args, 1);
+    if (Model3D* model = LiveModel(held)) Model3D_SaveFile(*model, name);
 }
 void F_LoadBuffer(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     Model3D* model = ModelOf(args);

@@ -1,5 +1,6 @@
-// Old-format 3D models: ids, the text format both ways (file and buffer, line ends, bad versions and counts), and
-// recording once per texture with recolouring of what took the draw colour.
+// Old-format 3D models: ids, the text format both ways (file and buffer, line ends, bad versions and counts), a
+// model destroyed while a call reads its file name, and recording once per texture with recolouring of what took
+// the draw colour.
 #include "graphics/legacy3d_model.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "graphics/draw_state.h"
 #include "graphics/legacy3d_builtins.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/testing/to_string_action.h"
 #include "graphics/texture_slots.h"
 
 namespace legacy3d_model_test {
@@ -126,6 +128,41 @@ TEST_F(Models, TextIsReadWhateverTheLineEndsAndCountsOnlyBoundTheLines) {
         EXPECT_EQ(Model3D_Read(*Model3D_Get(id), c.text), c.read) << c.what;
         EXPECT_EQ(Items(id), c.items) << c.what;
     }
+}
+
+// The file name's text form runs game code that destroys the model the call was given, and in the second run makes
+// another, which takes its id: the call loads or saves nothing, and the new model keeps what the game put in it.
+TEST_F(Models, AModelDestroyedWhileItsFileNameIsReadIsNeitherLoadedNorSaved) {
+    const int32_t source = Create();
+    Call("d3d_model_block", {source, 0, 0, 0, 1, 1, 1, 1, 1});
+    Call("d3d_model_wall", {source, 0, 0, 0, 2, 2, 2, 1, 1});
+    Call("d3d_model_save", {source, "held_source.txt"});
+    const std::vector<double> made = {2, 7, 8, 9, 0, 0, 0, 0, 0, 0, 0};
+    for (const char* builtin : {"d3d_model_load", "d3d_model_save"}) {
+        for (const bool remake : {false, true}) {
+            const int32_t id = Create();
+            int32_t again = -1;
+            const ToStringAction name(
+                [&] {
+                    Call("d3d_model_destroy", {id});
+                    if (!remake) return;
+                    again = static_cast<int32_t>(Call("d3d_model_create").v.real);
+                    Call("d3d_model_vertex", {again, made[1], made[2], made[3]});
+                },
+                std::string(builtin) == "d3d_model_load" ? "held_source.txt" : "held_saved.txt");
+            Call(builtin, {id, name.value});
+            const std::string what = std::string(builtin) + (remake ? ", remade" : "");
+            EXPECT_TRUE(ToStringAction::Ran()) << what;
+            EXPECT_FALSE(LoadSave_SaveFileExists("held_saved.txt")) << what;
+            if (!remake) {
+                EXPECT_EQ(Model3D_Get(id), nullptr) << what;
+                continue;
+            }
+            ASSERT_EQ(again, id) << what;
+            EXPECT_EQ(Items(again), std::vector<std::vector<double>>{made}) << what;
+        }
+    }
+    LoadSave_DeleteFile("held_source.txt");
 }
 
 TEST_F(Models, AMissingFileAnswersZeroAndLeavesTheModel) {

@@ -1,7 +1,11 @@
 #include "graphics/surface.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
@@ -22,7 +26,9 @@ struct SurfaceTargetEntry {
     int32_t targets[4];
 };
 
-std::map<int32_t, SurfaceRecord> surfaces;
+std::map<int32_t, std::unique_ptr<SurfaceRecord>> surfaces;
+// Surfaces freed while a call holds them: their records and textures wait for the call's end.
+std::vector<SurfaceRecord*> retiredSurfaces;
 int32_t nextSurfaceId = 0;
 int32_t applicationWidth = 1, applicationHeight = 1;
 SurfaceTargetEntry stack[kSurfaceStackSize];
@@ -42,6 +48,44 @@ bool IsCurrentTarget(int32_t id) {
     return false;
 }
 
+// Gives back a retired surface's texture (after drawing what was batched from it) and its record.
+void ReleaseSurface(void* retired) {
+    auto* record = static_cast<SurfaceRecord*>(retired);
+    std::erase(retiredSurfaces, record);
+    if (GR_Texture_GetSlot(record->textureId) != nullptr) {
+        GR_Batch_Flush();
+        GR_Texture_Free(record->textureId);
+    }
+    delete record;
+}
+
+// Takes the surface out of the table: its id names nothing from now on, and a call that holds it keeps its record
+// and texture until the call ends.
+void Retire(std::map<int32_t, std::unique_ptr<SurfaceRecord>>::iterator found) {
+    SurfaceRecord* record = found->second.release();
+    surfaces.erase(found);
+    retiredSurfaces.push_back(record);
+    Resource_Retire(record, ReleaseSurface);
+}
+
+// Every surface leaves the table. The textures, those of surfaces retired earlier too, go with the device: each
+// slot id is handed to forgetTexture at once.
+template <class ForgetTexture>
+void RetireAll(ForgetTexture forgetTexture) {
+    for (SurfaceRecord* record : retiredSurfaces) {
+        forgetTexture(record->textureId);
+        record->textureId = -1;
+    }
+    while (!surfaces.empty()) {
+        SurfaceRecord& record = *surfaces.begin()->second;
+        if (IsCurrentTarget(record.id)) Surface_ResetTarget();
+        forgetTexture(record.textureId);
+        record.textureId = -1;
+        Retire(surfaces.begin());
+    }
+    ApplicationSurfaceId = kNoApplicationSurface;
+}
+
 }  // namespace
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id) { return Surface_CreateExt(width, height, id, 4); }
@@ -50,7 +94,7 @@ int32_t Surface_CreateExt(int32_t width, int32_t height, int32_t id, int32_t for
     SurfaceRecord* record;
     if (id < 0) {
         id = NewSurfaceId();
-        record = &surfaces[id];
+        record = (surfaces[id] = std::make_unique<SurfaceRecord>()).get();
         record->id = id;
     } else {
         record = Surface_Find(id);
@@ -79,7 +123,7 @@ int32_t Surface_Count() { return static_cast<int32_t>(surfaces.size()); }
 
 SurfaceRecord* Surface_Find(int32_t id) {
     auto found = surfaces.find(id);
-    return found != surfaces.end() ? &found->second : nullptr;
+    return found != surfaces.end() ? found->second.get() : nullptr;
 }
 
 int32_t Surface_GetTexture(int32_t id) {
@@ -102,8 +146,10 @@ int32_t Surface_GetHeight(int32_t id) {
 void Surface_Free(int32_t id, bool force) {
     if (id == ApplicationSurfaceId && !force) return;
     GR_Batch_Flush();
-    Surface_ReleaseTexture(id);
-    surfaces.erase(id);
+    auto found = surfaces.find(id);
+    if (found == surfaces.end()) return;
+    if (IsCurrentTarget(id)) Surface_ResetTarget();
+    Retire(found);
 }
 
 SurfaceRecord* Surface_ReleaseTexture(int32_t id) {
@@ -134,18 +180,10 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
     return Surface_Create(width, height, id) >= 0;
 }
 
-void Surface_FreeAll() {
-    for (auto& [id, record] : surfaces) {
-        if (IsCurrentTarget(id)) Surface_ResetTarget();
-        GR_Texture_Free(record.textureId);
-    }
-    surfaces.clear();
-    ApplicationSurfaceId = kNoApplicationSurface;
-}
+void Surface_FreeAll() { RetireAll(GR_Texture_Free); }
 
 void Surface_HashClear() {
-    surfaces.clear();
-    ApplicationSurfaceId = kNoApplicationSurface;
+    RetireAll([](int32_t) {});
 }
 
 bool Surface_IsOnStack(int32_t id) {

@@ -1,5 +1,6 @@
 // Surfaces: render targets that game code draws into and then draws like images, with the surface stack that
-// surface_set_target and surface_reset_target go through.
+// surface_set_target and surface_reset_target go through. Each surface is a record of its own: a freed one leaves
+// the table at once and is retired (core/resource_hold.h), its texture given back with the record.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +28,13 @@ SurfaceRecord* Surface_Find(int32_t id);
 int32_t Surface_GetTexture(int32_t id);
 int32_t Surface_GetWidth(int32_t id);
 int32_t Surface_GetHeight(int32_t id);
+// Flushes the batch, resets the target when the surface is a current one, and retires the surface.
 void Surface_Free(int32_t id, bool force);
 SurfaceRecord* Surface_ReleaseTexture(int32_t id);
 bool Surface_ClearTexture(int32_t id);
 bool Surface_Resize(int32_t id, int32_t width, int32_t height);
+// Every surface leaves with the device: the textures go at once (those of retired surfaces too), the records
+// when no call holds them. HashClear is the same after the textures went with the texture table.
 void Surface_FreeAll();
 void Surface_HashClear();
 bool Surface_IsOnStack(int32_t id);

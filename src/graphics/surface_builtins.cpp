@@ -6,6 +6,7 @@
 #include "core/array_results.h"
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "files/load_save.h"
 #include "graphics/draw_state.h"
@@ -138,15 +139,28 @@ void SaveSurface(int32_t id, const char* name, int32_t x, int32_t y, int32_t wid
     write_png_file(path.c_str(), block, width, height);
     MemoryManager::Free(block);
 }
+// The file name of argument 1, read while the surface of argument 0 is held: its text form may run game code that
+// frees the surface. Null, with the error reported as for a missing surface, when the surface is gone then.
+const char* FileNameOfSurface(TaggedValue* args, int32_t id) {
+    const HeldResource<SurfaceRecord> held(id, Surface_Find(id));
+    const char* name = QBGS(args, 1);
+    if (held.Live(Surface_Find) != nullptr) return name;
+    Error_Report(kMissingSurface, false);
+    return nullptr;
+}
 void F_SurfaceSave(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     int32_t id;
     if (!ExistingSurface(args, id)) return;
-    SaveSurface(id, QBGS(args, 1), 0, 0, Surface_GetWidth(id), Surface_GetHeight(id));
+    if (const char* name = FileNameOfSurface(args, id)) {
+        SaveSurface(id, name, 0, 0, Surface_GetWidth(id), Surface_GetHeight(id));
+    }
 }
 void F_SurfaceSavePart(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     int32_t id;
     if (!ExistingSurface(args, id)) return;
-    SaveSurface(id, QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4), QBGI32(args, 5));
+    if (const char* name = FileNameOfSurface(args, id)) {
+        SaveSurface(id, name, QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4), QBGI32(args, 5));
+    }
 }
 
 // Draws part of the source surface onto the destination at (x, y), with neither depth test nor blending: a copy

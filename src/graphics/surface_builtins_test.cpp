@@ -1,6 +1,6 @@
 // The surface and texture built-ins as game code calls them: their refusals with the fixed texts, the target stack
 // guarding a surface in use, pixel reads with and without alpha, saved parts, alpha and tiling arguments out of
-// range, and the global texture scale's check.
+// range, a surface freed while its file name is read, and the global texture scale's check.
 #include "graphics/surface_builtins.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "graphics/image_decode.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
+#include "graphics/testing/to_string_action.h"
 
 namespace surface_builtins_test {
 
@@ -205,6 +206,39 @@ TEST_F(SurfaceCalls, SavedPartsAndPixelsAreClippedToTheSurface) {
     }
     EXPECT_EQ(Real("surface_getpixel", {id, 15, 15}), kGreen);
     Call("surface_free", {id});
+}
+
+// The file name's text form runs game code that frees the surface the call was given, and in the second run makes
+// another: the call saves nothing and answers as for a missing surface, and the new surface stays as made.
+TEST_F(SurfaceCalls, ASurfaceFreedWhileItsFileNameIsReadIsNotSaved) {
+    TempSandbox sandbox;
+    for (const char* builtin : {"surface_save", "surface_save_part"}) {
+        for (const bool remake : {false, true}) {
+            const std::string what = std::string(builtin) + (remake ? ", remade" : "");
+            RaisedErrors errors;
+            const int id = GreenSurface(8, 8);
+            int again = -1;
+            const ToStringAction name(
+                [&] {
+                    Call("surface_free", {id});
+                    if (remake) again = GreenSurface(4, 4);
+                },
+                "freed.png");
+            if (std::string(builtin) == "surface_save") {
+                Call(builtin, {id, name.value});
+            } else {
+                Call(builtin, {id, name.value, 0, 0, 8, 8});
+            }
+            EXPECT_TRUE(ToStringAction::Ran()) << what;
+            EXPECT_EQ(TempSandbox::Read(sandbox.SaveFolder() + "freed.png"), "<missing>") << what;
+            EXPECT_NE(errors.LastReport().find("Trying to use non-existing surface."), std::string::npos) << what;
+            EXPECT_EQ(Real("surface_exists", {id}), 0) << what;
+            if (!remake) continue;
+            EXPECT_EQ(Real("surface_get_width", {again}), 4) << what;
+            EXPECT_EQ(Real("surface_getpixel", {again, 3, 3}), kGreen) << what;
+            Call("surface_free", {again});
+        }
+    }
 }
 
 TEST_F(SurfaceCalls, TheGlobalTextureScaleTakesOnlyPowersOfTwo) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/resource_hold.h"
 #include "graphics/batcher.h"
 #include "graphics/device.h"
 #include "graphics/gl/gl_shaders.h"
@@ -36,6 +37,15 @@ void ReleaseStatic(VertexBuffer& buffer) {
     buffer.staticBuffer = nullptr;
 }
 
+// Empties the buffer's slot and retires it: the static buffer and the data go when no call holds it.
+void Retire(std::unique_ptr<VertexBuffer>& slot) {
+    Resource_Retire(slot.release(), [](void* retired) {
+        auto* buffer = static_cast<VertexBuffer*>(retired);
+        ReleaseStatic(*buffer);
+        delete buffer;
+    });
+}
+
 }  // namespace
 
 int32_t VertexBuffer_Create(int32_t size, bool minimum) {
@@ -58,8 +68,7 @@ VertexBuffer* VertexBuffer_Get(int32_t handle) {
 bool VertexBuffer_Delete(int32_t handle) {
     VertexBuffer* buffer = VertexBuffer_Get(handle);
     if (buffer == nullptr) return false;
-    ReleaseStatic(*buffer);
-    buffers[static_cast<size_t>(handle)].reset();
+    Retire(buffers[static_cast<size_t>(handle)]);
     return true;
 }
 
@@ -141,6 +150,6 @@ void VertexBuffer_ReleaseFrozen() {
 }
 
 void VertexBuffer_FreeAll() {
-    VertexBuffer_ReleaseFrozen();
+    for (auto& buffer : buffers) Retire(buffer);
     buffers.clear();
 }

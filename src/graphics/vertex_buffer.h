@@ -36,7 +36,8 @@ struct VertexBuffer {
 int32_t VertexBuffer_Create(int32_t size, bool minimum);
 // The buffer of a handle, or null (outside the table or an empty slot).
 VertexBuffer* VertexBuffer_Get(int32_t handle);
-// Frees the data and the static GPU buffer and empties the slot; false for a handle naming no buffer.
+// Empties the slot and retires the buffer (core/resource_hold.h), whose data and static GPU buffer go with it;
+// false for a handle naming no buffer.
 bool VertexBuffer_Delete(int32_t handle);
 // Starts filling with a format (contents discarded, capacity kept). False when the buffer is frozen.
 bool VertexBuffer_Begin(VertexBuffer& buffer, VertexFormat& format);
@@ -52,5 +53,5 @@ void VertexBuffer_Submit(VertexBuffer& buffer, int32_t primitiveType, TextureObj
 bool VertexBuffer_Freeze(VertexBuffer& buffer);
 // Graphics shut-down: the static buffers of frozen buffers are released (those buffers are not drawn again).
 void VertexBuffer_ReleaseFrozen();
-// Drops every buffer (end of a run).
+// Retires every buffer (end of a run).
 void VertexBuffer_FreeAll();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/resource_hold.h"
 #include "graphics/batcher.h"
 
 namespace {
@@ -116,11 +117,13 @@ void VertexFormat_Delete(int32_t id) {
     auto found = table.formats.find(id);
     if (found == table.formats.end()) return;
     if (table.lastFound == found->second.get()) table.lastFound = nullptr;
+    Resource_RetireDeleted(found->second.release());
     table.formats.erase(found);
 }
 
 void VertexFormat_FreeAll() {
     GR_Batch_Flush();
+    for (auto& [id, format] : table.formats) Resource_RetireDeleted(format.release());
     table.formats.clear();
     table.lastFound = nullptr;
     table.building.reset();

@@ -69,7 +69,8 @@ enum class VertexFormatAdd { Added, NotBuilding, Full };
 bool VertexFormat_Begin();
 VertexFormatAdd VertexFormat_Add(int32_t type, int32_t usage);
 int32_t VertexFormat_End();
-// Flushes the batch, then forgets the format; an unknown id does nothing. Its number is not used again.
+// Flushes the batch, then forgets the format and retires it (core/resource_hold.h); an unknown id does nothing.
+// Its number is not used again.
 void VertexFormat_Delete(int32_t id);
 // Shut-down: every format (and the one being built) is freed after a batch flush.
 void VertexFormat_FreeAll();

@@ -1,6 +1,7 @@
 #include "text/font_builtins.h"
 
 #include "core/builtin_function.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "graphics/texture_slots.h"
@@ -43,7 +44,14 @@ void F_FontAddSpriteExt(TaggedValue& result, CInstance*, CInstance*, int, Tagged
         Value_InitReal(&result, -1);
         return;
     }
+    // The characters' text form may run game code that deletes the sprite: no font is made from another one.
+    const HeldResource<CSprite> held(sprite, Sprite_Get(sprite));
     const char* characters = QBGS(args, 1);
+    if (held.Live(Sprite_Get) == nullptr) {
+        Error_Report("Trying to create font from non-existing sprite.", false);
+        Value_InitReal(&result, -1);
+        return;
+    }
     Value_InitReal(&result, Font_AddFromSpriteChars(sprite, characters, QBGB(args, 2), QBGI32(args, 3)));
 }
 
@@ -62,11 +70,23 @@ void F_FontReplaceSprite(TaggedValue& result, CInstance*, CInstance*, int, Tagge
     Value_InitReal(&result, replaced ? 1 : 0);
 }
 
+// The characters' text form may run game code that deletes or replaces the font or deletes the sprite: nothing is
+// then made under the font's index (a font missing from the start is replaced as before).
 void F_FontReplaceSpriteExt(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
+    Value_InitReal(&result, 0);
     const int32_t font = QBGI32(args, 0), sprite = QBGI32(args, 1);
-    const bool replaced = CanReplace(font, sprite) &&
-                          Font_ReplaceWithSpriteChars(font, sprite, QBGS(args, 2), QBGB(args, 3), QBGI32(args, 4));
-    Value_InitReal(&result, replaced ? 1 : 0);
+    if (!CanReplace(font, sprite)) return;
+    const HeldResource<CFontZK> heldFont(font, Font_Get(font));
+    const HeldResource<CSprite> heldSprite(sprite, Sprite_Get(sprite));
+    const bool fontGiven = Font_Exists(font);
+    const char* characters = QBGS(args, 2);
+    if ((fontGiven && heldFont.Live(Font_Get) == nullptr) || heldSprite.Live(Sprite_Get) == nullptr) {
+        CanReplace(font, sprite);
+        return;
+    }
+    if (Font_ReplaceWithSpriteChars(font, sprite, characters, QBGB(args, 3), QBGI32(args, 4))) {
+        Value_InitReal(&result, 1);
+    }
 }
 
 void F_FontDelete(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {

@@ -10,8 +10,10 @@
 #include "core/builtin_function.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "graphics/testing/to_string_action.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
+#include "text/font.h"
 #include "text/font_table.h"
 #include "text/testing/letter_fonts.h"
 #include "text/text_builtins.h"
@@ -70,6 +72,40 @@ TEST_F(FontBuiltins, SpriteFontsAreAddedReplacedAndDeleted) {
     EXPECT_EQ(Real("font_exists", {0}), 1);
     EXPECT_EQ(Real("font_replace_sprite_ext", {1, 5, "ab", 0, 0}), 0);
     EXPECT_NE(errors.LastReport().find("Trying to replace font from non-existing sprite."), std::string::npos);
+}
+
+// The characters' text form runs game code that deletes what the call was given, or replaces the font by another
+// under its index: nothing is made from a sprite that went or under the index, and the game's font stays as made.
+TEST_F(FontBuiltins, AFontOrSpriteThatGoesWhileTheCharactersAreReadIsNotUsed) {
+    const struct {
+        const char* what;
+        const char* builtin;
+        void (*action)(double font);
+        double answer;
+        std::u32string glyphs;  // of the font given (with a space), when it exists afterwards
+        int32_t fonts;          // afterwards
+    } cases[] = {
+        {"replaced font deleted", "font_replace_sprite_ext", [](double font) { Real("font_delete", {font}); }, 0, U"", 1},
+        {"replaced font remade", "font_replace_sprite_ext",
+         [](double font) { Real("font_replace_sprite_ext", {font, 0, "z", 0, 0}); }, 0, U" z", 1},
+        {"added font's sprite deleted", "font_add_sprite_ext", [](double) { Sprite_Delete(0); }, -1, U" q", 1},
+    };
+    for (const auto& c : cases) {
+        Font_ResetTable();
+        WrittenSprites glyphSprites{{4, 6, {0xFFFFFFFFu, 0xFFFFFFFFu}}, {GlyphSprite(4, 6, StripFrames(2))}};
+        const double font = Real("font_add_sprite_ext", {0, "q", 0, 0});
+        const ToStringAction characters([&] { c.action(font); }, "ab");
+        const double answer = std::string(c.builtin) == "font_add_sprite_ext"
+                                  ? Real(c.builtin, {0, characters.value, 0, 0})
+                                  : Real(c.builtin, {font, 0, characters.value, 0, 0});
+        EXPECT_TRUE(ToStringAction::Ran()) << c.what;
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(Font_Count(), c.fonts) << c.what;
+        const CFontZK* given = Font_Get(static_cast<int32_t>(font));
+        std::u32string glyphs;
+        for (int32_t i = 0; given != nullptr && i < given->GlyphCount(); ++i) glyphs += given->Glyph(i)->character;
+        EXPECT_EQ(glyphs, c.glyphs) << c.what;
+    }
 }
 
 // A sprite without page entries makes an empty font, however many frames it counts: a skeleton sprite counts

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/resource_hold.h"
 #include "graphics/draw_state.h"
 #include "graphics/texture_slots.h"
 #include "sprites/sprite.h"
@@ -48,14 +49,18 @@ struct SpriteGlyph {
     float frame, x, y;
 };
 
-// Draws the glyphs of a line in a font made from the sprite of that index. A skeleton sprite's draw poses the
-// skeleton of the instance being drawn or tested, whose events may delete the font or its sprite: the line's glyphs
-// are all placed before the first is drawn, and the sprite is looked up again by its index for each, the line
-// ending once it is gone.
+// A skeleton sprite's draw poses the skeleton of the instance being drawn or tested, whose events may delete the
+// font or its sprite: a line in a font made from a sprite holds the sprite it began with, and ends once that
+// sprite went (even when another took its index). The font itself stays readable until the call ends.
+HeldResource<CSprite> HoldSprite(int32_t sprite) { return HeldResource<CSprite>(sprite, Sprite_Get(sprite)); }
+CSprite* LiveSprite(const HeldResource<CSprite>& sprite) { return sprite.Live(Sprite_Get); }
+
+// Draws the glyphs of a line, all placed before the first is drawn, in a font made from the sprite of that index.
 void DrawSpriteGlyphs(int32_t sprite, const std::vector<SpriteGlyph>& glyphs, float xscale, float yscale,
                       float degrees, uint32_t colour, float alpha) {
+    const HeldResource<CSprite> held = HoldSprite(sprite);
     for (const SpriteGlyph& g : glyphs) {
-        CSprite* glyphSprite = Sprite_Get(sprite);
+        CSprite* glyphSprite = LiveSprite(held);
         if (glyphSprite == nullptr) return;
         glyphSprite->DrawExt(g.frame, g.x, g.y, xscale, yscale, degrees, colour, alpha);
     }
@@ -164,7 +169,8 @@ void CFontZK::DrawStringTransformedColour(float x, float y, const uint32_t* text
     const float cs = std::cos(angle), sn = std::sin(angle);
     x -= sn * sy * static_cast<float>(ascenderOffset);
     y -= cs * sy * static_cast<float>(ascenderOffset);
-    CSprite* glyphSprite = Sprite_Get(sprite);
+    const HeldResource<CSprite> heldSprite = HoldSprite(sprite);
+    CSprite* glyphSprite = LiveSprite(heldSprite);
     // Without a page entry the glyph texture is drawn unscaled.
     const float qx = pageEntry != nullptr || glyphSprite != nullptr ? sx : 1.0f;
     const float qy = pageEntry != nullptr || glyphSprite != nullptr ? sy : 1.0f;
@@ -178,6 +184,8 @@ void CFontZK::DrawStringTransformedColour(float x, float y, const uint32_t* text
         uint32_t corners[4];
         GlyphCorners(c1, c2, c3, c4, pen, next, lineWidth, corners);
         if (glyphSprite != nullptr) {
+            glyphSprite = LiveSprite(heldSprite);
+            if (glyphSprite == nullptr) return;
             if (g->character != ' ') {
                 const float lx = g->offset * sx;
                 glyphSprite->DrawGeneral(g->width, 0.0f, 0.0f, static_cast<float>(glyphSprite->width),

@@ -1,9 +1,11 @@
 #include "text/font_table.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/debug_builtins.h"
+#include "core/resource_hold.h"
 #include "core/utf8.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
@@ -37,6 +39,17 @@ std::u32string Consecutive(int32_t sprite, int32_t first) {
     return characters;
 }
 
+// A font that leaves its slot is retired: a call drawing with it keeps it until the call ends.
+void Retire(std::unique_ptr<CFontZK>& font) { Resource_RetireDeleted(font.release()); }
+
+// Retires every font and forgets every name.
+void RetireAll() {
+    FontTable& table = Table();
+    for (auto& font : table.fonts) Retire(font);
+    table.fonts.clear();
+    table.names.clear();
+}
+
 int32_t Append(std::unique_ptr<CFontZK> font) {
     FontTable& table = Table();
     const auto index = static_cast<int32_t>(table.fonts.size());
@@ -54,7 +67,8 @@ bool Replace(int32_t index, int32_t sprite, const std::u32string& characters, bo
     if (index < 0 || index >= Font_Count()) return false;
     auto font = std::make_unique<CFontZK>();
     font->CreateFromSprite(sprite, characters, proportional, separation);
-    table.fonts[static_cast<size_t>(index)] = std::move(font);
+    std::swap(table.fonts[static_cast<size_t>(index)], font);
+    Retire(font);
     return true;
 }
 
@@ -63,9 +77,8 @@ bool Replace(int32_t index, int32_t sprite, const std::u32string& characters, bo
 bool FONT_Load(ChunkReader& chunk, bool withAscender) {
     std::vector<uint32_t> offsets;
     if (!chunk.ReadWordList(0, offsets)) return false;
+    RetireAll();
     FontTable& table = Table();
-    table.fonts.clear();
-    table.names.clear();
     table.fonts.resize(offsets.size());
     table.names.resize(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
@@ -87,8 +100,7 @@ void Font_InstallChunkLoader() {
 
 void Font_ResetTable() {
     FreeType_Init();
-    Table().fonts.clear();
-    Table().names.clear();
+    RetireAll();
     Table().fonts.shrink_to_fit();
     Table().names.shrink_to_fit();
 }
@@ -161,7 +173,7 @@ bool Font_ReplaceWithSpriteChars(int32_t index, int32_t sprite, const char* char
 
 bool Font_Delete(int32_t index) {
     if (!Font_Exists(index)) return false;
-    Table().fonts[static_cast<size_t>(index)].reset();
+    Retire(Table().fonts[static_cast<size_t>(index)]);
     Table().names[static_cast<size_t>(index)].reset();
     return true;
 }

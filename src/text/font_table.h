@@ -1,5 +1,6 @@
 // The font table: every font by index, the data file's FONT fonts first, fonts added at run time after them. An
-// emptied slot stays empty: appending never reuses one.
+// emptied slot stays empty: appending never reuses one. A font that leaves its slot (deleted, replaced, or with the
+// table) is retired (core/resource_hold.h): a call that holds it keeps its record until the call ends.
 #pragma once
 
 #include <cstdint>

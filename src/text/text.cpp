@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/resource_hold.h"
 #include "graphics/debug_overlay.h"
 #include "graphics/draw_state.h"
 #include "text/default_fonts.h"
@@ -37,15 +38,19 @@ int32_t AlignOffset(int32_t width) {
 }
 
 // A line drawn in a font made from a skeleton sprite poses the skeleton of the instance being drawn or tested, whose
-// events may delete the font or set another: the font is looked up again after each line, and the text ends once
-// the drawing font is another.
-bool StillDrawing(const CFontZK* font) { return Text_DrawingFont() == font; }
+// events may delete the font, replace it or set another: the text is drawn in the font it began with, held across
+// each line, and ends once that font went or is no longer the drawing font.
+HeldResource<CFontZK> HoldDrawingFont() { return HeldResource<CFontZK>(state.font, Text_DrawingFont()); }
+bool StillDrawing(const HeldResource<CFontZK>& font) {
+    return font.Live([](int32_t index) { return index == state.font ? Text_DrawingFont() : nullptr; }) != nullptr;
+}
 
 // The untransformed forms: whole-pixel vertical placement, each line offset by its alignment.
 template <typename DrawLine>
 void DrawLines(float x, float y, const char* text, int32_t separation, int32_t maxWidth, DrawLine drawLine) {
     if (text == nullptr) return;
     const DebugTimerScope marker(0x00FFFF00u, "Text");
+    const HeldResource<CFontZK> held = HoldDrawingFont();
     CFontZK* font = Text_DrawingFont();
     TextLines lines;
     Text_SplitLines(text, maxWidth, font, lines);
@@ -56,7 +61,7 @@ void DrawLines(float x, float y, const char* text, int32_t separation, int32_t m
         if (*line == 0) continue;
         const int32_t offset = AlignOffset(font->TextWidth(line));
         drawLine(*font, x + static_cast<float>(offset), y + static_cast<float>(j * s), line);
-        if (!StillDrawing(font)) return;
+        if (!StillDrawing(held)) return;
     }
 }
 
@@ -66,6 +71,7 @@ void DrawLinesTransformed(float x, float y, const char* text, int32_t separation
                           float yscale, float degrees, DrawLine drawLine) {
     if (text == nullptr) return;
     const DebugTimerScope marker(0x00FFFF00u, "Text");
+    const HeldResource<CFontZK> held = HoldDrawingFont();
     CFontZK* font = Text_DrawingFont();
     TextLines lines;
     Text_SplitLines(text, maxWidth, font, lines);
@@ -87,7 +93,7 @@ void DrawLinesTransformed(float x, float y, const char* text, int32_t separation
         if (state.hAlign == eTextCentre) m = -(xscale * w * 0.5f);
         if (state.hAlign == eTextRight) m = -(xscale * w);
         drawLine(*font, lx + m * cs, ly - m * sn, line, a);
-        if (!StillDrawing(font)) return;
+        if (!StillDrawing(held)) return;
     }
 }
 
