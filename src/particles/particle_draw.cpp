@@ -19,6 +19,7 @@
 #include "sprites/sprite_table.h"
 
 #include "core/math_builtins.h"
+#include "core/resource_hold.h"
 
 namespace {
 
@@ -86,14 +87,17 @@ bool DrawParticle(const Particle& p, const ParticleType& t, float sx, float sy) 
 
 // Draws the particles the system of that index has when the pass begins. A skeleton sprite's draw poses the
 // skeleton of the instance being drawn or tested, whose events may destroy the system or change its particles: the
-// system is looked up again by its index after every particle, and the pass ends once it is gone.
+// pass is a hold and keeps the very system it was given, and ends once that is gone, even when a new system took
+// its index.
 void DrawSystem(int32_t index) {
-    const ParticleSystem* system = ParticleSystem_Get(index);
+    const ResourceHold hold;
+    const HeldResource<ParticleSystem> held(index, ParticleSystem_Get(index));
+    const ParticleSystem* system = held.Live(ParticleSystem_Get);
     if (system == nullptr) return;
     const auto count = static_cast<int32_t>(system->particles.size());
     bool additive = false;
     for (int32_t n = 0; n < count; ++n) {
-        system = ParticleSystem_Get(index);
+        system = held.Live(ParticleSystem_Get);
         if (system == nullptr) break;
         const auto at = static_cast<size_t>(system->oldToNew ? n : count - 1 - n);
         if (at >= system->particles.size()) continue;

@@ -8,6 +8,7 @@
 #include "core/debug_builtins.h"
 #include "core/math_builtins.h"
 #include "core/random.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "particles/effect.h"
 #include "particles/particle_colour.h"
@@ -255,7 +256,8 @@ int32_t ParticleSystem_NewSlot() {
     return static_cast<int32_t>(systems.size()) - 1;
 }
 
-void ParticleSystem_FreeSlot(int32_t index) { Systems()[static_cast<size_t>(index)].reset(); }
+// The slot names nothing from now on; a pass or built-in that holds the system keeps a sound record until its end.
+void ParticleSystem_FreeSlot(int32_t index) { Resource_RetireDeleted(Systems()[static_cast<size_t>(index)].release()); }
 
 int32_t ParticleSystem_CountSlots() { return static_cast<int32_t>(Systems().size()); }
 
@@ -423,6 +425,9 @@ void ParticleSystem_Emit(int32_t system, int32_t emitter, int32_t type, int32_t 
 int32_t ParticleEmitter_CountInUse() { return CountEmittersInUse(); }
 
 void Particles_FreeAll() {
+    for (int32_t index = 0; index < ParticleSystem_CountSlots(); ++index) {
+        if (ParticleSystem_Exists(index)) ParticleSystem_FreeSlot(index);
+    }
     Systems().clear();
     ParticleType_FreeAll();
     Effect_Reset();

@@ -1,6 +1,7 @@
 // Particle systems: live particles and emitters, updated once per step and drawn as an element of a room layer
 // (version-2 data) or interleaved with the instances by depth (older data). Systems live in one table whose indices
-// are the script handles; a destroyed system's slot is reused.
+// are the script handles; a destroyed system's slot names nothing at once and is reused, and the system is retired
+// (core/resource_hold.h): released once nothing holds resources.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "core/game_data_flags.h"
 #include "core/random.h"
+#include "core/resource_hold.h"
 #include "core/testing/raised_errors.h"
 #include "graphics/batcher.h"
 #include "particles/particle_shapes.h"
@@ -31,6 +32,32 @@ protected:
 
     int32_t system = -1, type = -1;
 };
+
+// A system or type destroyed while something holds resources names nothing at once and the next one made takes its
+// handle, while the record a holder was given stays as it was until the hold ends and is known as gone.
+TEST_F(ParticleTest, ASystemOrTypeDestroyedInAHoldIsRetiredAndItsHandleTakenAtOnce) {
+    Particles_Create(system, 0, 0, type, 3);
+    Type().lifeMin = 7;
+    {
+        const ResourceHold hold;
+        const ParticleSystem* givenSystem = &System();
+        const ParticleType* givenType = &Type();
+        const HeldResource<ParticleSystem> heldSystem(system, &System());
+        const HeldResource<ParticleType> heldType(type, &Type());
+        ParticleSystem_Destroy(system);
+        ParticleType_Destroy(type);
+        EXPECT_FALSE(ParticleSystem_Exists(system));
+        EXPECT_FALSE(ParticleType_Exists(type));
+        EXPECT_TRUE(Resource_RetiredWaiting());
+        EXPECT_EQ(ParticleSystem_Create(-1, true), system);
+        EXPECT_EQ(ParticleType_Create(), type);
+        EXPECT_EQ(heldSystem.Live(ParticleSystem_Get), nullptr);
+        EXPECT_EQ(heldType.Live(ParticleType_Get), nullptr);
+        EXPECT_TRUE(givenSystem->particles.empty());
+        EXPECT_EQ(givenType->lifeMin, 7);
+    }
+    EXPECT_FALSE(Resource_RetiredWaiting());
+}
 
 TEST_F(ParticleTest, LivesRunFromTheMinimumUpToBelowTheMaximum) {
     Type().lifeMin = 10;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/resource_hold.h"
+
 namespace {
 
 std::vector<std::unique_ptr<ParticleType>>& Types() {
@@ -30,8 +32,9 @@ ParticleType* ParticleType_Get(int32_t index) {
                                                                      : nullptr;
 }
 
+// The slot names nothing from now on; the record is released once nothing holds resources.
 void ParticleType_Destroy(int32_t index) {
-    if (ParticleType_Get(index) != nullptr) Types()[static_cast<size_t>(index)].reset();
+    if (ParticleType_Get(index) != nullptr) Resource_RetireDeleted(Types()[static_cast<size_t>(index)].release());
 }
 
 bool ParticleType_Exists(int32_t index) { return ParticleType_Get(index) != nullptr; }
@@ -50,7 +53,10 @@ int32_t ParticleType_CountExisting() {
     return count;
 }
 
-void ParticleType_FreeAll() { Types().clear(); }
+void ParticleType_FreeAll() {
+    for (int32_t index = 0; index < static_cast<int32_t>(Types().size()); ++index) ParticleType_Destroy(index);
+    Types().clear();
+}
 
 void ParticleType_SetShape(int32_t index, int32_t shape) {
     if (ParticleType* type = ParticleType_Get(index)) {

@@ -1,6 +1,7 @@
 // Particle types: how the particles of a type look and behave over their life (image, size, life, motion,
 // orientation, colour, alpha, blending, and the particles they spawn). Types live in one table whose indices are
-// the script handles; a destroyed type's slot is reused.
+// the script handles; a destroyed type's slot names nothing at once and is reused, and the type is retired
+// (core/resource_hold.h): released once nothing holds resources.
 #pragma once
 
 #include <cstdint>

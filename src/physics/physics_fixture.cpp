@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/console.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 
 namespace {
@@ -175,6 +176,15 @@ CPhysicsFixture* PhysicsFixture_Find(int32_t id) {
     return found != g_fixtures.end() ? found->second.get() : nullptr;
 }
 
-bool PhysicsFixture_Delete(int32_t id) { return g_fixtures.erase(id) != 0; }
+bool PhysicsFixture_Delete(int32_t id) {
+    const auto found = g_fixtures.find(id);
+    if (found == g_fixtures.end()) return false;
+    Resource_RetireDeleted(found->second.release());
+    g_fixtures.erase(found);
+    return true;
+}
 
-void PhysicsFixture_DeleteAll() { g_fixtures.clear(); }
+void PhysicsFixture_DeleteAll() {
+    for (auto& [id, fixture] : g_fixtures) Resource_RetireDeleted(fixture.release());
+    g_fixtures.clear();
+}

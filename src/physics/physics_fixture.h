@@ -1,5 +1,6 @@
 // Fixture definitions: the shape and material that scripts describe with the fixture built-ins before binding them
-// to instances. Each lives in a table by id (from 1, never reused) until it is deleted. Lengths are in metres.
+// to instances. Each lives in a table by id (from 1, never reused) until it is deleted; a deleted definition is
+// retired (core/resource_hold.h): released once nothing holds resources. Lengths are in metres.
 #pragma once
 
 #include <box2d/box2d.h>

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/resource_hold.h"
 #include "core/testing/raised_errors.h"
 #include "physics/testing/physics_room.h"
 
@@ -67,6 +68,28 @@ TEST(PhysicsFixture, DefinitionIdsCountFromOneAndAreNotReused) {
     EXPECT_EQ(PhysicsFixture_Find(id), nullptr);
     EXPECT_GT(PhysicsFixture_Create()->id, second->id);
     PhysicsFixture_DeleteAll();
+}
+
+// A definition deleted while something holds resources names nothing at once, while the record a holder was given
+// stays as it was until the hold ends; so does every definition deleted at the end of a run.
+TEST(PhysicsFixture, ADefinitionDeletedInAHoldIsRetiredUntilTheHoldEnds) {
+    CPhysicsFixture* fixture = PhysicsFixture_Create();
+    CPhysicsFixture* other = PhysicsFixture_Create();
+    fixture->density = 0.5f;
+    other->friction = 0.75f;
+    const int32_t id = fixture->id;
+    {
+        const ResourceHold hold;
+        const HeldResource<CPhysicsFixture> held(id, fixture);
+        EXPECT_TRUE(PhysicsFixture_Delete(id));
+        EXPECT_EQ(PhysicsFixture_Find(id), nullptr);
+        EXPECT_EQ(held.Live(PhysicsFixture_Find), nullptr);
+        PhysicsFixture_DeleteAll();
+        EXPECT_TRUE(Resource_RetiredWaiting());
+        EXPECT_EQ(fixture->density, 0.5f);
+        EXPECT_EQ(other->friction, 0.75f);
+    }
+    EXPECT_FALSE(Resource_RetiredWaiting());
 }
 
 constexpr CompiledFunction kNoFunctions[] = {{"kzl_none", nullptr, nullptr}};

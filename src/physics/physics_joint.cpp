@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
+#include "core/resource_hold.h"
 #include "physics/physics_world.h"
 
 namespace {
 
-std::map<int32_t, CPhysicsJoint> g_joints;
+std::map<int32_t, std::unique_ptr<CPhysicsJoint>> g_joints;
 int32_t g_lastId = 0;
 
 constexpr float kRadiansPerDegree = kPhysicsPi / 180.0f;
@@ -29,20 +31,25 @@ int32_t PhysicsJoint_Create(CPhysicsWorld* world, const b2JointDef& definition, 
                             float frequency, float dampingRatio) {
     b2Joint* joint = world->World().CreateJoint(&definition);
     const int32_t id = ++g_lastId;
-    g_joints.emplace(id, CPhysicsJoint{world, joint, id, kind, frequency, dampingRatio});
+    g_joints.emplace(id,
+                     std::make_unique<CPhysicsJoint>(CPhysicsJoint{world, joint, id, kind, frequency, dampingRatio}));
     return id;
 }
 
 CPhysicsJoint* PhysicsJoint_Find(int32_t id) {
     const auto found = g_joints.find(id);
-    return found != g_joints.end() ? &found->second : nullptr;
+    return found != g_joints.end() ? found->second.get() : nullptr;
 }
 
 bool PhysicsJoint_Destroy(int32_t id) {
     const auto found = g_joints.find(id);
     if (found == g_joints.end()) return false;
-    found->second.world->World().DestroyJoint(found->second.joint);
+    CPhysicsJoint* record = found->second.release();
     g_joints.erase(found);
+    // The library joint goes at once, as its bodies may follow it; only the record waits for its holders.
+    record->world->World().DestroyJoint(record->joint);
+    record->joint = nullptr;
+    Resource_RetireDeleted(record);
     return true;
 }
 
@@ -50,7 +57,7 @@ void PhysicsJoint_DestroyAttached(b2Body* body) {
     for (b2JointEdge* edge = body->GetJointList(); edge != nullptr;) {
         b2JointEdge* next = edge->next;
         for (auto entry = g_joints.begin(); entry != g_joints.end(); ++entry) {
-            if (entry->second.joint == edge->joint) {
+            if (entry->second->joint == edge->joint) {
                 PhysicsJoint_Destroy(entry->first);
                 break;
             }
@@ -60,7 +67,15 @@ void PhysicsJoint_DestroyAttached(b2Body* body) {
 }
 
 void PhysicsJoint_ReleaseWorld(const CPhysicsWorld* world) {
-    std::erase_if(g_joints, [world](const auto& entry) { return entry.second.world == world; });
+    for (auto entry = g_joints.begin(); entry != g_joints.end();) {
+        if (entry->second->world != world) {
+            ++entry;
+            continue;
+        }
+        entry->second->joint = nullptr;
+        Resource_RetireDeleted(entry->second.release());
+        entry = g_joints.erase(entry);
+    }
 }
 
 int32_t PhysicsJoint_NextId() { return g_lastId + 1; }

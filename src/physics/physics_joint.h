@@ -1,5 +1,6 @@
 // The joint registry: every library joint a script makes gets an id (from 1 for the whole run, never reused) and
-// is read and written by value code. The library's distance, wheel and weld joints take a stiffness where scripts
+// is read and written by value code. A destroyed joint's library joint goes at once and its record is retired
+// (core/resource_hold.h): released once nothing holds resources. The library's distance, wheel and weld joints take a stiffness where scripts
 // give a frequency and damping ratio: the record keeps what the script gave and the library gets the converted
 // stiffness. A rope is a distance joint whose length may shrink to 0 but not grow past its maximum.
 #pragma once
@@ -33,7 +34,7 @@ struct CPhysicsJoint {
 int32_t PhysicsJoint_Create(CPhysicsWorld* world, const b2JointDef& definition, PhysicsJointKind kind,
                             float frequency = 0.0f, float dampingRatio = 0.0f);
 CPhysicsJoint* PhysicsJoint_Find(int32_t id);
-// False when no joint has the id; otherwise the library joint is destroyed and the record freed.
+// False when no joint has the id; otherwise the library joint is destroyed and the record retired.
 bool PhysicsJoint_Destroy(int32_t id);
 // Destroys every registered joint attached to the body (before the body goes).
 void PhysicsJoint_DestroyAttached(b2Body* body);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/resource_hold.h"
 #include "core/testing/raised_errors.h"
 #include "physics/testing/physics_calls.h"
 #include "physics/testing/physics_room.h"
@@ -104,6 +105,29 @@ TEST_F(PhysicsJoints, DestroyingABodyTakesItsJointsAlong) {
     CInstance_ReleasePhysics(a);
     EXPECT_EQ(PhysicsJoint_Find(static_cast<int32_t>(joint)), nullptr);
     EXPECT_EQ(room.World().World().GetJointCount(), 0);
+}
+
+// A joint deleted while something holds resources leaves the world at once, as its bodies may follow it; its record
+// names nothing and stays until the hold ends, and so do the records of the joints a body takes along.
+TEST_F(PhysicsJoints, AJointDeletedInAHoldLeavesTheWorldAtOnceAndItsRecordWhenTheHoldEnds) {
+    const double deleted = Distance(), attached = Revolute(0, 90);
+    const CPhysicsJoint* given = PhysicsJoint_Find(static_cast<int32_t>(deleted));
+    const CPhysicsJoint* alongWithTheBody = PhysicsJoint_Find(static_cast<int32_t>(attached));
+    {
+        const ResourceHold hold;
+        const HeldResource<const CPhysicsJoint> held(static_cast<int32_t>(deleted), given);
+        Call("physics_joint_delete", {deleted});
+        EXPECT_EQ(room.World().World().GetJointCount(), 1);
+        EXPECT_EQ(held.Live(PhysicsJoint_Find), nullptr);
+        EXPECT_TRUE(Resource_RetiredWaiting());
+        EXPECT_EQ(given->joint, nullptr);
+        EXPECT_EQ(given->kind, PhysicsJointKind::Distance);
+        CInstance_ReleasePhysics(a);
+        EXPECT_EQ(room.World().World().GetJointCount(), 0);
+        EXPECT_EQ(PhysicsJoint_Find(static_cast<int32_t>(attached)), nullptr);
+        EXPECT_EQ(alongWithTheBody->kind, PhysicsJointKind::Revolute);
+    }
+    EXPECT_FALSE(Resource_RetiredWaiting());
 }
 
 }  // namespace physics_joint_test

@@ -7,6 +7,7 @@
 
 #include "core/builtin_function.h"
 #include "core/ibuffer.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "buffers/buffer_manager.h"
 #include "ds/ds_list.h"
@@ -133,12 +134,14 @@ void GroupGetData(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) 
 
 // Each selected particle drawn with the sprite's image at its position: flags 0 or sharing a bit with the type
 // mask, and the category when one is given. A skeleton sprite's draw poses the skeleton of the instance being drawn
-// or tested, whose events may delete the sprite, the particles or the world: the three are looked up again after
-// every particle, and the pass ends once the world or the sprite is gone.
+// or tested, whose events may delete the sprite or the particles: the pass keeps the very sprite it was given and
+// ends once that is gone, even when a new sprite took the index (or once the room has another world), and looks
+// the particles up again after every draw.
 void DrawParticles(TaggedValue* args, bool extended) {
     const int32_t spriteIndex = QBGI32(args, 2);
-    CPhysicsWorld* world = WorldOr("physics_particles_draw()");
-    if (world == nullptr || Sprite_Get(spriteIndex) == nullptr) return;
+    CPhysicsWorld* const world = WorldOr("physics_particles_draw()");
+    const HeldResource<CSprite> heldSprite(spriteIndex, Sprite_Get(spriteIndex));
+    if (world == nullptr || heldSprite.Live(Sprite_Get) == nullptr) return;
     const uint32_t mask = QBGU32(args, 0);
     const int32_t category = QBGI32(args, 1);
     const auto frame = static_cast<float>(QBGI32(args, 3));
@@ -146,9 +149,8 @@ void DrawParticles(TaggedValue* args, bool extended) {
     const float angle = extended ? QBGF(args, 6) : 0.0f;
     const size_t count = world->particles.particles.size();
     for (size_t i = 0; i < count; ++i) {
-        world = PhysicsWorld_Current();
-        CSprite* sprite = Sprite_Get(spriteIndex);
-        if (world == nullptr || sprite == nullptr) return;
+        CSprite* sprite = heldSprite.Live(Sprite_Get);
+        if (PhysicsWorld_Current() != world || sprite == nullptr) return;
         if (i >= world->particles.particles.size()) continue;
         const PhysicsParticle& p = world->particles.particles[i];
         if ((p.flags != 0 && (p.flags & mask) == 0) || (category != 0 && p.category != category)) continue;

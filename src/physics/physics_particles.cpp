@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ibuffer.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/tagged_value.h"
 #include "core/value_conversion.h"
@@ -155,10 +156,14 @@ PhysicsParticleGroup* PhysicsParticles::Group(int32_t id) {
     return id >= 0 && id < static_cast<int32_t>(m_groups.size()) ? m_groups[static_cast<size_t>(id)].get() : nullptr;
 }
 
+void PhysicsParticles::FreeGroup(int32_t id) {
+    Resource_RetireDeleted(m_groups[static_cast<size_t>(id)].release());
+}
+
 void PhysicsParticles::DeleteGroup(int32_t id) {
     if (Group(id) == nullptr) return;
     RemoveIf([id](const PhysicsParticle& p) { return p.group == id; });
-    m_groups[static_cast<size_t>(id)].reset();
+    FreeGroup(id);
 }
 
 void PhysicsParticles::JoinGroups(int32_t a, int32_t b) {
@@ -175,7 +180,7 @@ void PhysicsParticles::JoinGroups(int32_t a, int32_t b) {
     for (PhysicsParticle& p : particles) {
         if (p.group == b) p.group = a;
     }
-    m_groups[static_cast<size_t>(b)].reset();
+    FreeGroup(b);
     RemoveIf([](const PhysicsParticle&) { return false; });  // the ranges anew
 }
 

@@ -99,6 +99,8 @@ private:
     // Removes the particles for which the test holds, keeping the groups' ranges; answers how many went.
     template <typename Test>
     int32_t RemoveIf(Test&& test);
+    // Empties the group's slot, which the next group may take at once; the group is retired (core/resource_hold.h).
+    void FreeGroup(int32_t id);
 
     std::vector<std::unique_ptr<PhysicsParticleGroup>> m_groups;
 };

@@ -6,6 +6,7 @@
 
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
+#include "core/resource_hold.h"
 #include "core/testing/raised_errors.h"
 #include "ds/ds_entry_points.h"
 #include "ds/ds_list.h"
@@ -91,6 +92,34 @@ TEST_F(PhysicsParticlesTest, GroupsTakeTheFirstFreeIdAndKeepThePendingShape) {
     Call("physics_particle_group_join", {0, 1});
     EXPECT_EQ(Real("physics_particle_group_count", {0}), 2 * first);
     EXPECT_EQ(Real("physics_particle_group_count", {1}), 0);
+}
+
+// A group deleted or joined into another while something holds resources names nothing at once and the next group
+// takes its id, while the record a holder was given stays as it was until the hold ends and is known as gone.
+TEST_F(PhysicsParticlesTest, AGroupEndedInAHoldIsRetiredAndItsIdTakenAtOnce) {
+    const auto group = [this](double x) {
+        Begin(x, 100);
+        Call("physics_particle_group_box", {10, 10});
+        return static_cast<int32_t>(Real("physics_particle_group_end"));
+    };
+    const int32_t deleted = group(100), joined = group(200), kept = group(300);
+    const PhysicsParticleGroup* givenDeleted = Store().Group(deleted);
+    const PhysicsParticleGroup* givenJoined = Store().Group(joined);
+    const auto find = [this](int32_t id) { return Store().Group(id); };
+    {
+        const ResourceHold hold;
+        const HeldResource<const PhysicsParticleGroup> held(deleted, givenDeleted);
+        Call("physics_particle_group_delete", {deleted});
+        Call("physics_particle_group_join", {kept, joined});
+        EXPECT_EQ(Store().Group(deleted), nullptr);
+        EXPECT_EQ(Store().Group(joined), nullptr);
+        EXPECT_TRUE(Resource_RetiredWaiting());
+        EXPECT_EQ(group(400), deleted);
+        EXPECT_EQ(held.Live(find), nullptr);
+        EXPECT_FLOAT_EQ(givenDeleted->position.x, 10.0f);
+        EXPECT_FLOAT_EQ(givenJoined->position.x, 20.0f);
+    }
+    EXPECT_FALSE(Resource_RetiredWaiting());
 }
 
 TEST_F(PhysicsParticlesTest, APolygonTakesEightPointsAndRegionsDeleteWhatTheyHold) {
