@@ -8,6 +8,7 @@
 #include "actions/action_support.h"
 #include "audio/legacy_sound.h"
 #include "core/instance.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/self_instance.h"
 #include "core/value_conversion.h"
@@ -86,13 +87,14 @@ void DrawLife(TaggedValue&, CInstance* self, CInstance*, int, Args args) { DrawC
 
 void DrawLifeImages(TaggedValue&, CInstance* self, CInstance*, int, Args args) {
     const int32_t sprite = QBGI32(args, 2);
-    if (Sprite_Get(sprite) == nullptr) return;
+    const HeldResource<CSprite> held(sprite, Sprite_Get(sprite));
+    if (held.Live(Sprite_Get) == nullptr) return;
     const float x = X(self, args, 0), y = Y(self, args, 1);
     const int32_t lives = Real_TruncateInt32(run::lives);
     for (int32_t i = 0; i < lives; ++i) {
         // A skeleton's draw poses the skeleton of the instance being drawn or tested, whose events may delete the
-        // sprite: it is looked up again for each image, and the row ends once it is gone.
-        const CSprite* image = Sprite_Get(sprite);
+        // sprite: the row ends once the sprite it was given is gone.
+        const CSprite* image = held.Live(Sprite_Get);
         if (image == nullptr) return;
         // In 64 bits: many lives of a wide image place the last ones beyond 32 bits.
         const float left = x + static_cast<float>(int64_t{i} * image->width);

@@ -7,6 +7,7 @@
 #include "buffers/buffer_manager.h"
 #include "core/console.h"
 #include "core/ibuffer.h"
+#include "core/resource_hold.h"
 #include "core/runner_globals.h"
 #include "core/runtime_error.h"
 #include "ds/ds_entry_points.h"
@@ -26,6 +27,9 @@ AudioSound* InTable(SoundTable& table, int32_t id, int32_t base) {
     if (slot < 0 || slot >= static_cast<int64_t>(table.size())) return nullptr;
     return table[static_cast<size_t>(slot)].get();
 }
+
+// Empties the slot at once and retires its record: its library buffer goes when nothing holds resources.
+void RetireSlot(SoundTable& table, size_t slot) { Resource_RetireDeleted(table[slot].release()); }
 
 // The first empty slot, or a new one at the end (growth slots more when the table is full).
 size_t FreeSlot(SoundTable& table, size_t growth) {
@@ -136,7 +140,7 @@ int32_t Audio_FreeBufferSound(int32_t id) {
     if (IBuffer* buffer = Buffer_Get(sound->bufferId)) {
         if (--buffer->refCount < 0) debugOutputConsole.Output("Decrementing buffer ref count to less than zero\n");
     }
-    table[static_cast<size_t>(id - kBufferSoundIdBase)].reset();
+    RetireSlot(table, static_cast<size_t>(id - kBufferSoundIdBase));
     return 1;
 }
 
@@ -256,7 +260,7 @@ int32_t Audio_FreePlayQueue(int32_t queueId) {
         Audio_ProcessQueue(voice, queueId, true);
         Audio_StopVoice(voice, true);
     }
-    table[static_cast<size_t>(queueId - kPlayQueueIdBase)].reset();
+    RetireSlot(table, static_cast<size_t>(queueId - kPlayQueueIdBase));
     return 1;
 }
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "audio/al.h"
 #include "audio/audio_engine.h"
 #include "audio/testing/engine_sounds.h"
 #include "audio/testing/tone.h"
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
+#include "core/resource_hold.h"
 #include "core/testing/raised_errors.h"
 #include "files/async_request.h"
 #include "files/testing/temp_sandbox.h"
@@ -71,6 +75,45 @@ TEST_F(AudioBufferSoundsTest, IdsAreReusedAndRatesAreHeldInsideTheirRange) {
     EXPECT_EQ(Buffer_Get(buffer)->refCount, 1);
     EXPECT_EQ(Audio_CreateBufferSound(buffer, kBufferU8, 8000, 0, 0, kAudio3D), 100000);
     EXPECT_GT(Audio_PlaySimpleSound(100000, 1.0, 0), kAudioVoiceIdBase);
+}
+
+// Freed within a hold, as game code run in the middle of a built-in frees it, a buffer sound or a play queue is
+// named by nothing at once while its record, with a buffer sound's library buffer, stays until the hold ends; the
+// next one of the kind takes the id as a record of its own.
+TEST_F(AudioBufferSoundsTest, FreedWithinAHoldTheRecordStaysUntilTheHoldEnds) {
+    const int32_t buffer = FilledBuffer(1000);
+    const struct {
+        const char* what;
+        std::function<int32_t()> make;
+        int32_t (*free)(int32_t);
+    } kinds[] = {
+        {"buffer sound", [buffer] { return Audio_CreateBufferSound(buffer, kBufferU8, 2000, 0, 0, kAudioMono); },
+         Audio_FreeBufferSound},
+        {"play queue", [] { return Audio_CreatePlayQueue(kBufferU8, 2000, kAudioMono); }, Audio_FreePlayQueue},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& kind : kinds) {
+        const int32_t id = kind.make();
+        AudioSound* record = Audio_GetSound(id);
+        ASSERT_NE(record, nullptr) << kind.what;
+        const int32_t libraryBuffer = record->alBuffer;
+        {
+            ResourceHold hold;
+            const HeldResource<AudioSound> held(id, record);
+            EXPECT_EQ(kind.free(id), 1);
+            EXPECT_EQ(Audio_GetSound(id), nullptr) << kind.what;
+            EXPECT_EQ(record->sampleRate, 2000) << kind.what;
+            EXPECT_EQ(alIsBuffer(libraryBuffer), libraryBuffer > 0) << kind.what;
+            EXPECT_EQ(kind.make(), id) << kind.what;
+            EXPECT_EQ(held.Live(Audio_GetSound), nullptr) << kind.what;
+            EXPECT_EQ(kind.free(id), 1);
+            EXPECT_TRUE(Resource_RetiredWaiting());
+        }
+        EXPECT_FALSE(Resource_RetiredWaiting());
+        EXPECT_FALSE(alIsBuffer(libraryBuffer)) << kind.what;
+    }
+    (void)testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Buffer_Get(buffer)->refCount, 0);
 }
 
 TEST_F(AudioBufferSoundsTest, OffsetsAndLengthsAreCheckedAgainstTheWrittenBytes) {

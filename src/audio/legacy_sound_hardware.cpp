@@ -10,6 +10,7 @@
 #include "audio/legacy_sound.h"
 #include "audio/saturating_conversion.h"
 #include "core/console.h"
+#include "core/resource_hold.h"
 #include "core/runner_globals.h"
 
 namespace {
@@ -70,8 +71,12 @@ int32_t HardwareSounds_Add(int32_t kind, std::unique_ptr<HardwareSound> sound) {
     return static_cast<int32_t>(slot - slots.begin());
 }
 
+// The slot is free at once; the sound's sources and buffer go back to the library when its record is released.
 void HardwareSounds_Release(int32_t handle) {
-    if (HardwareSoundSlot* slot = HardwareSounds_Get(handle)) *slot = HardwareSoundSlot{};
+    HardwareSoundSlot* slot = HardwareSounds_Get(handle);
+    if (slot == nullptr) return;
+    Resource_RetireDeleted(slot->sound.release());
+    *slot = HardwareSoundSlot{};
 }
 
 HardwareSoundSlot* HardwareSounds_Get(int32_t handle) {

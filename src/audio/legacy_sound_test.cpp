@@ -13,12 +13,14 @@
 #include "audio/testing/mp3_files.h"
 #include "audio/testing/sound_calls.h"
 #include "audio/testing/tone.h"
+#include "core/resource_hold.h"
 #include "core/runner_globals.h"
 #include "core/testing/debug_lines.h"
 #include "core/testing/raised_errors.h"
 #include "datafile/options_chunk.h"
 #include "files/load_save.h"
 #include "files/testing/temp_sandbox.h"
+#include "services/testing/to_string_struct.h"
 
 namespace legacy_sound_test {
 
@@ -122,6 +124,55 @@ TEST_F(LegacySoundTest, DeletingTwiceReportsTheMissingSound) {
     EXPECT_EQ(audio_testing::SoundText("sound_get_name", {kTone}), "<undefined>");
     EXPECT_EQ(audio_testing::SoundText("sound_name", {kTheme}), "snd_theme");
     EXPECT_EQ(Sound_FindByName("snd_song"), kSong);
+}
+
+// A file name whose text form deletes the sound (and adds another) replaces nothing: the call answers 0, the number
+// stays empty and the added sound is left as it was made.
+TEST_F(LegacySoundTest, AFileNameWhoseTextFormDeletesTheSoundReplacesNothing) {
+    const std::vector<uint8_t> tone = Tone();
+    sandbox.PutGameFile("added.wav", std::string(tone.begin(), tone.end()));
+    for (const bool adds : {false, true}) {
+        const double number = SoundReal("sound_add", {"added.wav", 0, 1});
+        ASSERT_GE(number, 0.0);
+        double made = -1.0;
+        services_testing::ToStringStruct name("added.wav", [&] {
+            SoundCall("sound_delete", {number});
+            if (adds) made = SoundReal("sound_add", {"added.wav", kLegacyKindMusic, 0});
+        });
+        EXPECT_EQ(SoundReal("sound_replace", {number, name.value, 0, 1}), 0.0) << adds;
+        EXPECT_EQ(SoundReal("sound_exists", {number}), 0.0) << adds;
+        if (!adds) continue;
+        EXPECT_EQ(SoundReal("sound_get_kind", {made}), kLegacyKindMusic);
+        EXPECT_EQ(SoundReal("sound_get_preload", {made}), 0.0);
+        EXPECT_EQ(Sound_Get(static_cast<int32_t>(made))->handle, -1);
+    }
+    EXPECT_TRUE(errors.LastReport().empty()) << errors.LastReport();
+}
+
+// Deleted or discarded within a hold, as game code run in the middle of a built-in does, a sound and the hardware
+// sound it plays on are named by nothing at once while their records stay until the hold ends; the next hardware
+// sound takes the freed slot as its own.
+TEST_F(LegacySoundTest, DeletedWithinAHoldTheRecordsStayUntilTheHoldEnds) {
+    const int32_t handle = Sound_Get(kTone)->handle;
+    const HardwareSound* hardware = &HardwareOf(kTone);
+    const int32_t libraryBuffer = hardware->buffer;
+    const CSound* sound = Sound_Get(kTone);
+    {
+        ResourceHold hold;
+        SoundCall("sound_discard", {kTone});
+        EXPECT_FALSE(HardwareSounds_Get(handle)->used);
+        EXPECT_TRUE(alIsBuffer(libraryBuffer));
+        SoundCall("sound_restore", {kTone});
+        EXPECT_EQ(Sound_Get(kTone)->handle, handle);
+        EXPECT_NE(&HardwareOf(kTone), hardware);
+        EXPECT_EQ(SoundReal("sound_delete", {kTone}), 1.0);
+        EXPECT_EQ(Sound_Get(kTone), nullptr);
+        EXPECT_EQ(sound->fileName, "tone.wav");
+        EXPECT_TRUE(HardwareSounds_Get(handle)->used);  // the deleted sound lets its slot go when it is released
+    }
+    EXPECT_FALSE(Resource_RetiredWaiting());
+    EXPECT_FALSE(HardwareSounds_Get(handle)->used);
+    EXPECT_FALSE(alIsBuffer(libraryBuffer));
 }
 
 TEST_F(LegacySoundTest, AddedSoundsTakeTheNextNumberAndPrepareOnFirstUse) {

@@ -7,6 +7,7 @@
 #include "audio/legacy_sound.h"
 #include "core/debug_console.h"
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "datafile/game_data_image.h"
 #include "files/load_save.h"
 
@@ -199,14 +200,16 @@ int32_t Sound_Add(const char* file, int32_t kind, bool preload) {
 
 bool Sound_Delete(int32_t number) {
     if (!Sound_Exists(number)) return false;
-    List().sounds[static_cast<size_t>(number)].reset();
+    Resource_RetireDeleted(List().sounds[static_cast<size_t>(number)].release());
     List().names[static_cast<size_t>(number)].clear();
     return true;
 }
 
+// The sound it replaces is retired like a deleted one.
 bool Sound_Replace(int32_t number, const char* file, int32_t kind, bool preload) {
     if (number < 0 || number >= Sound_Count()) return false;
     std::unique_ptr<CSound>& slot = List().sounds[static_cast<size_t>(number)];
+    Resource_RetireDeleted(slot.release());
     slot = std::make_unique<CSound>();
     return slot->LoadFromFile(file, kind, preload);
 }

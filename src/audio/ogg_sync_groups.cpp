@@ -14,6 +14,7 @@
 #include "audio/ogg_decode.h"
 #include "audio/saturating_conversion.h"
 #include "core/console.h"
+#include "core/resource_hold.h"
 #include "core/runner_globals.h"
 #include "files/load_save.h"
 #include "graphics/debug_overlay.h"
@@ -365,8 +366,10 @@ int32_t COggAudio::AddToSyncGroup(int32_t id, AudioSound* sound, uint32_t listen
     return slot;
 }
 
+// The group's thread and source stop when the record is released, once nothing holds resources; its id names
+// nothing from now on.
 void COggAudio::DestroySyncGroup(int32_t id) {
-    if (GetSyncGroup(id) != nullptr) SyncGroups()[static_cast<size_t>(id)].reset();
+    if (GetSyncGroup(id) != nullptr) Resource_RetireDeleted(SyncGroups()[static_cast<size_t>(id)].release());
 }
 
 void COggAudio::PlaySyncGroup(int32_t id) {
@@ -438,7 +441,7 @@ void Ogg_UpdateSyncGroups() {
             ended = group->ended;
         }
         if (!error.empty()) debugOutputConsole.Output("(%d): %s", group->index, error.c_str());
-        if (ended) group.reset();
+        if (ended) Resource_RetireDeleted(group.release());
     }
 }
 

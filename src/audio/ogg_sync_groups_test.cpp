@@ -12,6 +12,7 @@
 #include "audio/testing/engine_sounds.h"
 #include "audio/testing/ogg_files.h"
 #include "audio/testing/tone.h"
+#include "core/resource_hold.h"
 #include "core/testing/wait_until.h"
 
 namespace ogg_sync_groups_test {
@@ -63,6 +64,30 @@ TEST_F(OggSyncGroupsTest, AGroupTakesThirtyTwoSoundsOnAnEngineOf128Sources) {
     EXPECT_EQ(COggAudio::GetSyncGroup(group)->added, 32);
     EXPECT_FALSE(COggAudio::IsSyncGroupPlaying(5));
     EXPECT_EQ(COggAudio::SyncGroupPosition(5), -1.0);
+}
+
+// Destroyed within a hold, as game code run in the middle of a built-in destroys it, a group is named by nothing at
+// once while its record (with its thread) stays until the hold ends; the next group takes the id as its own.
+TEST_F(OggSyncGroupsTest, DestroyedWithinAHoldTheGroupStaysUntilTheHoldEnds) {
+    if (!Load()) GTEST_SKIP() << kOggMissing;
+    const int32_t group = COggAudio::CreateSyncGroup(true);
+    ASSERT_EQ(Audio_PlayInSyncGroup(group, 0), 0);
+    SOggSyncGroup* record = COggAudio::GetSyncGroup(group);
+    {
+        ResourceHold hold;
+        const HeldResource<SOggSyncGroup> held(group, record);
+        COggAudio::DestroySyncGroup(group);
+        EXPECT_EQ(COggAudio::GetSyncGroup(group), nullptr);
+        EXPECT_FALSE(COggAudio::IsSyncGroupPlaying(group));
+        EXPECT_EQ(record->added, 1);
+        EXPECT_TRUE(record->loop);
+        EXPECT_TRUE(record->thread.Running());
+        EXPECT_EQ(COggAudio::CreateSyncGroup(false), group);
+        EXPECT_EQ(held.Live(COggAudio::GetSyncGroup), nullptr);
+        EXPECT_EQ(COggAudio::GetSyncGroup(group)->added, 0);
+    }
+    EXPECT_FALSE(Resource_RetiredWaiting());
+    COggAudio::DestroySyncGroup(group);
 }
 
 TEST_F(OggSyncGroupsTest, LoopingSoundsOfDifferentLengthsStayAlignedWithTheTimeline) {

@@ -71,10 +71,14 @@ void F_SoundAdd(TaggedValue& result, CInstance*, CInstance*, int, Args args) {
     if (EngineServes()) return;
     Answer(result, Sound_Add(QBGS(args, 0), QBGI32(args, 1), QBGB(args, 2)));
 }
+// The arguments are read before the sound is looked at: a file name's text form may run game code that deletes it.
 void F_SoundReplace(TaggedValue& result, CInstance*, CInstance*, int, Args args) {
     if (EngineServes()) return;
     const int32_t number = QBGI32(args, 0);
-    Answer(result, Sound_Exists(number) && Sound_Replace(number, QBGS(args, 1), QBGI32(args, 2), QBGB(args, 3)));
+    const char* file = QBGS(args, 1);
+    const int32_t kind = QBGI32(args, 2);
+    const bool preload = QBGB(args, 3);
+    Answer(result, Sound_Exists(number) && Sound_Replace(number, file, kind, preload));
 }
 void F_SoundDelete(TaggedValue& result, CInstance*, CInstance*, int, Args args) {
     if (EngineServes()) return;

@@ -113,20 +113,25 @@ void variable_instance_exists(TaggedValue& result, CInstance* self, CInstance* o
                    }));
 }
 
+// The name is read before the instance is looked up: its text form may run game code that destroys the instance.
 void variable_instance_get(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_Release(&result);
     Value_InitUnset(&result);
-    if (CInstance* instance = LiveInstance(QBGI32(args, 0))) {
-        const int32_t id = ResolveName(instance, QBGS(args, 1), false);
+    const int32_t target = QBGI32(args, 0);
+    const char* name = QBGS(args, 1);
+    if (CInstance* instance = LiveInstance(target)) {
+        const int32_t id = ResolveName(instance, name, false);
         if (id >= 0) Variable_GetValue(instance, id, ARRAY_INDEX_NONE, &result);
     }
     if (result.kind == VALUE_UNSET) Value_InitUndefined(&result);
 }
 
 void variable_instance_set(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    CInstance* instance = LiveInstance(QBGI32(args, 0));
+    const int32_t target = QBGI32(args, 0);
+    const char* name = QBGS(args, 1);
+    CInstance* instance = LiveInstance(target);
     if (instance == nullptr) return;
-    Variable_SetValue(instance, ResolveName(instance, QBGS(args, 1), true), ARRAY_INDEX_NONE, &args[2]);
+    Variable_SetValue(instance, ResolveName(instance, name, true), ARRAY_INDEX_NONE, &args[2]);
 }
 
 // The names of the object's member map, in the map's order; members kept only in direct slots are not listed.

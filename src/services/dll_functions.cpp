@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
 #include "core/value_conversion.h"
@@ -25,7 +27,16 @@ struct DllDefinition {
     bool stringResult;
 };
 
-std::vector<DllDefinition> g_definitions;
+// Records of their own: a call keeps its definition across the text forms of its arguments, whose game code may
+// define more functions or free the library.
+std::vector<std::unique_ptr<DllDefinition>> g_definitions;
+
+// The definition of id while it can be called; null for no definition or one whose library was freed.
+DllDefinition* Callable(int32_t id) {
+    if (id < 0 || static_cast<size_t>(id) >= g_definitions.size()) return nullptr;
+    DllDefinition* definition = g_definitions[static_cast<size_t>(id)].get();
+    return definition->function != nullptr ? definition : nullptr;
+}
 
 // The library's file in the program folder, by its absolute path.
 std::string LibraryPath(const char* dll) {
@@ -94,16 +105,16 @@ int32_t DLL_Define(const char* dll, const char* function, int32_t, int32_t argc,
         dlclose(definition.module);
         return -1;
     }
-    g_definitions.push_back(std::move(definition));
+    g_definitions.push_back(std::make_unique<DllDefinition>(std::move(definition)));
     return static_cast<int32_t>(g_definitions.size() - 1);
 }
 
 void DLL_Call(int32_t id, int32_t argc, const TaggedValue* args, TaggedValue* result) {
     Value_Release(result);
     Value_InitReal(result, 0.0);
-    if (id < 0 || static_cast<size_t>(id) >= g_definitions.size()) return;
-    const DllDefinition& definition = g_definitions[static_cast<size_t>(id)];
-    if (definition.function == nullptr || definition.argc != argc) return;
+    const HeldResource<DllDefinition> held(id, Callable(id));
+    const DllDefinition* definition = held.Live(Callable);
+    if (definition == nullptr || definition->argc != argc) return;
 
     std::array<const char*, kDllMaxMixedArguments> texts{};
     std::array<char*, kDllMaxMixedArguments> formatted{};
@@ -112,7 +123,7 @@ void DLL_Call(int32_t id, int32_t argc, const TaggedValue* args, TaggedValue* re
     size_t numberCount = 0;
     for (int32_t i = 0; i < argc; ++i) {
         const TaggedValue& arg = args[i];
-        if (!definition.stringArgs[static_cast<size_t>(i)]) {
+        if (!definition->stringArgs[static_cast<size_t>(i)]) {
             numbers[numberCount++] = Value_GetReal(&arg);
             continue;
         }
@@ -124,11 +135,13 @@ void DLL_Call(int32_t id, int32_t argc, const TaggedValue* args, TaggedValue* re
         texts[textCount++] = text != nullptr ? text : "";
     }
 
-    if (definition.stringResult) {
-        const char* answer = Invoke<TextFunction>(definition.function, texts, numbers);
+    // A text form may have freed the library: then nothing is called and the answer stays 0.
+    definition = held.Live(Callable);
+    if (definition != nullptr && definition->stringResult) {
+        const char* answer = Invoke<TextFunction>(definition->function, texts, numbers);
         Value_SetString(result, answer != nullptr ? answer : "");
-    } else {
-        Value_InitReal(result, Invoke<RealFunction>(definition.function, texts, numbers));
+    } else if (definition != nullptr) {
+        Value_InitReal(result, Invoke<RealFunction>(definition->function, texts, numbers));
     }
     for (char* text : formatted) MemoryManager::Free(text);
 }
@@ -136,11 +149,13 @@ void DLL_Call(int32_t id, int32_t argc, const TaggedValue* args, TaggedValue* re
 void DLL_Free(const char* dll) {
     const std::string path = LibraryPath(dll);
     bool unloaded = false;
-    for (DllDefinition& definition : g_definitions) {
-        if (definition.path != path || definition.module == nullptr) continue;
-        if (!unloaded) dlclose(definition.module);
+    for (const std::unique_ptr<DllDefinition>& definition : g_definitions) {
+        if (definition->path != path || definition->module == nullptr) continue;
+        // The library is closed once nothing holds resources: a call that took one of its functions before its
+        // arguments' text forms ran finds it gone, its code still mapped.
+        if (!unloaded) Resource_Retire(definition->module, [](void* module) { dlclose(module); });
         unloaded = true;
-        definition.module = nullptr;
-        definition.function = nullptr;
+        definition->module = nullptr;
+        definition->function = nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "files/ini_file.h"
 #include "platform/paths.h"
 #include "services/options_file.h"
+#include "services/testing/to_string_struct.h"
 
 namespace external_call_builtins_test {
 
@@ -99,6 +100,37 @@ TEST_F(ExternalCalls, CallsThatCallNothing) {
     EXPECT_EQ(Real("external_call", {power, 2.0, 2.0}), 0.0);
     const double again = Real("external_define2", {MathLibrary(), "pow", 0, 0, 0});
     EXPECT_EQ(Real("external_call2", {again, 2.0, 3.0}), 8.0);
+    EXPECT_TRUE(errors.LastReport().empty()) << errors.LastReport();
+}
+
+// A text argument's text form runs game code before the function is called: code that frees the library, or
+// defines more functions (the table grows), leaves the call with the definition it was given, called only while it
+// can be.
+TEST_F(ExternalCalls, ATextFormThatFreesOrDefinesLeavesTheCallSound) {
+    const struct {
+        const char* what;
+        bool frees;
+        bool defines;
+        double answer;
+    } cases[] = {
+        {"frees the library", true, false, 0.0},
+        {"frees it and defines the function again", true, true, 0.0},
+        {"defines more functions", false, true, 2.5},
+    };
+    for (const auto& c : cases) {
+        const double atof = Real("external_define1", {CLibrary(), "atof", 1, 0});
+        ASSERT_GE(atof, 0.0);
+        double made = -1.0;
+        services_testing::ToStringStruct text("2.5", [&] {
+            if (c.frees) Call("external_free", {CLibrary()});
+            for (int k = 0; c.defines && k < 20; ++k) made = Real("external_define1", {CLibrary(), "atof", 1, 0});
+        });
+        EXPECT_EQ(Real("external_call1", {atof, Arg(text.value)}), c.answer) << c.what;
+        if (c.defines) {
+            EXPECT_EQ(Real("external_call1", {made, "4.5"}), 4.5) << c.what;
+        }
+        Call("external_free", {CLibrary()});
+    }
     EXPECT_TRUE(errors.LastReport().empty()) << errors.LastReport();
 }
 
