@@ -8,6 +8,7 @@
 #include "collision/bounding_box.h"
 #include "collision/instance_queries.h"
 #include "core/instance.h"
+#include "core/resource_hold.h"
 #include "core/self_instance.h"
 #include "ds/ds_list.h"
 #include "world/instance_iterator.h"
@@ -22,18 +23,23 @@ void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 void SetBool(TaggedValue& result, bool b) { Value_InitReal(&result, b ? 1.0 : 0.0); }
 void SetInstance(TaggedValue& result, CInstance* instance) { Instance_SetResult(&result, instance, kNoInstance); }
 
+CDS_List* FindList(int32_t handle) { return dsLists.Find(handle); }
+
 // The list forms: the matches of query go to the ds_list (argument listArg), nearest to (rx, ry) first when
 // ordered (argument listArg + 1). The answer is the number found; a missing list leaves it undefined. The query's
-// tests may pose skeletons, whose events may destroy the list: it is found again by its handle once the query is
-// done, and a list gone meanwhile is left alone, the answer still the number found.
+// tests may pose skeletons, whose events may destroy the list and make another under its handle: the list given is
+// held across the query, and one gone meanwhile is left alone, as is the one under its handle, the answer still
+// the number found.
 template <typename Query>
 void ListForm(TaggedValue& result, TaggedValue* args, int listArg, float rx, float ry, Query query) {
     const int32_t handle = QBGI32(args, listArg);
-    if (DsList_FromIndex(handle) == nullptr) return;
+    CDS_List* given = DsList_FromIndex(handle);
+    if (given == nullptr) return;
+    const HeldResource<CDS_List> held(handle, given);
     InstanceMatches found;
     query(&found);
     SetReal(result, static_cast<double>(found.size()));
-    CDS_List* list = dsLists.Find(handle);
+    CDS_List* list = held.Live(FindList);
     if (list == nullptr) return;
     if (QBGB(args, listArg + 1)) {
         std::vector<std::pair<float, CInstance*>> byDistance;

@@ -20,8 +20,9 @@ using core_testing::Arg;
 
 // The instances stand at (20, 20) and (60, 20), their boxes 10..30 and 50..70 across and 10..30 down. Every list
 // form, with the index and without, has its list destroyed by the first animation event or the first animation
-// update its query raises: the list is left alone, no list is made under its handle, and the answer is the number
-// of instances the query found.
+// update its query raises, and in the second run a list made at once under its handle with "game" added: the list
+// is left alone, no list is made under its handle and the game's new one holds just what the game put in, and the
+// answer is the number of instances the query found.
 TEST(ListForms, AListDestroyedByAnEventOfTheQueryIsLeftAloneAndTheAnswerCountsWhatWasFound) {
     struct Case {
         const char* name;
@@ -40,26 +41,43 @@ TEST(ListForms, AListDestroyedByAnEventOfTheQueryIsLeftAloneAndTheAnswerCountsWh
     };
     core_testing::RegisterOnce("collision_point_list", Function_Game_Register);
     core_testing::RegisterOnce("ds_list_destroy", DataStructureFunctions_Register);
-    for (const bool index : {false, true}) {
-        for (const int32_t place : {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
-            for (const Case& c : cases) {
-                CollisionWorld world{SkeletonEventCalls::kFunctions, index};
-                SkeletonEventCalls calls(world, 20, 20, 60, 20);
-                const int32_t list = dsLists.Add(new CDS_List());
-                std::vector<Arg> args(c.shape.begin(), c.shape.end());
-                args.emplace_back(list);
-                args.emplace_back(c.ordered ? 1 : 0);
-                double answer = -1;
-                const bool destroyed = calls.Step(
-                    place, 0, [&] { core_testing::Call("ds_list_destroy", {list}); },
-                    [&](CInstance* self) {
-                        answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
-                    });
-                const std::string what = std::string(c.name) + ", index " + (index ? "on" : "off") + ", event " +
-                                         std::to_string(place);
-                EXPECT_TRUE(destroyed) << what;
-                EXPECT_EQ(answer, c.found) << what;
-                EXPECT_EQ(dsLists.Find(list), nullptr) << what;
+    for (const bool remake : {false, true}) {
+        for (const bool index : {false, true}) {
+            for (const int32_t place : {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
+                for (const Case& c : cases) {
+                    CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+                    SkeletonEventCalls calls(world, 20, 20, 60, 20);
+                    const int32_t list = dsLists.Add(new CDS_List());
+                    std::vector<Arg> args(c.shape.begin(), c.shape.end());
+                    args.emplace_back(list);
+                    args.emplace_back(c.ordered ? 1 : 0);
+                    double answer = -1, made = -1;
+                    const bool destroyed = calls.Step(
+                        place, 0,
+                        [&] {
+                            core_testing::Call("ds_list_destroy", {list});
+                            if (!remake) return;
+                            made = core_testing::Call("ds_list_create").v.real;
+                            core_testing::Call("ds_list_add", {made, "game"});
+                        },
+                        [&](CInstance* self) {
+                            answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
+                        });
+                    const std::string what = std::string(c.name) + (remake ? ", remade" : "") + ", index " +
+                                             (index ? "on" : "off") + ", event " + std::to_string(place);
+                    EXPECT_TRUE(destroyed) << what;
+                    EXPECT_EQ(answer, c.found) << what;
+                    if (!remake) {
+                        EXPECT_EQ(dsLists.Find(list), nullptr) << what;
+                        continue;
+                    }
+                    ASSERT_EQ(made, list) << what << ": the new list takes the freed handle";
+                    const CDS_List* game = dsLists.Find(list);
+                    ASSERT_NE(game, nullptr) << what;
+                    EXPECT_EQ(game->Size(), 1) << what;
+                    EXPECT_STREQ(Value_GetStringText(game->GetItem(0)), "game") << what;
+                    core_testing::Call("ds_list_destroy", {list});
+                }
             }
         }
     }

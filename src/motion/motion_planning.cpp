@@ -7,6 +7,7 @@
 #include "collision/instance_queries.h"
 #include "core/instance.h"
 #include "core/math_builtins.h"
+#include "core/resource_hold.h"
 #include "motion/instance_motion.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
@@ -51,13 +52,14 @@ bool TryDirection(float a, CInstance* instance, float step, int32_t object, bool
 
 // The recorded positions of a path form with the running length of the straight line through them, computed as
 // the path computes its own; the instance's position and direction are put back when the recording ends. The
-// placement tests of the steps may pose skeletons, whose events may delete the path: the recording holds the path's
-// index and finds the path again after every step, and a path gone meanwhile ends the planning with false and
-// nothing written, as a missing path does.
+// placement tests of the steps may pose skeletons, whose events may delete the path and make another under its
+// index: the recording holds the very path it was given and asks after every step whether it is still there, and a
+// path gone meanwhile ends the planning with false and nothing written, as a missing path does.
 class PathRecording {
 public:
     PathRecording(CInstance* instance, int32_t path)
-        : m_instance(instance), m_path(path), m_x(instance->x), m_y(instance->y), m_direction(instance->direction) {}
+        : m_instance(instance), m_path(path, Path_Get(path)), m_x(instance->x), m_y(instance->y),
+          m_direction(instance->direction) {}
     PathRecording(const PathRecording&) = delete;
     PathRecording& operator=(const PathRecording&) = delete;
     ~PathRecording() {
@@ -74,18 +76,20 @@ public:
     }
     void AddPosition() { Add(m_instance->x, m_instance->y); }
     float Length() const { return m_length; }
-    bool PathExists() const { return Path_Exists(m_path); }
+    bool PathExists() const { return Live() != nullptr; }
     // Whether the path was there to take the positions.
     bool Write() {
-        CPath* path = Path_Get(m_path);
+        CPath* path = Live();
         if (path == nullptr) return false;
         path->Load(0, false, path->GetPrecision(), std::move(m_points));
         return true;
     }
 
 private:
+    CPath* Live() const { return m_path.Live(Path_Get); }
+
     CInstance* m_instance;
-    int32_t m_path;
+    HeldResource<CPath> m_path;
     float m_x, m_y, m_direction;
     std::vector<PathPoint> m_points;
     float m_length = 0.0f;

@@ -36,6 +36,13 @@ TEST(MotionPointDirection, AnswersDegreesCounterClockwiseWithYDown) {
     }
 }
 
+std::vector<std::pair<float, float>> Points(int32_t path) {
+    std::vector<std::pair<float, float>> points;
+    PathPoint p;
+    for (int32_t i = 0; Path_Get(path)->GetPoint(i, p); ++i) points.emplace_back(p.x, p.y);
+    return points;
+}
+
 class MotionPlanning : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,13 +59,6 @@ protected:
     double Call(const char* name, std::initializer_list<Arg> args, CInstance* self) {
         core_testing::Result r = core_testing::Call(name, args, self);
         return r.v.kind == VALUE_REAL ? r.v.real : -99;
-    }
-
-    static std::vector<std::pair<float, float>> Points(int32_t path) {
-        std::vector<std::pair<float, float>> points;
-        PathPoint p;
-        for (int32_t i = 0; Path_Get(path)->GetPoint(i, p); ++i) points.emplace_back(p.x, p.y);
-        return points;
     }
 
     CollisionWorld world{{}, false};
@@ -165,8 +165,10 @@ TEST_F(MotionPlanning, APotentialPathReachesAnOpenGoalAndFailsPastItsLengthLimit
 // The grid fills and the path forms test the instances' skeletons, whose poses raise animation events. The two
 // instances stand at (20, 20) and (60, 100), off the first one's way to (84, 20); its step event makes the call over
 // all instances. The first animation event or animation update the call raises (or the one after, to reach a cell's
-// mask test) destroys the grid or deletes the path. The grid is left alone from there. A path form answers 0 as it
-// does for a missing path, writes nothing, makes no path under the index and puts the instance back.
+// mask test) destroys the grid or deletes the path, and in the second run makes another at once under its index: a
+// grid of the same cells, or a copy of a path of one point (path_assign makes a path in the empty slot). The grid
+// is left alone from there, and the new one stays all free. A path form answers 0 as it does for a missing path,
+// writes nothing, puts the instance back, and leaves the path under the index as the game made it, or none.
 TEST(MotionPlanningUnderEvents, AGridOrPathDestroyedByAnEventOfTheCallIsLeftAlone) {
     struct Case {
         const char* name;
@@ -183,38 +185,63 @@ TEST(MotionPlanningUnderEvents, AGridOrPathDestroyedByAnEventOfTheCallIsLeftAlon
         {"mp_potential_path", {84, 20, 4, 4, 1}, 0},
         {"mp_potential_path_object", {84, 20, 4, 4, -3}, 0},
     };
+    const std::initializer_list<Arg> gridShape{0, 0, 10, 8, 16, 16};
     core_testing::RegisterOnce("mp_grid_create", Function_Game_Register);
     core_testing::RegisterOnce("path_add", [] { Function_AddGroup(::PathBuiltins()); });
-    for (const bool grid : {true, false}) {
-        for (const bool index : {false, true}) {
-            for (const int32_t place : {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
-                for (const Case& c : grid ? std::span<const Case>(gridCases) : std::span<const Case>(pathCases)) {
-                    CollisionWorld world{SkeletonEventCalls::kFunctions, index};
-                    SkeletonEventCalls calls(world, 20, 20, 60, 100);
-                    const double resource = grid ? core_testing::Call("mp_grid_create", {0, 0, 10, 8, 16, 16}).v.real
-                                                 : core_testing::Call("path_add").v.real;
-                    std::vector<Arg> args{resource};
-                    for (const double value : c.rest) args.emplace_back(value);
-                    double answer = -1;
-                    const bool destroyed = calls.Step(
-                        place, c.skip,
-                        [&] { core_testing::Call(grid ? "mp_grid_destroy" : "path_delete", {resource}); },
-                        [&](CInstance* self) {
-                            answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
-                        });
-                    const std::string what = std::string(c.name) + ", skip " + std::to_string(c.skip) + ", index " +
-                                             (index ? "on" : "off") + ", event " + std::to_string(place);
-                    EXPECT_TRUE(destroyed) << what;
-                    if (grid) {
-                        EXPECT_EQ(MotionGrid_Count(), 0) << what;
-                    } else {
-                        EXPECT_EQ(answer, 0) << what;
-                        EXPECT_FALSE(Path_Exists(static_cast<int32_t>(resource))) << what;
-                        EXPECT_EQ(std::make_pair(calls.first->x, calls.first->y), std::make_pair(20.0f, 20.0f))
-                            << what;
+    for (const bool remake : {false, true}) {
+        for (const bool grid : {true, false}) {
+            for (const bool index : {false, true}) {
+                for (const int32_t place :
+                     {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
+                    for (const Case& c : grid ? std::span<const Case>(gridCases) : std::span<const Case>(pathCases)) {
+                        CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+                        SkeletonEventCalls calls(world, 20, 20, 60, 100);
+                        const double resource = grid ? core_testing::Call("mp_grid_create", gridShape).v.real
+                                                     : core_testing::Call("path_add").v.real;
+                        const double point = core_testing::Call("path_add").v.real;
+                        core_testing::Call("path_add_point", {point, 1, 2, 50});
+                        std::vector<Arg> args{resource};
+                        for (const double value : c.rest) args.emplace_back(value);
+                        double answer = -1;
+                        const bool destroyed = calls.Step(
+                            place, c.skip,
+                            [&] {
+                                core_testing::Call(grid ? "mp_grid_destroy" : "path_delete", {resource});
+                                if (!remake) return;
+                                if (grid) {
+                                    EXPECT_EQ(core_testing::Call("mp_grid_create", gridShape).v.real, resource);
+                                } else {
+                                    core_testing::Call("path_assign", {resource, point});
+                                }
+                            },
+                            [&](CInstance* self) {
+                                answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
+                            });
+                        const std::string what = std::string(c.name) + (remake ? ", remade" : "") + ", skip " +
+                                                 std::to_string(c.skip) + ", index " + (index ? "on" : "off") +
+                                                 ", event " + std::to_string(place);
+                        const auto made = static_cast<int32_t>(resource);
+                        EXPECT_TRUE(destroyed) << what;
+                        if (grid) {
+                            EXPECT_EQ(MotionGrid_Count(), remake ? 1 : 0) << what;
+                            int32_t forbidden = 0;
+                            for (int32_t x = 0; x < 10; ++x) {
+                                for (int32_t y = 0; y < 8; ++y) forbidden += MotionGrid_GetCell(made, x, y) != 0;
+                            }
+                            EXPECT_EQ(forbidden, remake ? 0 : 80) << what;
+                        } else {
+                            EXPECT_EQ(answer, 0) << what;
+                            EXPECT_EQ(Path_Exists(made), remake) << what;
+                            if (remake) {
+                                EXPECT_EQ(Points(made), (std::vector<std::pair<float, float>>{{1, 2}}))
+                                    << what;
+                            }
+                            EXPECT_EQ(std::make_pair(calls.first->x, calls.first->y), std::make_pair(20.0f, 20.0f))
+                                << what;
+                        }
+                        MotionGrid_DestroyAll();
+                        Path_FreeAll();
                     }
-                    MotionGrid_DestroyAll();
-                    Path_FreeAll();
                 }
             }
         }
