@@ -24,6 +24,13 @@ float Distance(float x1, float y1, float x2, float y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// A start, goal or step that is not a finite number gives no distance or direction to plan by, and a path form's
+// loop would never see the instance arrive or stay put.
+bool Plannable(const CInstance* instance, float xg, float yg, float step) {
+    return std::isfinite(instance->x) && std::isfinite(instance->y) && std::isfinite(xg) && std::isfinite(yg) &&
+           std::isfinite(step);
+}
+
 void MoveAlong(CInstance* instance, float x, float y) {
     CInstance_SetDirection(instance, Motion_PointDirection(instance->x, instance->y, x, y));
     CInstance_SetPosition(instance, x, y);
@@ -114,19 +121,22 @@ bool Motion_PlaceFree(CInstance* instance, float x, float y, int32_t object, boo
 }
 
 bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll) {
+    if (!Plannable(instance, xg, yg, step)) return false;
     const float x = instance->x, y = instance->y;
     if (x == xg && y == yg) return true;
     const float d = Distance(x, y, xg, yg);
     const bool arrived = step >= d;
     const float tx = arrived ? xg : x + (xg - x) * step / d;
     const float ty = arrived ? yg : y + (yg - y) * step / d;
-    if (Motion_PlaceFree(instance, tx, ty, object, checkAll)) MoveAlong(instance, tx, ty);
+    if (std::isfinite(tx) && std::isfinite(ty) && Motion_PlaceFree(instance, tx, ty, object, checkAll)) {
+        MoveAlong(instance, tx, ty);
+    }
     return arrived;
 }
 
 bool Motion_LinearPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, int32_t object,
                        bool checkAll) {
-    if (!Path_Exists(pathIndex) || step <= 0.0f) return false;
+    if (!Path_Exists(pathIndex) || step <= 0.0f || !Plannable(instance, xg, yg, step)) return false;
     PathRecording recording(instance, pathIndex);
     bool arrived = false;
     for (;;) {
@@ -151,6 +161,7 @@ void Motion_PotentialSettings(float maximumRotation, float rotationStep, float l
 const PotentialSettings& Motion_GetPotentialSettings() { return settings; }
 
 bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll) {
+    if (!Plannable(instance, xg, yg, step)) return false;
     if (instance->x == xg && instance->y == yg) return true;
     if (step >= Distance(instance->x, instance->y, xg, yg)) {
         if (Motion_PlaceFree(instance, xg, yg, object, checkAll)) MoveAlong(instance, xg, yg);
@@ -167,7 +178,11 @@ bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, i
 
 bool Motion_PotentialPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll) {
-    if (!Path_Exists(pathIndex) || factor < 1.0f || step <= 0.0f) return false;
+    // A factor that is not a number, or an infinite one, sets no limit to a wander that may never arrive.
+    if (!Path_Exists(pathIndex) || !(factor >= 1.0f) || std::isinf(factor) || step <= 0.0f ||
+        !Plannable(instance, xg, yg, step)) {
+        return false;
+    }
     const float limit = Distance(instance->x, instance->y, xg, yg) * factor;
     PathRecording recording(instance, pathIndex);
     recording.AddPosition();

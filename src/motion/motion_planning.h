@@ -5,6 +5,9 @@
 //
 // An obstacle rule is (object, check all): object MOTION_ALL_OBJECTS with check all meets every instance, without
 // it only solid ones; any other object meets that object's instances.
+//
+// A planner whose start (the instance's position), goal or step is not a finite number answers false at once: a
+// step moves nothing, a path form leaves the path as it was.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,8 @@ constexpr int32_t MOTION_ALL_OBJECTS = -3;
 float Motion_PointDirection(float x1, float y1, float x2, float y2);
 bool Motion_PlaceFree(CInstance* instance, float x, float y, int32_t object, bool checkAll);
 
-// True when the instance is at the goal or the goal lay within one step (whether or not the move was made).
+// True when the instance is at the goal or the goal lay within one step (whether or not the move was made). A step
+// to a place beyond the numbers (a goal too far to measure) is not made.
 bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
 // False, path untouched, when the path is missing (or deleted by game code a placement test runs) or the step is 0
 // or less.
@@ -35,7 +39,7 @@ void Motion_PotentialSettings(float maximumRotation, float rotationStep, float l
 const PotentialSettings& Motion_GetPotentialSettings();
 bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
 // False, path untouched, when the path is missing (or deleted by game code a placement test runs), the factor is
-// below 1 or the step is 0 or less; false also when the path grows longer than factor x the straight distance or
+// below 1, infinite or not a number, or the step is 0 or less; false also when the path grows longer than factor x the straight distance or
 // stays put for more than 100 steps.
 bool Motion_PotentialPath(CInstance* instance, int32_t path, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "collision/testing/skeleton_event_calls.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/wait_until.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_grid.h"
 #include "motion/path.h"
@@ -160,6 +163,63 @@ TEST_F(MotionPlanning, APotentialPathReachesAnOpenGoalAndFailsPastItsLengthLimit
     EXPECT_EQ(std::make_pair(self->x, self->y), std::make_pair(0.0f, 100.0f));
     EXPECT_GT(Path_Get(path)->GetLength(), 200.0f);
     EXPECT_EQ(Call("mp_potential_path", {path, 200, 100, 8, 0.5, 0}, self), 0);
+}
+
+// Every planner with its start (the instance's position), goal, step or factor not a finite number, a wall in the
+// room: the answer is 0 at once, the instance stays as it stood (its direction too), and
+// a path form leaves the path as it was. Each call runs under a hang guard: such a start or goal once made a path
+// form record positions without end.
+TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Place {
+        const char* what;
+        float x, y, xg, yg, step, factor;
+    };
+    const Place places[] = {
+        {"start x not a number", nan, 20, 84, 20, 4, 4},  {"start y not a number", 20, nan, 84, 20, 4, 4},
+        {"start x infinite", inf, 20, 84, 20, 4, 4},      {"start y -infinite", 20, -inf, 84, 20, 4, 4},
+        {"start and goal infinite", inf, 20, inf, 20, 4, 4},
+        {"goal x not a number", 20, 20, nan, 20, 4, 4},   {"goal y not a number", 20, 20, 84, nan, 4, 4},
+        {"goal x infinite", 20, 20, inf, 20, 4, 4},       {"goal x -infinite", 20, 20, -inf, 20, 4, 4},
+        {"goal y infinite", 20, 20, 84, inf, 4, 4},       {"step not a number", 20, 20, 84, 20, nan, 4},
+        {"step -infinite", 20, 20, 84, 20, -inf, 4},      {"factor not a number", 20, 20, 84, 20, 4, nan},
+        {"factor infinite", 20, 20, 84, 20, 4, inf},
+    };
+    const char* const planners[] = {"mp_linear_path",    "mp_linear_path_object",    "mp_potential_path",
+                                    "mp_potential_path_object", "mp_linear_step", "mp_linear_step_object",
+                                    "mp_potential_step", "mp_potential_step_object"};
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    Command_CreateInstance(wall, 60, 60);
+    for (const char* name : planners) {
+        const std::string form = name;
+        const bool path = form.find("_path") != std::string::npos, potential = form[3] == 'p',
+                   object = form.ends_with("_object");
+        for (const Place& p : places) {
+            if (!(path && potential) && std::string(p.what).starts_with("factor")) continue;
+            const std::string what = form + ", " + p.what;
+            CInstance* self = Command_CreateInstance(mover, 20, 20);
+            CInstance_SetDirection(self, 123);
+            self->x = p.x;
+            self->y = p.y;
+            const int32_t given = Path_Add();
+            Path_Get(given)->AddPoint(5, 5, 100);
+            std::vector<Arg> args;
+            if (path) args.emplace_back(given);
+            for (const float value : {p.xg, p.yg, p.step}) args.emplace_back(value);
+            if (path && potential) args.emplace_back(p.factor);
+            args.emplace_back(object ? mover : 1);
+            double answer = -1;
+            core_testing::RunUnderHangGuard(
+                what.c_str(),
+                [&] { answer = core_testing::CallValues(name, core_testing::ValuesOf(args), self).v.real; },
+                std::chrono::seconds(30));
+            EXPECT_EQ(answer, 0) << what;
+            EXPECT_TRUE(same(self->x, p.x) && same(self->y, p.y)) << what << ": at " << self->x << ", " << self->y;
+            EXPECT_EQ(self->direction, 123) << what;
+            EXPECT_EQ(Points(given), (std::vector<std::pair<float, float>>{{5, 5}})) << what;
+            Command_Destroy(self);
+        }
+    }
 }
 
 // The grid fills and the path forms test the instances' skeletons, whose poses raise animation events. The two
