@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -44,9 +45,11 @@ void ListForm(TaggedValue& result, TaggedValue* args, int listArg, float rx, flo
     if (QBGB(args, listArg + 1)) {
         std::vector<std::pair<float, CInstance*>> byDistance;
         byDistance.reserve(found.size());
+        // A distance that is not a number (an instance, or the place, at none) is no nearness: it goes after
+        // every other, so that the sort is given an order it can keep.
         for (CInstance* instance : found) {
-            const float dx = instance->x - rx, dy = instance->y - ry;
-            byDistance.emplace_back(dx * dx + dy * dy, instance);
+            const float dx = instance->x - rx, dy = instance->y - ry, d = dx * dx + dy * dy;
+            byDistance.emplace_back(std::isnan(d) ? std::numeric_limits<float>::infinity() : d, instance);
         }
         std::sort(byDistance.begin(), byDistance.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,9 +1,10 @@
 // The collision built-ins whose query runs game code: the skeletons' poses in the tests raise animation events,
-// which may destroy the list a list form was given.
+// which may destroy the list a list form was given. Also the order of an ordered list form.
 #include "collision/collision_builtins.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ds/ds_builtins.h"
 #include "ds/ds_list.h"
 #include "shell/builtins_registration.h"
+#include "world/instance_lifecycle.h"
 
 namespace collision_builtins_test {
 
@@ -79,6 +81,37 @@ TEST(ListForms, AListDestroyedByAnEventOfTheQueryIsLeftAloneAndTheAnswerCountsWh
                     core_testing::Call("ds_list_destroy", {list});
                 }
             }
+        }
+    }
+}
+
+// Far out every box folds onto the lowest whole number, so a place there meets instances at any far place and at
+// one that is not a number. An ordered list puts an instance whose distance is not a number after every other,
+// nearest first, whatever order the query found them in.
+TEST(ListForms, AnOrderedListPutsAnInstanceAtNoNumberLast) {
+    core_testing::RegisterOnce("collision_point_list", Function_Game_Register);
+    core_testing::RegisterOnce("ds_list_destroy", DataStructureFunctions_Register);
+    for (const bool index : {false, true}) {
+        for (const bool nanFirst : {true, false}) {
+            CollisionWorld world{{}, index};
+            const int32_t box = world.AddObject(kBox32, false), probe = world.AddObject(kBox32, false);
+            world.World().Link();
+            CInstance* self = Command_CreateInstance(probe, 0, 0);
+            const auto make = [&](float x) { return Command_CreateInstance(box, x, 0)->id; };
+            double atNoNumber = nanFirst ? make(std::nanf("")) : -1;
+            const double far = make(-3.5e9f), nearest = make(-3e9f);
+            if (!nanFirst) atNoNumber = make(std::nanf(""));
+            const double list = dsLists.Add(new CDS_List());
+            const double found =
+                core_testing::Call("instance_place_list", {-3e9f, 0, box, list, 1}, self).v.real;
+            const CDS_List* given = dsLists.Find(static_cast<int32_t>(list));
+            ASSERT_EQ(found, 3);
+            ASSERT_EQ(given->Size(), 3);
+            std::vector<double> ids;
+            for (int32_t i = 0; i < 3; ++i) ids.push_back(given->GetItem(i)->real);
+            EXPECT_EQ(ids, (std::vector<double>{nearest, far, atNoNumber}))
+                << "index " << index << ", made first " << (nanFirst ? "the one at no number" : "the far ones");
+            core_testing::Call("ds_list_destroy", {list});
         }
     }
 }
