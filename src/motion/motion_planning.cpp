@@ -178,12 +178,12 @@ bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, i
 
 bool Motion_PotentialPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll) {
-    // A factor that is not a number, or an infinite one, sets no limit to a wander that may never arrive.
-    if (!Path_Exists(pathIndex) || !(factor >= 1.0f) || std::isinf(factor) || step <= 0.0f ||
-        !Plannable(instance, xg, yg, step)) {
+    if (!Path_Exists(pathIndex) || !(factor >= 1.0f) || step <= 0.0f || !Plannable(instance, xg, yg, step)) {
         return false;
     }
+    // An infinite limit (an infinite factor, or a goal too far to measure) bounds no wander that never arrives.
     const float limit = Distance(instance->x, instance->y, xg, yg) * factor;
+    if (std::isinf(limit)) return false;
     PathRecording recording(instance, pathIndex);
     recording.AddPosition();
     bool arrived = true;

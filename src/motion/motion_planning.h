@@ -39,7 +39,7 @@ void Motion_PotentialSettings(float maximumRotation, float rotationStep, float l
 const PotentialSettings& Motion_GetPotentialSettings();
 bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
 // False, path untouched, when the path is missing (or deleted by game code a placement test runs), the factor is
-// below 1, infinite or not a number, or the step is 0 or less; false also when the path grows longer than factor x the straight distance or
-// stays put for more than 100 steps.
+// below 1 or not a number, the step is 0 or less, or the length limit (factor x the straight distance) is infinite;
+// false also when the path grows longer than the limit or stays put for more than 100 steps.
 bool Motion_PotentialPath(CInstance* instance, int32_t path, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll);

@@ -165,8 +165,9 @@ TEST_F(MotionPlanning, APotentialPathReachesAnOpenGoalAndFailsPastItsLengthLimit
     EXPECT_EQ(Call("mp_potential_path", {path, 200, 100, 8, 0.5, 0}, self), 0);
 }
 
-// Every planner with its start (the instance's position), goal, step or factor not a finite number, a wall in the
-// room: the answer is 0 at once, the instance stays as it stood (its direction too), and
+// Every planner with its start (the instance's position), goal, step or factor not a finite number, and a potential
+// path form whose length limit (factor x the straight distance) is not one, a wall in the room: the answer is 0 at
+// once, the instance stays as it stood (its direction too), and
 // a path form leaves the path as it was. Each call runs under a hang guard: such a start or goal once made a path
 // form record positions without end.
 TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
@@ -174,16 +175,24 @@ TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
     struct Place {
         const char* what;
         float x, y, xg, yg, step, factor;
+        bool limit = false;  // only a potential path form has a length limit
     };
     const Place places[] = {
-        {"start x not a number", nan, 20, 84, 20, 4, 4},  {"start y not a number", 20, nan, 84, 20, 4, 4},
-        {"start x infinite", inf, 20, 84, 20, 4, 4},      {"start y -infinite", 20, -inf, 84, 20, 4, 4},
+        {"start x not a number", nan, 20, 84, 20, 4, 4},
+        {"start y not a number", 20, nan, 84, 20, 4, 4},
+        {"start x infinite", inf, 20, 84, 20, 4, 4},
+        {"start y -infinite", 20, -inf, 84, 20, 4, 4},
         {"start and goal infinite", inf, 20, inf, 20, 4, 4},
-        {"goal x not a number", 20, 20, nan, 20, 4, 4},   {"goal y not a number", 20, 20, 84, nan, 4, 4},
-        {"goal x infinite", 20, 20, inf, 20, 4, 4},       {"goal x -infinite", 20, 20, -inf, 20, 4, 4},
-        {"goal y infinite", 20, 20, 84, inf, 4, 4},       {"step not a number", 20, 20, 84, 20, nan, 4},
-        {"step -infinite", 20, 20, 84, 20, -inf, 4},      {"factor not a number", 20, 20, 84, 20, 4, nan},
-        {"factor infinite", 20, 20, 84, 20, 4, inf},
+        {"goal x not a number", 20, 20, nan, 20, 4, 4},
+        {"goal y not a number", 20, 20, 84, nan, 4, 4},
+        {"goal x infinite", 20, 20, inf, 20, 4, 4},
+        {"goal x -infinite", 20, 20, -inf, 20, 4, 4},
+        {"goal y infinite", 20, 20, 84, inf, 4, 4},
+        {"step not a number", 20, 20, 84, 20, nan, 4},
+        {"step -infinite", 20, 20, 84, 20, -inf, 4},
+        {"factor not a number", 20, 20, 84, 20, 4, nan, true},
+        {"factor infinite", 20, 20, 84, 20, 4, inf, true},
+        {"goal too far to measure", 20, 20, 2e19f, 20, 4, 4, true},
     };
     const char* const planners[] = {"mp_linear_path",    "mp_linear_path_object",    "mp_potential_path",
                                     "mp_potential_path_object", "mp_linear_step", "mp_linear_step_object",
@@ -195,7 +204,7 @@ TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
         const bool path = form.find("_path") != std::string::npos, potential = form[3] == 'p',
                    object = form.ends_with("_object");
         for (const Place& p : places) {
-            if (!(path && potential) && std::string(p.what).starts_with("factor")) continue;
+            if (p.limit && !(path && potential)) continue;
             const std::string what = form + ", " + p.what;
             CInstance* self = Command_CreateInstance(mover, 20, 20);
             CInstance_SetDirection(self, 123);
