@@ -24,11 +24,11 @@ float Distance(float x1, float y1, float x2, float y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// A start, goal or step that is not a finite number gives no distance or direction to plan by, and a path form's
-// loop would never see the instance arrive or stay put.
+// A start, goal or step that is not a finite number, or a goal too far to measure (its distance beyond the
+// numbers), gives no distance or direction to plan by, and a path form's loop would never see the instance arrive
+// or stay put. A finite distance keeps every place a step reckons finite too.
 bool Plannable(const CInstance* instance, float xg, float yg, float step) {
-    return std::isfinite(instance->x) && std::isfinite(instance->y) && std::isfinite(xg) && std::isfinite(yg) &&
-           std::isfinite(step);
+    return std::isfinite(step) && std::isfinite(Distance(instance->x, instance->y, xg, yg));
 }
 
 void MoveAlong(CInstance* instance, float x, float y) {
@@ -128,9 +128,7 @@ bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int3
     const bool arrived = step >= d;
     const float tx = arrived ? xg : x + (xg - x) * step / d;
     const float ty = arrived ? yg : y + (yg - y) * step / d;
-    if (std::isfinite(tx) && std::isfinite(ty) && Motion_PlaceFree(instance, tx, ty, object, checkAll)) {
-        MoveAlong(instance, tx, ty);
-    }
+    if (Motion_PlaceFree(instance, tx, ty, object, checkAll)) MoveAlong(instance, tx, ty);
     return arrived;
 }
 
@@ -181,7 +179,7 @@ bool Motion_PotentialPath(CInstance* instance, int32_t pathIndex, float xg, floa
     if (!Path_Exists(pathIndex) || !(factor >= 1.0f) || step <= 0.0f || !Plannable(instance, xg, yg, step)) {
         return false;
     }
-    // An infinite limit (an infinite factor, or a goal too far to measure) bounds no wander that never arrives.
+    // An infinite limit (an infinite factor) bounds no wander that never arrives.
     const float limit = Distance(instance->x, instance->y, xg, yg) * factor;
     if (std::isinf(limit)) return false;
     PathRecording recording(instance, pathIndex);

@@ -6,8 +6,8 @@
 // An obstacle rule is (object, check all): object MOTION_ALL_OBJECTS with check all meets every instance, without
 // it only solid ones; any other object meets that object's instances.
 //
-// A planner whose start (the instance's position), goal or step is not a finite number answers false at once: a
-// step moves nothing, a path form leaves the path as it was.
+// A planner whose start (the instance's position), goal or step is not a finite number, or whose goal is too far
+// from the start to measure, answers false at once: a step moves nothing, a path form leaves the path as it was.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,7 @@ constexpr int32_t MOTION_ALL_OBJECTS = -3;
 float Motion_PointDirection(float x1, float y1, float x2, float y2);
 bool Motion_PlaceFree(CInstance* instance, float x, float y, int32_t object, bool checkAll);
 
-// True when the instance is at the goal or the goal lay within one step (whether or not the move was made). A step
-// to a place beyond the numbers (a goal too far to measure) is not made.
+// True when the instance is at the goal or the goal lay within one step (whether or not the move was made).
 bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
 // False, path untouched, when the path is missing (or deleted by game code a placement test runs) or the step is 0
 // or less.

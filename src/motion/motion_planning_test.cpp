@@ -165,9 +165,8 @@ TEST_F(MotionPlanning, APotentialPathReachesAnOpenGoalAndFailsPastItsLengthLimit
     EXPECT_EQ(Call("mp_potential_path", {path, 200, 100, 8, 0.5, 0}, self), 0);
 }
 
-// Every planner with its start (the instance's position), goal, step or factor not a finite number, and a potential
-// path form whose length limit (factor x the straight distance) is not one, a wall in the room: the answer is 0 at
-// once, the instance stays as it stood (its direction too), and
+// Every planner with its start (the instance's position), goal, step or factor not a finite number, or its goal too
+// far to measure, a wall in the room: the answer is 0 at once, the instance stays as it stood (its direction too), and
 // a path form leaves the path as it was. Each call runs under a hang guard: such a start or goal once made a path
 // form record positions without end.
 TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
@@ -192,7 +191,8 @@ TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
         {"step -infinite", 20, 20, 84, 20, -inf, 4},
         {"factor not a number", 20, 20, 84, 20, 4, nan, true},
         {"factor infinite", 20, 20, 84, 20, 4, inf, true},
-        {"goal too far to measure", 20, 20, 2e19f, 20, 4, 4, true},
+        {"goal too far to measure", 20, 20, 2e19f, 20, 4, 4},
+        {"goal further still", 20, 20, 20, -3e38f, 4, 4},
     };
     const char* const planners[] = {"mp_linear_path",    "mp_linear_path_object",    "mp_potential_path",
                                     "mp_potential_path_object", "mp_linear_step", "mp_linear_step_object",
