@@ -123,10 +123,10 @@ TEST_P(MotionCommands, TowardsPointAndBounce) {
     EXPECT_EQ(self->vspeed, 3.0f);
 }
 
-// The contact and outside moves with a direction or a place that is not a finite number, or from a place so far
-// out that a pixel's step leaves the instance where it stands, under a hang guard (a maximum of 1e9 steps would
-// otherwise run a billion tests): the instance stays where it stood, whether the place it starts from is free
-// (row's wall none) or inside a wall.
+// The contact and outside moves along a direction that is not a finite number, from a place that is not one, or
+// from one so far out that a pixel's step leaves the instance where it stands, from a free place or inside a wall,
+// under a hang guard (at most 1e9 steps would otherwise make a billion tests): the move ends at once and the
+// instance stays where it stood.
 TEST_P(MotionCommands, AMoveThatStepsNowhereEndsAtOnceAndLeavesTheInstance) {
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -135,11 +135,16 @@ TEST_P(MotionCommands, AMoveThatStepsNowhereEndsAtOnceAndLeavesTheInstance) {
         bool walled;
     };
     const Case cases[] = {
-        {"move_contact_solid", 0, nan, 0, false},   {"move_contact_all", 0, inf, 1e9f, false},
-        {"move_contact_solid", 1e9f, 0, 1e9f, false}, {"move_contact_all", nan, 0, 1e9f, false},
-        {"move_contact_solid", -inf, 180, 1e9f, false}, {"move_outside_solid", 0, nan, 0, true},
-        {"move_outside_all", 0, -inf, 1e9f, true},    {"move_outside_solid", 1e9f, 0, 1e9f, true},
-        {"move_outside_all", nan, 0, 1e9f, false},    {"move_outside_solid", inf, 0, 1e9f, false},
+        {"move_contact_solid", 0, nan, 0, false},
+        {"move_contact_all", 0, inf, 1e9f, false},
+        {"move_contact_solid", 1e9f, 0, 1e9f, false},
+        {"move_contact_all", nan, 0, 1e9f, false},
+        {"move_contact_solid", -inf, 180, 1e9f, false},
+        {"move_outside_solid", 0, nan, 0, true},
+        {"move_outside_all", 0, -inf, 1e9f, true},
+        {"move_outside_solid", 1e9f, 0, 1e9f, true},
+        {"move_outside_all", nan, 0, 1e9f, false},
+        {"move_outside_solid", inf, 0, 1e9f, false},
     };
     const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     for (const Case& c : cases) {

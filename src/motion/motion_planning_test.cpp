@@ -208,8 +208,7 @@ TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
             const std::string what = form + ", " + p.what;
             CInstance* self = Command_CreateInstance(mover, 20, 20);
             CInstance_SetDirection(self, 123);
-            self->x = p.x;
-            self->y = p.y;
+            CInstance_SetPosition(self, p.x, p.y);
             const int32_t given = Path_Add();
             Path_Get(given)->AddPoint(5, 5, 100);
             std::vector<Arg> args;
