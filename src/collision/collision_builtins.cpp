@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "collision/bounding_box.h"
 #include "collision/instance_queries.h"
 #include "core/instance.h"
+#include "core/resource_hold.h"
 #include "core/self_instance.h"
 #include "ds/ds_list.h"
 #include "world/instance_iterator.h"
@@ -22,25 +24,32 @@ void SetReal(TaggedValue& result, double x) { Value_InitReal(&result, x); }
 void SetBool(TaggedValue& result, bool b) { Value_InitReal(&result, b ? 1.0 : 0.0); }
 void SetInstance(TaggedValue& result, CInstance* instance) { Instance_SetResult(&result, instance, kNoInstance); }
 
+CDS_List* FindList(int32_t handle) { return dsLists.Find(handle); }
+
 // The list forms: the matches of query go to the ds_list (argument listArg), nearest to (rx, ry) first when
 // ordered (argument listArg + 1). The answer is the number found; a missing list leaves it undefined. The query's
-// tests may pose skeletons, whose events may destroy the list: it is found again by its handle once the query is
-// done, and a list gone meanwhile is left alone, the answer still the number found.
+// tests may pose skeletons, whose events may destroy the list and make another under its handle: the list given is
+// held across the query, and one gone meanwhile is left alone, as is the one under its handle, the answer still
+// the number found.
 template <typename Query>
 void ListForm(TaggedValue& result, TaggedValue* args, int listArg, float rx, float ry, Query query) {
     const int32_t handle = QBGI32(args, listArg);
-    if (DsList_FromIndex(handle) == nullptr) return;
+    CDS_List* given = DsList_FromIndex(handle);
+    if (given == nullptr) return;
+    const HeldResource<CDS_List> held(handle, given);
     InstanceMatches found;
     query(&found);
     SetReal(result, static_cast<double>(found.size()));
-    CDS_List* list = dsLists.Find(handle);
+    CDS_List* list = held.Live(FindList);
     if (list == nullptr) return;
     if (QBGB(args, listArg + 1)) {
         std::vector<std::pair<float, CInstance*>> byDistance;
         byDistance.reserve(found.size());
+        // A distance that is not a number (an instance, or the place, at none) is no nearness: it goes after
+        // every other, so that the sort is given an order it can keep.
         for (CInstance* instance : found) {
-            const float dx = instance->x - rx, dy = instance->y - ry;
-            byDistance.emplace_back(dx * dx + dy * dy, instance);
+            const float dx = instance->x - rx, dy = instance->y - ry, d = dx * dx + dy * dy;
+            byDistance.emplace_back(std::isnan(d) ? std::numeric_limits<float>::infinity() : d, instance);
         }
         std::sort(byDistance.begin(), byDistance.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,6 +1,5 @@
 #include "motion/instance_motion.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "collision/collision_tree.h"
@@ -243,11 +242,11 @@ bool CInstance_AdvancePath(CInstance* instance) {
 }
 
 void CInstance_SetPathPosition(CInstance* instance, float value) {
-    CInstance_PathState(instance)->pathPosition = std::clamp(value, 0.0f, 1.0f);
+    CInstance_PathState(instance)->pathPosition = Path_Fraction(value);
 }
 
 void CInstance_SetPathPositionPrevious(CInstance* instance, float value) {
-    CInstance_PathState(instance)->pathPositionPrevious = std::clamp(value, 0.0f, 1.0f);
+    CInstance_PathState(instance)->pathPositionPrevious = Path_Fraction(value);
 }
 
 void CInstance_SetPathSpeed(CInstance* instance, float value) { CInstance_PathState(instance)->pathSpeed = value; }

@@ -47,7 +47,8 @@ void CInstance_StartPath(CInstance* instance, int32_t index, float speed, float 
 // scale of 0 draws the whole path at its origin: the position does not move along it.
 bool CInstance_AdvancePath(CInstance* instance);
 
-// Path setters: each makes the path state first when the instance has none. Positions are clamped to 0..1.
+// Path setters: each makes the path state first when the instance has none. Positions are kept in 0..1
+// (Path_Fraction: one that is not a number becomes 0).
 void CInstance_SetPathPosition(CInstance* instance, float value);
 void CInstance_SetPathPositionPrevious(CInstance* instance, float value);
 void CInstance_SetPathSpeed(CInstance* instance, float value);

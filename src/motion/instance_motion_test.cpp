@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/instance.h"
 #include "motion/path.h"
@@ -118,6 +119,21 @@ TEST_F(InstanceMotion, PathStepMovesAlongAndLeavesNoSpeed) {
     EXPECT_EQ(instance.vspeed, 0.0f);
     EXPECT_EQ(instance.direction, 270.0f);  // down the path
     EXPECT_EQ(instance.pathState->pathPosition, 0.1f);
+}
+
+// path_position and path_positionprevious stay in 0..1: one that is not a number is the start, and the next step
+// goes on from there.
+TEST_F(InstanceMotion, APathPositionThatIsNotANumberIsTheStart) {
+    const int32_t path = AddPath({{0, 0, 100}, {0, 100, 100}});
+    CInstance_StartPath(&instance, path, 10, 1, 0, true, PATH_END_STOP);
+    CInstance_SetPathPosition(&instance, 0.5f);
+    CInstance_SetPathPosition(&instance, std::nanf(""));
+    CInstance_SetPathPositionPrevious(&instance, std::nanf(""));
+    EXPECT_EQ(instance.pathState->pathPosition, 0.0f);
+    EXPECT_EQ(instance.pathState->pathPositionPrevious, 0.0f);
+    EXPECT_FALSE(CInstance_AdvancePath(&instance));
+    EXPECT_EQ(instance.pathState->pathPosition, 0.1f);
+    EXPECT_EQ(std::make_pair(instance.x, instance.y), std::make_pair(0.0f, 10.0f));
 }
 
 TEST_F(InstanceMotion, EndActions) {

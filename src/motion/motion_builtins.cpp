@@ -110,11 +110,13 @@ void GridAddRectangle(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* ar
     MotionGrid_AddRectangle(QBGI32(args, 0), QBGI32(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
 }
 
+// The grid is held across the instances: game code run by one's box refresh may destroy it and make another grid
+// under its index, which the rest must not fill.
 void GridAddInstances(TaggedValue&, CInstance* self, CInstance* other, int, TaggedValue* args) {
-    const int32_t grid = QBGI32(args, 0);
+    const HeldResource<CMotionGrid> grid = MotionGrid_Hold(QBGI32(args, 0));
     const bool precise = QBGB(args, 2);
     for (CInstance* instance : InstanceSelection(QBGI32(args, 1), self, other)) {
-        if (Instance_IsActive(instance)) MotionGrid_AddInstance(grid, instance, precise);
+        if (Instance_IsActive(instance) && !MotionGrid_AddInstance(grid, instance, precise)) return;
     }
 }
 

@@ -24,6 +24,14 @@ int32_t StepLimit(float maximum) {
     return maximum > 0.0f ? Real_TruncateInt32(std::nearbyint(maximum)) : kDefaultSteps;
 }
 
+// Whether a step to (x, y) goes somewhere: a place that is not a finite number (a direction or position that is
+// not one) is no place to move to, and a step that leaves the instance where it stands (a position so large that a
+// pixel no longer changes it) leaves it there every time after. Either ends a move at once, however many steps it
+// may take.
+bool Steps(const CInstance* self, float x, float y) {
+    return std::isfinite(x) && std::isfinite(y) && (x != self->x || y != self->y);
+}
+
 // One pixel along direction (degrees; y grows downwards).
 void StepOf(float direction, float& dx, float& dy) {
     const double radians = static_cast<double>(direction) * static_cast<double>(kPiF / 180.0f);
@@ -105,7 +113,7 @@ void Command_MoveContact(CInstance* self, float direction, float maximum, bool a
     StepOf(direction, dx, dy);
     for (int32_t n = StepLimit(maximum); n > 0; --n) {
         const float nx = self->x + dx, ny = self->y + dy;
-        if (!IsFree(self, nx, ny, all)) return;
+        if (!Steps(self, nx, ny) || !IsFree(self, nx, ny, all)) return;
         CInstance_SetPosition(self, nx, ny);
     }
 }
@@ -114,7 +122,9 @@ void Command_MoveOutside(CInstance* self, float direction, float maximum, bool a
     float dx, dy;
     StepOf(direction, dx, dy);
     for (int32_t n = StepLimit(maximum); n > 0 && !IsFree(self, self->x, self->y, all); --n) {
-        CInstance_SetPosition(self, self->x + dx, self->y + dy);
+        const float nx = self->x + dx, ny = self->y + dy;
+        if (!Steps(self, nx, ny)) return;
+        CInstance_SetPosition(self, nx, ny);
     }
 }
 

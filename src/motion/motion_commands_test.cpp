@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "collision/testing/collision_world.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/wait_until.h"
 #include "motion/instance_motion.h"
 #include "shell/builtins_registration.h"
 #include "world/instance_lifecycle.h"
@@ -117,6 +121,43 @@ TEST_P(MotionCommands, TowardsPointAndBounce) {
     Call("move_bounce_solid", {0}, self);
     EXPECT_EQ(self->hspeed, -10.0f) << "a vertical wall turns hspeed only";
     EXPECT_EQ(self->vspeed, 3.0f);
+}
+
+// The contact and outside moves along a direction that is not a finite number, from a place that is not one, or
+// from one so far out that a pixel's step leaves the instance where it stands, from a free place or inside a wall,
+// under a hang guard (at most 1e9 steps would otherwise make a billion tests): the move ends at once and the
+// instance stays where it stood.
+TEST_P(MotionCommands, AMoveThatStepsNowhereEndsAtOnceAndLeavesTheInstance) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float x, direction, maximum;
+        bool walled;
+    };
+    const Case cases[] = {
+        {"move_contact_solid", 0, nan, 0, false},
+        {"move_contact_all", 0, inf, 1e9f, false},
+        {"move_contact_solid", 1e9f, 0, 1e9f, false},
+        {"move_contact_all", nan, 0, 1e9f, false},
+        {"move_contact_solid", -inf, 180, 1e9f, false},
+        {"move_outside_solid", 0, nan, 0, true},
+        {"move_outside_all", 0, -inf, 1e9f, true},
+        {"move_outside_solid", 1e9f, 0, 1e9f, true},
+        {"move_outside_all", nan, 0, 1e9f, false},
+        {"move_outside_solid", inf, 0, 1e9f, false},
+    };
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.name) + " from " + std::to_string(c.x) + " along " +
+                                 std::to_string(c.direction) + ", at most " + std::to_string(c.maximum);
+        CInstance* self = Command_CreateInstance(mover, c.x, 50);
+        CInstance* walls = c.walled ? Wall(std::isfinite(c.x) ? c.x - 100 : 0, 0, 300, 100) : nullptr;
+        core_testing::RunUnderHangGuard(
+            what.c_str(), [&] { Call(c.name, {c.direction, c.maximum}, self); }, std::chrono::seconds(30));
+        EXPECT_TRUE(same(self->x, c.x) && self->y == 50) << what << ": at " << self->x << ", " << self->y;
+        Command_Destroy(self);
+        if (walls != nullptr) Command_Destroy(walls);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(IndexOnAndOff, MotionCommands, testing::Bool());

@@ -1,12 +1,12 @@
 #include "motion/motion_grid.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "collision/bounding_box.h"
 #include "collision/instance_collision.h"
 #include "core/debug_builtins.h"
+#include "core/handle_table.h"
 #include "core/instance.h"
 #include "core/runtime_error.h"
 #include "core/tagged_value.h"
@@ -62,9 +62,11 @@ CellQueue searchQueue;
 // A room coordinate worked out in 64 bits, as drawing and the collision tests take it.
 float Room(int64_t coordinate) { return static_cast<float>(coordinate); }
 
-class CGrid {
+}  // namespace
+
+class CMotionGrid {
 public:
-    CGrid(int32_t left, int32_t top, int32_t h, int32_t v, int32_t cellWidth, int32_t cellHeight)
+    CMotionGrid(int32_t left, int32_t top, int32_t h, int32_t v, int32_t cellWidth, int32_t cellHeight)
         : m_left(left), m_top(top), m_cellWidth(cellWidth), m_cellHeight(cellHeight), m_h(h), m_v(v),
           m_cells(static_cast<size_t>(h) * static_cast<size_t>(v), MOTION_GRID_FREE) {}
 
@@ -218,7 +220,9 @@ private:
     std::vector<int32_t> m_cells;
 };
 
-std::vector<std::unique_ptr<CGrid>> grids;
+namespace {
+
+HandleTable<CMotionGrid> grids;
 
 // The memory report of debug_event counts the live grids.
 [[maybe_unused]] const bool counterRegistered = [] {
@@ -226,39 +230,7 @@ std::vector<std::unique_ptr<CGrid>> grids;
     return true;
 }();
 
-CGrid* Grid(int32_t index) {
-    return static_cast<uint32_t>(index) < grids.size() ? grids[static_cast<size_t>(index)].get() : nullptr;
-}
-
-// Forbids the cells the instance's box covers, or with a mask test those whose rectangle the mask meets. The box's
-// refresh and each cell's test may pose a skeleton, whose events may destroy the grid or make another under its
-// index: the grid is found again by its index after each, the filling stops when it names none, and a cell is
-// written only where the grid found has it.
-void AddInstance(int32_t index, CInstance* instance, bool precise) {
-    if (Grid(index) == nullptr) return;
-    CInstance_FreshBox(instance);
-    CGrid* grid = Grid(index);
-    if (grid == nullptr) return;
-    const CSprite* sprite = Sprite_Get(instance->spriteIndex);
-    const bool test = precise || (instance->maskIndex < 0 && sprite != nullptr &&
-                                  Sprite_CollisionKind(sprite) == MASK_KIND_PRECISE);
-    const CGrid::CellSpan columns = grid->Columns(instance->bboxLeft, instance->bboxRight);
-    const CGrid::CellSpan rows = grid->Rows(instance->bboxTop, instance->bboxBottom);
-    for (int32_t x = columns.first; x <= columns.last; ++x) {
-        for (int32_t y = rows.first; y <= rows.last; ++y) {
-            if (!test) {
-                grid->Cell(x, y) = MOTION_GRID_FORBIDDEN;
-                continue;
-            }
-            if (grid->GetCell(x, y) == MOTION_GRID_FORBIDDEN) continue;
-            const CGrid::CellRect cell = grid->CellRectangle(x, y);
-            const bool meets = CInstance_CollideRectangle(instance, cell.left, cell.top, cell.right, cell.bottom, true);
-            grid = Grid(index);
-            if (grid == nullptr) return;
-            if (meets) grid->SetCell(x, y, MOTION_GRID_FORBIDDEN);
-        }
-    }
-}
+CMotionGrid* Grid(int32_t index) { return grids.Find(index); }
 
 }  // namespace
 
@@ -271,68 +243,86 @@ int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t h, int32_t v, int32
         Error_Report("mp_grid_create: a grid may have at most 16777216 cells.", false);
         return -1;
     }
-    auto grid = std::make_unique<CGrid>(left, top, h, v, cellWidth, cellHeight);
-    auto slot = std::find(grids.begin(), grids.end(), nullptr);
-    if (slot == grids.end()) slot = grids.insert(grids.end(), nullptr);
-    *slot = std::move(grid);
-    return static_cast<int32_t>(slot - grids.begin());
+    return grids.Add(new CMotionGrid(left, top, h, v, cellWidth, cellHeight));
 }
 
-void MotionGrid_Destroy(int32_t index) {
-    if (Grid(index) != nullptr) grids[static_cast<size_t>(index)].reset();
-}
+void MotionGrid_Destroy(int32_t index) { grids.Remove(index); }
 
-void MotionGrid_DestroyAll() { grids.clear(); }
+void MotionGrid_DestroyAll() { grids.RemoveAll(); }
 
-int32_t MotionGrid_Count() {
-    return static_cast<int32_t>(std::count_if(grids.begin(), grids.end(), [](const auto& g) { return g != nullptr; }));
-}
+int32_t MotionGrid_Count() { return grids.CountLive(); }
 
 void MotionGrid_AddCell(int32_t index, int32_t x, int32_t y) {
-    if (CGrid* grid = Grid(index)) grid->SetCell(x, y, MOTION_GRID_FORBIDDEN);
+    if (CMotionGrid* grid = Grid(index)) grid->SetCell(x, y, MOTION_GRID_FORBIDDEN);
 }
 
 void MotionGrid_ClearCell(int32_t index, int32_t x, int32_t y) {
-    if (CGrid* grid = Grid(index)) grid->SetCell(x, y, MOTION_GRID_FREE);
+    if (CMotionGrid* grid = Grid(index)) grid->SetCell(x, y, MOTION_GRID_FREE);
 }
 
 int32_t MotionGrid_GetCell(int32_t index, int32_t x, int32_t y) {
-    CGrid* grid = Grid(index);
+    CMotionGrid* grid = Grid(index);
     return grid != nullptr ? grid->GetCell(x, y) : MOTION_GRID_FORBIDDEN;
 }
 
 void MotionGrid_AddRectangle(int32_t index, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (CGrid* grid = Grid(index)) grid->SetRectangle(x1, y1, x2, y2, MOTION_GRID_FORBIDDEN);
+    if (CMotionGrid* grid = Grid(index)) grid->SetRectangle(x1, y1, x2, y2, MOTION_GRID_FORBIDDEN);
 }
 
 void MotionGrid_ClearRectangle(int32_t index, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (CGrid* grid = Grid(index)) grid->SetRectangle(x1, y1, x2, y2, MOTION_GRID_FREE);
+    if (CMotionGrid* grid = Grid(index)) grid->SetRectangle(x1, y1, x2, y2, MOTION_GRID_FREE);
 }
 
 void MotionGrid_ClearAll(int32_t index) {
-    if (CGrid* grid = Grid(index)) grid->ClearAll();
+    if (CMotionGrid* grid = Grid(index)) grid->ClearAll();
 }
 
-void MotionGrid_AddInstance(int32_t index, CInstance* instance, bool precise) {
-    AddInstance(index, instance, precise);
+HeldResource<CMotionGrid> MotionGrid_Hold(int32_t index) { return grids.Hold(index); }
+
+// The box's refresh and each cell's test may pose a skeleton, whose events may destroy the grid and make another
+// under its index: the held grid is asked for after each, and the filling stops once it went.
+bool MotionGrid_AddInstance(const HeldResource<CMotionGrid>& held, CInstance* instance, bool precise) {
+    if (grids.Live(held) == nullptr) return false;
+    CInstance_FreshBox(instance);
+    CMotionGrid* grid = grids.Live(held);
+    if (grid == nullptr) return false;
+    const CSprite* sprite = Sprite_Get(instance->spriteIndex);
+    const bool test = precise || (instance->maskIndex < 0 && sprite != nullptr &&
+                                  Sprite_CollisionKind(sprite) == MASK_KIND_PRECISE);
+    const CMotionGrid::CellSpan columns = grid->Columns(instance->bboxLeft, instance->bboxRight);
+    const CMotionGrid::CellSpan rows = grid->Rows(instance->bboxTop, instance->bboxBottom);
+    for (int32_t x = columns.first; x <= columns.last; ++x) {
+        for (int32_t y = rows.first; y <= rows.last; ++y) {
+            if (!test) {
+                grid->Cell(x, y) = MOTION_GRID_FORBIDDEN;
+                continue;
+            }
+            if (grid->GetCell(x, y) == MOTION_GRID_FORBIDDEN) continue;
+            const CMotionGrid::CellRect cell = grid->CellRectangle(x, y);
+            const bool meets = CInstance_CollideRectangle(instance, cell.left, cell.top, cell.right, cell.bottom, true);
+            if (grids.Live(held) == nullptr) return false;
+            if (meets) grid->Cell(x, y) = MOTION_GRID_FORBIDDEN;
+        }
+    }
+    return true;
 }
 
 bool MotionGrid_Path(int32_t index, int32_t pathIndex, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal,
                      bool diagonal) {
-    CGrid* grid = Grid(index);
+    CMotionGrid* grid = Grid(index);
     CPath* path = Path_Get(pathIndex);
     return grid != nullptr && path != nullptr && grid->FindPath(path, xstart, ystart, xgoal, ygoal, diagonal);
 }
 
 void MotionGrid_Draw(int32_t index) {
-    if (CGrid* grid = Grid(index)) grid->Draw();
+    if (CMotionGrid* grid = Grid(index)) grid->Draw();
 }
 
 void MotionGrid_ToDsGrid(int32_t index, int32_t dsGridIndex) {
     int32_t length = 0;
     CDS_Grid** table = DsGrids_GetTable(&length);
     CDS_Grid* destination = dsGridIndex >= 0 && dsGridIndex < length ? table[dsGridIndex] : nullptr;
-    CGrid* grid = Grid(index);
+    CMotionGrid* grid = Grid(index);
     if (grid == nullptr || destination == nullptr) {
         Error_Report("Invalid source or destination grid", false);
         return;

@@ -1,12 +1,15 @@
 // Motion-planning grids: a rectangle of equal cells laid over the room, each free (0) or forbidden (-1), and the
-// breadth-first search that writes a path through free cells into a path resource. Grids are kept in a list by
-// index (the ids scripts hold); a freed slot is reused by the next grid made. Every operation on an index that
-// names no grid does nothing and answers its "missing" value.
+// breadth-first search that writes a path through free cells into a path resource. Grids are kept in a table by
+// index (the ids scripts hold); a destroyed grid leaves its slot at once, and the slot is reused by the next grid
+// made. Every operation on an index that names no grid does nothing and answers its "missing" value.
 #pragma once
 
 #include <cstdint>
 
+#include "core/resource_hold.h"
+
 class CInstance;
+class CMotionGrid;
 
 constexpr int32_t MOTION_GRID_FREE = 0;
 constexpr int32_t MOTION_GRID_FORBIDDEN = -1;
@@ -28,10 +31,12 @@ int32_t MotionGrid_GetCell(int32_t index, int32_t x, int32_t y);
 void MotionGrid_AddRectangle(int32_t index, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void MotionGrid_ClearRectangle(int32_t index, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void MotionGrid_ClearAll(int32_t index);
+// The grid of index as a caller keeps it across game code.
+HeldResource<CMotionGrid> MotionGrid_Hold(int32_t index);
 // Forbids the cells the instance's bounding box covers; a cell is tested against the instance's mask when the
-// instance uses a precise sprite of its own or precise is asked for. A grid that game code run by the box's refresh
-// or a cell's test destroys is left alone from there.
-void MotionGrid_AddInstance(int32_t index, CInstance* instance, bool precise);
+// instance uses a precise sprite of its own or precise is asked for. False once the grid went, before or while game
+// code run by the box's refresh or a cell's test: the grid, and whatever took its index, is left alone from there.
+bool MotionGrid_AddInstance(const HeldResource<CMotionGrid>& grid, CInstance* instance, bool precise);
 
 // Searches a path of free cells from the start point to the goal point and, when one exists, makes the path
 // resource run from the start through the cell centres to the goal (straight, open, speed 100). False, with the

@@ -241,7 +241,7 @@ TEST(MotionGridInstances, AnInstanceForbidsTheCellsItsBoxCoversOrItsMaskMeets) {
     }
     // Pixel cells over the precise sprite: its box covers all 16, its mask only the left half.
     const int32_t fine = MotionGrid_Create(200, 200, 4, 4, 1, 1);
-    MotionGrid_AddInstance(fine, speck, false);
+    MotionGrid_AddInstance(MotionGrid_Hold(fine), speck, false);
     EXPECT_EQ(MotionGrid_GetCell(fine, 0, 0), -1);
     EXPECT_EQ(MotionGrid_GetCell(fine, 1, 3), -1);
     EXPECT_EQ(MotionGrid_GetCell(fine, 2, 0), 0) << "the mask is empty there";

@@ -7,6 +7,7 @@
 #include "collision/instance_queries.h"
 #include "core/instance.h"
 #include "core/math_builtins.h"
+#include "core/resource_hold.h"
 #include "motion/instance_motion.h"
 #include "motion/path.h"
 #include "motion/path_table.h"
@@ -21,6 +22,13 @@ PotentialSettings settings;
 float Distance(float x1, float y1, float x2, float y2) {
     const float dx = x1 - x2, dy = y1 - y2;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// A start, goal or step that is not a finite number, or a goal too far to measure (its distance beyond the
+// numbers), gives no distance or direction to plan by, and a path form's loop would never see the instance arrive
+// or stay put. A finite distance keeps every place a step reckons finite too.
+bool Plannable(const CInstance* instance, float xg, float yg, float step) {
+    return std::isfinite(step) && std::isfinite(Distance(instance->x, instance->y, xg, yg));
 }
 
 void MoveAlong(CInstance* instance, float x, float y) {
@@ -51,13 +59,14 @@ bool TryDirection(float a, CInstance* instance, float step, int32_t object, bool
 
 // The recorded positions of a path form with the running length of the straight line through them, computed as
 // the path computes its own; the instance's position and direction are put back when the recording ends. The
-// placement tests of the steps may pose skeletons, whose events may delete the path: the recording holds the path's
-// index and finds the path again after every step, and a path gone meanwhile ends the planning with false and
-// nothing written, as a missing path does.
+// placement tests of the steps may pose skeletons, whose events may delete the path and make another under its
+// index: the recording holds the very path it was given and asks after every step whether it is still there, and a
+// path gone meanwhile ends the planning with false and nothing written, as a missing path does.
 class PathRecording {
 public:
     PathRecording(CInstance* instance, int32_t path)
-        : m_instance(instance), m_path(path), m_x(instance->x), m_y(instance->y), m_direction(instance->direction) {}
+        : m_instance(instance), m_path(path, Path_Get(path)), m_x(instance->x), m_y(instance->y),
+          m_direction(instance->direction) {}
     PathRecording(const PathRecording&) = delete;
     PathRecording& operator=(const PathRecording&) = delete;
     ~PathRecording() {
@@ -74,18 +83,20 @@ public:
     }
     void AddPosition() { Add(m_instance->x, m_instance->y); }
     float Length() const { return m_length; }
-    bool PathExists() const { return Path_Exists(m_path); }
+    bool PathExists() const { return Live() != nullptr; }
     // Whether the path was there to take the positions.
     bool Write() {
-        CPath* path = Path_Get(m_path);
+        CPath* path = Live();
         if (path == nullptr) return false;
         path->Load(0, false, path->GetPrecision(), std::move(m_points));
         return true;
     }
 
 private:
+    CPath* Live() const { return m_path.Live(Path_Get); }
+
     CInstance* m_instance;
-    int32_t m_path;
+    HeldResource<CPath> m_path;
     float m_x, m_y, m_direction;
     std::vector<PathPoint> m_points;
     float m_length = 0.0f;
@@ -110,6 +121,7 @@ bool Motion_PlaceFree(CInstance* instance, float x, float y, int32_t object, boo
 }
 
 bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll) {
+    if (!Plannable(instance, xg, yg, step)) return false;
     const float x = instance->x, y = instance->y;
     if (x == xg && y == yg) return true;
     const float d = Distance(x, y, xg, yg);
@@ -122,7 +134,7 @@ bool Motion_LinearStep(CInstance* instance, float xg, float yg, float step, int3
 
 bool Motion_LinearPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, int32_t object,
                        bool checkAll) {
-    if (!Path_Exists(pathIndex) || step <= 0.0f) return false;
+    if (!Path_Exists(pathIndex) || step <= 0.0f || !Plannable(instance, xg, yg, step)) return false;
     PathRecording recording(instance, pathIndex);
     bool arrived = false;
     for (;;) {
@@ -147,6 +159,7 @@ void Motion_PotentialSettings(float maximumRotation, float rotationStep, float l
 const PotentialSettings& Motion_GetPotentialSettings() { return settings; }
 
 bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll) {
+    if (!Plannable(instance, xg, yg, step)) return false;
     if (instance->x == xg && instance->y == yg) return true;
     if (step >= Distance(instance->x, instance->y, xg, yg)) {
         if (Motion_PlaceFree(instance, xg, yg, object, checkAll)) MoveAlong(instance, xg, yg);
@@ -163,8 +176,12 @@ bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, i
 
 bool Motion_PotentialPath(CInstance* instance, int32_t pathIndex, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll) {
-    if (!Path_Exists(pathIndex) || factor < 1.0f || step <= 0.0f) return false;
+    if (!Path_Exists(pathIndex) || !(factor >= 1.0f) || step <= 0.0f || !Plannable(instance, xg, yg, step)) {
+        return false;
+    }
+    // An infinite limit (an infinite factor) bounds no wander that never arrives.
     const float limit = Distance(instance->x, instance->y, xg, yg) * factor;
+    if (std::isinf(limit)) return false;
     PathRecording recording(instance, pathIndex);
     recording.AddPosition();
     bool arrived = true;

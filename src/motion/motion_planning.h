@@ -5,6 +5,9 @@
 //
 // An obstacle rule is (object, check all): object MOTION_ALL_OBJECTS with check all meets every instance, without
 // it only solid ones; any other object meets that object's instances.
+//
+// A planner whose start (the instance's position), goal or step is not a finite number, or whose goal is too far
+// from the start to measure, answers false at once: a step moves nothing, a path form leaves the path as it was.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +38,7 @@ void Motion_PotentialSettings(float maximumRotation, float rotationStep, float l
 const PotentialSettings& Motion_GetPotentialSettings();
 bool Motion_PotentialStep(CInstance* instance, float xg, float yg, float step, int32_t object, bool checkAll);
 // False, path untouched, when the path is missing (or deleted by game code a placement test runs), the factor is
-// below 1 or the step is 0 or less; false also when the path grows longer than factor x the straight distance or
-// stays put for more than 100 steps.
+// below 1 or not a number, the step is 0 or less, or the length limit (factor x the straight distance) is infinite;
+// false also when the path grows longer than the limit or stays put for more than 100 steps.
 bool Motion_PotentialPath(CInstance* instance, int32_t path, float xg, float yg, float step, float factor,
                           int32_t object, bool checkAll);

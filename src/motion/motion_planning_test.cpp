@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "collision/testing/skeleton_event_calls.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/wait_until.h"
 #include "motion/instance_motion.h"
 #include "motion/motion_grid.h"
 #include "motion/path.h"
@@ -36,6 +39,13 @@ TEST(MotionPointDirection, AnswersDegreesCounterClockwiseWithYDown) {
     }
 }
 
+std::vector<std::pair<float, float>> Points(int32_t path) {
+    std::vector<std::pair<float, float>> points;
+    PathPoint p;
+    for (int32_t i = 0; Path_Get(path)->GetPoint(i, p); ++i) points.emplace_back(p.x, p.y);
+    return points;
+}
+
 class MotionPlanning : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,13 +62,6 @@ protected:
     double Call(const char* name, std::initializer_list<Arg> args, CInstance* self) {
         core_testing::Result r = core_testing::Call(name, args, self);
         return r.v.kind == VALUE_REAL ? r.v.real : -99;
-    }
-
-    static std::vector<std::pair<float, float>> Points(int32_t path) {
-        std::vector<std::pair<float, float>> points;
-        PathPoint p;
-        for (int32_t i = 0; Path_Get(path)->GetPoint(i, p); ++i) points.emplace_back(p.x, p.y);
-        return points;
     }
 
     CollisionWorld world{{}, false};
@@ -162,11 +165,78 @@ TEST_F(MotionPlanning, APotentialPathReachesAnOpenGoalAndFailsPastItsLengthLimit
     EXPECT_EQ(Call("mp_potential_path", {path, 200, 100, 8, 0.5, 0}, self), 0);
 }
 
+// Every planner with its start (the instance's position), goal, step or factor not a finite number, or its goal too
+// far to measure, a wall in the room: the answer is 0 at once, the instance stays as it stood (its direction too), and
+// a path form leaves the path as it was. Each call runs under a hang guard: such a start or goal once made a path
+// form record positions without end.
+TEST_F(MotionPlanning, APlannerFromOrToAPlaceThatIsNotANumberAnswers0AtOnce) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Place {
+        const char* what;
+        float x, y, xg, yg, step, factor;
+        bool limit = false;  // only a potential path form has a length limit
+    };
+    const Place places[] = {
+        {"start x not a number", nan, 20, 84, 20, 4, 4},
+        {"start y not a number", 20, nan, 84, 20, 4, 4},
+        {"start x infinite", inf, 20, 84, 20, 4, 4},
+        {"start y -infinite", 20, -inf, 84, 20, 4, 4},
+        {"start and goal infinite", inf, 20, inf, 20, 4, 4},
+        {"goal x not a number", 20, 20, nan, 20, 4, 4},
+        {"goal y not a number", 20, 20, 84, nan, 4, 4},
+        {"goal x infinite", 20, 20, inf, 20, 4, 4},
+        {"goal x -infinite", 20, 20, -inf, 20, 4, 4},
+        {"goal y infinite", 20, 20, 84, inf, 4, 4},
+        {"step not a number", 20, 20, 84, 20, nan, 4},
+        {"step -infinite", 20, 20, 84, 20, -inf, 4},
+        {"factor not a number", 20, 20, 84, 20, 4, nan, true},
+        {"factor infinite", 20, 20, 84, 20, 4, inf, true},
+        {"goal too far to measure", 20, 20, 2e19f, 20, 4, 4},
+        {"goal further still", 20, 20, 20, -3e38f, 4, 4},
+    };
+    const char* const planners[] = {"mp_linear_path",    "mp_linear_path_object",    "mp_potential_path",
+                                    "mp_potential_path_object", "mp_linear_step", "mp_linear_step_object",
+                                    "mp_potential_step", "mp_potential_step_object"};
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    Command_CreateInstance(wall, 60, 60);
+    for (const char* name : planners) {
+        const std::string form = name;
+        const bool path = form.find("_path") != std::string::npos, potential = form[3] == 'p',
+                   object = form.ends_with("_object");
+        for (const Place& p : places) {
+            if (p.limit && !(path && potential)) continue;
+            const std::string what = form + ", " + p.what;
+            CInstance* self = Command_CreateInstance(mover, 20, 20);
+            CInstance_SetDirection(self, 123);
+            CInstance_SetPosition(self, p.x, p.y);
+            const int32_t given = Path_Add();
+            Path_Get(given)->AddPoint(5, 5, 100);
+            std::vector<Arg> args;
+            if (path) args.emplace_back(given);
+            for (const float value : {p.xg, p.yg, p.step}) args.emplace_back(value);
+            if (path && potential) args.emplace_back(p.factor);
+            args.emplace_back(object ? mover : 1);
+            double answer = -1;
+            core_testing::RunUnderHangGuard(
+                what.c_str(),
+                [&] { answer = core_testing::CallValues(name, core_testing::ValuesOf(args), self).v.real; },
+                std::chrono::seconds(30));
+            EXPECT_EQ(answer, 0) << what;
+            EXPECT_TRUE(same(self->x, p.x) && same(self->y, p.y)) << what << ": at " << self->x << ", " << self->y;
+            EXPECT_EQ(self->direction, 123) << what;
+            EXPECT_EQ(Points(given), (std::vector<std::pair<float, float>>{{5, 5}})) << what;
+            Command_Destroy(self);
+        }
+    }
+}
+
 // The grid fills and the path forms test the instances' skeletons, whose poses raise animation events. The two
 // instances stand at (20, 20) and (60, 100), off the first one's way to (84, 20); its step event makes the call over
 // all instances. The first animation event or animation update the call raises (or the one after, to reach a cell's
-// mask test) destroys the grid or deletes the path. The grid is left alone from there. A path form answers 0 as it
-// does for a missing path, writes nothing, makes no path under the index and puts the instance back.
+// mask test) destroys the grid or deletes the path, and in the second run makes another at once under its index: a
+// grid of the same cells, or a copy of a path of one point (path_assign makes a path in the empty slot). The grid
+// is left alone from there, and the new one stays all free. A path form answers 0 as it does for a missing path,
+// writes nothing, puts the instance back, and leaves the path under the index as the game made it, or none.
 TEST(MotionPlanningUnderEvents, AGridOrPathDestroyedByAnEventOfTheCallIsLeftAlone) {
     struct Case {
         const char* name;
@@ -183,38 +253,63 @@ TEST(MotionPlanningUnderEvents, AGridOrPathDestroyedByAnEventOfTheCallIsLeftAlon
         {"mp_potential_path", {84, 20, 4, 4, 1}, 0},
         {"mp_potential_path_object", {84, 20, 4, 4, -3}, 0},
     };
+    const std::initializer_list<Arg> gridShape{0, 0, 10, 8, 16, 16};
     core_testing::RegisterOnce("mp_grid_create", Function_Game_Register);
     core_testing::RegisterOnce("path_add", [] { Function_AddGroup(::PathBuiltins()); });
-    for (const bool grid : {true, false}) {
-        for (const bool index : {false, true}) {
-            for (const int32_t place : {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
-                for (const Case& c : grid ? std::span<const Case>(gridCases) : std::span<const Case>(pathCases)) {
-                    CollisionWorld world{SkeletonEventCalls::kFunctions, index};
-                    SkeletonEventCalls calls(world, 20, 20, 60, 100);
-                    const double resource = grid ? core_testing::Call("mp_grid_create", {0, 0, 10, 8, 16, 16}).v.real
-                                                 : core_testing::Call("path_add").v.real;
-                    std::vector<Arg> args{resource};
-                    for (const double value : c.rest) args.emplace_back(value);
-                    double answer = -1;
-                    const bool destroyed = calls.Step(
-                        place, c.skip,
-                        [&] { core_testing::Call(grid ? "mp_grid_destroy" : "path_delete", {resource}); },
-                        [&](CInstance* self) {
-                            answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
-                        });
-                    const std::string what = std::string(c.name) + ", skip " + std::to_string(c.skip) + ", index " +
-                                             (index ? "on" : "off") + ", event " + std::to_string(place);
-                    EXPECT_TRUE(destroyed) << what;
-                    if (grid) {
-                        EXPECT_EQ(MotionGrid_Count(), 0) << what;
-                    } else {
-                        EXPECT_EQ(answer, 0) << what;
-                        EXPECT_FALSE(Path_Exists(static_cast<int32_t>(resource))) << what;
-                        EXPECT_EQ(std::make_pair(calls.first->x, calls.first->y), std::make_pair(20.0f, 20.0f))
-                            << what;
+    for (const bool remake : {false, true}) {
+        for (const bool grid : {true, false}) {
+            for (const bool index : {false, true}) {
+                for (const int32_t place :
+                     {SkeletonEventCalls::kAnimationEvent, SkeletonEventCalls::kAnimationUpdate}) {
+                    for (const Case& c : grid ? std::span<const Case>(gridCases) : std::span<const Case>(pathCases)) {
+                        CollisionWorld world{SkeletonEventCalls::kFunctions, index};
+                        SkeletonEventCalls calls(world, 20, 20, 60, 100);
+                        const double resource = grid ? core_testing::Call("mp_grid_create", gridShape).v.real
+                                                     : core_testing::Call("path_add").v.real;
+                        const double point = core_testing::Call("path_add").v.real;
+                        core_testing::Call("path_add_point", {point, 1, 2, 50});
+                        std::vector<Arg> args{resource};
+                        for (const double value : c.rest) args.emplace_back(value);
+                        double answer = -1;
+                        const bool destroyed = calls.Step(
+                            place, c.skip,
+                            [&] {
+                                core_testing::Call(grid ? "mp_grid_destroy" : "path_delete", {resource});
+                                if (!remake) return;
+                                if (grid) {
+                                    EXPECT_EQ(core_testing::Call("mp_grid_create", gridShape).v.real, resource);
+                                } else {
+                                    core_testing::Call("path_assign", {resource, point});
+                                }
+                            },
+                            [&](CInstance* self) {
+                                answer = core_testing::CallValues(c.name, core_testing::ValuesOf(args), self).v.real;
+                            });
+                        const std::string what = std::string(c.name) + (remake ? ", remade" : "") + ", skip " +
+                                                 std::to_string(c.skip) + ", index " + (index ? "on" : "off") +
+                                                 ", event " + std::to_string(place);
+                        const auto made = static_cast<int32_t>(resource);
+                        EXPECT_TRUE(destroyed) << what;
+                        if (grid) {
+                            EXPECT_EQ(MotionGrid_Count(), remake ? 1 : 0) << what;
+                            int32_t forbidden = 0;
+                            for (int32_t x = 0; x < 10; ++x) {
+                                for (int32_t y = 0; y < 8; ++y) forbidden += MotionGrid_GetCell(made, x, y) != 0;
+                            }
+                            EXPECT_EQ(forbidden, remake ? 0 : 80) << what;
+                        } else {
+                            EXPECT_EQ(answer, 0) << what;
+                            EXPECT_EQ(Path_Exists(made), remake) << what;
+                            if (remake) {
+                                EXPECT_EQ(Points(made), (std::vector<std::pair<float, float>>{{1, 2}}))
+                                    << what;
+                            }
+                            EXPECT_EQ(std::make_pair(calls.first->x, calls.first->y), std::make_pair(20.0f, 20.0f))
+                                << what;
+                        }
+                        MotionGrid_DestroyAll();
+                        Path_FreeAll();
                     }
-                    MotionGrid_DestroyAll();
-                    Path_FreeAll();
                 }
             }
         }

@@ -203,7 +203,7 @@ void CPath::ComputeLengths() {
 PathPoint CPath::GetPosition(float t) const {
     if (m_computed.empty()) return {0.0f, 0.0f, 100.0f};
     const auto as_point = [](const ComputedPoint& c) { return PathPoint{c.x, c.y, c.speed}; };
-    t = std::clamp(t, 0.0f, 1.0f);
+    t = Path_Fraction(t);
     if (m_computed.size() == 1 || m_length == 0.0f || t == 0.0f) return as_point(m_computed.front());
     if (t == 1.0f) return as_point(m_computed.back());
     const float along = m_length * t;

@@ -4,12 +4,17 @@
 // polyline and its lengths again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 struct PathPoint {
     float x = 0.0f, y = 0.0f, speed = 0.0f;
 };
+
+// A position along a path as paths take it: a fraction of the length clamped to 0..1, one that is not a number
+// taken as the start.
+inline float Path_Fraction(float t) { return t > 0.0f ? std::min(t, 1.0f) : 0.0f; }
 
 class CPath {
 public:
@@ -43,7 +48,7 @@ public:
     void Mirror();
     void Reverse();
 
-    // The position and speed factor at fraction t of the length (clamped to 0..1): (0, 0, 100) without computed
+    // The position and speed factor at fraction t of the length (Path_Fraction): (0, 0, 100) without computed
     // points, the first computed point for a path of length 0.
     PathPoint GetPosition(float t) const;
     // Control point index; false when there is none.

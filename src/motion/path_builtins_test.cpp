@@ -1,6 +1,9 @@
 // The path built-ins as game code calls them, and the PATH chunk written by the data-file writer and loaded back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
 #include "datafile/game_data_image.h"
@@ -61,6 +64,24 @@ TEST_F(PathBuiltins, BuildAndReadAPath) {
     EXPECT_EQ(Real("path_get_kind", {path}), 0);
     Call("path_clear_points", {path});
     EXPECT_EQ(Real("path_get_number", {path}), 0);
+}
+
+// A position that is not a number reads the path's start, as one before it does; one past the end reads the end.
+TEST_F(PathBuiltins, APositionThatIsNotANumberReadsTheStart) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const double path = Real("path_add");
+    Call("path_set_closed", {path, 0});
+    Call("path_add_point", {path, 10, 20, 50});
+    Call("path_add_point", {path, 110, 20, 150});
+    struct Case {
+        double position, x, speed;
+    };
+    for (const Case c : {Case{nan, 10, 50}, Case{-inf, 10, 50}, Case{-1, 10, 50}, Case{0.5, 60, 100},
+                         Case{7, 110, 150}, Case{inf, 110, 150}}) {
+        EXPECT_EQ(Real("path_get_x", {path, c.position}), c.x) << c.position;
+        EXPECT_EQ(Real("path_get_y", {path, c.position}), 20) << c.position;
+        EXPECT_EQ(Real("path_get_speed", {path, c.position}), c.speed) << c.position;
+    }
 }
 
 TEST_F(PathBuiltins, RotateTurnsAboutTheCentre) {

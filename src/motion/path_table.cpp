@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/debug_builtins.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "datafile/game_data_image.h"
 #include "datafile/game_data_reader.h"
@@ -144,7 +145,12 @@ bool Path_Assign(int32_t destination, int32_t source) {
 
 void Path_Delete(int32_t index) {
     if (index < 0 || index >= Path_Count()) return;
-    g_paths[static_cast<size_t>(index)] = PathEntry{};
+    PathEntry& entry = g_paths[static_cast<size_t>(index)];
+    Resource_RetireDeleted(entry.path.release());
+    entry.name.clear();
 }
 
-void Path_FreeAll() { g_paths.clear(); }
+void Path_FreeAll() {
+    for (PathEntry& entry : g_paths) Resource_RetireDeleted(entry.path.release());
+    g_paths.clear();
+}

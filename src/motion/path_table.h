@@ -1,5 +1,7 @@
 // The path table: every path by index, the data file's PATH paths first, each with its name. An empty slot (a
-// deleted path, or one the file left out) holds no path; indices are never reused.
+// deleted path, or one the file left out) holds no path; indices are never reused by path_add, though path_assign
+// makes a path in an empty slot. A path leaves the table at once and is retired (core/resource_hold.h): a built-in
+// that holds it keeps it until the outermost call returns.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +34,7 @@ int32_t Path_Duplicate(int32_t source);
 // Copies the source into the destination slot, making the destination path when the slot is empty. False when the
 // source does not exist, the destination is out of range, or both are the same (reported as an error).
 bool Path_Assign(int32_t destination, int32_t source);
-// Frees the path and its name; the slot stays, empty.
+// Empties the slot and retires the path; the slot stays.
 void Path_Delete(int32_t index);
-// Frees every path and empties the table.
+// Retires every path and empties the table.
 void Path_FreeAll();
