@@ -15,6 +15,17 @@ namespace {
 // The buffer of argument n, or null after the handle error.
 IBuffer* BufferArg(TaggedValue* args, int n) { return Buffer_GetOrRaise(QBGI32(args, n)); }
 
+// The buffer of argument 0 and the text of argument n, read after it: reading a struct's text runs its toString,
+// game code that may delete the buffer. Null when it did, or after the handle error; the buffer the handle names by
+// then, if any, is another and takes nothing.
+IBuffer* BufferAndText(TaggedValue* args, int n, const char** text) {
+    const int32_t handle = QBGI32(args, 0);
+    if (Buffer_GetOrRaise(handle) == nullptr) return nullptr;
+    const HeldResource<IBuffer> held = Buffer_Hold(handle);
+    *text = QBGS(args, n);
+    return Buffer_Live(held);
+}
+
 // The silent built-ins take a handle only from a number-like argument, and report nothing.
 IBuffer* SilentBufferArg(TaggedValue* args) {
     switch (args[0].kind & VALUE_KIND_MASK) {
@@ -162,11 +173,13 @@ void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 
 void F_BufferSave(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, 0.0);
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Save(QBGS(args, 1), 0, -1);
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name)) buffer->Save(name, 0, -1);
 }
 
 void F_BufferSaveExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Save(QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3));
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name)) buffer->Save(name, QBGI32(args, 2), QBGI32(args, 3));
 }
 
 // A new buffer for a built-in that makes one from outside data: stored when filled, deleted otherwise.
@@ -190,12 +203,14 @@ void F_BufferLoad(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferLoadExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Load(QBGS(args, 1), 0, -1, QBGI32(args, 2));
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name)) buffer->Load(name, 0, -1, QBGI32(args, 2));
 }
 
 void F_BufferLoadPartial(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0))
-        buffer->Load(QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name))
+        buffer->Load(name, QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
 }
 
 void F_BufferMd5(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -217,7 +232,8 @@ void F_BufferBase64Decode(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 }
 
 void F_BufferBase64DecodeExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Decode(QBGS(args, 1), QBGI32(args, 2), -1);
+    const char* text = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &text)) buffer->Base64Decode(text, QBGI32(args, 2), -1);
 }
 
 // A compression result becomes a fixed buffer that owns it.
