@@ -26,6 +26,34 @@ IBuffer* BufferAndText(TaggedValue* args, int n, const char** text) {
     return Buffer_Live(held);
 }
 
+// The buffer of argument 0 and the value of argument n that it is to take as dataType. A struct's or array's text
+// runs game code (toString) that may delete the buffer: such a text is read once, here, after the buffer is taken,
+// and the buffer is null when it went (as in BufferAndText). Any other value is taken as it is.
+class BufferAndValue {
+public:
+    BufferAndValue(TaggedValue* args, int n, int32_t dataType) : value(&args[n]) {
+        Value_InitUndefined(&m_text);
+        const int32_t kind = args[n].kind & VALUE_KIND_MASK;
+        if ((dataType != eBuffer_String && dataType != eBuffer_Text) || (kind != VALUE_OBJECT && kind != VALUE_ARRAY)) {
+            buffer = BufferArg(args, 0);
+            return;
+        }
+        const char* text = nullptr;
+        buffer = BufferAndText(args, n, &text);
+        if (text != nullptr) Value_MakeString(&m_text, text);
+        value = &m_text;
+    }
+    ~BufferAndValue() { Value_Release(&m_text); }
+    BufferAndValue(const BufferAndValue&) = delete;
+    BufferAndValue& operator=(const BufferAndValue&) = delete;
+
+    IBuffer* buffer;
+    const TaggedValue* value;
+
+private:
+    TaggedValue m_text;
+};
+
 // The silent built-ins take a handle only from a number-like argument, and report nothing.
 IBuffer* SilentBufferArg(TaggedValue* args) {
     switch (args[0].kind & VALUE_KIND_MASK) {
@@ -69,7 +97,9 @@ void F_BufferDelete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 
 void F_BufferWrite(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->Write(QBGI32(args, 1), &args[2]));
+    const int32_t dataType = QBGI32(args, 1);
+    const BufferAndValue taken(args, 2, dataType);
+    if (taken.buffer != nullptr) SetReal(result, taken.buffer->Write(dataType, taken.value));
 }
 
 void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -83,7 +113,9 @@ void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferPoke(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Poke(QBGI32(args, 1), QBGI32(args, 2), &args[3]);
+    const int32_t dataType = QBGI32(args, 2);
+    const BufferAndValue taken(args, 3, dataType);
+    if (taken.buffer != nullptr) taken.buffer->Poke(QBGI32(args, 1), dataType, taken.value);
 }
 
 void F_BufferPeek(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -146,8 +178,9 @@ void F_BufferResize(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 }
 
 void F_BufferFill(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0))
-        buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), QBGI32(args, 2), &args[3], -1, true);
+    const int32_t dataType = QBGI32(args, 2);
+    const BufferAndValue taken(args, 3, dataType);
+    if (taken.buffer != nullptr) taken.buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), dataType, taken.value, -1, true);
 }
 
 void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {

@@ -117,7 +117,9 @@ std::vector<std::pair<std::string, std::string>> HeaderTexts(int32_t mapIndex) {
         }
     }
     std::vector<std::pair<std::string, std::string>> texts;
-    for (size_t i = 0; i < entries.size(); i += 2) texts.emplace_back(EntryText(&entries[i]), EntryText(&entries[i + 1]));
+    for (size_t i = 0; i < entries.size(); i += 2) {
+        texts.emplace_back(EntryText(&entries[i]), EntryText(&entries[i + 1]));
+    }
     for (TaggedValue& entry : entries) Value_Release(&entry);
     return texts;
 }
@@ -176,9 +178,10 @@ void http_request(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
     const bool textBody = text != nullptr && *text != '\0';
     const bool stringArgument = (args[3].kind & VALUE_KIND_MASK) == VALUE_STRING;
     const int32_t bufferIndex = stringArgument ? -1 : QBGI32(args, 3);
-    // The header texts first: the buffer is taken after the last game code they may run.
+    const HeldResource<IBuffer> held = Buffer_Hold(textBody ? -1 : bufferIndex);
     const std::vector<std::pair<std::string, std::string>> entries = HeaderTexts(QBGI32(args, 2));
-    IBuffer* buffer = textBody ? nullptr : Buffer_Get(bufferIndex);
+    // The header texts' game code may have deleted the buffer: the request then goes as without one.
+    IBuffer* buffer = Buffer_Live(held);
     int32_t contentLength = buffer != nullptr && buffer->usedSize > 0 ? static_cast<int32_t>(buffer->usedSize) : -1;
     std::string headers;
     if (HasLineBreak(method) || !HttpRequest_BuildHeaders(entries, &contentLength, &headers)) {

@@ -18,6 +18,7 @@
 #include "core/gc_collector.h"
 #include "core/memory_manager.h"
 #include "core/nested_sizes.h"
+#include "core/resource_hold.h"
 #include "core/object_base.h"
 #include "core/runtime_error.h"
 #include "core/script_object_services.h"
@@ -596,12 +597,14 @@ private:
 std::string DsMap_ToJsonText(int32_t mapIndex) {
     NamedMutexLock lock(DsMutex());
     // Measured again after the keys' game code ran, which may have changed or destroyed the map: the text is of the
-    // map as that code left it. Keys that keep coming (each made adds another) take an empty text after a few rounds.
+    // map as that code left it, and a map it destroyed answers as a missing one, though another took its handle.
+    // Keys that keep coming (each made adds another) take an empty text after a few rounds.
+    const HeldResource<const CDS_Map> held(mapIndex, dsMaps.Find(mapIndex));
     KeyTexts keys;
     const CDS_Map* map = nullptr;
     int64_t length = 0;
     for (int32_t round = 0;; ++round) {
-        map = dsMaps.Find(mapIndex);
+        map = held.Live([](int32_t handle) { return dsMaps.Find(handle); });
         if (map == nullptr) return std::string();
         length = JsonText::Measure(map, &keys);
         if (!keys.Noted() || round == kKeyTextRounds) break;
