@@ -2,7 +2,9 @@
 // the buffer the call was given, and may make another, which takes the freed handle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "buffers/testing/buffer_calls.h"
@@ -14,11 +16,13 @@
 using buffer_testing::Arg;
 using buffer_testing::BufferCall;
 using buffer_testing::Number;
+using buffer_testing::Real;
 using file_testing::ToStringStruct;
 
 namespace buffer_held_test {
 
 constexpr int kSize = 8;
+constexpr double kNothing = std::numeric_limits<double>::quiet_NaN();
 
 // What a new fixed buffer of kSize bytes holds and where it stands.
 struct BufferState {
@@ -49,33 +53,38 @@ protected:
 };
 
 // Each built-in that takes a buffer and then reads a text. Its text deletes the buffer (and, the second time, makes
-// another under the handle): the call neither touches freed memory nor writes into the new buffer, and saves
-// nothing of the deleted one.
+// another under the handle): the call neither touches freed memory nor writes into the new buffer, saves nothing
+// of the deleted one, and answers as for a missing buffer.
 TEST_F(BufferHeldTest, ABufferDeletedByATextArgumentsToStringIsLeftAloneAndItsSuccessorIsAsMade) {
     const struct {
         const char* builtin;
         const char* text;  // what the struct's toString gives
-        std::function<void(int b, const TaggedValue& s)> call;
+        std::function<buffer_testing::Result(int b, const TaggedValue& s)> call;
+        double answer;  // what the call answers for a missing buffer; NaN: nothing
     } cases[] = {
-        {"buffer_save", "out.bin", [](int b, const TaggedValue& s) { BufferCall("buffer_save", {b, s}); }},
+        {"buffer_save", "out.bin", [](int b, const TaggedValue& s) { return BufferCall("buffer_save", {b, s}); }, 0},
         {"buffer_save_ext", "out.bin",
-         [](int b, const TaggedValue& s) { BufferCall("buffer_save_ext", {b, s, 0, kSize}); }},
-        {"buffer_load_ext", "in.bin", [](int b, const TaggedValue& s) { BufferCall("buffer_load_ext", {b, s, 0}); }},
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_save_ext", {b, s, 0, kSize}); }, kNothing},
+        {"buffer_load_ext", "in.bin",
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_load_ext", {b, s, 0}); }, kNothing},
         {"buffer_load_partial", "in.bin",
-         [](int b, const TaggedValue& s) { BufferCall("buffer_load_partial", {b, s, 0, kSize, 0}); }},
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_load_partial", {b, s, 0, kSize, 0}); }, kNothing},
         {"buffer_base64_decode_ext", "QUJD",
-         [](int b, const TaggedValue& s) { BufferCall("buffer_base64_decode_ext", {b, s, 0}); }},
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_base64_decode_ext", {b, s, 0}); }, kNothing},
         {"buffer_write", "text",
-         [](int b, const TaggedValue& s) { BufferCall("buffer_write", {b, eBuffer_String, s}); }},
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_write", {b, eBuffer_String, s}); }, -1},
         {"buffer_poke", "text",
-         [](int b, const TaggedValue& s) { BufferCall("buffer_poke", {b, 0, eBuffer_String, s}); }},
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_poke", {b, 0, eBuffer_String, s}); }, kNothing},
         {"buffer_fill", "text",
-         [](int b, const TaggedValue& s) { BufferCall("buffer_fill", {b, 0, eBuffer_Text, s, kSize}); }},
+         [](int b, const TaggedValue& s) { return BufferCall("buffer_fill", {b, 0, eBuffer_Text, s, kSize}); },
+         kNothing},
         {"buffer_save_async", "out.bin",
          [](int b, const TaggedValue& s) {
-             BufferCall("buffer_save_async", {b, s, 0, kSize});
+             buffer_testing::Result answer = BufferCall("buffer_save_async", {b, s, 0, kSize});
              AsyncRequests_Deliver();
-         }},
+             return answer;
+         },
+         -1},
     };
     sandbox.PutSaveFile("in.bin", "loaded!!");
     const BufferState asMade = StateOf(Number(BufferCall("buffer_create", {kSize, eBuffer_Fixed, 1})));
@@ -90,7 +99,12 @@ TEST_F(BufferHeldTest, ABufferDeletedByATextArgumentsToStringIsLeftAloneAndItsSu
                 BufferCall("buffer_delete", {b});
                 if (makeAnother) made = Number(BufferCall("buffer_create", {kSize, eBuffer_Fixed, 1}));
             });
-            c.call(b, s.value);
+            const buffer_testing::Result answer = c.call(b, s.value);
+            if (std::isnan(c.answer)) {
+                EXPECT_EQ(answer.v.kind, VALUE_UNDEFINED);
+            } else {
+                EXPECT_EQ(Real(answer), c.answer);
+            }
             EXPECT_EQ(Saved("out.bin"), "<missing>");
             EXPECT_EQ(Saved("default/out.bin"), "<missing>");
             if (makeAnother) {

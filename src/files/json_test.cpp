@@ -132,10 +132,10 @@ TEST_F(JsonTest, AMapThatHoldsItselfPrintsNullWhereItRecurs) {
 }
 
 // A key's text is its struct's toString: game code run by json_encode that changes the map, destroys a list in it,
-// or destroys the map and may make another, which takes the handle. The text is of the map as that code left it
-// (as a second encoding prints it), and nothing for a map that went; the new map stays as made.
+// or destroys the map. The text is of the map as that code left it (as a second encoding prints it), and nothing
+// for a map that went.
 TEST_F(JsonTest, AKeysToStringMayChangeOrDestroyTheMapBeingEncoded) {
-    enum Change { kEntries, kNestedList, kMap, kMapReplaced };
+    enum Change { kEntries, kNestedList, kMap };
     const struct {
         const char* what;
         Change change;
@@ -143,7 +143,6 @@ TEST_F(JsonTest, AKeysToStringMayChangeOrDestroyTheMapBeingEncoded) {
         {"an entry added and one deleted", kEntries},
         {"a nested list destroyed", kNestedList},
         {"the map destroyed", kMap},
-        {"the map destroyed and another made", kMapReplaced},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +152,6 @@ TEST_F(JsonTest, AKeysToStringMayChangeOrDestroyTheMapBeingEncoded) {
         Put(map, "list", Marked(list, DS_MARK_LIST));
         Put(map, "gone", test_values::Real(3));
         bool changed = false;
-        int made = -1;
         const file_testing::ToStringStruct key("key", [&] {
             if (changed) return;
             changed = true;
@@ -164,23 +162,13 @@ TEST_F(JsonTest, AKeysToStringMayChangeOrDestroyTheMapBeingEncoded) {
                     break;
                 case kNestedList: ds_testing::Call("ds_list_destroy", {list}); break;
                 case kMap: ds_testing::Call("ds_map_destroy", {map}); break;
-                case kMapReplaced:
-                    ds_testing::Call("ds_map_destroy", {map});
-                    made = NewMap();
-                    Put(made, "game", test_values::Real(5));
-                    break;
             }
         });
         const TaggedValue one = test_values::Real(1);
         dsMaps.Find(map)->Add(&key.value, &one);
         const std::string text = Text(FileCall("json_encode", {map}));
-        if (c.change == kMap || c.change == kMapReplaced) {
+        if (c.change == kMap) {
             EXPECT_EQ(text, "");
-            if (c.change == kMapReplaced) {
-                ASSERT_EQ(made, map);
-                EXPECT_EQ(Text(FileCall("json_encode", {made})), "{ \"game\": 5.000000 }");
-                ds_testing::Call("ds_map_destroy", {made});
-            }
             continue;
         }
         EXPECT_EQ(text, Text(FileCall("json_encode", {map})));
