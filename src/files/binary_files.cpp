@@ -4,7 +4,6 @@
 
 #include "core/builtin_function.h"
 #include "core/console.h"
-#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "files/file_builtins.h"
 #include "files/file_tables.h"
@@ -40,15 +39,11 @@ const char* ModeLetters(int32_t mode) {
     return "rw";
 }
 
-// A closed file leaves its slot at once; it is written back and freed when no built-in holds it any more.
-void CloseFile(LoadSaveFile* file) {
-    Resource_Retire(file, [](void* closed) { LoadSaveFile_Close(static_cast<LoadSaveFile*>(closed)); });
-}
-
+// The slot is free at once, and the file written back; it is freed when no built-in holds it any more.
 void CloseSlot(BinaryFileSlot& slot) {
     LoadSaveFile* file = slot.file;
     slot = BinaryFileSlot{};
-    CloseFile(file);
+    LoadSaveFile_Retire(file);
 }
 
 void file_bin_open(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -82,7 +77,7 @@ void file_bin_rewrite(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* ar
         return;
     }
     BinaryFileSlot& slot = g_binaryFiles[static_cast<size_t>(handle)];
-    CloseFile(slot.file);
+    LoadSaveFile_Retire(slot.file);
     slot.file = LoadSaveFile_Open(slot.path.c_str(), "wb");
     slot.mode = 1;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/resource_hold.h"
 #include "core/testing/raised_errors.h"
 #include "files/file_tables.h"
 #include "files/testing/file_calls.h"
@@ -108,6 +109,34 @@ TEST_F(FileHeldTest, AnIniFileClosedByATextArgumentIsLeftAloneAndSoIsTheFileOpen
             EXPECT_EQ(Saved("b.ini"), "[s]\r\nk=\"b\"\r\n");
         }
     }
+}
+
+// Game code that closes a file runs inside built-ins and passes that hold resources: what it wrote is on disk when
+// the close returns, for a file opened again right after, though the closed record is freed only when the hold ends.
+TEST_F(FileHeldTest, AFileClosedInsideAHoldIsWrittenAtOnce) {
+    const ResourceHold hold;
+    const int t = Number(FileCall("file_text_open_write", {"t.txt"}));
+    FileCall("file_text_write_string", {t, "text"});
+    FileCall("file_text_close", {t});
+    EXPECT_EQ(Saved("t.txt"), "text");
+    const int b = Number(FileCall("file_bin_open", {"b.bin", 1}));
+    FileCall("file_bin_write_byte", {b, 'A'});
+    FileCall("file_bin_close", {b});
+    EXPECT_EQ(Saved("b.bin"), "A");
+    const int r = Number(FileCall("file_bin_open", {"r.bin", 1}));
+    FileCall("file_bin_write_byte", {r, 'B'});
+    FileCall("file_bin_rewrite", {r});
+    EXPECT_EQ(Saved("r.bin"), "B");
+    FileCall("file_bin_close", {r});
+    EXPECT_EQ(Saved("r.bin"), "");
+    FileCall("file_open_write", {"l.txt"});
+    FileCall("file_write_string", {"legacy"});
+    FileCall("file_close");
+    EXPECT_EQ(Saved("l.txt"), "legacy");
+    FileCall("ini_open", {"i.ini"});
+    FileCall("ini_write_string", {"s", "k", "v"});
+    FileCall("ini_close");
+    EXPECT_EQ(Saved("i.ini"), "[s]\r\nk=\"v\"\r\n");
 }
 
 }  // namespace file_held_test

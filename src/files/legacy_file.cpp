@@ -19,8 +19,8 @@ constexpr int32_t kMaxLine = 1024;
 
 enum LegacyState : int32_t { kClosed = 0, kReading = 1, kWriting = 2 };
 
-// The open file. A closed one is no longer the open file at once, and its stream is closed when no built-in holds
-// it any more.
+// The open file. A closed one is no longer the open file at once and is flushed; its stream is closed when no
+// built-in holds it any more.
 struct LegacyStream {
     FILE* stream;
     LegacyState state;
@@ -162,6 +162,8 @@ std::span<const FileBuiltin> LegacyFileBuiltins() { return kLegacyFileBuiltins; 
 void LegacyFile_Close() {
     LegacyStream* closed = g_open;
     g_open = nullptr;
+    // What was written is on disk at once: a file opened again right after reads it.
+    if (closed != nullptr) std::fflush(closed->stream);
     Resource_Retire(closed, [](void* record) {
         auto* open = static_cast<LegacyStream*>(record);
         std::fclose(open->stream);

@@ -30,11 +30,11 @@ struct TextFileSlot {
 
 std::array<TextFileSlot, kSlots> g_textFiles;
 
-// The slot is free at once; the file is written back and freed when no built-in holds it any more.
+// The slot is free at once, and the file written back; it is freed when no built-in holds it any more.
 void CloseSlot(TextFileSlot& slot) {
     LoadSaveFile* file = slot.file;
     slot = TextFileSlot{};
-    Resource_Retire(file, [](void* closed) { LoadSaveFile_Close(static_cast<LoadSaveFile*>(closed)); });
+    LoadSaveFile_Retire(file);
 }
 
 // A free handle, else 0 with "Cannot open another file (maximum exceeded).".
