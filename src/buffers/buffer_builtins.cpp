@@ -26,28 +26,32 @@ IBuffer* BufferAndText(TaggedValue* args, int n, const char** text) {
     return Buffer_Live(held);
 }
 
-// The buffer of argument 0 and the value of argument n that it is to take as dataType. A struct's or array's text
-// runs game code (toString) that may delete the buffer: such a text is read once, here, after the buffer is taken,
-// and the buffer is null when it went (as in BufferAndText). Any other value is taken as it is.
+// The buffer of argument 0, then the data type of argument typeArg and the value of argument valueArg that the
+// buffer is to take. A struct's or array's text runs game code (toString) that may delete the buffer: such a text
+// is read once, here, and the buffer is null when it went (as in BufferAndText). Any other value is taken as it is.
 class BufferAndValue {
 public:
-    BufferAndValue(TaggedValue* args, int n, int32_t dataType) : value(&args[n]) {
+    BufferAndValue(TaggedValue* args, int typeArg, int valueArg) : value(&args[valueArg]) {
         Value_InitUndefined(&m_text);
-        const int32_t kind = args[n].kind & VALUE_KIND_MASK;
+        const int32_t handle = QBGI32(args, 0);
+        buffer = Buffer_GetOrRaise(handle);
+        if (buffer == nullptr) return;
+        dataType = QBGI32(args, typeArg);
+        const int32_t kind = args[valueArg].kind & VALUE_KIND_MASK;
         if ((dataType != eBuffer_String && dataType != eBuffer_Text) || (kind != VALUE_OBJECT && kind != VALUE_ARRAY)) {
-            buffer = BufferArg(args, 0);
             return;
         }
-        const char* text = nullptr;
-        buffer = BufferAndText(args, n, &text);
-        if (text != nullptr) Value_MakeString(&m_text, text);
+        const HeldResource<IBuffer> held = Buffer_Hold(handle);
+        Value_MakeString(&m_text, QBGS(args, valueArg));
         value = &m_text;
+        buffer = Buffer_Live(held);
     }
     ~BufferAndValue() { Value_Release(&m_text); }
     BufferAndValue(const BufferAndValue&) = delete;
     BufferAndValue& operator=(const BufferAndValue&) = delete;
 
     IBuffer* buffer;
+    int32_t dataType = 0;
     const TaggedValue* value;
 
 private:
@@ -97,9 +101,8 @@ void F_BufferDelete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 
 void F_BufferWrite(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    const int32_t dataType = QBGI32(args, 1);
-    const BufferAndValue taken(args, 2, dataType);
-    if (taken.buffer != nullptr) SetReal(result, taken.buffer->Write(dataType, taken.value));
+    const BufferAndValue taken(args, 1, 2);
+    if (taken.buffer != nullptr) SetReal(result, taken.buffer->Write(taken.dataType, taken.value));
 }
 
 void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -113,9 +116,8 @@ void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferPoke(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t dataType = QBGI32(args, 2);
-    const BufferAndValue taken(args, 3, dataType);
-    if (taken.buffer != nullptr) taken.buffer->Poke(QBGI32(args, 1), dataType, taken.value);
+    const BufferAndValue taken(args, 2, 3);
+    if (taken.buffer != nullptr) taken.buffer->Poke(QBGI32(args, 1), taken.dataType, taken.value);
 }
 
 void F_BufferPeek(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -178,9 +180,10 @@ void F_BufferResize(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 }
 
 void F_BufferFill(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t dataType = QBGI32(args, 2);
-    const BufferAndValue taken(args, 3, dataType);
-    if (taken.buffer != nullptr) taken.buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), dataType, taken.value, -1, true);
+    const BufferAndValue taken(args, 2, 3);
+    if (taken.buffer != nullptr) {
+        taken.buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), taken.dataType, taken.value, -1, true);
+    }
 }
 
 void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
