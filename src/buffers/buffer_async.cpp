@@ -17,9 +17,10 @@
 namespace {
 
 // One file of a request. Saves carry a copy of their bytes, taken when the call was made; loads the buffer that
-// receives the file.
+// receives the file, which the load keeps from deletion by one reference (the ref finds no other buffer that takes
+// its handle meanwhile).
 struct BufferAsyncEntry {
-    int32_t handle;
+    BufferRef target;
     std::string file;
     std::vector<uint8_t> bytes;
     int64_t count;
@@ -85,7 +86,7 @@ void BufferAsync_Process(HTTP_REQ_CONTEXT* base) {
                 request->success = 0;
                 continue;
             }
-            IBuffer::CopyFromMemory(Buffer_Get(entry.handle), bytes, length, 0, entry.count, entry.offset, true,
+            IBuffer::CopyFromMemory(Buffer_FindRef(entry.target), bytes, length, 0, entry.count, entry.offset, true,
                                     false, false);
             MemoryManager::Free(bytes);
         }
@@ -96,14 +97,15 @@ void BufferAsync_Process(HTTP_REQ_CONTEXT* base) {
 // Every buffer of a load is released by one reference, whether the load went ahead or not.
 void ReleaseLoadTargets(const std::vector<BufferAsyncEntry>& entries) {
     for (const BufferAsyncEntry& entry : entries) {
-        if (!Buffer_InTable(entry.handle)) {
-            releaseConsole.Output("Attempting to dec buffer ref count on buffer with invalid index %d\n", entry.handle);
+        if (!Buffer_InTable(entry.target.handle)) {
+            releaseConsole.Output("Attempting to dec buffer ref count on buffer with invalid index %d\n",
+                                  entry.target.handle);
             continue;
         }
-        IBuffer* buffer = Buffer_Get(entry.handle);
+        IBuffer* buffer = Buffer_FindRef(entry.target);
         if (buffer == nullptr) {
             releaseConsole.Output("Attempting to dec buffer ref count on buffer that doesn't exist index: %d\n",
-                                  entry.handle);
+                                  entry.target.handle);
             continue;
         }
         if (--buffer->refCount < 0) releaseConsole.Output("Decrementing buffer ref count to less than zero\n");
@@ -161,13 +163,17 @@ void F_BufferSaveAsync(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
         return;
     }
     const int32_t handle = QBGI32(args, 0);
-    IBuffer* buffer = Buffer_GetOrRaise(handle);
+    if (Buffer_GetOrRaise(handle) == nullptr) return;
+    // The file name's toString may delete the buffer: then nothing is saved.
+    const HeldResource<IBuffer> held = Buffer_Hold(handle);
+    std::string file = QBGS(args, 1);
+    IBuffer* buffer = Buffer_Live(held);
     if (buffer == nullptr) return;
     // The range is cut to the block (a negative size: to its end).
     const int64_t offset = std::clamp<int64_t>(QBGI32(args, 2), 0, buffer->size);
     int64_t count = QBGI32(args, 3);
     if (count < 0 || count > buffer->size - offset) count = buffer->size - offset;
-    BufferAsyncEntry entry{handle, QBGS(args, 1), {}, count, offset};
+    BufferAsyncEntry entry{BufferRef{}, std::move(file), {}, count, offset};
     if (count > 0) entry.bytes.assign(buffer->data + offset, buffer->data + offset + count);
     g_pendingSaves.insert(g_pendingSaves.begin(), std::move(entry));
     if (!g_groupOpen) Value_InitReal(&result, BufferAsync_MakeRequest(true, g_pendingSaves, "default"));
@@ -182,9 +188,10 @@ void F_BufferLoadAsync(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
     const int32_t handle = QBGI32(args, 0);
     IBuffer* buffer = Buffer_GetOrRaise(handle);
     if (buffer == nullptr) return;
+    // Taken before the file name is read: its toString cannot delete the buffer then.
     ++buffer->refCount;
-    g_pendingLoads.insert(g_pendingLoads.begin(), BufferAsyncEntry{handle, QBGS(args, 1), {}, QBGI32(args, 3),
-                                                                   QBGI32(args, 2)});
+    g_pendingLoads.insert(g_pendingLoads.begin(), BufferAsyncEntry{Buffer_Ref(handle), QBGS(args, 1), {},
+                                                                   QBGI32(args, 3), QBGI32(args, 2)});
     if (!g_groupOpen) Value_InitReal(&result, BufferAsync_MakeRequest(false, g_pendingLoads, "default"));
 }
 

@@ -15,6 +15,49 @@ namespace {
 // The buffer of argument n, or null after the handle error.
 IBuffer* BufferArg(TaggedValue* args, int n) { return Buffer_GetOrRaise(QBGI32(args, n)); }
 
+// The buffer of argument 0 and the text of argument n, read after it: reading a struct's text runs its toString,
+// game code that may delete the buffer. Null when it did, or after the handle error; the buffer the handle names by
+// then, if any, is another and takes nothing.
+IBuffer* BufferAndText(TaggedValue* args, int n, const char** text) {
+    const int32_t handle = QBGI32(args, 0);
+    if (Buffer_GetOrRaise(handle) == nullptr) return nullptr;
+    const HeldResource<IBuffer> held = Buffer_Hold(handle);
+    *text = QBGS(args, n);
+    return Buffer_Live(held);
+}
+
+// The buffer of argument 0, then the data type of argument typeArg and the value of argument valueArg that the
+// buffer is to take. A struct's or array's text runs game code (toString) that may delete the buffer: such a text
+// is read once, here, and the buffer is null when it went (as in BufferAndText). Any other value is taken as it is.
+class BufferAndValue {
+public:
+    BufferAndValue(TaggedValue* args, int typeArg, int valueArg) : value(&args[valueArg]) {
+        Value_InitUndefined(&m_text);
+        const int32_t handle = QBGI32(args, 0);
+        buffer = Buffer_GetOrRaise(handle);
+        if (buffer == nullptr) return;
+        dataType = QBGI32(args, typeArg);
+        const int32_t kind = args[valueArg].kind & VALUE_KIND_MASK;
+        if ((dataType != eBuffer_String && dataType != eBuffer_Text) || (kind != VALUE_OBJECT && kind != VALUE_ARRAY)) {
+            return;
+        }
+        const HeldResource<IBuffer> held = Buffer_Hold(handle);
+        Value_MakeString(&m_text, QBGS(args, valueArg));
+        value = &m_text;
+        buffer = Buffer_Live(held);
+    }
+    ~BufferAndValue() { Value_Release(&m_text); }
+    BufferAndValue(const BufferAndValue&) = delete;
+    BufferAndValue& operator=(const BufferAndValue&) = delete;
+
+    IBuffer* buffer;
+    int32_t dataType = 0;
+    const TaggedValue* value;
+
+private:
+    TaggedValue m_text;
+};
+
 // The silent built-ins take a handle only from a number-like argument, and report nothing.
 IBuffer* SilentBufferArg(TaggedValue* args) {
     switch (args[0].kind & VALUE_KIND_MASK) {
@@ -58,7 +101,8 @@ void F_BufferDelete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 
 void F_BufferWrite(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, -1.0);
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->Write(QBGI32(args, 1), &args[2]));
+    const BufferAndValue taken(args, 1, 2);
+    if (taken.buffer != nullptr) SetReal(result, taken.buffer->Write(taken.dataType, taken.value));
 }
 
 void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -72,7 +116,8 @@ void F_BufferRead(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferPoke(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Poke(QBGI32(args, 1), QBGI32(args, 2), &args[3]);
+    const BufferAndValue taken(args, 2, 3);
+    if (taken.buffer != nullptr) taken.buffer->Poke(QBGI32(args, 1), taken.dataType, taken.value);
 }
 
 void F_BufferPeek(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -135,8 +180,10 @@ void F_BufferResize(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 }
 
 void F_BufferFill(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0))
-        buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), QBGI32(args, 2), &args[3], -1, true);
+    const BufferAndValue taken(args, 2, 3);
+    if (taken.buffer != nullptr) {
+        taken.buffer->Fill(QBGI32(args, 1), QBGI32(args, 4), taken.dataType, taken.value, -1, true);
+    }
 }
 
 void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -162,11 +209,13 @@ void F_BufferCopy(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 
 void F_BufferSave(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     SetReal(result, 0.0);
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Save(QBGS(args, 1), 0, -1);
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name)) buffer->Save(name, 0, -1);
 }
 
 void F_BufferSaveExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Save(QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3));
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name)) buffer->Save(name, QBGI32(args, 2), QBGI32(args, 3));
 }
 
 // A new buffer for a built-in that makes one from outside data: stored when filled, deleted otherwise.
@@ -190,12 +239,14 @@ void F_BufferLoad(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 }
 
 void F_BufferLoadExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Load(QBGS(args, 1), 0, -1, QBGI32(args, 2));
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name)) buffer->Load(name, 0, -1, QBGI32(args, 2));
 }
 
 void F_BufferLoadPartial(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0))
-        buffer->Load(QBGS(args, 1), QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
+    const char* name = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &name))
+        buffer->Load(name, QBGI32(args, 2), QBGI32(args, 3), QBGI32(args, 4));
 }
 
 void F_BufferMd5(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -217,7 +268,8 @@ void F_BufferBase64Decode(TaggedValue& result, CInstance*, CInstance*, int, Tagg
 }
 
 void F_BufferBase64DecodeExt(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Decode(QBGS(args, 1), QBGI32(args, 2), -1);
+    const char* text = nullptr;
+    if (IBuffer* buffer = BufferAndText(args, 1, &text)) buffer->Base64Decode(text, QBGI32(args, 2), -1);
 }
 
 // A compression result becomes a fixed buffer that owns it.

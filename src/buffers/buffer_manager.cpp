@@ -1,5 +1,6 @@
 #include "buffers/buffer_manager.h"
 
+#include <atomic>
 #include <vector>
 
 #include "core/named_mutex.h"
@@ -10,9 +11,11 @@ namespace {
 struct BufferSlot {
     IBuffer* buffer = nullptr;
     bool reserved = false;
+    uint64_t serial = 0;  // given when a buffer is stored: tells a later buffer under the same handle apart
 };
 
 std::vector<BufferSlot> g_slots;
+std::atomic<uint64_t> g_lastSerial{0};
 
 NamedMutex& BufferAllocMutex() {
     static NamedMutex mutex("Buffer_Alloc");
@@ -42,7 +45,7 @@ int32_t Buffer_ReserveSlot() {
 
 void Buffer_StoreInSlot(int32_t handle, IBuffer* buffer) {
     if (!Buffer_InTable(handle)) return;
-    g_slots[handle] = BufferSlot{buffer, false};
+    g_slots[handle] = BufferSlot{buffer, false, buffer != nullptr ? ++g_lastSerial : 0};
 }
 
 int32_t Buffer_Create(int64_t size, int32_t type, int32_t alignment) {
@@ -74,15 +77,27 @@ bool Buffer_InTable(int32_t handle) { return handle >= 0 && static_cast<size_t>(
 
 void Buffer_Free(int32_t handle) {
     if (!Buffer_InTable(handle)) return;
-    delete g_slots[handle].buffer;
+    IBuffer* buffer = g_slots[handle].buffer;
     g_slots[handle] = BufferSlot{};
+    Resource_RetireDeleted(buffer);
 }
 
 void Buffer_FreeAll() {
-    for (BufferSlot& slot : g_slots) {
-        delete slot.buffer;
-        slot = BufferSlot{};
-    }
+    for (size_t handle = 0; handle < g_slots.size(); ++handle) Buffer_Free(static_cast<int32_t>(handle));
+}
+
+HeldResource<IBuffer> Buffer_Hold(int32_t handle) { return HeldResource<IBuffer>(handle, Buffer_Get(handle)); }
+
+IBuffer* Buffer_Live(const HeldResource<IBuffer>& held) { return held.Live(Buffer_Get); }
+
+BufferRef Buffer_Ref(int32_t handle) {
+    return Buffer_Get(handle) != nullptr ? BufferRef{handle, g_slots[handle].serial} : BufferRef{};
+}
+
+IBuffer* Buffer_FindRef(const BufferRef& ref) {
+    return ref.serial != 0 && Buffer_InTable(ref.handle) && g_slots[ref.handle].serial == ref.serial
+               ? g_slots[ref.handle].buffer
+               : nullptr;
 }
 
 int32_t Buffer_CountLive() {

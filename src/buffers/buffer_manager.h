@@ -1,11 +1,16 @@
 // The buffer table: scripts and other subsystems hold a buffer's handle, its index in one growable table, never the
 // buffer itself. Slots are reserved under the "Buffer_Alloc" lock (buffers may be made off the main thread, as the
 // audio capture does); lookups, deletion and the buffers themselves take no lock.
+//
+// A deleted buffer leaves its slot at once and is retired (core/resource_hold.h): a built-in that took it keeps a
+// whole buffer until the outermost call returns, and Buffer_Live tells it the buffer went though another took the
+// handle. Work that outlives the call (an asynchronous load or request) keeps a BufferRef instead.
 #pragma once
 
 #include <cstdint>
 
 #include "core/ibuffer.h"
+#include "core/resource_hold.h"
 
 // A Buffer_Fast for type 3, a Buffer_Standard for types 0, 1, 2 and 4. Any other type raises "Unknown buffer type,
 // should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, buffer_vbuffer", stores nothing and still
@@ -25,10 +30,25 @@ IBuffer* Buffer_Get(int32_t handle);
 bool Buffer_InTable(int32_t handle);
 // The same, raising "Illegal Buffer Index %d" when there is none.
 IBuffer* Buffer_GetOrRaise(int32_t handle);
-// Deletes the handle's buffer (if any) and empties the slot.
+// Empties the slot and retires the handle's buffer (if any), which its release deletes.
 void Buffer_Free(int32_t handle);
-// Shut-down: deletes every buffer.
+// Shut-down: frees every buffer.
 void Buffer_FreeAll();
+
+// The buffer of a handle as a built-in keeps it across game code, and that very buffer while its handle still names
+// it (null once it went).
+HeldResource<IBuffer> Buffer_Hold(int32_t handle);
+IBuffer* Buffer_Live(const HeldResource<IBuffer>& held);
+
+// A buffer named by its handle and the serial its storing gave it, for work that finishes in a later step.
+struct BufferRef {
+    int32_t handle = -1;
+    uint64_t serial = 0;  // 0: no buffer
+};
+// The buffer the handle names now; a ref to no buffer when it names none.
+BufferRef Buffer_Ref(int32_t handle);
+// The buffer while the handle still names the one the ref was made for, else null.
+IBuffer* Buffer_FindRef(const BufferRef& ref);
 // The number of slots holding a buffer.
 int32_t Buffer_CountLive();
 

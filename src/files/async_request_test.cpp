@@ -17,6 +17,7 @@
 #include "ds/testing/replaced_maps.h"
 #include "files/testing/file_calls.h"
 #include "files/testing/temp_sandbox.h"
+#include "files/testing/to_string_struct.h"
 #include "platform/testing/loopback_http_server.h"
 
 using file_testing::FileCall;
@@ -394,6 +395,93 @@ TEST_F(AsyncRequestTest, AnEmptyBufferReceivesTheResponseAtItsPosition) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b->data) + 1, 6), "bytes!");
     EXPECT_EQ(BodyOf(server.Requests(), "GET /get "), "");
     Buffer_Free(buffer);
+}
+
+// What a buffer holds and where it stands; "<none>" for a handle that names none.
+std::string BufferState(int32_t handle) {
+    const IBuffer* b = Buffer_Get(handle);
+    if (b == nullptr) return "<none>";
+    return std::string(reinterpret_cast<const char*>(b->data), static_cast<size_t>(b->size)) + " at " +
+           std::to_string(b->position) + ", used " + std::to_string(b->usedSize);
+}
+
+// The game deletes the receiving buffer before the response arrives and makes another, which takes the handle: the
+// response goes into neither, and the request failed.
+TEST_F(AsyncRequestTest, ABufferReplacedBeforeTheResponseTakesNothingOfIt) {
+    LoopbackHttpServer server(1, [](const std::string&) { return LoopbackHttpServer::Response(200, "", "bytes!"); });
+    const int32_t buffer = Buffer_Create(1, eBuffer_Grow, 1);
+    TaggedValue bufferArg;
+    Value_InitReal(&bufferArg, buffer);
+    TaggedValue noHeaders;
+    Value_InitReal(&noHeaders, -1);
+    FileCall("http_request", {server.Url("/get").c_str(), "GET", noHeaders, bufferArg});
+    Buffer_Free(buffer);
+    ASSERT_EQ(Buffer_Create(1, eBuffer_Grow, 1), buffer);
+    const std::string asMade = BufferState(buffer);
+    const std::vector<Event> results = DeliverResults(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].values.at("status"), "-1");
+    EXPECT_EQ(BufferState(buffer), asMade);
+    Buffer_Free(buffer);
+}
+
+// A header value's toString (game code run while the headers are read) deletes its own entry, or the buffer that
+// is to receive the response, and may make another buffer, which takes the handle: the headers are read from what
+// the map held, and a deleted buffer is not used, so the request goes without one and the new buffer stays as made.
+TEST_F(AsyncRequestTest, AHeaderValuesToStringMayChangeTheMapOrDeleteTheBuffer) {
+    LoopbackHttpServer server(3, [](const std::string&) { return LoopbackHttpServer::Response(200, "", "bytes!"); });
+    const struct {
+        const char* what;
+        bool deleteEntry;
+        bool deleteBuffer;
+        bool makeBuffer;
+        const char* status;  // of the result
+    } cases[] = {
+        {"the entry deleted", true, false, false, "0"},
+        {"the buffer deleted", false, true, false, "0"},
+        {"the buffer replaced", false, true, true, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t buffer = Buffer_Create(1, eBuffer_Grow, 1);
+        const int32_t headers = DsMap_CreateFromKeyValues(0);
+        std::string asMade;
+        const file_testing::ToStringStruct value("struct", [&] {
+            if (c.deleteEntry) ds_testing::Call("ds_map_delete", {headers, "X-Struct"});
+            if (c.deleteBuffer) Buffer_Free(buffer);
+            if (c.makeBuffer) {
+                EXPECT_EQ(Buffer_Create(1, eBuffer_Grow, 1), buffer);
+                asMade = BufferState(buffer);
+            }
+        });
+        {
+            NamedMutexLock lock(DsMutex());
+            TaggedValue key;
+            Value_InitUndefined(&key);
+            Value_MakeString(&key, "X-Struct");
+            dsMaps.Find(headers)->Add(&key, &value.value);
+            Value_Release(&key);
+        }
+        TaggedValue headersArg;
+        Value_InitReal(&headersArg, headers);
+        TaggedValue bufferArg;
+        Value_InitReal(&bufferArg, buffer);
+        FileCall("http_request", {server.Url("/get").c_str(), "GET", headersArg, bufferArg});
+        const std::vector<Event> results = DeliverResults(1);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].values.at("status"), c.status);
+        EXPECT_NE(BodyOf(server.Requests(), "X-Struct: struct"), "<none>");
+        if (c.makeBuffer) {
+            EXPECT_EQ(BufferState(buffer), asMade);
+        }
+        if (c.deleteBuffer) {
+            EXPECT_EQ(results[0].values.at("result"), "bytes!");  // the text result of a request without a buffer
+        } else {
+            EXPECT_EQ(BufferState(buffer), "bytes! at 6, used 6");
+        }
+        Buffer_Free(buffer);
+        ds_testing::Call("ds_map_destroy", {headers});
+    }
 }
 
 TEST_F(AsyncRequestTest, RequestsThatCannotStartOrFailAreAnsweredAsSuch) {

@@ -39,9 +39,11 @@ const char* ModeLetters(int32_t mode) {
     return "rw";
 }
 
+// The slot is free at once, and the file written back; it is freed when no built-in holds it any more.
 void CloseSlot(BinaryFileSlot& slot) {
-    LoadSaveFile_Close(slot.file);
+    LoadSaveFile* file = slot.file;
     slot = BinaryFileSlot{};
+    LoadSaveFile_Retire(file);
 }
 
 void file_bin_open(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -75,7 +77,7 @@ void file_bin_rewrite(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* ar
         return;
     }
     BinaryFileSlot& slot = g_binaryFiles[static_cast<size_t>(handle)];
-    LoadSaveFile_Close(slot.file);
+    LoadSaveFile_Retire(slot.file);
     slot.file = LoadSaveFile_Open(slot.path.c_str(), "wb");
     slot.mode = 1;
 }

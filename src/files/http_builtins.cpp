@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "buffers/buffer_manager.h"
 #include "core/builtin_function.h"
@@ -59,9 +61,10 @@ int32_t HttpRequest_FileResult(HTTP_REQ_CONTEXT* record, void* payload, int32_t*
 }
 
 // The received bytes go into the payload buffer at its position (growing it when it may grow, never wrapping), and
-// the position moves past them. A buffer freed while the request ran takes nothing and the request failed.
+// the position moves past them. A buffer freed while the request ran takes nothing and the request failed; so does
+// a buffer made since under its handle.
 int32_t HttpRequest_BufferResult(HTTP_REQ_CONTEXT* record, void* payload, int32_t* mapIndex) {
-    IBuffer* buffer = Buffer_Get(static_cast<int32_t>(reinterpret_cast<intptr_t>(payload)));
+    IBuffer* buffer = Buffer_FindRef(*static_cast<const BufferRef*>(payload));
     double position = -1.0;
     if (buffer != nullptr) {
         if (Succeeded(record)) {
@@ -82,6 +85,8 @@ int32_t HttpRequest_BufferResult(HTTP_REQ_CONTEXT* record, void* payload, int32_
 
 void FreePath(HTTP_REQ_CONTEXT* record) { delete static_cast<std::string*>(record->payload); }
 
+void FreeBufferRef(HTTP_REQ_CONTEXT* record) { delete static_cast<BufferRef*>(record->payload); }
+
 // The text of a header map entry's key or value, as a string argument reads it.
 std::string EntryText(const TaggedValue* v) {
     TaggedValue plain = *v;
@@ -95,16 +100,37 @@ std::string EntryText(const TaggedValue* v) {
 
 bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
-// The header lines of a header map; "Content-Length" carries the smaller of its own value and the body's length.
-// False, with nothing built, when a name or value holds a line break (it would start a header of its own).
-bool HttpRequest_BuildHeaders(int32_t mapIndex, int32_t* contentLength, std::string* headers) {
-    NamedMutexLock lock(DsMutex());
-    const CDS_Map* map = dsMaps.Find(mapIndex);
-    if (map == nullptr) return true;
+// The texts of a header map's names and values. The entries are copied before any is converted: the text of a struct
+// is its toString, game code that may change or destroy the map.
+std::vector<std::pair<std::string, std::string>> HeaderTexts(int32_t mapIndex) {
+    std::vector<TaggedValue> entries;
+    {
+        NamedMutexLock lock(DsMutex());
+        const CDS_Map* map = dsMaps.Find(mapIndex);
+        if (map == nullptr) return {};
+        for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
+            for (const TaggedValue* v : {&node->entry->key, &node->entry->value}) {
+                TaggedValue plain = *v;
+                plain.kind &= VALUE_KIND_MASK;
+                Value_Copy(&entries.emplace_back(), &plain);
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (size_t i = 0; i < entries.size(); i += 2) {
+        texts.emplace_back(EntryText(&entries[i]), EntryText(&entries[i + 1]));
+    }
+    for (TaggedValue& entry : entries) Value_Release(&entry);
+    return texts;
+}
+
+// The header lines of a header map's texts; "Content-Length" carries the smaller of its own value and the body's
+// length. False, with nothing built, when a name or value holds a line break (it would start a header of its own).
+bool HttpRequest_BuildHeaders(const std::vector<std::pair<std::string, std::string>>& entries, int32_t* contentLength,
+                              std::string* headers) {
     std::string text;
-    for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
-        const std::string key = EntryText(&node->entry->key);
-        std::string value = EntryText(&node->entry->value);
+    for (const auto& [key, entryValue] : entries) {
+        std::string value = entryValue;
         if (HasLineBreak(key) || HasLineBreak(value)) return false;
         if (key == "Content-Length") {
             const int32_t n = static_cast<int32_t>(std::atol(value.c_str()));
@@ -152,10 +178,13 @@ void http_request(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
     const bool textBody = text != nullptr && *text != '\0';
     const bool stringArgument = (args[3].kind & VALUE_KIND_MASK) == VALUE_STRING;
     const int32_t bufferIndex = stringArgument ? -1 : QBGI32(args, 3);
-    IBuffer* buffer = textBody ? nullptr : Buffer_Get(bufferIndex);
+    const HeldResource<IBuffer> held = Buffer_Hold(textBody ? -1 : bufferIndex);
+    const std::vector<std::pair<std::string, std::string>> entries = HeaderTexts(QBGI32(args, 2));
+    // The header texts' game code may have deleted the buffer: the request then goes as without one.
+    IBuffer* buffer = Buffer_Live(held);
     int32_t contentLength = buffer != nullptr && buffer->usedSize > 0 ? static_cast<int32_t>(buffer->usedSize) : -1;
     std::string headers;
-    if (HasLineBreak(method) || !HttpRequest_BuildHeaders(QBGI32(args, 2), &contentLength, &headers)) {
+    if (HasLineBreak(method) || !HttpRequest_BuildHeaders(entries, &contentLength, &headers)) {
         Error_Report("http_request: a method, header name or header value must not contain a line break", false);
         return;
     }
@@ -167,8 +196,8 @@ void http_request(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
         result.real = HTTP_Request(url, method, headers, buffer->data, HttpRequest_TextResult, nullptr, nullptr,
                                    contentLength);
     } else if (buffer != nullptr) {
-        result.real = HTTP_Request(url, method, headers, nullptr, HttpRequest_BufferResult, nullptr,
-                                   reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), -1);
+        result.real = HTTP_Request(url, method, headers, nullptr, HttpRequest_BufferResult, FreeBufferRef,
+                                   new BufferRef(Buffer_Ref(bufferIndex)), -1);
     } else {
         // Neither a text nor a live buffer: the request goes without a body and answers with the text result.
         result.real = HTTP_Request(url, method, headers, nullptr, HttpRequest_TextResult, nullptr, nullptr, -1);

@@ -8,6 +8,7 @@
 
 #include "core/builtin_function.h"
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/utf8.h"
@@ -239,13 +240,20 @@ namespace {
 
 std::unique_ptr<IniFile> g_current;
 
-// Writes the current file when it changed and ends it; its text.
+// Writes the current file when it changed and ends it; its text. The file is no longer current at once, and freed
+// when no built-in holds it any more.
 std::string CloseCurrent() {
     if (!g_current) return std::string();
     std::string text = g_current->Serialize();
-    g_current.reset();
+    Resource_RetireDeleted(g_current.release());
     return text;
 }
+
+// The current file as a built-in keeps it across reading its text arguments: a struct's toString may close it, or
+// open another. That very file while it is still the current one, else null: a built-in then reads and writes
+// nothing, as without a file.
+HeldResource<IniFile> Hold(IniFile* ini) { return HeldResource<IniFile>(0, ini); }
+IniFile* Live(const HeldResource<IniFile>& held) { return held.Live([](int32_t) { return g_current.get(); }); }
 
 IniFile* CurrentForReading() {
     if (!g_current) Error_Report("Trying to read from undefined INI file", false);
@@ -288,9 +296,13 @@ void ini_close(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
 }
 
 void ini_read_string(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    IniFile* ini = CurrentForReading();
+    const HeldResource<IniFile> held = Hold(CurrentForReading());
+    if (Live(held) == nullptr) return;
+    const char* section = QBGS(args, 0);
+    const char* name = QBGS(args, 1);
+    const IniFile* ini = Live(held);
     if (ini == nullptr) return;
-    const IniKey* key = ini->GetKey(QBGS(args, 0), QBGS(args, 1));
+    const IniKey* key = ini->GetKey(section, name);
     if (key != nullptr) {
         Value_MakeString(&result, key->value.c_str());
         return;
@@ -307,8 +319,12 @@ void ini_read_real(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 }
 
 void ini_write_string(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    IniFile* ini = CurrentForWriting();
-    if (ini != nullptr) Write(ini, QBGS(args, 0), QBGS(args, 1), QBGS(args, 2));
+    const HeldResource<IniFile> held = Hold(CurrentForWriting());
+    if (Live(held) == nullptr) return;
+    const char* section = QBGS(args, 0);
+    const char* key = QBGS(args, 1);
+    const char* value = QBGS(args, 2);
+    if (IniFile* ini = Live(held)) Write(ini, section, key, value);
 }
 
 void ini_write_real(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -318,23 +334,33 @@ void ini_write_real(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
 }
 
 void ini_key_exists(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    IniFile* ini = CurrentForReading();
-    if (ini != nullptr) Value_InitReal(&result, ini->GetKey(QBGS(args, 0), QBGS(args, 1)) != nullptr ? 1.0 : 0.0);
+    const HeldResource<IniFile> held = Hold(CurrentForReading());
+    if (Live(held) == nullptr) return;
+    const char* section = QBGS(args, 0);
+    const char* key = QBGS(args, 1);
+    if (const IniFile* ini = Live(held)) Value_InitReal(&result, ini->GetKey(section, key) != nullptr ? 1.0 : 0.0);
 }
 
 void ini_section_exists(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    IniFile* ini = CurrentForReading();
-    if (ini != nullptr) Value_InitReal(&result, ini->GetSection(QBGS(args, 0)) != nullptr ? 1.0 : 0.0);
+    const HeldResource<IniFile> held = Hold(CurrentForReading());
+    if (Live(held) == nullptr) return;
+    const char* section = QBGS(args, 0);
+    if (const IniFile* ini = Live(held)) Value_InitReal(&result, ini->GetSection(section) != nullptr ? 1.0 : 0.0);
 }
 
 void ini_key_delete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    IniFile* ini = CurrentForChanging();
-    if (ini != nullptr) ini->DeleteKey(QBGS(args, 0), QBGS(args, 1));
+    const HeldResource<IniFile> held = Hold(CurrentForChanging());
+    if (Live(held) == nullptr) return;
+    const char* section = QBGS(args, 0);
+    const char* key = QBGS(args, 1);
+    if (IniFile* ini = Live(held)) ini->DeleteKey(section, key);
 }
 
 void ini_section_delete(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    IniFile* ini = CurrentForChanging();
-    if (ini != nullptr) ini->DeleteSection(QBGS(args, 0));
+    const HeldResource<IniFile> held = Hold(CurrentForChanging());
+    if (Live(held) == nullptr) return;
+    const char* section = QBGS(args, 0);
+    if (IniFile* ini = Live(held)) ini->DeleteSection(section);
 }
 
 constexpr std::array kIniBuiltins{

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "core/builtin_function.h"
+#include "core/gc_collector.h"
 #include "core/memory_manager.h"
 #include "core/nested_sizes.h"
+#include "core/resource_hold.h"
 #include "core/object_base.h"
 #include "core/runtime_error.h"
 #include "core/script_object_services.h"
@@ -68,6 +70,63 @@ std::string TextOf(const TaggedValue* v) {
     MemoryManager::Free(text);
     return result;
 }
+
+// The texts of map keys that game code makes: a struct's is its toString, an array's holds its elements' texts. Code
+// run in the middle of a walk could change or destroy the containers the walk is in, so a walk never runs it: it
+// takes a text made before (Text), or notes the key and takes an empty text; the notes are then made (MakeNoted),
+// with no walk running, and the walk is made again. A key keeps its text from its first making.
+class KeyTexts {
+public:
+    KeyTexts() { Live().push_back(this); }
+    KeyTexts(const KeyTexts&) = delete;
+    KeyTexts& operator=(const KeyTexts&) = delete;
+    ~KeyTexts() {
+        std::erase(Live(), this);
+        for (TaggedValue& key : m_keys) Value_Release(&key);
+    }
+
+    std::string Text(const TaggedValue* key) {
+        TaggedValue plain = *key;
+        plain.kind &= VALUE_KIND_MASK;
+        if (plain.kind != VALUE_OBJECT && plain.kind != VALUE_ARRAY) return TextOf(&plain);
+        const void* identity = plain.kind == VALUE_OBJECT ? static_cast<const void*>(plain.obj) : plain.arr;
+        const auto [place, added] = m_texts.try_emplace(identity);
+        if (added) {
+            Value_Copy(&m_keys.emplace_back(), &plain);
+            m_noted.push_back(identity);
+        }
+        return place->second;
+    }
+
+    bool Noted() const { return !m_noted.empty(); }
+
+    // Runs the game code of the noted keys, whose copies keep them alive meanwhile.
+    void MakeNoted() {
+        const std::vector<const void*> noted = std::move(m_noted);
+        m_noted.clear();
+        const size_t first = m_keys.size() - noted.size();
+        for (size_t i = 0; i < noted.size(); ++i) m_texts[noted[i]] = TextOf(&m_keys[first + i]);
+    }
+
+    // The keys every walk in progress keeps: the collector keeps their objects.
+    static void VisitKeys(GCValueVisitor visit, void* context) {
+        for (const KeyTexts* texts : Live()) {
+            for (const TaggedValue& key : texts->m_keys) visit(&key, context);
+        }
+    }
+
+private:
+    static std::vector<KeyTexts*>& Live() {
+        static std::vector<KeyTexts*> live;
+        return live;
+    }
+
+    std::unordered_map<const void*, std::string> m_texts;
+    std::vector<TaggedValue> m_keys;   // a copy of every key with a text of game code, in the order noted
+    std::vector<const void*> m_noted;  // the keys still without their text, the last of m_keys
+};
+
+[[maybe_unused]] const bool g_keyRootsRegistered = (GC_AddRootWalker(KeyTexts::VisitKeys), true);
 
 // A marked value (nested map or list) as a TaggedValue.
 TaggedValue Marked(int32_t handle, uint32_t mark) {
@@ -267,18 +326,31 @@ std::string ScriptObject_JsonStringify(const TaggedValue* v) {
 json_object* DsMap_ToJsonObject(const CDS_Map* map) {
     ConvertingGuard guard(map);
     if (!guard.Entered()) return nullptr;
-    json_object* object = json_object_new_object();
+    // The entries are copied first: a key's text may run game code (a struct's toString) that changes the map.
+    std::vector<TaggedValue> entries;
     for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
-        json_object_object_add(object, TextOf(&node->entry->key).c_str(), Value_ToJsonObject(&node->entry->value));
+        DsValue_Copy(&entries.emplace_back(), &node->entry->key);
+        DsValue_Copy(&entries.emplace_back(), &node->entry->value);
     }
+    json_object* object = json_object_new_object();
+    for (size_t i = 0; i < entries.size(); i += 2) {
+        json_object_object_add(object, TextOf(&entries[i]).c_str(), Value_ToJsonObject(&entries[i + 1]));
+    }
+    for (TaggedValue& entry : entries) DsValue_Release(&entry);
     return object;
 }
 
 json_object* DsList_ToJsonArray(const CDS_List* list) {
     ConvertingGuard guard(list);
     if (!guard.Entered()) return nullptr;
+    // Copied first, as a map's entries are: a nested map's keys may run game code that changes the list.
+    std::vector<TaggedValue> items(static_cast<size_t>(list->Size()));
+    for (int32_t i = 0; i < list->Size(); ++i) DsValue_Copy(&items[static_cast<size_t>(i)], list->GetItem(i));
     json_object* array = json_object_new_array();
-    for (int32_t i = 0; i < list->Size(); ++i) json_object_array_add(array, Value_ToJsonObject(list->GetItem(i)));
+    for (TaggedValue& item : items) {
+        json_object_array_add(array, Value_ToJsonObject(&item));
+        DsValue_Release(&item);
+    }
     return array;
 }
 
@@ -325,21 +397,23 @@ private:
 //   '\', and the other bytes below 0x20 as \u00 and two lower-case hex digits.
 // Measuring walks the values without printing and measures each container once (NestedSizes), so that a text too
 // long for a string is refused before any of it is made; the count stops growing soon after it passes that length.
+constexpr int32_t kKeyTextRounds = 4;
+
 class JsonText {
 public:
-    static int64_t Measure(const CDS_Map* map) {
+    static int64_t Measure(const CDS_Map* map, KeyTexts* keys) {
         NestedSizes sizes;
-        JsonText text(nullptr, &sizes);
+        JsonText text(nullptr, &sizes, keys);
         text.Container(map, [&] { text.MapMembers(map); });
         return text.m_length;
     }
-    static void Print(const CDS_Map* map, std::string* out) {
-        JsonText text(out, nullptr);
+    static void Print(const CDS_Map* map, KeyTexts* keys, std::string* out) {
+        JsonText text(out, nullptr, keys);
         text.Container(map, [&] { text.MapMembers(map); });
     }
 
 private:
-    JsonText(std::string* out, NestedSizes* sizes) : m_out(out), m_sizes(sizes) {}
+    JsonText(std::string* out, NestedSizes* sizes, KeyTexts* keys) : m_out(out), m_sizes(sizes), m_keys(keys) {}
 
     bool Fits() const { return m_length <= kStringMaxLength; }
 
@@ -420,7 +494,7 @@ private:
     void MapMembers(const CDS_Map* map) {
         JsonMembers members;
         for (const CHashNode* node = map->First(); node != nullptr; node = map->Next(node)) {
-            members.Add(TextOf(&node->entry->key), &node->entry->value);
+            members.Add(m_keys->Text(&node->entry->key), &node->entry->value);
         }
         Members(members);
     }
@@ -513,6 +587,7 @@ private:
 
     std::string* m_out;      // null: measuring only
     NestedSizes* m_sizes;    // while measuring
+    KeyTexts* m_keys;
     int64_t m_length = 0;
     std::unordered_set<const void*> m_path;
 };
@@ -521,9 +596,20 @@ private:
 
 std::string DsMap_ToJsonText(int32_t mapIndex) {
     NamedMutexLock lock(DsMutex());
-    const CDS_Map* map = dsMaps.Find(mapIndex);
-    if (map == nullptr) return std::string();
-    const int64_t length = JsonText::Measure(map);
+    // Measured again after the keys' game code ran, which may have changed or destroyed the map: the text is of the
+    // map as that code left it, and a map it destroyed answers as a missing one, though another took its handle.
+    // Keys that keep coming (each made adds another) take an empty text after a few rounds.
+    const HeldResource<const CDS_Map> held(mapIndex, dsMaps.Find(mapIndex));
+    KeyTexts keys;
+    const CDS_Map* map = nullptr;
+    int64_t length = 0;
+    for (int32_t round = 0;; ++round) {
+        map = held.Live([](int32_t handle) { return dsMaps.Find(handle); });
+        if (map == nullptr) return std::string();
+        length = JsonText::Measure(map, &keys);
+        if (!keys.Noted() || round == kKeyTextRounds) break;
+        keys.MakeNoted();
+    }
     if (length > kStringMaxLength) {
         char error[128];
         std::snprintf(error, sizeof error, "json_encode: the JSON text would pass %d characters", kStringMaxLength);
@@ -532,7 +618,7 @@ std::string DsMap_ToJsonText(int32_t mapIndex) {
     }
     std::string text;
     text.reserve(static_cast<size_t>(length));
-    JsonText::Print(map, &text);
+    JsonText::Print(map, &keys, &text);
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include "ds/ds_map.h"
 #include "ds/testing/ds_fixture.h"
 #include "files/testing/file_calls.h"
+#include "files/testing/to_string_struct.h"
 
 using file_testing::FileCall;
 using file_testing::Number;
@@ -128,6 +129,56 @@ TEST_F(JsonTest, AMapThatHoldsItselfPrintsNullWhereItRecurs) {
     Put(map, "self", Marked(map, DS_MARK_MAP));
     EXPECT_EQ(Text(FileCall("json_encode", {map})), "{ \"self\": null }");
     dsMaps.Find(map)->Clear();
+}
+
+// A key's text is its struct's toString: game code run by json_encode that changes the map, destroys a list in it,
+// or destroys the map. The text is of the map as that code left it (as a second encoding prints it), and nothing
+// for a map that went.
+TEST_F(JsonTest, AKeysToStringMayChangeOrDestroyTheMapBeingEncoded) {
+    enum Change { kEntries, kNestedList, kMap };
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"an entry added and one deleted", kEntries},
+        {"a nested list destroyed", kNestedList},
+        {"the map destroyed", kMap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int map = NewMap();
+        const int list = ds_testing::Number(ds_testing::Call("ds_list_create"));
+        ds_testing::Call("ds_list_add", {list, 1, 2});
+        Put(map, "list", Marked(list, DS_MARK_LIST));
+        Put(map, "gone", test_values::Real(3));
+        bool changed = false;
+        const file_testing::ToStringStruct key("key", [&] {
+            if (changed) return;
+            changed = true;
+            switch (c.change) {
+                case kEntries:
+                    Put(map, "added", test_values::Real(4));
+                    ds_testing::Call("ds_map_delete", {map, "gone"});
+                    break;
+                case kNestedList: ds_testing::Call("ds_list_destroy", {list}); break;
+                case kMap: ds_testing::Call("ds_map_destroy", {map}); break;
+            }
+        });
+        const TaggedValue one = test_values::Real(1);
+        dsMaps.Find(map)->Add(&key.value, &one);
+        const std::string text = Text(FileCall("json_encode", {map}));
+        if (c.change == kMap) {
+            EXPECT_EQ(text, "");
+            continue;
+        }
+        EXPECT_EQ(text, Text(FileCall("json_encode", {map})));
+        EXPECT_NE(text.find("\"key\": 1.0"), std::string::npos) << text;
+        if (c.change == kEntries) {
+            EXPECT_NE(text.find("\"added\""), std::string::npos) << text;
+            EXPECT_EQ(text.find("\"gone\""), std::string::npos) << text;
+        }
+        ds_testing::Call("ds_map_destroy", {map});
+    }
 }
 
 // Script objects: parsed from JSON text into objects with a member per name, printed back in the runner's form

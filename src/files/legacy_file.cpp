@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/builtin_function.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "files/file_builtins.h"
@@ -18,18 +19,23 @@ constexpr int32_t kMaxLine = 1024;
 
 enum LegacyState : int32_t { kClosed = 0, kReading = 1, kWriting = 2 };
 
-FILE* g_stream = nullptr;
-LegacyState g_state = kClosed;
+// The open file. A closed one is no longer the open file at once and is flushed; its stream is closed when no
+// built-in holds it any more.
+struct LegacyStream {
+    FILE* stream;
+    LegacyState state;
+};
+
+LegacyStream* g_open = nullptr;
 
 void Open(const std::string& path, const char* mode, LegacyState state) {
     LegacyFile_Close();
     if (path.empty()) return;
-    g_stream = fopen_utf8(path.c_str(), mode);
-    if (g_stream != nullptr) g_state = state;
+    if (FILE* stream = fopen_utf8(path.c_str(), mode)) g_open = new LegacyStream{stream, state};
 }
 
 FILE* StreamFor(LegacyState state) {
-    if (g_state == state) return g_stream;
+    if (g_open != nullptr && g_open->state == state) return g_open->stream;
     Error_Report(state == kReading ? "File not opened for reading." : "File not opened for writing.", false);
     return nullptr;
 }
@@ -112,15 +118,19 @@ void file_read_real(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 }
 
 void file_eof(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    if (g_state != kReading) {
+    if (g_open == nullptr || g_open->state != kReading) {
         Error_Report("File is not opened for reading.", false);
         return;
     }
-    Value_InitReal(&result, std::feof(g_stream) != 0 ? 1.0 : 0.0);
+    Value_InitReal(&result, std::feof(g_open->stream) != 0 ? 1.0 : 0.0);
 }
 
 void file_write_string(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (FILE* stream = StreamFor(kWriting)) WriteText(stream, QBGS(args, 0));
+    if (StreamFor(kWriting) == nullptr) return;
+    const HeldResource<LegacyStream> held(0, g_open);
+    const char* text = QBGS(args, 0);
+    // Closed by the text's toString: the file, and any other opened since, takes nothing.
+    if (const LegacyStream* open = held.Live([](int32_t) { return g_open; })) WriteText(open->stream, text);
 }
 
 void file_write_real(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -150,7 +160,13 @@ constexpr std::array kLegacyFileBuiltins{
 std::span<const FileBuiltin> LegacyFileBuiltins() { return kLegacyFileBuiltins; }
 
 void LegacyFile_Close() {
-    if (g_stream != nullptr) std::fclose(g_stream);
-    g_stream = nullptr;
-    g_state = kClosed;
+    LegacyStream* closed = g_open;
+    g_open = nullptr;
+    // What was written is on disk at once: a file opened again right after reads it.
+    if (closed != nullptr) std::fflush(closed->stream);
+    Resource_Retire(closed, [](void* record) {
+        auto* open = static_cast<LegacyStream*>(record);
+        std::fclose(open->stream);
+        delete open;
+    });
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "files/load_save.h"
 
 namespace {
@@ -14,6 +15,11 @@ constexpr int32_t kMaxFileSize = 0x7FFFFFFE;
 
 // Makes the file size bytes long (new bytes are zero), keeping the hidden terminator.
 void SetSize(LoadSaveFile* file, int32_t size) { file->bytes.resize(static_cast<size_t>(size) + 1, 0); }
+
+void WriteBack(const LoadSaveFile* file) {
+    if (file->writeBack && !file->path.empty())
+        LoadSave_WriteFile(file->path.c_str(), file->bytes.data(), file->Size());
+}
 
 LoadSaveFile* NewFile(const uint8_t* data, int32_t size) {
     auto* file = new LoadSaveFile;
@@ -62,9 +68,14 @@ LoadSaveFile* LoadSaveFile_FromText(const char* text) {
 
 void LoadSaveFile_Close(LoadSaveFile* file) {
     if (file == nullptr) return;
-    if (file->writeBack && !file->path.empty())
-        LoadSave_WriteFile(file->path.c_str(), file->bytes.data(), file->Size());
+    WriteBack(file);
     delete file;
+}
+
+void LoadSaveFile_Retire(LoadSaveFile* file) {
+    if (file == nullptr) return;
+    WriteBack(file);
+    Resource_RetireDeleted(file);
 }
 
 int32_t LoadSaveFile_Read(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* file) {

@@ -26,6 +26,10 @@ LoadSaveFile* LoadSaveFile_Open(const char* path, const char* mode);
 LoadSaveFile* LoadSaveFile_FromText(const char* text);
 // Writes the file back when it is writable, then frees it.
 void LoadSaveFile_Close(LoadSaveFile* file);
+// The same for a file a table of handles has stopped naming: written back at once (a file opened again right after
+// reads what was written), freed when no built-in holds it any more (core/resource_hold.h). What a holder writes
+// into it after that reaches no disk.
+void LoadSaveFile_Retire(LoadSaveFile* file);
 
 // Move elementSize x count bytes at the position; the number of bytes moved. Reads stop at the end; writes grow
 // the file (a gap before the position is filled with zeros).

@@ -7,6 +7,7 @@
 #include "core/builtin_function.h"
 #include "core/console.h"
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "files/file_builtins.h"
@@ -29,9 +30,11 @@ struct TextFileSlot {
 
 std::array<TextFileSlot, kSlots> g_textFiles;
 
+// The slot is free at once, and the file written back; it is freed when no built-in holds it any more.
 void CloseSlot(TextFileSlot& slot) {
-    LoadSaveFile_Close(slot.file);
+    LoadSaveFile* file = slot.file;
     slot = TextFileSlot{};
+    LoadSaveFile_Retire(file);
 }
 
 // A free handle, else 0 with "Cannot open another file (maximum exceeded).".
@@ -62,6 +65,15 @@ LoadSaveFile* FileIn(TaggedValue* args, TextFileState state) {
         return nullptr;
     }
     return g_textFiles[static_cast<size_t>(handle)].file;
+}
+
+// The file of argument 0 as a built-in keeps it across game code (a struct argument's toString), and that very file
+// while its handle is still open on it.
+HeldResource<LoadSaveFile> HoldFileIn(TaggedValue* args, TextFileState state) {
+    return HeldResource<LoadSaveFile>(QBGI32(args, 0), FileIn(args, state));
+}
+LoadSaveFile* LiveFile(const HeldResource<LoadSaveFile>& held) {
+    return held.Live([](int32_t handle) { return g_textFiles[static_cast<size_t>(handle)].file; });
 }
 
 void file_text_open_from_string(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -170,7 +182,11 @@ void file_text_eoln(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 }
 
 void file_text_write_string(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    if (LoadSaveFile* file = FileIn(args, kWriting)) LoadSaveFile_WriteText(file, QBGS(args, 1));
+    const HeldResource<LoadSaveFile> held = HoldFileIn(args, kWriting);
+    if (LiveFile(held) == nullptr) return;
+    const char* text = QBGS(args, 1);
+    // Closed by the text's toString: the file, and any other opened under its handle since, takes nothing.
+    if (LoadSaveFile* file = LiveFile(held)) LoadSaveFile_WriteText(file, text);
 }
 
 void file_text_write_real(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
