@@ -10,7 +10,6 @@
 #include "core/gc_collector.h"
 #include "core/object_base.h"
 #include "core/runner_globals.h"
-#include "core/script_ref.h"
 #include "core/shared_string.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
@@ -31,23 +30,12 @@ void ChangeThenAnswer(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t
     Value_MakeString(result, "s");
 }
 
-// A struct whose toString is the given call.
-TaggedValue StructWithToString(ScriptRefCallHandler toString) {
-    TaggedValue method;
-    Value_MakeMethod(&method);
-    static_cast<CScriptRef*>(method.obj)->callHandler = toString;
-    TaggedValue object;
-    Value_MakeObject(&object);
-    ZARaziduRira_SetMemberValue(object.obj, "toString", &method, 0);
-    return object;
-}
-
 void Store(TaggedValue* array, int32_t index, const TaggedValue& value) { Variable_WriteElement(array, &value, index); }
 
 // The cells 1, a struct whose toString changes the game's array, and 3.
 void FillRow(TaggedValue* array) {
     Store(array, 0, tv::Real(1));
-    Store(array, 1, StructWithToString(ChangeThenAnswer));
+    Store(array, 1, tv::StructWithToString(ChangeThenAnswer));
     Store(array, 2, tv::Real(3));
 }
 
@@ -133,8 +121,8 @@ TEST_F(ChangedWhileWritten, ACollectionInTheToStringKeepsTheCopiedCells) {
     {
         TaggedValue row;
         Value_InitUndefined(&row);
-        Store(&row, 0, StructWithToString(DropTheInnerArrayAndCollect));
-        Store(&row, 1, StructWithToString(AnswerT));
+        Store(&row, 0, tv::StructWithToString(DropTheInnerArrayAndCollect));
+        Store(&row, 1, tv::StructWithToString(AnswerT));
         Store(&g_array, 0, row);
         Value_Release(&row);
         const Result text = Call("string", {g_array});
