@@ -10,6 +10,7 @@
 #include "core/gc_collector.h"
 #include "core/object_base.h"
 #include "core/runner_globals.h"
+#include "core/runtime_error.h"
 #include "core/shared_string.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
@@ -133,6 +134,27 @@ TEST_F(ChangedWhileWritten, ACollectionInTheToStringKeepsTheCopiedCells) {
     GC_Flush();
     RunnerHeader_GCEnabled = false;
     GlobalObject = savedGlobal;
+}
+
+void DropTheArray() {
+    Value_Release(&g_array);
+    Value_InitReal(&g_array, 0);
+}
+
+// An operator's type error writes both operands' texts: the left one's toString may free the array whose cells both
+// operands are, and both texts and kinds are still written.
+TEST_F(ChangedWhileWritten, ATypeErrorWritesBothOperandsThoughTheLeftOnesToStringFreesTheirArray) {
+    FillRow(&g_array);
+    g_change = DropTheArray;
+    TaggedValue* left = const_cast<TaggedValue*>(Cell(g_array, 0, 1));
+    const TaggedValue* right = Cell(g_array, 0, 2);
+    runner::CatchingErrors = true;
+    Value_AddAssign(left, right);
+    runner::CatchingErrors = false;
+    EXPECT_TRUE(runner::ErrorRaised);
+    runner::ErrorRaised = false;
+    EXPECT_EQ(std::string(Error_PendingText), "invalid type for += lhs=s (type=" + std::to_string(VALUE_OBJECT) +
+                                                  "), rhs=3 (type=" + std::to_string(VALUE_REAL) + ")");
 }
 
 }  // namespace value_text_test
