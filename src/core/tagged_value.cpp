@@ -186,16 +186,24 @@ const char* Value_KindName(const TaggedValue* v) {
 }
 
 void Value_TypeError(const char* op, const TaggedValue* l, const TaggedValue* r) {
+    // An operand's text may run its toString, which may free the array cell or variable the other one (or itself)
+    // lives in: the texts are formed from copies.
+    TaggedValue lhs;
+    TaggedValue rhs;
+    Value_Copy(&lhs, l);
+    Value_Copy(&rhs, r);
     StringBuffer left{};
     StringBuffer right{};
-    StringBuilder_AppendValue(&left, l);
-    StringBuilder_AppendValue(&right, r);
+    StringBuilder_AppendValue(&left, &lhs);
+    StringBuilder_AppendValue(&right, &rhs);
     // Formatted here so that the operand texts are freed before the raise, which may not return.
     char message[1024];
     std::snprintf(message, sizeof message, "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)", op,
-                  left.data != nullptr ? left.data : "", static_cast<int>(l->kind),
-                  right.data != nullptr ? right.data : "", static_cast<int>(r->kind));
+                  left.data != nullptr ? left.data : "", static_cast<int>(lhs.kind),
+                  right.data != nullptr ? right.data : "", static_cast<int>(rhs.kind));
     MemoryManager::Free(left.data);
     MemoryManager::Free(right.data);
+    Value_Release(&lhs);
+    Value_Release(&rhs);
     Error_Raise("%s", message);
 }

@@ -2,7 +2,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "core/gc_collector.h"
 #include "core/memory_manager.h"
 #include "core/runtime_error.h"
 #include "core/script_object_services.h"
@@ -60,16 +62,72 @@ void AppendReal(TextTarget& out, double x) {
     out.Append(text);
 }
 
+// An array whose text is being written. A struct's toString, run in the middle of the walk, may change or free this
+// array or any array around it; before game code runs, every array being walked is copied (each cell with the
+// references it holds, a root for the collector until its walk ends) and each walk goes on over its copy. So an
+// array's text is the array as its walk began, and a walk that meets no toString copies nothing.
+class ArrayWalk {
+public:
+    explicit ArrayWalk(const ValueArray* array) : m_array(array), m_outer(s_innermost) { s_innermost = this; }
+    ~ArrayWalk() {
+        s_innermost = m_outer;
+        for (TaggedValue& cell : m_cells) Value_Release(&cell);
+    }
+    ArrayWalk(const ArrayWalk&) = delete;
+    ArrayWalk& operator=(const ArrayWalk&) = delete;
+
+    int32_t RowCount() const { return m_copied ? static_cast<int32_t>(m_rowStarts.size()) - 1 : m_array->rowCount; }
+    int32_t RowLength(int32_t row) const {
+        return m_copied ? m_rowStarts[row + 1] - m_rowStarts[row] : m_array->rows[row].length;
+    }
+    const TaggedValue* Cell(int32_t row, int32_t column) const {
+        return m_copied ? &m_cells[m_rowStarts[row] + column] : &m_array->rows[row].cells[column];
+    }
+
+    // Before game code runs: every walk not yet copied takes its copy.
+    static void CopyAll() {
+        for (ArrayWalk* walk = s_innermost; walk != nullptr && !walk->m_copied; walk = walk->m_outer) walk->Copy();
+    }
+    static void VisitCopies(GCValueVisitor visit, void* context) {
+        for (const ArrayWalk* walk = s_innermost; walk != nullptr; walk = walk->m_outer) {
+            for (const TaggedValue& cell : walk->m_cells) visit(&cell, context);
+        }
+    }
+
+private:
+    void Copy() {
+        m_rowStarts.push_back(0);
+        for (int32_t i = 0; i < m_array->rowCount; ++i) {
+            const ValueArrayRow& row = m_array->rows[i];
+            for (int32_t j = 0; j < row.length; ++j) Value_Copy(&m_cells.emplace_back(), &row.cells[j]);
+            m_rowStarts.push_back(static_cast<int32_t>(m_cells.size()));
+        }
+        m_copied = true;
+    }
+
+    // Walks are copied innermost first, and an outer walk's copy holds the arrays of the walks inside it: the
+    // walks not yet copied are always the innermost ones.
+    static inline ArrayWalk* s_innermost = nullptr;
+
+    const ValueArray* m_array;
+    ArrayWalk* m_outer;
+    bool m_copied = false;
+    std::vector<TaggedValue> m_cells;
+    std::vector<int32_t> m_rowStarts;
+};
+
+[[maybe_unused]] const bool g_copiesAreRoots = (GC_AddRootWalker(ArrayWalk::VisitCopies), true);
+
 void AppendArray(TextTarget& out, ValueArray* array) {
     out.Append("{ ");
     if (array != nullptr && array->visitStamp < g_visitThreshold) {
         array->visitStamp = g_conversionCounter;
-        for (int32_t i = 0; i < array->rowCount; ++i) {
-            const ValueArrayRow& row = array->rows[i];
+        const ArrayWalk walk(array);
+        for (int32_t i = 0; i < walk.RowCount(); ++i) {
             out.Append("{ ");
-            for (int32_t j = 0; j < row.length; ++j) {
+            for (int32_t j = 0; j < walk.RowLength(i); ++j) {
                 if (j > 0) out.Append(",");
-                Value_ToString(out.writePos, out.buffer, out.capacity, &row.cells[j]);
+                Value_ToString(out.writePos, out.buffer, out.capacity, walk.Cell(i, j));
             }
             out.Append(" }, ");
         }
@@ -84,6 +142,7 @@ void AppendObject(TextTarget& out, ZARaziduRira* object) {
     TaggedValue function;
     JS_GetProperty(object, &function, "toString");
     if (JS_IsCallable(&function)) {
+        ArrayWalk::CopyAll();
         TaggedValue result;
         Value_InitUndefined(&result);
         JS_CallIfFunction(object, object, &result, &function, 0, nullptr);

@@ -53,11 +53,9 @@ bool DsValues_CopySlots(TaggedValue** items, int32_t capacity, const TaggedValue
 namespace {
 
 template <class T>
-void DestroyIn(DsHandleTable<T>& table, int32_t handle) {
-    T* nested = table.Find(handle);
-    if (nested == nullptr || nested->IsClearing()) return;
-    table.slots[handle] = nullptr;
-    delete nested;
+void DestroyIn(HandleTable<T>& table, int32_t handle) {
+    const T* nested = table.Find(handle);
+    if (nested != nullptr && !nested->IsClearing()) Ds_End(table, handle);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // What every data structure shares: the nesting marks of list and map values, the comparison tolerance, the
-// checked-mode switch, the "DsMutex" lock and the handle error of the built-ins.
+// checked-mode switch, the "DsMutex" lock, the ending of a structure and the handle error of the built-ins.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
+#include "core/handle_table.h"
 #include "core/named_mutex.h"
 #include "core/tagged_value.h"
 #include "core/value_conversion.h"
-#include "ds/ds_handle_table.h"
 
 // A value held in a list or map may carry one of these marks in the top of its kind word: the value is the handle
 // of a nested list or map that the holder owns (clearing or destroying the holder destroys it).
@@ -90,17 +90,47 @@ inline void DsValue_CopyOutAtOnce(TaggedValue* dst, const TaggedValue* src) {
     std::memcpy(dst, &copy, sizeof copy);
 }
 
-// Destroys the nested list or map that a marked value names, when it exists and is not being cleared already (a
-// cycle of nested structures ends there). Its table slot is emptied first. The caller holds DsMutex.
+// Ends the nested list or map that a marked value names (Ds_End), when it exists and is not being cleared already (a
+// cycle of nested structures ends there). The caller holds DsMutex.
 void Ds_DestroyNested(const TaggedValue* v);
+
+namespace ds_detail {
+// The values of a retired structure, walked as the collector walks the live ones: under DsMutex.
+template <class T>
+void WalkRetiredValues(const void* record, GCValueVisitor visit, void* context) {
+    NamedMutexLock lock(DsMutex());
+    static_cast<const T*>(record)->GatherGCRefs(visit, context);
+}
+}  // namespace ds_detail
+
+// Ends the structure of handle: the table stops naming it at once and retires it (core/resource_hold.h), its values
+// kept for the collector until the release. A list or map first ends the nested structures it owns and drops their
+// marks, so that they go with it now and its release, however late, ends nothing that a handle names by then.
+// False when the handle names nothing. Maps are ended under DsMutex.
+template <class T>
+bool Ds_End(HandleTable<T>& table, int32_t handle) {
+    T* structure = table.Find(handle);
+    if (structure == nullptr) return false;
+    if constexpr (requires { structure->EndNested(); }) structure->EndNested();
+    return table.Remove(handle, ds_detail::WalkRetiredValues<T>);
+}
 
 // "Data structure with index does not exist." as a non-fatal error report.
 void Ds_ReportMissing();
 
 // The structure a built-in's handle names, or the handle error and null.
 template <class T>
-T* Ds_Guard(const DsHandleTable<T>& table, int32_t handle) {
+T* Ds_Guard(const HandleTable<T>& table, int32_t handle) {
     T* structure = table.Find(handle);
+    if (structure == nullptr) Ds_ReportMissing();
+    return structure;
+}
+
+// The structure a built-in was given, while its table still names it after the built-in read an argument that may
+// run game code (a struct's toString); else the handle error and null, even when another took the handle.
+template <class T>
+T* Ds_GuardHeld(const HandleTable<T>& table, const HeldResource<T>& held) {
+    T* structure = table.Live(held);
     if (structure == nullptr) Ds_ReportMissing();
     return structure;
 }

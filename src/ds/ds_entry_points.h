@@ -94,5 +94,5 @@ int32_t DsQueues_CountLive();
 int32_t DsGrids_CountLive();
 int32_t DsPriorities_CountLive();
 
-// Destroys every structure at game end; the tables keep their lengths.
+// Ends every structure at game end, as the destroy built-ins end them; the tables keep their lengths.
 void DataStructures_FreeAll();

@@ -387,7 +387,7 @@ void CDS_Grid::SortRows(int32_t column, int32_t direction) {
 }
 
 // Every cell, row by row.
-void CDS_Grid::GatherGCRefs(DsValueVisitor visit, void* context) const {
+void CDS_Grid::GatherGCRefs(GCValueVisitor visit, void* context) const {
     for (int64_t i = 0, n = int64_t{m_width} * m_height; i < n; ++i) {
         visit(&m_cells[i], context);
     }

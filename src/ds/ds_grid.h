@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/handle_table.h"
 #include "core/tagged_value.h"
-#include "ds/ds_handle_table.h"
 
 enum GridCellOp : int32_t { GRID_SET = 1, GRID_ADD = 2, GRID_MULTIPLY = 3 };
 
@@ -65,7 +65,7 @@ public:
     void Shuffle();
     // Permutes the rows by the values of one column (direction 1 ascending, -1 descending).
     void SortRows(int32_t column, int32_t direction);
-    void GatherGCRefs(DsValueVisitor visit, void* context) const;
+    void GatherGCRefs(GCValueVisitor visit, void* context) const;
 
     char* Write() const;
     bool Read(const char* text, bool legacy);
@@ -76,7 +76,7 @@ private:
     int32_t m_height = 0;
 };
 
-inline DsHandleTable<CDS_Grid> dsGrids;
+inline HandleTable<CDS_Grid> dsGrids;
 
 // Releases cell (x, y) and stores a copy of the value; the caller has checked the bounds.
 inline void Grid_SetCell(CDS_Grid* grid, int32_t x, int32_t y, const TaggedValue* value) {

@@ -47,10 +47,7 @@ void ds_grid_create(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 
 void ds_grid_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const int32_t h = QBGI32(args, 0);
-    CDS_Grid* grid = Ds_Guard(dsGrids, h);
-    if (grid == nullptr) return;
-    dsGrids.slots[h] = nullptr;
-    delete grid;
+    if (Ds_Guard(dsGrids, h) != nullptr) Ds_End(dsGrids, h);
 }
 
 void ds_grid_copy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -300,10 +297,10 @@ void ds_grid_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 }
 
 void ds_grid_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
-    const int32_t h = QBGI32(args, 0);
+    const HeldResource<CDS_Grid> held = dsGrids.Hold(QBGI32(args, 0));
     const char* text = QBGS(args, 1);
     const bool legacy = argc >= 3 && QBGI32(args, 2) > 0;
-    if (CDS_Grid* grid = Ds_Guard(dsGrids, h)) grid->Read(text, legacy);
+    if (CDS_Grid* grid = Ds_GuardHeld(dsGrids, held)) grid->Read(text, legacy);
 }
 
 void ds_grid_sort(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {

@@ -198,8 +198,20 @@ void CDS_List::Clear() {
     m_clearing = false;
 }
 
+void CDS_List::EndNested() {
+    NamedMutexLock lock(DsMutex());
+    m_clearing = true;
+    for (int32_t i = 0; i < m_count; ++i) {
+        TaggedValue* item = &m_items[i];
+        if ((item->kind & DS_MARKS) == 0) continue;
+        Ds_DestroyNested(item);
+        item->kind &= VALUE_KIND_MASK;
+    }
+    m_clearing = false;
+}
+
 // The values up to the count.
-void CDS_List::GatherGCRefs(DsValueVisitor visit, void* context) const {
+void CDS_List::GatherGCRefs(GCValueVisitor visit, void* context) const {
     for (int32_t i = 0; i < m_count; ++i) {
         visit(&m_items[i], context);
     }

@@ -6,7 +6,6 @@
 
 #include "core/tagged_value.h"
 #include "ds/ds_common.h"
-#include "ds/ds_handle_table.h"
 
 class CDS_List {
 public:
@@ -40,8 +39,10 @@ public:
     void Shuffle();
     void Assign(const CDS_List* src);
     void Clear();
+    // Ends the nested structures the list owns and drops their marks, keeping every value: the list is being ended.
+    void EndNested();
     bool IsClearing() const { return m_clearing; }
-    void GatherGCRefs(DsValueVisitor visit, void* context) const;
+    void GatherGCRefs(GCValueVisitor visit, void* context) const;
 
     // The text form; the text is the caller's (memory-manager memory). None, with an error, when it would be
     // longer than a string holds.
@@ -63,7 +64,7 @@ private:
     bool m_clearing = false;  // a clear is running: nested destruction that reaches this list again skips it
 };
 
-inline DsHandleTable<CDS_List> dsLists;
+inline HandleTable<CDS_List> dsLists;
 
 // The list for a handle; "Data structure with index does not exist." (not fatal) and null when there is none.
 inline CDS_List* DsList_FromIndex(int32_t handle) { return Ds_Guard(dsLists, handle); }

@@ -25,10 +25,7 @@ void ds_list_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* arg
         Ds_ReportMissing();
         return;
     }
-    CDS_List* list = dsLists.slots[h];
-    if (list == nullptr) return;
-    dsLists.slots[h] = nullptr;
-    delete list;
+    Ds_End(dsLists, h);
 }
 
 void ds_list_clear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -159,9 +156,10 @@ void ds_list_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
 }
 
 void ds_list_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
+    const HeldResource<CDS_List> held = dsLists.Hold(QBGI32(args, 0));
     const char* text = QBGS(args, 1);
     const bool legacy = argc == 3 && QBGI32(args, 2) > 0;
-    CDS_List* list = Guard(args);
+    CDS_List* list = Ds_GuardHeld(dsLists, held);
     if (list != nullptr && text != nullptr) list->Read(text, legacy);
 }
 

@@ -277,6 +277,18 @@ void CDS_Map::ClearKeeping(bool keepBlocks) {
     m_clearing = false;
 }
 
+void CDS_Map::EndNested() {
+    NamedMutexLock lock(DsMutex());
+    m_clearing = true;
+    for (const CHashNode* node = First(); node != nullptr; node = Next(node)) {
+        TaggedValue* value = &node->entry->value;
+        if ((value->kind & DS_MARKS) == 0) continue;
+        Ds_DestroyNested(value);
+        value->kind &= VALUE_KIND_MASK;
+    }
+    m_clearing = false;
+}
+
 void CDS_Map::Assign(const CDS_Map* src) {
     if (src == this) return;
     FreeAll(false, true);
@@ -295,7 +307,7 @@ void CDS_Map::Adopt(CDS_Map* src) {
 }
 
 // Every key and value, in iteration order.
-void CDS_Map::GatherGCRefs(DsValueVisitor visit, void* context) const {
+void CDS_Map::GatherGCRefs(GCValueVisitor visit, void* context) const {
     for (const CHashNode* node = First(); node != nullptr; node = Next(node)) {
         visit(&node->entry->key, context);
         visit(&node->entry->value, context);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/handle_table.h"
 #include "core/tagged_value.h"
-#include "ds/ds_handle_table.h"
 
 struct DsMapEntry {
     TaggedValue key;
@@ -61,10 +61,12 @@ public:
     void Set(const TaggedValue* key, const TaggedValue* v, TaggedValue* old = nullptr);
     void Assign(const CDS_Map* src);
     void Clear();
+    // Ends the nested structures the map owns and drops their marks, keeping every pair: the map is being ended.
+    void EndNested();
     bool IsClearing() const { return m_clearing; }
     // Unique over the run: no two maps ever made share one, whichever handles they had.
     uint64_t Serial() const { return m_serial; }
-    void GatherGCRefs(DsValueVisitor visit, void* context) const;
+    void GatherGCRefs(GCValueVisitor visit, void* context) const;
     // Add with a text key and, as value, text2 when given, else the real.
     bool AddCKeyValue(const char* key, double real, const char* text2);
 
@@ -101,4 +103,4 @@ private:
     int32_t m_spareCount = 0;
 };
 
-inline DsHandleTable<CDS_Map> dsMaps;
+inline HandleTable<CDS_Map> dsMaps;

@@ -31,10 +31,7 @@ void ds_map_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args
         Ds_ReportMissing();
         return;
     }
-    CDS_Map* map = dsMaps.slots[h];
-    if (map == nullptr) return;
-    dsMaps.slots[h] = nullptr;
-    delete map;
+    Ds_End(dsMaps, h);
 }
 
 void ds_map_clear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -73,7 +70,7 @@ void ds_map_add(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* a
 
 // The add forms take only a plain real as the nested handle, and replace its whole kind word by the mark.
 template <class T>
-void AddNested(TaggedValue& result, TaggedValue* args, const DsHandleTable<T>& table, uint32_t mark,
+void AddNested(TaggedValue& result, TaggedValue* args, const HandleTable<T>& table, uint32_t mark,
                const char* invalid) {
     NamedMutexLock lock(DsMutex());
     Value_InitReal(&result, 0.0);
@@ -200,9 +197,10 @@ void ds_map_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
 
 void ds_map_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
     NamedMutexLock lock(DsMutex());
+    const HeldResource<CDS_Map> held = dsMaps.Hold(QBGI32(args, 0));
     const char* text = QBGS(args, 1);
     const bool legacy = argc == 3 && QBGI32(args, 2) > 0;
-    if (CDS_Map* map = Guard(args)) map->Read(text, legacy);
+    if (CDS_Map* map = Ds_GuardHeld(dsMaps, held)) map->Read(text, legacy);
 }
 
 constexpr std::array kMapBuiltins = {

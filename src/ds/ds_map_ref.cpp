@@ -16,8 +16,5 @@ CDS_Map* DsMap_FindRef(const DsMapRef& ref) {
 
 void DsMap_DestroyRef(const DsMapRef& ref) {
     NamedMutexLock lock(DsMutex());
-    CDS_Map* map = DsMap_FindRef(ref);
-    if (map == nullptr) return;
-    dsMaps.slots[ref.handle] = nullptr;
-    delete map;
+    if (DsMap_FindRef(ref) != nullptr) Ds_End(dsMaps, ref.handle);
 }

@@ -142,7 +142,7 @@ void CDS_Priority::Clear() {
 }
 
 // Every value and priority slot up to the capacities.
-void CDS_Priority::GatherGCRefs(DsValueVisitor visit, void* context) const {
+void CDS_Priority::GatherGCRefs(GCValueVisitor visit, void* context) const {
     for (int32_t i = 0; i < m_valueCapacity; ++i) {
         visit(&m_values[i], context);
     }

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "core/handle_table.h"
 #include "core/tagged_value.h"
-#include "ds/ds_handle_table.h"
 #include "ds/ds_priority_heap.h"
 
 class CDS_Priority {
@@ -29,7 +29,7 @@ public:
     int32_t Size() const { return m_count; }
     void Assign(const CDS_Priority* src);
     void Clear();
-    void GatherGCRefs(DsValueVisitor visit, void* context) const;
+    void GatherGCRefs(GCValueVisitor visit, void* context) const;
 
     char* Write() const;
     bool Read(const char* text, bool legacy);
@@ -55,4 +55,4 @@ private:
     mutable DsPriorityHeap<-1> m_lowest;
 };
 
-inline DsHandleTable<CDS_Priority> dsPriorities;
+inline HandleTable<CDS_Priority> dsPriorities;

@@ -24,10 +24,7 @@ void ds_priority_create(TaggedValue& result, CInstance*, CInstance*, int, Tagged
 
 void ds_priority_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const int32_t h = QBGI32(args, 0);
-    CDS_Priority* priority = Ds_Guard(dsPriorities, h);
-    if (priority == nullptr) return;
-    dsPriorities.slots[h] = nullptr;
-    delete priority;
+    if (Ds_Guard(dsPriorities, h) != nullptr) Ds_End(dsPriorities, h);
 }
 
 void ds_priority_clear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -88,10 +85,10 @@ void ds_priority_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedV
 }
 
 void ds_priority_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
-    const int32_t h = QBGI32(args, 0);
+    const HeldResource<CDS_Priority> held = dsPriorities.Hold(QBGI32(args, 0));
     const char* text = QBGS(args, 1);
     const bool legacy = argc >= 3 && QBGB(args, 2);
-    if (CDS_Priority* priority = Ds_Guard(dsPriorities, h)) priority->Read(text, legacy);
+    if (CDS_Priority* priority = Ds_GuardHeld(dsPriorities, held)) priority->Read(text, legacy);
 }
 
 constexpr std::array kPriorityBuiltins = {

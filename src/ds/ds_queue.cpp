@@ -52,7 +52,7 @@ void CDS_Queue::Clear() {
 }
 
 // Every slot, the dequeued ones too.
-void CDS_Queue::GatherGCRefs(DsValueVisitor visit, void* context) const {
+void CDS_Queue::GatherGCRefs(GCValueVisitor visit, void* context) const {
     for (int32_t i = 0; i < m_capacity; ++i) {
         visit(&m_items[i], context);
     }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/handle_table.h"
 #include "core/tagged_value.h"
-#include "ds/ds_handle_table.h"
 
 class CDS_Queue {
 public:
@@ -25,7 +25,7 @@ public:
     int32_t SlotCount() const { return m_capacity; }
     void Assign(const CDS_Queue* src);
     void Clear();
-    void GatherGCRefs(DsValueVisitor visit, void* context) const;
+    void GatherGCRefs(GCValueVisitor visit, void* context) const;
 
     char* Write() const;
     bool Read(const char* text, bool legacy);
@@ -37,4 +37,4 @@ private:
     TaggedValue* m_items = nullptr;
 };
 
-inline DsHandleTable<CDS_Queue> dsQueues;
+inline HandleTable<CDS_Queue> dsQueues;

@@ -24,10 +24,7 @@ void ds_queue_create(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
 
 void ds_queue_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const int32_t h = QBGI32(args, 0);
-    CDS_Queue* queue = Ds_Guard(dsQueues, h);
-    if (queue == nullptr) return;
-    dsQueues.slots[h] = nullptr;
-    delete queue;
+    if (Ds_Guard(dsQueues, h) != nullptr) Ds_End(dsQueues, h);
 }
 
 void ds_queue_clear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -76,10 +73,10 @@ void ds_queue_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 }
 
 void ds_queue_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
-    const int32_t h = QBGI32(args, 0);
+    const HeldResource<CDS_Queue> held = dsQueues.Hold(QBGI32(args, 0));
     const char* text = QBGS(args, 1);
     const bool legacy = argc >= 3 && QBGI32(args, 2) > 0;
-    if (CDS_Queue* queue = Ds_Guard(dsQueues, h)) queue->Read(text, legacy);
+    if (CDS_Queue* queue = Ds_GuardHeld(dsQueues, held)) queue->Read(text, legacy);
 }
 
 constexpr std::array kQueueBuiltins = {

@@ -14,6 +14,8 @@
 #include "core/tagged_value.h"
 #include "datafile/base64.h"
 #include "ds/ds_builtins.h"
+#include "ds/ds_common.h"
+#include "ds/ds_map.h"
 #include "ds/sha1.h"
 #include "files/json.h"
 #include "files/load_save.h"
@@ -43,13 +45,19 @@ std::string StoredForm(int32_t map) {
     return DsSecure_Encode(json.c_str());
 }
 
-// Whatever happens to the file, the answer is 0.
+// Whatever happens to the file, the answer is 0. The name's toString may end the map: it is then saved as a missing
+// one, though another took its handle.
 void ds_map_secure_save(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, 0.0);
-    const int32_t map = QBGI32(args, 0);
-    const char* name = QBGS(args, 1);
+    const char* name = nullptr;
+    std::string stored;
+    {
+        NamedMutexLock lock(DsMutex());
+        const HeldResource<CDS_Map> held = dsMaps.Hold(QBGI32(args, 0));
+        name = QBGS(args, 1);
+        stored = StoredForm(dsMaps.Live(held) != nullptr ? held.Handle() : -1);
+    }
     if (name == nullptr) return;
-    const std::string stored = StoredForm(map);
     LoadSave_WriteFile(name, stored.data(), static_cast<int32_t>(stored.size()));
 }
 

@@ -40,7 +40,7 @@ void CDS_Stack::Clear() {
 }
 
 // The values up to the count.
-void CDS_Stack::GatherGCRefs(DsValueVisitor visit, void* context) const {
+void CDS_Stack::GatherGCRefs(GCValueVisitor visit, void* context) const {
     for (int32_t i = 0; i < m_count; ++i) {
         visit(&m_items[i], context);
     }

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "core/handle_table.h"
 #include "core/tagged_value.h"
-#include "ds/ds_handle_table.h"
 
 class CDS_Stack {
 public:
@@ -20,7 +20,7 @@ public:
     int32_t Size() const { return m_count; }
     void Assign(const CDS_Stack* src);
     void Clear();
-    void GatherGCRefs(DsValueVisitor visit, void* context) const;
+    void GatherGCRefs(GCValueVisitor visit, void* context) const;
 
     char* Write() const;
     bool Read(const char* text, bool legacy);
@@ -31,4 +31,4 @@ private:
     TaggedValue* m_items = nullptr;
 };
 
-inline DsHandleTable<CDS_Stack> dsStacks;
+inline HandleTable<CDS_Stack> dsStacks;

@@ -24,10 +24,7 @@ void ds_stack_create(TaggedValue& result, CInstance*, CInstance*, int, TaggedVal
 
 void ds_stack_destroy(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const int32_t h = QBGI32(args, 0);
-    CDS_Stack* stack = Ds_Guard(dsStacks, h);
-    if (stack == nullptr) return;
-    dsStacks.slots[h] = nullptr;
-    delete stack;
+    if (Ds_Guard(dsStacks, h) != nullptr) Ds_End(dsStacks, h);
 }
 
 void ds_stack_clear(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -76,10 +73,10 @@ void ds_stack_write(TaggedValue& result, CInstance*, CInstance*, int, TaggedValu
 }
 
 void ds_stack_read(TaggedValue&, CInstance*, CInstance*, int argc, TaggedValue* args) {
-    const int32_t h = QBGI32(args, 0);
+    const HeldResource<CDS_Stack> held = dsStacks.Hold(QBGI32(args, 0));
     const char* text = QBGS(args, 1);
     const bool legacy = argc >= 3 && QBGI32(args, 2) > 0;
-    if (CDS_Stack* stack = Ds_Guard(dsStacks, h)) stack->Read(text, legacy);
+    if (CDS_Stack* stack = Ds_GuardHeld(dsStacks, held)) stack->Read(text, legacy);
 }
 
 constexpr std::array kStackBuiltins = {

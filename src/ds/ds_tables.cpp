@@ -13,12 +13,8 @@
 namespace {
 
 template <class T>
-void DestroyAll(DsHandleTable<T>& table) {
-    for (int32_t i = 0; i < table.length; ++i) {
-        T* structure = table.slots[i];
-        table.slots[i] = nullptr;
-        delete structure;
-    }
+void DestroyAll(HandleTable<T>& table) {
+    for (int32_t i = 0; i < table.length; ++i) Ds_End(table, i);
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ namespace {
 }();
 
 template <class T>
-void VisitAll(const DsHandleTable<T>& table, DsValueVisitor visit, void* context) {
+void VisitAll(const HandleTable<T>& table, GCValueVisitor visit, void* context) {
     for (int32_t i = 0; i < table.length; ++i) {
         if (const T* structure = table.slots[i]) structure->GatherGCRefs(visit, context);
     }
@@ -91,7 +87,7 @@ CDS_Stack** DsStacks_GetTable(int32_t* length) {
 
 void DataStructures_FreeAll() {
     NamedMutexLock lock(DsMutex());
-    // Maps and lists first: clearing them destroys the structures they own, whose slots are then already empty.
+    // Maps and lists first: ending them ends the structures they own, whose slots are then already empty.
     DestroyAll(dsMaps);
     DestroyAll(dsLists);
     DestroyAll(dsStacks);

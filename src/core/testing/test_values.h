@@ -1,10 +1,13 @@
-// Values for tests: makers of each kind, a holder that releases, and the text form as a std::string.
+// Values for tests: makers of each kind (a struct with a toString too), a holder that releases, and the text form
+// as a std::string.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/memory_manager.h"
+#include "core/object_base.h"
+#include "core/script_ref.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "core/utf8.h"
@@ -55,6 +58,16 @@ inline TaggedValue String(const char* text) {
     Value_InitUndefined(&v);
     Value_SetString(&v, text);
     return v;
+}
+// A struct whose toString is the given call, as the game code that a struct's text form runs.
+inline TaggedValue StructWithToString(ScriptRefCallHandler toString) {
+    TaggedValue method;
+    Value_MakeMethod(&method);
+    static_cast<CScriptRef*>(method.obj)->callHandler = toString;
+    TaggedValue object;
+    Value_MakeObject(&object);
+    ZARaziduRira_SetMemberValue(object.obj, "toString", &method, 0);
+    return object;
 }
 // A new one-row array of reals.
 inline TaggedValue Row(std::initializer_list<double> cells) {
