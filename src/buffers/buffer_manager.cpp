@@ -106,15 +106,17 @@ int32_t Buffer_CountLive() {
     return count;
 }
 
-IBuffer* Buffer_GetOrRaise(int32_t handle) {
-    IBuffer* buffer = Buffer_Get(handle);
+namespace {
+IBuffer* RaiseWhenNone(IBuffer* buffer, int32_t handle) {
     if (buffer == nullptr) Error_Raise("Illegal Buffer Index %d", handle);
     return buffer;
 }
+}  // namespace
 
-int32_t Buffer_WriteToIndex(int32_t handle, int32_t dataType, const TaggedValue* value) {
-    IBuffer* buffer = Buffer_GetOrRaise(handle);
-    return buffer != nullptr ? buffer->Write(dataType, value) : -1;
+IBuffer* Buffer_GetOrRaise(int32_t handle) { return RaiseWhenNone(Buffer_Get(handle), handle); }
+
+IBuffer* Buffer_LiveOrRaise(const HeldResource<IBuffer>& held) {
+    return RaiseWhenNone(Buffer_Live(held), held.Handle());
 }
 
 int32_t Buffer_WriteRawToIndex(int32_t handle, const uint8_t* bytes, int64_t count) {

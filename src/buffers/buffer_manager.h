@@ -39,6 +39,8 @@ void Buffer_FreeAll();
 // it (null once it went).
 HeldResource<IBuffer> Buffer_Hold(int32_t handle);
 IBuffer* Buffer_Live(const HeldResource<IBuffer>& held);
+// The same, raising "Illegal Buffer Index %d" for the held handle once the buffer went.
+IBuffer* Buffer_LiveOrRaise(const HeldResource<IBuffer>& held);
 
 // A buffer named by its handle and the serial its storing gave it, for work that finishes in a later step.
 struct BufferRef {
@@ -52,8 +54,6 @@ IBuffer* Buffer_FindRef(const BufferRef& ref);
 // The number of slots holding a buffer.
 int32_t Buffer_CountLive();
 
-// IBuffer::Write on a handle's buffer, or "Illegal Buffer Index %d" and -1 (compiled scripts build texts with it).
-int32_t Buffer_WriteToIndex(int32_t handle, int32_t dataType, const TaggedValue* value);
 // IBuffer::WriteRaw (buffer_u8) on a handle's buffer, or "Illegal Buffer Index %d" and -1.
 int32_t Buffer_WriteRawToIndex(int32_t handle, const uint8_t* bytes, int64_t count);
 

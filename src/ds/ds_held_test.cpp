@@ -169,7 +169,7 @@ TEST_F(EndedInTheCall, TheWritersOfAStructureRunNoToStringOfItsValues) {
 
 // The secure save writes a map's keys as text: a key's toString that ends the map being walked, or adds to it, leaves
 // the saved map as the walk began or as it became, with every key it had.
-TEST_F(EndedInTheCall, ASecureSaveWhoseKeyEndsOrGrowsTheMapItWalksSavesEveryKey) {
+TEST_F(EndedInTheCall, ASecureSaveWhoseKeyEndsOrGrowsTheMapItWalksSavesTheMapAsItBecame) {
     const TempSandbox sandbox;
     const Kind& map = kKinds[2];
     g_text = "key";
@@ -190,8 +190,12 @@ TEST_F(EndedInTheCall, ASecureSaveWhoseKeyEndsOrGrowsTheMapItWalksSavesEveryKey)
         if (!c.grow) ExpectGoneAndTheNewOneAsMade(map);
         const int loaded = Number(Call("ds_map_secure_load", {"walked.dat"}));
         ASSERT_GE(loaded, 0);
+        // A map that went is saved as the missing one it became: empty.
+        EXPECT_EQ(Real(Call("ds_map_size", {loaded})), c.grow ? 3.0 : 0.0);
+        if (!c.grow) continue;
         EXPECT_EQ(Real(Call("ds_map_find_value", {loaded, "given"})), 1.0);
         EXPECT_EQ(Real(Call("ds_map_find_value", {loaded, "key"})), 2.0);
+        EXPECT_EQ(Real(Call("ds_map_find_value", {loaded, "added"})), 3.0);
     }
 }
 

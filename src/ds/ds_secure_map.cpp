@@ -87,14 +87,21 @@ void ds_map_secure_load_buffer(TaggedValue& result, CInstance*, CInstance*, int,
     result.real = MapFromStored(stored + rest);
 }
 
-// A handle that names no buffer is the buffer write's own fatal error.
+// A handle that names no buffer is the buffer write's own fatal error. A key's toString, run as the map is written
+// out, may delete the buffer: the text is then written to none, though another took its handle.
 void ds_map_secure_save_buffer(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
     Value_InitReal(&result, 0.0);
     const int32_t map = QBGI32(args, 0);
-    const int32_t buffer = QBGI32(args, 1);
+    const HeldResource<IBuffer> held = Buffer_Hold(QBGI32(args, 1));
+    const std::string stored = StoredForm(map);
+    IBuffer* buffer = Buffer_LiveOrRaise(held);
+    if (buffer == nullptr) {
+        result.real = -1.0;
+        return;
+    }
     TaggedValue text{};
-    Value_MakeString(&text, StoredForm(map).c_str());
-    result.real = Buffer_WriteToIndex(buffer, eBuffer_Text, &text);
+    Value_MakeString(&text, stored.c_str());
+    result.real = buffer->Write(eBuffer_Text, &text);
     Value_Release(&text);
 }
 

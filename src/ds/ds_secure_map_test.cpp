@@ -5,6 +5,7 @@
 
 #include "buffers/buffer_manager.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/test_values.h"
 #include "ds/ds_secure_map.h"
 #include "ds/testing/ds_calls.h"
 #include "files/testing/temp_sandbox.h"
@@ -119,6 +120,40 @@ TEST_F(DsSecureMapTest, SaveAndLoadThroughABuffer) {
     EXPECT_EQ(Real(Call("ds_map_secure_load_buffer", {handle + 1})), -1.0);
     EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, handle + 1})), -1.0);
     EXPECT_NE(errors.LastReport().find("Illegal Buffer Index " + std::to_string(handle + 1)), std::string::npos);
+}
+
+// A key whose toString, run as the map is written out, deletes the buffer the save was given, and in the second run
+// makes another, which takes its handle: the save writes to no buffer, as for a missing one, and the game's new
+// buffer stays empty.
+int32_t g_savedTo = -1;
+bool g_makeBuffer = false;
+int32_t g_madeBuffer = -1;
+void DeleteTheBuffer(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t, TaggedValue*) {
+    if (Buffer_Get(g_savedTo) != nullptr) {
+        Buffer_Free(g_savedTo);
+        if (g_makeBuffer) g_madeBuffer = Buffer_Create(16, eBuffer_Grow, 1);
+    }
+    Value_MakeString(result, "key");
+}
+
+TEST_F(DsSecureMapTest, ABufferDeletedByAKeysToStringTakesNothing) {
+    for (const bool makeBuffer : {false, true}) {
+        SCOPED_TRACE(makeBuffer ? "a new buffer made under its handle" : "the buffer deleted");
+        const int map = SampleMap();
+        TaggedValue key = test_values::StructWithToString(DeleteTheBuffer);
+        Call("ds_map_add", {map, key, 3});
+        Value_Release(&key);
+        g_savedTo = Buffer_Create(1, eBuffer_Grow, 1);
+        g_makeBuffer = makeBuffer;
+        g_madeBuffer = -1;
+        EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, g_savedTo})), -1.0);
+        EXPECT_NE(errors.LastReport().find("Illegal Buffer Index " + std::to_string(g_savedTo)), std::string::npos);
+        if (makeBuffer) {
+            ASSERT_EQ(g_madeBuffer, g_savedTo);
+            EXPECT_EQ(Buffer_Get(g_madeBuffer)->usedSize, 0);
+            Buffer_Free(g_madeBuffer);
+        }
+    }
 }
 
 TEST_F(DsSecureMapTest, ATruncatedBufferLoadsNothing) {
