@@ -20,7 +20,7 @@
 #include "datafile/options_chunk.h"
 #include "files/load_save.h"
 #include "files/testing/temp_sandbox.h"
-#include "services/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 
 namespace legacy_sound_test {
 
@@ -135,7 +135,7 @@ TEST_F(LegacySoundTest, AFileNameWhoseTextFormDeletesTheSoundReplacesNothing) {
         const double number = SoundReal("sound_add", {"added.wav", 0, 1});
         ASSERT_GE(number, 0.0);
         double made = -1.0;
-        services_testing::ToStringStruct name("added.wav", [&] {
+        core_testing::ToStringStruct name("added.wav", [&] {
             SoundCall("sound_delete", {number});
             if (adds) made = SoundReal("sound_add", {"added.wav", kLegacyKindMusic, 0});
         });

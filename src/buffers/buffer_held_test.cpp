@@ -11,13 +11,13 @@
 #include "core/testing/raised_errors.h"
 #include "files/async_request.h"
 #include "files/testing/temp_sandbox.h"
-#include "files/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 
 using buffer_testing::Arg;
 using buffer_testing::BufferCall;
 using buffer_testing::Number;
 using buffer_testing::Real;
-using file_testing::ToStringStruct;
+using core_testing::ToStringStruct;
 
 namespace buffer_held_test {
 

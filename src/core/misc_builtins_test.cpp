@@ -5,7 +5,7 @@
 #include "core/variable_names.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
-#include "services/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 
 namespace misc_builtins_test {
 
@@ -45,7 +45,7 @@ TEST(VariableBuiltins, ANameWhoseTextFormDestroysTheInstanceReachesNoInstance) {
     for (const bool writes : {true, false}) {
         CInstance* instance = world.Create(object);
         Call("variable_instance_set", {instance->id, "score", 5});
-        services_testing::ToStringStruct name("score", [instance] { instance->flags |= INSTANCE_MARKED; });
+        core_testing::ToStringStruct name("score", [instance] { instance->flags |= INSTANCE_MARKED; });
         const Result r = Call(writes ? "variable_instance_set" : "variable_instance_get", {instance->id, name.value, 7});
         ASSERT_NE(instance->flags & INSTANCE_MARKED, 0u) << writes;
         EXPECT_EQ(r.v.kind, VALUE_UNDEFINED) << writes;

@@ -17,7 +17,7 @@
 #include "ds/testing/replaced_maps.h"
 #include "files/testing/file_calls.h"
 #include "files/testing/temp_sandbox.h"
-#include "files/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 #include "platform/testing/loopback_http_server.h"
 
 using file_testing::FileCall;
@@ -446,7 +446,7 @@ TEST_F(AsyncRequestTest, AHeaderValuesToStringMayChangeTheMapOrDeleteTheBuffer) 
         const int32_t buffer = Buffer_Create(1, eBuffer_Grow, 1);
         const int32_t headers = DsMap_CreateFromKeyValues(0);
         std::string asMade;
-        const file_testing::ToStringStruct value("struct", [&] {
+        const core_testing::ToStringStruct value("struct", [&] {
             if (c.deleteEntry) ds_testing::Call("ds_map_delete", {headers, "X-Struct"});
             if (c.deleteBuffer) Buffer_Free(buffer);
             if (c.makeBuffer) {

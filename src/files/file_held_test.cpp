@@ -10,12 +10,12 @@
 #include "files/file_tables.h"
 #include "files/testing/file_calls.h"
 #include "files/testing/temp_sandbox.h"
-#include "files/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 
 using file_testing::FileCall;
 using file_testing::Number;
 using file_testing::Text;
-using file_testing::ToStringStruct;
+using core_testing::ToStringStruct;
 
 namespace file_held_test {
 

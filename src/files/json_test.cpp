@@ -12,7 +12,7 @@
 #include "ds/ds_map.h"
 #include "ds/testing/ds_fixture.h"
 #include "files/testing/file_calls.h"
-#include "files/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 
 using file_testing::FileCall;
 using file_testing::Number;
@@ -152,7 +152,7 @@ TEST_F(JsonTest, AKeysToStringMayChangeOrDestroyTheMapBeingEncoded) {
         Put(map, "list", Marked(list, DS_MARK_LIST));
         Put(map, "gone", test_values::Real(3));
         bool changed = false;
-        const file_testing::ToStringStruct key("key", [&] {
+        const core_testing::ToStringStruct key("key", [&] {
             if (changed) return;
             changed = true;
             switch (c.change) {

@@ -13,7 +13,7 @@
 #include "files/ini_file.h"
 #include "platform/paths.h"
 #include "services/options_file.h"
-#include "services/testing/to_string_struct.h"
+#include "core/testing/to_string_struct.h"
 
 namespace external_call_builtins_test {
 
@@ -121,7 +121,7 @@ TEST_F(ExternalCalls, ATextFormThatFreesOrDefinesLeavesTheCallSound) {
         const double atof = Real("external_define1", {CLibrary(), "atof", 1, 0});
         ASSERT_GE(atof, 0.0);
         double made = -1.0;
-        services_testing::ToStringStruct text("2.5", [&] {
+        core_testing::ToStringStruct text("2.5", [&] {
             if (c.frees) Call("external_free", {CLibrary()});
             for (int k = 0; c.defines && k < 20; ++k) made = Real("external_define1", {CLibrary(), "atof", 1, 0});
         });

@@ -10,7 +10,7 @@
 #include "core/script_ref.h"
 #include "core/tagged_value.h"
 
-namespace file_testing {
+namespace core_testing {
 
 class ToStringStruct {
 public:
@@ -49,4 +49,4 @@ private:
     std::function<void()> m_code;
 };
 
-}  // namespace file_testing
+}  // namespace core_testing
