@@ -15,6 +15,13 @@ bool XWindowOf(SDL_Window* window, SDL_SysWMinfo& info) {
     return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
 }
 
+// The last size read, and of which window (SDL's window ids are never reused).
+struct KnownSize {
+    uint32_t windowId = 0;
+    int32_t width = 0, height = 0;
+};
+KnownSize g_known;
+
 }  // namespace
 
 void WindowDrawable_Size(SDL_Window* window, int32_t& width, int32_t& height) {
@@ -34,6 +41,17 @@ void WindowDrawable_Size(SDL_Window* window, int32_t& width, int32_t& height) {
     }
     width = w > 0 ? w : 1;
     height = h > 0 ? h : 1;
+    g_known = {SDL_GetWindowID(window), width, height};
+}
+
+void WindowDrawable_KnownSize(SDL_Window* window, int32_t& width, int32_t& height) {
+    SDL_SysWMinfo info;
+    if (XWindowOf(window, info) && g_known.windowId == SDL_GetWindowID(window)) {
+        width = g_known.width;
+        height = g_known.height;
+        return;
+    }
+    WindowDrawable_Size(window, width, height);
 }
 
 void WindowDrawable_WatchResizes() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }

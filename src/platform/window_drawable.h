@@ -9,8 +9,11 @@
 struct SDL_Window;
 union SDL_Event;
 
-// The drawable's size in pixels; at least 1 x 1.
+// The drawable's size in pixels, at least 1 x 1, asked of the window system (on X a round trip to the server).
 void WindowDrawable_Size(SDL_Window* window, int32_t& width, int32_t& height);
+// The same without a round trip on X: the size last asked, which the event loop asks again at each of the X server's
+// reports of a new size (WindowDrawable_IsResize).
+void WindowDrawable_KnownSize(SDL_Window* window, int32_t& width, int32_t& height);
 // Lets the window system's events through SDL's queue (as SDL_SYSWMEVENT), so that its size reports are seen.
 void WindowDrawable_WatchResizes();
 // Whether the event is the window system's report of the window's new size or place.

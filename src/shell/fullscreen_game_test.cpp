@@ -2,7 +2,7 @@
 // fills the screen, letterboxed to the application surface's aspect, a click lands on what is drawn under it, and
 // switching back gives the window its windowed size with the picture filling it again, even after a switch off and
 // on in one step. Without a window manager the window keeps its size in full screen: the picture fills the window it
-// really has, and clicks land on it.
+// really has, and clicks land on it, also once another program has given the window the screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -162,11 +162,16 @@ Screen ReadXwd(const std::vector<std::string>& which) {
 }
 
 Screen ReadScreen() { return ReadXwd({"-root"}); }
+// The X server's id of the game's window; empty while it is not shown.
+std::string WindowId() {
+    const std::string ids = OutputOf({"xdotool", "search", "--pid", std::to_string(getpid())});
+    return ids.substr(0, ids.find('\n'));
+}
 // The game's window as the X server has it, whatever size SDL reports for it; empty while it is not shown.
 Screen ReadWindow() {
-    const std::string id = OutputOf({"xdotool", "search", "--pid", std::to_string(getpid())});
+    const std::string id = WindowId();
     if (id.empty()) return Screen{};
-    return ReadXwd({"-id", id.substr(0, id.find('\n'))});
+    return ReadXwd({"-id", id});
 }
 
 // Where the application surface lands in a window of width x height with its aspect kept: bars on the two sides
@@ -390,6 +395,23 @@ TEST(FullscreenGame, WithoutAWindowManagerThePictureFillsTheWindowItKeepsAndClic
                   stage.fullscreen);
         EXPECT_EQ(window.width, kWidth) << "no window manager resized the window";
         EXPECT_EQ(window.height, kHeight);
+        ExpectPictureFills(window, 0, 0, window.width, window.height);
+        ExpectClickLandsOnTheBlock(harness, window.x, window.y, window.width, window.height);
+    }
+    {
+        // A kiosk's own tool gives the full-screen window the screen: SDL already claims that size for it and passes
+        // on no report of the change, which only the X server's own configure event tells.
+        SCOPED_TRACE("given the screen by another program");
+        SDL_Rect screen;
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+        const std::string id = WindowId();
+        EXPECT_EQ(RunToEnd({"xdotool", "windowsize", id, std::to_string(screen.w), std::to_string(screen.h),
+                            "windowmove", id, "0", "0"}),
+                  0);
+        const Screen window = FollowWindow(harness);
+        if (HasFailure()) return;
+        EXPECT_EQ(window.width, screen.w);
+        EXPECT_EQ(window.height, screen.h);
         ExpectPictureFills(window, 0, 0, window.width, window.height);
         ExpectClickLandsOnTheBlock(harness, window.x, window.y, window.width, window.height);
     }
