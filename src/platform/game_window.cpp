@@ -177,12 +177,13 @@ SDL_Keycode Keycode(int32_t virtualKey) {
     return SDLK_UNKNOWN;
 }
 
-// The size the window's drawable has now: of several changes waiting in the queue, only the last one counts.
+// The size the window's drawable has now, read again whoever listens (window_get_width answers the size last read):
+// of several changes waiting in the queue, only the last one counts.
 void ReportSize() {
-    if (g_sizeHandler == nullptr || g_window == nullptr) return;
+    if (g_window == nullptr) return;
     int32_t width = 0, height = 0;
     WindowDrawable_Size(g_window->Handle(), width, height);
-    g_sizeHandler(width, height);
+    if (g_sizeHandler != nullptr) g_sizeHandler(width, height);
 }
 
 void Quit() {
