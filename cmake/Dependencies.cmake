@@ -2,7 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(RUNNER_PKGS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy freetype2 libpng libjpeg zlib libzip json-c vorbisidec ogg libmpg123 libpcre2-8 libcurl
+  sdl2 x11 epoxy freetype2 libpng libjpeg zlib libzip json-c vorbisidec ogg libmpg123 libpcre2-8 libcurl
   libvkd3d-shader spirv-cross-c-shared)
 find_package(box2d REQUIRED)
 find_library(GIF_LIBRARY gif REQUIRED)

@@ -25,7 +25,8 @@ endfunction()
 # The libraries are compiled several files to a unit, which parses the common headers once per unit instead of once
 # per file. The files listed here keep file-local helpers under names another file of their unit also uses, so they
 # are compiled on their own. When a new file makes a unit fail with a redefinition of a file-local name, share what
-# is the same through a header, give what differs a more specific name, or list the file here.
+# is the same through a header, give what differs a more specific name, or list the file here. A file that includes
+# X11's headers is listed too: their macros (None, Bool, Status) would reach the files after it.
 set(RUNNER_COMPILED_ALONE
   src/audio/media_commands.cpp
   src/audio/ogg_sync_groups.cpp
@@ -56,6 +57,7 @@ set(RUNNER_COMPILED_ALONE
   src/physics/physics_joint_builtins.cpp
   src/physics/physics_particle_builtins.cpp
   src/platform/file_chooser.cpp
+  src/platform/window_drawable.cpp
   src/services/platform_builtins.cpp
   src/shell/profiler.cpp
   src/shell/run_step.cpp

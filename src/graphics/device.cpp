@@ -27,22 +27,18 @@
 #include "graphics/view.h"
 #include "platform/display_window.h"
 #include "platform/message_box.h"
+#include "platform/window_drawable.h"
 #include "platform/window_settings.h"
 
 DisplayState display;
 
 namespace {
 
-void DrawableSize(DisplayWindow* window, int32_t& width, int32_t& height) {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window->Handle(), &w, &h);
-    width = w > 0 ? w : 1;
-    height = h > 0 ? h : 1;
-}
-
-void ScreenSize(int32_t& width, int32_t& height) {
+// The size of the screen the window is on.
+void ScreenSize(DisplayWindow* window, int32_t& width, int32_t& height) {
+    const int screen = SDL_GetWindowDisplayIndex(window->Handle());
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+    if (SDL_GetDisplayBounds(screen > 0 ? screen : 0, &bounds) == 0) {
         width = bounds.w;
         height = bounds.h;
     }
@@ -115,7 +111,7 @@ bool GR_D3D_InitDevice(DisplayWindow* window, int32_t width, int32_t height, uin
         display.startRequestWidth = width;
         display.startRequestHeight = height;
         display.fullscreen = display.fullscreenActive = true;
-        ScreenSize(width, height);
+        ScreenSize(window, width, height);
         display.bufferWidth = width;
         display.bufferHeight = height;
     } else {
@@ -165,8 +161,10 @@ bool GR_D3D_CreateDevice() {
     return true;
 }
 
-// The back buffer is the window's own: it has the size the window has after the mode is set, which is the size
-// asked for unless the window manager has not answered yet (a window not shown) or gave another.
+// The back buffer is the window's own: it has the size the window's drawable has after the mode is set, which is
+// the size asked for unless the window manager has not answered yet (a window not shown), gave another, or does not
+// run at all (a window switched to full screen then keeps its size). The display's sizes, through which the picture
+// is placed and the pointer mapped, follow it.
 void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height, uint32_t flags) {
     const int32_t lastWidth = display.swapWidth, lastHeight = display.swapHeight;
     display.window = window;
@@ -174,7 +172,7 @@ void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height
     display.swapWidth = display.clientWidth = width;
     display.swapHeight = display.clientHeight = height;
     if (!GR_DeviceExists()) return;
-    if (display.outputWidth == 0) ScreenSize(display.outputWidth, display.outputHeight);
+    if (display.outputWidth == 0) ScreenSize(window, display.outputWidth, display.outputHeight);
     SDL_Window* handle = window->Handle();
     if (display.fullscreen && FullscreenFillsScreen()) {
         display.fullscreenActive = SDL_SetWindowFullscreen(handle, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
@@ -182,7 +180,9 @@ void GR_D3D_CreateSwapChain(DisplayWindow* window, int32_t width, int32_t height
         SDL_SetWindowFullscreen(handle, 0);
         display.fullscreenActive = false;
     }
-    DrawableSize(window, display.swapWidth, display.swapHeight);
+    WindowDrawable_Size(handle, display.swapWidth, display.swapHeight);
+    display.clientWidth = display.bufferWidth = display.swapWidth;
+    display.clientHeight = display.bufferHeight = display.swapHeight;
     gl::Targets_SetBackBufferSize(display.swapWidth, display.swapHeight);
     GR_SetRenderTarget(0, nullptr);
     GR_SetViewport(0, 0, display.swapWidth, display.swapHeight);
@@ -310,7 +310,7 @@ bool GR_Display_ApplyMode() {
     bool alreadySized = display.clientWidth == width && display.clientHeight == height;
     if (alreadySized) display.sizeChanged = true;
     if (display.fullscreen) {
-        if (FullscreenFillsScreen()) ScreenSize(width, height);
+        if (FullscreenFillsScreen()) ScreenSize(display.window, width, height);
         if (requested) {
             display.savedWidth = display.pendingWindowWidth;
             display.savedHeight = display.pendingWindowHeight;

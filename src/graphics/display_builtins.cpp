@@ -89,12 +89,13 @@ void F_DisplayGetSleepMargin(TaggedValue& result, CInstance*, CInstance*, int, T
 }
 
 void F_WindowGetVisible(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { Answer(result, 1); }
-// The display code switches the mode at the start of the next frame; switching on remembers the windowed size
-// for the way back.
+// The display code switches the mode at the start of the next frame; switching on remembers the windowed size for
+// the way back, only while the window really is windowed: switched off and on again before the next frame, a full
+// screen window still has the screen's size.
 void F_WindowSetFullscreen(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
     const bool fullscreen = QBGB(args, 0);
     if (fullscreen == display.fullscreen) return;
-    if (fullscreen) {
+    if (fullscreen && !display.fullscreenActive) {
         display.savedWidth = display.clientWidth;
         display.savedHeight = display.clientHeight;
     }

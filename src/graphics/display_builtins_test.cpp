@@ -105,7 +105,9 @@ TEST_F(DisplayCalls, DisplayResetAsksTheFrameLoopForAResetWithoutCuttingAResizeS
 }
 
 // A switch is made by the display reset at the next frame, even one a resize was waiting for; switching on remembers
-// the windowed size for the way back, and asking for the mode the display is in changes nothing.
+// the windowed size for the way back, but only from a window that really is windowed (switched off and on again
+// before the reset, it is still full screen at the screen's size), and asking for the mode the display is in changes
+// nothing.
 TEST_F(DisplayCalls, WindowSetFullscreenAsksForAResetAtTheNextFrameAndRemembersTheWindowedSize) {
     const DisplayState saved = display;
     display.fullscreen = false;
@@ -114,10 +116,14 @@ TEST_F(DisplayCalls, WindowSetFullscreenAsksForAResetAtTheNextFrameAndRemembersT
     display.savedWidth = display.savedHeight = 0;
     const struct {
         bool fullscreen;
-        int32_t clientWidth, countdownBefore, countdownAfter;
-    } cases[] = {{true, 320, 10, 1}, {true, 1280, 0, 0}, {false, 1280, 0, 1}, {false, 320, 0, 0}};
+        int32_t clientWidth;
+        bool windowFullscreen;  // the window as the last reset left it
+        int32_t countdownBefore, countdownAfter;
+    } cases[] = {{true, 320, false, 10, 1}, {true, 1280, true, 0, 0},  {false, 1280, true, 0, 1},
+                 {true, 1280, true, 0, 1},  {false, 1280, true, 0, 1}, {false, 320, false, 0, 0}};
     for (const auto& c : cases) {
         display.clientWidth = c.clientWidth;
+        display.fullscreenActive = c.windowFullscreen;
         display.resetCountdown = c.countdownBefore;
         Run("window_set_fullscreen", {c.fullscreen});
         EXPECT_EQ(display.resetCountdown, c.countdownAfter) << c.fullscreen << " " << c.countdownBefore;

@@ -10,6 +10,7 @@
 #include "platform/dialog_window.h"
 #include "platform/display_window.h"
 #include "platform/main_thread.h"
+#include "platform/window_drawable.h"
 #include "platform/window_settings.h"
 
 namespace {
@@ -50,6 +51,7 @@ WindowInputHandlers g_input;
 int32_t g_mouseCaptureCount = 0;
 QuitHandler g_quitHandler = nullptr;
 WindowSizeHandler g_sizeHandler = nullptr;
+std::string g_createError;
 bool g_quitPosted = false;
 
 void OnSignal(int) { g_signalled = 1; }
@@ -175,12 +177,13 @@ SDL_Keycode Keycode(int32_t virtualKey) {
     return SDLK_UNKNOWN;
 }
 
-// The size the window has now: of several changes waiting in the queue, only the last one counts.
+// The size the window's drawable has now, read again whoever listens (window_get_width answers the size last read):
+// of several changes waiting in the queue, only the last one counts.
 void ReportSize() {
-    if (g_sizeHandler == nullptr || g_window == nullptr) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(g_window->Handle(), &width, &height);
-    g_sizeHandler(width, height);
+    if (g_window == nullptr) return;
+    int32_t width = 0, height = 0;
+    WindowDrawable_Size(g_window->Handle(), width, height);
+    if (g_sizeHandler != nullptr) g_sizeHandler(width, height);
 }
 
 void Quit() {
@@ -235,8 +238,14 @@ void Window_CatchInterrupts() {
 bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
                    bool hidden, bool software) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // SDL names only the driver it tried ("x11 not available", as without DISPLAY): the one who started the
+        // game is told the ways out.
+        g_createError = std::string(SDL_GetError()) +
+                        ": no window can be shown. To show the game, set DISPLAY to an X server's display "
+                        "(DISPLAY=:0); to run it without showing it, set SDL_VIDEODRIVER=offscreen";
         return false;
     }
+    WindowDrawable_WatchResizes();
     // The usable bounds already leave out the desktop's panels; the frame and caption are the decoration.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -251,6 +260,7 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           std::max(width, 1), std::max(height, 1), windowFlags | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
+        g_createError = SDL_GetError();
         return false;
     }
     SDL_ShowCursor(showCursor ? SDL_ENABLE : SDL_DISABLE);
@@ -260,7 +270,7 @@ bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::str
     return true;
 }
 
-std::string Window_CreateError() { return SDL_GetError(); }
+std::string Window_CreateError() { return g_createError; }
 
 DisplayWindow* Window_Get() { return g_window.get(); }
 
@@ -361,6 +371,9 @@ void Win32_ProcessMessages() {
             case SDL_MOUSEMOTION:
                 lastMouseX = event.motion.x;
                 lastMouseY = event.motion.y;
+                break;
+            case SDL_SYSWMEVENT:
+                if (g_window != nullptr && WindowDrawable_IsResize(event, g_window->Handle())) ReportSize();
                 break;
             default:
                 break;

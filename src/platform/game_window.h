@@ -33,7 +33,8 @@ void Window_CatchInterrupts();
 // cursor is shown when showCursor is set. False when SDL cannot make one.
 bool Window_Create(int32_t width, int32_t height, uint32_t flags, const std::string& caption, bool showCursor,
                    bool hidden, bool software);
-// Why the last Window_Create failed, in SDL's words (no display and no usable video driver, for one).
+// Why the last Window_Create failed, in SDL's words; when no video driver could start (no display), also what to set
+// to run the game.
 std::string Window_CreateError();
 // The window the graphics device draws into; none before Window_Create and after Window_Destroy.
 DisplayWindow* Window_Get();

@@ -6,6 +6,7 @@
 
 #include "platform/display_window.h"
 #include "platform/game_window.h"
+#include "platform/window_drawable.h"
 
 WindowSettings windowSettings;
 
@@ -126,7 +127,7 @@ void Window_GetClientRect(int32_t& x, int32_t& y, int32_t& width, int32_t& heigh
     SDL_Window* window = Handle();
     if (window == nullptr) return;
     SDL_GetWindowPosition(window, &x, &y);
-    SDL_GetWindowSize(window, &width, &height);
+    WindowDrawable_KnownSize(window, width, height);
 }
 
 void Window_MoveClient(int32_t x, int32_t y) {

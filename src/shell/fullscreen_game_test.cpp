@@ -1,6 +1,8 @@
 // The full-screen switch in a real window under a window manager: after window_set_fullscreen the game's picture
 // fills the screen, letterboxed to the application surface's aspect, a click lands on what is drawn under it, and
-// switching back gives the window its windowed size with the picture filling it again.
+// switching back gives the window its windowed size with the picture filling it again, even after a switch off and
+// on in one step. Without a window manager the window keeps its size in full screen: the picture fills the window it
+// really has, and clicks land on it, also once another program has given the window the screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +31,7 @@
 namespace fullscreen_game_test {
 
 using shell_testing::OnPath;
+using shell_testing::OutputOf;
 using shell_testing::RunToEnd;
 using shell_testing::SpawnedProgram;
 
@@ -40,16 +44,17 @@ constexpr uint32_t kGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kBar = 0xFF0000;  // as 
 
 kzl::Builtin window_set_colour("window_set_colour");
 kzl::Builtin window_set_fullscreen("window_set_fullscreen");
+kzl::Builtin window_get_fullscreen("window_get_fullscreen");
 kzl::Builtin window_get_width("window_get_width");
 kzl::Builtin window_get_height("window_get_height");
 kzl::Builtin window_views_mouse_get_x("window_views_mouse_get_x");
 kzl::Builtin window_views_mouse_get_y("window_views_mouse_get_y");
 
 // What the test asks of the game: full screen from its start, as saved options do before the window is first shown,
-// and a switch at its next step (1 full screen, 0 windowed, -1 nothing); and what the game saw.
+// and the switches its next step makes, in order (1 full screen, 0 windowed); and what the game saw.
 bool g_fullscreenAtStart = false;
-int g_switchTo = -1;
-double g_windowWidth = 0, g_windowHeight = 0;
+std::vector<int> g_switches;
+double g_windowWidth = 0, g_windowHeight = 0, g_fullscreen = 0;
 struct Press {
     bool seen = false;
     bool onBlock = false;  // the block's own press event ran (it runs before the global one)
@@ -65,9 +70,10 @@ void Create(CInstance* self, CInstance* other) {
 
 void Step(CInstance* self, CInstance* other) {
     kzl::Scope s(self, other, "kzl_Object_ObjBlock_Step_0");
-    if (const int to = std::exchange(g_switchTo, -1); to >= 0) window_set_fullscreen(s, static_cast<double>(to));
+    for (const int to : std::exchange(g_switches, {})) window_set_fullscreen(s, static_cast<double>(to));
     g_windowWidth = window_get_width(s).Real();
     g_windowHeight = window_get_height(s).Real();
+    g_fullscreen = window_get_fullscreen(s).Real();
 }
 
 void LeftPressOnBlock(CInstance*, CInstance*) { g_press.onBlock = true; }
@@ -104,9 +110,10 @@ std::vector<uint8_t> BlockGame() {
     return TestGame_BuildWithBlockSprite(game, room);
 }
 
-// The screen as the X server shows it, read with xwd: rows from the top, pixels 0xRRGGBB.
+// The screen, or a window, as the X server shows it, read with xwd: rows from the top, pixels 0xRRGGBB; (x, y) is the
+// window's top-left corner on the screen.
 struct Screen {
-    int32_t width = 0, height = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
     std::vector<uint32_t> pixels;
     uint32_t At(double x, double y) const {
         return pixels[static_cast<size_t>(std::floor(y)) * width + static_cast<size_t>(std::floor(x))];
@@ -119,12 +126,14 @@ uint32_t BigEndian(const std::string& bytes, size_t at) {
     return v;
 }
 
-// An XWD dump of a 24-bit TrueColor screen, least significant byte first: 4 bytes a pixel, or 3 when windows of other
-// visuals are shown.
-Screen ReadScreen() {
+// An XWD dump of a 24-bit TrueColor screen or window (xwd's arguments name which), least significant byte first: 4
+// bytes a pixel, or 3 when windows of other visuals are shown. Empty when it could not be read.
+Screen ReadXwd(const std::vector<std::string>& which) {
     const std::string file = std::filesystem::temp_directory_path() / ("screen_" + std::to_string(getpid()) + ".xwd");
     Screen screen;
-    if (RunToEnd({"xwd", "-root", "-silent", "-out", file}) != 0) return screen;
+    std::vector<std::string> arguments = {"xwd", "-silent", "-out", file};
+    arguments.insert(arguments.end(), which.begin(), which.end());
+    if (RunToEnd(arguments) != 0) return screen;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
@@ -137,6 +146,8 @@ Screen ReadScreen() {
     if ((stride != 3 && stride != 4) || byteOrder != 0 || bytes.size() < start + size_t{bytesPerLine} * height) {
         return screen;
     }
+    screen.x = static_cast<int32_t>(BigEndian(bytes, 88));
+    screen.y = static_cast<int32_t>(BigEndian(bytes, 92));
     screen.width = static_cast<int32_t>(width);
     screen.height = static_cast<int32_t>(height);
     for (uint32_t y = 0; y < height; ++y) {
@@ -148,6 +159,19 @@ Screen ReadScreen() {
         }
     }
     return screen;
+}
+
+Screen ReadScreen() { return ReadXwd({"-root"}); }
+// The X server's id of the game's window; empty while it is not shown.
+std::string WindowId() {
+    const std::string ids = OutputOf({"xdotool", "search", "--pid", std::to_string(getpid())});
+    return ids.substr(0, ids.find('\n'));
+}
+// The game's window as the X server has it, whatever size SDL reports for it; empty while it is not shown.
+Screen ReadWindow() {
+    const std::string id = WindowId();
+    if (id.empty()) return Screen{};
+    return ReadXwd({"-id", id});
 }
 
 // Where the application surface lands in a window of width x height with its aspect kept: bars on the two sides
@@ -221,7 +245,7 @@ void ReachSize(RunnerHarness& harness, int32_t width, int32_t height) {
 void ExpectClickLandsOnTheBlock(RunnerHarness& harness, int32_t x, int32_t y, int32_t width, int32_t height) {
     const Placement p = Letterbox(width, height);
     g_press = Press{};
-    EXPECT_EQ(RunToEnd({"xdotool", "mousemove", "--sync", std::to_string(static_cast<int>(x + p.X(kBlockMiddleX))),
+    EXPECT_EQ(RunToEnd({"xdotool", "mousemove", std::to_string(static_cast<int>(x + p.X(kBlockMiddleX))),
                         std::to_string(static_cast<int>(y + p.Y(kBlockMiddleY))), "mousedown", "1"}),
               0);
     core_testing::WaitUntil([&] {
@@ -243,6 +267,28 @@ void ExpectShownAndClickable(RunnerHarness& harness, int32_t x, int32_t y, int32
     ExpectClickLandsOnTheBlock(harness, x, y, width, height);
 }
 
+// Switches the game to windowed at its next step: the window takes its windowed size back, the picture fills it and
+// a click lands on it.
+void SwitchToWindowed(RunnerHarness& harness) {
+    g_switches = {0};
+    ReachSize(harness, kWidth, kHeight);
+    if (testing::Test::HasFatalFailure()) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(Window(), &x, &y);
+    ExpectShownAndClickable(harness, x, y, kWidth, kHeight);
+}
+
+// The block game started in a real window on the X server, full screen from its start.
+std::unique_ptr<RunnerHarness> StartFullscreenInAWindow() {
+    TestGameFunctions = kFunctions;
+    g_fullscreenAtStart = true;
+    g_switches.clear();
+    RunnerHarness::VideoDriver = "x11";
+    auto harness = std::make_unique<RunnerHarness>(BlockGame(), TestGame_Link);
+    RunnerHarness::VideoDriver = "offscreen";
+    return harness;
+}
+
 // Run by the x_server/ group under xvfb-run with a 1280 x 800 screen.
 TEST(FullscreenGame, UnderAWindowManagerThePictureFillsTheScreenClicksLandOnItAndSwitchingBackRestoresTheWindow) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X server (the x_server/ group gives one)";
@@ -257,12 +303,8 @@ TEST(FullscreenGame, UnderAWindowManagerThePictureFillsTheScreenClicksLandOnItAn
     ASSERT_TRUE(core_testing::WaitUntil([&] { return std::filesystem::exists(started); })) << "openbox did not start";
     std::filesystem::remove(started);
 
-    TestGameFunctions = kFunctions;
-    g_fullscreenAtStart = true;
-    g_switchTo = -1;
-    RunnerHarness::VideoDriver = "x11";
-    RunnerHarness harness(BlockGame(), TestGame_Link);
-    RunnerHarness::VideoDriver = "offscreen";
+    const std::unique_ptr<RunnerHarness> game = StartFullscreenInAWindow();
+    RunnerHarness& harness = *game;
     ASSERT_TRUE(harness.Started());
     if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "SDL's video is already offscreen";
     int screenWidth = 0, screenHeight = 0;
@@ -281,19 +323,97 @@ TEST(FullscreenGame, UnderAWindowManagerThePictureFillsTheScreenClicksLandOnItAn
     }
     {
         SCOPED_TRACE("windowed");
-        g_switchTo = 0;
-        ReachSize(harness, kWidth, kHeight);
+        SwitchToWindowed(harness);
         if (HasFatalFailure()) return;
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(Window(), &x, &y);
-        ExpectShownAndClickable(harness, x, y, kWidth, kHeight);
     }
     {
         SCOPED_TRACE("full screen again");
-        g_switchTo = 1;
+        g_switches = {1};
         ReachSize(harness, screenWidth, screenHeight);
         if (HasFatalFailure()) return;
         ExpectShownAndClickable(harness, 0, 0, screenWidth, screenHeight);
+    }
+    {
+        SCOPED_TRACE("switched off and on in one step, then windowed");
+        g_switches = {0, 1};
+        ASSERT_TRUE(core_testing::WaitUntil([&] {
+            harness.RunFrames(1);
+            return g_switches.empty() && display.resetCountdown == 0;
+        }));
+        ReachSize(harness, screenWidth, screenHeight);
+        if (HasFatalFailure()) return;
+        SwitchToWindowed(harness);
+    }
+    EXPECT_EQ(harness.End(), 0);
+}
+
+// Runs frames until the window is shown, the display follows the size the X server gives it and the X server has
+// the frame drawn at that size (the room's grey in the window's middle, not the black of a back buffer just made:
+// a frame swapped may wait in the connection's buffer until the next one); answers the window as the server shows it.
+Screen FollowWindow(RunnerHarness& harness) {
+    Screen window;
+    const bool followed = core_testing::WaitUntil([&] {
+        harness.RunFrames(1);
+        if (display.resetCountdown != 0) return false;
+        window = ReadWindow();
+        return window.width > 0 && display.bufferWidth == window.width && display.bufferHeight == window.height &&
+               g_windowWidth == window.width && g_windowHeight == window.height &&
+               window.At(window.width / 2.0, window.height / 2.0) == kGrey;
+    });
+    EXPECT_TRUE(followed) << "window " << window.width << " x " << window.height << ", display "
+                          << display.bufferWidth << " x " << display.bufferHeight << ", the game's window "
+                          << g_windowWidth << " x " << g_windowHeight;
+    return window;
+}
+
+// Run by the x_server/ group under xvfb-run with a 1280 x 800 screen and no window manager (a bare X server, a
+// kiosk): nothing grants full screen, so the window keeps the size it was made with.
+TEST(FullscreenGame, WithoutAWindowManagerThePictureFillsTheWindowItKeepsAndClicksLandOnIt) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X server (the x_server/ group gives one)";
+    if (!OnPath("xdotool") || !OnPath("xwd")) GTEST_SKIP() << "needs xdotool and xwd (scripts/setup.sh)";
+    const std::unique_ptr<RunnerHarness> game = StartFullscreenInAWindow();
+    RunnerHarness& harness = *game;
+    ASSERT_TRUE(harness.Started());
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") GTEST_SKIP() << "SDL's video is already offscreen";
+
+    const struct {
+        const char* what;
+        std::vector<int> switches;
+        bool fullscreen;
+    } kStages[] = {
+        {"full screen from the start", {}, true},
+        {"windowed", {0}, false},
+        {"full screen again", {1}, true},
+    };
+    for (const auto& stage : kStages) {
+        SCOPED_TRACE(stage.what);
+        g_switches = stage.switches;
+        const Screen window = FollowWindow(harness);
+        if (HasFailure()) return;
+        EXPECT_EQ(g_fullscreen, stage.fullscreen ? 1 : 0);
+        EXPECT_EQ((SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
+                  stage.fullscreen);
+        EXPECT_EQ(window.width, kWidth) << "no window manager resized the window";
+        EXPECT_EQ(window.height, kHeight);
+        ExpectPictureFills(window, 0, 0, window.width, window.height);
+        ExpectClickLandsOnTheBlock(harness, window.x, window.y, window.width, window.height);
+    }
+    {
+        // A kiosk's own tool gives the full-screen window the screen: SDL already claims that size for it and passes
+        // on no report of the change, which only the X server's own configure event tells.
+        SCOPED_TRACE("given the screen by another program");
+        SDL_Rect screen;
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+        const std::string id = WindowId();
+        EXPECT_EQ(RunToEnd({"xdotool", "windowsize", id, std::to_string(screen.w), std::to_string(screen.h),
+                            "windowmove", id, "0", "0"}),
+                  0);
+        const Screen window = FollowWindow(harness);
+        if (HasFailure()) return;
+        EXPECT_EQ(window.width, screen.w);
+        EXPECT_EQ(window.height, screen.h);
+        ExpectPictureFills(window, 0, 0, window.width, window.height);
+        ExpectClickLandsOnTheBlock(harness, window.x, window.y, window.width, window.height);
     }
     EXPECT_EQ(harness.End(), 0);
 }

@@ -206,6 +206,10 @@ TEST(RunnerProcess, AStartThatFailsEndsWithAnErrorStatusAndNamesItsCauseOnStderr
         // A tag holding an escape sequence is named escaped, never sent raw to the terminal.
         {"escape", WithChunkTag(good, "ROOM", "\x1b[2J"), "offscreen", "unknown Chunk \\x1B[2J"},
         {"no_video", good, "no-such-driver", "Failed to create mainwindow"},
+        // Without DISPLAY the X driver cannot start: the runner says what to set.
+        {"no_display", good, "x11",
+         "x11 not available: no window can be shown. To show the game, set DISPLAY to an X server's display "
+         "(DISPLAY=:0); to run it without showing it, set SDL_VIDEODRIVER=offscreen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
