@@ -928,12 +928,18 @@ void Sweep::SetLive(size_t kind, double handle) {
 }
 
 // A struct argument's toString, once a call: it destroys every live resource of the batch (so each the call was
-// given, whatever its position) and closes the batch's files; remaking, it then makes a resource of each kind, which
-// takes the freed handle, fills it and keeps what the built-ins read of it.
+// given, whatever its position) and closes the batch's files; remaking, it makes them anew.
 void Sweep::ToStringRan(bool remake) {
     if (m_toStringRan) return;
     m_toStringRan = true;
     m_toStringRemade = remake;
+    DestroyLive(remake);
+}
+
+// Every live resource of the batch destroyed and its files closed; remaking, a resource of each kind made again
+// (taking the freed handle) and filled, and another ini file opened afresh, with what the built-ins read of each
+// kept.
+void Sweep::DestroyLive(bool remake) {
     Helpers& h = g_helpers;
     const std::vector<HandleKind>& kinds = Kinds();
     for (size_t i = kinds.size(); i-- > 0;) {
@@ -942,13 +948,21 @@ void Sweep::ToStringRan(bool remake) {
     CloseBatchFiles();
     if (!remake) return;
     RemakeLive();
+    InvokeText("file_delete", kMadeIniFile, {});
     OpenBatchFiles(kMadeIniFile);
     InvokeText("ini_write_real", "made", {1, 7});
-    m_madeStates.clear();
+    m_madeStates = MadeStates();
+}
+
+// What the built-ins read of the live resources (the kinds' order, then the ini file).
+std::vector<std::string> Sweep::MadeStates() const {
+    const std::vector<HandleKind>& kinds = Kinds();
+    std::vector<std::string> states;
     for (size_t i = 0; i < kinds.size(); ++i) {
-        m_madeStates.push_back(kinds[i].state && m_live[i] >= 0 ? kinds[i].state(m_live[i]) : std::string());
+        states.push_back(kinds[i].state && m_live[i] >= 0 ? kinds[i].state(m_live[i]) : std::string());
     }
-    m_madeStates.push_back(IniState());
+    states.push_back(IniState());
+    return states;
 }
 
 // A live resource of each kind again, in the kinds' order (a kind's helpers first).
@@ -964,23 +978,34 @@ void Sweep::RemakeLive() {
     runner::ErrorRaised = false;
 }
 
-// After a call whose struct argument's toString ran: the resources it made must be as it left them (the call took
-// the handles before, so nothing of it may land in the new ones), and the batch has live resources again.
+// After a call whose struct argument's toString ran, the batch has live resources again; those the toString made
+// anew must be as it left them, since the call took the handles before. A built-in that reads every argument before
+// it takes its resources works on the new ones, as a game that read the text first would have it: a change is then
+// what the same call makes of fresh resources given the struct's text outright. Any other change is the call's
+// write into a resource the game made under a handle the call had taken.
 void Sweep::AfterToString(const CallSite& site) {
     if (!m_toStringRemade) {
         RemakeLive();
         OpenBatchFiles(kIniFile);
         return;
     }
+    const std::vector<std::string> made = m_madeStates;
+    const std::vector<std::string> after = MadeStates();
+    if (after == made) return;
+    DestroyLive(true);
+    TaggedValue text;
+    Value_InitUndefined(&text);
+    Value_MakeString(&text, "struct");
+    MakeCall(site, text);
+    Value_Release(&text);
+    const std::vector<std::string> outright = MadeStates();
     const std::vector<HandleKind>& kinds = Kinds();
-    for (size_t i = 0; i <= kinds.size(); ++i) {
-        const bool ini = i == kinds.size();
-        if (!ini && (!kinds[i].state || m_live[i] < 0)) continue;
-        const std::string now = ini ? IniState() : kinds[i].state(m_live[i]);
-        if (now == m_madeStates[i]) continue;
-        ReportFault(m_calls.Describe(site) + " changed the " + (ini ? "ini file" : kinds[i].name) +
-                    " a struct's toString made in its middle, under the handle the call was given: \"" +
-                    m_madeStates[i] + "\" became \"" + now + "\"");
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == made[i] || after[i] == outright[i]) continue;
+        ReportFault(m_calls.Describe(site) + " changed the " + (i == kinds.size() ? "ini file" : kinds[i].name) +
+                    " a struct's toString made in its middle, under the handle the call was given: \"" + made[i] +
+                    "\" became \"" + after[i] + "\" (given the text outright, the call leaves \"" + outright[i] +
+                    "\")");
     }
 }
 
@@ -1084,36 +1109,37 @@ bool Sweep::Avoided(const CallSite& site) const {
 
 bool Sweep::Call(const CallSite& site) {
     if (Avoided(site)) return false;
-    const int32_t count = m_calls.argumentCounts[static_cast<size_t>(site.builtin)];
-    std::vector<TaggedValue> args;
-    PlausibleArguments(site.builtin, count, args);
-    for (int32_t p = 0; p < count; ++p) {
-        if (site.position == p || site.position == kEveryPosition) args[static_cast<size_t>(p)] = PaletteValue(site.value);
-    }
     // A struct of the palette is made for the call, and the call's arguments hold it.
     const std::string& valueName = m_calls.values[static_cast<size_t>(site.value)];
     TaggedValue text;
     Value_InitUndefined(&text);
-    if (valueName == kDestroyingStruct || valueName == kRemakingStruct) {
-        MakeToStringStruct(&text, valueName == kDestroyingStruct ? DestroyingToString : RemakingToString);
-        for (int32_t p = 0; p < count; ++p) {
-            if (site.position == p || site.position == kEveryPosition) args[static_cast<size_t>(p)] = text;
-        }
+    const bool structValue = valueName == kDestroyingStruct || valueName == kRemakingStruct;
+    if (structValue) MakeToStringStruct(&text, valueName == kDestroyingStruct ? DestroyingToString : RemakingToString);
+    m_toStringRan = false;
+    g_toStringAct = [this](bool remake) { ToStringRan(remake); };
+    MakeCall(site, structValue ? text : PaletteValue(site.value));
+    g_toStringAct = nullptr;
+    Value_Release(&text);
+    if (m_toStringRan) AfterToString(site);
+    return true;
+}
+
+// The call of the site, with the value at its positions and plausible arguments at the others.
+void Sweep::MakeCall(const CallSite& site, const TaggedValue& value) {
+    const int32_t count = m_calls.argumentCounts[static_cast<size_t>(site.builtin)];
+    std::vector<TaggedValue> args;
+    PlausibleArguments(site.builtin, count, args);
+    for (int32_t p = 0; p < count; ++p) {
+        if (site.position == p || site.position == kEveryPosition) args[static_cast<size_t>(p)] = value;
     }
     std::vector<TaggedValue*> pointers;
     for (TaggedValue& a : args) pointers.push_back(&a);
     TaggedValue result;
     Value_InitUndefined(&result);
-    m_toStringRan = false;
-    g_toStringAct = [this](bool remake) { ToStringRan(remake); };
     Builtin_CallByIndex(Instance_FindById(m_selfId), Instance_FindById(m_otherId), result, count,
                         m_builtins[static_cast<size_t>(site.builtin)], pointers.data());
-    g_toStringAct = nullptr;
     Value_Release(&result);
-    Value_Release(&text);
     runner::ErrorRaised = false;
-    if (m_toStringRan) AfterToString(site);
-    return true;
 }
 
 bool Sweep::RunSequence(const SequenceSite& site) {

@@ -122,7 +122,10 @@ private:
     bool Avoided(const CallSite& site) const;
     bool AvoidedAt(std::string_view name, int32_t position, const TaggedValue& value) const;
     void SetLive(size_t kind, double handle);
+    void MakeCall(const CallSite& site, const TaggedValue& value);
     void ToStringRan(bool remake);
+    void DestroyLive(bool remake);
+    std::vector<std::string> MadeStates() const;
     void RemakeLive();
     void AfterToString(const CallSite& site);
 

@@ -83,6 +83,15 @@ const std::vector<SequenceTemplate> kTemplates = {
      "ds_list_destroy(h0); h7 = ds_list_create(); ds_list_add(h7, \"game\"); h0 = ds_list_create(); "
      "instance_place_list(1, 1, 0, h0, 0)",
      HandlerEvent::Pose, true, 3},
+    {"data structures", "the list given to skeleton_find_slot destroyed by the events of the pose it makes, a new "
+                        "list made under its handle",
+     {"h0 = ds_list_create(); skeleton_find_slot(1, 1, h0); ds_list_size(h7) == 1; "
+      "ds_list_find_value(h7, 0) == \"game\"",
+      "skeleton_animation_set_frame(0, v); h0 = ds_list_create(); skeleton_find_slot(0, 0, h0); "
+      "ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "skeleton_animation_set(\"often\"); h0 = ds_list_create(); skeleton_find_slot(v, 1, h0); "
+      "ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\""},
+     "ds_list_destroy(h0); h7 = ds_list_create(); ds_list_add(h7, \"game\")"},
     {"data structures", "every kind of resource destroyed by the events of a query's pose between its uses",
      {"h0 = ds_map_create(); h1 = ds_grid_create(4, 4); h2 = ds_priority_create(); h3 = buffer_create(64, 1, 1); "
       "distance_to_object(0); ds_map_add(h0, \"k\", v); ds_grid_set(h1, 1, 1, v); ds_priority_add(h2, v, 1); "
