@@ -473,14 +473,15 @@ const std::vector<SequenceTemplate> kTemplates = {
       "object_set_parent(h1, -1); object_event_clear(0, 3, 0); instance_destroy(h2); instance_number(2)",
       "object_set_parent(0, -1); instance_number(2)"}},
     // Instances.
+    // layer_has_instance answers 1 for an instance on the layer, -1 for one that is not.
     {"instances", "the layer an instance is made, copied or changed on destroyed by the Create event the built-in "
                   "runs, a new layer made under its handle",
      {"h0 = layer_create(10, \"made\"); h1 = instance_create_layer(0, 0, h0, 0); layer_get_depth(h7) == 77; "
-      "layer_has_instance(h7, h1) == 0",
+      "layer_has_instance(h7, h1) == -1",
       "h0 = layer_create(10, \"made\"); variable_instance_set(self, \"layer\", h0); h2 = instance_copy(1); "
-      "layer_get_depth(h7) == 77; layer_has_instance(h7, h2) == 0",
+      "layer_get_depth(h7) == 77; layer_has_instance(h7, h2) == -1",
       "h0 = layer_create(10, \"made\"); h3 = instance_create_layer(v, 0, h0, 2); with(h3) instance_change(0, 1); "
-      "layer_get_depth(h7) == 77; layer_has_instance(h7, h3) == 0",
+      "layer_get_depth(h7) == 77; layer_has_instance(h7, h3) == -1",
       "h4 = ds_list_create(); instance_place_list(v, 1, 0, h4, 0); position_change(1, 1, 0, 1); ds_list_destroy(h4)",
       "variable_instance_set(self, \"layer\", layer); instance_destroy(h1); instance_destroy(h2); "
       "instance_destroy(h3)"},
