@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -19,7 +20,9 @@
 #include "core/builtin_function.h"
 #include "core/game_data_flags.h"
 #include "core/instance_id_map.h"
+#include "core/object_base.h"
 #include "core/runner_globals.h"
+#include "core/script_ref.h"
 #include "core/shared_string.h"
 #include "particles/particle_system.h"
 #include "builtin_sweep_game.h"
@@ -154,13 +157,84 @@ struct Helpers {
     std::vector<double> jointBodies;
 };
 
-// A kind of handle: how one is made and freed, and the built-ins (by name prefix) that take one first.
+// A kind of handle: how one is made and freed, and the built-ins (by name prefix) that take one first. A struct's
+// toString that makes a resource of the kind under a freed handle puts fill's content into it; state is what the
+// built-ins read of it, which no later write of the call may change (none for the kinds whose handles are never
+// given again, and those no built-in reads back).
 struct HandleKind {
     const char* name;
     std::vector<const char*> prefixes;
     std::function<double(Helpers&)> make;
     std::function<void(Helpers&, double)> free;
+    std::function<void(double)> fill = nullptr;
+    std::function<std::string(double)> state = nullptr;
 };
+
+// The answer of a built-in called with numbers, as a text: a number, a text, an array's length or the value's kind.
+std::string AnswerText(const char* name, std::initializer_list<double> args) {
+    int32_t index = -1;
+    if (!Function_Find(name, index)) return "?";
+    std::vector<TaggedValue> values(args.size());
+    std::vector<TaggedValue*> pointers;
+    for (const double arg : args) {
+        Value_InitReal(&values[pointers.size()], arg);
+        pointers.push_back(&values[pointers.size()]);
+    }
+    TaggedValue result;
+    Value_InitUndefined(&result);
+    Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(pointers.size()), index, pointers.data());
+    runner::ErrorRaised = false;
+    std::string text;
+    switch (result.kind & VALUE_KIND_MASK) {
+        case VALUE_REAL:
+        case VALUE_BOOL: {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", result.real);
+            text = number;
+            break;
+        }
+        case VALUE_STRING: text = Value_GetStringText(&result) != nullptr ? Value_GetStringText(&result) : ""; break;
+        case VALUE_ARRAY: {
+            TaggedValue* array = &result;
+            TaggedValue length;
+            Value_InitUndefined(&length);
+            Function_Find("array_length_1d", index);
+            Builtin_CallByIndex(nullptr, nullptr, length, 1, index, &array);
+            text = "array of " + std::to_string(static_cast<int64_t>(length.real));
+            break;
+        }
+        default: text = "kind " + std::to_string(result.kind & VALUE_KIND_MASK);
+    }
+    Value_Release(&result);
+    return text;
+}
+
+// The answers of getters that take the handle alone, in a row.
+std::function<std::string(double)> Getters(std::initializer_list<const char*> names) {
+    return [getters = std::vector<const char*>(names)](double h) {
+        std::string text;
+        for (const char* getter : getters) text += AnswerText(getter, {h}) + "; ";
+        return text;
+    };
+}
+
+// A motion grid's cells.
+std::string GridCells(double grid) {
+    std::string text;
+    for (double y = 0; y < 8; ++y) {
+        for (double x = 0; x < 8; ++x) text += AnswerText("mp_grid_get_cell", {grid, x, y}) == "0" ? '.' : '#';
+    }
+    return text;
+}
+
+std::string PathPoints(double path) {
+    std::string text = Getters({"path_get_number", "path_get_length", "path_get_closed"})(path);
+    for (const double point : {0.0, 1.0}) {
+        text += AnswerText("path_get_point_x", {path, point}) + ", " + AnswerText("path_get_point_y", {path, point}) +
+                "; ";
+    }
+    return text;
+}
 
 // An instance of the sweep's object over the origin, where the plausible coordinates (1, 1) land.
 double MakeInstance(Helpers&) { return Invoke("instance_create_depth", {0, 0, 0, 0}); }
@@ -179,27 +253,43 @@ double MakeJointInstances(Helpers& h) {
 const std::vector<HandleKind>& Kinds() {
     static const std::vector<HandleKind> kinds = {
         {"list", {"ds_list_"}, [](Helpers&) { return Invoke("ds_list_create", {}); },
-         [](Helpers&, double h) { Invoke("ds_list_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("ds_list_destroy", {h}); },
+         [](double h) { Invoke("ds_list_add", {h, 7}); }, Getters({"ds_list_write"})},
         {"map", {"ds_map_"}, [](Helpers&) { return Invoke("ds_map_create", {}); },
-         [](Helpers&, double h) { Invoke("ds_map_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("ds_map_destroy", {h}); },
+         [](double h) { Invoke("ds_map_add", {h, 1, 7}); }, Getters({"ds_map_write"})},
         {"grid", {"ds_grid_"}, [](Helpers&) { return Invoke("ds_grid_create", {4, 4}); },
-         [](Helpers&, double h) { Invoke("ds_grid_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("ds_grid_destroy", {h}); },
+         [](double h) { Invoke("ds_grid_set", {h, 1, 2, 7}); }, Getters({"ds_grid_write"})},
         {"stack", {"ds_stack_"}, [](Helpers&) { return Invoke("ds_stack_create", {}); },
-         [](Helpers&, double h) { Invoke("ds_stack_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("ds_stack_destroy", {h}); },
+         [](double h) { Invoke("ds_stack_push", {h, 7}); }, Getters({"ds_stack_write"})},
         {"queue", {"ds_queue_"}, [](Helpers&) { return Invoke("ds_queue_create", {}); },
-         [](Helpers&, double h) { Invoke("ds_queue_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("ds_queue_destroy", {h}); },
+         [](double h) { Invoke("ds_queue_enqueue", {h, 7}); }, Getters({"ds_queue_write"})},
         {"priority queue", {"ds_priority_"}, [](Helpers&) { return Invoke("ds_priority_create", {}); },
-         [](Helpers&, double h) { Invoke("ds_priority_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("ds_priority_destroy", {h}); },
+         [](double h) { Invoke("ds_priority_add", {h, 7, 3}); }, Getters({"ds_priority_write"})},
         {"buffer", {"buffer_"}, [](Helpers&) { return Invoke("buffer_create", {256, 1, 1}); },
-         [](Helpers&, double h) { Invoke("buffer_delete", {h}); }},
+         [](Helpers&, double h) { Invoke("buffer_delete", {h}); },
+         [](double h) { Invoke("buffer_fill", {h, 0, 1, 7, 256}); },
+         [](double h) {
+             return Getters({"buffer_get_size", "buffer_tell", "buffer_get_type"})(h) +
+                    AnswerText("buffer_md5", {h, 0, 1 << 20});
+         }},
         {"surface", {"surface_", "draw_surface"}, [](Helpers&) { return Invoke("surface_create", {16, 16}); },
-         [](Helpers&, double h) { Invoke("surface_free", {h}); }},
+         [](Helpers&, double h) { Invoke("surface_free", {h}); }, nullptr,
+         Getters({"surface_get_width", "surface_get_height"})},
         {"sprite", {"sprite_", "draw_sprite", "skeleton_"},
          [](Helpers& k) { return Invoke("sprite_create_from_surface", {k.surface, 0, 0, 16, 16, 0, 0, 0, 0}); },
-         [](Helpers&, double h) { Invoke("sprite_delete", {h}); }},
+         [](Helpers&, double h) { Invoke("sprite_delete", {h}); },
+         [](double h) { Invoke("sprite_set_offset", {h, 3, 5}); },
+         Getters({"sprite_get_number", "sprite_get_width", "sprite_get_height", "sprite_get_xoffset",
+                  "sprite_get_yoffset"})},
         {"background", {"background_", "draw_background"},
          [](Helpers&) { return Invoke("background_create_color", {16, 16, 255}); },
-         [](Helpers&, double h) { Invoke("background_delete", {h}); }},
+         [](Helpers&, double h) { Invoke("background_delete", {h}); }, nullptr,
+         Getters({"background_get_width", "background_get_height"})},
         {"font", {"font_"}, [](Helpers& k) { return Invoke("font_add_sprite", {k.sprite, 32, 0, 0}); },
          [](Helpers&, double h) { Invoke("font_delete", {h}); }},
         {"path", {"path_", "mp_"},
@@ -209,9 +299,12 @@ const std::vector<HandleKind>& Kinds() {
              Invoke("path_add_point", {path, 32, 16, 100});
              return path;
          },
-         [](Helpers&, double h) { Invoke("path_delete", {h}); }},
+         [](Helpers&, double h) { Invoke("path_delete", {h}); },
+         [](double h) { Invoke("path_add_point", {h, 7, 9, 50}); }, PathPoints},
         {"timeline", {"timeline_"}, [](Helpers&) { return Invoke("timeline_add", {}); },
-         [](Helpers&, double h) { Invoke("timeline_delete", {h}); }},
+         [](Helpers&, double h) { Invoke("timeline_delete", {h}); },
+         [](double h) { Invoke("timeline_moment_add_script", {h, 7, 0}); },
+         Getters({"timeline_size", "timeline_max_moment"})},
         {"instance", {"instance_"}, MakeInstance,
          [](Helpers&, double h) { Invoke("instance_destroy", {h}); }},
         {"sound", {"audio_", "sound_"},
@@ -224,7 +317,9 @@ const std::vector<HandleKind>& Kinds() {
          },
          [](Helpers&, double h) { Invoke("audio_stop_sound", {h}); }},
         {"audio emitter", {"audio_emitter_"}, [](Helpers&) { return Invoke("audio_emitter_create", {}); },
-         [](Helpers&, double h) { Invoke("audio_emitter_free", {h}); }},
+         [](Helpers&, double h) { Invoke("audio_emitter_free", {h}); },
+         [](double h) { Invoke("audio_emitter_position", {h, 7, 9, 0}); },
+         Getters({"audio_emitter_get_x", "audio_emitter_get_y", "audio_emitter_get_gain"})},
         {"sync group", {"audio_sync_group", "audio_play_in_sync_group", "audio_start_sync_group",
                         "audio_stop_sync_group", "audio_pause_sync_group", "audio_resume_sync_group",
                         "audio_destroy_sync_group"},
@@ -242,10 +337,12 @@ const std::vector<HandleKind>& Kinds() {
          },
          [](Helpers&, double h) { Invoke("vertex_format_delete", {h}); }},
         {"vertex buffer", {"vertex_"}, [](Helpers&) { return Invoke("vertex_create_buffer", {}); },
-         [](Helpers&, double h) { Invoke("vertex_delete_buffer", {h}); }},
+         [](Helpers&, double h) { Invoke("vertex_delete_buffer", {h}); }, nullptr,
+         Getters({"vertex_get_number", "vertex_get_buffer_size"})},
         {"particle system", {"part_system_", "part_particles_", "part_emitter_"},
          [](Helpers&) { return Invoke("part_system_create", {}); },
-         [](Helpers&, double h) { Invoke("part_system_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("part_system_destroy", {h}); }, nullptr,
+         Getters({"part_particles_count"})},
         {"particle type", {"part_type_"}, [](Helpers&) { return Invoke("part_type_create", {}); },
          [](Helpers&, double h) { Invoke("part_type_destroy", {h}); }},
         {"particle emitter", {}, [](Helpers& k) { return Invoke("part_emitter_create", {k.system}); },
@@ -260,19 +357,38 @@ const std::vector<HandleKind>& Kinds() {
         {"physics joint", {"physics_joint_"}, MakeJointInstances,
          [](Helpers&, double h) { Invoke("physics_joint_delete", {h}); }},
         {"camera", {"camera_"}, [](Helpers&) { return Invoke("camera_create", {}); },
-         [](Helpers&, double h) { Invoke("camera_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("camera_destroy", {h}); },
+         [](double h) { Invoke("camera_set_view_pos", {h, 7, 9}); },
+         Getters({"camera_get_view_x", "camera_get_view_y", "camera_get_view_width", "camera_get_view_height"})},
         {"layer", {"layer_"}, [](Helpers&) { return Invoke("layer_create", {50, 0}); },
-         [](Helpers&, double h) { Invoke("layer_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("layer_destroy", {h}); }, nullptr,
+         Getters({"layer_get_depth", "layer_get_all_elements", "layer_get_x"})},
         {"layer sprite", {"layer_sprite_"}, [](Helpers& k) { return Invoke("layer_sprite_create", {k.layer, 0, 0, k.sprite}); },
-         [](Helpers&, double h) { Invoke("layer_sprite_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("layer_sprite_destroy", {h}); },
+         [](double h) { Invoke("layer_sprite_x", {h, 7}); },
+         Getters({"layer_sprite_get_x", "layer_sprite_get_y", "layer_sprite_get_sprite"})},
         {"text file", {"file_text_"}, [](Helpers&) { return InvokeText("file_text_open_write", "sweep.txt", {0}); },
          [](Helpers&, double h) { Invoke("file_text_close", {h}); }},
         {"binary file", {"file_bin_"}, [](Helpers&) { return InvokeText("file_bin_open", "sweep.bin", {2}); },
-         [](Helpers&, double h) { Invoke("file_bin_close", {h}); }},
+         [](Helpers&, double h) { Invoke("file_bin_close", {h}); },
+         [](double h) { Invoke("file_bin_write_byte", {h, 7}); }, Getters({"file_bin_size", "file_bin_position"})},
         {"motion grid", {"mp_grid_"}, [](Helpers&) { return Invoke("mp_grid_create", {0, 0, 8, 8, 16, 16}); },
-         [](Helpers&, double h) { Invoke("mp_grid_destroy", {h}); }},
+         [](Helpers&, double h) { Invoke("mp_grid_destroy", {h}); },
+         [](double h) { Invoke("mp_grid_add_cell", {h, 5, 6}); }, GridCells},
         {"skeleton sprite", {}, [](Helpers&) { return InvokeText("sprite_add", kSkeletonFile, {1, 0, 0, 0, 0}); },
-         [](Helpers&, double h) { Invoke("sprite_delete", {h}); }},
+         [](Helpers&, double h) { Invoke("sprite_delete", {h}); }, nullptr,
+         Getters({"sprite_get_number", "sprite_get_width", "sprite_get_xoffset"})},
+        {"3-D model", {"d3d_model_"},
+         [](Helpers&) {
+             const double model = Invoke("d3d_model_create", {});
+             Invoke("d3d_model_primitive_begin", {model, 4});
+             Invoke("d3d_model_vertex", {model, 0, 0, 0});
+             Invoke("d3d_model_vertex", {model, 16, 0, 0});
+             Invoke("d3d_model_vertex", {model, 0, 16, 0});
+             Invoke("d3d_model_primitive_end", {model});
+             return model;
+         },
+         [](Helpers&, double h) { Invoke("d3d_model_destroy", {h}); }},
     };
     return kinds;
 }
@@ -411,6 +527,57 @@ void MakeText(TaggedValue* v, const char* bytes, size_t length) {
 
 Helpers g_helpers;
 
+// What a struct argument's toString does, while a call runs: set by the call (to the sweep's action), run by the
+// struct's text form.
+std::function<void(bool remake)> g_toStringAct;
+
+void ToStringText(TaggedValue& result, bool remake) {
+    if (g_toStringAct) g_toStringAct(remake);
+    Value_SetString(&result, "struct");
+}
+void DestroyingToString(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { ToStringText(result, false); }
+void RemakingToString(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { ToStringText(result, true); }
+
+// A struct whose toString is the routine, bound as a method.
+void MakeToStringStruct(TaggedValue* value, BuiltinRoutine routine) {
+    TaggedValue method;
+    Value_MakeMethod(&method);
+    static_cast<CScriptRef*>(method.obj)->nativeRoutine = routine;
+    Value_MakeObject(value);
+    ZARaziduRira_SetMemberValue(value->obj, "toString", &method, 0);
+    Value_Release(&method);
+}
+
+// The palette's two structs (their places hold undefined: a struct is made for each call, since the collector
+// frees an object no game value holds).
+constexpr const char* kDestroyingStruct = "struct whose toString destroys the resources";
+constexpr const char* kRemakingStruct = "struct whose toString makes them anew";
+
+// The files a batch keeps open beside its handles, which have none: the ini file and the legacy file.
+constexpr const char* kIniFile = "sweep.ini";
+constexpr const char* kMadeIniFile = "sweep_made.ini";
+constexpr const char* kLegacyFile = "sweep_legacy.txt";
+
+void OpenBatchFiles(const char* ini) {
+    InvokeText("ini_open", ini, {});
+    InvokeText("file_open_write", kLegacyFile, {});
+}
+
+void CloseBatchFiles() {
+    Invoke("ini_close", {});
+    Invoke("file_close", {});
+}
+
+// What the built-ins read of the ini file a struct's toString opened, by the plausible section and key (1 and 1)
+// and the one it wrote.
+std::string IniState() {
+    std::string text;
+    for (const char* section : {"1", "made"}) {
+        text += std::to_string(InvokeText("ini_section_exists", section, {})) + "; ";
+    }
+    return text;
+}
+
 // The hostile values that are no handles, by name: made again for each game, since arrays belong to one.
 void MakeFixedValues(std::vector<TaggedValue>& values, std::vector<std::string>& names) {
     names.clear();
@@ -430,6 +597,10 @@ void MakeFixedValues(std::vector<TaggedValue>& values, std::vector<std::string>&
     MakeText(&values.emplace_back(), std::string(kOneMebibyte, 'x').c_str(), kOneMebibyte);
     names.emplace_back("\"sweep.txt\"");
     MakeText(&values.emplace_back(), "sweep.txt", 9);
+    for (const char* name : {kDestroyingStruct, kRemakingStruct}) {
+        names.emplace_back(name);
+        Value_InitUndefined(&values.emplace_back());
+    }
     for (const double size : {3.0, 0.0}) {
         names.emplace_back(size > 0 ? "array [1, 1, 1]" : "empty array");
         int32_t index = -1;
@@ -747,7 +918,95 @@ void Sweep::MakeHandles() {
         Value_InitReal(&m_handleValues.emplace_back(), destroyed);
         m_live.push_back(static_cast<int32_t>(live));
     }
+    OpenBatchFiles(kIniFile);
     runner::ErrorRaised = false;
+}
+
+void Sweep::SetLive(size_t kind, double handle) {
+    m_live[kind] = static_cast<int32_t>(handle);
+    Value_InitReal(&m_handleValues[2 * kind], handle);
+}
+
+// A struct argument's toString, once a call: it destroys every live resource of the batch (so each the call was
+// given, whatever its position) and closes the batch's files; remaking, it makes them anew.
+void Sweep::ToStringRan(bool remake) {
+    if (m_toStringRan) return;
+    m_toStringRan = true;
+    m_toStringRemade = remake;
+    DestroyLive(remake);
+}
+
+// Every live resource of the batch destroyed and its files closed; remaking, a resource of each kind made again
+// (taking the freed handle) and filled, and another ini file opened afresh, with what the built-ins read of each
+// kept.
+void Sweep::DestroyLive(bool remake) {
+    Helpers& h = g_helpers;
+    const std::vector<HandleKind>& kinds = Kinds();
+    for (size_t i = kinds.size(); i-- > 0;) {
+        if (m_live[i] >= 0) kinds[i].free(h, m_live[i]);
+    }
+    CloseBatchFiles();
+    if (!remake) return;
+    RemakeLive();
+    InvokeText("file_delete", kMadeIniFile, {});
+    OpenBatchFiles(kMadeIniFile);
+    InvokeText("ini_write_real", "made", {1, 7});
+    m_madeStates = MadeStates();
+}
+
+// What the built-ins read of the live resources (the kinds' order, then the ini file).
+std::vector<std::string> Sweep::MadeStates() const {
+    const std::vector<HandleKind>& kinds = Kinds();
+    std::vector<std::string> states;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        states.push_back(kinds[i].state && m_live[i] >= 0 ? kinds[i].state(m_live[i]) : std::string());
+    }
+    states.push_back(IniState());
+    return states;
+}
+
+// A live resource of each kind again, in the kinds' order (a kind's helpers first).
+void Sweep::RemakeLive() {
+    Helpers& h = g_helpers;
+    const std::vector<HandleKind>& kinds = Kinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (m_live[i] < 0) continue;
+        const double live = kinds[i].make(h);
+        if (kinds[i].fill) kinds[i].fill(live);
+        SetLive(i, live);
+    }
+    runner::ErrorRaised = false;
+}
+
+// After a call whose struct argument's toString ran, the batch has live resources again; those the toString made
+// anew must be as it left them, since the call took the handles before. A built-in that reads every argument before
+// it takes its resources works on the new ones, as a game that read the text first would have it: a change is then
+// what the same call makes of fresh resources given the struct's text outright. Any other change is the call's
+// write into a resource the game made under a handle the call had taken.
+void Sweep::AfterToString(const CallSite& site) {
+    if (!m_toStringRemade) {
+        RemakeLive();
+        OpenBatchFiles(kIniFile);
+        return;
+    }
+    const std::vector<std::string> made = m_madeStates;
+    const std::vector<std::string> after = MadeStates();
+    if (after == made) return;
+    DestroyLive(true);
+    TaggedValue text;
+    Value_InitUndefined(&text);
+    Value_MakeString(&text, "struct");
+    MakeCall(site, text);
+    Value_Release(&text);
+    const std::vector<std::string> outright = MadeStates();
+    const std::vector<HandleKind>& kinds = Kinds();
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == made[i] || after[i] == outright[i]) continue;
+        ReportFault(m_calls.Describe(site) + " changed the " + (i == kinds.size() ? "ini file" : kinds[i].name) +
+                    " a struct's toString made in its middle, under the handle the call was given: \"" + made[i] +
+                    "\" became \"" + after[i] + "\" (given the text outright, the call leaves \"" + outright[i] +
+                    "\")");
+    }
 }
 
 void Sweep::FreeHandles() {
@@ -755,6 +1014,7 @@ void Sweep::FreeHandles() {
     const std::vector<HandleKind>& kinds = Kinds();
     // The handles that hold others go first.
     for (size_t i = kinds.size(); i-- > 0;) kinds[i].free(h, m_live[i]);
+    CloseBatchFiles();
     for (const double body : h.jointBodies) Invoke("instance_destroy", {body});
     h.jointBodies.clear();
     Invoke("layer_destroy", {h.layer});
@@ -849,11 +1109,28 @@ bool Sweep::Avoided(const CallSite& site) const {
 
 bool Sweep::Call(const CallSite& site) {
     if (Avoided(site)) return false;
+    // A struct of the palette is made for the call, and the call's arguments hold it.
+    const std::string& valueName = m_calls.values[static_cast<size_t>(site.value)];
+    TaggedValue text;
+    Value_InitUndefined(&text);
+    const bool structValue = valueName == kDestroyingStruct || valueName == kRemakingStruct;
+    if (structValue) MakeToStringStruct(&text, valueName == kDestroyingStruct ? DestroyingToString : RemakingToString);
+    m_toStringRan = false;
+    g_toStringAct = [this](bool remake) { ToStringRan(remake); };
+    MakeCall(site, structValue ? text : PaletteValue(site.value));
+    g_toStringAct = nullptr;
+    Value_Release(&text);
+    if (m_toStringRan) AfterToString(site);
+    return true;
+}
+
+// The call of the site, with the value at its positions and plausible arguments at the others.
+void Sweep::MakeCall(const CallSite& site, const TaggedValue& value) {
     const int32_t count = m_calls.argumentCounts[static_cast<size_t>(site.builtin)];
     std::vector<TaggedValue> args;
     PlausibleArguments(site.builtin, count, args);
     for (int32_t p = 0; p < count; ++p) {
-        if (site.position == p || site.position == kEveryPosition) args[static_cast<size_t>(p)] = PaletteValue(site.value);
+        if (site.position == p || site.position == kEveryPosition) args[static_cast<size_t>(p)] = value;
     }
     std::vector<TaggedValue*> pointers;
     for (TaggedValue& a : args) pointers.push_back(&a);
@@ -863,7 +1140,6 @@ bool Sweep::Call(const CallSite& site) {
                         m_builtins[static_cast<size_t>(site.builtin)], pointers.data());
     Value_Release(&result);
     runner::ErrorRaised = false;
-    return true;
 }
 
 bool Sweep::RunSequence(const SequenceSite& site) {
@@ -895,7 +1171,8 @@ bool Sweep::RunSequence(const SequenceSite& site) {
         }
         if (poseHandler) RunPart(kShowRig, context, Instance_FindById(m_otherId));
         if (sequence.handler != nullptr) {
-            SetHandler(sequence.handlerEvent, [&](CInstance* self) { RunPart(sequence.handler, context, self); });
+            SetHandler(sequence.handlerEvent, [&](CInstance* self) { RunPart(sequence.handler, context, self); },
+                       sequence.handlerDepth);
         }
         m_handlerRuns = 0;
         for (const char* part : sequence.parts) {

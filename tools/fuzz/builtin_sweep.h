@@ -121,6 +121,13 @@ private:
     const TaggedValue& PaletteValue(int32_t value) const;
     bool Avoided(const CallSite& site) const;
     bool AvoidedAt(std::string_view name, int32_t position, const TaggedValue& value) const;
+    void SetLive(size_t kind, double handle);
+    void MakeCall(const CallSite& site, const TaggedValue& value);
+    void ToStringRan(bool remake);
+    void DestroyLive(bool remake);
+    std::vector<std::string> MadeStates() const;
+    void RemakeLive();
+    void AfterToString(const CallSite& site);
 
     std::vector<int32_t> m_builtins;  // table indices
     CallTable m_calls;
@@ -137,6 +144,11 @@ private:
     int32_t m_selfId = -1;  // the instances of the batch, by id: a call may destroy them
     int32_t m_otherId = -1;
     int32_t m_witnessId = -1;
+    // A struct argument's toString ran in the call (once), and made the resources anew, whose states these are
+    // (the kinds' order, then the ini file).
+    bool m_toStringRan = false;
+    bool m_toStringRemade = false;
+    std::vector<std::string> m_madeStates;
 };
 
 }  // namespace builtin_sweep

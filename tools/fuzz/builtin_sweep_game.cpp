@@ -150,21 +150,25 @@ void OnWitnessDraw(CInstance*, CInstance*) { ++g_witnessDraws; }
 void OnWitnessRoomStart(CInstance*, CInstance*) { ++g_witnessRoomStarts; }
 
 // A handler that makes instances, or queries that pose skeletons, would raise its events again: it runs this many
-// times at most between two takes of its count, never inside itself.
+// times at most between two takes of its count, and inside its own runs only to the depth its template gives.
 constexpr int32_t kHandlerRuns = 8;
 HandlerEvent g_handlerEvent = HandlerEvent::Pose;
 std::function<void(CInstance*)> g_handler;
-bool g_handlerRunning = false;
+int32_t g_handlerDepth = 0;  // the handler's runs under way, one inside another
+int32_t g_handlerDepthLimit = 1;
 int32_t g_handlerRuns = 0;
 
 void RunHandler(HandlerEvent event, CInstance* self) {
-    if (!g_handler || g_handlerEvent != event || g_handlerRunning || g_handlerRuns >= kHandlerRuns) return;
+    if (!g_handler || g_handlerEvent != event || g_handlerDepth >= g_handlerDepthLimit ||
+        g_handlerRuns >= kHandlerRuns) {
+        return;
+    }
     ++g_handlerRuns;
-    g_handlerRunning = true;
+    ++g_handlerDepth;
     // The handler may clear itself (the game ending): it is kept alive until it returns.
     const std::function<void(CInstance*)> handler = g_handler;
     handler(self);
-    g_handlerRunning = false;
+    --g_handlerDepth;
 }
 
 void OnAnimationUpdate(CInstance* self, CInstance*) {
@@ -175,6 +179,7 @@ void OnAnimationEvent(CInstance* self, CInstance*) {
     RunAwaited(Place::AnimationEvent, self);
     RunHandler(HandlerEvent::Pose, self);
 }
+void OnCreate(CInstance* self, CInstance*) { RunHandler(HandlerEvent::Create, self); }
 void OnAlarm(CInstance* self, CInstance*) { RunHandler(HandlerEvent::Alarm, self); }
 void OnPathEnd(CInstance* self, CInstance*) { RunHandler(HandlerEvent::PathEnd, self); }
 void OnSaveLoad(CInstance* self, CInstance*) { RunHandler(HandlerEvent::SaveLoad, self); }
@@ -198,6 +203,7 @@ constexpr CompiledFunction kHandlers[] = {
     {"kzl_Object_ObjSweep_Other_72", OnSaveLoad, nullptr},
     {"kzl_Script_scr_sweep", nullptr, OnScript},
     {"kzl_Object_ObjWitness_Other_4", OnWitnessRoomStart, nullptr},
+    {"kzl_Object_ObjSweep_Create_0", OnCreate, nullptr},
 };
 
 }  // namespace
@@ -265,7 +271,8 @@ std::vector<uint8_t> GameImage(bool layered) {
                     {EVENT_DESTROY, 0, 7},
                     {EVENT_ALARM, 0, 9},
                     {EVENT_OTHER, kEventPathEnd, 10},
-                    {EVENT_OTHER, kEventSaveLoad, 11}};
+                    {EVENT_OTHER, kEventSaveLoad, 11},
+                    {EVENT_CREATE, 0, 14}};
     datafile::ObjectDefinition base;
     base.name = "ObjBase";
     datafile::ObjectDefinition witness;
@@ -334,14 +341,17 @@ bool EventAwaited() { return static_cast<bool>(g_awaited); }
 
 void ForgetAwaited() { g_awaited = nullptr; }
 
-void SetHandler(HandlerEvent event, std::function<void(CInstance*)> handler) {
+void SetHandler(HandlerEvent event, std::function<void(CInstance*)> handler, int32_t depth) {
     g_handlerEvent = event;
     g_handler = std::move(handler);
+    g_handlerDepthLimit = depth;
     g_handlerRuns = 0;
 }
 
 void ClearHandler() { g_handler = nullptr; }
 
 int32_t TakeHandlerRuns() { return std::exchange(g_handlerRuns, 0); }
+
+bool HandlerRan() { return g_handlerRuns > 0; }
 
 }  // namespace builtin_sweep

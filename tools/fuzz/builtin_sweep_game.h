@@ -2,8 +2,8 @@
 // rooms each holding two of its instances over the origin, where the sweep's plausible coordinates land, so that
 // collision and motion built-ins meet a real box and mask. Its step, draw, Draw GUI, collision (with its own kind),
 // asynchronous (system event), animation update, animation event and Destroy handlers run the part of a sequence
-// that waits for one of them, with the event's instance as self; its animation, alarm 0, end of path and Save/Load
-// handlers, and its script, run a sequence's handler. ObjSweep is the child of ObjBase, which has no
+// that waits for one of them, with the event's instance as self; its animation, alarm 0, end of path, Save/Load and
+// Create handlers, and its script, run a sequence's handler. ObjSweep is the child of ObjBase, which has no
 // events, so that a walk over ObjBase meets ObjSweep's instances through their parent's list. A persistent witness
 // (ObjWitness), alone on the frontmost layer, counts its Draw events, so that a frame whose drawing stopped early
 // is seen, and its room start events, so that a frame that ended in a room change (and so drew nothing) is known.
@@ -28,8 +28,9 @@ namespace builtin_sweep {
 // The events a sequence's handler runs in, while the sequence runs: the animation event and Animation Update
 // event that a skeleton's pose raises (the batch's two instances then show a skeleton, so that every query that
 // refreshes their boxes raises them in its middle), alarm 0, the end of a path, a time-line moment (its script is
-// the game's script) and the asynchronous Save/Load event.
-enum class HandlerEvent : int32_t { Pose, Alarm, PathEnd, Moment, SaveLoad };
+// the game's script), the asynchronous Save/Load event and the Create event (of the instances the built-ins make,
+// copy and change into the object).
+enum class HandlerEvent : int32_t { Pose, Alarm, PathEnd, Moment, SaveLoad, Create };
 
 // Where a sequence's parts run: between two frames, or inside one of the object's events. The animation places
 // are those of a skeleton the instance shows and draws; the Destroy place is that of a walk destroying ObjBase's
@@ -94,11 +95,12 @@ bool EventAwaited();
 void ForgetAwaited();
 
 // Runs the handler, with the event's instance as self, in each of the events of its kind among the object's
-// instances until it is cleared: never inside itself, and at most a few times between two takes of its count, so
-// that a handler that makes instances stays bounded.
-void SetHandler(HandlerEvent event, std::function<void(CInstance*)> handler);
+// instances until it is cleared: inside its own runs to the depth given (1: never inside itself), and at most a
+// few times between two takes of its count, so that a handler that makes instances stays bounded.
+void SetHandler(HandlerEvent event, std::function<void(CInstance*)> handler, int32_t depth);
 void ClearHandler();
-// The handler's runs since the count was last taken.
+// The handler's runs since the count was last taken, and whether there were any.
 int32_t TakeHandlerRuns();
+bool HandlerRan();
 
 }  // namespace builtin_sweep

@@ -3,7 +3,9 @@
 //       every call in order, then every sequence, in forked children: a call or sequence that fails a sanitizer
 //       check, passes the memory bound or runs past the time bound is reported by its built-in, argument position
 //       and value (or its template, place and value), and the sweep goes on from the next one in a fresh child.
-//       --from and --to keep the calls of those built-ins and no sequences. Ends non-zero when any failed.
+//       --from and --to keep the calls of those built-ins and no sequences; --value keeps the calls whose palette
+//       value's name holds the text, and no sequences; --template keeps the sequences of the templates whose name
+//       holds the text, and no calls. Ends non-zero when any failed.
 //   builtin_sweep --sample COUNT --seed SEED [--sequences COUNT]
 //       COUNT calls and the sequences drawn from the whole sweep by the seed, in this process (the test command's
 //       sample).
@@ -34,6 +36,7 @@
 
 #include "builtin_sweep.h"
 #include "builtin_sweep_game.h"
+#include "builtin_sweep_sequences.h"
 
 namespace {
 
@@ -70,11 +73,31 @@ void RunSequence(Sweep& sweep, int64_t number, Progress* progress) {
     }
 }
 
-// Runs the calls and sequences [from, to), a built-in's calls or a sequence a batch, saying which before each.
+// The calls and sequences a sweep keeps (--value, --template): those whose palette value, or template, has a name
+// holding the text.
+std::string g_valueText;
+std::string g_templateText;
+
+bool Kept(const builtin_sweep::CallTable& calls, int64_t call) {
+    if (call >= calls.CallCount()) {
+        return calls.sequences[static_cast<size_t>(calls.Sequence(call).sequence)].find(g_templateText) !=
+               std::string::npos;
+    }
+    const CallSite site = calls.Site(call);
+    return site.position == -1 ? g_valueText.empty()
+                               : calls.values[static_cast<size_t>(site.value)].find(g_valueText) != std::string::npos;
+}
+
+// Runs the calls and sequences [from, to) that are kept, a built-in's calls or a sequence a batch, saying which
+// before each.
 void RunCalls(Sweep& sweep, int64_t from, int64_t to, Progress* progress) {
     const builtin_sweep::CallTable& calls = sweep.Calls();
     int64_t call = from;
     while (call < to) {
+        if (!Kept(calls, call)) {
+            ++call;
+            continue;
+        }
         if (call >= calls.CallCount()) {
             progress->call = call;
             progress->since = NowMs();
@@ -86,6 +109,7 @@ void RunCalls(Sweep& sweep, int64_t from, int64_t to, Progress* progress) {
         const int64_t end = std::min(to, calls.firstCall[static_cast<size_t>(first.builtin) + 1]);
         sweep.BeginBatch();
         for (; call < end; ++call) {
+            if (!Kept(calls, call)) continue;
             progress->call = call;
             progress->since = NowMs();
             if (sweep.Call(calls.Site(call))) {
@@ -209,6 +233,29 @@ int SweepMode(const builtin_sweep::CallTable& table, int64_t from, int64_t to, c
     return failures == 0 ? 0 : 1;
 }
 
+// In one process (the sample, one call) a call or sequence that runs past the time bound is reported on the error
+// output as the sweep's own faults are, and ends the process: a built-in that never returns fails the run rather
+// than stalling it.
+std::atomic<int64_t> g_running{-1};
+std::atomic<int64_t> g_runningSince{0};
+
+void Running(int64_t call) {
+    g_runningSince = NowMs();
+    g_running = call;
+}
+
+void WatchForHangs(const builtin_sweep::CallTable& table) {
+    std::thread([&table] {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const int64_t call = g_running;
+            if (call < 0 || NowMs() - g_runningSince <= kCallSeconds * 1000) continue;
+            builtin_sweep::ReportFault("call " + std::to_string(call) + " (" + table.Describe(call) + ") ran for over " +
+                                       std::to_string(kCallSeconds) + " s");
+        }
+    }).detach();
+}
+
 // The user's data folder of the run; removed at the exit, after the game has ended (the function is registered
 // before the game starts, so it runs after the game's own clean-up).
 std::string g_dataFolder;
@@ -262,6 +309,10 @@ int main(int argc, char** argv) {
             fromName = argv[++i];
         } else if (arg == "--to" && hasValue) {
             toName = argv[++i];
+        } else if (arg == "--value" && hasValue) {
+            g_valueText = argv[++i];
+        } else if (arg == "--template" && hasValue) {
+            g_templateText = argv[++i];
         } else if (arg == "--shard" && hasValue && std::sscanf(argv[i + 1], "%d/%d", &shard, &shards) == 2 &&
                    shards > 0 && shard >= 0 && shard < shards) {
             ++i;
@@ -272,7 +323,7 @@ int main(int argc, char** argv) {
     }
     if (mode.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --sweep [--from NAME] [--to NAME] [--shard I/N] | --sample COUNT [--seed SEED] "
+                     "usage: %s --sweep [--from NAME] [--to NAME] [--value TEXT] [--template TEXT] [--shard I/N] | --sample COUNT [--seed SEED] "
                      "[--sequences COUNT] | "
                      "--call NUMBER | --list\n",
                      argv[0]);
@@ -313,9 +364,9 @@ int main(int argc, char** argv) {
             if (fromName == table.builtins[b]) first = b;
             if (toName == table.builtins[b]) last = b;
         }
-        // Named built-ins keep to their calls; the whole sweep goes on to the sequences.
-        const bool named = !fromName.empty() || !toName.empty();
-        const int64_t start = table.firstCall[first];
+        // Named built-ins, or a value, keep to the calls; a template to the sequences; the whole sweep makes both.
+        const bool named = !fromName.empty() || !toName.empty() || !g_valueText.empty();
+        const int64_t start = g_templateText.empty() ? table.firstCall[first] : table.CallCount();
         const int64_t size = (named ? table.firstCall[last + 1] : table.Count()) - start;
         result = SweepMode(table, start + size * shard / shards, start + size * (shard + 1) / shards, folder,
                            tableSize);
@@ -338,6 +389,8 @@ int main(int argc, char** argv) {
             result = 2;
         } else if (mode == "--call") {
             std::fprintf(stderr, "call %lld: %s\n", static_cast<long long>(call), sweep.Calls().Describe(call).c_str());
+            WatchForHangs(sweep.Calls());
+            Running(call);
             if (call >= sweep.Calls().CallCount()) {
                 if (!sweep.RunSequence(sweep.Calls().Sequence(call))) {
                     std::fprintf(stderr, "a part of the sequence, or its handler, met no event to run in\n");
@@ -349,6 +402,7 @@ int main(int argc, char** argv) {
                 sweep.EndBatch();
             }
         } else {
+            WatchForHangs(sweep.Calls());
             std::mt19937_64 random(seed);
             std::vector<int64_t> calls(static_cast<size_t>(count));
             const uint64_t total = static_cast<uint64_t>(sweep.Calls().CallCount());
@@ -362,14 +416,17 @@ int main(int argc, char** argv) {
                     sweep.BeginBatch();
                     batch = site.builtin;
                 }
+                Running(call);
                 sweep.Call(site);
             }
             if (batch >= 0) sweep.EndBatch();
             const uint64_t sequences = static_cast<uint64_t>(sweep.Calls().SequenceCount());
             for (int64_t i = 0; i < sequenceCount; ++i) {
-                sweep.RunSequence(sweep.Calls().Sequence(sweep.Calls().CallCount() +
-                                                         static_cast<int64_t>(random() % sequences)));
+                const int64_t number = sweep.Calls().CallCount() + static_cast<int64_t>(random() % sequences);
+                Running(number);
+                sweep.RunSequence(sweep.Calls().Sequence(number));
             }
+            g_running = -1;
             std::printf("%lld calls of %d built-ins made, %lld sequences run\n", static_cast<long long>(count),
                         sweep.BuiltinCount(), static_cast<long long>(sequenceCount));
         }

@@ -65,6 +65,33 @@ const std::vector<SequenceTemplate> kTemplates = {
       "h0 = ds_list_create(); instance_place_list(1, 1, 0, h0, 1)",
       "h0 = ds_list_create(); instance_position_list(v, 1, 0, h0, 0)"},
      "ds_list_destroy(h0)"},
+    {"data structures", "the list given to each collision list form destroyed by the events of the query's pose, "
+                        "a new list made under its handle",
+     {"h0 = ds_list_create(); collision_point_list(1, 1, 0, 1, 0, h0, 0); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); collision_rectangle_list(-8, -8, 8, 8, 0, 1, 0, h0, 1); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); collision_circle_list(1, 1, 8, 0, 1, 0, h0, 0); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); collision_ellipse_list(-8, -8, 8, 8, 0, 1, 0, h0, 1); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); collision_line_list(-8, -8, 8, 8, 0, 1, 0, h0, 0); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); instance_place_list(1, 1, 0, h0, 1); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); instance_position_list(v, 1, 0, h0, 0); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\""},
+     "ds_list_destroy(h0); h7 = ds_list_create(); ds_list_add(h7, \"game\")"},
+    {"data structures", "the lists given to the collision list forms destroyed by the events of a query made in the "
+                        "handler, which raises them again, three deep",
+     {"h0 = ds_list_create(); collision_point_list(1, 1, 0, 1, 0, h0, 0); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); collision_rectangle_list(-8, -8, 8, 8, 0, 1, 0, h0, 1); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "h0 = ds_list_create(); collision_circle_list(1, 1, 8, 0, 1, 0, h0, 0); ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\""},
+     "ds_list_destroy(h0); h7 = ds_list_create(); ds_list_add(h7, \"game\"); h0 = ds_list_create(); "
+     "instance_place_list(1, 1, 0, h0, 0)",
+     HandlerEvent::Pose, true, 3},
+    {"data structures", "the list given to skeleton_find_slot destroyed by the events of the pose it makes, a new "
+                        "list made under its handle",
+     {"h0 = ds_list_create(); skeleton_find_slot(1, 1, h0); ds_list_size(h7) == 1; "
+      "ds_list_find_value(h7, 0) == \"game\"",
+      "skeleton_animation_set_frame(0, v); h0 = ds_list_create(); skeleton_find_slot(0, 0, h0); "
+      "ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\"",
+      "skeleton_animation_set(\"often\"); h0 = ds_list_create(); skeleton_find_slot(v, 1, h0); "
+      "ds_list_size(h7) == 1; ds_list_find_value(h7, 0) == \"game\""},
+     "ds_list_destroy(h0); h7 = ds_list_create(); ds_list_add(h7, \"game\")"},
     {"data structures", "every kind of resource destroyed by the events of a query's pose between its uses",
      {"h0 = ds_map_create(); h1 = ds_grid_create(4, 4); h2 = ds_priority_create(); h3 = buffer_create(64, 1, 1); "
       "distance_to_object(0); ds_map_add(h0, \"k\", v); ds_grid_set(h1, 1, 1, v); ds_priority_add(h2, v, 1); "
@@ -98,6 +125,18 @@ const std::vector<SequenceTemplate> kTemplates = {
       "!ds_map_size(h2); ds_map_destroy(h2); buffer_get_size(h1)"},
      "buffer_delete(h0); buffer_delete(h1); ds_map_destroy(async_load); h2 = ds_map_create(); ds_map_add(h2, \"k\", v)",
      HandlerEvent::SaveLoad},
+    {"buffers", "the buffers of asynchronous saves and loads deleted by the Save/Load event, new buffers made under "
+                "their handles",
+     {"h0 = buffer_create(16, 0, 1); buffer_fill(h0, 0, 1, v, 16); buffer_save_async(h0, \"sequence.bin\", 0, 16); "
+      "h1 = buffer_create(16, 1, 1); buffer_load_async(h1, \"sequence.bin\", 0, 16)",
+      "h0 = buffer_create(16, 0, 1); buffer_async_group_begin(\"sweep\"); buffer_save_async(h0, \"grouped.bin\", 0, "
+      "16); buffer_async_group_end(); h1 = buffer_create(8, 1, 1); buffer_load_async(h1, \"sequence.bin\", v, 16); "
+      "buffer_get_size(h6) == 8; buffer_peek(h6, 0, 1) == 7; buffer_peek(h6, 7, 1) == 7",
+      "h1 = buffer_create(16, 1, 1); buffer_load_async(h1, \"grouped.bin\", 0, 16); "
+      "h0 = buffer_create(16, 1, 1); buffer_load_async(h0, \"sequence.bin\", 0, 16); buffer_get_size(h6) == 8; buffer_peek(h6, 0, 1) == 7; buffer_peek(h6, 7, 1) == 7",
+      "buffer_get_size(h6) == 8; buffer_peek(h6, 0, 1) == 7; buffer_peek(h6, 7, 1) == 7"},
+     "buffer_delete(h0); buffer_delete(h1); h6 = buffer_create(8, 0, 1); buffer_fill(h6, 0, 1, 7, 8)",
+     HandlerEvent::SaveLoad},
     {"buffers", "vertex buffer: its format deleted while it is drawn",
      {"vertex_format_begin(); vertex_format_add_position(); vertex_format_add_colour(); h0 = vertex_format_end(); "
       "h1 = vertex_create_buffer(); vertex_begin(h1, h0); vertex_position(h1, v, v); vertex_colour(h1, 255, 1); "
@@ -116,6 +155,16 @@ const std::vector<SequenceTemplate> kTemplates = {
      {"h0 = surface_create(16, 16); surface_set_target(h0); draw_rectangle(0, 0, v, v, 0)",
       "draw_circle(v, 1, 4, 0); surface_free(h0)", "surface_reset_target(); draw_surface(h0, 0, 0)",
       "surface_reset_target(); surface_getpixel(h0, v, 1)"}},
+    {"surfaces", "the target freed by the events of the pose of a drawing and a query made on it, a new surface "
+                 "made under its handle",
+     {"h0 = surface_create(16, 16); surface_set_target(h0); draw_self(); surface_reset_target(); "
+      "surface_get_width(h7) == 8",
+      "h0 = surface_create(16, 16); surface_set_target(h0); distance_to_object(0); draw_rectangle(0, 0, v, v, 0); "
+      "surface_reset_target(); surface_get_width(h7) == 8; surface_get_height(h7) == 8",
+      "h0 = surface_create(16, 16); surface_set_target(h0); "
+      "draw_skeleton_instance(self, \"often\", \"\", v, 0, 0, 1, 1, 0, 255, 1); surface_reset_target(); "
+      "surface_get_width(h7) == 8"},
+     "surface_free(h0); h7 = surface_create(8, 8)"},
     {"surfaces", "targets stacked and left set across frames",
      {"h0 = surface_create(16, 16); h1 = surface_create(8, 8); surface_set_target(h0); surface_set_target(h1)",
       "draw_point(v, v); surface_copy(h1, v, 1, h1)", "surface_free(h1); surface_reset_target()",
@@ -179,6 +228,31 @@ const std::vector<SequenceTemplate> kTemplates = {
       "h1 = path_add(); with(0) mp_linear_path_object(h1, 64, 1, 4, 0)",
       "h1 = path_add(); with(0) mp_potential_path_object(h1, 64, 1, 4, 4, 0)"},
      "mp_grid_destroy(h0); path_delete(h1)"},
+    {"paths and motion grids", "the motion grid and paths given to mp_grid_add_instances and the planners destroyed "
+                               "by the events of their placement tests' poses, new ones made under their handles",
+     {"h0 = mp_grid_create(0, 0, 10, 8, 16, 16); mp_grid_add_instances(h0, 0, 0); mp_grid_get_cell(h6, 0, 0) == 0; mp_grid_get_cell(h6, 9, 7) == -1",
+      "h0 = mp_grid_create(0, 0, 10, 8, 16, 16); mp_grid_add_instances(h0, 2, 1); mp_grid_get_cell(h6, 0, 0) == 0; mp_grid_get_cell(h6, 9, 7) == -1",
+      "h1 = path_add(); mp_linear_path(h1, 64, 1, 4, 1); path_get_number(h7) == 1; path_get_point_x(h7, 0) == 7",
+      "h1 = path_add(); mp_potential_path(h1, 64, 1, 4, 4, 1); path_get_number(h7) == 1; path_get_point_x(h7, 0) == 7",
+      "h1 = path_add(); mp_linear_path_object(h1, 64, 1, 4, 0); path_get_number(h7) == 1; path_get_point_x(h7, 0) == 7",
+      "h1 = path_add(); mp_potential_path_object(h1, 64, 1, 4, 4, 0); path_get_number(h7) == 1; path_get_point_x(h7, 0) == 7"},
+     "mp_grid_destroy(h0); h6 = mp_grid_create(0, 0, 10, 8, 16, 16); mp_grid_add_cell(h6, 9, 7); path_delete(h1); "
+     "h7 = path_add(); path_add_point(h7, 7, 9, 100)"},
+    {"paths and motion grids", "the instance at NaN and the infinities before the motion and path built-ins",
+     {"variable_instance_set(self, \"x\", nan); variable_instance_set(self, \"y\", nan); "
+      "mp_linear_step(64, 1, 4, 0); mp_potential_step(64, 1, 4, 1); mp_linear_step_object(64, 1, 4, 0); mp_potential_step_object(64, 1, 4, 0); move_towards_point(64, 1, 4); move_contact_all(0, 16); move_outside_all(0, 16); move_bounce_all(1); move_snap(16, 16); motion_add(v, 4); place_free(1, 1)",
+      "variable_instance_set(self, \"x\", nan); variable_instance_set(self, \"y\", nan); "
+      "h0 = path_add(); mp_linear_path(h0, 64, 1, 4, 1); mp_potential_path(h0, 64, 1, 4, 4, 1); mp_linear_path_object(h0, 64, 1, 4, 0); mp_potential_path_object(h0, 64, 1, 4, 4, 0); h1 = mp_grid_create(0, 0, 8, 8, 16, 16); mp_grid_path(h1, h0, nan, nan, 64, 1, 1); path_start(h0, 4, 0, 0)",
+      "variable_instance_set(self, \"x\", inf); variable_instance_set(self, \"y\", inf); "
+      "mp_linear_step(64, 1, 4, 0); mp_potential_step(64, 1, 4, 1); mp_linear_step_object(64, 1, 4, 0); mp_potential_step_object(64, 1, 4, 0); move_towards_point(64, 1, 4); move_contact_all(0, 16); move_outside_all(0, 16); move_bounce_all(1); move_snap(16, 16); motion_add(v, 4); place_free(1, 1)",
+      "variable_instance_set(self, \"x\", inf); variable_instance_set(self, \"y\", inf); "
+      "h0 = path_add(); mp_linear_path(h0, 64, 1, 4, 1); mp_potential_path(h0, 64, 1, 4, 4, 1); mp_linear_path_object(h0, 64, 1, 4, 0); mp_potential_path_object(h0, 64, 1, 4, 4, 0); h1 = mp_grid_create(0, 0, 8, 8, 16, 16); mp_grid_path(h1, h0, inf, inf, 64, 1, 1); path_start(h0, 4, 0, 0)",
+      "variable_instance_set(self, \"x\", -inf); variable_instance_set(self, \"y\", -inf); "
+      "mp_linear_step(64, 1, 4, 0); mp_potential_step(64, 1, 4, 1); mp_linear_step_object(64, 1, 4, 0); mp_potential_step_object(64, 1, 4, 0); move_towards_point(64, 1, 4); move_contact_all(0, 16); move_outside_all(0, 16); move_bounce_all(1); move_snap(16, 16); motion_add(v, 4); place_free(1, 1)",
+      "variable_instance_set(self, \"x\", -inf); variable_instance_set(self, \"y\", -inf); "
+      "h0 = path_add(); mp_linear_path(h0, 64, 1, 4, 1); mp_potential_path(h0, 64, 1, 4, 4, 1); mp_linear_path_object(h0, 64, 1, 4, 0); mp_potential_path_object(h0, 64, 1, 4, 4, 0); h1 = mp_grid_create(0, 0, 8, 8, 16, 16); mp_grid_path(h1, h0, -inf, -inf, 64, 1, 1); path_start(h0, 4, 0, 0)",
+      "variable_instance_set(self, \"x\", 0); variable_instance_set(self, \"y\", 0); path_end(); "
+      "variable_instance_set(self, \"speed\", 0)"}},
     {"paths and motion grids", "a path deleted and restarted from its own end event",
      {"h0 = path_add(); path_add_point(h0, 0, 0, 100); path_add_point(h0, 2, 0, 100); path_start(h0, 4, 0, 0)",
       "h0 = path_add(); path_add_point(h0, 0, 0, 100); path_add_point(h0, 2, 0, 100); path_start(h0, 4, 1, 0)",
@@ -399,6 +473,20 @@ const std::vector<SequenceTemplate> kTemplates = {
       "object_set_parent(h1, -1); object_event_clear(0, 3, 0); instance_destroy(h2); instance_number(2)",
       "object_set_parent(0, -1); instance_number(2)"}},
     // Instances.
+    // layer_has_instance answers 1 for an instance on the layer, -1 for one that is not.
+    {"instances", "the layer an instance is made, copied or changed on destroyed by the Create event the built-in "
+                  "runs, a new layer made under its handle",
+     {"h0 = layer_create(10, \"made\"); h1 = instance_create_layer(0, 0, h0, 0); layer_get_depth(h7) == 77; "
+      "layer_has_instance(h7, h1) == -1",
+      "h0 = layer_create(10, \"made\"); variable_instance_set(self, \"layer\", h0); h2 = instance_copy(1); "
+      "layer_get_depth(h7) == 77; layer_has_instance(h7, h2) == -1",
+      "h0 = layer_create(10, \"made\"); h3 = instance_create_layer(v, 0, h0, 2); with(h3) instance_change(0, 1); "
+      "layer_get_depth(h7) == 77; layer_has_instance(h7, h3) == -1",
+      "h4 = ds_list_create(); instance_place_list(v, 1, 0, h4, 0); position_change(1, 1, 0, 1); ds_list_destroy(h4)",
+      "variable_instance_set(self, \"layer\", layer); instance_destroy(h1); instance_destroy(h2); "
+      "instance_destroy(h3)"},
+     "layer_destroy(h0); h7 = layer_create(77, \"game\")",
+     HandlerEvent::Create},
     {"instances", "an instance made, destroyed, used again",
      {"h0 = instance_create_depth(0, 0, 0, 0); variable_instance_set(h0, \"x\", v)",
       "instance_destroy(h0); variable_instance_get(h0, \"x\"); place_meeting(v, 1, h0)",
@@ -477,6 +565,7 @@ const std::vector<SequenceValue> kValues = {
 struct PartCall {
     int32_t slot = -1;
     bool mustSucceed = false;
+    std::string expected;  // what the call must answer (an argument's text), or empty
     std::string withTarget;
     std::string name;
     std::vector<std::string> arguments;
@@ -499,6 +588,10 @@ std::vector<PartCall> ParsePart(std::string_view part) {
         std::string_view text = Trimmed(part.substr(0, end));
         part = end == std::string_view::npos ? std::string_view() : part.substr(end + 1);
         PartCall& call = calls.emplace_back();
+        if (const size_t test = text.rfind("=="); test != std::string_view::npos && text.find(')', test) == text.npos) {
+            call.expected = std::string(Trimmed(text.substr(test + 2)));
+            text = Trimmed(text.substr(0, test));
+        }
         const size_t equals = text.find('=');
         const size_t open = text.find('(');
         if (equals != std::string_view::npos && equals < open) {
@@ -582,6 +675,25 @@ const std::vector<SequenceValue>& SequenceValues() { return kValues; }
 
 namespace {
 
+// A value as the checks compare it: a number, a text, or the value's kind.
+std::string Text(const TaggedValue& value) {
+    switch (value.kind & VALUE_KIND_MASK) {
+        case VALUE_REAL:
+        case VALUE_BOOL: {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.17g", value.real);
+            return number;
+        }
+        case VALUE_INT32: return std::to_string(value.i32);
+        case VALUE_INT64: return std::to_string(value.i64);
+        case VALUE_STRING: {
+            const char* text = Value_GetStringText(&value);
+            return std::string("\"") + (text != nullptr ? text : "") + "\"";
+        }
+        default: return "a value of kind " + std::to_string(value.kind & VALUE_KIND_MASK);
+    }
+}
+
 void RunCall(const PartCall& call, int32_t index, SequenceContext& context, CInstance* self, const char* part) {
     std::vector<TaggedValue> arguments(call.arguments.size());
     std::vector<TaggedValue*> pointers;
@@ -594,14 +706,28 @@ void RunCall(const PartCall& call, int32_t index, SequenceContext& context, CIns
     Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
     for (TaggedValue& argument : arguments) Value_Release(&argument);
     const bool answered = (result.kind & VALUE_KIND_MASK) != VALUE_UNDEFINED && !runner::ErrorRaised;
+    std::string unexpected;
+    if (!call.expected.empty()) {
+        TaggedValue expected;
+        Evaluate(call.expected, context, self, expected);
+        const std::string want = Text(expected);
+        const std::string got = Text(result);
+        if (got != want) unexpected = got + ", not " + want;
+        Value_Release(&expected);
+    }
     if (call.slot >= 0) {
         Value_Release(&context.slots[call.slot]);
         context.slots[call.slot] = result;
     } else {
         Value_Release(&result);
     }
-    if (call.mustSucceed && !context.partMissed && !context.handlerPending && !answered) {
+    // The handler's slots are filled once it has run, in this part or before.
+    const bool checked = !context.partMissed && (!context.handlerPending || HandlerRan());
+    if (call.mustSucceed && checked && !answered) {
         ReportFault(call.name + " answered nothing, or raised a runtime error, in the part \"" + part + "\"");
+    }
+    if (!unexpected.empty() && checked) {
+        ReportFault(call.name + " answered " + unexpected + ", in the part \"" + part + "\"");
     }
     runner::ErrorRaised = false;
 }
@@ -660,6 +786,9 @@ std::vector<std::string> SequenceTableFaults() {
                 }
                 for (const std::string& argument : call.arguments) {
                     if (!IsArgument(argument)) faults.push_back(where + ": no such argument " + argument);
+                }
+                if (!call.expected.empty() && !IsArgument(call.expected)) {
+                    faults.push_back(where + ": no such expected answer " + call.expected);
                 }
                 if (!call.withTarget.empty() && !IsArgument(call.withTarget)) {
                     faults.push_back(where + ": no such with target " + call.withTarget);

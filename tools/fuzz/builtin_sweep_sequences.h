@@ -9,7 +9,9 @@
 // samples), sys (a particle system), layer (a layer) and rig (a skeleton sprite from the game's files, which the
 // animation places' instance shows); or one of the game's resources: skel (its skeleton sprite) and shd (its
 // shader). A call marked with a leading ! must answer a value and raise no runtime error (once every earlier part
-// was made): one that answers nothing names a handle the runtime freed under the game, a fault of the runtime.
+// was made): one that answers nothing names a handle the runtime freed under the game, a fault of the runtime. A
+// call followed by == and an argument must answer that (a number or a text), on the same terms: a handler that makes
+// a resource under a handle a running built-in was given checks so that the built-in wrote nothing into it.
 // A call written with(target) call(...) is made once for each instance the target names (an object, an instance or
 // a slot holding one), with that instance as self, as a with loop of game code makes it. A template may also have a
 // handler, a line of calls run in the events of its kind (builtin_sweep_game.h) while the template runs, with the
@@ -36,6 +38,8 @@ struct SequenceTemplate {
     HandlerEvent handlerEvent = HandlerEvent::Pose;
     // False: the template runs in the game of the older format, whose rooms have no layers.
     bool layered = true;
+    // How deep the handler runs inside its own runs (a query of its own raising its event again).
+    int32_t handlerDepth = 1;
 };
 const std::vector<SequenceTemplate>& SequenceTemplates();
 
