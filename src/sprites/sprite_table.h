@@ -1,5 +1,7 @@
 // The sprite table: every sprite by index, the data file's SPRT sprites first, with a name map beside it. An empty
-// slot holds no sprite and no name; the table never shrinks, so the index of a deleted sprite is not reused.
+// slot holds no sprite and no name; the table never shrinks, so no add reuses the index of a deleted sprite (an
+// assign or replace into it fills it). A sprite that leaves its slot (deleted, or loaded or copied over, which puts a
+// new record there) is retired (core/resource_hold.h): a built-in that took it reads it until the call ends.
 #pragma once
 
 #include <cstdint>
