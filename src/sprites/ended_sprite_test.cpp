@@ -1,6 +1,7 @@
 // Sprites and skeleton records ended by game code that runs inside a built-in given them: a text argument's
-// toString deletes the sprite (and copies another to its index) or takes the instance's skeleton record away, and may make a
-// new one in its place. The built-in finishes on what it was given, and what the game made is as it made it.
+// toString deletes the sprite or takes the instance's skeleton record away, and may make a new one (a sprite copied
+// into the deleted one's index). A built-in that reads what it was given finishes on it; one that would write into
+// it or from it writes nothing and answers as for a missing sprite. What the game made is as it made it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,19 +28,37 @@ namespace ended_sprite_test {
 constexpr uint32_t kBlack = 0xFF000000u, kMagenta = 0xFFFF00FFu;
 constexpr int32_t kSquare = 0, kSkeleton = 1;
 constexpr const char* kImageFile = "runner_ended_sprite.png";  // 6 x 6
+constexpr const char* kOtherImageFile = "runner_ended_sprite_other.png";  // 2 x 3
+constexpr const char* kSavedFile = "runner_ended_sprite_saved.png";
 
 CInstance* g_self = nullptr;
 bool g_makeNew = false;        // the toString also makes a new one of what it ended
 std::string g_madeAnimation;  // what the record it made plays
 int32_t g_madeSprite = -1;     // the sprite it made
+const char* g_name = nullptr;  // the file a toString that deletes a sprite to save or replace names
 
 // An animation of the skeleton other than its first, which a new record plays.
 void Answer(TaggedValue& result) { Value_MakeString(&result, "lift"); }
 
+void MakeSprite() {
+    g_madeSprite = static_cast<int32_t>(core_testing::Call("sprite_add", {kImageFile, 1, 0, 0, 0, 0}).v.real);
+}
+
 void DeleteSquare(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     core_testing::Call("sprite_delete", {kSquare});
-    if (g_makeNew) g_madeSprite = static_cast<int32_t>(core_testing::Call("sprite_add", {kImageFile, 1, 0, 0, 0, 0}).v.real);
+    if (g_makeNew) MakeSprite();
     Answer(result);
+}
+// Deletes the square or, when asked, copies a sprite made from the image over it: a new sprite under its index (an
+// index deleted is never filled again by a built-in).
+void EndSquareForFile(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+    if (g_makeNew) {
+        MakeSprite();
+        core_testing::Call("sprite_assign", {kSquare, g_madeSprite});
+    } else {
+        core_testing::Call("sprite_delete", {kSquare});
+    }
+    Value_MakeString(&result, g_name);
 }
 // What a change of the instance's sprite does to its record; a new one is made on its next use.
 void DropSkeleton(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
@@ -55,10 +74,28 @@ protected:
         core_testing::RegisterOnce("skeleton_animation_set", [] { Function_AddGroup(SkeletonBuiltins()); });
         core_testing::RegisterOnce("sprite_merge", [] { Function_AddGroup(SpriteCreationBuiltins(800)); });
         g_makeNew = false;
-        const std::vector<uint32_t> pixels(36, kMagenta);
+        WriteImage(kImageFile, 6, 6);
+        WriteImage(kOtherImageFile, 2, 3);
+    }
+    void TearDown() override {
+        LoadSave_DeleteFile(kImageFile);
+        LoadSave_DeleteFile(kOtherImageFile);
+        LoadSave_DeleteFile(kSavedFile);
+    }
+
+    // Sprite 0 of the file: 4 x 4, one frame.
+    static datafile::SpriteInfo Square() {
+        datafile::SpriteInfo square;
+        square.name = "spr_square";
+        square.width = square.height = 4;
+        square.frames = {WrittenSprites::Frame(1)};
+        return square;
+    }
+    static void WriteImage(const char* name, int32_t width, int32_t height) {
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, kMagenta);
         uint32_t size = 0;
-        uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), 6, 6, size);
-        ASSERT_TRUE(LoadSave_WriteFile(kImageFile, png, static_cast<int32_t>(size)));
+        uint8_t* png = PNG_EncodeToMemory(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, size);
+        ASSERT_TRUE(LoadSave_WriteFile(name, png, static_cast<int32_t>(size)));
         MemoryManager::Free(png);
     }
 };
@@ -79,11 +116,7 @@ TEST_F(EndedSpriteTest, SkeletonBuiltinsFinishOnTheSpriteOrRecordTheirTextArgume
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        datafile::SpriteInfo square;
-        square.name = "spr_square";
-        square.width = square.height = 4;
-        square.frames = {WrittenSprites::Frame(1)};
-        WrittenSprites file(SpriteStrip{4, 4, {kBlack, kMagenta}}, {square, SkeletonSprite()});
+        WrittenSprites file(SpriteStrip{4, 4, {kBlack, kMagenta}}, {Square(), SkeletonSprite()});
         ASSERT_TRUE(file.Loaded());
         InstanceWorld world;
         g_self = world.Create(world.AddObject());
@@ -115,6 +148,41 @@ TEST_F(EndedSpriteTest, SkeletonBuiltinsFinishOnTheSpriteOrRecordTheirTextArgume
             ASSERT_NE(g_self->skeleton, nullptr);
             EXPECT_EQ(g_madeAnimation, "bend");
             EXPECT_EQ(g_self->skeleton->AnimationName(0), "bend");
+        }
+    }
+}
+
+TEST_F(EndedSpriteTest, BuiltinsWhoseFileNameEndedTheSpriteWriteNothingIntoWhatTookItsIndex) {
+    const struct {
+        const char* what;
+        const char* builtin;
+        bool makeNew;
+    } cases[] = {
+        {"saved, deleted", "sprite_save", false},
+        {"saved, another copied over", "sprite_save", true},
+        {"replaced, deleted", "sprite_replace", false},
+        {"replaced, another copied over", "sprite_replace", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WrittenSprites file(SpriteStrip{4, 4, {kBlack, kMagenta}}, {Square()});
+        ASSERT_TRUE(file.Loaded());
+        g_makeNew = c.makeNew;
+        const std::string builtin = c.builtin;
+        const bool saves = builtin == "sprite_save";
+        g_name = saves ? kSavedFile : kOtherImageFile;
+        world_testing::TextRunningCode text(EndSquareForFile);
+        if (saves) {
+            core_testing::Call(c.builtin, {kSquare, 0, text.object});
+            EXPECT_FALSE(LoadSave_SaveFileExists(kSavedFile));
+        } else {
+            EXPECT_EQ(core_testing::Real(c.builtin, {kSquare, text.object, 1, 0, 0, 0, 0, 0, 0}), -1.0);
+        }
+        ASSERT_EQ(Sprite_Exists(kSquare), c.makeNew);
+        if (c.makeNew) {
+            // The copy of the image's sprite, not the other image the call would have loaded.
+            EXPECT_EQ(Sprite_Get(kSquare)->width, 6);
+            EXPECT_EQ(Sprite_Get(kSquare)->height, 6);
         }
     }
 }

@@ -134,6 +134,10 @@ CSprite* Sprite_Get(int32_t index) {
     return table.sprites[index].get();
 }
 
+HeldResource<CSprite> Sprite_Hold(int32_t index) { return {index, Sprite_Get(index)}; }
+
+CSprite* Sprite_Live(const HeldResource<CSprite>& held) { return held.Live(Sprite_Get); }
+
 bool Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
 
 int32_t Sprite_FindByName(const char* name) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/resource_hold.h"
+
 class ChunkReader;
 class CSprite;
 
@@ -20,6 +22,10 @@ void Sprite_ResetTable();
 // The sprite, or none for an index out of range or an empty slot.
 CSprite* Sprite_Get(int32_t index);
 bool Sprite_Exists(int32_t index);
+// The sprite of index as a built-in keeps it across game code it runs (a text argument's toString), and that same
+// sprite while index still names it: null once it left its slot, even when another took the slot.
+HeldResource<CSprite> Sprite_Hold(int32_t index);
+CSprite* Sprite_Live(const HeldResource<CSprite>& held);
 // The index of the sprite of that name, -1 when none.
 int32_t Sprite_FindByName(const char* name);
 // The name, or "<undefined>" when the sprite does not exist.
