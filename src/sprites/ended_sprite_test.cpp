@@ -35,7 +35,8 @@ CInstance* g_self = nullptr;
 bool g_makeNew = false;        // the toString also makes a new one of what it ended
 std::string g_madeAnimation;  // what the record it made plays
 int32_t g_madeSprite = -1;     // the sprite it made
-const char* g_name = nullptr;  // the file a toString that deletes a sprite to save or replace names
+const char* g_name = nullptr;  // the file a toString that ends a sprite to save or replace names
+int32_t g_given = -1;          // the sprite given to a save or replace
 
 // An animation of the skeleton other than its first, which a new record plays.
 void Answer(TaggedValue& result) { Value_MakeString(&result, "lift"); }
@@ -49,14 +50,14 @@ void DeleteSquare(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*
     if (g_makeNew) MakeSprite();
     Answer(result);
 }
-// Deletes the square or, when asked, copies a sprite made from the image over it: a new sprite under its index (an
-// index deleted is never filled again by a built-in).
-void EndSquareForFile(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+// Deletes the sprite given or, when asked, copies a sprite made from the image over it: a new sprite under its
+// index (an index deleted is never filled again by a built-in).
+void EndGivenForFile(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
     if (g_makeNew) {
         MakeSprite();
-        core_testing::Call("sprite_assign", {kSquare, g_madeSprite});
+        core_testing::Call("sprite_assign", {g_given, g_madeSprite});
     } else {
-        core_testing::Call("sprite_delete", {kSquare});
+        core_testing::Call("sprite_delete", {g_given});
     }
     Value_MakeString(&result, g_name);
 }
@@ -167,23 +168,26 @@ TEST_F(EndedSpriteTest, BuiltinsWhoseFileNameEndedTheSpriteWriteNothingIntoWhatT
         SCOPED_TRACE(c.what);
         WrittenSprites file(SpriteStrip{4, 4, {kBlack, kMagenta}}, {Square()});
         ASSERT_TRUE(file.Loaded());
+        // A sprite made from a file keeps its pixels, which a save writes.
+        g_given = static_cast<int32_t>(core_testing::Real("sprite_add", {kOtherImageFile, 1, 0, 0, 0, 0}));
+        ASSERT_NE(Sprite_Get(g_given), nullptr);
         g_makeNew = c.makeNew;
-        const std::string builtin = c.builtin;
-        const bool saves = builtin == "sprite_save";
+        const bool saves = std::string(c.builtin) == "sprite_save";
         g_name = saves ? kSavedFile : kOtherImageFile;
-        world_testing::TextRunningCode text(EndSquareForFile);
+        world_testing::TextRunningCode text(EndGivenForFile);
         if (saves) {
-            core_testing::Call(c.builtin, {kSquare, 0, text.object});
+            core_testing::Call(c.builtin, {g_given, 0, text.object});
             EXPECT_FALSE(LoadSave_SaveFileExists(kSavedFile));
         } else {
-            EXPECT_EQ(core_testing::Real(c.builtin, {kSquare, text.object, 1, 0, 0, 0, 0, 0, 0}), -1.0);
+            EXPECT_EQ(core_testing::Real(c.builtin, {g_given, text.object, 1, 0, 0, 0, 0, 0, 0}), -1.0);
         }
-        ASSERT_EQ(Sprite_Exists(kSquare), c.makeNew);
-        if (c.makeNew) {
+        EXPECT_EQ(Sprite_Exists(g_given), c.makeNew);
+        if (c.makeNew && Sprite_Exists(g_given)) {
             // The copy of the image's sprite, not the other image the call would have loaded.
-            EXPECT_EQ(Sprite_Get(kSquare)->width, 6);
-            EXPECT_EQ(Sprite_Get(kSquare)->height, 6);
+            EXPECT_EQ(Sprite_Get(g_given)->width, 6);
+            EXPECT_EQ(Sprite_Get(g_given)->height, 6);
         }
+        LoadSave_DeleteFile(kSavedFile);
     }
 }
 

@@ -81,8 +81,8 @@ TEST_F(EndedBackgroundTest, BuiltinsWhoseFileNameDeletedTheBackgroundWriteNothin
             EXPECT_EQ(core_testing::Real(c.builtin, {kGiven, text.object, 0, 0}), 0.0);
         }
         EXPECT_NE(errors.LastReport().find("non-existing background"), std::string::npos) << errors.LastReport();
-        ASSERT_EQ(Background_Exists(kGiven), c.makeNew);
-        if (c.makeNew) {
+        EXPECT_EQ(Background_Exists(kGiven), c.makeNew);
+        if (c.makeNew && Background_Exists(kGiven)) {
             EXPECT_EQ(Background_Get(kGiven)->width, 6);
             EXPECT_EQ(Background_Get(kGiven)->height, 5);
         }
