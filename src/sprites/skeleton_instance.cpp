@@ -166,8 +166,8 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
                            root.scaleX == std::fabs(sx) && root.scaleY == std::fabs(sy) && s.scaleX == sgx &&
                            s.scaleY == sgy && root.rotation == -angle;
     if (unchanged && instance == nullptr) return true;
-    // The pose and its caller read this record, its data and atlas after the events: what the events end is
-    // released when the pose is done.
+    // The pose reads this record, its data and atlas after the events: what the events end is released when the
+    // pose is done, or later when its caller holds resources too (the box and the collision tests do).
     const ResourceHold running;
     std::vector<skeleton::Event> events;
     if (!unchanged) {
@@ -436,6 +436,7 @@ void CSkeletonInstance::AddSpriteMade(std::unique_ptr<skeleton::Attachment> atta
 
 bool CSkeletonInstance::GetBoundingBox(SpriteRect& box, float frame, float x, float y, float xscale, float yscale,
                                        float angle) {
+    const ResourceHold hold;
     if (!HasSkeleton() || !Pose(frame, x, y, xscale, yscale, angle, SkeletonEventInstance, nullptr)) return false;
     if (bounds_.Polygons().empty()) return false;
     // Truncated as plain sprites' boxes are converted: a side beyond the 32-bit range arrives as the lowest value.
@@ -474,18 +475,21 @@ bool CSkeletonInstance::MinMax(float& minX, float& minY, float& maxX, float& max
 
 bool CSkeletonInstance::CollidePoint(float frame, float x, float y, float xscale, float yscale, float angle,
                                      float px, float py) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     return HasSkeleton() && bounds_.ContainsPoint(px, py) != nullptr;
 }
 
 bool CSkeletonInstance::CollideLine(float frame, float x, float y, float xscale, float yscale, float angle, float x1,
                                     float y1, float x2, float y2) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     return HasSkeleton() && bounds_.IntersectsSegment(x1, y1, x2, y2) != nullptr;
 }
 
 bool CSkeletonInstance::CollideRectangle(float frame, float x, float y, float xscale, float yscale, float angle,
                                          const SpriteRect& r) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     if (!HasSkeleton()) return false;
     const float l = static_cast<float>(r.left), t = static_cast<float>(r.top);
@@ -521,6 +525,7 @@ bool CSkeletonInstance::AnyPointInBounds(const SpriteRect& box, Counts counts) c
 
 bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xscale, float yscale, float angle,
                                        const SpriteRect& e) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     if (!HasSkeleton() || bounds_.Polygons().empty()) return false;
     // In 64 bits: the ellipse's sides may lie 32 bits apart.
@@ -537,6 +542,7 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
                                       int32_t otherSprite, int32_t otherFrame, const SpriteRect& otherBox,
                                       float otherX, float otherY, float otherXscale, float otherYscale,
                                       float otherAngle) {
+    const ResourceHold hold;
     auto framed = [](const CSprite* sprite) { return sprite != nullptr && sprite->frameCount > 0; };
     if (!framed(Sprite_Get(otherSprite)) || !HasSkeleton()) return false;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
@@ -573,6 +579,7 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
 bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,
                                         CSkeletonInstance& other, float otherFrame, float otherX, float otherY,
                                         float otherXscale, float otherYscale, float otherAngle) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     other.Pose(otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle, nullptr, nullptr);
     if (!HasSkeleton() || !other.HasSkeleton()) return false;

@@ -119,7 +119,9 @@ public:
     bool BoundsPolygon(int32_t index, std::string& name, std::vector<float>* points);
     bool MinMax(float& minX, float& minY, float& maxX, float& maxY);
 
-    // Collision tests against the record posed at the instance's frame, position, scales and angle.
+    // Collision tests against the record posed at the instance's frame, position, scales and angle. The box and the
+    // tests are each a hold (core/resource_hold.h): the pose's animation events may take this record (or the other)
+    // away, which is then released only once the test has read it.
     bool CollidePoint(float frame, float x, float y, float xscale, float yscale, float angle, float px, float py);
     bool CollideLine(float frame, float x, float y, float xscale, float yscale, float angle, float x1, float y1,
                      float x2, float y2);
