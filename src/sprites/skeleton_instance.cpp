@@ -9,6 +9,7 @@
 #include "core/debug_console.h"
 #include "core/instance.h"
 #include "core/instance_hooks.h"
+#include "core/resource_hold.h"
 #include "core/self_instance.h"
 #include "core/value_conversion.h"
 #include "datafile/game_data.h"
@@ -80,42 +81,25 @@ int64_t WholeWithin(float v, double low, double high, double notANumber) {
 
 namespace {
 
-// Records taken from their instances while a pose was running (by an event the pose raised) stay alive until no
-// pose runs, since the pose and its caller may still read them; they are freed at the next take or make. So do the
-// data and atlas a skeleton sprite gave up meanwhile, which those records read.
-int32_t posesRunning = 0;
-std::vector<CSkeletonInstance*> retiredRecords;
-std::vector<std::unique_ptr<skeleton::SkeletonData>> retiredData;
-std::vector<std::unique_ptr<skeleton::Atlas>> retiredAtlases;
+// The skeleton data a sprite gave up while something held resources: a watch made on it tells it went. The data is
+// released (and leaves this list) when the outermost hold ends.
+std::vector<const skeleton::SkeletonData*> dataGivenUp;
+
+void ReleaseGivenUpData(void* record) {
+    auto* data = static_cast<skeleton::SkeletonData*>(record);
+    std::erase(dataGivenUp, data);
+    delete data;
+}
 
 // The instances holding a record, so that the records made on a skeleton's data are found when the data goes.
 std::unordered_set<CInstance*> recordHolders;
 
-void FreeRetiredRecords() {
-    if (posesRunning > 0) return;
-    for (CSkeletonInstance* record : retiredRecords) delete record;
-    retiredRecords.clear();
-    retiredData.clear();
-    retiredAtlases.clear();
-}
-
-class PoseRunning {
-public:
-    PoseRunning() { ++posesRunning; }
-    ~PoseRunning() { --posesRunning; }
-    PoseRunning(const PoseRunning&) = delete;
-    PoseRunning& operator=(const PoseRunning&) = delete;
-};
-
 }  // namespace
 
-SkeletonDataWatch::SkeletonDataWatch(const skeleton::SkeletonData* data) : data_(data) { ++posesRunning; }
-
-SkeletonDataWatch::~SkeletonDataWatch() { --posesRunning; }
+SkeletonDataWatch::SkeletonDataWatch(const skeleton::SkeletonData* data) : data_(data) {}
 
 bool SkeletonDataWatch::Released() const {
-    return std::any_of(retiredData.begin(), retiredData.end(),
-                       [&](const std::unique_ptr<skeleton::SkeletonData>& retired) { return retired.get() == data_; });
+    return std::find(dataGivenUp.begin(), dataGivenUp.end(), data_) != dataGivenUp.end();
 }
 
 float WrapFloat(float a, float m) { return m > 0.0f ? a - std::floor(a / m) * m : a; }
@@ -182,7 +166,9 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
                            root.scaleX == std::fabs(sx) && root.scaleY == std::fabs(sy) && s.scaleX == sgx &&
                            s.scaleY == sgy && root.rotation == -angle;
     if (unchanged && instance == nullptr) return true;
-    const PoseRunning running;
+    // The pose reads this record, its data and atlas after the events: what the events end is released when the
+    // pose is done, or later when its caller holds resources too (the box and the collision tests do).
+    const ResourceHold running;
     std::vector<skeleton::Event> events;
     if (!unchanged) {
         if (sprite == nullptr && instance != nullptr) sprite = Sprite_Get(instance->spriteIndex);
@@ -213,7 +199,7 @@ bool CSkeletonInstance::Pose(float frame, float x, float y, float xscale, float 
     for (const skeleton::Event& event : events) DeliverEvent(event);
     if (instance != nullptr && !raisingUpdate_) {
         // The event may change the bones before the world transform; it may also take this record away from the
-        // instance (a new sprite), which frees it once no pose runs: then nothing more of it is touched. A pose
+        // instance (a new sprite), which retires it: then nothing more of it is touched. A pose
         // from inside the event (its handler reads the box, or queries a collision) raises it no more.
         raisingUpdate_ = true;
         Perform_Event(instance, instance, EVENT_OTHER, kEventAnimationUpdate);
@@ -450,6 +436,7 @@ void CSkeletonInstance::AddSpriteMade(std::unique_ptr<skeleton::Attachment> atta
 
 bool CSkeletonInstance::GetBoundingBox(SpriteRect& box, float frame, float x, float y, float xscale, float yscale,
                                        float angle) {
+    const ResourceHold hold;
     if (!HasSkeleton() || !Pose(frame, x, y, xscale, yscale, angle, SkeletonEventInstance, nullptr)) return false;
     if (bounds_.Polygons().empty()) return false;
     // Truncated as plain sprites' boxes are converted: a side beyond the 32-bit range arrives as the lowest value.
@@ -488,18 +475,21 @@ bool CSkeletonInstance::MinMax(float& minX, float& minY, float& maxX, float& max
 
 bool CSkeletonInstance::CollidePoint(float frame, float x, float y, float xscale, float yscale, float angle,
                                      float px, float py) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     return HasSkeleton() && bounds_.ContainsPoint(px, py) != nullptr;
 }
 
 bool CSkeletonInstance::CollideLine(float frame, float x, float y, float xscale, float yscale, float angle, float x1,
                                     float y1, float x2, float y2) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     return HasSkeleton() && bounds_.IntersectsSegment(x1, y1, x2, y2) != nullptr;
 }
 
 bool CSkeletonInstance::CollideRectangle(float frame, float x, float y, float xscale, float yscale, float angle,
                                          const SpriteRect& r) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     if (!HasSkeleton()) return false;
     const float l = static_cast<float>(r.left), t = static_cast<float>(r.top);
@@ -535,6 +525,7 @@ bool CSkeletonInstance::AnyPointInBounds(const SpriteRect& box, Counts counts) c
 
 bool CSkeletonInstance::CollideEllipse(float frame, float x, float y, float xscale, float yscale, float angle,
                                        const SpriteRect& e) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     if (!HasSkeleton() || bounds_.Polygons().empty()) return false;
     // In 64 bits: the ellipse's sides may lie 32 bits apart.
@@ -551,6 +542,7 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
                                       int32_t otherSprite, int32_t otherFrame, const SpriteRect& otherBox,
                                       float otherX, float otherY, float otherXscale, float otherYscale,
                                       float otherAngle) {
+    const ResourceHold hold;
     auto framed = [](const CSprite* sprite) { return sprite != nullptr && sprite->frameCount > 0; };
     if (!framed(Sprite_Get(otherSprite)) || !HasSkeleton()) return false;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
@@ -587,6 +579,7 @@ bool CSkeletonInstance::CollideSprite(float frame, float x, float y, float xscal
 bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xscale, float yscale, float angle,
                                         CSkeletonInstance& other, float otherFrame, float otherX, float otherY,
                                         float otherXscale, float otherYscale, float otherAngle) {
+    const ResourceHold hold;
     Pose(frame, x, y, xscale, yscale, angle, nullptr, nullptr);
     other.Pose(otherFrame, otherX, otherY, otherXscale, otherYscale, otherAngle, nullptr, nullptr);
     if (!HasSkeleton() || !other.HasSkeleton()) return false;
@@ -604,7 +597,6 @@ bool CSkeletonInstance::CollideSkeleton(float frame, float x, float y, float xsc
 CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
     if (Self_Instance(instance) == nullptr) return nullptr;
     if (instance->skeleton != nullptr) return instance->skeleton;
-    FreeRetiredRecords();
     const CSprite* sprite = Sprite_Get(instance->spriteIndex);
     if (sprite == nullptr || sprite->kind != eSpriteKind_Skeleton || sprite->skeleton == nullptr ||
         sprite->skeleton->Data() == nullptr) {
@@ -630,11 +622,9 @@ CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance) {
 
 void CInstance_DropSkeleton(CInstance* instance) {
     CSkeletonInstance* record = std::exchange(instance->skeleton, nullptr);
-    if (record != nullptr) {
-        retiredRecords.push_back(record);
-        recordHolders.erase(instance);
-    }
-    FreeRetiredRecords();
+    if (record == nullptr) return;
+    recordHolders.erase(instance);
+    Resource_RetireDeleted(record);
 }
 
 void CSkeletonInstance_ReleaseData(std::unique_ptr<skeleton::SkeletonData> data,
@@ -646,7 +636,9 @@ void CSkeletonInstance_ReleaseData(std::unique_ptr<skeleton::SkeletonData> data,
         }
         for (CInstance* instance : showing) CInstance_DropSkeleton(instance);
     }
-    if (posesRunning == 0) return;
-    if (data != nullptr) retiredData.push_back(std::move(data));
-    if (atlas != nullptr) retiredAtlases.push_back(std::move(atlas));
+    if (data != nullptr) {
+        dataGivenUp.push_back(data.get());
+        Resource_Retire(data.release(), ReleaseGivenUpData);
+    }
+    Resource_RetireDeleted(atlas.release());
 }

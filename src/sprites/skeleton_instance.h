@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/resource_hold.h"
 #include "sprites/skeleton/animation_state.h"
 #include "sprites/skeleton/atlas.h"
 #include "sprites/skeleton/skeleton.h"
@@ -35,19 +36,19 @@ private:
     CInstance* previous_;
 };
 
-// While it lives, what animation events release (instances' records, a sprite's skeleton data and atlas) stays
+// A hold while it lives: what animation events end (instances' records, a sprite's skeleton data and atlas) stays
 // alive, as while a pose runs, so that a draw can go on after its pose; it tells whether the sprite gave up the
 // watched data meanwhile (an event's handler deleted or replaced the sprite).
 class SkeletonDataWatch {
 public:
     explicit SkeletonDataWatch(const skeleton::SkeletonData* data);
-    ~SkeletonDataWatch();
     SkeletonDataWatch(const SkeletonDataWatch&) = delete;
     SkeletonDataWatch& operator=(const SkeletonDataWatch&) = delete;
 
     bool Released() const;
 
 private:
+    const ResourceHold hold_;
     const skeleton::SkeletonData* data_;
 };
 
@@ -118,7 +119,9 @@ public:
     bool BoundsPolygon(int32_t index, std::string& name, std::vector<float>* points);
     bool MinMax(float& minX, float& minY, float& maxX, float& maxY);
 
-    // Collision tests against the record posed at the instance's frame, position, scales and angle.
+    // Collision tests against the record posed at the instance's frame, position, scales and angle. The box and the
+    // tests are each a hold (core/resource_hold.h): the pose's animation events may take this record (or the other)
+    // away, which is then released only once the test has read it.
     bool CollidePoint(float frame, float x, float y, float xscale, float yscale, float angle, float px, float py);
     bool CollideLine(float frame, float x, float y, float xscale, float yscale, float angle, float x1, float y1,
                      float x2, float y2);
@@ -172,10 +175,10 @@ private:
 
 // The instance's skeleton record, made on first use when its sprite is a loaded skeleton sprite; null otherwise.
 CSkeletonInstance* CInstance_GetSkeleton(CInstance* instance);
-// Frees and forgets the instance's skeleton record.
+// Forgets the instance's skeleton record and retires it.
 void CInstance_DropSkeleton(CInstance* instance);
 // A skeleton sprite gives up its data and atlas: every instance's record made on that data, active or deactivated,
-// in any room, is dropped (made again from the sprite's new data on next use). While a pose runs (an event it raised
-// deleted or replaced the sprite) the data and atlas stay alive until it ends, since the pose still reads them.
+// in any room, is dropped (made again from the sprite's new data on next use). The records, data and atlas are retired:
+// while a pose or a built-in runs (an event it raised deleted or replaced the sprite) they stay alive until it ends.
 void CSkeletonInstance_ReleaseData(std::unique_ptr<skeleton::SkeletonData> data,
                                    std::unique_ptr<skeleton::Atlas> atlas);

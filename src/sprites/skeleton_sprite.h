@@ -67,9 +67,11 @@ public:
     // One new map per slot of the data: "name", "bone", "attachment" (the setup one, or "(none)").
     void SlotMapsToList(int32_t list) const;
 
-private:
-    // Gives up the data and the atlas (CSkeletonInstance_ReleaseData).
+    // Gives up the data and the atlas (CSkeletonInstance_ReleaseData): the sprite table does so when the sprite
+    // leaves its slot, at once, though the sprite itself is released only when nothing holds it.
     void Release();
+
+private:
     // Reads the atlas, then the skeleton data over it; report writes the loading lines of file loads to the debug
     // console.
     bool Build(const char* json, size_t jsonLength, const char* atlas, size_t atlasLength,

@@ -33,11 +33,17 @@ void F_SpriteAddAlpha(TaggedValue& result, CInstance*, CInstance*, int, TaggedVa
 // Newer data fixes precise and preload on.
 void F_SpriteReplace(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     const int32_t index = QBGI32(args, 0);
-    if (Sprite_Get(index) == nullptr || (argc != 7 && argc != 9)) {
+    const HeldResource<CSprite> given = Sprite_Hold(index);
+    if (Sprite_Live(given) == nullptr || (argc != 7 && argc != 9)) {
         Value_InitReal(&result, -1);
         return;
     }
     const char* file = QBGS(args, 1);
+    // The file name's text form (a struct's toString) may have deleted the sprite or put another in its slot.
+    if (Sprite_Live(given) == nullptr) {
+        Value_InitReal(&result, -1);
+        return;
+    }
     const int32_t frames = QBGI32(args, 2);
     const bool loaded =
         argc == 7 ? Sprite_Replace(index, file, frames, true, Flag(args, 3), Flag(args, 4), true, QBGI32(args, 5),
@@ -48,12 +54,14 @@ void F_SpriteReplace(TaggedValue& result, CInstance*, CInstance*, int argc, Tagg
 }
 
 void F_SpriteReplaceAlpha(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t index = QBGI32(args, 0);
-    if (Sprite_Get(index) != nullptr) {
-        Sprite_ReplaceAlpha(index, QBGS(args, 1), QBGI32(args, 2), Flag(args, 3), Flag(args, 4), QBGI32(args, 5),
-                            QBGI32(args, 6));
-    }
     Value_InitReal(&result, -1);
+    const int32_t index = QBGI32(args, 0);
+    const HeldResource<CSprite> given = Sprite_Hold(index);
+    if (Sprite_Live(given) == nullptr) return;
+    const char* file = QBGS(args, 1);
+    if (Sprite_Live(given) == nullptr) return;
+    Sprite_ReplaceAlpha(index, file, QBGI32(args, 2), Flag(args, 3), Flag(args, 4), QBGI32(args, 5),
+                        QBGI32(args, 6));
 }
 
 // The rectangle of the frame being drawn, clamped to it (the size follows); none when nothing of it lies on the
@@ -267,9 +275,11 @@ void F_SpriteSetAlphaFromSprite(TaggedValue&, CInstance*, CInstance*, int, Tagge
 }
 
 void F_SpriteSave(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const CSprite* sprite = Sprite_Get(QBGI32(args, 0));
+    const HeldResource<CSprite> given = Sprite_Hold(QBGI32(args, 0));
     const int32_t frame = QBGI32(args, 1);
     const char* file = QBGS(args, 2);
+    // The file name's text form (a struct's toString) may have deleted the sprite.
+    const CSprite* sprite = Sprite_Live(given);
     if (sprite == nullptr) return;
     if (sprite->kind != eSpriteKind_Bitmap) {
         Error_Report("sprite_save: not supported for vector sprites", false);
@@ -287,8 +297,9 @@ void F_SpriteSave(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) 
 }
 
 void F_SpriteSaveStrip(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const CSprite* sprite = Sprite_Get(QBGI32(args, 0));
+    const HeldResource<CSprite> given = Sprite_Hold(QBGI32(args, 0));
     const char* file = QBGS(args, 1);
+    const CSprite* sprite = Sprite_Live(given);
     if (sprite == nullptr || file == nullptr) return;
     if (sprite->kind != eSpriteKind_Bitmap) {
         Error_Report("sprite_save_strip: not supported for vector sprites", false);

@@ -6,14 +6,17 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/debug_console.h"
+#include "core/resource_hold.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
 #include "ds/ds_entry_points.h"
 #include "files/http_transfer.h"
 #include "files/load_save.h"
+#include "sprites/skeleton_sprite.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_refresh.h"
 
@@ -43,10 +46,21 @@ void NameSlot(int32_t index, std::string name) {
     table.names[static_cast<size_t>(index)] = std::move(text);
 }
 
+// Ends a sprite the table no longer names: it and its name are retired, released (textures and all) once nothing
+// holds them. Its skeleton data is given up at once, so that instances drop their records made on it and a draw
+// posing it stops.
+void RetireSprite(std::unique_ptr<CSprite> sprite, std::unique_ptr<std::string> name) {
+    if (sprite == nullptr) return;
+    if (sprite->skeleton != nullptr) sprite->skeleton->Release();
+    Resource_RetireDeleted(sprite.release());
+    Resource_RetireDeleted(name.release());
+}
+
 // Removes the last slot, which a failed add had just appended.
 void GiveBackLastSlot() {
     SpriteTable& table = Table();
     table.byName.erase(*table.names.back());
+    RetireSprite(std::move(table.sprites.back()), std::move(table.names.back()));
     table.sprites.pop_back();
     table.names.pop_back();
 }
@@ -108,6 +122,7 @@ void Sprite_InstallChunkLoader() {
 
 void Sprite_ResetTable() {
     SpriteTable& table = Table();
+    for (size_t i = 0; i < table.sprites.size(); ++i) RetireSprite(std::move(table.sprites[i]), std::move(table.names[i]));
     table.sprites.clear();
     table.names.clear();
     table.byName.clear();
@@ -118,6 +133,10 @@ CSprite* Sprite_Get(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(table.sprites.size())) return nullptr;
     return table.sprites[index].get();
 }
+
+HeldResource<CSprite> Sprite_Hold(int32_t index) { return {index, Sprite_Get(index)}; }
+
+CSprite* Sprite_Live(const HeldResource<CSprite>& held) { return held.Live(Sprite_Get); }
 
 bool Sprite_Exists(int32_t index) { return Sprite_Get(index) != nullptr; }
 
@@ -143,12 +162,11 @@ int32_t Sprite_CountLoaded() {
 bool Sprite_Delete(int32_t index) {
     if (Sprite_Get(index) == nullptr) return false;
     SpriteTable& table = Table();
-    table.sprites[index].reset();
     if (table.names[index] != nullptr) {
         const auto found = table.byName.find(*table.names[index]);
         if (found != table.byName.end() && found->second == index) table.byName.erase(found);
-        table.names[index].reset();
     }
+    RetireSprite(std::move(table.sprites[index]), std::move(table.names[index]));
     return true;
 }
 
@@ -201,6 +219,19 @@ CSprite* FilledSlot(int32_t index) {
     return table.sprites[index].get();
 }
 
+// A new empty sprite in the slot under the slot's name; the one it held is retired, as a sprite loaded or copied
+// over keeps nothing of the old one, which a running built-in may still read.
+CSprite* FreshSlot(int32_t index) {
+    SpriteTable& table = Table();
+    const std::unique_ptr<std::string>& kept = table.names[index];
+    std::string name = kept != nullptr ? *kept : "__newsprite" + std::to_string(index);
+    std::unique_ptr<CSprite> old = std::exchange(table.sprites[index], std::make_unique<CSprite>());
+    std::unique_ptr<std::string> oldName = std::move(table.names[index]);
+    NameSlot(index, std::move(name));
+    RetireSprite(std::move(old), std::move(oldName));
+    return table.sprites[index].get();
+}
+
 // Starts the download that fills the sprite of the slot when it arrives.
 void LoadFromUrl(const char* url, int32_t index, int32_t frames, bool precise, bool transparent, bool smooth,
                  bool preload, int32_t xOrigin, int32_t yOrigin) {
@@ -222,10 +253,9 @@ bool FoundAnywhere(const char* name) { return name != nullptr && !LoadSave_Looku
 // Loads the file into the slot's sprite (made when the slot is empty) and refreshes the instances drawing it.
 bool ReplaceFromFile(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
                      int32_t xOrigin, int32_t yOrigin, bool keepAlpha) {
-    CSprite* sprite = FilledSlot(index);
+    CSprite* sprite = FreshSlot(index);
     // Loading frees the sprite's own fields; the table keeps its name.
-    const std::unique_ptr<std::string>& kept = Table().names[index];
-    const std::string spriteName = kept != nullptr ? *kept : "__newsprite" + std::to_string(index);
+    const std::string spriteName = *Table().names[index];
     const bool loaded = sprite->LoadFromFile(name, frames, precise, transparent, smooth, xOrigin, yOrigin, keepAlpha);
     NameSlot(index, spriteName);
     Sprite_RefreshInstances(index);
@@ -237,8 +267,9 @@ bool ReplaceFromFile(int32_t index, const char* name, int32_t frames, bool preci
 bool Sprite_Assign(int32_t destination, int32_t source) {
     const CSprite* from = Sprite_Get(source);
     if (from == nullptr || !InTable(destination)) return false;
-    CSprite* to = FilledSlot(destination);
-    if (to != from) to->CopyFrom(*from);
+    // A sprite assigned to itself keeps what it has.
+    if (destination == source) return true;
+    FreshSlot(destination)->CopyFrom(*from);
     return true;
 }
 

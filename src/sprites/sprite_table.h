@@ -1,8 +1,12 @@
 // The sprite table: every sprite by index, the data file's SPRT sprites first, with a name map beside it. An empty
-// slot holds no sprite and no name; the table never shrinks, so the index of a deleted sprite is not reused.
+// slot holds no sprite and no name; the table never shrinks, so no add reuses the index of a deleted sprite (an
+// assign or replace into it fills it). A sprite that leaves its slot (deleted, or loaded or copied over, which puts a
+// new record there) is retired (core/resource_hold.h): a built-in that took it reads it until the call ends.
 #pragma once
 
 #include <cstdint>
+
+#include "core/resource_hold.h"
 
 class ChunkReader;
 class CSprite;
@@ -18,6 +22,10 @@ void Sprite_ResetTable();
 // The sprite, or none for an index out of range or an empty slot.
 CSprite* Sprite_Get(int32_t index);
 bool Sprite_Exists(int32_t index);
+// The sprite of index as a built-in keeps it across game code it runs (a text argument's toString), and that same
+// sprite while index still names it: null once it left its slot, even when another took the slot.
+HeldResource<CSprite> Sprite_Hold(int32_t index);
+CSprite* Sprite_Live(const HeldResource<CSprite>& held);
 // The index of the sprite of that name, -1 when none.
 int32_t Sprite_FindByName(const char* name);
 // The name, or "<undefined>" when the sprite does not exist.

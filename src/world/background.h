@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/resource_hold.h"
+
 class ChunkReader;
 struct TexturePageEntry;
 
@@ -92,13 +94,19 @@ private:
     void FreeEntry();
 };
 
-// The table. Indices only grow: a deleted background leaves an empty slot that no add hands out again.
+// The table. Indices only grow: a deleted background leaves an empty slot that no add hands out again (an assign or
+// replace into it fills it). A deleted background is retired (core/resource_hold.h): a built-in that took it reads
+// it until the call ends.
 // Reads the BGND chunk into the table (after it was emptied); false when the chunk is damaged.
 bool BGND_Load(ChunkReader& chunk, bool version2);
 void Background_InstallChunkLoader();
 // Every background and name freed, the table emptied.
 void Background_Free();
 CBackground* Background_Get(int32_t index);
+// The background of index as a built-in keeps it across game code it runs (a text argument's toString), and that
+// same background while index still names it: null once it was deleted, even when another was put in its slot.
+HeldResource<CBackground> Background_Hold(int32_t index);
+CBackground* Background_Live(const HeldResource<CBackground>& held);
 bool Background_Exists(int32_t index);
 int32_t Background_FindByName(const char* name);
 // "<undefined>" for a missing background.

@@ -147,25 +147,29 @@ void F_Unsupported(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue
     DebugConsole().Output("unsupported function\n");
 }
 
+// Whether the background of argument 0 is there to replace once its file name (argument 1) was read into name:
+// the name's text form (a struct's toString) may have deleted it. The error when it is not.
+bool ReplacementRead(TaggedValue* args, const char*& name) {
+    const HeldResource<CBackground> given = Background_Hold(QBGI32(args, 0));
+    if (Background_Live(given) != nullptr) name = QBGS(args, 1);
+    if (Background_Live(given) != nullptr) return true;
+    Error_Report("Trying to replace non-existing background.", false);
+    return false;
+}
+
 void F_BackgroundReplace(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
-    const int32_t index = QBGI32(args, 0);
-    if (!Background_Exists(index)) {
-        Error_Report("Trying to replace non-existing background.", false);
-        Value_InitReal(&result, 0);
-        return;
-    }
-    Value_InitReal(&result, Background_Replace(index, QBGS(args, 1), QBGB(args, 2), QBGB(args, 3),
+    Value_InitReal(&result, 0);
+    const char* name = nullptr;
+    if (!ReplacementRead(args, name)) return;
+    Value_InitReal(&result, Background_Replace(QBGI32(args, 0), name, QBGB(args, 2), QBGB(args, 3),
                                                OptionalFlag(argc, args, 4)));
 }
 
 void F_BackgroundReplaceAlpha(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
-    const int32_t index = QBGI32(args, 0);
-    if (!Background_Exists(index)) {
-        Error_Report("Trying to replace non-existing background.", false);
-        Value_InitReal(&result, 0);
-        return;
-    }
-    Value_InitReal(&result, Background_ReplaceAlpha(index, QBGS(args, 1), QBGB(args, 2)));
+    Value_InitReal(&result, 0);
+    const char* name = nullptr;
+    if (!ReplacementRead(args, name)) return;
+    Value_InitReal(&result, Background_ReplaceAlpha(QBGI32(args, 0), name, QBGB(args, 2)));
 }
 
 void F_BackgroundDelete(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue* args) {
@@ -193,8 +197,10 @@ void F_BackgroundAssign(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* 
 }
 
 void F_BackgroundSave(TaggedValue&, CInstance*, CInstance*, int, TaggedValue* args) {
-    const CBackground* b = Background_Get(QBGI32(args, 0));
+    const HeldResource<CBackground> given = Background_Hold(QBGI32(args, 0));
     const char* name = QBGS(args, 1);
+    // The name's text form (a struct's toString) may have deleted the background.
+    const CBackground* b = Background_Live(given);
     if (b == nullptr || name == nullptr) {
         Error_Report("Trying to save non-existing background bitmap.", false);
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/debug_console.h"
+#include "core/resource_hold.h"
 #include "datafile/game_data.h"
 #include "datafile/game_data_reader.h"
 #include "ds/ds_entry_points.h"
@@ -25,6 +26,13 @@ struct BackgroundTable {
 BackgroundTable& Table() {
     static BackgroundTable table;
     return table;
+}
+
+// Ends the background and name of a slot the table no longer names: released once nothing holds them.
+void RetireSlot(size_t index) {
+    BackgroundTable& table = Table();
+    Resource_RetireDeleted(table.backgrounds[index].release());
+    Resource_RetireDeleted(table.names[index].release());
 }
 
 bool InRange(int32_t index) { return index >= 0 && index < static_cast<int32_t>(Table().backgrounds.size()); }
@@ -97,6 +105,7 @@ void Background_InstallChunkLoader() {
 }
 
 void Background_Free() {
+    for (size_t i = 0; i < Table().backgrounds.size(); ++i) RetireSlot(i);
     Table().backgrounds.clear();
     Table().names.clear();
 }
@@ -104,6 +113,10 @@ void Background_Free() {
 CBackground* Background_Get(int32_t index) {
     return InRange(index) ? Table().backgrounds[static_cast<size_t>(index)].get() : nullptr;
 }
+
+HeldResource<CBackground> Background_Hold(int32_t index) { return {index, Background_Get(index)}; }
+
+CBackground* Background_Live(const HeldResource<CBackground>& held) { return held.Live(Background_Get); }
 
 bool Background_Exists(int32_t index) { return Background_Get(index) != nullptr; }
 
@@ -191,8 +204,7 @@ int32_t Background_Duplicate(int32_t index) {
 
 bool Background_Delete(int32_t index) {
     if (!Background_Exists(index)) return false;
-    Table().backgrounds[static_cast<size_t>(index)].reset();
-    Table().names[static_cast<size_t>(index)].reset();
+    RetireSlot(static_cast<size_t>(index));
     return true;
 }
 

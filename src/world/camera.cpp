@@ -8,6 +8,7 @@
 #include "core/ibuffer.h"
 #include "core/instance.h"
 #include "core/instance_id_map.h"
+#include "core/resource_hold.h"
 #include "core/value_conversion.h"
 #include "graphics/batcher.h"
 #include "graphics/surface.h"
@@ -232,10 +233,11 @@ Matrix4x4 CCamera::ProjectionForTarget() const {
 
 void CCamera::Update() {
     if (UpdateScript != -1) {
-        const int32_t id = Id;
+        // The script may destroy this camera and make another under its id: then neither is touched.
+        const ResourceHold hold;
+        const HeldResource<CCamera> held(Id, this);
         RunScript(UpdateScript);
-        // The script may have destroyed this camera.
-        if (CameraManager().GetCamera(id) != this) return;
+        if (held.Live([](int32_t id) { return CameraManager().GetCamera(id); }) == nullptr) return;
     } else if (CInstance* instance = View_FollowedInstance(Target); instance != nullptr) {
         const float tx = std::floor(instance->x);
         const float ty = std::floor(instance->y);
@@ -383,7 +385,7 @@ void CCameraManager::FreeEntry(int32_t index) {
     }
     if (LastIndex == index) LastIndex = -1;
     Cameras[index] = nullptr;
-    delete camera;
+    Resource_RetireDeleted(camera);
 }
 
 void CCameraManager::DestroyCamera(int32_t id) {

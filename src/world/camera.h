@@ -143,7 +143,8 @@ public:
 
 private:
     int32_t Place(CCamera* camera);
-    // Clears the slots and the active camera that refer to the camera; deletes it and empties its entry.
+    // Clears the slots and the active camera that refer to the camera, empties its entry and retires it
+    // (core/resource_hold.h): a script run by the camera's own update may destroy it.
     void FreeEntry(int32_t index);
 
     CCamera* ActiveCamera = nullptr;

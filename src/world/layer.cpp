@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/console.h"
 #include "core/game_data_flags.h"
@@ -309,8 +310,12 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
                                                                : nullptr;
     CInstance* destroyed = nullptr;
     Layer_ClearElementRuntime(element);
+    // What the element owns goes at once; the element is retired keeping no pointer to it, so that a holder that
+    // reads it before the outermost hold ends finds nothing.
     switch (element->kind) {
-        case eLayerElement_Background: delete static_cast<CLayerBackgroundElement*>(element)->data; break;
+        case eLayerElement_Background:
+            delete std::exchange(static_cast<CLayerBackgroundElement*>(element)->data, nullptr);
+            break;
         case eLayerElement_Instance: {
             auto* ie = static_cast<CLayerInstanceElement*>(element);
             if (IntHashMap_Find(&room->instanceElementMap, ie->instanceId) == ie)
@@ -324,13 +329,15 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
             auto* oe = static_cast<CLayerOldTilemapElement*>(element);
             if (oe->source != nullptr) {
                 delete[] oe->source->records;
-                delete oe->source;
+                delete std::exchange(oe->source, nullptr);
             }
             break;
         }
         case eLayerElement_Tilemap: {
             auto* te = static_cast<CLayerTilemapElement*>(element);
             if (!GameData_ContainsPointer(te->tiles)) delete[] te->tiles;
+            te->tiles = nullptr;
+            te->width = te->height = 0;
             break;
         }
         default: break;

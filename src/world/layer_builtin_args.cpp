@@ -39,6 +39,15 @@ CLayer* LayerArgs_Layer(CRoom* room, TaggedValue* args, int n) {
     return Layer_FindById(room, QBGI32(args, n));
 }
 
+HeldResource<CLayer> LayerArgs_HoldLayer(CRoom* room, TaggedValue* args, int n) {
+    CLayer* layer = LayerArgs_Layer(room, args, n);
+    return layer != nullptr ? HeldResource<CLayer>(layer->id, layer) : HeldResource<CLayer>();
+}
+
+CLayer* LayerArgs_LiveLayer(CRoom* room, const HeldResource<CLayer>& held) {
+    return held.Live([room](int32_t id) { return Layer_FindById(room, id); });
+}
+
 CLayerElement* LayerArgs_Element(CRoom* room, TaggedValue* args, int n, LayerElementKind kind, CLayer** layer) {
     CLayerElement* element = Layer_FindElement(room, QBGI32(args, n), layer);
     return element != nullptr && element->kind == kind ? element : nullptr;

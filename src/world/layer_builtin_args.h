@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/resource_hold.h"
 #include "core/tagged_value.h"
 #include "world/layer.h"
 
@@ -31,6 +32,10 @@ inline double LayerArgs_AsReal(int32_t value) { return value; }
 
 // A string names a layer, any other value is its id.
 CLayer* LayerArgs_Layer(CRoom* room, TaggedValue* args, int n);
+// The layer of argument n as a built-in keeps it across game code it runs (a text argument's toString), and that
+// same layer while the room still has it: null once it was destroyed.
+HeldResource<CLayer> LayerArgs_HoldLayer(CRoom* room, TaggedValue* args, int n);
+CLayer* LayerArgs_LiveLayer(CRoom* room, const HeldResource<CLayer>& held);
 // The element whose id is argument n when it is of the kind; its layer in *layer when asked.
 CLayerElement* LayerArgs_Element(CRoom* room, TaggedValue* args, int n, LayerElementKind kind,
                                  CLayer** layer = nullptr);

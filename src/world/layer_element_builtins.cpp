@@ -88,8 +88,12 @@ CLayerSpriteElement* SpriteElement(TaggedValue* args) {
 void F_LayerSpriteGetId(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {
     Value_InitReal(&result, -1);
     if (!LayerArgs_CountIs(argc, 2)) return;
-    CLayer* layer = LayerArgs_Layer(Room(), args, 0);
-    if (layer != nullptr) Value_InitReal(&result, IdByName(layer, QBGS(args, 1), eLayerElement_Sprite));
+    CRoom* room = Room();
+    const HeldResource<CLayer> given = LayerArgs_HoldLayer(room, args, 0);
+    if (LayerArgs_LiveLayer(room, given) == nullptr) return;
+    const char* name = QBGS(args, 1);
+    // The name's text form (a struct's toString) may have destroyed the layer and made another.
+    Value_InitReal(&result, IdByName(LayerArgs_LiveLayer(room, given), name, eLayerElement_Sprite));
 }
 
 void F_LayerSpriteCreate(TaggedValue& result, CInstance*, CInstance*, int argc, TaggedValue* args) {

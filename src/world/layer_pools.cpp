@@ -1,7 +1,10 @@
 // Layer and element records are never freed during a run: returned records wait on their pool's free list, and an
-// empty pool grows by its growth count, which then doubles.
+// empty pool grows by its growth count, which then doubles. A layer or element given back is retired first
+// (core/resource_hold.h): a built-in or pass that holds it reads it as it left until the outermost hold ends, and
+// no new layer or element is given its record meanwhile.
 #include <vector>
 
+#include "core/resource_hold.h"
 #include "world/layer.h"
 
 namespace {
@@ -85,7 +88,9 @@ bool Layer_PoolsFilled() { return ThePools().filled; }
 
 CLayer* LayerPool_Alloc() { return ThePools().layers.Alloc(); }
 
-void LayerPool_Free(CLayer* layer) { ThePools().layers.Free(layer); }
+void LayerPool_Free(CLayer* layer) {
+    Resource_Retire(layer, [](void* record) { ThePools().layers.Free(static_cast<CLayer*>(record)); });
+}
 
 int32_t LayerPool_FreeCount() { return ThePools().layers.FreeCount(); }
 
@@ -103,7 +108,9 @@ CLayerElement* ElementPool_Alloc(LayerElementKind kind) {
     return nullptr;
 }
 
-void ElementPool_Free(CLayerElement* element) {
+namespace {
+
+void ReturnElement(CLayerElement* element) {
     Pools& p = ThePools();
     switch (element->kind) {
         case eLayerElement_Background: p.backgrounds.Free(static_cast<CLayerBackgroundElement*>(element)); break;
@@ -114,6 +121,12 @@ void ElementPool_Free(CLayerElement* element) {
         case eLayerElement_Particle: p.particles.Free(static_cast<CLayerParticleElement*>(element)); break;
         case eLayerElement_Tile: p.tiles.Free(static_cast<CLayerTileElement*>(element)); break;
     }
+}
+
+}  // namespace
+
+void ElementPool_Free(CLayerElement* element) {
+    Resource_Retire(element, [](void* record) { ReturnElement(static_cast<CLayerElement*>(record)); });
 }
 
 TileBlock* TileBlockPool_Alloc() { return ThePools().blocks.Alloc(); }

@@ -6,6 +6,7 @@
 #include "collision/bounding_box.h"
 #include "core/game_data_flags.h"
 #include "core/instance.h"
+#include "core/resource_hold.h"
 #include "sprites/sprite_table.h"
 #include "world/camera.h"
 #include "world/event_dispatch.h"
@@ -215,6 +216,9 @@ void HandleAlarm() {
 
 void HandleTimelines() {
     if (CurrentRoom == nullptr) return;
+    // A moment's code may clear or delete the timeline whose event is running: what it ends is released after the
+    // pass.
+    const ResourceHold hold;
     const int64_t pass = BeginPass();
     for (CInstance* instance = CurrentRoom->activeInstances.first; instance != nullptr;) {
         CInstance* next = instance->next;

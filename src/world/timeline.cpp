@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/memory_manager.h"
+#include "core/resource_hold.h"
 #include "core/shared_string.h"
 #include "datafile/game_data_image.h"
 #include "world/event.h"
@@ -22,9 +23,11 @@ std::vector<TimeLineEntry> g_timelines;
 
 constexpr char kUndefinedName[] = "<undefined>";
 
+// The timeline and its run-time name are retired: the timeline pass, or a moment's code that ended them, still reads
+// them until the outermost hold ends.
 void FreeEntry(TimeLineEntry& entry) {
-    delete entry.timeline;
-    if (entry.ownedName) MemoryManager::Free(const_cast<char*>(entry.name));
+    Resource_RetireDeleted(entry.timeline);
+    if (entry.ownedName) Resource_Retire(const_cast<char*>(entry.name), [](void* name) { MemoryManager::Free(name); });
     entry = TimeLineEntry{};
 }
 
@@ -37,8 +40,9 @@ void FreeAll() {
 
 CTimeLine::~CTimeLine() { Clear(); }
 
+// A moment's event is retired: it may be the one running (its code cleared the moment or the timeline).
 void CTimeLine::DropSlot(TimeLineSlot slot) {
-    if (slot != 0 && !TimeLineSlot_IsScript(slot)) delete TimeLineSlot_Event(slot);
+    if (slot != 0 && !TimeLineSlot_IsScript(slot)) Resource_RetireDeleted(TimeLineSlot_Event(slot));
 }
 
 bool CTimeLine::LoadFromChunk(ChunkReader& chunk, uint32_t record, int32_t id) {

@@ -28,7 +28,7 @@ public:
     // Reads a timeline record at file offset record: {name, moment count, (time, event record offset) pairs}.
     // False, with the chunk reported damaged, when the record or a moment's action list lies outside the image.
     bool LoadFromChunk(ChunkReader& chunk, uint32_t record, int32_t id);
-    // Drops every moment (destroying their events).
+    // Drops every moment (retiring their events).
     void Clear();
 
     int32_t GetCount() const { return static_cast<int32_t>(m_times.size()); }
@@ -44,7 +44,7 @@ public:
     int32_t LastMomentAtOrBefore(double x) const;
     // Inserts a script moment at t in time order; nothing when a moment has that time.
     void AddScriptMoment(int32_t t, int32_t script);
-    // Removes the moment at t (destroying its event), later moments moving down one place; the count stays, the
+    // Removes the moment at t (retiring its event), later moments moving down one place; the count stays, the
     // last place keeping the last time with no code. Nothing when no moment has time t.
     void DeleteMoment(int32_t t);
     // Prepares every moment; always succeeds.
@@ -74,7 +74,8 @@ int32_t TimeLine_Count();
 // The lowest id whose timeline has exactly that name, or -1.
 int32_t TimeLine_Find(const char* name);
 int32_t TimeLine_FindByName(const char* name);
-// Destroys the timeline and empties its slot; every other id keeps its timeline. False for an id without one.
+// Empties the timeline's slot and retires it (core/resource_hold.h); every other id keeps its timeline. False for an
+// id without one.
 bool TimeLine_Delete(int32_t id);
 // Prepares every timeline in id order; always true in this runner.
 bool TimeLine_Prepare();
