@@ -441,8 +441,11 @@ void SkeletonSprite_FindSlots(CSkeletonInstance& record, CInstance* instance, fl
     CDS_List* target = DsList_FromIndex(list);
     if (target == nullptr || !record.HasSkeleton()) return;
     target->Clear();
+    // The pose's events may destroy the list, and make another that takes its handle: the slots then go to none.
+    const HeldResource<CDS_List> held(list, target);
     if (!record.Pose(frame, instance->x, instance->y, instance->imageXscale, instance->imageYscale,
-                     instance->imageAngle, instance, nullptr)) {
+                     instance->imageAngle, instance, nullptr) ||
+        dsLists.Live(held) == nullptr) {
         return;
     }
     const skeleton::Skeleton& s = record.Skeleton();
