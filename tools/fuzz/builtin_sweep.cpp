@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 // GCC 12 warns of a member of its own regular expressions' states that it thinks may be used uninitialized.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -172,17 +173,9 @@ struct HandleKind {
 
 // The answer of a built-in called with numbers, as a text: a number, a text, an array's length or the value's kind.
 std::string AnswerText(const char* name, std::initializer_list<double> args) {
-    int32_t index = -1;
-    if (!Function_Find(name, index)) return "?";
-    std::vector<TaggedValue> values(args.size());
-    std::vector<TaggedValue*> pointers;
-    for (const double arg : args) {
-        Value_InitReal(&values[pointers.size()], arg);
-        pointers.push_back(&values[pointers.size()]);
-    }
-    TaggedValue result;
-    Value_InitUndefined(&result);
-    Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(pointers.size()), index, pointers.data());
+    std::optional<TaggedValue> answer = CallWithNumbers(name, args, nullptr);
+    if (!answer) return "?";
+    TaggedValue& result = *answer;
     runner::ErrorRaised = false;
     std::string text;
     switch (result.kind & VALUE_KIND_MASK) {
@@ -198,6 +191,7 @@ std::string AnswerText(const char* name, std::initializer_list<double> args) {
             TaggedValue* array = &result;
             TaggedValue length;
             Value_InitUndefined(&length);
+            int32_t index = -1;
             Function_Find("array_length_1d", index);
             Builtin_CallByIndex(nullptr, nullptr, length, 1, index, &array);
             text = "array of " + std::to_string(static_cast<int64_t>(length.real));

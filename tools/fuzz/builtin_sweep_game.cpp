@@ -208,9 +208,9 @@ constexpr CompiledFunction kHandlers[] = {
 
 }  // namespace
 
-double CallNumbers(const char* name, std::initializer_list<double> args, CInstance* self) {
+std::optional<TaggedValue> CallWithNumbers(const char* name, std::initializer_list<double> args, CInstance* self) {
     int32_t index = -1;
-    if (!Function_Find(name, index)) return -1;
+    if (!Function_Find(name, index)) return std::nullopt;
     std::vector<TaggedValue> values(args.size());
     std::vector<TaggedValue*> pointers;
     for (const double arg : args) {
@@ -220,9 +220,15 @@ double CallNumbers(const char* name, std::initializer_list<double> args, CInstan
     TaggedValue result;
     Value_InitUndefined(&result);
     Builtin_CallByIndex(self, self, result, static_cast<int>(pointers.size()), index, pointers.data());
-    const int32_t kind = result.kind & VALUE_KIND_MASK;
-    const double answer = kind == VALUE_REAL || kind == VALUE_BOOL ? result.real : -1;
-    Value_Release(&result);
+    return result;
+}
+
+double CallNumbers(const char* name, std::initializer_list<double> args, CInstance* self) {
+    std::optional<TaggedValue> result = CallWithNumbers(name, args, self);
+    if (!result) return -1;
+    const int32_t kind = result->kind & VALUE_KIND_MASK;
+    const double answer = kind == VALUE_REAL || kind == VALUE_BOOL ? result->real : -1;
+    Value_Release(&*result);
     return answer;
 }
 

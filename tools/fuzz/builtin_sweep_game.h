@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "core/code_link.h"
+#include "core/tagged_value.h"
 
 class CInstance;
 
@@ -83,7 +85,9 @@ void GameLink(CompiledCodeLink* link);
 // Writes the skeleton's files into the running game's save area.
 void WriteSkeletonFiles();
 
-// A built-in called with numbers, with self as self and other; its result as a number (-1 when it is none).
+// A built-in called with numbers, with self as self and other: its answer (the caller releases it), none when no
+// built-in has the name; and that answer as a number (-1 when it is none).
+std::optional<TaggedValue> CallWithNumbers(const char* name, std::initializer_list<double> args, CInstance* self);
 double CallNumbers(const char* name, std::initializer_list<double> args, CInstance* self = nullptr);
 
 // Gives the part to the next event of the place (not BetweenFrames) among the object's instances, where it runs
