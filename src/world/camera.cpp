@@ -237,7 +237,7 @@ void CCamera::Update() {
         const ResourceHold hold;
         const HeldResource<CCamera> held(Id, this);
         RunScript(UpdateScript);
-        if (held.Live([](int32_t id) { return CameraManager().GetCamera(id); }) == nullptr) return;
+        if (Camera_Live(held) == nullptr) return;
     } else if (CInstance* instance = View_FollowedInstance(Target); instance != nullptr) {
         const float tx = std::floor(instance->x);
         const float ty = std::floor(instance->y);
@@ -503,6 +503,10 @@ bool CCameraManager::Deserialise(IBuffer* buffer) {
 CCameraManager& CameraManager() {
     static CCameraManager manager;
     return manager;
+}
+
+CCamera* Camera_Live(const HeldResource<CCamera>& held) {
+    return held.Live([](int32_t id) { return CameraManager().GetCamera(id); });
 }
 
 void Camera_CreateDefault() { DefaultCameraID = CameraManager().CreateCamera()->Id; }

@@ -11,6 +11,8 @@
 
 class CInstance;
 class IBuffer;
+template <class T>
+class HeldResource;
 
 // Following, shared by cameras and the views of rooms without cameras. The followed instance: the instance of that
 // id, or the object's first live instance. One axis: the border rule, the clamp to the room, then the speed limit
@@ -156,6 +158,9 @@ private:
 
 CCameraManager& CameraManager();
 inline int32_t DefaultCameraID = -1;
+
+// The camera held while its id still names it; none once it was destroyed, even when another camera took the id.
+CCamera* Camera_Live(const HeldResource<CCamera>& held);
 
 // Game data load: a fresh camera whose id becomes the default camera's.
 void Camera_CreateDefault();

@@ -13,7 +13,7 @@ LayerPass::LayerPass(CRoom* room)
 }
 
 CLayer* LayerPass::AfterGameCode() {
-    // Without a change the layer is where it was; after one, its record may have gone back to the pool.
+    // Without a change the layer is where it was; after one, it may have been taken out (its record retired).
     if (Layer_ListChanges != m_seen) m_at = Layer_FindById(m_room, m_id);
     return m_at;
 }

@@ -1,13 +1,16 @@
 // Walks over a room's layers, or over one layer's elements, that run game code as they go: the drawing pass with
 // its draw events and layer scripts. Game code may take out of its list the record a walk stands on, or the one it
 // goes to next (destroying a layer, moving an instance to another layer, which can empty a dynamic layer and destroy
-// it): a record taken out is reset and returned to its pool, and its links lead nowhere or into another list.
+// it): a record taken out leaves its list and its links lead nowhere. Inside a hold (core/resource_hold.h), and a pass
+// over the layers is one, it is retired: it keeps what it held but is found by no look-up, and it is reset and
+// returned to its pool, where a new layer or element may take it, only when the outermost hold ends.
 #pragma once
 
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
+#include "core/resource_hold.h"
 #include "world/layer.h"
 
 class CRoom;
@@ -67,6 +70,9 @@ using ElementWalk = ListWalk<CLayerElement, &CLayerElement::next>;
 // are met again there: the pass marks each element it draws with its number, and the layers tell it of every
 // instance element they give up after the pass drew it, since an instance put on another layer gets a new element.
 // So each element and each instance is drawn at most once a pass too.
+//
+// The pass is a hold: no layer or element taken out while it runs goes back to its pool before it ends, so none that
+// the pass or its walks still point at becomes a layer or element the game made meanwhile.
 class LayerPass {
 public:
     explicit LayerPass(CRoom* room);
@@ -94,6 +100,7 @@ private:
     static inline LayerPass* s_open = nullptr;
     static inline uint64_t s_passes = 0;
 
+    const ResourceHold m_hold;  // first, so that it ends last
     CRoom* m_room;
     uint64_t m_number;
     LayerPass* m_outer;

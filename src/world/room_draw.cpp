@@ -7,6 +7,7 @@
 #include "collision/bounding_box.h"
 #include "core/game_data_flags.h"
 #include "core/instance.h"
+#include "core/resource_hold.h"
 #include "core/runtime_error.h"
 #include "core/value_conversion.h"
 #include "datafile/options_chunk.h"
@@ -127,9 +128,6 @@ void DeliverDrawEvent(CInstance* instance, int32_t type, int32_t subtype, bool& 
 }
 
 CCamera* DefaultCamera() { return CameraManager().GetCamera(DefaultCameraID); }
-
-// The camera of that id, or none when it is gone (or the id names none).
-CCamera* LiveCamera(int32_t id) { return id >= 0 ? CameraManager().GetCamera(id) : nullptr; }
 
 // The application surface at the start of the pass: made, resized or freed as the settings ask.
 void PrepareApplicationSurface() {
@@ -432,14 +430,16 @@ void DrawViews() {
                            Real_TruncateInt32(static_cast<float>(v.wport) * scaleX),
                            Real_TruncateInt32(static_cast<float>(v.hport) * scaleY));
         }
-        // Game code in the begin script or the room's draw may destroy the view's camera: it is looked up again
-        // by its id after each, and what belonged to it is skipped once it is gone.
-        int32_t cameraId = -1;
+        // Game code in the begin script or the room's draw may destroy the view's camera, and make another that
+        // takes its id: the view holds the camera it began with, and once that one is gone what belonged to it
+        // (applying it, its end script) is skipped and the new camera is left as the game made it.
+        const ResourceHold hold;
+        HeldResource<CCamera> held;
         if (LayerModeEnabled) {
             if (CCamera* camera = CameraManager().SetActiveCamera(v.camera); camera != nullptr) {
-                cameraId = camera->GetID();
+                held = HeldResource<CCamera>(camera->GetID(), camera);
                 camera->RunBeginScript();
-                if (CCamera* kept = LiveCamera(cameraId); kept != nullptr) kept->Apply();
+                if (CCamera* kept = Camera_Live(held); kept != nullptr) kept->Apply();
             }
         } else {
             GR_SetViewProjection(v.xview, v.yview, v.wview, v.hview, v.angle);
@@ -449,7 +449,7 @@ void DrawViews() {
         s.portScaleX = scaleX;
         s.portScaleY = scaleY;
         if (LayerModeEnabled) {
-            if (CCamera* camera = LiveCamera(cameraId); camera != nullptr) camera->RunEndScript();
+            if (CCamera* camera = Camera_Live(held); camera != nullptr) camera->RunEndScript();
             CameraManager().SetActiveCamera(-1);
         }
     }

@@ -62,10 +62,23 @@ TaggedValue& LayerScript(CInstance*, CInstance*, TaggedValue& result, int, Tagge
     return result;
 }
 // Game code that destroys the camera of view 0 while the view is drawn, and a camera's end script that says it ran.
+// Asked to, the code then makes another camera, which takes the freed id: its view at (7, 8), the end script its own.
 int32_t g_viewCamera = -1;
-void DestroyViewCamera(CInstance*, CInstance*) { CameraManager().DestroyCamera(g_viewCamera); }
-TaggedValue& DestroyViewCameraScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+bool g_makeViewCameraAnew = false;
+void DestroyTheViewCamera() {
     CameraManager().DestroyCamera(g_viewCamera);
+    if (!g_makeViewCameraAnew) return;
+    CCamera* made = CameraManager().CreateCamera();
+    made->ViewX = 7;
+    made->ViewY = 8;
+    made->ViewWidth = 64;
+    made->ViewHeight = 48;
+    made->Rebuild();
+    made->EndScript = 1;
+}
+void DestroyViewCamera(CInstance*, CInstance*) { DestroyTheViewCamera(); }
+TaggedValue& DestroyViewCameraScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
+    DestroyTheViewCamera();
     return result;
 }
 TaggedValue& CameraEndScript(CInstance*, CInstance*, TaggedValue& result, int, TaggedValue**) {
@@ -455,6 +468,50 @@ TEST_F(RoomDrawTest, LayersChangedByGameCodeRunTheirBeginAndEndScriptsOncePerDra
     Script_Free();
 }
 
+// A layer's begin script that destroys the layer the pass stands on and makes another: the pass holds what it walks,
+// so the new layer never takes the destroyed one's record while the pass could still reach it, the destroyed layer's
+// end script does not run, and the other layers are drawn as usual.
+CLayer* g_madeLayer = nullptr;
+TEST_F(RoomDrawTest, ALayerItsBeginScriptDestroysIsNotReusedForALayerMadeDuringThePass) {
+    using core_testing::Call;
+    core_testing::RegisterOnce("layer_get_id", Room_Layers_Register);
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_act", kActingScript}, {"scr_begin", kLayerBeginScript}, {"scr_end", kLayerEndScript}});
+    CRoom& room = world.Room();
+    std::vector<CLayer*> layers;
+    for (const auto& [depth, name] : {std::pair{150, "far"}, {100, "back"}, {10, "front"}}) {
+        CLayer* layer = Layer_Create(&room, depth, name);
+        layer->beginScript = 1;
+        layer->endScript = 2;
+        layers.push_back(layer);
+    }
+    CLayer* back = layers[1];
+    const int32_t backId = back->id;
+    back->beginScript = 0;
+    g_action = [](CInstance* self) {
+        Call("layer_destroy", {self->layer});
+        g_madeLayer = Layer_FindById(CurrentRoom, static_cast<int32_t>(core_testing::Real("layer_create", {120})));
+    };
+    g_actingEvent = kDrawNormal;
+    g_madeLayer = nullptr;
+    g_log.clear();
+    DrawRoom();
+    EXPECT_EQ(g_action, nullptr) << "the game code ran";
+    ASSERT_NE(g_madeLayer, nullptr);
+    EXPECT_NE(g_madeLayer, back) << "the new layer took the record of the layer the pass stood on";
+    EXPECT_EQ(Layer_FindById(&room, backId), nullptr);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), ScriptRun("end", backId, kDrawNormal)), 0);
+    for (const CLayer* layer : {layers[0], layers[2]}) {
+        for (const char* which : {"begin", "end"}) {
+            EXPECT_EQ(std::count(g_log.begin(), g_log.end(), ScriptRun(which, layer->id, kDrawNormal)), 1)
+                << layer->name << " " << which;
+        }
+    }
+    Layer_FreeAllLayers(&room);
+    Script_Free();
+}
+
 // The batcher's staging buffer grown to hold a few dozen quads, so that no draw below flushes it.
 void RoomForQuads() {
     GR_Batch_Alloc(kPrimTriangleList, nullptr, kFormatUVColourPos, 6 * 32);
@@ -649,6 +706,60 @@ TEST_F(RoomDrawTest, AViewWhoseCameraIsDestroyedWhileItIsDrawnSkipsWhatBelongedT
         if (instance != nullptr) instance->flags &= ~INSTANCE_VISIBLE;
         CameraManager().EndRoom();
     }
+    v = RoomView{};
+    Script_Free();
+}
+
+// The same game code making another camera, which takes the destroyed one's id: the view neither applies it (the
+// room is drawn through what was applied before) nor runs its end script, and the camera is left as the game made it.
+TEST_F(RoomDrawTest, ACameraMadeUnderTheIdOfAViewsDestroyedCameraIsNeitherAppliedNorEndedByTheView) {
+    LayerModeEnabled = true;
+    GameDataImage image;
+    LoadScripts(image, {{"scr_destroy", kDestroyViewCameraScript}, {"scr_end", kCameraEndScript}});
+    CRoom& room = world.Room();
+    room.viewsEnabled = true;
+    RoomView& v = room.views[0];
+    v.visible = true;
+    v.wview = v.wport = 64;
+    v.hview = v.hport = 48;
+    static ActiveViewBoundsRecord seen;  // the room region a draw event of the view sees
+    CInstance* watcher = Room_CreateInstanceDepth(&room, 0, 0, 10, actor);
+    watcher->flags |= INSTANCE_VISIBLE;
+    g_makeViewCameraAnew = true;
+    for (const bool inBeginScript : {true, false}) {
+        SCOPED_TRACE(inBeginScript ? "in its begin script" : "in a draw event of the room");
+        CCamera* camera = CameraManager().CreateCamera();
+        g_viewCamera = v.camera = camera->GetID();
+        camera->BeginScript = inBeginScript ? 0 : -1;
+        camera->EndScript = 1;
+        CameraManager().RefreshSlots();
+        CInstance* destroying = nullptr;
+        if (!inBeginScript) {
+            destroying = Room_CreateInstanceDepth(&room, 0, 0, 20, destroyer);
+            destroying->flags |= INSTANCE_VISIBLE;
+        }
+        g_action = [](CInstance*) { seen = ActiveViewBounds; };
+        g_actingEvent = kDrawNormal;
+        ActiveViewBounds = {};
+        g_log.clear();
+        DrawRoom();
+        const CCamera* made = CameraManager().GetCamera(g_viewCamera);
+        ASSERT_NE(made, nullptr) << "the game's camera took the id";
+        EXPECT_NE(made, camera);
+        EXPECT_EQ(made->GetViewX(), 7.0f);
+        EXPECT_EQ(made->GetViewY(), 8.0f);
+        EXPECT_EQ(made->EndScript, 1);
+        EXPECT_EQ(g_action, nullptr) << "the view was drawn";
+        if (inBeginScript) {
+            EXPECT_NE(seen.x, 7.0f) << "the game's camera was applied";
+            EXPECT_NE(seen.y, 8.0f) << "the game's camera was applied";
+        }
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "camera end"), 0);
+        if (destroying != nullptr) destroying->flags &= ~INSTANCE_VISIBLE;
+        CameraManager().EndRoom();
+    }
+    g_makeViewCameraAnew = false;
+    watcher->flags &= ~INSTANCE_VISIBLE;
     v = RoomView{};
     Script_Free();
 }
