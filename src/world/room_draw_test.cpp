@@ -157,6 +157,19 @@ protected:
         instance->flags |= INSTANCE_VISIBLE;
         return instance;
     }
+    // View 0 of a layered room, the whole back buffer, with the scripts a camera's begin and end run: script 0
+    // destroys the view's camera (and makes another with g_makeViewCameraAnew), script 1 logs "camera end".
+    RoomView& ViewWithCameraScripts(GameDataImage& image) {
+        LayerModeEnabled = true;
+        LoadScripts(image, {{"scr_destroy", kDestroyViewCameraScript}, {"scr_end", kCameraEndScript}});
+        CRoom& room = world.Room();
+        room.viewsEnabled = true;
+        RoomView& v = room.views[0];
+        v.visible = true;
+        v.wview = v.wport = 64;
+        v.hview = v.hport = 48;
+        return v;
+    }
 
     EventWorld world{kFunctions};
     int32_t object = -1;
@@ -669,15 +682,9 @@ TEST_F(RoomDrawTest, ALayersShaderIsSelectedWhileItsElementsAndScriptsRunAndRese
 // A view's camera destroyed by game code while the view is updated or drawn: what was left to do with that camera
 // (rebuilding its matrices, applying it, its end script) is skipped, and the frame ends as usual.
 TEST_F(RoomDrawTest, AViewWhoseCameraIsDestroyedWhileItIsDrawnSkipsWhatBelongedToTheCamera) {
-    LayerModeEnabled = true;
     GameDataImage image;
-    LoadScripts(image, {{"scr_destroy", kDestroyViewCameraScript}, {"scr_end", kCameraEndScript}});
     CRoom& room = world.Room();
-    room.viewsEnabled = true;
-    RoomView& v = room.views[0];
-    v.visible = true;
-    v.wview = v.wport = 64;
-    v.hview = v.hport = 48;
+    RoomView& v = ViewWithCameraScripts(image);
     enum Where { kUpdateScript, kBeginScript, kDrawEvent };
     const struct {
         const char* what;
@@ -713,15 +720,9 @@ TEST_F(RoomDrawTest, AViewWhoseCameraIsDestroyedWhileItIsDrawnSkipsWhatBelongedT
 // The same game code making another camera, which takes the destroyed one's id: the view neither applies it (the
 // room is drawn through what was applied before) nor runs its end script, and the camera is left as the game made it.
 TEST_F(RoomDrawTest, ACameraMadeUnderTheIdOfAViewsDestroyedCameraIsNeitherAppliedNorEndedByTheView) {
-    LayerModeEnabled = true;
     GameDataImage image;
-    LoadScripts(image, {{"scr_destroy", kDestroyViewCameraScript}, {"scr_end", kCameraEndScript}});
     CRoom& room = world.Room();
-    room.viewsEnabled = true;
-    RoomView& v = room.views[0];
-    v.visible = true;
-    v.wview = v.wport = 64;
-    v.hview = v.hport = 48;
+    RoomView& v = ViewWithCameraScripts(image);
     static ActiveViewBoundsRecord seen;  // the room region a draw event of the view sees
     CInstance* watcher = Room_CreateInstanceDepth(&room, 0, 0, 10, actor);
     watcher->flags |= INSTANCE_VISIBLE;
