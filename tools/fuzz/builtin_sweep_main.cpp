@@ -44,6 +44,9 @@ using builtin_sweep::CallSite;
 using builtin_sweep::Sweep;
 
 constexpr int64_t kCallSeconds = 20;
+// In one process the bound only guards against a hang, far beyond what a loaded machine takes: there a call runs
+// among all the calls before it, and a slow one (many skeleton draws) may take tens of seconds on two busy cores.
+constexpr int64_t kInProcessCallSeconds = 120;
 constexpr int64_t kStartSeconds = 120;
 constexpr int64_t kMemoryBytes = int64_t{2560} << 20;
 
@@ -249,9 +252,9 @@ void WatchForHangs(const builtin_sweep::CallTable& table) {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             const int64_t call = g_running;
-            if (call < 0 || NowMs() - g_runningSince <= kCallSeconds * 1000) continue;
+            if (call < 0 || NowMs() - g_runningSince <= kInProcessCallSeconds * 1000) continue;
             builtin_sweep::ReportFault("call " + std::to_string(call) + " (" + table.Describe(call) + ") ran for over " +
-                                       std::to_string(kCallSeconds) + " s");
+                                       std::to_string(kInProcessCallSeconds) + " s");
         }
     }).detach();
 }
