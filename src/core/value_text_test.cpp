@@ -14,6 +14,7 @@
 #include "core/shared_string.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/test_values.h"
+#include "core/testing/to_string_struct.h"
 #include "core/value_array.h"
 
 namespace value_text_test {
@@ -21,22 +22,15 @@ namespace value_text_test {
 using namespace core_testing;
 namespace tv = test_values;
 
-// The game's variable that holds the array being written, and what a struct's toString does to it.
+// The game's variable that holds the array being written.
 TaggedValue g_array;
-void (*g_change)() = nullptr;
-
-// A toString as game code: it makes the change, then answers "s".
-void ChangeThenAnswer(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t, TaggedValue*) {
-    if (g_change != nullptr) g_change();
-    Value_MakeString(result, "s");
-}
 
 void Store(TaggedValue* array, int32_t index, const TaggedValue& value) { Variable_WriteElement(array, &value, index); }
 
-// The cells 1, a struct whose toString changes the game's array, and 3.
-void FillRow(TaggedValue* array) {
+// The cells 1, a struct (whose toString changes the game's array), and 3.
+void FillRow(TaggedValue* array, const TaggedValue& changing) {
     Store(array, 0, tv::Real(1));
-    Store(array, 1, tv::StructWithToString(ChangeThenAnswer));
+    Store(array, 1, changing);
     Store(array, 2, tv::Real(3));
 }
 
@@ -64,10 +58,7 @@ std::string WrittenBy(const char* writer, const TaggedValue& value) {
 class ChangedWhileWritten : public ::testing::Test {
 protected:
     void SetUp() override { Value_InitUndefined(&g_array); }
-    void TearDown() override {
-        g_change = nullptr;
-        Value_Release(&g_array);
-    }
+    void TearDown() override { Value_Release(&g_array); }
 };
 
 TEST_F(ChangedWhileWritten, EveryWriterGivesTheArrayAsItsWritingBegan) {
@@ -86,34 +77,23 @@ TEST_F(ChangedWhileWritten, EveryWriterGivesTheArrayAsItsWritingBegan) {
             SCOPED_TRACE(std::string(c.what) + ", " + writer);
             Value_Release(&g_array);
             Value_InitUndefined(&g_array);
+            const ToStringStruct changing("s", c.change);
             if (c.nested) {
                 TaggedValue row;
                 Value_InitUndefined(&row);
-                FillRow(&row);
+                FillRow(&row, changing.value);
                 Store(&g_array, 0, row);
                 Value_Release(&row);
             } else {
-                FillRow(&g_array);
+                FillRow(&g_array, changing.value);
             }
-            g_change = c.change;
             EXPECT_EQ(WrittenBy(writer, g_array), c.text);
-            g_change = nullptr;
         }
     }
 }
 
 // A struct that the change leaves held by nothing but the text's copy of the array stays alive through a
 // collection the change runs, and is written.
-void DropTheInnerArrayAndCollect(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t, TaggedValue*) {
-    ReplaceTheInnerArray();
-    GC_Collect(3, 0, true);
-    Value_MakeString(result, "s");
-}
-
-void AnswerT(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t, TaggedValue*) {
-    Value_MakeString(result, "t");
-}
-
 TEST_F(ChangedWhileWritten, ACollectionInTheToStringKeepsTheCopiedCells) {
     ZARaziduRira* const savedGlobal = GlobalObject;
     RunnerHeader_GCEnabled = true;
@@ -122,8 +102,13 @@ TEST_F(ChangedWhileWritten, ACollectionInTheToStringKeepsTheCopiedCells) {
     {
         TaggedValue row;
         Value_InitUndefined(&row);
-        Store(&row, 0, tv::StructWithToString(DropTheInnerArrayAndCollect));
-        Store(&row, 1, tv::StructWithToString(AnswerT));
+        const ToStringStruct dropping("s", [] {
+            ReplaceTheInnerArray();
+            GC_Collect(3, 0, true);
+        });
+        const ToStringStruct answeringT("t");
+        Store(&row, 0, dropping.value);
+        Store(&row, 1, answeringT.value);
         Store(&g_array, 0, row);
         Value_Release(&row);
         const Result text = Call("string", {g_array});
@@ -144,8 +129,8 @@ void DropTheArray() {
 // An operator's type error writes both operands' texts: the left one's toString may free the array whose cells both
 // operands are, and both texts and kinds are still written.
 TEST_F(ChangedWhileWritten, ATypeErrorWritesBothOperandsThoughTheLeftOnesToStringFreesTheirArray) {
-    FillRow(&g_array);
-    g_change = DropTheArray;
+    const ToStringStruct dropping("s", DropTheArray);
+    FillRow(&g_array, dropping.value);
     TaggedValue* left = const_cast<TaggedValue*>(Cell(g_array, 0, 1));
     const TaggedValue* right = Cell(g_array, 0, 2);
     runner::CatchingErrors = true;

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/shared_string.h"
-#include "core/testing/test_values.h"
+#include "core/testing/to_string_struct.h"
 #include "ds/testing/ds_calls.h"
 #include "ds/testing/ds_fixture.h"
 #include "files/testing/temp_sandbox.h"
@@ -52,36 +53,34 @@ int Make(const Kind& kind) {
 }
 
 // What the struct's toString does, the first time it runs: ends the structure the call was given (or the map that
-// owns it), with g_makeNew makes the game's own; or with g_grow adds a key to the map given. Then it answers g_text.
+// owns it), with g_makeNew makes the game's own; or with g_grow adds a key to the map given.
 const Kind* g_kind = nullptr;
 bool g_makeNew = false;
 bool g_grow = false;
-bool g_ran = false;
 int g_given = -1;
 int g_owner = -1;
 int g_made = -1;
 std::string g_madeText;  // the game's structure as it made it
-std::string g_text;
 
-void EndAndMake(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t, TaggedValue*) {
-    if (!g_ran) {
-        g_ran = true;
-        if (g_grow) {
-            Call("ds_map_add", {g_given, "added", 3});
-        } else if (g_kind->nested) {
-            Call("ds_map_destroy", {g_owner});
-        } else {
-            Call(g_kind->destroy, {g_given});
-        }
-        if (g_makeNew) {
-            g_made = Make(*g_kind);
-            g_madeText = ds_testing::Text(Call(g_kind->write, {g_made}));
-        }
+void EndAndMake() {
+    if (g_grow) {
+        Call("ds_map_add", {g_given, "added", 3});
+    } else if (g_kind->nested) {
+        Call("ds_map_destroy", {g_owner});
+    } else {
+        Call(g_kind->destroy, {g_given});
     }
-    Value_MakeString(result, g_text.c_str());
+    if (g_makeNew) {
+        g_made = Make(*g_kind);
+        g_madeText = ds_testing::Text(Call(g_kind->write, {g_made}));
+    }
 }
 
-TaggedValue TextStruct() { return test_values::StructWithToString(EndAndMake); }
+// A struct whose text is the one given and whose toString ends and makes as above.
+core_testing::ToStringStruct TextStruct(std::string text) {
+    using core_testing::ToStringStruct;
+    return ToStringStruct(std::move(text), EndAndMake, ToStringStruct::Runs::FirstReadingOnly);
+}
 
 class EndedInTheCall : public ds_testing::DataStructureTest {
 protected:
@@ -90,7 +89,6 @@ protected:
         g_kind = &kind;
         g_makeNew = makeNew;
         g_grow = false;
-        g_ran = false;
         g_made = -1;
         g_given = IsGrid(kind) ? Number(Call(kind.create, {2, 2})) : Number(Call(kind.create));
         if (kind.nested) {
@@ -120,11 +118,11 @@ TEST_F(EndedInTheCall, AReadWhoseTextEndsTheStructureAnswersMissingAndLeavesTheG
             // The text read: a structure holding one value (a 1 x 1 grid).
             const int source = IsGrid(kind) ? Number(Call(kind.create, {1, 1})) : Number(Call(kind.create));
             if (kind.add != nullptr) Call(kind.add, {source, 7, 7});
-            g_text = ds_testing::Text(Call(kind.write, {source}));
+            const auto text = TextStruct(ds_testing::Text(Call(kind.write, {source})));
             Call(kind.destroy, {source});
 
             Give(kind, makeNew);
-            Call(kind.read, {g_given, TextStruct()});
+            Call(kind.read, {g_given, text.value});
             EXPECT_TRUE(ds_testing::ReportedMissing());
             ExpectGoneAndTheNewOneAsMade(kind);
         }
@@ -134,13 +132,13 @@ TEST_F(EndedInTheCall, AReadWhoseTextEndsTheStructureAnswersMissingAndLeavesTheG
 TEST_F(EndedInTheCall, ASecureSaveWhoseNameEndsTheMapSavesAMissingOne) {
     const TempSandbox sandbox;
     const Kind& map = kKinds[2];
-    g_text = "held.dat";
     for (const bool makeNew : {false, true}) {
         SCOPED_TRACE(makeNew ? "a new one made" : "destroyed only");
         DataStructures_FreeAll();
         Give(map, makeNew);
         Call("ds_map_add", {g_given, "given", 1});
-        EXPECT_EQ(Real(Call("ds_map_secure_save", {g_given, TextStruct()})), 0.0);
+        const auto name = TextStruct("held.dat");
+        EXPECT_EQ(Real(Call("ds_map_secure_save", {g_given, name.value})), 0.0);
         ExpectGoneAndTheNewOneAsMade(map);
         // Neither the map given, which went, nor the game's new one under its handle.
         const int loaded = Number(Call("ds_map_secure_load", {"held.dat"}));
@@ -152,18 +150,18 @@ TEST_F(EndedInTheCall, ASecureSaveWhoseNameEndsTheMapSavesAMissingOne) {
 // The data-structure writers walk a structure without running game code: a struct value in it is written as a value
 // of no text form, its toString never run.
 TEST_F(EndedInTheCall, TheWritersOfAStructureRunNoToStringOfItsValues) {
-    g_text = "";
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.what);
         DataStructures_FreeAll();
         Give(kind, true);
+        const auto value = TextStruct("");
         if (IsGrid(kind)) {
-            Call("ds_grid_set", {g_given, 1, 1, TextStruct()});
+            Call("ds_grid_set", {g_given, 1, 1, value.value});
         } else {
-            Call(kind.add, {g_given, TextStruct(), TextStruct()});
+            Call(kind.add, {g_given, value.value, value.value});
         }
         ds_testing::Text(Call(kind.write, {g_given}));
-        EXPECT_FALSE(g_ran);
+        EXPECT_EQ(value.Readings(), 0);
     }
 }
 
@@ -172,7 +170,6 @@ TEST_F(EndedInTheCall, TheWritersOfAStructureRunNoToStringOfItsValues) {
 TEST_F(EndedInTheCall, ASecureSaveWhoseKeyEndsOrGrowsTheMapItWalksSavesTheMapAsItBecame) {
     const TempSandbox sandbox;
     const Kind& map = kKinds[2];
-    g_text = "key";
     const struct {
         const char* what;
         bool makeNew;
@@ -184,9 +181,10 @@ TEST_F(EndedInTheCall, ASecureSaveWhoseKeyEndsOrGrowsTheMapItWalksSavesTheMapAsI
         Give(map, c.makeNew);
         g_grow = c.grow;
         Call("ds_map_add", {g_given, "given", 1});
-        Call("ds_map_add", {g_given, TextStruct(), 2});
+        const auto key = TextStruct("key");
+        Call("ds_map_add", {g_given, key.value, 2});
         Call("ds_map_secure_save", {g_given, "walked.dat"});
-        EXPECT_TRUE(g_ran);
+        EXPECT_GT(key.Readings(), 0);
         if (!c.grow) ExpectGoneAndTheNewOneAsMade(map);
         const int loaded = Number(Call("ds_map_secure_load", {"walked.dat"}));
         ASSERT_GE(loaded, 0);

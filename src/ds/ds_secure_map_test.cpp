@@ -6,6 +6,7 @@
 #include "buffers/buffer_manager.h"
 #include "core/testing/raised_errors.h"
 #include "core/testing/test_values.h"
+#include "core/testing/to_string_struct.h"
 #include "ds/ds_secure_map.h"
 #include "ds/testing/ds_calls.h"
 #include "files/testing/temp_sandbox.h"
@@ -125,33 +126,25 @@ TEST_F(DsSecureMapTest, SaveAndLoadThroughABuffer) {
 // A key whose toString, run as the map is written out, deletes the buffer the save was given, and in the second run
 // makes another, which takes its handle: the save writes to no buffer, as for a missing one, and the game's new
 // buffer stays empty.
-int32_t g_savedTo = -1;
-bool g_makeBuffer = false;
-int32_t g_madeBuffer = -1;
-void DeleteTheBuffer(ZARaziduRira*, ZARaziduRira*, TaggedValue* result, int32_t, TaggedValue*) {
-    if (Buffer_Get(g_savedTo) != nullptr) {
-        Buffer_Free(g_savedTo);
-        if (g_makeBuffer) g_madeBuffer = Buffer_Create(16, eBuffer_Grow, 1);
-    }
-    Value_MakeString(result, "key");
-}
-
 TEST_F(DsSecureMapTest, ABufferDeletedByAKeysToStringTakesNothing) {
     for (const bool makeBuffer : {false, true}) {
         SCOPED_TRACE(makeBuffer ? "a new buffer made under its handle" : "the buffer deleted");
         const int map = SampleMap();
-        TaggedValue key = test_values::StructWithToString(DeleteTheBuffer);
-        Call("ds_map_add", {map, key, 3});
-        Value_Release(&key);
-        g_savedTo = Buffer_Create(1, eBuffer_Grow, 1);
-        g_makeBuffer = makeBuffer;
-        g_madeBuffer = -1;
-        EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, g_savedTo})), -1.0);
-        EXPECT_NE(errors.LastReport().find("Illegal Buffer Index " + std::to_string(g_savedTo)), std::string::npos);
+        int32_t savedTo = -1;
+        int32_t made = -1;
+        const core_testing::ToStringStruct key("key", [&] {
+            if (Buffer_Get(savedTo) == nullptr) return;
+            Buffer_Free(savedTo);
+            if (makeBuffer) made = Buffer_Create(16, eBuffer_Grow, 1);
+        });
+        Call("ds_map_add", {map, key.value, 3});
+        savedTo = Buffer_Create(1, eBuffer_Grow, 1);
+        EXPECT_EQ(Real(Call("ds_map_secure_save_buffer", {map, savedTo})), -1.0);
+        EXPECT_NE(errors.LastReport().find("Illegal Buffer Index " + std::to_string(savedTo)), std::string::npos);
         if (makeBuffer) {
-            ASSERT_EQ(g_madeBuffer, g_savedTo);
-            EXPECT_EQ(Buffer_Get(g_madeBuffer)->usedSize, 0);
-            Buffer_Free(g_madeBuffer);
+            ASSERT_EQ(made, savedTo);
+            EXPECT_EQ(Buffer_Get(made)->usedSize, 0);
+            Buffer_Free(made);
         }
     }
 }

@@ -12,11 +12,11 @@
 #include "buffers/buffer_manager.h"
 #include "core/ibuffer.h"
 #include "core/testing/builtin_calls.h"
+#include "core/testing/to_string_struct.h"
 #include "files/load_save.h"
 #include "graphics/draw_state.h"
 #include "graphics/legacy3d_builtins.h"
 #include "graphics/testing/test_device.h"
-#include "graphics/testing/to_string_action.h"
 #include "graphics/texture_slots.h"
 
 namespace legacy3d_model_test {
@@ -142,17 +142,18 @@ TEST_F(Models, AModelDestroyedWhileItsFileNameIsReadIsNeitherLoadedNorSaved) {
         for (const bool remake : {false, true}) {
             const int32_t id = Create();
             int32_t again = -1;
-            const ToStringAction name(
+            const core_testing::ToStringStruct name(
+                std::string(builtin) == "d3d_model_load" ? "held_source.txt" : "held_saved.txt",
                 [&] {
                     Call("d3d_model_destroy", {id});
                     if (!remake) return;
                     again = static_cast<int32_t>(Call("d3d_model_create").v.real);
                     Call("d3d_model_vertex", {again, made[1], made[2], made[3]});
                 },
-                std::string(builtin) == "d3d_model_load" ? "held_source.txt" : "held_saved.txt");
+                core_testing::ToStringStruct::Runs::FirstReadingOnly);
             Call(builtin, {id, name.value});
             const std::string what = std::string(builtin) + (remake ? ", remade" : "");
-            EXPECT_TRUE(ToStringAction::Ran()) << what;
+            EXPECT_GT(name.Readings(), 0) << what;
             EXPECT_FALSE(LoadSave_SaveFileExists("held_saved.txt")) << what;
             if (!remake) {
                 EXPECT_EQ(Model3D_Get(id), nullptr) << what;

@@ -13,12 +13,12 @@
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/to_string_struct.h"
 #include "files/testing/temp_sandbox.h"
 #include "graphics/draw_builtins.h"
 #include "graphics/image_decode.h"
 #include "graphics/surface.h"
 #include "graphics/testing/test_device.h"
-#include "graphics/testing/to_string_action.h"
 
 namespace surface_builtins_test {
 
@@ -218,18 +218,19 @@ TEST_F(SurfaceCalls, ASurfaceFreedWhileItsFileNameIsReadIsNotSaved) {
             RaisedErrors errors;
             const int id = GreenSurface(8, 8);
             int again = -1;
-            const ToStringAction name(
+            const core_testing::ToStringStruct name(
+                "freed.png",
                 [&] {
                     Call("surface_free", {id});
                     if (remake) again = GreenSurface(4, 4);
                 },
-                "freed.png");
+                core_testing::ToStringStruct::Runs::FirstReadingOnly);
             if (std::string(builtin) == "surface_save") {
                 Call(builtin, {id, name.value});
             } else {
                 Call(builtin, {id, name.value, 0, 0, 8, 8});
             }
-            EXPECT_TRUE(ToStringAction::Ran()) << what;
+            EXPECT_GT(name.Readings(), 0) << what;
             EXPECT_EQ(TempSandbox::Read(sandbox.SaveFolder() + "freed.png"), "<missing>") << what;
             EXPECT_NE(errors.LastReport().find("Trying to use non-existing surface."), std::string::npos) << what;
             EXPECT_EQ(Real("surface_exists", {id}), 0) << what;

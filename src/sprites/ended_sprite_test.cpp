@@ -11,6 +11,7 @@
 
 #include "core/testing/builtin_calls.h"
 #include "core/testing/instance_world.h"
+#include "core/testing/to_string_struct.h"
 #include "files/load_save.h"
 #include "graphics/image_decode.h"
 #include "graphics/testing/test_device.h"
@@ -21,7 +22,6 @@
 #include "sprites/sprite_creation_builtins.h"
 #include "sprites/sprite_table.h"
 #include "sprites/testing/skeleton_sprites.h"
-#include "world/testing/text_running_code.h"
 
 namespace ended_sprite_test {
 
@@ -35,37 +35,34 @@ CInstance* g_self = nullptr;
 bool g_makeNew = false;        // the toString also makes a new one of what it ended
 std::string g_madeAnimation;  // what the record it made plays
 int32_t g_madeSprite = -1;     // the sprite it made
-const char* g_name = nullptr;  // the file a toString that ends a sprite to save or replace names
 int32_t g_given = -1;          // the sprite given to a save or replace
 
-// An animation of the skeleton other than its first, which a new record plays.
-void Answer(TaggedValue& result) { Value_MakeString(&result, "lift"); }
+// The text the first test's toStrings answer: an animation of the skeleton other than its first, which a new record
+// plays.
+constexpr const char* kLift = "lift";
 
 void MakeSprite() {
     g_madeSprite = static_cast<int32_t>(core_testing::Call("sprite_add", {kImageFile, 1, 0, 0, 0, 0}).v.real);
 }
 
-void DeleteSquare(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+void DeleteSquare() {
     core_testing::Call("sprite_delete", {kSquare});
     if (g_makeNew) MakeSprite();
-    Answer(result);
 }
 // Deletes the sprite given or, when asked, copies a sprite made from the image over it: a new sprite under its
 // index (an index deleted is never filled again by a built-in).
-void EndGivenForFile(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+void EndGivenForFile() {
     if (g_makeNew) {
         MakeSprite();
         core_testing::Call("sprite_assign", {g_given, g_madeSprite});
     } else {
         core_testing::Call("sprite_delete", {g_given});
     }
-    Value_MakeString(&result, g_name);
 }
 // What a change of the instance's sprite does to its record; a new one is made on its next use.
-void DropSkeleton(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
+void DropSkeleton() {
     CInstance_DropSkeleton(g_self);
     if (g_makeNew) g_madeAnimation = CInstance_GetSkeleton(g_self)->AnimationName(0);
-    Answer(result);
 }
 
 class EndedSpriteTest : public ::testing::Test {
@@ -104,7 +101,7 @@ protected:
 TEST_F(EndedSpriteTest, SkeletonBuiltinsFinishOnTheSpriteOrRecordTheirTextArgumentEnded) {
     const struct {
         const char* what;
-        BuiltinRoutine toString;
+        void (*toString)();
         bool makeNew;
         const char* builtin;
     } cases[] = {
@@ -124,14 +121,14 @@ TEST_F(EndedSpriteTest, SkeletonBuiltinsFinishOnTheSpriteOrRecordTheirTextArgume
         g_self->spriteIndex = kSkeleton;
         ASSERT_NE(CInstance_GetSkeleton(g_self), nullptr);
         g_makeNew = c.makeNew;
-        world_testing::TextRunningCode text(c.toString);
+        const core_testing::ToStringStruct text(kLift, c.toString);
         const std::string builtin = c.builtin;
         if (builtin == "skeleton_attachment_create") {
-            core_testing::Call(c.builtin, {text.object, kSquare, 0, 2, 2, 1, 1, 0}, g_self);
+            core_testing::Call(c.builtin, {text.value, kSquare, 0, 2, 2, 1, 1, 0}, g_self);
         } else if (builtin == "skeleton_animation_set") {
-            core_testing::Call(c.builtin, {text.object}, g_self);
+            core_testing::Call(c.builtin, {text.value}, g_self);
         } else {
-            core_testing::Call(c.builtin, {text.object, 0xFF, 0.5}, g_self);
+            core_testing::Call(c.builtin, {text.value, 0xFF, 0.5}, g_self);
         }
         if (c.toString == DeleteSquare) {
             // The sprite made while the built-in ran is the image's, whole.
@@ -173,13 +170,12 @@ TEST_F(EndedSpriteTest, BuiltinsWhoseFileNameEndedTheSpriteWriteNothingIntoWhatT
         ASSERT_NE(Sprite_Get(g_given), nullptr);
         g_makeNew = c.makeNew;
         const bool saves = std::string(c.builtin) == "sprite_save";
-        g_name = saves ? kSavedFile : kOtherImageFile;
-        world_testing::TextRunningCode text(EndGivenForFile);
+        const core_testing::ToStringStruct text(saves ? kSavedFile : kOtherImageFile, EndGivenForFile);
         if (saves) {
-            core_testing::Call(c.builtin, {g_given, 0, text.object});
+            core_testing::Call(c.builtin, {g_given, 0, text.value});
             EXPECT_FALSE(LoadSave_SaveFileExists(kSavedFile));
         } else {
-            EXPECT_EQ(core_testing::Real(c.builtin, {g_given, text.object, 1, 0, 0, 0, 0, 0, 0}), -1.0);
+            EXPECT_EQ(core_testing::Real(c.builtin, {g_given, text.value, 1, 0, 0, 0, 0, 0, 0}), -1.0);
         }
         EXPECT_EQ(Sprite_Exists(g_given), c.makeNew);
         if (c.makeNew && Sprite_Exists(g_given)) {

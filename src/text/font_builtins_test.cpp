@@ -10,7 +10,7 @@
 #include "core/builtin_function.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
-#include "graphics/testing/to_string_action.h"
+#include "core/testing/to_string_struct.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_table.h"
 #include "text/font.h"
@@ -94,11 +94,12 @@ TEST_F(FontBuiltins, AFontOrSpriteThatGoesWhileTheCharactersAreReadIsNotUsed) {
         Font_ResetTable();
         WrittenSprites glyphSprites{{4, 6, {0xFFFFFFFFu, 0xFFFFFFFFu}}, {GlyphSprite(4, 6, StripFrames(2))}};
         const double font = Real("font_add_sprite_ext", {0, "q", 0, 0});
-        const ToStringAction characters([&] { c.action(font); }, "ab");
+        using core_testing::ToStringStruct;
+        const ToStringStruct characters("ab", [&] { c.action(font); }, ToStringStruct::Runs::FirstReadingOnly);
         const double answer = std::string(c.builtin) == "font_add_sprite_ext"
                                   ? Real(c.builtin, {0, characters.value, 0, 0})
                                   : Real(c.builtin, {font, 0, characters.value, 0, 0});
-        EXPECT_TRUE(ToStringAction::Ran()) << c.what;
+        EXPECT_GT(characters.Readings(), 0) << c.what;
         EXPECT_EQ(answer, c.answer) << c.what;
         EXPECT_EQ(Font_Count(), c.fonts) << c.what;
         const CFontZK* given = Font_Get(static_cast<int32_t>(font));

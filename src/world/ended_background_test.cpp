@@ -9,28 +9,18 @@
 #include "core/memory_manager.h"
 #include "core/testing/builtin_calls.h"
 #include "core/testing/raised_errors.h"
+#include "core/testing/to_string_struct.h"
 #include "files/load_save.h"
 #include "graphics/image_decode.h"
 #include "graphics/texture_slots.h"
 #include "world/background.h"
 #include "world/background_builtins.h"
-#include "world/testing/text_running_code.h"
 
 namespace ended_background_test {
 
 constexpr int32_t kGiven = 0, kOther = 1;
 constexpr const char* kImageFile = "runner_ended_background.png";  // 3 x 2
 constexpr const char* kSavedFile = "runner_ended_background_saved.png";
-
-bool g_makeNew = false;        // the toString also copies the other background into the given one's slot
-const char* g_name = nullptr;  // the file the toString names
-
-// Deletes the background the call was given and names the file of the call.
-void DeleteGiven(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    core_testing::Call("background_delete", {kGiven});
-    if (g_makeNew) core_testing::Call("background_assign", {kGiven, kOther});
-    Value_MakeString(&result, g_name);
-}
 
 class EndedBackgroundTest : public ::testing::Test {
 protected:
@@ -69,16 +59,18 @@ TEST_F(EndedBackgroundTest, BuiltinsWhoseFileNameDeletedTheBackgroundWriteNothin
         ASSERT_EQ(Background_Create(), kOther);
         Background_Get(kGiven)->CreateColour(4, 4, 0xFFFFFF, false);
         Background_Get(kOther)->CreateColour(6, 5, 0x0000FF, false);
-        g_makeNew = c.makeNew;
         const std::string builtin = c.builtin;
-        g_name = builtin == "background_save" ? kSavedFile : kImageFile;
-        world_testing::TextRunningCode text(DeleteGiven);
+        // Deletes the background the call was given and names the file of the call.
+        const core_testing::ToStringStruct text(builtin == "background_save" ? kSavedFile : kImageFile, [&] {
+            core_testing::Call("background_delete", {kGiven});
+            if (c.makeNew) core_testing::Call("background_assign", {kGiven, kOther});
+        });
         RaisedErrors errors;
         if (builtin == "background_save") {
-            core_testing::Call(c.builtin, {kGiven, text.object});
+            core_testing::Call(c.builtin, {kGiven, text.value});
             EXPECT_FALSE(LoadSave_SaveFileExists(kSavedFile));
         } else {
-            EXPECT_EQ(core_testing::Real(c.builtin, {kGiven, text.object, 0, 0}), 0.0);
+            EXPECT_EQ(core_testing::Real(c.builtin, {kGiven, text.value, 0, 0}), 0.0);
         }
         EXPECT_NE(errors.LastReport().find("non-existing background"), std::string::npos) << errors.LastReport();
         EXPECT_EQ(Background_Exists(kGiven), c.makeNew);

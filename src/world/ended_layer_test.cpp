@@ -3,46 +3,37 @@
 // layer, and what the game made is as it made it.
 #include <gtest/gtest.h>
 
+#include "core/testing/to_string_struct.h"
 #include "world/testing/layer_room.h"
-#include "world/testing/text_running_code.h"
 
 namespace ended_layer_test {
 
 constexpr const char* kName = "Cloud";
-
-bool g_makeNew = false;     // the toString also makes a layer with an element of the name
-int32_t g_given = -1;       // the layer the call is given
-CLayer* g_made = nullptr;   // the layer it made
-int32_t g_madeElement = -1;
-
-void DestroyGiven(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) {
-    core_testing::Call("layer_destroy", {g_given});
-    if (g_makeNew) {
-        const auto made = static_cast<int32_t>(core_testing::Real("layer_create", {0}));
-        g_madeElement = static_cast<int32_t>(core_testing::Real("layer_sprite_create", {made, 4, 5, 2}));
-        g_made = Layer_FindById(CurrentRoom, made);
-        // As the room's data names its elements.
-        Layer_FindElement(CurrentRoom, g_madeElement, nullptr)->name = kName;
-    }
-    Value_MakeString(&result, kName);
-}
 
 class EndedLayerTest : public LayerRoomTest {};
 
 TEST_F(EndedLayerTest, AnElementLookUpWhoseNameDestroyedTheLayerFindsNothing) {
     for (const bool makeNew : {false, true}) {
         SCOPED_TRACE(makeNew ? "destroyed and another made" : "destroyed");
-        g_makeNew = makeNew;
-        g_made = nullptr;
-        g_given = static_cast<int32_t>(Real("layer_create", {0}));
-        world_testing::TextRunningCode text(DestroyGiven);
-        EXPECT_EQ(Real("layer_sprite_get_id", {g_given, text.object}), -1);
-        EXPECT_EQ(Layer_FindById(&Room(), g_given), nullptr);
+        const auto given = static_cast<int32_t>(Real("layer_create", {0}));
+        CLayer* made = nullptr;
+        int32_t madeElement = -1;
+        const core_testing::ToStringStruct text(kName, [&] {
+            Call("layer_destroy", {given});
+            if (!makeNew) return;
+            const auto layer = static_cast<int32_t>(Real("layer_create", {0}));
+            madeElement = static_cast<int32_t>(Real("layer_sprite_create", {layer, 4, 5, 2}));
+            made = Layer_FindById(CurrentRoom, layer);
+            // As the room's data names its elements.
+            Layer_FindElement(CurrentRoom, madeElement, nullptr)->name = kName;
+        });
+        EXPECT_EQ(Real("layer_sprite_get_id", {given, text.value}), -1);
+        EXPECT_EQ(Layer_FindById(&Room(), given), nullptr);
         if (makeNew) {
-            ASSERT_NE(g_made, nullptr);
-            EXPECT_EQ(g_made->elements.count, 1);
-            EXPECT_EQ(Real("layer_sprite_get_x", {g_madeElement}), 4);
-            EXPECT_EQ(Real("layer_sprite_get_sprite", {g_madeElement}), 2);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->elements.count, 1);
+            EXPECT_EQ(Real("layer_sprite_get_x", {madeElement}), 4);
+            EXPECT_EQ(Real("layer_sprite_get_sprite", {madeElement}), 2);
         }
         Layer_FreeAllLayers(&Room());
     }

@@ -21,10 +21,9 @@
 #include "core/builtin_function.h"
 #include "core/game_data_flags.h"
 #include "core/instance_id_map.h"
-#include "core/object_base.h"
 #include "core/runner_globals.h"
-#include "core/script_ref.h"
 #include "core/shared_string.h"
+#include "core/testing/to_string_struct.h"
 #include "particles/particle_system.h"
 #include "builtin_sweep_game.h"
 #include "builtin_sweep_sequences.h"
@@ -520,27 +519,6 @@ void MakeText(TaggedValue* v, const char* bytes, size_t length) {
 }
 
 Helpers g_helpers;
-
-// What a struct argument's toString does, while a call runs: set by the call (to the sweep's action), run by the
-// struct's text form.
-std::function<void(bool remake)> g_toStringAct;
-
-void ToStringText(TaggedValue& result, bool remake) {
-    if (g_toStringAct) g_toStringAct(remake);
-    Value_SetString(&result, "struct");
-}
-void DestroyingToString(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { ToStringText(result, false); }
-void RemakingToString(TaggedValue& result, CInstance*, CInstance*, int, TaggedValue*) { ToStringText(result, true); }
-
-// A struct whose toString is the routine, bound as a method.
-void MakeToStringStruct(TaggedValue* value, BuiltinRoutine routine) {
-    TaggedValue method;
-    Value_MakeMethod(&method);
-    static_cast<CScriptRef*>(method.obj)->nativeRoutine = routine;
-    Value_MakeObject(value);
-    ZARaziduRira_SetMemberValue(value->obj, "toString", &method, 0);
-    Value_Release(&method);
-}
 
 // The palette's two structs (their places hold undefined: a struct is made for each call, since the collector
 // frees an object no game value holds).
@@ -1105,15 +1083,14 @@ bool Sweep::Call(const CallSite& site) {
     if (Avoided(site)) return false;
     // A struct of the palette is made for the call, and the call's arguments hold it.
     const std::string& valueName = m_calls.values[static_cast<size_t>(site.value)];
-    TaggedValue text;
-    Value_InitUndefined(&text);
-    const bool structValue = valueName == kDestroyingStruct || valueName == kRemakingStruct;
-    if (structValue) MakeToStringStruct(&text, valueName == kDestroyingStruct ? DestroyingToString : RemakingToString);
     m_toStringRan = false;
-    g_toStringAct = [this](bool remake) { ToStringRan(remake); };
-    MakeCall(site, structValue ? text : PaletteValue(site.value));
-    g_toStringAct = nullptr;
-    Value_Release(&text);
+    if (valueName == kDestroyingStruct || valueName == kRemakingStruct) {
+        const bool remake = valueName == kRemakingStruct;
+        const core_testing::ToStringStruct text("struct", [this, remake] { ToStringRan(remake); });
+        MakeCall(site, text.value);
+    } else {
+        MakeCall(site, PaletteValue(site.value));
+    }
     if (m_toStringRan) AfterToString(site);
     return true;
 }

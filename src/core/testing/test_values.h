@@ -7,7 +7,6 @@
 
 #include "core/memory_manager.h"
 #include "core/object_base.h"
-#include "core/script_ref.h"
 #include "core/shared_string.h"
 #include "core/tagged_value.h"
 #include "core/utf8.h"
@@ -58,16 +57,6 @@ inline TaggedValue String(const char* text) {
     Value_InitUndefined(&v);
     Value_SetString(&v, text);
     return v;
-}
-// A struct whose toString is the given call, as the game code that a struct's text form runs.
-inline TaggedValue StructWithToString(ScriptRefCallHandler toString) {
-    TaggedValue method;
-    Value_MakeMethod(&method);
-    static_cast<CScriptRef*>(method.obj)->callHandler = toString;
-    TaggedValue object;
-    Value_MakeObject(&object);
-    ZARaziduRira_SetMemberValue(object.obj, "toString", &method, 0);
-    return object;
 }
 // A new one-row array of reals.
 inline TaggedValue Row(std::initializer_list<double> cells) {
