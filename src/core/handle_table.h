@@ -52,7 +52,7 @@ struct HandleTable {
         T* resource = Find(handle);
         if (resource == nullptr) return false;
         slots[handle] = nullptr;
-        Resource_Retire(resource, [](void* retired) { delete static_cast<T*>(retired); }, walkValues);
+        Resource_RetireDeleted(resource, walkValues);
         return true;
     }
 

@@ -49,9 +49,9 @@ void Resource_Retire(void* record, void (*release)(void*), RetiredValueWalker wa
 
 // The same for a record that its table owns through new: the release deletes it.
 template <class T>
-void Resource_RetireDeleted(T* record) {
+void Resource_RetireDeleted(T* record, RetiredValueWalker walkValues = nullptr) {
     if (record == nullptr) return;
-    Resource_Retire(record, [](void* retired) { delete static_cast<T*>(retired); });
+    Resource_Retire(record, [](void* retired) { delete static_cast<T*>(retired); }, walkValues);
 }
 
 // Whether records are waiting for the outermost hold's end.
