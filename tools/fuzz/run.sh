@@ -61,6 +61,9 @@ export ASAN_OPTIONS=leak_check_at_exit=0
 # the sound system's client never looks for a server (and writes its state into the home folder).
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# The software driver's shader cache maps its index file, which may land where the unloaded driver was: a leak of
+# the driver's would then be named after that file and pass the "<unknown module>" suppression (README.md).
+export MESA_SHADER_CACHE_DISABLE=true
 # Reports name functions and lines when a symbolizer is installed.
 symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
 [[ -z $symbolizer ]] || export ASAN_SYMBOLIZER_PATH=$symbolizer
